@@ -1,0 +1,37 @@
+# The two everyday commands: `make run` and `make test`.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+export CCACHE_DIR ?= $(HOME)/.cache/tavoro-ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_MAXSIZE ?= 5G
+
+.PHONY: deps configure build run test bench screenshot clean
+
+deps:
+	@scripts/install-deps
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: deps $(BUILD_DIR)/build.ninja
+
+build: configure
+	@start=$$(date +%s); cmake --build $(BUILD_DIR) -j $(JOBS); rc=$$?; \
+	  echo "build took $$(( $$(date +%s) - start )) s"; exit $$rc
+
+run: build
+	$(BUILD_DIR)/bin/TavoroTV
+
+test: build
+	@start=$$(date +%s); cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600; rc=$$?; \
+	  echo "tests took $$(( $$(date +%s) - start )) s"; exit $$rc
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.05 || exit 1; done
+
+screenshot: build
+	tools/screenshot/screenshot $(BUILD_DIR)/bin/TavoroTV $(BUILD_DIR)/screenshot.png
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,67 @@
+# Helpers every folder uses, so a new library is a few lines.
+
+set_property(GLOBAL PROPERTY TAVORO_LIBRARIES "")
+set_property(GLOBAL PROPERTY TAVORO_QML_PLUGINS "")
+
+function(_tavoro_common target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage)
+  if(TAVORO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endif()
+endfunction()
+
+# tavoro_add_library(<name> [URI <qml uri>] SOURCES ... [QML_FILES ...] [RESOURCES ...] [DEPENDS ...])
+# Adds a static library linked into App. With URI it is also a QML module
+# whose plugin App imports.
+function(tavoro_add_library name)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  _tavoro_common(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  if(ARG_URI)
+    string(REPLACE "." "/" uri_path "${ARG_URI}")
+    qt_add_qml_module(${name}
+      URI ${ARG_URI}
+      VERSION 1.0
+      RESOURCE_PREFIX /
+      NO_CACHEGEN
+      QML_FILES ${ARG_QML_FILES}
+      RESOURCES ${ARG_RESOURCES}
+    )
+    string(REPLACE "." "_" plugin_class "${ARG_URI}")
+    set_property(GLOBAL APPEND PROPERTY TAVORO_QML_PLUGINS "${name}plugin;${plugin_class}Plugin")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TAVORO_LIBRARIES ${name})
+endfunction()
+
+# tavoro_add_test(<name> SOURCES ... DEPENDS ... [XVFB])
+# One gtest executable per library; XVFB runs it under xvfb-run with a real GL.
+function(tavoro_add_test name)
+  cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  _tavoro_common(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tavoro_testing GTest::gtest GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  if(ARG_XVFB)
+    add_test(NAME ${name}
+      COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${ARG_TIMEOUT} LABELS ui)
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()
+
+function(tavoro_add_bench name)
+  add_executable(${name} ${ARGN})
+  _tavoro_common(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE benchmark::benchmark)
+endfunction()

@@ -1,0 +1,44 @@
+#include "app_entry.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QUrl>
+
+#include <clocale>
+
+namespace tavoro {
+
+void prepareProcess()
+{
+    // libmpv renders through OpenGL; another backend would draw no video.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
+    QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
+}
+
+bool loadRoot(QQmlApplicationEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/TavoroTV/App/Main.qml")));
+    return !engine.rootObjects().isEmpty();
+}
+
+int appMain(QGuiApplication &app)
+{
+    // mpv_create() refuses a non-C numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(14);
+    app.setFont(font);
+
+    QQmlApplicationEngine engine;
+    if (!loadRoot(engine))
+        return 1;
+    return app.exec();
+}
+
+} // namespace tavoro

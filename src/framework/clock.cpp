@@ -1,0 +1,181 @@
+#include "clock.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace tavoro::fw {
+
+namespace {
+SystemClock &systemClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+Clock *g_clock = nullptr;
+} // namespace
+
+Clock &Clock::instance()
+{
+    return g_clock ? *g_clock : systemClock();
+}
+
+void Clock::setInstance(Clock *clock)
+{
+    g_clock = clock;
+}
+
+namespace {
+struct DelayAwaiter {
+    Clock *clock;
+    Millis duration;
+    bool await_ready() const noexcept { return duration.count() <= 0; }
+    void await_suspend(std::coroutine_handle<> handle) { clock->schedule(duration, [handle] { handle.resume(); }); }
+    void await_resume() const noexcept {}
+};
+} // namespace
+
+QCoro::Task<> Clock::delay(Millis duration)
+{
+    co_await DelayAwaiter{this, duration};
+}
+
+void Timer::start(Millis delay, std::function<void()> fn, Clock &clock)
+{
+    stop();
+    m_clock = &clock;
+    m_fn = std::move(fn);
+    m_interval = delay;
+    m_periodic = false;
+    arm();
+}
+
+void Timer::startPeriodic(Millis interval, std::function<void()> fn, Clock &clock)
+{
+    start(interval, std::move(fn), clock);
+    m_periodic = true;
+}
+
+void Timer::arm()
+{
+    m_id = m_clock->schedule(m_interval, [this] {
+        m_id = 0;
+        // Re-arm before calling so the callback may stop() the timer.
+        if (m_periodic)
+            arm();
+        auto fn = m_fn;
+        fn();
+    });
+}
+
+void Timer::stop()
+{
+    if (m_id != 0 && m_clock)
+        m_clock->cancel(m_id);
+    m_id = 0;
+}
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+Millis SystemClock::monotonic() const
+{
+    static QElapsedTimer origin = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return Millis(origin.elapsed());
+}
+
+TimerId SystemClock::schedule(Millis delay, std::function<void()> fn, const QObject *context)
+{
+    const TimerId id = m_next++;
+    auto *timer = new QTimer();
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QPointer<const QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, guard, hasContext, fn = std::move(fn)] {
+        m_timers.erase(id);
+        timer->deleteLater();
+        if (hasContext && !guard)
+            return;
+        fn();
+    });
+    m_timers.emplace(id, timer);
+    timer->start(std::max<qint64>(0, delay.count()));
+    return id;
+}
+
+void SystemClock::cancel(TimerId id)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return;
+    if (it->second)
+        it->second->deleteLater();
+    m_timers.erase(it);
+}
+
+FakeClock::FakeClock(QDateTime start)
+    : m_start(std::move(start))
+{
+}
+
+QDateTime FakeClock::now() const
+{
+    return m_start.addMSecs(m_monotonic.count() + m_wallOffsetMs);
+}
+
+TimerId FakeClock::schedule(Millis delay, std::function<void()> fn, const QObject *context)
+{
+    const TimerId id = m_next++;
+    m_pending.emplace(m_monotonic + std::max(Millis(0), delay),
+                      Pending{id, std::move(fn), QPointer<const QObject>(context), context != nullptr});
+    return id;
+}
+
+void FakeClock::cancel(TimerId id)
+{
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it->second.id == id) {
+            m_pending.erase(it);
+            return;
+        }
+    }
+}
+
+void FakeClock::advance(Millis by)
+{
+    const Millis target = m_monotonic + by;
+    // Fire one timer at a time: callbacks may schedule or cancel others.
+    while (!m_pending.empty() && m_pending.begin()->first <= target) {
+        auto node = m_pending.extract(m_pending.begin());
+        m_monotonic = std::max(m_monotonic, node.key());
+        Pending &p = node.mapped();
+        if (p.hasContext && !p.context)
+            continue;
+        p.fn();
+    }
+    m_monotonic = target;
+}
+
+void FakeClock::setNow(const QDateTime &now)
+{
+    m_wallOffsetMs = now.toMSecsSinceEpoch() - m_start.toMSecsSinceEpoch() - m_monotonic.count();
+}
+
+ScopedFakeClock::ScopedFakeClock()
+    : m_previous(&Clock::instance())
+{
+    Clock::setInstance(&m_clock);
+}
+
+ScopedFakeClock::~ScopedFakeClock()
+{
+    Clock::setInstance(m_previous);
+}
+
+} // namespace tavoro::fw

@@ -1,0 +1,124 @@
+// Injectable time: wall clock, monotonic clock, one-shot timers and awaitable delays.
+// Production uses SystemClock (Qt timers); tests use FakeClock and advance time by hand.
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace tavoro::fw {
+
+using Millis = std::chrono::milliseconds;
+using TimerId = std::uint64_t;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Wall time in UTC.
+    virtual QDateTime now() const = 0;
+    qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
+    // Monotonic time since an arbitrary origin; never goes back.
+    virtual Millis monotonic() const = 0;
+
+    // Runs fn once after delay on the thread that owns the clock. When context is given and
+    // destroyed before then, fn does not run. Returns an id for cancel().
+    virtual TimerId schedule(Millis delay, std::function<void()> fn, const QObject *context = nullptr) = 0;
+    virtual void cancel(TimerId id) = 0;
+
+    // co_await clock.delay(5s);
+    QCoro::Task<> delay(Millis duration);
+
+    // The process-wide clock; tests install a FakeClock.
+    static Clock &instance();
+    static void setInstance(Clock *clock);
+};
+
+// A timer owned by its holder: destroying or stopping it cancels the pending call.
+class Timer {
+public:
+    Timer() = default;
+    ~Timer() { stop(); }
+    Timer(const Timer &) = delete;
+    Timer &operator=(const Timer &) = delete;
+
+    void start(Millis delay, std::function<void()> fn, Clock &clock = Clock::instance());
+    // Repeats every interval until stopped.
+    void startPeriodic(Millis interval, std::function<void()> fn, Clock &clock = Clock::instance());
+    void stop();
+    bool isActive() const { return m_id != 0; }
+
+private:
+    void arm();
+
+    Clock *m_clock{nullptr};
+    TimerId m_id{0};
+    Millis m_interval{0};
+    bool m_periodic{false};
+    std::function<void()> m_fn;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override;
+    Millis monotonic() const override;
+    TimerId schedule(Millis delay, std::function<void()> fn, const QObject *context = nullptr) override;
+    void cancel(TimerId id) override;
+
+private:
+    TimerId m_next{1};
+    std::map<TimerId, QPointer<QObject>> m_timers;
+};
+
+// Time moves only when advance() is called; due timers fire in order of their due time.
+class FakeClock final : public Clock {
+public:
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC));
+
+    QDateTime now() const override;
+    Millis monotonic() const override { return m_monotonic; }
+    TimerId schedule(Millis delay, std::function<void()> fn, const QObject *context = nullptr) override;
+    void cancel(TimerId id) override;
+
+    void advance(Millis by);
+    // Moves wall time only (a clock correction); timers are not affected.
+    void setNow(const QDateTime &now);
+    std::size_t pendingTimers() const { return m_pending.size(); }
+
+private:
+    struct Pending {
+        TimerId id;
+        std::function<void()> fn;
+        QPointer<const QObject> context;
+        bool hasContext;
+    };
+    qint64 m_wallOffsetMs{0};
+    QDateTime m_start;
+    Millis m_monotonic{0};
+    TimerId m_next{1};
+    std::multimap<Millis, Pending> m_pending;
+};
+
+// Installs a FakeClock as the process clock for the lifetime of the guard.
+class ScopedFakeClock {
+public:
+    ScopedFakeClock();
+    ~ScopedFakeClock();
+    FakeClock &operator*() { return m_clock; }
+    FakeClock *operator->() { return &m_clock; }
+
+private:
+    FakeClock m_clock;
+    Clock *m_previous;
+};
+
+} // namespace tavoro::fw

@@ -1,0 +1,13 @@
+// The TavoroTV executable: creates the application object and hands over to App.
+#include "app_entry.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    tavoro::prepareProcess();
+    QGuiApplication app(argc, argv);
+    // Closing the last window ends the process.
+    app.setQuitOnLastWindowClosed(true);
+    return tavoro::appMain(app);
+}

@@ -1,0 +1,58 @@
+// Helpers for tests: run coroutines to completion, spin the event loop, temp folders.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace tavoro::testing {
+
+// Processes events until pred() is true or the timeout passes; returns pred().
+bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Runs the task's event loop until it finishes and returns its value.
+template<typename T>
+T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    std::optional<T> result;
+    std::exception_ptr error;
+    auto wrapper = [](QCoro::Task<T> t, std::optional<T> &out, std::exception_ptr &err) -> QCoro::Task<> {
+        try {
+            out.emplace(co_await std::move(t));
+        } catch (...) {
+            err = std::current_exception();
+        }
+    };
+    bool done = false;
+    auto w = wrapper(std::move(task), result, error);
+    w.then([&done] { done = true; });
+    waitUntil([&] { return done; }, timeout);
+    if (error)
+        std::rethrow_exception(error);
+    if (!result)
+        throw std::runtime_error("task did not finish in time");
+    return std::move(*result);
+}
+
+void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Folder that lives for the duration of a test.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace tavoro::testing
