@@ -1,0 +1,233 @@
+#include "es_regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavoro {
+
+namespace {
+
+// Inner part of a character class equal to ECMAScript \s.
+constexpr char16_t kEsRegexSpaceClass[] =
+    u"\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}";
+
+struct EsRegexMatchData {
+    pcre2_match_data *data{nullptr};
+    EsRegexMatchData() { data = pcre2_match_data_create(EsMatch::kMaxGroups, nullptr); }
+    ~EsRegexMatchData() { pcre2_match_data_free(data); }
+};
+
+pcre2_match_data *esRegexThreadMatchData()
+{
+    // One per thread, reused by every pattern: matching allocates nothing.
+    thread_local EsRegexMatchData md;
+    return md.data;
+}
+
+}  // namespace
+
+bool isEsWhiteSpace(char16_t c)
+{
+    switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+QStringView EsMatch::view(int group) const
+{
+    if (!hasGroup(group))
+        return {};
+    return m_subject.mid(m_offsets[2 * group], m_offsets[2 * group + 1] - m_offsets[2 * group]);
+}
+
+struct EsRegex::Impl {
+    pcre2_code *code{nullptr};
+};
+
+QString EsRegex::translate(QStringView pattern)
+{
+    // ECMAScript vs PCRE2: \s is Unicode white space, $ is the very end, . excludes all line
+    // terminators, \u{..} is spelled \x{..}, Script=X is the Script (not extensions) property.
+    QString out;
+    out.reserve(pattern.size() * 2);
+    bool inClass = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            const QChar n = pattern[i + 1];
+            if (n == u's') {
+                if (inClass)
+                    out += QStringView(kEsRegexSpaceClass);
+                else
+                    out += u'[' + QString::fromUtf16(kEsRegexSpaceClass) + u']';
+                ++i;
+                continue;
+            }
+            if (n == u'u' && i + 2 < pattern.size() && pattern[i + 2] == u'{') {
+                out += u"\\x";
+                ++i;
+                continue;
+            }
+            if ((n == u'p' || n == u'P') && pattern.mid(i + 2).startsWith(u"{Script=")) {
+                out += u'\\';
+                out += n;
+                out += u"{sc:";
+                i += 9;
+                continue;
+            }
+            out += c;
+            out += n;
+            ++i;
+            continue;
+        }
+        if (inClass) {
+            if (c == u']')
+                inClass = false;
+            out += c;
+            continue;
+        }
+        if (c == u'[') {
+            inClass = true;
+            out += c;
+            if (i + 1 < pattern.size() && pattern[i + 1] == u'^') {
+                out += u'^';
+                ++i;
+            }
+            // a leading ] is a literal in PCRE2 but closes an empty class in ECMAScript
+            if (i + 1 < pattern.size() && pattern[i + 1] == u']') {
+                out += u"\\]";
+                ++i;
+            }
+            continue;
+        }
+        if (c == u'$') {
+            out += u"\\z";
+            continue;
+        }
+        if (c == u'.') {
+            out += u"[^\\n\\r\\x{2028}\\x{2029}]";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+EsRegex::EsRegex(QStringView pattern, int flags)
+    : d(new Impl), m_unicode(flags & Unicode)
+{
+    const QString translated = translate(pattern);
+    uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    if (flags & CaseInsensitive)
+        options |= PCRE2_CASELESS;
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    d->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.utf16()), translated.size(), options,
+                            &error, &errorOffset, nullptr);
+    if (!d->code) {
+        PCRE2_UCHAR buffer[256];
+        pcre2_get_error_message(error, buffer, 256);
+        std::fprintf(stderr, "EsRegex: cannot compile %s at %zu: %s\n", translated.toUtf8().constData(),
+                     size_t(errorOffset),
+                     QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer)).toUtf8().constData());
+        std::abort();
+    }
+    pcre2_jit_compile(d->code, PCRE2_JIT_COMPLETE);
+}
+
+EsRegex::~EsRegex()
+{
+    pcre2_code_free(d->code);
+    delete d;
+}
+
+std::optional<EsMatch> EsRegex::match(QStringView subject, qsizetype from) const
+{
+    if (from > subject.size())
+        return std::nullopt;
+    pcre2_match_data *md = esRegexThreadMatchData();
+    // an empty view may have a null pointer, which PCRE2 refuses
+    static const char16_t kEmpty[1] = {0};
+    const auto *ptr = subject.isEmpty() ? reinterpret_cast<PCRE2_SPTR>(kEmpty)
+                                        : reinterpret_cast<PCRE2_SPTR>(subject.utf16());
+    const int rc = pcre2_match(d->code, ptr, subject.size(), from, 0, md, nullptr);
+    if (rc <= 0)
+        return std::nullopt;
+    EsMatch m;
+    m.m_subject = subject;
+    m.m_groupCount = rc;
+    const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(md);
+    for (int i = 0; i < rc && i < EsMatch::kMaxGroups; ++i) {
+        m.m_offsets[2 * i] = ov[2 * i] == PCRE2_UNSET ? -1 : qsizetype(ov[2 * i]);
+        m.m_offsets[2 * i + 1] = ov[2 * i + 1] == PCRE2_UNSET ? -1 : qsizetype(ov[2 * i + 1]);
+    }
+    return m;
+}
+
+void EsRegex::forEachMatch(QStringView subject, const std::function<void(const EsMatch &)> &fn) const
+{
+    qsizetype pos = 0;
+    while (pos <= subject.size()) {
+        const auto m = match(subject, pos);
+        if (!m)
+            return;
+        fn(*m);
+        if (m->end() > m->start()) {
+            pos = m->end();
+        } else {
+            pos = m->end() + 1;
+            if (m_unicode && pos < subject.size() && subject[pos - 1].isHighSurrogate()
+                && subject[pos].isLowSurrogate())
+                ++pos;
+        }
+    }
+}
+
+QString EsRegex::replaceAll(QStringView subject, const std::function<QString(const EsMatch &)> &fn) const
+{
+    QString out;
+    qsizetype copied = 0;
+    bool any = false;
+    forEachMatch(subject, [&](const EsMatch &m) {
+        if (!any) {
+            out.reserve(subject.size());
+            any = true;
+        }
+        out += subject.mid(copied, m.start() - copied);
+        out += fn(m);
+        copied = m.end();
+    });
+    if (!any)
+        return subject.toString();
+    out += subject.mid(copied);
+    return out;
+}
+
+QString EsRegex::replaceAll(QStringView subject, QStringView replacement) const
+{
+    return replaceAll(subject, [replacement](const EsMatch &) { return replacement.toString(); });
+}
+
+QString EsRegex::replaceFirst(QStringView subject, QStringView replacement) const
+{
+    const auto m = match(subject);
+    if (!m)
+        return subject.toString();
+    QString out;
+    out.reserve(subject.size() + replacement.size());
+    out += subject.left(m->start());
+    out += replacement;
+    out += subject.mid(m->end());
+    return out;
+}
+
+}  // namespace tavoro

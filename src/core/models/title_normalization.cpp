@@ -1,0 +1,919 @@
+#include "title_normalization.h"
+
+#include "es_regex.h"
+#include "text_utils.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+using textutil::collapseWhitespace;
+using textutil::trimmed;
+
+struct VodTitlePatterns {
+    using R = EsRegex;
+    R yearStandalone{uR"(\b((?:19|20)\d{2})\b)"};
+    R pipeDelimitedYear{uR"(\|\s*((?:19|20)\d{2})\s*\|)"};
+    R trailingPipeYear{uR"(\|\s*((?:19|20)\d{2})\s*$)"};
+    R trailingPipe{uR"(\|\s*$)"};
+    R bareYear{uR"(^\(?(?:19|20)\d{2}\)?$)"};
+    R yearInParens{uR"(\((\d{4})\))"};
+    R flagEmoji{uR"([\u{1F1E6}-\u{1F1FF}]{2})", R::Unicode};
+    R iptvPrefixTag{
+        uR"(^\|?\s*(FR|EN|DE|ES|IT|PT|AR|TR|RU|NL|PL|JA|KO|ZH|VF|VO|VOSTFR|MULTI|TRUEFRENCH|FRENCH|4K|UHD|HD|SD|FHD|1080P|720P|480P)\s*\|\s*)",
+        R::CaseInsensitive};
+    R iptvQualifiedPrefixTag{
+        uR"(^\|\s*(FR|EN|DE|ES|IT|PT|AR|TR|RU|NL|PL|JA|KO|ZH|4K|UHD)[\s\-]+([^|]{1,12}?)\s*\|\s*)",
+        R::CaseInsensitive};
+    R iptvParenPrefixTag{
+        uR"(^\(\s*(FR|EN|DE|ES|IT|PT|AR|TR|RU|NL|PL|JA|KO|ZH|VF|VO|VOSTFR|MULTI|SE|DK|NO|FI|GR|ENG|ITA|ESP)\s*\)\s*)",
+        R::CaseInsensitive};
+    R iptvDashPrefixTag{
+        uR"(^(FR|EN|DE|ES|IT|PT|AR|TR|RU|NL|PL|JA|KO|ZH|SE|DK|NO|FI|GR|CZ|BG|RO|HU|BR|IR|IN|PK|ALB|ENG)(?:-([A-Z]{2}))?(?:\s*[•●►▶»]\s*|\s+[-:]|[-:]\s)\s*)"};
+    R prefixQualifierSeparator{uR"([\s\-]+)"};
+    R leadingAlphanumPipe{uR"(^\|?\s*([A-Z0-9]{2,8})\s*\|\s*)", R::CaseInsensitive};
+    R digitsOnlyToken{uR"(^\d+$)"};
+    R seasonToken{uR"(^S\d{1,2}$)", R::CaseInsensitive};
+    R subtitleMarker{uR"(\bsub[\s\-]*(ita|eng|en|fra|fr|esp|spa|es)\b)", R::CaseInsensitive};
+    R trailingDashes{uR"([\s\-–]+$)"};
+    R gluedSuffixTag{uR"((_|-{1,2})([A-Za-z]{2,5})$)"};
+    R spacedSuffixTag{uR"(\s([A-Z]{2,6})$)"};
+    R lowercaseLetter{uR"(\p{Ll})", R::Unicode};
+    R anyLetter{uR"(\p{L})", R::Unicode};
+    R nonLatinLetter{uR"((?!\p{Script=Latin})\p{L})", R::Unicode};
+    R letterRun{uR"(\p{L}+)", R::Unicode};
+    R combiningMark{uR"(\p{M}+)", R::Unicode};
+    R parenGroup{uR"(\(([^()]*)\))"};
+    R parenGroupSeparator{uR"([\s,+/&]+)"};
+    R bracketTags{uR"(\[([^\]]*)\])"};
+    R emptyBracketGroup{uR"(\(\s*\)|\[\s*\])"};
+    R qualityKeywords{
+        uR"(\b(360p|480p|576p|720p|1080p|2160p|4320p|sd|hd|fhd|full\s*hd|4k|8k|uhd|hdr|hdr10|dolby|atmos|x264|x265|h\.?264|h\.?265|hevc|avc|webrip|web-?dl|brrip|bdrip|blu-?ray|dvdrip|hdtv|hdrip|remux|aac|dts|ac3|flac|mp3|truehd|mkv|mp4|avi|backup|back\s*up|bkp|server\s*\d+|srv\s*\d+)\b)",
+        R::CaseInsensitive};
+    R langKeywords{
+        uR"(\b(french|fran[cç]ais|vostfr|vost|vff|vfq|vf|vo|multi|truefrench|english|german|deutsch|spanish|espa[nñ]ol|castellano|italian|italiano|portuguese|portugu[eê]s|arabic|arabe|turkish|hindi)\b)",
+        R::CaseInsensitive};
+    R leadingColons{uR"(^[:\s]+)"};
+    R comparisonNonWordAnyScript{
+        uR"((?:[^\p{L}\p{N}]|(?=[\p{Script=Latin}\p{Script=Common}\p{Script=Inherited}])[^a-z0-9àâäéèêëïîôùûüÿçœæ])+)",
+        R::Unicode};
+    R sxeCode{uR"(\bS(\d{1,2})\s*E(\d{1,3})\b)", R::CaseInsensitive};
+    R nxCode{uR"(\b(\d{1,2})x(\d{1,3})\b)", R::CaseInsensitive};
+    R leadingEpisodeMarker{uR"(^E\d+\s*[·.\-–—]\s*)", R::CaseInsensitive};
+    R leadingSeparators{uR"(^[·.\-|–—:\s]+)"};
+
+    static const VodTitlePatterns &get()
+    {
+        static const VodTitlePatterns p;
+        return p;
+    }
+};
+
+const QHash<QString, QString> &vodFlagLanguages()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> t;
+        const auto add = [&t](std::initializer_list<const char16_t *> countries, const char16_t *lang) {
+            for (const auto *c : countries)
+                t.insert(QString::fromUtf16(c), QString::fromUtf16(lang));
+        };
+        add({u"FR"}, u"FR");
+        add({u"GB", u"US", u"AU", u"IE"}, u"EN");
+        add({u"IT"}, u"IT");
+        add({u"ES", u"MX", u"AR", u"CO", u"CL"}, u"ES");
+        add({u"DE", u"AT"}, u"DE");
+        add({u"PT", u"BR"}, u"PT");
+        add({u"NL"}, u"NL");
+        add({u"PL"}, u"PL");
+        add({u"TR"}, u"TR");
+        add({u"RU"}, u"RU");
+        add({u"SA", u"AE", u"EG", u"MA", u"DZ", u"TN"}, u"AR");
+        add({u"SE"}, u"SE");
+        add({u"DK"}, u"DK");
+        add({u"NO"}, u"NO");
+        add({u"FI"}, u"FI");
+        add({u"GR"}, u"GR");
+        add({u"JP"}, u"JA");
+        add({u"KR"}, u"KO");
+        add({u"CN"}, u"ZH");
+        add({u"IN"}, u"HI");
+        return t;
+    }();
+    return table;
+}
+
+QString vodSubtitleCode(const QString &word)
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("ita"), QStringLiteral("IT")}, {QStringLiteral("eng"), QStringLiteral("EN")},
+        {QStringLiteral("en"), QStringLiteral("EN")},  {QStringLiteral("fra"), QStringLiteral("FR")},
+        {QStringLiteral("fr"), QStringLiteral("FR")},  {QStringLiteral("esp"), QStringLiteral("ES")},
+        {QStringLiteral("spa"), QStringLiteral("ES")}, {QStringLiteral("es"), QStringLiteral("ES")},
+    };
+    return table.value(word.toLower());
+}
+
+const QHash<QString, QString> &vodLanguageKeywordTags()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> t;
+        const auto add = [&t](std::initializer_list<const char16_t *> words, const char16_t *tag) {
+            for (const auto *w : words)
+                t.insert(QString::fromUtf16(w), QString::fromUtf16(tag));
+        };
+        add({u"french", u"français", u"francais", u"truefrench"}, u"FR");
+        add({u"vf"}, u"VF");
+        add({u"vostfr"}, u"VOSTFR");
+        add({u"vo"}, u"VO");
+        add({u"multi"}, u"MULTI");
+        add({u"english"}, u"EN");
+        add({u"german", u"deutsch"}, u"DE");
+        add({u"spanish", u"español", u"espanol", u"castellano"}, u"ES");
+        add({u"italian", u"italiano"}, u"IT");
+        add({u"portuguese", u"português", u"portugues"}, u"PT");
+        add({u"arabic", u"arabe"}, u"AR");
+        add({u"turkish"}, u"TR");
+        add({u"hindi"}, u"HI");
+        return t;
+    }();
+    return table;
+}
+
+QString vodLanguageTagFor(const QString &matched)
+{
+    const QString lower = matched.toLower();
+    const auto it = vodLanguageKeywordTags().constFind(lower);
+    return it != vodLanguageKeywordTags().constEnd() ? *it : matched.toUpper();
+}
+
+bool isVodLanguageKeyword(const QString &lowerPiece)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        for (const auto *w : {u"french", u"français", u"francais", u"vostfr", u"vost", u"vff", u"vfq", u"vf",
+                              u"vo", u"multi", u"truefrench", u"english", u"german", u"deutsch", u"spanish",
+                              u"español", u"espanol", u"castellano", u"italian", u"italiano", u"portuguese",
+                              u"português", u"portugues", u"arabic", u"arabe", u"turkish", u"hindi"})
+            s.insert(QString::fromUtf16(w));
+        return s;
+    }();
+    return words.contains(lowerPiece);
+}
+
+bool isIndianLanguageWord(const QString &lowerPiece)
+{
+    static const QSet<QString> words{QStringLiteral("tamil"),   QStringLiteral("telugu"),  QStringLiteral("kannada"),
+                                     QStringLiteral("malayalam"), QStringLiteral("bengali"), QStringLiteral("bangla"),
+                                     QStringLiteral("marathi"), QStringLiteral("punjabi"), QStringLiteral("gujarati"),
+                                     QStringLiteral("urdu")};
+    return words.contains(lowerPiece);
+}
+
+const QSet<QString> &vodSpacedSuffixCodes()
+{
+    static const QSet<QString> codes{
+        QStringLiteral("FR"),  QStringLiteral("EN"),  QStringLiteral("ENG"), QStringLiteral("DE"),
+        QStringLiteral("ES"),  QStringLiteral("ESP"), QStringLiteral("IT"),  QStringLiteral("PT"),
+        QStringLiteral("NL"),  QStringLiteral("TR"),  QStringLiteral("PL"),  QStringLiteral("RU"),
+        QStringLiteral("AR"),  QStringLiteral("SE"),  QStringLiteral("NO"),  QStringLiteral("DK"),
+        QStringLiteral("GR"),  QStringLiteral("IR"),  QStringLiteral("ALB"), QStringLiteral("ITA"),
+        QStringLiteral("LAT"), QStringLiteral("LATINO")};
+    return codes;
+}
+
+const QSet<QString> &vodGluedSuffixCodes()
+{
+    static const QSet<QString> codes = [] {
+        QSet<QString> s = vodSpacedSuffixCodes();
+        for (const auto *c : {u"IND", u"QB", u"SUB", u"SUBS", u"MSUB", u"MSUBS", u"ESUB"})
+            s.insert(QString::fromUtf16(c));
+        return s;
+    }();
+    return codes;
+}
+
+bool isVodSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == '.' || u == '_' || u == '-' || u == '|' || u == '/';
+}
+
+// Separators become blanks, white space collapses, and nothing is left.
+bool isBlankAfterCleanup(QStringView s)
+{
+    for (const QChar c : s)
+        if (!isVodSeparator(c) && !isEsWhiteSpace(c.unicode()))
+            return false;
+    return true;
+}
+
+QString replaceVodSeparatorsAndCollapse(QStringView s)
+{
+    QString out;
+    out.reserve(s.size());
+    bool pendingBlank = false;
+    for (const QChar c : s) {
+        if (isVodSeparator(c) || isEsWhiteSpace(c.unicode())) {
+            pendingBlank = true;
+            continue;
+        }
+        if (pendingBlank && !out.isEmpty())
+            out += u' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+int vodWordCount(QStringView s)
+{
+    int count = 0;
+    qsizetype run = 0;
+    for (const QChar c : s) {
+        if (isEsWhiteSpace(c.unicode())) {
+            if (run >= 2)
+                ++count;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    if (run >= 2)
+        ++count;
+    return count;
+}
+
+void addVodTag(QStringList &tags, const QString &tag)
+{
+    if (!tags.contains(tag))
+        tags.append(tag);
+}
+
+bool isAllAsciiCase(QStringView word, bool upper)
+{
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (upper ? (u < 'A' || u > 'Z') : (u < 'a' || u > 'z'))
+            return false;
+    }
+    return true;
+}
+
+struct VodSuffixTag {
+    QString before;
+    QString code;
+};
+
+std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
+{
+    const auto &p = VodTitlePatterns::get();
+    if (const auto glued = p.gluedSuffixTag.match(text)) {
+        const QStringView joint = glued->view(1);
+        const QStringView word = glued->view(2);
+        const QString code = word.toString().toUpper();
+        if (!vodGluedSuffixCodes().contains(code))
+            return std::nullopt;
+        if (joint == u"_") {
+            if (text.indexOf(u'_') != glued->start(1))
+                return std::nullopt;
+        } else {
+            const bool upper = isAllAsciiCase(word, true);
+            const bool lower = isAllAsciiCase(word, false);
+            if (!upper && !(lower && word != u"se" && word != u"no"))
+                return std::nullopt;
+        }
+        return VodSuffixTag{trimmed(QStringView(text).left(glued->start())).toString(), code};
+    }
+    if (const auto spaced = p.spacedSuffixTag.match(text)) {
+        const QString word = spaced->captured(1);
+        if (!vodSpacedSuffixCodes().contains(word))
+            return std::nullopt;
+        const QStringView before = QStringView(text).left(spaced->start());
+        if (p.anyLetter.matches(before) && !p.lowercaseLetter.matches(before))
+            return std::nullopt;
+        return VodSuffixTag{trimmed(before).toString(), word};
+    }
+    return std::nullopt;
+}
+
+QString stripVodSuffixTags(QString text, QStringList &tags)
+{
+    const auto &p = VodTitlePatterns::get();
+    if (const auto m = p.trailingDashes.match(text))
+        text.truncate(m->start());
+    while (true) {
+        const auto suffix = findVodSuffixTag(text);
+        if (!suffix || isBlankAfterCleanup(suffix->before))
+            break;
+        addVodTag(tags, suffix->code);
+        text = suffix->before;
+    }
+    return text;
+}
+
+// Tags of a "(Tamil + English)" style source group; empty when the group is anything else.
+QStringList vodParenthesizedSourceTags(QStringView content)
+{
+    const auto &p = VodTitlePatterns::get();
+    const QString lower = content.toString().toLower();
+    QStringList pieces;
+    qsizetype from = 0;
+    p.parenGroupSeparator.forEachMatch(lower, [&](const EsMatch &m) {
+        if (m.start() > from)
+            pieces.append(lower.mid(from, m.start() - from));
+        from = m.end();
+    });
+    if (from < lower.size())
+        pieces.append(lower.mid(from));
+    bool anyIndian = false;
+    for (const QString &piece : pieces) {
+        if (isIndianLanguageWord(piece))
+            anyIndian = true;
+        else if (!isVodLanguageKeyword(piece))
+            return {};
+    }
+    if (!anyIndian)
+        return {};
+    QStringList tags;
+    for (const QString &piece : pieces) {
+        const auto it = vodLanguageKeywordTags().constFind(piece);
+        tags.append(it != vodLanguageKeywordTags().constEnd() ? *it : piece.toUpper());
+    }
+    return tags;
+}
+
+QString stripVodParenthesizedSourceTags(const QString &text, QStringList &tags)
+{
+    if (!text.contains(u'('))
+        return text;
+    QStringList collected;
+    const QString replaced = VodTitlePatterns::get().parenGroup.replaceAll(text, [&](const EsMatch &m) {
+        const QStringList groupTags = vodParenthesizedSourceTags(m.view(1));
+        if (groupTags.isEmpty())
+            return m.captured(0);
+        collected += groupTags;
+        return QStringLiteral(" ");
+    });
+    if (collected.isEmpty() || isBlankAfterCleanup(replaced))
+        return text;
+    for (const QString &t : collected)
+        addVodTag(tags, t);
+    return replaced;
+}
+
+QString preferFilmTitlePipeSegment(const QString &text)
+{
+    const auto &p = VodTitlePatterns::get();
+    QList<QStringView> segments;
+    for (const QStringView piece : QStringView(text).split(u'|')) {
+        const QStringView t = trimmed(piece);
+        if (!t.isEmpty())
+            segments.append(t);
+    }
+    if (segments.size() < 2)
+        return text;
+    std::optional<QStringView> chosen;
+    int bestWords = -1;
+    for (const QStringView seg : segments) {
+        if (seg.size() < 8)
+            continue;
+        const int words = vodWordCount(seg);
+        if (words < 2)
+            continue;
+        if (!chosen || seg.size() > chosen->size() || (seg.size() == chosen->size() && words > bestWords)) {
+            chosen = seg;
+            bestWords = words;
+        }
+    }
+    if (!chosen) {
+        const QStringView first = segments.first();
+        const QStringView last = segments.last();
+        if (last.size() > first.size() && vodWordCount(last) >= 2) {
+            chosen = last;
+        } else if (segments.size() == 2 && first.size() <= 14 && last.size() >= first.size()
+                   && vodWordCount(last) >= 1 && last.size() >= 6) {
+            chosen = last;
+        } else if (segments.size() == 2 && textutil::containsAsciiLetter(first) && p.anyLetter.matches(last)
+                   && !textutil::containsAsciiLetter(last)) {
+            chosen = first;
+        }
+    }
+    if (chosen && *chosen != trimmed(text))
+        return chosen->toString();
+    return text;
+}
+
+char16_t vodUnicodeBarReplacement(char16_t c)
+{
+    switch (c) {
+    case u'▎': case u'▍': case u'▌': case u'▏': case u'│': case u'┃': case u'║':
+        return u'|';
+    default:
+        return c;
+    }
+}
+
+bool containsFlagCandidate(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() == 0xD83C)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+NormalizedTitle normalizeVodTitle(QStringView rawTitle)
+{
+    const auto &p = VodTitlePatterns::get();
+    QStringList tags;
+    QString text = trimmed(rawTitle).toString();
+
+    if (containsFlagCandidate(text)) {
+        p.flagEmoji.forEachMatch(text, [&](const EsMatch &m) {
+            const QStringView pair = m.view();
+            const char32_t a = QChar::surrogateToUcs4(pair[0], pair[1]) - 127397;
+            const char32_t b = QChar::surrogateToUcs4(pair[2], pair[3]) - 127397;
+            const QString country = QString(QChar(char16_t(a))) + QChar(char16_t(b));
+            const auto it = vodFlagLanguages().constFind(country);
+            if (it != vodFlagLanguages().constEnd())
+                addVodTag(tags, *it);
+        });
+        text = p.flagEmoji.replaceAll(text, u" ");
+    }
+
+    for (QChar &c : text)
+        c = QChar(vodUnicodeBarReplacement(c.unicode()));
+    text = trimmed(text).toString();
+
+    // Prefix tags: "FR - ", "|EN| ", "(VOSTFR) ", "| FR HEVC |" ...
+    const EsRegex *prefixPatterns[] = {&p.iptvPrefixTag, &p.iptvQualifiedPrefixTag, &p.iptvParenPrefixTag,
+                                       &p.iptvDashPrefixTag};
+    while (true) {
+        std::optional<EsMatch> prefix;
+        const EsRegex *which = nullptr;
+        for (const EsRegex *re : prefixPatterns) {
+            prefix = re->match(text);
+            if (prefix) {
+                which = re;
+                break;
+            }
+        }
+        if (!prefix)
+            break;
+        const QString rest = trimmed(QStringView(text).mid(prefix->end())).toString();
+        if (isBlankAfterCleanup(rest))
+            break;
+        const QString code = prefix->captured(1);
+        if (which == &p.iptvDashPrefixTag && !tags.isEmpty() && !tags.contains(code)
+            && (prefix->view().contains(u':') || p.bareYear.matches(rest)))
+            break;
+        QStringList codes{code};
+        if (prefix->hasGroup(2)) {
+            qsizetype from = 0;
+            const QStringView qualifier = prefix->view(2);
+            p.prefixQualifierSeparator.forEachMatch(qualifier, [&](const EsMatch &m) {
+                codes.append(qualifier.mid(from, m.start() - from).toString());
+                from = m.end();
+            });
+            codes.append(qualifier.mid(from).toString());
+        }
+        for (const QString &c : codes)
+            if (!c.isEmpty())
+                addVodTag(tags, c.toUpper());
+        text = rest;
+    }
+
+    if (text.contains(u'|')) {
+        text = p.pipeDelimitedYear.replaceAll(
+            text, [](const EsMatch &m) { return QStringLiteral(" (") + m.captured(1) + QStringLiteral(") |"); });
+        if (const auto m = p.trailingPipeYear.match(text))
+            text = text.left(m->start()) + QStringLiteral(" (") + m->captured(1) + QStringLiteral(")");
+        if (const auto m = p.trailingPipe.match(text))
+            text.truncate(m->start());
+        text = trimmed(text).toString();
+    }
+
+    while (const auto m = p.leadingAlphanumPipe.match(text)) {
+        const QString group = m->captured(1).toUpper();
+        if (p.digitsOnlyToken.matches(group) || p.seasonToken.matches(group))
+            break;
+        const QString rest = trimmed(QStringView(text).mid(m->end())).toString();
+        if (rest.size() < 4)
+            break;
+        addVodTag(tags, group);
+        text = rest;
+    }
+
+    bool anySubtitle = false;
+    p.subtitleMarker.forEachMatch(text, [&](const EsMatch &m) {
+        addVodTag(tags, QStringLiteral("VOST") + vodSubtitleCode(m.captured(1)));
+        anySubtitle = true;
+    });
+    if (anySubtitle)
+        text = trimmed(p.subtitleMarker.replaceAll(text, u" ")).toString();
+
+    text = stripVodSuffixTags(text, tags);
+    text = stripVodParenthesizedSourceTags(text, tags);
+
+    std::optional<QString> year;
+    if (const auto m = p.yearInParens.match(text)) {
+        QString replaced = text;
+        replaced.replace(m->start(), m->end() - m->start(), QStringLiteral(" "));
+        if (!isBlankAfterCleanup(replaced)) {
+            year = m->captured(1);
+            text = replaced;
+        }
+    }
+
+    if (text.contains(u'[')) {
+        QStringList bracketContents;
+        const QString replaced = p.bracketTags.replaceAll(text, [&](const EsMatch &m) {
+            bracketContents.append(m.captured(1));
+            return QStringLiteral(" ");
+        });
+        if (!isBlankAfterCleanup(replaced)) {
+            for (const QString &content : bracketContents) {
+                const QString tag = trimmed(content).toString().toUpper();
+                if (!tag.isEmpty())
+                    tags.append(tag);
+            }
+            text = replaced;
+        }
+    }
+
+    bool anyQuality = false;
+    p.qualityKeywords.forEachMatch(text, [&](const EsMatch &m) {
+        addVodTag(tags, m.captured(0).toUpper());
+        anyQuality = true;
+    });
+    if (anyQuality)
+        text = p.qualityKeywords.replaceAll(text, u" ");
+
+    bool anyLanguage = false;
+    p.langKeywords.forEachMatch(text, [&](const EsMatch &m) {
+        addVodTag(tags, vodLanguageTagFor(m.captured(0)));
+        anyLanguage = true;
+    });
+    if (anyLanguage)
+        text = p.langKeywords.replaceAll(text, u" ");
+
+    if (!year) {
+        if (const auto m = p.yearStandalone.match(text)) {
+            const QString found = m->captured(0);
+            QString replaced = text;
+            replaced.replace(replaced.indexOf(found), found.size(), QStringLiteral(" "));
+            if (!isBlankAfterCleanup(replaced)) {
+                year = found;
+                text = replaced;
+            }
+        }
+    }
+
+    text = stripVodSuffixTags(text, tags);
+    if (text.contains(u'|'))
+        text = preferFilmTitlePipeSegment(text);
+
+    text = replaceVodSeparatorsAndCollapse(text);
+    if (text.contains(u'(') || text.contains(u'[')) {
+        const QString withoutEmpty = collapseWhitespace(p.emptyBracketGroup.replaceAll(text, u" "));
+        if (!withoutEmpty.isEmpty())
+            text = withoutEmpty;
+    }
+    if (const auto m = p.leadingColons.match(text)) {
+        const QString rest = text.mid(m->end());
+        if (!rest.isEmpty())
+            text = rest;
+    }
+    return NormalizedTitle{text, year, tags};
+}
+
+QString normalizeForComparison(QStringView text)
+{
+    const QString lower = text.toString().toLower();
+    bool ascii = true;
+    for (const QChar c : lower) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    const auto &p = VodTitlePatterns::get();
+    if (!ascii && p.nonLatinLetter.matches(lower)) {
+        QString s = lower;
+        s.replace(u'ё', u'е');
+        s = p.combiningMark.replaceAll(s, u"");
+        return collapseWhitespace(p.comparisonNonWordAnyScript.replaceAll(s, u" "));
+    }
+    // Latin branch: only a-z, 0-9 and twelve accented letters survive.
+    static const QString kKept = QStringLiteral("àâäéèêëïîôùûüÿçœæ");
+    QString out;
+    out.reserve(lower.size());
+    bool pendingBlank = false;
+    for (const QChar c : lower) {
+        const char16_t u = c.unicode();
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || (u >= 0x80 && kKept.contains(c));
+        if (!keep) {
+            pendingBlank = true;
+            continue;
+        }
+        if (pendingBlank && !out.isEmpty())
+            out += u' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+std::optional<int> year4Value(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const auto m = VodTitlePatterns::get().yearStandalone.match(*text);
+    if (!m)
+        return std::nullopt;
+    return m->view(1).toInt();
+}
+
+std::optional<QString> titleYear4(const std::optional<QString> &text)
+{
+    const auto y = year4Value(text);
+    if (!y)
+        return std::nullopt;
+    return QString::number(*y);
+}
+
+bool titleYearsCompatible(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    const auto ya = year4Value(a);
+    const auto yb = year4Value(b);
+    if (!ya || !yb)
+        return true;
+    return std::abs(*ya - *yb) <= 1;
+}
+
+bool titlesRepresentSameFilm(QStringView keyA, QStringView keyB, const std::optional<QString> &yearA,
+                             const std::optional<QString> &yearB)
+{
+    // An empty key (emoji- or punctuation-only title) says nothing about the film: never a match.
+    if (keyA.isEmpty() || keyB.isEmpty())
+        return false;
+    if (keyA == keyB)
+        return titleYearsCompatible(yearA, yearB);
+    const auto ya = year4Value(yearA);
+    const auto yb = year4Value(yearB);
+    if (ya && yb && *ya != *yb)
+        return false;
+    const QStringView shorter = keyA.size() <= keyB.size() ? keyA : keyB;
+    const QStringView longer = keyA.size() <= keyB.size() ? keyB : keyA;
+    if (shorter.size() >= 14 && longer.contains(shorter)
+        && double(shorter.size()) / double(longer.size()) >= 0.9)
+        return true;
+    const auto wordSet = [](QStringView key) {
+        QSet<QStringView> words;
+        for (const QStringView w : key.split(u' '))
+            if (w.size() >= 2)
+                words.insert(w);
+        return words;
+    };
+    const QSet<QStringView> a = wordSet(keyA);
+    const QSet<QStringView> b = wordSet(keyB);
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    qsizetype common = 0;
+    for (const QStringView w : a)
+        if (b.contains(w))
+            ++common;
+    const qsizetype unionSize = a.size() + b.size() - common;
+    return double(common) / double(unionSize) >= 0.82;
+}
+
+QString titleForTmdbSearch(QStringView rawTitle)
+{
+    const QString clean = trimmed(normalizeVodTitle(rawTitle).title).toString();
+    return clean.isEmpty() ? trimmed(rawTitle).toString() : clean;
+}
+
+IptvEpisodeTitleParts parseIptvEpisodeTitleParts(QStringView episodeTitle, QStringView showName)
+{
+    const auto &p = VodTitlePatterns::get();
+    QString text = trimmed(episodeTitle).toString();
+    std::optional<int> season;
+    std::optional<int> episode;
+    for (const EsRegex *code : {&p.sxeCode, &p.nxCode}) {
+        const auto m = code->match(text);
+        if (!m)
+            continue;
+        season = m->view(1).toInt();
+        episode = m->view(2).toInt();
+        text = code->replaceAll(text, u" ");
+        break;
+    }
+    if (const auto m = p.leadingEpisodeMarker.match(text))
+        text = text.mid(m->end());
+    QString title = trimmed(normalizeVodTitle(trimmed(text)).title).toString();
+
+    const QString show = trimmed(normalizeVodTitle(showName).title).toString();
+    if (!show.isEmpty() && title.toLower().startsWith(show.toLower())) {
+        title = trimmed(QStringView(title).mid(show.size())).toString();
+        if (const auto m = p.leadingSeparators.match(title))
+            title = title.mid(m->end());
+        title = trimmed(title).toString();
+    }
+    if (title.isEmpty()) {
+        title = trimmed(normalizeVodTitle(episodeTitle).title).toString();
+        if (title.isEmpty())
+            title = trimmed(episodeTitle).toString();
+    }
+    return {title, season, episode};
+}
+
+namespace {
+
+char32_t superscriptPlainLetter(char32_t cp)
+{
+    switch (cp) {
+    case 0x1D2C: return U'A'; case 0x1D2E: return U'B'; case 0x1D30: return U'D'; case 0x1D31: return U'E';
+    case 0x1D33: return U'G'; case 0x1D34: return U'H'; case 0x1D35: return U'I'; case 0x1D36: return U'J';
+    case 0x1D37: return U'K'; case 0x1D38: return U'L'; case 0x1D39: return U'M'; case 0x1D3A: return U'N';
+    case 0x1D3C: return U'O'; case 0x1D3E: return U'P'; case 0x1D3F: return U'R'; case 0x1D40: return U'T';
+    case 0x1D41: return U'U'; case 0x2C7D: return U'V'; case 0x1D42: return U'W'; case 0x1D43: return U'a';
+    case 0x1D47: return U'b'; case 0x1D9C: return U'c'; case 0x1D48: return U'd'; case 0x1D49: return U'e';
+    case 0x1DA0: return U'f'; case 0x1D4D: return U'g'; case 0x02B0: return U'h'; case 0x2071: return U'i';
+    case 0x02B2: return U'j'; case 0x1D4F: return U'k'; case 0x02E1: return U'l'; case 0x1D50: return U'm';
+    case 0x207F: return U'n'; case 0x1D52: return U'o'; case 0x1D56: return U'p'; case 0x02B3: return U'r';
+    case 0x02E2: return U's'; case 0x1D57: return U't'; case 0x1D58: return U'u'; case 0x1D5B: return U'v';
+    case 0x02B7: return U'w'; case 0x02E3: return U'x'; case 0x02B8: return U'y'; case 0x1DBB: return U'z';
+    case 0x2070: return U'0'; case 0x00B9: return U'1'; case 0x00B2: return U'2'; case 0x00B3: return U'3';
+    case 0x2074: return U'4'; case 0x2075: return U'5'; case 0x2076: return U'6'; case 0x2077: return U'7';
+    case 0x2078: return U'8'; case 0x2079: return U'9'; case 0x207A: return U'+';
+    default: return 0;
+    }
+}
+
+char16_t lookalikeLatinLetter(char16_t c)
+{
+    switch (c) {
+    case 0x01A7: return u'S'; case 0x01A8: return u's'; case 0x0427: return u'Y'; case 0x0447: return u'y';
+    case 0x04E8: return u'O'; case 0x04E9: return u'o'; case 0x042F: return u'R'; case 0x044F: return u'r';
+    case 0x0410: return u'A'; case 0x0430: return u'a'; case 0x0412: return u'B'; case 0x0415: return u'E';
+    case 0x0435: return u'e'; case 0x041A: return u'K'; case 0x041C: return u'M'; case 0x041D: return u'H';
+    case 0x041E: return u'O'; case 0x043E: return u'o'; case 0x0420: return u'P'; case 0x0440: return u'p';
+    case 0x0421: return u'C'; case 0x0441: return u'c'; case 0x0422: return u'T'; case 0x0425: return u'X';
+    case 0x0445: return u'x';
+    default: return 0;
+    }
+}
+
+template<typename Fn>
+void forEachCodePoint(QStringView s, Fn fn)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i].unicode();
+        qsizetype len = 1;
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            len = 2;
+        }
+        fn(cp, s.mid(i, len));
+        i += len - 1;
+    }
+}
+
+}  // namespace
+
+QString foldSuperscriptLetters(const QString &text)
+{
+    bool any = false;
+    forEachCodePoint(text, [&](char32_t cp, QStringView) { any = any || superscriptPlainLetter(cp) != 0; });
+    if (!any)
+        return text;
+    QString out;
+    out.reserve(text.size() + 4);
+    bool previousMapped = false;
+    bool first = true;
+    forEachCodePoint(text, [&](char32_t cp, QStringView units) {
+        const char32_t plain = superscriptPlainLetter(cp);
+        if (plain) {
+            if (first || !previousMapped)
+                out += u' ';
+            out += QChar(char16_t(plain));
+        } else {
+            if (previousMapped)
+                out += u' ';
+            out += units;
+        }
+        previousMapped = plain != 0;
+        first = false;
+    });
+    return out;
+}
+
+QString foldLookalikeLetters(const QString &text)
+{
+    bool any = false;
+    for (const QChar c : text)
+        any = any || lookalikeLatinLetter(c.unicode()) != 0;
+    if (!any)
+        return text;
+    return VodTitlePatterns::get().letterRun.replaceAll(text, [](const EsMatch &m) {
+        const QStringView run = m.view();
+        bool hasTable = false;
+        bool hasAscii = false;
+        bool hasLatinS = false;
+        for (const QChar c : run) {
+            const char16_t u = c.unicode();
+            if (lookalikeLatinLetter(u)) {
+                hasTable = true;
+                hasLatinS = hasLatinS || u == 0x01A7 || u == 0x01A8;
+            } else if (textutil::isAsciiLetter(c)) {
+                hasAscii = true;
+            } else {
+                return run.toString();
+            }
+        }
+        if (!hasTable || (!hasAscii && !hasLatinS))
+            return run.toString();
+        QString out = run.toString();
+        for (QChar &c : out)
+            if (const char16_t latin = lookalikeLatinLetter(c.unicode()))
+                c = QChar(latin);
+        return out;
+    });
+}
+
+namespace {
+
+const char16_t *latinAccentFold(char16_t c)
+{
+    if ((c >= 0xC0 && c <= 0xC5) || (c >= 0xE0 && c <= 0xE5)) return u"a";
+    if (c == 0xC7 || c == 0xE7) return u"c";
+    if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB)) return u"e";
+    if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF)) return u"i";
+    if (c == 0xD1 || c == 0xF1) return u"n";
+    if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6)) return u"o";
+    if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC)) return u"u";
+    if (c == 0xDD || c == 0xFD || c == 0xFF) return u"y";
+    if (c == 0x152 || c == 0x153) return u"oe";
+    if (c == 0xC6 || c == 0xE6) return u"ae";
+    return nullptr;
+}
+
+const char16_t *titleKeyAccentFold(char16_t c)
+{
+    switch (c) {
+    case u'à': case u'á': case u'â': case u'ã': case u'ä': return u"a";
+    case u'é': case u'è': case u'ê': case u'ë': return u"e";
+    case u'ï': case u'î': case u'í': case u'ì': return u"i";
+    case u'ô': case u'ó': case u'ò': case u'õ': case u'ö': return u"o";
+    case u'ù': case u'û': case u'ü': case u'ú': return u"u";
+    case u'ÿ': return u"y";
+    case u'ç': return u"c";
+    case u'ñ': return u"n";
+    case u'œ': return u"oe";
+    case u'æ': return u"ae";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+QString foldLatinAccents(const QString &text)
+{
+    bool any = false;
+    for (const QChar c : text)
+        any = any || latinAccentFold(c.unicode()) != nullptr;
+    if (!any)
+        return text;
+    QString out;
+    out.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (const char16_t *folded = latinAccentFold(c.unicode()))
+            out += QStringView(folded);
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString foldedTitleKey(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u' ')
+            continue;
+        if (const char16_t *folded = titleKeyAccentFold(c.unicode()))
+            out += QStringView(folded);
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace tavoro

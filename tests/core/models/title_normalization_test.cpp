@@ -1,0 +1,164 @@
+#include "title_normalization.h"
+
+#include "model_test_printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+
+namespace {
+
+struct VodTitleCase {
+    const char *raw;
+    const char *title;
+    std::optional<QString> year;
+    QStringList tags;
+};
+
+void PrintTo(const VodTitleCase &c, std::ostream *os) { *os << c.raw; }
+
+class NormalizeVodTitle : public ::testing::TestWithParam<VodTitleCase> {};
+
+TEST_P(NormalizeVodTitle, GivesCleanTitleYearAndTags)
+{
+    const auto &c = GetParam();
+    const NormalizedTitle n = normalizeVodTitle(QString::fromUtf8(c.raw));
+    EXPECT_EQ(n.title, QString::fromUtf8(c.title));
+    EXPECT_EQ(n.year, c.year);
+    EXPECT_EQ(n.tags, c.tags);
+}
+
+const QString y(const char *s) { return QString::fromLatin1(s); }
+
+INSTANTIATE_TEST_SUITE_P(
+    ProviderTitles, NormalizeVodTitle,
+    ::testing::Values(
+        VodTitleCase{"", "", std::nullopt, {}},
+        VodTitleCase{"   ", "", std::nullopt, {}},
+        VodTitleCase{"FR - The Matrix (1999) [MULTI] 1080p", "The Matrix", y("1999"), {"FR", "MULTI", "1080P"}},
+        VodTitleCase{"|EN| Inception 2010", "Inception", y("2010"), {"EN"}},
+        VodTitleCase{"Spider-Man: No Way Home", "Spider Man: No Way Home", std::nullopt, {}},
+        VodTitleCase{"4K | FR | Dune Part Two (2024)", "Dune Part Two", y("2024"), {"4K", "FR"}},
+        VodTitleCase{"Les Évadés | The Shawshank Redemption", "The Shawshank Redemption", std::nullopt, {}},
+        VodTitleCase{"Amélie | 2001", "Amélie", y("2001"), {}},
+        VodTitleCase{"The Office FR", "The Office", std::nullopt, {"FR"}},
+        VodTitleCase{"THE OFFICE FR", "THE OFFICE FR", std::nullopt, {}},
+        VodTitleCase{"FR - ", "FR", std::nullopt, {}},
+        VodTitleCase{"Heat (1995) 2001", "Heat 2001", y("1995"), {}},
+        VodTitleCase{"Some Film (1080)", "Some Film", y("1080"), {}},
+        VodTitleCase{"🇫🇷 Le Dîner de cons", "Le Dîner de cons", std::nullopt, {"FR"}},
+        VodTitleCase{"🇬🇧🇫🇷 Paddington", "Paddington", std::nullopt, {"EN", "FR"}},
+        VodTitleCase{"Narcos-FR", "Narcos", std::nullopt, {"FR"}},
+        VodTitleCase{"Dark-se", "Dark se", std::nullopt, {}},
+        VodTitleCase{"Vikram (Tamil + English) 2022", "Vikram", y("2022"), {"TAMIL", "EN"}},
+        VodTitleCase{"La Casa de Papel sub ita", "La Casa de Papel", std::nullopt, {"VOSTIT"}},
+        VodTitleCase{"Joker [VOSTFR] [VOSTFR]", "Joker", std::nullopt, {"VOSTFR", "VOSTFR"}},
+        VodTitleCase{"Le Parrain FRENCH HDRip x264", "Le Parrain", std::nullopt, {"HDRIP", "X264", "FR"}},
+        VodTitleCase{"▎FR▎ Intouchables", "Intouchables", std::nullopt, {"FR"}},
+        VodTitleCase{"(VOSTFR) Parasite", "Parasite", std::nullopt, {"VOSTFR"}},
+        VodTitleCase{"[ ] Titanic ()", "Titanic", std::nullopt, {}},
+        VodTitleCase{"1999", "1999", std::nullopt, {}}));
+
+struct ComparisonCase {
+    const char *input;
+    const char *key;
+};
+
+class NormalizeForComparison : public ::testing::TestWithParam<ComparisonCase> {};
+
+TEST_P(NormalizeForComparison, KeepsOnlyComparableLetters)
+{
+    EXPECT_EQ(normalizeForComparison(QString::fromUtf8(GetParam().input)), QString::fromUtf8(GetParam().key));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NormalizeForComparison,
+                         ::testing::Values(ComparisonCase{"Amélie!", "amélie"}, ComparisonCase{"L'Été", "l été"},
+                                           ComparisonCase{"Señor", "se or"}, ComparisonCase{"Москва", "москва"},
+                                           ComparisonCase{"Ёлки 2", "елки 2"},
+                                           ComparisonCase{"Señor Москва", "se or москва"},
+                                           ComparisonCase{"  The   Matrix\u00a0Reloaded ", "the matrix reloaded"},
+                                           ComparisonCase{"🎬🎬", ""}, ComparisonCase{"!!!", ""}));
+
+TEST(TitlesRepresentSameFilm, YearsAndContainmentDecide)
+{
+    const auto y = [](const char *s) { return std::optional<QString>(QString::fromLatin1(s)); };
+    EXPECT_TRUE(titlesRepresentSameFilm(u"matrix", u"matrix", y("1999"), y("2000")));
+    EXPECT_FALSE(titlesRepresentSameFilm(u"matrix", u"matrix", y("1999"), y("2001")));
+    EXPECT_FALSE(titlesRepresentSameFilm(u"matrix a", u"matrix b", y("1999"), y("2000")));
+    EXPECT_TRUE(titlesRepresentSameFilm(u"matrix", u"matrix", std::nullopt, y("2001")));
+    EXPECT_TRUE(titlesRepresentSameFilm(u"the lord of the rings the fellowship of the ring",
+                                        u"lord of the rings the fellowship of the ring", std::nullopt,
+                                        std::nullopt));
+    EXPECT_FALSE(titlesRepresentSameFilm(u"alien", u"aliens", std::nullopt, std::nullopt));
+}
+
+TEST(TitlesRepresentSameFilm, EmptyKeysNeverMatch)
+{
+    // Emoji- or punctuation-only titles all give the empty key; they are not one film.
+    EXPECT_FALSE(titlesRepresentSameFilm(u"", u"", std::nullopt, std::nullopt));
+    EXPECT_FALSE(titlesRepresentSameFilm(u"", u"", QStringLiteral("2001"), QStringLiteral("2001")));
+    EXPECT_FALSE(titlesRepresentSameFilm(u"", u"matrix", std::nullopt, std::nullopt));
+}
+
+TEST(TitleYear, FirstStandaloneYearOnly)
+{
+    EXPECT_EQ(titleYear4(QStringLiteral("2019-05-01")), QStringLiteral("2019"));
+    EXPECT_EQ(titleYear4(QStringLiteral("x19991 1984")), QStringLiteral("1984"));
+    EXPECT_EQ(titleYear4(QStringLiteral("1850")), std::nullopt);
+    EXPECT_EQ(titleYear4(std::nullopt), std::nullopt);
+    EXPECT_EQ(titleForTmdbSearch(u"FR - "), QStringLiteral("FR"));
+    EXPECT_EQ(titleForTmdbSearch(u"  [ ]  "), QStringLiteral("[ ]"));
+}
+
+struct EpisodeCase {
+    const char *title;
+    const char *show;
+    const char *expected;
+    std::optional<int> season;
+    std::optional<int> episode;
+};
+
+class ParseEpisodeTitle : public ::testing::TestWithParam<EpisodeCase> {};
+
+TEST_P(ParseEpisodeTitle, SplitsCodeAndShowName)
+{
+    const auto &c = GetParam();
+    const auto parts = parseIptvEpisodeTitleParts(QString::fromUtf8(c.title), QString::fromUtf8(c.show));
+    EXPECT_EQ(parts.title, QString::fromUtf8(c.expected));
+    EXPECT_EQ(parts.season, c.season);
+    EXPECT_EQ(parts.episode, c.episode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Episodes, ParseEpisodeTitle,
+    ::testing::Values(EpisodeCase{"Breaking Bad S01E02 Cat's in the Bag", "Breaking Bad", "Cat's in the Bag", 1, 2},
+                      EpisodeCase{"1x05 - Pilot", "Lost", "Pilot", 1, 5},
+                      EpisodeCase{"The Beginning", "Show", "The Beginning", std::nullopt, std::nullopt},
+                      EpisodeCase{"E03 - Finale", "Show", "Finale", std::nullopt, std::nullopt},
+                      EpisodeCase{"Dark S02 E08", "Dark", "Dark S02 E08", 2, 8}));
+
+TEST(FoldLetters, SuperscriptRunsBecomeSeparateWords)
+{
+    EXPECT_EQ(foldSuperscriptLetters(QStringLiteral("Title\u1D34\u1D30")), QStringLiteral("Title HD"));
+    EXPECT_EQ(foldSuperscriptLetters(QStringLiteral("\u1D34\u1D30 News")), QStringLiteral(" HD  News"));
+    const QString plain = QStringLiteral("Plain");
+    EXPECT_EQ(foldSuperscriptLetters(plain).constData(), plain.constData());
+}
+
+TEST(FoldLetters, LookalikesFoldOnlyInMixedWords)
+{
+    // "Nеtflix" with a Cyrillic е, and a whole Cyrillic word that must stay.
+    EXPECT_EQ(foldLookalikeLetters(QStringLiteral("N\u0435tflix \u0421\u0410\u041c")),
+              QStringLiteral("Netflix \u0421\u0410\u041c"));
+    EXPECT_EQ(foldLookalikeLetters(QStringLiteral("\u041c\u043e\u0441\u043a\u0432\u0430")),
+              QStringLiteral("\u041c\u043e\u0441\u043a\u0432\u0430"));
+    EXPECT_EQ(foldLookalikeLetters(QStringLiteral("\u01a7\u0410")), QStringLiteral("SA"));
+}
+
+TEST(FoldLetters, AccentTables)
+{
+    EXPECT_EQ(foldLatinAccents(QStringLiteral("ÉCOLE Œuvre Ñandú")), QStringLiteral("eCOLE oeuvre nandu"));
+    EXPECT_EQ(foldedTitleKey(u"la cité œuvre ñ"), QStringLiteral("laciteoeuvren"));
+}
+
+}  // namespace
