@@ -1,0 +1,584 @@
+// State cells: named observable values in one application-wide ProviderContainer. A cell is built
+// lazily from its provider, rebuilds when a cell it watched changes, and notifies its listeners.
+// Single-threaded: use cells on the UI thread only.
+//
+//   inline const auto counterProvider = fw::Provider<int>([](fw::Ref &) { return 1; });
+//   inline const auto doubledProvider = fw::Provider<int>([](fw::Ref &ref) { return ref.watch(counterProvider) * 2; });
+//   class CountNotifier : public fw::Notifier<int> {
+//   public:
+//       int build() override { return ref().watch(counterProvider); }
+//       void increment() { setState(state() + 1); }
+//   };
+//   inline const auto countProvider = fw::NotifierProvider<CountNotifier>({.name = "countProvider"});
+//   inline const auto userProvider = fw::FutureProviderFamily<User, int>(
+//       [](fw::Ref &ref, const int &id) -> QCoro::Task<User> { co_return co_await fetchUser(id); },
+//       {.autoDispose = true, .disposeDelay = 300s});
+//
+//   fw::ProviderContainer c({counterProvider.overrideWithValue(5)});
+//   c.read(countProvider.notifier()).increment();          // notifier of a NotifierProvider
+//   fw::Subscription s = c.listen(doubledProvider, [](const int &v) { ... });
+//   const fw::AsyncValue<User> &u = c.read(userProvider(42)); // loading / data / error
+//
+// Kinds: Provider<T>, NotifierProvider<N>, FutureProvider<T>, AsyncNotifierProvider<N>, and the
+// same with ...Family<..., Arg> (one cell per key; Arg needs == and std::hash or qHash).
+// Options: {.name, .autoDispose, .disposeDelay}. Ref: watch, read, select, listen, watchAsync,
+// invalidate, invalidateSelf, onDispose, keepAlive. A cycle throws CellCycleError from the build;
+// setting any state while a build runs throws CellError. References returned by read/watch stay
+// valid until that cell changes.
+#pragma once
+
+#include "cell_nodes.h"
+
+#include <deque>
+#include <initializer_list>
+#include <unordered_map>
+
+namespace tavoro::fw {
+
+namespace detail {
+
+template<typename V> class ChangeAwaiter;
+
+template<typename Arg>
+struct ArgHash {
+    std::size_t operator()(const Arg &arg) const
+    {
+        if constexpr (requires { std::hash<Arg>{}(arg); })
+            return std::hash<Arg>{}(arg);
+        else
+            return static_cast<std::size_t>(qHash(arg, 0));
+    }
+};
+
+class FamilyTableBase {
+public:
+    virtual ~FamilyTableBase() = default;
+    virtual void erase(const void *key) = 0;
+    virtual void collect(std::vector<Ref *> &out) const = 0;
+};
+
+template<typename Arg>
+class FamilyTable final : public FamilyTableBase {
+public:
+    void erase(const void *key) override
+    {
+        auto it = members.find(*static_cast<const Arg *>(key));
+        if (it != members.end())
+            members.erase(it);
+    }
+    void collect(std::vector<Ref *> &out) const override
+    {
+        for (const auto &[arg, node] : members)
+            out.push_back(node);
+    }
+    std::unordered_map<Arg, Ref *, ArgHash<Arg>> members;
+};
+
+template<typename Handle> struct NotifierOf;
+
+template<typename NodeT>
+class SingleProvider : public ProviderBase {
+public:
+    using NodeType = NodeT;
+    using Value = typename NodeT::Value;
+    using Build = typename NodeT::Build;
+
+    NodeT *nodeIn(ProviderContainer &c) const;
+    NodeT *findIn(const ProviderContainer &c) const;
+    // Replaces the build in one container.
+    Override overrideWith(Build build) const { return Override(id(), std::make_shared<const Build>(std::move(build))); }
+
+protected:
+    SingleProvider(Build build, CellOptions options) : ProviderBase(options), m_build(std::move(build)) {}
+    Build m_build;
+};
+
+template<typename Family>
+class FamilyMember {
+public:
+    using NodeType = typename Family::NodeType;
+    using Value = typename Family::Value;
+    using Arg = typename Family::Arg;
+
+    FamilyMember(const Family &family, Arg arg) : m_family(&family), m_arg(std::move(arg)) {}
+    NodeType *nodeIn(ProviderContainer &c) const { return m_family->nodeIn(c, m_arg); }
+    NodeType *findIn(const ProviderContainer &c) const { return m_family->findIn(c, m_arg); }
+    auto notifier() const
+        requires requires(NodeType *n) { n->notifier(); }
+    {
+        return NotifierOf<FamilyMember>{*this};
+    }
+    const Family &family() const { return *m_family; }
+    const Arg &arg() const { return m_arg; }
+
+private:
+    const Family *m_family;
+    Arg m_arg;
+};
+
+template<typename NodeT, typename ArgT>
+class FamilyProvider : public ProviderBase {
+public:
+    using NodeType = NodeT;
+    using Value = typename NodeT::Value;
+    using Build = typename NodeT::Build;
+    using Arg = ArgT;
+
+    FamilyMember<FamilyProvider> operator()(Arg arg) const { return FamilyMember<FamilyProvider>(*this, std::move(arg)); }
+    NodeT *nodeIn(ProviderContainer &c, const Arg &arg) const;
+    NodeT *findIn(const ProviderContainer &c, const Arg &arg) const;
+    Override overrideWith(Build build) const { return Override(id(), std::make_shared<const Build>(std::move(build))); }
+
+protected:
+    FamilyProvider(Build build, CellOptions options) : ProviderBase(options), m_build(std::move(build)) {}
+    Build m_build;
+};
+
+// p.notifier(): read() gives the notifier object instead of its state.
+template<typename Handle>
+struct NotifierOf {
+    Handle handle;
+};
+
+template<typename P>
+struct SingleRef {
+    using NodeType = typename P::NodeType;
+    using Value = typename P::Value;
+    const P *provider;
+    NodeType *nodeIn(ProviderContainer &c) const { return provider->nodeIn(c); }
+    NodeType *findIn(const ProviderContainer &c) const { return provider->findIn(c); }
+};
+
+template<typename N>
+std::function<std::shared_ptr<N>()> defaultNotifierFactory()
+{
+    return [] { return std::make_shared<N>(); };
+}
+
+} // namespace detail
+
+// A cell computed by a function of other cells.
+template<typename T>
+class Provider : public detail::SingleProvider<detail::FnNode<T, void>> {
+public:
+    using Build = typename detail::FnNode<T, void>::Build;
+    explicit Provider(Build build, CellOptions options = {}) : detail::SingleProvider<detail::FnNode<T, void>>(std::move(build), options) {}
+    Override overrideWithValue(T value) const
+    {
+        return this->overrideWith([v = std::move(value)](Ref &) { return v; });
+    }
+};
+
+template<typename T, typename Arg>
+class ProviderFamily : public detail::FamilyProvider<detail::FnNode<T, Arg>, Arg> {
+public:
+    using Build = typename detail::FnNode<T, Arg>::Build;
+    explicit ProviderFamily(Build build, CellOptions options = {}) : detail::FamilyProvider<detail::FnNode<T, Arg>, Arg>(std::move(build), options) {}
+};
+
+// A cell owning mutable state through a notifier N (derived from Notifier<T>).
+template<typename N, typename T = typename N::State>
+class NotifierProvider : public detail::SingleProvider<detail::NotifierNode<N, void>> {
+    static_assert(std::is_same_v<T, typename N::State>, "NotifierProvider<N, T>: T must be the notifier's state type");
+    using Base = detail::SingleProvider<detail::NotifierNode<N, void>>;
+
+public:
+    using Build = typename Base::Build;
+    explicit NotifierProvider(CellOptions options = {}) : Base(detail::defaultNotifierFactory<N>(), options) {}
+    explicit NotifierProvider(Build factory, CellOptions options = {}) : Base(std::move(factory), options) {}
+    auto notifier() const { return detail::NotifierOf<detail::SingleRef<NotifierProvider>>{{this}}; }
+    // Uses an existing notifier object (one cell at a time).
+    Override overrideWithNotifier(std::shared_ptr<N> notifier) const
+    {
+        return this->overrideWith([notifier] { return notifier; });
+    }
+};
+
+// One notifier cell per key; N derives from FamilyNotifier<T, Arg>.
+template<typename N>
+class NotifierProviderFamily : public detail::FamilyProvider<detail::NotifierNode<N, typename N::ArgType>, typename N::ArgType> {
+    using Base = detail::FamilyProvider<detail::NotifierNode<N, typename N::ArgType>, typename N::ArgType>;
+
+public:
+    using Build = typename Base::Build;
+    explicit NotifierProviderFamily(CellOptions options = {}) : Base(detail::defaultNotifierFactory<N>(), options) {}
+    explicit NotifierProviderFamily(Build factory, CellOptions options = {}) : Base(std::move(factory), options) {}
+};
+
+// An asynchronous cell: its value is AsyncValue<T>, built by a task.
+template<typename T>
+class FutureProvider : public detail::SingleProvider<detail::FutureNode<T, void>> {
+    using Base = detail::SingleProvider<detail::FutureNode<T, void>>;
+
+public:
+    using Build = typename Base::Build;
+    explicit FutureProvider(Build build, CellOptions options = {}) : Base(std::move(build), options) {}
+    Override overrideWithValue(T value) const
+    {
+        return this->overrideWith([v = std::move(value)](Ref &) -> QCoro::Task<T> { co_return v; });
+    }
+};
+
+template<typename T, typename Arg>
+class FutureProviderFamily : public detail::FamilyProvider<detail::FutureNode<T, Arg>, Arg> {
+    using Base = detail::FamilyProvider<detail::FutureNode<T, Arg>, Arg>;
+
+public:
+    using Build = typename Base::Build;
+    explicit FutureProviderFamily(Build build, CellOptions options = {}) : Base(std::move(build), options) {}
+};
+
+// An asynchronous notifier cell; N derives from AsyncNotifier<T>.
+template<typename N>
+class AsyncNotifierProvider : public detail::SingleProvider<detail::AsyncNotifierNode<N, void>> {
+    using Base = detail::SingleProvider<detail::AsyncNotifierNode<N, void>>;
+
+public:
+    using Build = typename Base::Build;
+    explicit AsyncNotifierProvider(CellOptions options = {}) : Base(detail::defaultNotifierFactory<N>(), options) {}
+    explicit AsyncNotifierProvider(Build factory, CellOptions options = {}) : Base(std::move(factory), options) {}
+    auto notifier() const { return detail::NotifierOf<detail::SingleRef<AsyncNotifierProvider>>{{this}}; }
+    Override overrideWithNotifier(std::shared_ptr<N> notifier) const
+    {
+        return this->overrideWith([notifier] { return notifier; });
+    }
+};
+
+template<typename N>
+class AsyncNotifierProviderFamily
+    : public detail::FamilyProvider<detail::AsyncNotifierNode<N, typename N::ArgType>, typename N::ArgType> {
+    using Base = detail::FamilyProvider<detail::AsyncNotifierNode<N, typename N::ArgType>, typename N::ArgType>;
+
+public:
+    using Build = typename Base::Build;
+    explicit AsyncNotifierProviderFamily(CellOptions options = {}) : Base(detail::defaultNotifierFactory<N>(), options) {}
+    explicit AsyncNotifierProviderFamily(Build factory, CellOptions options = {}) : Base(std::move(factory), options) {}
+};
+
+// Holds every cell of the application (or of one test).
+class ProviderContainer {
+public:
+    ProviderContainer();
+    ProviderContainer(std::initializer_list<Override> overrides);
+    explicit ProviderContainer(std::vector<Override> overrides);
+    ~ProviderContainer();
+    ProviderContainer(const ProviderContainer &) = delete;
+    ProviderContainer &operator=(const ProviderContainer &) = delete;
+
+    // The cell's value (built if needed), or for p.notifier() its notifier. Rethrows a build error.
+    template<typename P> decltype(auto) read(const P &provider);
+    // fn(next) or fn(const V *previous, next) after each change; keeps the cell alive.
+    template<typename P, typename F> [[nodiscard]] Subscription listen(const P &provider, F &&fn, bool fireImmediately = false);
+    // Drops the value; the cell rebuilds when next read (at once if something listens).
+    template<typename P> void invalidate(const P &provider);
+    // invalidate() then read().
+    template<typename P> decltype(auto) refresh(const P &provider);
+    // Waits until an asynchronous cell settles; its data, or its error thrown.
+    template<typename P> auto readAsync(const P &provider) -> QCoro::Task<typename P::Value::ValueType>;
+    // Whether the cell currently exists (has not been disposed).
+    template<typename P> bool exists(const P &provider) const;
+
+    std::size_t cellCount() const { return m_cellCount; }
+
+private:
+    friend class Ref;
+    friend class KeepAliveLink;
+    template<typename> friend class detail::SingleProvider;
+    template<typename, typename> friend class detail::FamilyProvider;
+    template<typename> friend class detail::ChangeAwaiter;
+
+    template<typename Build> const Build &buildFor(const detail::ProviderBase &p, const Build &own) const
+    {
+        const std::shared_ptr<const void> *o = findOverride(p.id());
+        return o ? *static_cast<const Build *>(o->get()) : own;
+    }
+    const std::shared_ptr<const void> *findOverride(std::uint32_t id) const;
+    Ref *&singleSlot(std::uint32_t id);
+    Ref *singleAt(std::uint32_t id) const { return id < m_singles.size() ? m_singles[id] : nullptr; }
+    template<typename Arg> detail::FamilyTable<Arg> &familyTable(std::uint32_t id);
+    template<typename Arg> const detail::FamilyTable<Arg> *findFamilyTable(std::uint32_t id) const
+    {
+        return id < m_families.size() ? static_cast<const detail::FamilyTable<Arg> *>(m_families[id].get()) : nullptr;
+    }
+    std::unique_ptr<detail::FamilyTableBase> &familySlot(std::uint32_t id);
+
+    Ref *adopt(Ref *node);
+    void ensureFresh(Ref *node);
+    void rebuild(Ref *node);
+    // A build of `reader` reads `source`: cycle check, then brings it up to date.
+    void freshFor(Ref *reader, Ref *source);
+    void afterRead(Ref *node);
+    void invalidateNode(Ref *node);
+    void markDirty(Ref *node);
+    void markCheckBelow(Ref *node);
+    void enqueue(Ref *node);
+    void flush();
+    void scheduleDisposeIfUnused(Ref *node);
+    void cancelDispose(Ref *node);
+    void dispose(Ref *node);
+    std::vector<Ref *> allNodes() const;
+    [[noreturn]] void throwCycle(Ref *node) const;
+
+    template<typename P> decltype(auto) valueOf(const P &provider);
+    template<typename V> static QCoro::Task<typename V::ValueType> awaitSettled(ProviderContainer &c, detail::ValueNode<V> *node, Subscription keep);
+
+    std::shared_ptr<int> m_life{std::make_shared<int>(0)};
+    std::vector<std::shared_ptr<const void>> m_overrides; // by provider id
+    std::vector<Ref *> m_singles;                          // by provider id
+    std::vector<std::unique_ptr<detail::FamilyTableBase>> m_families; // by family id
+    std::deque<Ref *> m_queue;
+    std::vector<Ref *> m_buildStack;
+    std::vector<Ref *> m_markStack;
+    std::size_t m_cellCount{0};
+    bool m_flushing{false};
+    bool m_tearingDown{false};
+};
+
+// The container QML-side view models use; start-up sets it.
+ProviderContainer &appContainer();
+void setAppContainer(ProviderContainer *container);
+bool hasAppContainer();
+
+// ---- implementation ----
+
+namespace detail {
+
+template<typename NodeT>
+NodeT *SingleProvider<NodeT>::nodeIn(ProviderContainer &c) const
+{
+    Ref *&slot = c.singleSlot(id());
+    if (!slot)
+        slot = c.adopt(new NodeT(c, *this, c.buildFor<Build>(*this, m_build), nullptr));
+    return static_cast<NodeT *>(slot);
+}
+
+template<typename NodeT>
+NodeT *SingleProvider<NodeT>::findIn(const ProviderContainer &c) const
+{
+    return static_cast<NodeT *>(c.singleAt(id()));
+}
+
+template<typename NodeT, typename ArgT>
+NodeT *FamilyProvider<NodeT, ArgT>::nodeIn(ProviderContainer &c, const Arg &arg) const
+{
+    auto &table = c.familyTable<Arg>(id());
+    auto [it, inserted] = table.members.try_emplace(arg, nullptr);
+    if (inserted) {
+        try {
+            it->second = c.adopt(new NodeT(c, *this, c.buildFor<Build>(*this, m_build), &it->first));
+        } catch (...) {
+            table.members.erase(it);
+            throw;
+        }
+    }
+    return static_cast<NodeT *>(it->second);
+}
+
+template<typename NodeT, typename ArgT>
+NodeT *FamilyProvider<NodeT, ArgT>::findIn(const ProviderContainer &c, const Arg &arg) const
+{
+    const auto *table = c.findFamilyTable<Arg>(id());
+    if (!table)
+        return nullptr;
+    auto it = table->members.find(arg);
+    return it == table->members.end() ? nullptr : static_cast<NodeT *>(it->second);
+}
+
+template<typename T> struct IsNotifierOf : std::false_type {};
+template<typename H> struct IsNotifierOf<NotifierOf<H>> : std::true_type {};
+template<typename P>
+concept FamilyHandle = requires { typename P::Arg; } && std::is_base_of_v<FamilyProvider<typename P::NodeType, typename P::Arg>, P>;
+
+// Resumes a coroutine when a cell's value changes.
+template<typename V>
+class ChangeAwaiter {
+public:
+    ChangeAwaiter(ProviderContainer &c, ValueNode<V> *node) : m_container(c), m_node(node) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h);
+    void await_resume() { m_sub.close(); }
+
+private:
+    ProviderContainer &m_container;
+    ValueNode<V> *m_node;
+    Subscription m_sub;
+};
+
+} // namespace detail
+
+template<typename Arg>
+detail::FamilyTable<Arg> &ProviderContainer::familyTable(std::uint32_t id)
+{
+    if (id < m_families.size() && m_families[id])
+        return *static_cast<detail::FamilyTable<Arg> *>(m_families[id].get());
+    auto &slot = familySlot(id);
+    slot = std::make_unique<detail::FamilyTable<Arg>>();
+    return *static_cast<detail::FamilyTable<Arg> *>(slot.get());
+}
+
+template<typename P>
+decltype(auto) ProviderContainer::valueOf(const P &provider)
+{
+    if constexpr (detail::IsNotifierOf<P>::value) {
+        auto *node = provider.handle.nodeIn(*this);
+        ensureFresh(node);
+        afterRead(node);
+        return node->notifier();
+    } else {
+        auto *node = provider.nodeIn(*this);
+        ensureFresh(node);
+        afterRead(node);
+        return node->get();
+    }
+}
+
+template<typename P>
+decltype(auto) ProviderContainer::read(const P &provider)
+{
+    return valueOf(provider);
+}
+
+template<typename P, typename F>
+Subscription ProviderContainer::listen(const P &provider, F &&fn, bool fireImmediately)
+{
+    using V = typename P::Value;
+    auto *node = provider.nodeIn(*this);
+    ensureFresh(node);
+    auto wrapped = detail::wrapListener<V>(std::forward<F>(fn));
+    const std::uint64_t id = node->addListener(wrapped);
+    Subscription sub(m_life, node, id);
+    if (fireImmediately) {
+        if (const V *v = node->valueOrNull())
+            wrapped(nullptr, *v);
+    }
+    flush();
+    return sub;
+}
+
+template<typename P>
+void ProviderContainer::invalidate(const P &provider)
+{
+    if constexpr (detail::FamilyHandle<P>) {
+        const auto *table = findFamilyTable<typename P::Arg>(provider.id());
+        if (!table)
+            return;
+        std::vector<Ref *> members;
+        table->collect(members);
+        for (Ref *n : members)
+            invalidateNode(n);
+    } else if (Ref *node = provider.findIn(*this)) {
+        invalidateNode(node);
+    }
+    flush();
+}
+
+template<typename P>
+decltype(auto) ProviderContainer::refresh(const P &provider)
+{
+    invalidate(provider);
+    return read(provider);
+}
+
+template<typename P>
+bool ProviderContainer::exists(const P &provider) const
+{
+    return provider.findIn(*this) != nullptr;
+}
+
+template<typename V>
+void detail::ChangeAwaiter<V>::await_suspend(std::coroutine_handle<> h)
+{
+    const std::uint64_t id = m_node->addListener([h](const V *, const V &) { h.resume(); });
+    m_sub = Subscription(m_container.m_life, m_node, id);
+}
+
+template<typename P>
+auto ProviderContainer::readAsync(const P &provider) -> QCoro::Task<typename P::Value::ValueType>
+{
+    using V = typename P::Value;
+    auto *node = provider.nodeIn(*this);
+    // Listening keeps an auto-dispose cell alive while we wait.
+    Subscription keep = listen(provider, [](const V &) {});
+    return awaitSettled<V>(*this, node, std::move(keep));
+}
+
+template<typename V>
+QCoro::Task<typename V::ValueType> ProviderContainer::awaitSettled(ProviderContainer &c, detail::ValueNode<V> *node, Subscription keep)
+{
+    while (true) {
+        c.ensureFresh(node);
+        const V &v = node->get();
+        if (!v.isLoading()) {
+            if (v.hasError())
+                std::rethrow_exception(v.error());
+            co_return v.value();
+        }
+        co_await detail::ChangeAwaiter<V>(c, node);
+    }
+}
+
+template<typename P>
+decltype(auto) Ref::watch(const P &provider)
+{
+    static_assert(!detail::IsNotifierOf<P>::value, "watch the provider, read its notifier");
+    throwIfDisposed();
+    auto *source = provider.nodeIn(*m_container);
+    linkTo(source, true);
+    m_container->freshFor(this, source);
+    return source->get();
+}
+
+template<typename P>
+decltype(auto) Ref::read(const P &provider)
+{
+    throwIfDisposed();
+    if constexpr (detail::IsNotifierOf<P>::value) {
+        auto *source = provider.handle.nodeIn(*m_container);
+        m_container->freshFor(this, source);
+        m_container->afterRead(source);
+        return source->notifier();
+    } else {
+        auto *source = provider.nodeIn(*m_container);
+        m_container->freshFor(this, source);
+        m_container->afterRead(source);
+        return source->get();
+    }
+}
+
+template<typename P, typename F>
+auto Ref::select(const P &provider, F &&fn)
+{
+    using V = typename P::Value;
+    using S = std::decay_t<std::invoke_result_t<F &, const V &>>;
+    static_assert(detail::kCellComparable<S>, "select() needs a value with ==");
+    throwIfDisposed();
+    auto *source = provider.nodeIn(*m_container);
+    const std::size_t edge = linkTo(source, false);
+    m_container->freshFor(this, source);
+    S selected = std::invoke(fn, source->get());
+    m_deps[edge].selectors.push_back(std::make_unique<detail::Selector<V, S, std::decay_t<F>>>(std::forward<F>(fn), selected));
+    return selected;
+}
+
+template<typename P, typename F>
+void Ref::listen(const P &provider, F &&fn, bool fireImmediately)
+{
+    throwIfDisposed();
+    m_subscriptions.push_back(m_container->listen(provider, std::forward<F>(fn), fireImmediately));
+}
+
+template<typename P>
+auto Ref::watchAsync(const P &provider)
+{
+    watch(provider);
+    return m_container->readAsync(provider);
+}
+
+template<typename P>
+void Ref::invalidate(const P &provider)
+{
+    throwIfDisposed();
+    m_container->invalidate(provider);
+}
+
+} // namespace tavoro::fw

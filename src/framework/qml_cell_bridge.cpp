@@ -1,0 +1,10 @@
+#include "qml_cell_bridge.h"
+
+namespace tavoro::fw {
+
+QmlCellBridge::QmlCellBridge()
+    : m_container(&appContainer())
+{
+}
+
+} // namespace tavoro::fw

@@ -1,0 +1,68 @@
+// Lets a QObject view model follow cells: C++ reads the cells, QML binds to the model's
+// Q_PROPERTYs, and each bound cell emits the property's NOTIFY signal when it changes.
+//
+//   class CounterViewModel : public QObject {
+//       Q_OBJECT
+//       Q_PROPERTY(int count READ count NOTIFY countChanged)
+//   public:
+//       CounterViewModel() { m_cells.bind(counterProvider, this, &CounterViewModel::countChanged); }
+//       int count() { return m_cells.read(counterProvider); }
+//   signals:
+//       void countChanged();
+//   private:
+//       fw::QmlCellBridge m_cells; // on fw::appContainer() unless given another
+//   };
+#pragma once
+
+#include "cells.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace tavoro::fw {
+
+class QmlCellBridge {
+public:
+    QmlCellBridge();
+    explicit QmlCellBridge(ProviderContainer &container) : m_container(&container) {}
+
+    // Emits signal on object after each change of the cell (and keeps the cell alive).
+    template<typename P, typename Obj, typename... SignalArgs>
+    void bind(const P &provider, Obj *object, void (Obj::*signal)(SignalArgs...))
+    {
+        static_assert(std::is_base_of_v<QObject, Obj>, "bind a QObject's signal");
+        QPointer<Obj> guard(object);
+        using V = typename P::Value;
+        m_subscriptions.push_back(m_container->listen(provider, [guard, signal](const V &value) {
+            if (!guard)
+                return;
+            if constexpr (sizeof...(SignalArgs) == 0)
+                (guard.data()->*signal)();
+            else
+                (guard.data()->*signal)(value);
+        }));
+    }
+
+    // Calls fn(next) or fn(const V *previous, next) after each change of the cell.
+    template<typename P, typename F>
+    void bind(const P &provider, F &&fn)
+    {
+        m_subscriptions.push_back(m_container->listen(provider, std::forward<F>(fn)));
+    }
+
+    template<typename P>
+    decltype(auto) read(const P &provider) const
+    {
+        return m_container->read(provider);
+    }
+
+    ProviderContainer &container() const { return *m_container; }
+    // Drops every binding (e.g. before rebinding to other keys).
+    void clear() { m_subscriptions.clear(); }
+
+private:
+    ProviderContainer *m_container;
+    std::vector<Subscription> m_subscriptions;
+};
+
+} // namespace tavoro::fw
