@@ -1,90 +1,130 @@
 #include "json_read.h"
 
-namespace tavoro::jsonread {
+#include "text_utils.h"
 
-std::optional<QString> optString(const QJsonValue &v)
+#include <QLocale>
+
+#include <cmath>
+
+namespace tavoro {
+
+std::optional<QString> jsonText(const QJsonValue &v)
 {
-    if (v.isString())
+    switch (v.type()) {
+    case QJsonValue::String:
         return v.toString();
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
-    }
-    if (v.isBool())
+    case QJsonValue::Bool:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return std::nullopt;
-}
-
-QString string(const QJsonValue &v, const QString &fallback)
-{
-    return optString(v).value_or(fallback);
-}
-
-std::optional<qint64> optInt(const QJsonValue &v)
-{
-    if (v.isDouble()) {
+    case QJsonValue::Double: {
         const double d = v.toDouble();
-        if (d != d || d > 9.2e18 || d < -9.2e18)
-            return std::nullopt;
-        return static_cast<qint64>(d);
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.007199254740992e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
-    if (v.isString()) {
-        const QString s = v.toString().trimmed();
-        bool ok = false;
-        const qint64 n = s.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = s.toDouble(&ok);
-        if (ok && d == d && d < 9.2e18 && d > -9.2e18)
-            return static_cast<qint64>(d);
+    default:
+        return std::nullopt;
     }
+}
+
+QString jsonTextOr(const QJsonValue &v, const QString &fallback)
+{
+    return jsonText(v).value_or(fallback);
+}
+
+std::optional<qint64> jsonWholeNumber(const QJsonValue &v)
+{
+    if (v.type() == QJsonValue::Double) {
+        // integers beyond double precision arrive as qint64 and must not be rounded
+        const QVariant var = v.toVariant();
+        if (var.typeId() == QMetaType::LongLong)
+            return var.toLongLong();
+    }
+    const auto text = jsonText(v);
+    qint64 n = 0;
+    if (text && textutil::parseDecimalInt(*text, &n))
+        return n;
     return std::nullopt;
 }
 
-qint64 integer(const QJsonValue &v, qint64 fallback)
+std::optional<double> jsonDecimal(const QJsonValue &v)
 {
-    return optInt(v).value_or(fallback);
-}
-
-std::optional<double> optDouble(const QJsonValue &v)
-{
-    if (v.isDouble())
+    if (v.type() == QJsonValue::Double)
         return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok)
-            return d;
+    const auto text = jsonText(v);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double d = textutil::trimmed(*text).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+QJsonValue jsonFirstPresent(const QJsonObject &o, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isUndefined() && !v.isNull())
+            return v;
     }
-    return std::nullopt;
+    return QJsonValue(QJsonValue::Undefined);
 }
 
-double number(const QJsonValue &v, double fallback)
+QJsonValue optionalToJson(const std::optional<QString> &v)
 {
-    return optDouble(v).value_or(fallback);
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
 }
 
-std::optional<bool> optBool(const QJsonValue &v)
+QJsonValue optionalToJson(const std::optional<qint64> &v)
 {
-    if (v.isBool())
-        return v.toBool();
-    if (v.isDouble())
-        return v.toDouble() != 0;
-    if (v.isString()) {
-        const QString s = v.toString().trimmed().toLower();
-        if (s == u"true" || s == u"1")
-            return true;
-        if (s == u"false" || s == u"0")
-            return false;
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue optionalToJson(const std::optional<double> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject asJsonMap(const QJsonValue &v)
+{
+    return v.isObject() ? v.toObject() : QJsonObject();
+}
+
+std::optional<QJsonObject> asJsonMapOrNull(const QJsonValue &v)
+{
+    if (!v.isObject())
+        return std::nullopt;
+    return v.toObject();
+}
+
+QJsonArray asJsonList(const QJsonValue &v)
+{
+    if (v.isArray())
+        return v.toArray();
+    if (v.isObject()) {
+        // QJsonObject iterates in key order; the panel's own order is not kept by Qt
+        QJsonArray out;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.append(it.value());
+        return out;
     }
-    return std::nullopt;
+    return {};
 }
 
-bool boolean(const QJsonValue &v, bool fallback)
+QList<QPair<QString, QJsonValue>> asJsonKeyedEntries(const QJsonValue &v)
 {
-    return optBool(v).value_or(fallback);
+    QList<QPair<QString, QJsonValue>> out;
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.append({it.key(), it.value()});
+    } else if (v.isArray()) {
+        const QJsonArray a = v.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i)
+            out.append({QString::number(i), a.at(i)});
+    }
+    return out;
 }
 
-}  // namespace tavoro::jsonread
+}  // namespace tavoro

@@ -1,26 +1,37 @@
 #pragma once
 
+// Lenient readers for provider and stored JSON. Panels send numbers as text and text as
+// numbers; a value of a kind that cannot be read gives none, and callers apply defaults.
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
 
 namespace tavoro {
 
-// Lenient readers for panel JSON: panels send numbers as strings and strings as numbers;
-// a value of a kind that cannot be read gives the caller's default.
-namespace jsonread {
+// The value's text form: texts as they are, numbers in decimal, booleans as true/false;
+// none for a missing value, null, a list or an object.
+std::optional<QString> jsonText(const QJsonValue &v);
+QString jsonTextOr(const QJsonValue &v, const QString &fallback = {});
+// The text parsed as a decimal integer (surrounding white space ignored); "42.0" gives none.
+std::optional<qint64> jsonWholeNumber(const QJsonValue &v);
+// The text parsed as a decimal number (surrounding white space ignored).
+std::optional<double> jsonDecimal(const QJsonValue &v);
+// The first key of the list whose value is present (not missing and not null).
+QJsonValue jsonFirstPresent(const QJsonObject &o, std::initializer_list<const char *> keys);
 
-std::optional<QString> optString(const QJsonValue &v);
-QString string(const QJsonValue &v, const QString &fallback = {});
-std::optional<qint64> optInt(const QJsonValue &v);
-qint64 integer(const QJsonValue &v, qint64 fallback = 0);
-std::optional<double> optDouble(const QJsonValue &v);
-double number(const QJsonValue &v, double fallback = 0);
-std::optional<bool> optBool(const QJsonValue &v);
-bool boolean(const QJsonValue &v, bool fallback = false);
+QJsonValue optionalToJson(const std::optional<QString> &v);
+QJsonValue optionalToJson(const std::optional<qint64> &v);
+QJsonValue optionalToJson(const std::optional<double> &v);
 
-}  // namespace jsonread
+QJsonObject asJsonMap(const QJsonValue &v);
+std::optional<QJsonObject> asJsonMapOrNull(const QJsonValue &v);
+QJsonArray asJsonList(const QJsonValue &v);
+QList<QPair<QString, QJsonValue>> asJsonKeyedEntries(const QJsonValue &v);
+
 }  // namespace tavoro

@@ -1,0 +1,26 @@
+#include "catalog_title_match_key.h"
+
+#include <QJsonArray>
+#include <QVariant>
+
+namespace tavoro {
+
+QJsonValue CatalogTitleMatchKey::toJson() const
+{
+    return QJsonArray{1, key, year ? QJsonValue(*year) : QJsonValue(QJsonValue::Null)};
+}
+
+std::optional<CatalogTitleMatchKey> CatalogTitleMatchKey::fromJson(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray a = value.toArray();
+    if (a.size() != 3 || !a.at(0).isDouble() || a.at(0).toDouble() != 1 || !a.at(1).isString())
+        return std::nullopt;
+    const QJsonValue y = a.at(2);
+    if (!y.isString() && !y.isNull())
+        return std::nullopt;
+    return CatalogTitleMatchKey{a.at(1).toString(), y.isString() ? std::optional<QString>(y.toString()) : std::nullopt};
+}
+
+}  // namespace tavoro

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "catalog_title_match_key.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace tavoro {
+
+struct SeriesChanges {
+    std::optional<QString> backdrop{};
+    std::optional<QString> cover{};
+    std::optional<CatalogTitleMatchKey> titleMatchKey{};
+    std::optional<qint64> tmdbId{};
+};
+
+// One entry of the provider's series library; the rating stays text.
+struct Series {
+    std::optional<CatalogTitleMatchKey> titleMatchKey;
+    qint64 seriesId{0};
+    QString name;
+    std::optional<QString> cover;
+    std::optional<QString> plot;
+    std::optional<QString> cast;
+    std::optional<QString> director;
+    std::optional<QString> genre;
+    std::optional<QString> releaseDate;
+    std::optional<QString> rating;
+    std::optional<QString> categoryId;
+    std::optional<QString> backdrop;
+    std::optional<QString> year;
+    std::optional<qint64> tmdbId;
+    std::optional<QString> lastModified;
+
+    static Series fromJson(const QJsonObject &json);
+    static Series discoveryFields(const QJsonObject &json);
+    QJsonObject toJson() const;
+    QByteArray toJsonText() const;
+    Series copyWith(const SeriesChanges &changes) const;
+
+    bool operator==(const Series &) const = default;
+};
+
+}  // namespace tavoro

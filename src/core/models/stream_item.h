@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace tavoro {
+
+// One live channel as the provider lists it.
+struct StreamItem {
+    qint64 streamId{0};
+    QString name;
+    std::optional<QString> streamIcon;
+    std::optional<QString> epgChannelId;
+    std::optional<QString> categoryId;
+    std::optional<qint64> containerExtension;
+    std::optional<QString> currentProgram;
+    std::optional<qint64> added;
+    std::optional<qint64> customSid;
+    std::optional<qint64> tvArchive;
+    std::optional<qint64> tvArchiveDuration;
+    std::optional<QString> directUrl;
+
+    static StreamItem fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+    QByteArray toJsonText() const;
+
+    // This channel with the catch-up flags of another (used when variants merge).
+    StreamItem withCatchupOf(const StreamItem &other) const;
+    bool hasCatchup() const { return tvArchive.value_or(0) > 0; }
+
+    bool operator==(const StreamItem &) const = default;
+};
+
+}  // namespace tavoro

@@ -1,0 +1,240 @@
+#include "category.h"
+#include "epg_text.h"
+#include "json_read.h"
+#include "short_epg_listing.h"
+#include "stream_item.h"
+#include "xtream_account_info.h"
+
+#include "model_test_printers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+
+namespace {
+
+QJsonObject obj(const char *json)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
+    return doc.object();
+}
+
+struct StreamIdCase {
+    const char *json;
+    qint64 expected;
+};
+
+class StreamItemStreamId : public ::testing::TestWithParam<StreamIdCase> {};
+
+TEST_P(StreamItemStreamId, AcceptsNumbersAndNumericText)
+{
+    EXPECT_EQ(StreamItem::fromJson(obj(GetParam().json)).streamId, GetParam().expected);
+}
+
+// Qt's JSON model keeps 42.0 as the integer 42, so only a real fraction is refused.
+INSTANTIATE_TEST_SUITE_P(Shapes, StreamItemStreamId,
+                         ::testing::Values(StreamIdCase{R"({"stream_id":42})", 42},
+                                           StreamIdCase{R"({"stream_id":"42"})", 42},
+                                           StreamIdCase{R"({"stream_id":" 42 "})", 42},
+                                           StreamIdCase{R"({"stream_id":"42.0"})", 0},
+                                           StreamIdCase{R"({"stream_id":42.5})", 0},
+                                           StreamIdCase{R"({"stream_id":[42]})", 0},
+                                           StreamIdCase{R"({"stream_id":null})", 0},
+                                           StreamIdCase{R"({})", 0}));
+
+TEST(StreamItem, WrongKindsGiveDefaults)
+{
+    const StreamItem s = StreamItem::fromJson(obj(R"({"name":{"x":1},"stream_icon":[1],"category_id":7,
+        "container_extension":"ts","tv_archive":1,"tv_archive_duration":"7","added":true})"));
+    EXPECT_EQ(s.name, QString());
+    EXPECT_EQ(s.streamIcon, std::nullopt);
+    EXPECT_EQ(s.categoryId, QStringLiteral("7"));
+    EXPECT_EQ(s.containerExtension, std::nullopt);
+    EXPECT_TRUE(s.hasCatchup());
+    EXPECT_EQ(s.tvArchiveDuration, 7);
+    EXPECT_EQ(s.added, std::nullopt);
+    EXPECT_FALSE(StreamItem::fromJson(obj(R"({"tv_archive_duration":7})")).hasCatchup());
+}
+
+TEST(StreamItem, CurrentProgramTakesFirstNonBlankKeyDecoded)
+{
+    const StreamItem s = StreamItem::fromJson(
+        obj(R"({"current_program":"  ","now_playing":null,"now_playing_title":"TGF0ZSBOaWdodCBTaG93","epg_title":"x"})"));
+    EXPECT_EQ(s.currentProgram, QStringLiteral("Late Night Show"));
+    EXPECT_EQ(StreamItem::fromJson(obj(R"({"epg_title":" News "})")).currentProgram, QStringLiteral("News"));
+    EXPECT_EQ(StreamItem::fromJson(obj(R"({})")).currentProgram, std::nullopt);
+}
+
+TEST(StreamItem, WrittenFormReadsBackAndKeepsKeyOrder)
+{
+    StreamItem s;
+    s.streamId = 9;
+    s.name = QStringLiteral("Arte HD");
+    s.categoryId = QStringLiteral("3");
+    s.containerExtension = 8;
+    s.currentProgram = QStringLiteral("Arte Journal");
+    s.tvArchive = 1;
+    s.tvArchiveDuration = 3;
+    EXPECT_EQ(StreamItem::fromJson(s.toJson()), s);
+    const QByteArray text = s.toJsonText();
+    EXPECT_TRUE(text.startsWith(R"({"stream_id":9,"name":"Arte HD","stream_icon":null,)")) << text.constData();
+    EXPECT_TRUE(text.endsWith(R"("tv_archive":1,"tv_archive_duration":3,"direct_url":null})")) << text.constData();
+    EXPECT_EQ(StreamItem::fromJson(QJsonDocument::fromJson(text).object()), s);
+}
+
+TEST(StreamItem, WithCatchupOfCopiesOnlyArchiveFlags)
+{
+    StreamItem a;
+    a.streamId = 1;
+    a.name = QStringLiteral("A");
+    StreamItem b;
+    b.streamId = 2;
+    b.tvArchive = 1;
+    b.tvArchiveDuration = 5;
+    const StreamItem c = a.withCatchupOf(b);
+    EXPECT_EQ(c.streamId, 1);
+    EXPECT_EQ(c.name, QStringLiteral("A"));
+    EXPECT_EQ(c.tvArchiveDuration, 5);
+}
+
+TEST(Category, ReadsLenientlyAndWritesParentAsNumber)
+{
+    const Category c = Category::fromJson(obj(R"({"category_id":12,"category_name":"Sport","parent_id":"0"})"));
+    EXPECT_EQ(c.categoryId, QStringLiteral("12"));
+    EXPECT_EQ(c.parentId, 0);
+    EXPECT_EQ(c.toJsonText(), QByteArray(R"({"category_id":"12","category_name":"Sport","parent_id":0})"));
+    EXPECT_EQ(Category::fromJson(obj(R"({"parent_id":"x"})")).toJsonText(),
+              QByteArray(R"({"category_id":"","category_name":"","parent_id":null})"));
+}
+
+struct GuideTextCase {
+    const char *input;
+    const char *expected;
+};
+
+class DecodeEpgDisplayText : public ::testing::TestWithParam<GuideTextCase> {};
+
+TEST_P(DecodeEpgDisplayText, DecodesOnlyRealBase64Text)
+{
+    EXPECT_EQ(decodeEpgDisplayText(QString::fromUtf8(GetParam().input)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, DecodeEpgDisplayText,
+    ::testing::Values(GuideTextCase{"TGUgSm91cm5hbCBkZSAyMGg=", "Le Journal de 20h"},
+                      GuideTextCase{"  TcOpdMOpbyBkdSBqb3Vy  ", "Météo du jour"},
+                      // plain words that happen to be valid base64 of malformed UTF-8 stay as they are
+                      GuideTextCase{"Newsroom", "Newsroom"}, GuideTextCase{"Cartoons", "Cartoons"},
+                      GuideTextCase{"Football", "Football"},
+                      GuideTextCase{"News", "News"}, GuideTextCase{"Evening News", "Evening News"},
+                      GuideTextCase{"ICAgIA==", "ICAgIA=="},  // decodes to blanks only
+                      GuideTextCase{"AAECAwQFBgc=", "AAECAwQFBgc="},  // control characters
+                      GuideTextCase{"", ""}));
+
+TEST(DecodeEpgDisplayText, NullableFormGivesNoneForEmpty)
+{
+    EXPECT_EQ(decodeEpgDisplayTextNullable(u"  "), std::nullopt);
+    EXPECT_EQ(decodeEpgDisplayTextNullable(u"Hi"), QStringLiteral("Hi"));
+}
+
+TEST(ParseEpgTimestamp, EpochSecondsMillisecondsAndLocalText)
+{
+    const auto seconds = parseEpgTimestamp(QStringLiteral("1700000000"));
+    const auto millis = parseEpgTimestamp(QStringLiteral("1700000000000"));
+    ASSERT_TRUE(seconds && millis);
+    EXPECT_EQ(seconds->toMSecsSinceEpoch(), millis->toMSecsSinceEpoch());
+    const auto local = parseEpgTimestamp(QStringLiteral("2024-03-01 20:45:00"));
+    ASSERT_TRUE(local);
+    EXPECT_EQ(*local, QDateTime(QDate(2024, 3, 1), QTime(20, 45), Qt::LocalTime));
+    EXPECT_EQ(parseEpgTimestamp(QStringLiteral("  ")), std::nullopt);
+    EXPECT_EQ(parseEpgTimestamp(QStringLiteral("later")), std::nullopt);
+    EXPECT_EQ(parseEpgTimestamp(std::nullopt), std::nullopt);
+}
+
+TEST(EpgProgress, FractionInsideTheProgrammeOnly)
+{
+    const QString start = QStringLiteral("1700000000");
+    const QString end = QStringLiteral("1700003600");
+    const auto at = [](qint64 s) { return QDateTime::fromSecsSinceEpoch(s, QTimeZone::utc()); };
+    EXPECT_EQ(epgProgress(start, end, at(1700000000)), 0.0);
+    EXPECT_EQ(epgProgress(start, end, at(1700003600)), 1.0);
+    EXPECT_EQ(epgProgress(start, end, at(1700001800)), 0.5);
+    EXPECT_EQ(epgProgress(start, end, at(1699999999)), std::nullopt);
+    EXPECT_EQ(epgProgress(end, start, at(1700001800)), std::nullopt);
+    EXPECT_EQ(epgProgress(start, std::nullopt, at(1700001800)), std::nullopt);
+}
+
+TEST(ShortEpgListing, DecodesTextAndReadsTimestamps)
+{
+    const ShortEpgListing l = ShortEpgListing::fromJson(
+        obj(R"({"title":"TGUgSm91cm5hbCBkZSAyMGg=","description":"","start":"2024-01-01 20:00:00",
+                "start_timestamp":"1704135600","stop_timestamp":0})"));
+    EXPECT_EQ(l.title, QStringLiteral("Le Journal de 20h"));
+    EXPECT_EQ(l.description, std::nullopt);
+    EXPECT_EQ(l.start, QStringLiteral("2024-01-01 20:00:00"));
+    ASSERT_TRUE(l.startTimestamp);
+    EXPECT_EQ(l.startTimestamp->toSecsSinceEpoch(), 1704135600);
+    EXPECT_EQ(l.stopTimestamp, std::nullopt);
+}
+
+TEST(XtreamAccountInfo, ExpiryForms)
+{
+    const auto exp = [](const QJsonValue &v) { return XtreamAccountInfo::parseExpirationDate(v); };
+    EXPECT_EQ(exp(QStringLiteral("0")), std::nullopt);
+    EXPECT_EQ(exp(QStringLiteral("null")), std::nullopt);
+    EXPECT_EQ(exp(QStringLiteral("Unlimited")), std::nullopt);
+    EXPECT_EQ(exp(QJsonValue::Null), std::nullopt);
+    const qint64 secs = 1767225600;  // 2026-01-01T00:00:00Z
+    EXPECT_EQ(exp(QString::number(secs))->toSecsSinceEpoch(), secs);
+    EXPECT_EQ(exp(double(secs))->toSecsSinceEpoch(), secs);
+    EXPECT_EQ(exp(QString::number(secs * 1000))->toSecsSinceEpoch(), secs);
+    EXPECT_EQ(exp(QStringLiteral("2026-01-01 00:00:00Z"))->toSecsSinceEpoch(), secs);
+    EXPECT_EQ(exp(QStringLiteral("soon")), std::nullopt);
+}
+
+TEST(XtreamAccountInfo, ConnectionCountsAndAccountBlock)
+{
+    auto info = XtreamAccountInfo::fromAuthenticatePayload(
+        obj(R"({"user_info":{"exp_date":"1767225600","max_connections":"-1","active_cons":2.0}})"));
+    EXPECT_EQ(info.maxConnections, std::nullopt);
+    EXPECT_EQ(info.activeConnections, 2);
+    ASSERT_TRUE(info.expiration);
+    info = XtreamAccountInfo::fromAuthenticatePayload(obj(R"({"maxConnections":"2.0","activeConnections":"1"})"));
+    EXPECT_EQ(info.maxConnections, std::nullopt);
+    EXPECT_EQ(info.activeConnections, 1);
+    info = XtreamAccountInfo::fromAuthenticatePayload(obj(R"({"user_info":"broken","max_connections":3})"));
+    EXPECT_EQ(info.maxConnections, std::nullopt);
+}
+
+TEST(XtreamAccountInfo, DaysUntilExpirationCountsLocalMidnights)
+{
+    XtreamAccountInfo info;
+    EXPECT_EQ(info.daysUntilExpiration(QDateTime::currentDateTime()), std::nullopt);
+    const QDateTime now(QDate(2026, 3, 10), QTime(23, 30), Qt::LocalTime);
+    info.expiration = QDateTime(QDate(2026, 3, 12), QTime(0, 30), Qt::LocalTime).toUTC();
+    EXPECT_EQ(info.daysUntilExpiration(now), 2);
+    info.expiration = QDateTime(QDate(2026, 3, 9), QTime(12, 0), Qt::LocalTime).toUTC();
+    EXPECT_EQ(info.daysUntilExpiration(now), -1);
+}
+
+TEST(JsonCoercion, ListsMapsAndKeyedEntries)
+{
+    EXPECT_EQ(asJsonMap(QJsonValue(3)), QJsonObject());
+    EXPECT_EQ(asJsonMapOrNull(QJsonValue(QJsonArray{})), std::nullopt);
+    EXPECT_EQ(asJsonList(obj(R"({"a":1,"b":2})")), (QJsonArray{1, 2}));
+    EXPECT_EQ(asJsonList(QJsonValue(QStringLiteral("x"))), QJsonArray());
+    const auto entries = asJsonKeyedEntries(QJsonArray{QJsonArray{}, QJsonArray{}});
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].first, QStringLiteral("0"));
+    EXPECT_EQ(entries[1].first, QStringLiteral("1"));
+    EXPECT_TRUE(asJsonKeyedEntries(QJsonArray{}).isEmpty());
+    EXPECT_TRUE(asJsonKeyedEntries(QJsonValue(5)).isEmpty());
+}
+
+}  // namespace
