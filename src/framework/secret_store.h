@@ -25,7 +25,8 @@ public:
     virtual QCoro::Task<bool> set(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
 
-    // The process-wide store; tests install a MemorySecretStore.
+    // The process-wide store. Start-up installs KeychainSecretStore::createDefault() (and keeps
+    // it alive); tests install a MemorySecretStore. Without an install, a memory store answers.
     static SecretStore &instance();
     static void setInstance(SecretStore *store);
 };
