@@ -1,0 +1,238 @@
+#include "cells.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+
+namespace {
+
+QCoro::Task<> cellsSleep(fw::Millis d)
+{
+    co_await fw::Clock::instance().delay(d);
+}
+
+class NumberNotifier : public fw::Notifier<int> {
+public:
+    int build() override { return 1; }
+    void set(int v) { setState(v); }
+};
+
+// Stores a task's outcome so tests can drive it with the fake clock.
+template<typename T>
+struct CellsOutcome {
+    std::optional<T> value;
+    std::string error;
+    bool done{false};
+};
+
+template<typename T>
+QCoro::Task<> cellsCapture(QCoro::Task<T> task, CellsOutcome<T> &out)
+{
+    try {
+        out.value = co_await std::move(task);
+    } catch (const std::exception &e) {
+        out.error = e.what();
+    }
+    out.done = true;
+}
+
+std::string cellsStateName(const fw::AsyncValue<int> &v)
+{
+    return v.when([](const int &x) { return "data " + std::to_string(x); }, [] { return std::string("loading"); },
+                  [](const std::exception_ptr &) { return std::string("error"); });
+}
+
+} // namespace
+
+TEST(AsyncCells, LoadingThenData)
+{
+    fw::ScopedFakeClock clock;
+    const fw::FutureProvider<int> answer([](fw::Ref &) -> QCoro::Task<int> {
+        co_await cellsSleep(1s);
+        co_return 42;
+    });
+    fw::ProviderContainer c;
+    std::vector<std::string> seen;
+    auto sub = c.listen(answer, [&](const fw::AsyncValue<int> &v) { seen.push_back(cellsStateName(v)); }, true);
+    EXPECT_TRUE(c.read(answer).isLoading());
+    EXPECT_FALSE(c.read(answer).hasValue());
+    clock->advance(1s);
+    ASSERT_TRUE(c.read(answer).hasValue());
+    EXPECT_EQ(c.read(answer).value(), 42);
+    EXPECT_FALSE(c.read(answer).isLoading());
+    EXPECT_EQ(seen, (std::vector<std::string>{"loading", "data 42"}));
+}
+
+TEST(AsyncCells, LoadingThenError)
+{
+    fw::ScopedFakeClock clock;
+    const fw::FutureProvider<int> broken([](fw::Ref &) -> QCoro::Task<int> {
+        co_await cellsSleep(1s);
+        throw std::runtime_error("Server response timeout");
+    });
+    fw::ProviderContainer c;
+    auto sub = c.listen(broken, [](const fw::AsyncValue<int> &) {});
+    EXPECT_TRUE(c.read(broken).isLoading());
+    clock->advance(1s);
+    const auto &v = c.read(broken);
+    EXPECT_TRUE(v.hasError());
+    EXPECT_FALSE(v.isLoading());
+    EXPECT_EQ(v.errorMessage(), QStringLiteral("Server response timeout"));
+    EXPECT_THROW(v.value(), std::runtime_error);
+}
+
+TEST(AsyncCells, ReloadKeepsPreviousDataAndDropsStaleResults)
+{
+    fw::ScopedFakeClock clock;
+    const fw::NotifierProvider<NumberNotifier> input;
+    const fw::FutureProvider<int> slow([&](fw::Ref &ref) -> QCoro::Task<int> {
+        const int n = ref.watch(input);
+        co_await cellsSleep(n == 2 ? 5s : 1s); // the second input answers last
+        co_return n * 10;
+    });
+    fw::ProviderContainer c;
+    auto sub = c.listen(slow, [](const fw::AsyncValue<int> &) {});
+    clock->advance(1s);
+    EXPECT_EQ(c.read(slow).value(), 10);
+
+    c.read(input.notifier()).set(2);
+    EXPECT_TRUE(c.read(slow).isLoading());
+    EXPECT_EQ(c.read(slow).value(), 10); // last data stays readable
+    c.read(input.notifier()).set(3);
+    clock->advance(1s);
+    EXPECT_EQ(c.read(slow).value(), 30);
+    clock->advance(5s); // the build for 2 finishes now and is ignored
+    EXPECT_EQ(c.read(slow).value(), 30);
+}
+
+TEST(AsyncCells, FailedReloadKeepsLastData)
+{
+    fw::ScopedFakeClock clock;
+    const fw::NotifierProvider<NumberNotifier> input;
+    const fw::FutureProvider<int> fetch([&](fw::Ref &ref) -> QCoro::Task<int> {
+        const int n = ref.watch(input);
+        co_await cellsSleep(1s);
+        if (n < 0)
+            throw std::runtime_error("Network error");
+        co_return n;
+    });
+    fw::ProviderContainer c;
+    auto sub = c.listen(fetch, [](const fw::AsyncValue<int> &) {});
+    clock->advance(1s);
+    c.read(input.notifier()).set(-1);
+    clock->advance(1s);
+    const auto &v = c.read(fetch);
+    EXPECT_TRUE(v.hasError());
+    ASSERT_NE(v.valueOrNull(), nullptr);
+    EXPECT_EQ(*v.valueOrNull(), 1);
+}
+
+TEST(AsyncCells, OverrideWithValueIsDataAtOnce)
+{
+    const fw::FutureProvider<int> remote([](fw::Ref &) -> QCoro::Task<int> { throw std::runtime_error("no network in tests"); });
+    fw::ProviderContainer c({remote.overrideWithValue(7)});
+    EXPECT_EQ(c.read(remote).value(), 7);
+    EXPECT_FALSE(c.read(remote).isLoading());
+}
+
+TEST(AsyncCells, ReadAsyncAndWatchAsyncWaitForData)
+{
+    fw::ScopedFakeClock clock;
+    const fw::FutureProviderFamily<int, int> user([](fw::Ref &, const int &id) -> QCoro::Task<int> {
+        co_await cellsSleep(2s);
+        co_return id * 2;
+    });
+    const fw::FutureProvider<int> total([&](fw::Ref &ref) -> QCoro::Task<int> {
+        const int a = co_await ref.watchAsync(user(1));
+        const int b = co_await ref.watchAsync(user(2));
+        co_return a + b;
+    });
+    fw::ProviderContainer c;
+    CellsOutcome<int> out;
+    cellsCapture(c.readAsync(total), out);
+    EXPECT_FALSE(out.done);
+    clock->advance(2s);
+    clock->advance(2s);
+    ASSERT_TRUE(out.done) << out.error;
+    EXPECT_EQ(out.value, 6);
+    EXPECT_EQ(c.read(total).value(), 6);
+}
+
+TEST(AsyncCells, ReadAsyncThrowsTheCellsError)
+{
+    fw::ScopedFakeClock clock;
+    const fw::FutureProvider<int> broken([](fw::Ref &) -> QCoro::Task<int> {
+        co_await cellsSleep(1s);
+        throw std::runtime_error("Connection timeout");
+    });
+    fw::ProviderContainer c;
+    CellsOutcome<int> out;
+    cellsCapture(c.readAsync(broken), out);
+    clock->advance(1s);
+    ASSERT_TRUE(out.done);
+    EXPECT_EQ(out.error, "Connection timeout");
+}
+
+TEST(AsyncCells, AsyncNotifierBuildsThenTakesNewData)
+{
+    fw::ScopedFakeClock clock;
+    class HistoryNotifier : public fw::AsyncNotifier<std::vector<int>> {
+    public:
+        QCoro::Task<std::vector<int>> build() override
+        {
+            co_await cellsSleep(1s);
+            co_return std::vector<int>{1, 2};
+        }
+        void add(int v)
+        {
+            std::vector<int> next = state().valueOr({});
+            next.push_back(v);
+            setData(std::move(next));
+        }
+    };
+    const fw::AsyncNotifierProvider<HistoryNotifier> history;
+    fw::ProviderContainer c;
+    auto sub = c.listen(history, [](const fw::AsyncValue<std::vector<int>> &) {});
+    clock->advance(1s);
+    c.read(history.notifier()).add(3);
+    EXPECT_EQ(c.read(history).value(), (std::vector<int>{1, 2, 3}));
+
+    // A state set while a build is pending wins over that build's result.
+    c.invalidate(history);
+    c.read(history.notifier()).add(9);
+    clock->advance(1s);
+    EXPECT_EQ(c.read(history).value(), (std::vector<int>{1, 2, 3, 9}));
+}
+
+TEST(AsyncCells, DisposedWhileLoadingFinishesQuietly)
+{
+    fw::ScopedFakeClock clock;
+    const fw::Provider<int> other([](fw::Ref &) { return 1; });
+    bool sawDisposedError = false;
+    const fw::FutureProviderFamily<int, QString> lookup(
+        [&](fw::Ref &ref, const QString &key) -> QCoro::Task<int> {
+            co_await cellsSleep(10s);
+            EXPECT_EQ(key, QStringLiteral("abc")); // the key outlives the family entry
+            try {
+                ref.read(other);
+            } catch (const fw::CellError &) {
+                sawDisposedError = true;
+            }
+            co_return 1;
+        },
+        {.autoDispose = true});
+    fw::ProviderContainer c;
+    {
+        auto sub = c.listen(lookup(QStringLiteral("abc")), [](const fw::AsyncValue<int> &) {});
+    }
+    clock->advance(0ms);
+    EXPECT_FALSE(c.exists(lookup(QStringLiteral("abc"))));
+    clock->advance(10s);
+    EXPECT_TRUE(sawDisposedError);
+}
