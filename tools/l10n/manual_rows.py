@@ -1,0 +1,202 @@
+"""Rows of other languages that the message tables give in prose, transcribed by hand.
+
+MANUAL_ROWS: key -> {language: value}. A value is a pattern ("text {name}"), a dict of
+plural forms, or {"sameAs": key}. LANGUAGE_NOTES: rules per language that fix only part
+of a text; they go into the language file for whoever writes that language's texts.
+"""
+
+
+def same(key):
+    return {"sameAs": key}
+
+
+def each(value, langs):
+    return {l: value for l in langs}
+
+
+ALL8 = ["ar", "de", "es", "fr", "it", "pt", "ru", "tr"]
+
+MANUAL_ROWS = {
+    "authSignUpLink": {"ar": "إنشاء حساب", "de": "Konto erstellen", "ru": "Создать аккаунт",
+                       "tr": "Hesap oluştur"},
+    "appLanguageAutomatic": {**each(same("catalogAudioAutomatic"), ["ar", "de", "fr", "pt", "ru", "tr"]),
+                             "es": "Automático", "it": "Automatica"},
+    "catalogAudioAutomatic": {"ar": "تلقائي", "de": "Automatisch", "fr": "Automatique", "pt": "Automático",
+                              "ru": "Автоматически", "tr": "Otomatik", "es": "Automático"},
+    "appVersionLabel": {"en": "Version {version} (build {build})", "fr": "Version {version} (build {build})",
+                        "de": "Version {version} (Build {build})"},
+    "changePasswordButton": {**each(same("changePasswordTitle"), ["ar", "de", "es", "fr", "it", "pt", "tr"]),
+                             "ru": "Сменить пароль"},
+    "clearAppCacheConfirm": {**each(same("clearWatchHistoryConfirm"), ["ar", "de", "it", "pt", "ru", "tr"]),
+                             "es": "Vaciar", "fr": "Vider"},
+    "clearWatchHistoryConfirm": {"ar": "مسح", "de": "Leeren", "it": "Svuota", "pt": "Limpar", "ru": "Очистить",
+                                 "tr": "Temizle"},
+    "performanceModeOff": each(same("disabled"), ["es", "fr", "pt"]),
+    "disabled": {"es": "Desactivado", "fr": "Désactivé", "pt": "Desativado"},
+    "setPasswordButton": each(same("setPasswordTitle"), ALL8),
+    "startupProfileAskEveryTime": {"de": "Jedes Mal fragen", "es": "Preguntar cada vez",
+                                   "fr": "Demander à chaque fois", "it": "Chiedi ogni volta",
+                                   "pt": "Perguntar sempre", "ru": "Спрашивать каждый раз",
+                                   "tr": "Her seferinde sor"},
+    "playlistInputModeXtream": {**each("Xtream Codes", ["ar", "de", "it", "pt", "ru", "tr"]),
+                                "es": "Códigos Xtream", "fr": "Codes Xtream"},
+    "playlistRefreshingShort": each(same("playlistRefreshSettingsSection"), ["de", "fr", "it", "ru"]),
+    "playlistRefreshSettingsSection": {"de": "Aktualisierung", "fr": "Actualisation", "it": "Aggiornamento",
+                                       "ru": "Обновление"},
+    "catalogQualityAuto": {"pt": "Auto", "tr": same("catalogAudioAutomatic"), "ru": "Авто"},
+    "catalogSubtitleAutomatic": each(same("catalogAudioAutomatic"), ALL8),
+    "catalogSubtitleProfileLanguage": each(same("catalogAudioProfileLanguage"), ALL8),
+    "hiddenCategoriesTitle": each(same("hiddenCategoriesApplySettingCategories"), ALL8),
+    "manageFavoritesShowAll": {**each(same("hiddenCategoriesShowAll"), ["fr", "it", "pt", "ru", "tr"]),
+                               "ar": "عرض الكل", "de": "Alle anzeigen", "es": "Ver todo"},
+    "hiddenCategoriesShowAll": {"fr": "Tout afficher", "it": "Mostra tutto", "pt": "Mostrar tudo",
+                                "ru": "Показать все", "tr": "Tümünü göster"},
+    "seasonWatchedCount": {"ar": "تمت مشاهدة {count}", "de": "{count} gesehen", "ru": "Просмотрено: {count}",
+                           "tr": "{count} izlendi"},
+    "seasonFinishedTitle": {"tr": "{season}. sezon bitti"},
+    "startNextSeason": {"tr": "{season}. sezonu başlat"},
+    "catchupStartOver": {"ar": "المشاهدة من البداية", "de": "Von Anfang an ansehen", "es": "Ver desde el principio",
+                         "fr": "Revoir depuis le début", "ru": "Смотреть с начала", "tr": "Baştan izle",
+                         "it": "Guarda dall'inizio", "pt": "Ver desde o início"},
+    "liveDiscoveryOnNow": each(same("catchupOnAirNow"), ["ar", "de", "ru"]),
+    "catchupOnAirNow": {"ar": "يُعرض الآن", "de": "Läuft gerade", "ru": "Сейчас в эфире"},
+    "searchGeneric": {"fr": "Rechercher", "ru": "Поиск"},
+    "deleteAccountButton": {**each(same("deleteAccountTitle"), ["ar", "de", "es", "fr", "it", "pt", "tr"]),
+                            "ru": "Удалить аккаунт"},
+    "deleteAccountTitle": {"ar": "حذف الحساب", "de": "Konto löschen", "es": "Eliminar la cuenta",
+                           "fr": "Supprimer le compte", "it": "Elimina l'account", "pt": "Excluir conta",
+                           "tr": "Hesabı sil", "ru": "Удаление аккаунта"},
+    "profilesClearDataOk": {"ar": "مسح", "es": "Vaciar", "fr": "Vider", "de": "Zurücksetzen", "it": "Reimposta",
+                            "pt": "Redefinir", "ru": "Сбросить", "tr": "Sıfırla"},
+    "football": {"fr": "Foot"},
+    "footballNotCovered": {"ru": "Пока недоступно для страны: {country}"},
+    "sportsHubOn": {"tr": "kanal:"},
+    "sportsPickFeedMessage": {"ru": "Какая трансляция показывает матч «{match}», не объявлено, поэтому вот все."},
+    "sportsHubAll": {"ar": "الكل", "de": "Alle", "es": "Todo", "fr": "Tout", "ru": "Все", "tr": "Tümü",
+                     "it": "Tutto", "pt": "Tudo"},
+    "sportsHubReplay": {"de": "Replay", "fr": "Replay", "it": "Replay", "pt": "Replay", "es": "Repetición",
+                        "ar": "إعادة", "ru": "Повтор", "tr": "Tekrar"},
+    "sportsHubWatch": {"de": "Ansehen", "es": "Ver", "fr": "Regarder", "it": "Guarda", "pt": "Assistir",
+                       "ru": "Смотреть", "tr": "İzle", "ar": "شاهد"},
+    "sportsOnAir": {"ar": "مباشر", "de": "Live", "it": "Diretta", "pt": "Ao vivo", "ru": "Эфир", "tr": "Canlı",
+                    "es": "En directo", "fr": "En direct"},
+    "sportsRecommendationUndo": {"fr": "Annuler", "it": "Annulla"},
+    "sportsStandingsGroup": {"es": "Grupo {group}"},
+    "aiSearchRawSourcesMessage": {
+        "pt": "Desative \"{setting}\" em Definições > {section} para a usar.",
+        "tr": "Kullanmak için Ayarlar > {section} bölümünde \"{setting}\" seçeneğini kapatın."},
+    "aiSearchTitle": {"ar": "البحث بالذكاء الاصطناعي", "de": "KI-Suche", "es": "Búsqueda IA", "fr": "Recherche IA",
+                      "it": "Ricerca IA", "pt": "Busca com IA", "ru": "ИИ-поиск", "tr": "Yapay zekâ ile arama"},
+    "supportReportSend": {"ar": "إرسال", "de": "Senden", "es": "Enviar", "fr": "Envoyer", "it": "Invia",
+                          "pt": "Enviar", "ru": "Отправить", "tr": "Gönder"},
+    "supportReportDialogTitle": each(same("supportReportTitle"), ALL8),
+    "aiSearchAction": {"es": "Buscar", "pt": "Buscar", "it": "Cerca", "ru": "Найти", "tr": "Ara"},
+    "supportReportSending": {"es": "Enviando…", "pt": "Enviando…"},
+    # prose rows that fix whole texts
+    "favoriteFolderNameHint": {"fr": "Sport, Info, TNT"},
+    "storageGigabytes": {"fr": "{size} Go", "ru": "{size} ГБ", "ar": "{size} جيجابايت",
+                         "de": "{size} GB", "es": "{size} GB", "it": "{size} GB", "pt": "{size} GB",
+                         "tr": "{size} GB"},
+    "appUpdateAvailableInstallDetail": {"de": "Klicke, um Version {version} zu installieren"},
+    "appUpdateInstallAction": {"de": "Auf {version} aktualisieren", "tr": "{version} sürümüne güncelle"},
+    "providerConnectionsValue": {"tr": "{active} / {max}"},
+    "providerConnectionsMaxOnly": {"de": "max. {max}", "it": "max {max}", "pt": "máx. {max}",
+                                   "ru": "максимум {max}", "tr": "en fazla {max}"},
+    "hiddenCategoriesApplyPartial": {
+        "tr": "{total} profilin {applied} tanesine uygulandı. Diğerleri için tekrar dene."},
+    "errorWithMessage": {"fr": "Erreur : {message}"},
+    "tvPairExpiresIn": {"tr": "Süresi dolmasına: {remaining}"},
+    "formula1NotCoveredMessage": {
+        "ru": "Расписание Формулы 1 пока не охватывает каналы страны: {country}.",
+        "tr": "Formula 1 programları henüz {country} kanallarını kapsamıyor."},
+    "nbaNoChannel": each(same("cricketNoChannel"), ALL8),
+    "tennisNoChannel": {**each(same("cricketNoChannel"), ["es", "fr", "it", "pt", "ru", "tr"]),
+                        "ar": "لا توجد قنوات لهذه المباريات", "de": "Kein Sender für diese Matches"},
+    "nbaNoGameMessage": each(same("cricketNoMatchMessage"), ["ar", "de", "es", "fr", "pt"]),
+    "cricketColPlayed": each(same("sportsStandingsPlayed"), ["de", "es", "fr", "it", "pt", "ru", "tr"]),
+    "cricketColWon": each(same("sportsStandingsWon"), ["de", "es", "fr", "it", "pt", "ru", "tr"]),
+    "cricketColLost": each(same("sportsStandingsLost"), ["de", "es", "fr", "it", "pt", "ru", "tr"]),
+    "cricketColPoints": each(same("sportsStandingsPoints"), ["de", "es", "fr", "it", "pt", "ru", "tr"]),
+    # texts that a row names as equal to another language's or another key's text
+    "playerVideoFill": {"ar": "ملء الشاشة"},
+    "watchNow": {"ru": "Смотреть"},
+    "appCacheSection": {"pt": "Cache", "de": "Cache", "fr": "Cache", "it": "Cache"},
+    "playlist": {"pt": "Playlist", "de": "Playlist", "fr": "Playlist", "it": "Playlist"},
+    "providerExpiration": {"fr": "Expiration"},
+    "catalogQualityHdMax": {"it": "HD max", "pt": "HD máx.", "es": "HD máx."},
+    "navHome": {"it": "Home", "ar": "الرئيسية", "de": "Start", "es": "Inicio"},
+    "navSeries": {"es": "Series", "pt": "Séries", "fr": "Séries"},
+    "releaseNotesAction": {"es": "Novedades", "fr": "Nouveautés", "it": "Novità", "pt": "Novidades"},
+    "formula1ReplayTooltip": {"ar": "المشاهدة من البداية", "de": "Von Anfang an ansehen",
+                              "es": "Ver desde el principio", "fr": "Revoir depuis le début",
+                              "ru": "Смотреть с начала", "tr": "Baştan izle"},
+}
+
+# Keys whose English text every language shows (each language named in its own language).
+SAME_AS_ENGLISH = ["appLanguageArabic", "appLanguageEnglish", "appLanguageFrench", "appLanguageGerman",
+                   "appLanguageItalian", "appLanguagePortuguese", "appLanguageRussian", "appLanguageSpanish",
+                   "appLanguageTurkish"]
+
+# Rows that fix only part of a text: kept beside the texts for the translator.
+_NOTES = [
+    ("iptvSubscriptionExpirationWarning", {
+        "de": "one form of {duration}: \"1 Tag\"", "es": "one form of {duration}: \"1 día\"",
+        "fr": "one form of {duration}: \"1 jour\"; zero form equal to other",
+        "it": "one form of {duration}: \"1 giorno\"", "pt": "one form of {duration}: \"1 dia\"; zero form equal to other",
+        "tr": "one form of {duration}: \"1 gün\""}),
+    ("sendToTvConfirmMessage", {
+        "de": "the name between \"„\" and \"“\"", "es": "the name between \"«\" and \"»\"",
+        "ar": "the name between \"«\" and \"»\"", "ru": "the name between \"«\" and \"»\"",
+        "fr": "the name between \"« \" and \" »\"", "it": "the name between \"“\" and \"”\"",
+        "pt": "the name between \"“\" and \"”\"", "tr": "the name between \"“\" and \"”\""}),
+    ("castLocalNetworkDeniedMessage", {l: "names the product as TavoroTV and the system settings path in this language"
+                                       for l in ALL8}),
+    ("downloadStartedFreeSpace", {"fr": "unit \" Go\"", "ru": "unit \" ГБ\"", "ar": "unit \" جيجابايت\"",
+                                  "de": "unit \" GB\"", "es": "unit \" GB\"", "it": "unit \" GB\"",
+                                  "pt": "unit \" GB\"", "tr": "unit \" GB\""}),
+    ("downloadStartedOnVolume", {"fr": "unit \" Go\"", "ru": "unit \" ГБ\"", "ar": "unit \" جيجابايت\"",
+                                 "de": "unit \" GB\"", "es": "unit \" GB\"", "it": "unit \" GB\"",
+                                 "pt": "unit \" GB\"", "tr": "unit \" GB\""}),
+    ("offlineDownloadsFolderSubtitle", {l: "keeps the example \"OneDrive\"" for l in ALL8}),
+    ("downloadFailedFat32", {l: "keeps \"FAT32\" and \"exFAT\" untranslated" for l in ALL8}),
+    ("sportsReminderPermissionOff", {**{l: "names the product, TavoroTV, unchanged" for l in ALL8},
+                                     "pt": "names the product, TavoroTV, unchanged; writes \"a TavoroTV\""}),
+    ("twelveHourClockTitle", {**{l: "halves of the day written \"AM/PM\"" for l in ALL8},
+                              "tr": "halves of the day written \"ÖÖ/ÖS\"", "ar": "halves of the day written \"ص/م\""}),
+    ("authEmailHint", {**{l: "a sample address in this language's own words, reserved example domain"
+                          for l in ALL8}, "ar": "the English sample address"}),
+    ("serverStatusOnlineLatency", {**{l: "ends with \" ms)\"" for l in ALL8},
+                                   "ru": "ends with \" мс)\"", "ar": "ends with \" مللي ثانية)\""}),
+    ("serverStatusSlowLatency", {**{l: "ends with \" ms)\"" for l in ALL8},
+                                 "ru": "ends with \" мс)\"", "ar": "ends with \" مللي ثانية)\""}),
+    ("playlistRefreshRateLimitedResuming", {**{l: "ends with \" s\"" for l in ALL8},
+                                            "ru": "ends with \" с\"", "ar": "ends with \" ث\"",
+                                            "tr": "\" sn\" after the number, the sentence continues"}),
+    ("playlistRefreshRateLimitedResumingShort", {**{l: "ends with \" s\"" for l in ALL8},
+                                                 "ru": "ends with \" с\"", "ar": "ends with \" ث\"",
+                                                 "tr": "{seconds} \" sn içinde devam\""}),
+    ("appUpdateAvailableDetail", {"tr": "begins with the version"}),
+    ("copied", {"ar": "fixed words before {item}", "ru": "{item} and its words joined with \": \""}),
+    ("couldNotOpenProfile", {"de": "begins with the profile's name", "tr": "begins with the profile's name",
+                             "ru": "the word for profile before the name"}),
+    ("tavoroAccountSyncActiveForProfile", {"tr": "begins \"Eşitleme \" and continues after the name with \" için etkin.\""}),
+    ("favoriteFolderDeleteConfirm", {"de": "the name between „ and “", "fr": "the name between « and » with a space inside each",
+                                     "es": "the name between « and »", "ar": "the name between « and »",
+                                     "ru": "the name between « and »", "it": "straight double quotation marks",
+                                     "pt": "straight double quotation marks", "tr": "straight double quotation marks"}),
+    ("favoriteFolderMoved", {"ru": "{channel} and {folder} between « and »", "de": "ends with \" abgelegt\""}),
+    ("favoriteFolderMovedToRoot", {"ru": "{channel} between « and »"}),
+    ("favoriteFolderPickMessage", {"ru": "{channel} between « and »"}),
+    ("profilesLimitReached", {l: "states the number 5, prints no argument" for l in ALL8}),
+    ("popularGenre", {"ar": "{genre} \" شائع\"", **{l: "ends with {genre}" for l in ["de", "es", "fr", "it", "pt", "ru", "tr"]}}),
+    ("becauseYouWatched", {"tr": "begins with {title}", "ru": "the value between « and »"}),
+    ("platformsBannerFireTvCode", {l: "keeps \"Downloader\" in Latin letters and the same code" for l in ALL8}),
+    ("aiSearchExample3", {**{l: "keeps the English example's actor" for l in ALL8},
+                          "es": "names a Spanish film director", "fr": "names a French actor"}),
+    ("supportReportSentMessage", {"ru": "opens with \"Номер: \""}),
+]
+
+LANGUAGE_NOTES = {}
+for _key, _per_lang in _NOTES:
+    for _lang, _text in _per_lang.items():
+        LANGUAGE_NOTES.setdefault(_lang, {})[_key] = _text
