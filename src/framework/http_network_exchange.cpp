@@ -1,0 +1,457 @@
+#include "http_network_exchange.h"
+
+#include "http_network_client.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <system_error>
+
+namespace tavoro::fw {
+
+namespace {
+
+bool exchangeIsSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// Quotes and line breaks in a part's name would break out of its header.
+QByteArray exchangeHeaderSafe(QByteArray value)
+{
+    value.replace('"', "%22");
+    value.replace('\r', "");
+    value.replace('\n', "");
+    return value;
+}
+
+HttpFailureKind exchangeClassify(QNetworkReply::NetworkError error, bool connected, bool sslErrors)
+{
+    using E = QNetworkReply::NetworkError;
+    switch (error) {
+    case E::TimeoutError:
+    case E::ProxyTimeoutError:
+        return connected ? HttpFailureKind::receiveTimeout : HttpFailureKind::connectionTimeout;
+    case E::SslHandshakeFailedError:
+        return sslErrors ? HttpFailureKind::badCertificate : HttpFailureKind::connectionError;
+    case E::OperationCanceledError:
+        return HttpFailureKind::cancel;
+    case E::ConnectionRefusedError:
+    case E::RemoteHostClosedError:
+    case E::HostNotFoundError:
+    case E::TemporaryNetworkFailureError:
+    case E::NetworkSessionFailedError:
+    case E::BackgroundRequestNotAllowedError:
+    case E::UnknownNetworkError:
+    case E::ProxyConnectionRefusedError:
+    case E::ProxyConnectionClosedError:
+    case E::ProxyNotFoundError:
+    case E::ProxyAuthenticationRequiredError:
+    case E::UnknownProxyError:
+        return HttpFailureKind::connectionError;
+    default:
+        return sslErrors ? HttpFailureKind::badCertificate : HttpFailureKind::unknown;
+    }
+}
+
+QString exchangeMillis(std::chrono::milliseconds ms)
+{
+    return QStringLiteral("%1 ms").arg(ms.count());
+}
+
+} // namespace
+
+HttpNetworkExchange::HttpNetworkExchange(HttpNetworkClient *client, HttpRequest request, bool followRedirects)
+    : QObject(client), m_client(client), m_request(std::move(request)), m_followRedirects(followRedirects)
+{
+    m_connectTimer.setSingleShot(true);
+    m_receiveTimer.setSingleShot(true);
+    connect(&m_connectTimer, &QTimer::timeout, this, [this] {
+        abortWith(Abort::connectTimeout, QStringLiteral("not connected within ") + exchangeMillis(*m_request.connectTimeout));
+    });
+    connect(&m_receiveTimer, &QTimer::timeout, this, [this] {
+        abortWith(Abort::receiveTimeout, QStringLiteral("no data for ") + exchangeMillis(*m_request.receiveTimeout));
+    });
+}
+
+HttpNetworkExchange::~HttpNetworkExchange()
+{
+    if (m_client)
+        m_client->forget(this);
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+void HttpNetworkExchange::start(Done done)
+{
+    m_done = std::move(done);
+
+    QHttpMultiPart *multipart = nullptr;
+    if (!m_request.multipart.empty()) {
+        multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType, this);
+        for (const auto &part : m_request.multipart) {
+            QHttpPart out;
+            QByteArray disposition = "form-data; name=\"" + exchangeHeaderSafe(part.name) + '"';
+            if (!part.fileName.isEmpty())
+                disposition += "; filename=\"" + exchangeHeaderSafe(part.fileName.toUtf8()) + '"';
+            out.setRawHeader("Content-Disposition", disposition);
+            if (!part.contentType.isEmpty())
+                out.setRawHeader("Content-Type", exchangeHeaderSafe(part.contentType));
+            if (!part.filePath.isEmpty()) {
+                auto *file = new QFile(part.filePath, multipart);
+                if (!file->open(QIODevice::ReadOnly)) {
+                    deliver({std::nullopt, HttpError(HttpFailureKind::unknown, m_request, std::nullopt,
+                                                     QStringLiteral("cannot read upload file ")
+                                                         + QFileInfo(part.filePath).fileName())});
+                    return;
+                }
+                out.setBodyDevice(file);
+            } else {
+                out.setBody(part.data);
+            }
+            multipart->append(out);
+        }
+    }
+
+    QNetworkRequest request(m_request.url);
+    for (const auto &[name, value] : m_request.headers)
+        request.setRawHeader(name, value);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         m_followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy : QNetworkRequest::ManualRedirectPolicy);
+    if (!m_request.saveTo.isEmpty() && m_request.resume) {
+        const QFileInfo kept(m_request.saveTo + QStringLiteral(".tmp"));
+        if (kept.exists() && kept.size() > 0) {
+            m_resumeFrom = kept.size();
+            request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeFrom) + '-');
+        }
+    }
+
+    QNetworkAccessManager &nam = m_client->manager();
+    const QByteArray &method = m_request.method;
+    QNetworkReply *reply = nullptr;
+    if (multipart)
+        reply = nam.sendCustomRequest(request, method, multipart);
+    else if (method == "GET")
+        reply = nam.get(request);
+    else if (method == "HEAD")
+        reply = nam.head(request);
+    else if (method == "POST")
+        reply = nam.post(request, m_request.body);
+    else if (method == "PUT")
+        reply = nam.put(request, m_request.body);
+    else if (method == "DELETE" && m_request.body.isEmpty())
+        reply = nam.deleteResource(request);
+    else
+        reply = nam.sendCustomRequest(request, method, m_request.body);
+    m_reply = reply;
+    reply->setParent(this);
+    if (multipart)
+        multipart->setParent(reply);
+
+    connect(reply, &QNetworkReply::requestSent, this, &HttpNetworkExchange::connected);
+    connect(reply, &QNetworkReply::encrypted, this, &HttpNetworkExchange::connected);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        connected();
+        takeHead();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this] {
+        connected();
+        readBody();
+    });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (sent > 0)
+            connected();
+        activity();
+        if (m_request.onSendProgress && !m_finished)
+            m_request.onSendProgress(sent, total);
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, &HttpNetworkExchange::activity);
+    connect(reply, &QNetworkReply::sslErrors, this, [this] { m_sslErrors = true; });
+    connect(reply, &QNetworkReply::finished, this, &HttpNetworkExchange::onFinished);
+
+    if (m_request.connectTimeout && m_request.connectTimeout->count() > 0)
+        m_connectTimer.start(*m_request.connectTimeout);
+    if (m_request.cancel) {
+        m_request.cancel->onCancel([self = QPointer<HttpNetworkExchange>(this)] {
+            if (self)
+                self->cancel(QStringLiteral("cancelled"));
+        });
+    }
+    if (m_request.context) {
+        if (const QObject *owner = m_request.context->data())
+            connect(owner, &QObject::destroyed, this, [this] { cancel(QStringLiteral("owner gone")); });
+        else
+            cancel(QStringLiteral("owner gone"));
+    }
+}
+
+void HttpNetworkExchange::cancel(const QString &why)
+{
+    abortWith(Abort::cancel, why);
+}
+
+void HttpNetworkExchange::abortWith(Abort reason, const QString &why)
+{
+    if (m_finished || m_abort != Abort::none)
+        return;
+    m_abort = reason;
+    m_abortWhy = why;
+    if (m_reply)
+        m_reply->abort();
+    if (!m_finished)
+        onFinished();
+}
+
+void HttpNetworkExchange::connected()
+{
+    if (!m_connected) {
+        m_connected = true;
+        m_connectTimer.stop();
+    }
+    activity();
+}
+
+void HttpNetworkExchange::activity()
+{
+    if (m_connected && !m_finished && m_request.receiveTimeout && m_request.receiveTimeout->count() > 0)
+        m_receiveTimer.start(*m_request.receiveTimeout);
+}
+
+bool HttpNetworkExchange::takeHead()
+{
+    if (m_headTaken)
+        return true;
+    if (!m_reply || m_abort != Abort::none)
+        return false;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return false;
+    const int code = status.toInt();
+    // the answer of a redirect that is being followed is not ours
+    if (m_followRedirects && code >= 300 && code < 400 && m_reply->hasRawHeader("Location") && !m_reply->isFinished())
+        return false;
+    m_headTaken = true;
+    m_status = code;
+    bool lengthOk = false;
+    const qint64 length = m_reply->rawHeader("Content-Length").toLongLong(&lengthOk);
+    if (lengthOk && length >= 0 && !m_reply->hasRawHeader("Content-Encoding"))
+        m_expected = length;
+    if (m_request.maxBodyBytes && m_expected > *m_request.maxBodyBytes && m_request.method != "HEAD") {
+        abortWith(Abort::tooLarge);
+        return false;
+    }
+    m_streaming = exchangeIsSuccess(code) && (!m_request.saveTo.isEmpty() || m_request.onData);
+    if (m_streaming && !m_request.saveTo.isEmpty())
+        return openTarget();
+    return true;
+}
+
+bool HttpNetworkExchange::openTarget()
+{
+    const QString tmpPath = m_request.saveTo + QStringLiteral(".tmp");
+    QIODevice::OpenMode mode = QIODevice::WriteOnly;
+    if (m_resumeFrom > 0 && m_status == 206) {
+        static const QRegularExpression rangeRe(QStringLiteral("^bytes\\s+(\\d+)-"));
+        const auto m = rangeRe.match(QString::fromLatin1(m_reply->rawHeader("Content-Range")));
+        if (!m.hasMatch() || m.captured(1).toLongLong() != m_resumeFrom) {
+            QFile::remove(tmpPath);
+            abortWith(Abort::file, QStringLiteral("server resumed at another offset"));
+            return false;
+        }
+        mode |= QIODevice::Append;
+    } else {
+        // the server sent the whole body (or we did not ask to resume): start over
+        m_resumeFrom = 0;
+        mode |= QIODevice::Truncate;
+    }
+    QDir().mkpath(QFileInfo(tmpPath).absolutePath());
+    m_file.setFileName(tmpPath);
+    if (!m_file.open(mode)) {
+        abortWith(Abort::file, QStringLiteral("cannot write ") + QFileInfo(tmpPath).fileName());
+        return false;
+    }
+    return true;
+}
+
+void HttpNetworkExchange::readBody()
+{
+    if (!m_reply || m_abort != Abort::none)
+        return;
+    if (!takeHead()) {
+        if (m_abort == Abort::none)
+            m_reply->readAll(); // a followed redirect's body
+        return;
+    }
+    const QByteArray chunk = m_reply->readAll();
+    if (!chunk.isEmpty())
+        consume(chunk);
+}
+
+bool HttpNetworkExchange::consume(const QByteArray &chunk)
+{
+    m_received += chunk.size();
+    if (m_request.maxBodyBytes && m_received > *m_request.maxBodyBytes && m_request.method != "HEAD") {
+        abortWith(Abort::tooLarge);
+        return false;
+    }
+    if (m_streaming && m_file.isOpen()) {
+        if (m_file.write(chunk) != chunk.size()) {
+            abortWith(Abort::file, QStringLiteral("cannot write ") + QFileInfo(m_file.fileName()).fileName());
+            return false;
+        }
+    } else if (m_streaming) {
+        m_request.onData(chunk);
+    } else {
+        m_buffer += chunk;
+    }
+    if (m_request.onReceiveProgress && m_abort == Abort::none)
+        m_request.onReceiveProgress(m_resumeFrom + m_received, m_expected >= 0 ? m_resumeFrom + m_expected : -1);
+    return m_abort == Abort::none;
+}
+
+void HttpNetworkExchange::onFinished()
+{
+    if (m_finished)
+        return;
+    if (m_abort == Abort::none && m_reply)
+        readBody(); // the last bytes, and the head of an answer that had no body
+    // draining may have aborted (size cap, file error), which already delivered
+    if (m_finished)
+        return;
+    takeHead();
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_connectTimer.stop();
+    m_receiveTimer.stop();
+    deliver(outcome());
+}
+
+HttpResponse HttpNetworkExchange::responseSoFar() const
+{
+    HttpResponse response;
+    response.statusCode = m_status;
+    response.request = m_request;
+    response.body = m_buffer;
+    response.bytesReceived = m_received;
+    if (m_reply) {
+        response.reasonPhrase = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        for (const auto &pair : m_reply->rawHeaderPairs())
+            response.headers.append({pair.first, pair.second});
+        response.url = m_reply->url();
+    }
+    return response;
+}
+
+HttpExchangeResult HttpNetworkExchange::outcome()
+{
+    const std::optional<HttpResponse> head = m_headTaken ? std::optional(responseSoFar()) : std::nullopt;
+    const auto fail = [&](HttpFailureKind kind, const QString &cause, QNetworkReply::NetworkError code) {
+        return HttpExchangeResult{std::nullopt, HttpError(kind, m_request, head, cause, code)};
+    };
+    HttpExchangeResult result;
+    switch (m_abort) {
+    case Abort::cancel:
+        result = fail(HttpFailureKind::cancel, m_abortWhy, QNetworkReply::OperationCanceledError);
+        break;
+    case Abort::connectTimeout:
+        result = fail(HttpFailureKind::connectionTimeout, m_abortWhy, QNetworkReply::TimeoutError);
+        break;
+    case Abort::receiveTimeout:
+        result = fail(HttpFailureKind::receiveTimeout, m_abortWhy, QNetworkReply::TimeoutError);
+        break;
+    case Abort::tooLarge:
+        result = fail(HttpFailureKind::unknown,
+                      QStringLiteral("response body over %1 bytes").arg(m_request.maxBodyBytes.value_or(0)),
+                      QNetworkReply::OperationCanceledError);
+        result.error->setBodyLimit(m_request.maxBodyBytes.value_or(0));
+        break;
+    case Abort::file:
+        result = fail(HttpFailureKind::unknown, m_abortWhy, QNetworkReply::NoError);
+        break;
+    case Abort::none: {
+        const auto code = m_reply ? m_reply->error() : QNetworkReply::UnknownNetworkError;
+        // Qt reports HTTP error statuses as errors too (codes 200 and up); those are answers
+        const bool transportFailed = code != QNetworkReply::NoError && (int(code) < 200 || !m_headTaken);
+        // Qt sometimes reports a body cut short by a closing server as complete
+        const bool cutShort = m_expected >= 0 && m_received < m_expected && m_request.method != "HEAD"
+                              && m_status != 204 && m_status != 304;
+        if (transportFailed) {
+            result = fail(exchangeClassify(code, m_connected, m_sslErrors), m_reply ? m_reply->errorString() : QString(),
+                          code);
+        } else if (cutShort) {
+            result = fail(HttpFailureKind::connectionError,
+                          QStringLiteral("connection closed after %1 of %2 bytes").arg(m_received).arg(m_expected),
+                          QNetworkReply::RemoteHostClosedError);
+        } else if (m_streaming && m_file.isOpen()) {
+            if (auto error = completeDownload())
+                result.error = std::move(error);
+            else
+                result.response = responseSoFar();
+        } else {
+            result.response = responseSoFar();
+        }
+        break;
+    }
+    }
+
+    if (!m_request.saveTo.isEmpty()) {
+        const QString tmpPath = m_request.saveTo + QStringLiteral(".tmp");
+        if (m_file.isOpen())
+            m_file.close();
+        // a range the server cannot serve means the kept part is useless
+        const bool rangeRefused = m_resumeFrom > 0 && m_status == 416;
+        if ((result.error || (result.response && !result.response->isSuccess())) && (!m_request.resume || rangeRefused))
+            QFile::remove(tmpPath);
+    }
+    if (result.response && !m_request.saveTo.isEmpty() && result.response->isSuccess())
+        result.response->filePath = m_request.saveTo;
+    return result;
+}
+
+std::optional<HttpError> HttpNetworkExchange::completeDownload()
+{
+    const QString tmpPath = m_file.fileName();
+    const bool flushed = m_file.flush();
+    m_file.close();
+    std::error_code ec;
+    if (flushed)
+        std::filesystem::rename(QFile::encodeName(tmpPath).toStdString(), QFile::encodeName(m_request.saveTo).toStdString(), ec);
+    if (!flushed || ec) {
+        return HttpError(HttpFailureKind::unknown, m_request, responseSoFar(),
+                         QStringLiteral("cannot move download into place: ") + QFileInfo(m_request.saveTo).fileName());
+    }
+    return std::nullopt;
+}
+
+void HttpNetworkExchange::deliver(HttpExchangeResult result)
+{
+    m_finished = true;
+    m_connectTimer.stop();
+    m_receiveTimer.stop();
+    if (m_client)
+        m_client->forget(this);
+    auto done = std::move(m_done);
+    m_done = nullptr;
+    if (done) {
+        // never resume the caller inside the call that cancelled or aborted us
+        auto resume = [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); };
+        if (!m_request.context)
+            QTimer::singleShot(0, QCoreApplication::instance(), std::move(resume));
+        else if (const QObject *owner = m_request.context->data())
+            QTimer::singleShot(0, owner, std::move(resume));
+        // else the owner is gone and its coroutine stays parked
+    }
+    deleteLater();
+}
+
+} // namespace tavoro::fw

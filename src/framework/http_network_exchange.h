@@ -1,0 +1,78 @@
+// One request on the wire for HttpNetworkClient: owns the reply, its timers and its download file,
+// and turns how the reply ended into a response or a classified HttpError.
+#pragma once
+
+#include "http_error.h"
+#include "http_request.h"
+#include "http_response.h"
+
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace tavoro::fw {
+
+class HttpNetworkClient;
+
+struct HttpExchangeResult {
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+};
+
+class HttpNetworkExchange final : public QObject {
+public:
+    using Done = std::function<void(HttpExchangeResult)>;
+
+    HttpNetworkExchange(HttpNetworkClient *client, HttpRequest request, bool followRedirects);
+    ~HttpNetworkExchange() override;
+
+    // `done` runs once, from the event loop, and not at all when the request's context is gone.
+    void start(Done done);
+    void cancel(const QString &why);
+
+private:
+    enum class Abort { none, cancel, connectTimeout, receiveTimeout, tooLarge, file };
+
+    void abortWith(Abort reason, const QString &why = {});
+    void connected();
+    void activity();
+    bool takeHead();
+    void readBody();
+    bool consume(const QByteArray &chunk);
+    bool openTarget();
+    void onFinished();
+    HttpExchangeResult outcome();
+    std::optional<HttpError> completeDownload();
+    void deliver(HttpExchangeResult result);
+    HttpResponse responseSoFar() const;
+
+    HttpNetworkClient *m_client;
+    HttpRequest m_request;
+    bool m_followRedirects;
+    Done m_done;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_connectTimer;
+    QTimer m_receiveTimer;
+    QFile m_file;
+    QByteArray m_buffer;
+    Abort m_abort{Abort::none};
+    QString m_abortWhy;
+    bool m_connected{false};
+    bool m_headTaken{false};
+    bool m_streaming{false};
+    bool m_sslErrors{false};
+    bool m_finished{false};
+    int m_status{0};
+    qint64 m_resumeFrom{0};
+    qint64 m_received{0};
+    qint64 m_expected{-1};
+};
+
+} // namespace tavoro::fw

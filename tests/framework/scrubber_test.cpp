@@ -1,0 +1,49 @@
+#include "scrubber.h"
+
+#include <gtest/gtest.h>
+
+using tavoro::fw::redactUrl;
+using tavoro::fw::scrubSensitiveText;
+using tavoro::fw::scrubUrlsInText;
+
+namespace {
+struct ScrubCase {
+    const char *input;
+    const char *expected;
+};
+} // namespace
+
+class ScrubSensitiveText : public ::testing::TestWithParam<ScrubCase> {};
+
+TEST_P(ScrubSensitiveText, MasksSecretsAndKeepsTheRest)
+{
+    EXPECT_EQ(scrubSensitiveText(QString::fromUtf8(GetParam().input)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ScrubSensitiveText,
+    ::testing::Values(
+        ScrubCase{"http://h/get.php?username=anna&password=pw&type=m3u", "http://h/get.php?username=***&password=***&type=m3u"},
+        ScrubCase{"password=pw&x=1", "password=***&x=1"},
+        ScrubCase{"?ACCESS_TOKEN=abc def", "?ACCESS_TOKEN=*** def"},
+        ScrubCase{"http://h:8080/live/anna/pw/123.ts", "http://h:8080/live/***/***/123.ts"},
+        ScrubCase{"http://h/movie/anna/pw/55.mkv?x", "http://h/movie/***/***/55.mkv?x"},
+        ScrubCase{"http://h/live/anna/pw/news", "http://h/live/anna/pw/news"},
+        ScrubCase{"http://h/anna/pw/9.m3u8", "http://h/***/***/9.m3u8"},
+        ScrubCase{"Authorization: bearer abc.DEF-_~+/==", "Authorization: bearer ***"},
+        ScrubCase{R"({"password" : "pw", "refresh_token":"r1", "name":"x"})",
+                  R"({"password" : "***", "refresh_token":"***", "name":"x"})"},
+        ScrubCase{"", ""}));
+
+TEST(RedactUrl, DropsUserInfoQueryAndFragment)
+{
+    EXPECT_EQ(redactUrl(QUrl("https://anna:pw@example.org:8443/api/x?token=1#frag")), "https://example.org:8443/api/x");
+}
+
+TEST(ScrubUrlsInText, EveryUrlInATextLosesItsSecrets)
+{
+    const QString text = "Error transferring http://anna:pw@h:81/player_api.php?username=anna&password=pw "
+                         "- server replied: Bad Gateway; next ftp://u:p@x/y?z=1";
+    EXPECT_EQ(scrubUrlsInText(text),
+              "Error transferring http://h:81/player_api.php - server replied: Bad Gateway; next ftp://x/y");
+}
