@@ -57,6 +57,14 @@ MANUAL_ENGLISH = {
         "Reference: {reference}\n\nMention it if you write to us by email or on Discord.",
 }
 
+# Keys the tables name without a row: their key and texts are ours. (part, English, alias in
+# every language)
+IMPLEMENTER_KEYS = {
+    "liveTvTitle": ("3.103", "Live TV", "liveTvSettings"),
+    "seasonEndDismiss": ("3.103", "Close", "closeAction"),
+    "navLiveTv": ("3.112", "Live TV", "liveTvSettings"),
+}
+
 # Accessor arguments that the English text does not show.
 EXTRA_PARAMS = {"profilesLimitReached": [("limit", "int")]}
 
@@ -418,6 +426,12 @@ def extract(doc_path):
             continue
         fail("line %d: table not understood: %r" % (line_no, h))
 
+    for key, (part, text, alias) in IMPLEMENTER_KEYS.items():
+        if key in english:
+            fail("%s now has a row of its own" % key)
+        english[key] = text
+        notes[key] = "Every language shows the same text as `%s`." % alias
+        part_of_key[key] = part
     return english, notes, part_of_key, fixed, unparsed, lines
 
 
