@@ -1,0 +1,115 @@
+// Title normalisation and fuzzy search at catalogue scale.
+// Aims: 200,000 provider titles normalised in under 1 s; each keystroke of a query over
+// 100,000 titles answered in under 16 ms on one core.
+
+#include "fuzzy_search.h"
+#include "title_normalization.h"
+
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace {
+
+QStringList generateProviderTitles(int count)
+{
+    static const char *prefixes[] = {"", "", "FR - ", "|EN| ", "(VOSTFR) ", "4K | FR | ", "DE: ", "EN • ",
+                                     "🇫🇷 ", "| FR HEVC | ", "IT - ", "▎ES▎ "};
+    static const char *words[] = {"The", "Dark", "Knight", "Matrix", "Return", "of", "the", "King", "Amélie",
+                                  "Spider-Man", "Dune", "Part", "Two", "Les", "Évadés", "Lord", "Rings", "Heat",
+                                  "Inception", "Paddington", "Москва", "Señor", "Blade", "Runner", "Alien",
+                                  "Titanic", "Joker", "Parasite", "Interstellar", "Godfather", "Story", "Night"};
+    static const char *suffixes[] = {"", "", " (1999)", " 2010", " [MULTI] 1080p", " | 2001 |", " FR", "-FR",
+                                     " HDRip x264", " (Tamil + English)", " sub ita", " [VOSTFR]", " MULTI 4K",
+                                     " (2024) HEVC"};
+    std::mt19937 rng(42);
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QString t = QString::fromUtf8(prefixes[rng() % std::size(prefixes)]);
+        const int n = 1 + int(rng() % 4);
+        for (int w = 0; w < n; ++w) {
+            if (w)
+                t += u' ';
+            t += QString::fromUtf8(words[rng() % std::size(words)]);
+        }
+        t += QString::fromUtf8(suffixes[rng() % std::size(suffixes)]);
+        out << t;
+    }
+    return out;
+}
+
+void BM_NormalizeVodTitle200k(benchmark::State &state)
+{
+    const QStringList titles = generateProviderTitles(200000);
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const QString &t : titles)
+            total += tavoro::normalizeVodTitle(t).title.size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * titles.size());
+}
+BENCHMARK(BM_NormalizeVodTitle200k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NormalizeForComparison200k(benchmark::State &state)
+{
+    QStringList clean;
+    for (const QString &t : generateProviderTitles(200000))
+        clean << tavoro::normalizeVodTitle(t).title;
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const QString &t : clean)
+            total += tavoro::normalizeForComparison(t).size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_NormalizeForComparison200k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FuzzyIndexBuild100k(benchmark::State &state)
+{
+    const QStringList titles = generateProviderTitles(100000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tavoro::FuzzySearchIndex::fromRawTexts(titles));
+}
+BENCHMARK(BM_FuzzyIndexBuild100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One iteration = one keystroke; the reported time is the mean per keystroke, and the
+// "worst_ms" counter the slowest keystroke.
+void runTypedQuery(benchmark::State &state, const QString &query, qsizetype limit)
+{
+    const auto index = tavoro::FuzzySearchIndex::fromRawTexts(generateProviderTitles(100000));
+    double worstMs = 0;
+    for (auto _ : state) {
+        for (qsizetype n = 1; n <= query.size(); ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            auto hits = index.search(QStringView(query).left(n), limit);
+            benchmark::DoNotOptimize(hits);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worstMs = std::max(worstMs, ms);
+        }
+    }
+    state.counters["worst_ms"] = worstMs;
+    state.counters["keystrokes"] = double(query.size());
+}
+
+void BM_FuzzyTypedQuery100k_InPage(benchmark::State &state)
+{
+    runTypedQuery(state, QStringLiteral("the dark knight returns"), 600);
+}
+BENCHMARK(BM_FuzzyTypedQuery100k_InPage)->Unit(benchmark::kMillisecond);
+
+void BM_FuzzyTypedQuery100k_Typo(benchmark::State &state)
+{
+    runTypedQuery(state, QStringLiteral("interstelar paddingtn"), 80);
+}
+BENCHMARK(BM_FuzzyTypedQuery100k_Typo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,377 @@
+#include "fuzzy_search.h"
+
+#include "es_regex.h"
+#include "text_utils.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tavoro {
+
+namespace {
+
+using U16View = std::u16string_view;
+
+struct FuzzyDiacriticTable {
+    char16_t map[0x180];
+    FuzzyDiacriticTable()
+    {
+        for (int i = 0; i < 0x180; ++i)
+            map[i] = char16_t(i);
+        const std::u16string_view from =
+            u"ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖØòóôõöøÙÚÛÜùúûüÝýÿÑñÇçŠšŽžĐđ";
+        const std::u16string_view to = u"AAAAAAaaaaaaEEEEeeeeIIIIiiiiOOOOOOooooooUUUUuuuuYyyNnCcSsZzDd";
+        for (size_t i = 0; i < from.size(); ++i)
+            map[from[i]] = to[i];
+    }
+    static const FuzzyDiacriticTable &get()
+    {
+        static const FuzzyDiacriticTable t;
+        return t;
+    }
+};
+
+bool isFuzzyPunctuation(char16_t c)
+{
+    switch (c) {
+    case ',': case ';': case ':': case '!': case '?': case '.': case '-': case '|': case '/': case '\\':
+    case '_': case '(': case ')': case '[': case ']': case '{': case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+uint64_t fuzzyCharMask(std::u16string_view text)
+{
+    // One bit per letter/digit class: a text can only contain a needle whose bits it has.
+    uint64_t mask = 0;
+    for (const char16_t c : text) {
+        unsigned bit;
+        if (c >= 'a' && c <= 'z')
+            bit = c - 'a';
+        else if (c >= '0' && c <= '9')
+            bit = 26 + (c - '0');
+        else
+            bit = 36 + (c * 2654435761u >> 16) % 28;
+        mask |= uint64_t(1) << bit;
+    }
+    return mask;
+}
+
+namespace {
+
+bool fuzzyContains(U16View haystack, U16View needle)
+{
+    return needle.size() <= haystack.size() && haystack.find(needle) != U16View::npos;
+}
+
+struct FuzzyQuerySpec {
+    std::u16string query;
+    uint64_t queryMask{0};
+    std::vector<std::u16string> tokens;
+    std::vector<uint64_t> tokenMasks;
+    uint64_t prefix3Mask{0};
+    uint64_t firstCharMask{0};
+    std::optional<std::u16string> prefix3;
+    std::optional<std::u16string> firstHalf;
+    std::optional<std::u16string> secondHalf;
+    std::u16string firstChar;
+
+    explicit FuzzyQuerySpec(QStringView normalized)
+        : query(reinterpret_cast<const char16_t *>(normalized.utf16()), normalized.size())
+    {
+        for (const QStringView word : normalized.split(u' '))
+            if (word.size() >= 2)
+                tokens.emplace_back(reinterpret_cast<const char16_t *>(word.utf16()), word.size());
+        std::stable_sort(tokens.begin(), tokens.end(),
+                         [](const std::u16string &a, const std::u16string &b) { return a.size() > b.size(); });
+        if (query.size() >= 4)
+            prefix3 = query.substr(0, 3);
+        if (query.size() >= 8) {
+            firstHalf = query.substr(0, query.size() / 2);
+            secondHalf = query.substr(query.size() / 2);
+        }
+        if (!query.empty())
+            firstChar = query.substr(0, 1);
+        queryMask = fuzzyCharMask(query);
+        for (const auto &t : tokens)
+            tokenMasks.push_back(fuzzyCharMask(t));
+        if (prefix3)
+            prefix3Mask = fuzzyCharMask(*prefix3);
+        firstCharMask = fuzzyCharMask(firstChar);
+    }
+};
+
+double fuzzyFastScore(const FuzzyQuerySpec &spec, U16View candidate, uint64_t mask)
+{
+    const U16View q = spec.query;
+    if (q.empty() || candidate.empty())
+        return 0;
+    if (candidate.size() >= q.size() && (spec.queryMask & ~mask) == 0) {
+        if (candidate == q)
+            return 1.0;
+        if (candidate.substr(0, q.size()) == q)
+            return 0.97;
+        if (candidate.find(q) != U16View::npos)
+            return 0.9;
+    }
+    const size_t n = spec.tokens.size();
+    if (n < 2)
+        return 0;
+    size_t found = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if ((spec.tokenMasks[i] & ~mask) == 0 && fuzzyContains(candidate, spec.tokens[i])) {
+            ++found;
+        } else if (double(found + (n - i - 1)) / double(n) < 0.6) {
+            return 0;
+        }
+    }
+    const double r = double(found) / double(n);
+    if (r >= 0.8)
+        return 0.5 + (r - 0.8) * 1.5;
+    if (r >= 0.6)
+        return 0.4 + (r - 0.6) * 0.5;
+    return 0;
+}
+
+int fuzzyLevenshtein(U16View a, U16View b)
+{
+    if (a == b)
+        return 0;
+    if (a.empty())
+        return int(b.size());
+    if (b.empty())
+        return int(a.size());
+    thread_local std::vector<int> prev;
+    thread_local std::vector<int> cur;
+    prev.resize(b.size() + 1);
+    cur.resize(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        prev[j] = int(j);
+    for (size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = int(i);
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
+        }
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+template<typename Fn>
+void forEachFuzzyWord(U16View text, Fn fn)
+{
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isEsWhiteSpace(text[i])) {
+            if (i > start && fn(text.substr(start, i - start)))
+                return;
+            start = i + 1;
+        }
+    }
+}
+
+double fuzzySlowScore(const FuzzyQuerySpec &spec, U16View candidate)
+{
+    const U16View q = spec.query;
+    const size_t ql = q.size();
+    if (ql >= 3) {
+        const int d = fuzzyLevenshtein(q, candidate.substr(0, ql + 3));
+        if (d <= 2)
+            return 0.75 - 0.1 * d;
+        std::optional<int> wordDistance;
+        forEachFuzzyWord(candidate, [&](U16View word) {
+            if (word.size() < 3)
+                return false;
+            const int wd = fuzzyLevenshtein(word, q);
+            if (wd <= 2) {
+                wordDistance = wd;
+                return true;
+            }
+            return false;
+        });
+        if (wordDistance)
+            return 0.65 - 0.1 * *wordDistance;
+    }
+    const size_t n = spec.tokens.size();
+    if (n < 2)
+        return 0;
+    size_t found = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const U16View token = spec.tokens[i];
+        bool hit = fuzzyContains(candidate, token);
+        if (!hit && token.size() >= 3) {
+            forEachFuzzyWord(candidate, [&](U16View word) {
+                hit = word.size() >= 3 && fuzzyLevenshtein(word, token) <= 1;
+                return hit;
+            });
+        }
+        if (hit)
+            ++found;
+        else if (double(found + (n - i - 1)) / double(n) < 0.7)
+            return 0;
+    }
+    const double r = double(found) / double(n);
+    return r >= 0.7 ? 0.4 + (r - 0.7) * 0.6 : 0;
+}
+
+bool isFuzzyTypoCandidate(const FuzzyQuerySpec &spec, U16View candidate, uint64_t mask)
+{
+    if (spec.query.empty() || candidate.empty())
+        return false;
+    if (spec.prefix3 && (spec.prefix3Mask & ~mask) == 0 && fuzzyContains(candidate, *spec.prefix3))
+        return true;
+    const size_t diff = candidate.size() > spec.query.size() ? candidate.size() - spec.query.size()
+                                                             : spec.query.size() - candidate.size();
+    return diff <= 3 && (spec.firstCharMask & ~mask) == 0 && candidate.find(spec.firstChar) != U16View::npos;
+}
+
+bool fuzzyHitBefore(const FuzzyScanHit &a, const FuzzyScanHit &b)
+{
+    // equal scores keep list order
+    return a.score > b.score || (a.score == b.score && a.index < b.index);
+}
+
+// Best `limit` hits first; only those are fully ordered.
+void sortFuzzyHits(std::vector<FuzzyScanHit> &hits, qsizetype limit)
+{
+    if (qsizetype(hits.size()) > limit) {
+        std::partial_sort(hits.begin(), hits.begin() + limit, hits.end(), fuzzyHitBefore);
+        hits.resize(size_t(limit));
+    } else {
+        std::sort(hits.begin(), hits.end(), fuzzyHitBefore);
+    }
+}
+
+}  // namespace
+
+QString fuzzy::removeDiacritics(QStringView text)
+{
+    const auto &table = FuzzyDiacriticTable::get();
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        dst[i] = QChar(c < 0x180 ? table.map[c] : c);
+    }
+    return out;
+}
+
+QString fuzzy::normalize(QStringView text)
+{
+    const QString lowered = removeDiacritics(textutil::trimmed(text.toString().toLower()));
+    QString out;
+    out.reserve(lowered.size());
+    bool pendingBlank = false;
+    for (const QChar c : lowered) {
+        const char16_t u = c.unicode();
+        if (isFuzzyPunctuation(u) || isEsWhiteSpace(u)) {
+            pendingBlank = true;
+            continue;
+        }
+        if (pendingBlank && !out.isEmpty())
+            out += u' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+void FuzzySearchIndex::append(QStringView normalized)
+{
+    m_buffer.append(reinterpret_cast<const char16_t *>(normalized.utf16()), normalized.size());
+    m_offsets.push_back(uint32_t(m_buffer.size()));
+    m_masks.push_back(fuzzyCharMask(text(size() - 1)));
+}
+
+FuzzySearchIndex FuzzySearchIndex::fromRawTexts(const QStringList &texts)
+{
+    FuzzySearchIndex index;
+    index.m_offsets.reserve(texts.size() + 1);
+    for (const QString &t : texts)
+        index.append(textutil::trimmed(t).isEmpty() ? QString() : fuzzy::normalize(t));
+    return index;
+}
+
+FuzzySearchIndex FuzzySearchIndex::fromNormalizedTexts(const QStringList &texts)
+{
+    FuzzySearchIndex index;
+    index.m_offsets.reserve(texts.size() + 1);
+    for (const QString &t : texts)
+        index.append(t);
+    return index;
+}
+
+std::vector<FuzzyScanHit> FuzzySearchIndex::search(QStringView query, qsizetype limit) const
+{
+    const QString q = fuzzy::normalize(query);
+    if (q.isEmpty())
+        return {};
+    return searchNormalized(q, limit);
+}
+
+std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normalizedQuery, qsizetype limit) const
+{
+    if (normalizedQuery.isEmpty() || limit <= 0)
+        return {};
+    const FuzzyQuerySpec spec(normalizedQuery);
+    const qsizetype count = size();
+    std::vector<FuzzyScanHit> hits;
+    std::vector<qsizetype> typo;
+    for (qsizetype i = 0; i < count; ++i) {
+        const U16View t = text(i);
+        if (t.empty())
+            continue;
+        const uint64_t mask = m_masks[size_t(i)];
+        const double score = fuzzyFastScore(spec, t, mask);
+        if (score >= fuzzy::kScoreThreshold)
+            hits.push_back({i, score});
+        else if (qsizetype(hits.size()) < limit && typo.size() < size_t(fuzzy::kTypoCandidateCap)
+                 && isFuzzyTypoCandidate(spec, t, mask))
+            typo.push_back(i);
+    }
+    if (qsizetype(hits.size()) >= limit) {
+        sortFuzzyHits(hits, limit);
+        return hits;
+    }
+    sortFuzzyHits(hits, limit);
+    if (spec.firstHalf && (hits.empty() || hits.front().score < fuzzy::kStrongHit)) {
+        std::vector<char> taken(size_t(count), 0);
+        for (const FuzzyScanHit &h : hits)
+            taken[size_t(h.index)] = 1;
+        for (const qsizetype i : typo)
+            taken[size_t(i)] = 1;
+        int rescued = 0;
+        for (qsizetype i = 0; i < count && rescued < fuzzy::kRescueCap; ++i) {
+            const U16View t = text(i);
+            if (t.empty() || taken[size_t(i)])
+                continue;
+            if (fuzzyContains(t, *spec.firstHalf) || fuzzyContains(t, *spec.secondHalf)) {
+                typo.push_back(i);
+                ++rescued;
+            }
+        }
+    }
+    for (const qsizetype i : typo) {
+        const double score = fuzzySlowScore(spec, text(i));
+        if (score >= fuzzy::kScoreThreshold)
+            hits.push_back({i, score});
+    }
+    sortFuzzyHits(hits, limit);
+    return hits;
+}
+
+std::vector<FuzzyScanHit> fuzzyFilterPrenormalized(QStringView query, const QStringList &normalizedTexts,
+                                                    qsizetype limit)
+{
+    const QString q = fuzzy::normalize(query);
+    if (q.isEmpty())
+        return {};
+    return FuzzySearchIndex::fromNormalizedTexts(normalizedTexts).searchNormalized(q, limit);
+}
+
+}  // namespace tavoro

@@ -1,0 +1,140 @@
+#pragma once
+
+// Typo-tolerant catalogue search: a fast pass (equality, prefix, containment, token
+// coverage) and, when it finds too few, an edit-distance pass over a few candidates.
+// Texts are normalised once per list (FuzzySearchIndex), never per query.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavoro {
+
+namespace fuzzy {
+// Search form: lower case, trimmed, diacritics removed, punctuation runs as one blank.
+QString normalize(QStringView text);
+QString removeDiacritics(QStringView text);
+
+constexpr double kScoreThreshold = 0.4;
+constexpr int kTypoCandidateCap = 120;
+constexpr int kRescueCap = 120;
+constexpr double kStrongHit = 0.9;
+constexpr int kMemoizerLimit = 600;
+}  // namespace fuzzy
+
+template<typename T>
+struct SearchResult {
+    T item;
+    double score{0};
+};
+
+struct FuzzyScanHit {
+    qsizetype index{0};
+    double score{0};
+
+    bool operator==(const FuzzyScanHit &) const = default;
+};
+
+uint64_t fuzzyCharMask(std::u16string_view text);
+
+// Normalised texts of one list, stored contiguously for fast scans.
+class FuzzySearchIndex {
+public:
+    FuzzySearchIndex() = default;
+    // Normalises every text once.
+    static FuzzySearchIndex fromRawTexts(const QStringList &texts);
+    // Takes texts that are already in search form (the catalogue's stored index).
+    static FuzzySearchIndex fromNormalizedTexts(const QStringList &texts);
+
+    qsizetype size() const { return qsizetype(m_offsets.size()) - 1; }
+    std::u16string_view text(qsizetype i) const
+    {
+        return std::u16string_view(m_buffer).substr(m_offsets[i], m_offsets[i + 1] - m_offsets[i]);
+    }
+
+    // Hits for a query; the query is normalised here.
+    std::vector<FuzzyScanHit> search(QStringView query, qsizetype limit) const;
+    // Hits for a query already in search form.
+    std::vector<FuzzyScanHit> searchNormalized(QStringView normalizedQuery, qsizetype limit) const;
+
+private:
+    void append(QStringView normalized);
+
+    std::u16string m_buffer;
+    std::vector<uint32_t> m_offsets{0};
+    std::vector<uint64_t> m_masks;
+};
+
+std::vector<FuzzyScanHit> fuzzyFilterPrenormalized(QStringView query, const QStringList &normalizedTexts,
+                                                    qsizetype limit);
+
+// One-off search over items: normalises each item's text for this call. Callers that
+// search one list repeatedly keep a FuzzySearchIndex or a FuzzySearchMemoizer.
+template<typename T>
+QList<SearchResult<T>> fuzzyFilter(QStringView query, const QList<T> &items,
+                                   const std::function<QString(const T &)> &textOf, qsizetype limit)
+{
+    const QString q = fuzzy::normalize(query);
+    if (q.isEmpty())
+        return {};
+    QStringList texts;
+    texts.reserve(items.size());
+    for (const T &item : items)
+        texts.append(textOf(item));
+    const FuzzySearchIndex index = FuzzySearchIndex::fromRawTexts(texts);
+    QList<SearchResult<T>> out;
+    for (const FuzzyScanHit &hit : index.searchNormalized(q, limit))
+        out.append(SearchResult<T>{items[hit.index], hit.score});
+    return out;
+}
+
+// Remembers the last search of one screen: the same list object and an equivalent query
+// return the same result object; a new list object is normalised once, on its first search.
+template<typename T>
+class FuzzySearchMemoizer {
+public:
+    using Items = std::shared_ptr<const QList<T>>;
+    using Results = std::shared_ptr<const QList<SearchResult<T>>>;
+
+    explicit FuzzySearchMemoizer(std::function<QString(const T &)> textOf) : m_textOf(std::move(textOf)) {}
+
+    Results filter(QStringView query, const Items &items)
+    {
+        const QString q = fuzzy::normalize(query);
+        if (items && items == m_items && q == m_query && m_result)
+            return m_result;
+        if (items != m_items) {
+            m_items = items;
+            QStringList texts;
+            if (items) {
+                texts.reserve(items->size());
+                for (const T &item : *items)
+                    texts.append(m_textOf(item));
+            }
+            m_index = FuzzySearchIndex::fromRawTexts(texts);
+        }
+        auto result = std::make_shared<QList<SearchResult<T>>>();
+        if (items && !q.isEmpty()) {
+            for (const FuzzyScanHit &hit : m_index.searchNormalized(q, fuzzy::kMemoizerLimit))
+                result->append(SearchResult<T>{items->at(hit.index), hit.score});
+        }
+        m_query = q;
+        m_result = result;
+        return m_result;
+    }
+
+private:
+    std::function<QString(const T &)> m_textOf;
+    Items m_items;
+    FuzzySearchIndex m_index;
+    QString m_query;
+    Results m_result;
+};
+
+}  // namespace tavoro

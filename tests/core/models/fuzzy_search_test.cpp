@@ -1,0 +1,130 @@
+#include "fuzzy_search.h"
+
+#include "model_test_printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+
+namespace {
+
+std::vector<FuzzyScanHit> searchTexts(const char *query, std::initializer_list<const char *> texts,
+                                      qsizetype limit = 80)
+{
+    QStringList raw;
+    for (const char *t : texts)
+        raw << QString::fromUtf8(t);
+    return FuzzySearchIndex::fromRawTexts(raw).search(QString::fromUtf8(query), limit);
+}
+
+double scoreOf(const std::vector<FuzzyScanHit> &hits, qsizetype index)
+{
+    for (const auto &h : hits)
+        if (h.index == index)
+            return h.score;
+    return 0;
+}
+
+TEST(FuzzyNormalize, LowersFoldsAndCollapsesPunctuation)
+{
+    EXPECT_EQ(fuzzy::normalize(u"  Amélie  "), QStringLiteral("amelie"));
+    EXPECT_EQ(fuzzy::normalize(u"Spider-Man"), fuzzy::normalize(u"spider man"));
+    EXPECT_EQ(fuzzy::normalize(u"(The) [Dark]_Knight!!"), QStringLiteral("the dark knight"));
+    EXPECT_EQ(fuzzy::normalize(u"?!..."), QString());
+    EXPECT_EQ(fuzzy::removeDiacritics(u"ŠžĐØñ"), QStringLiteral("SzDOn"));
+}
+
+TEST(FuzzySearch, EmptyOrPunctuationQueryFindsNothing)
+{
+    EXPECT_TRUE(searchTexts("", {"a"}).empty());
+    EXPECT_TRUE(searchTexts("   ", {"a"}).empty());
+    EXPECT_TRUE(searchTexts("?!-", {"a"}).empty());
+}
+
+TEST(FuzzySearch, FastPassScores)
+{
+    const auto hits = searchTexts("matrix", {"Matrix", "Matrix Reloaded", "The Matrix", "Heat", ""});
+    EXPECT_DOUBLE_EQ(scoreOf(hits, 0), 1.0);
+    EXPECT_DOUBLE_EQ(scoreOf(hits, 1), 0.97);
+    EXPECT_DOUBLE_EQ(scoreOf(hits, 2), 0.9);
+    EXPECT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits.front().index, 0);
+    EXPECT_DOUBLE_EQ(scoreOf(searchTexts("Amélie", {"amelie"}), 0), 1.0);
+}
+
+TEST(FuzzySearch, TokenCoverageScoresOutOfOrderWords)
+{
+    EXPECT_DOUBLE_EQ(scoreOf(searchTexts("knight dark", {"The Dark Knight"}), 0), 0.8);
+    // 3 of 4 tokens: 0.4 + (0.75 - 0.6) * 0.5
+    EXPECT_DOUBLE_EQ(scoreOf(searchTexts("lord rings ring zzz", {"lord of the rings the ring"}), 0), 0.475);
+}
+
+TEST(FuzzySearch, SlowPassRescuesTypos)
+{
+    const auto hits = searchTexts("matirx", {"The Matrix", "Heat"});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].index, 0);
+    EXPECT_NEAR(hits[0].score, 0.45, 1e-9);  // word rule, distance 2
+    EXPECT_NEAR(scoreOf(searchTexts("matrx", {"Matrix"}), 0), 0.65, 1e-9);  // prefix rule, distance 1
+    EXPECT_NEAR(scoreOf(searchTexts("matrx", {"Matrix Reloaded"}), 0), 0.55, 1e-9);  // word rule, distance 1
+}
+
+TEST(FuzzySearch, NoSlowScoringOnceTheLimitIsFilled)
+{
+    QStringList texts;
+    for (int i = 0; i < 12; ++i)
+        texts << QStringLiteral("matrix %1").arg(i);
+    texts << QStringLiteral("matrx");  // would only be found by the slow pass
+    const auto hits = FuzzySearchIndex::fromRawTexts(texts).search(u"matrix", 10);
+    EXPECT_EQ(hits.size(), 10u);
+    for (const auto &h : hits)
+        EXPECT_NE(h.index, 12);
+}
+
+TEST(FuzzySearch, LongWeakQueriesRescueCandidatesContainingAHalf)
+{
+    // Not a typo candidate (no "qst", lengths far apart), but it contains the half "rs saga";
+    // the slow pass then finds both tokens (qstarwars within one edit of starwars).
+    const auto hits = searchTexts("qstarwars saga", {"the epic starwars saga"});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits[0].score, 0.58, 1e-9);
+    // A strong first hit means no rescue.
+    EXPECT_EQ(searchTexts("qstarwars saga", {"qstarwars saga", "the epic starwars saga"}).size(), 1u);
+}
+
+TEST(FuzzySearch, PrenormalizedTextsAreNotNormalizedAgain)
+{
+    const auto hits = fuzzyFilterPrenormalized(u"Matrix", {QStringLiteral("the matrix"), QStringLiteral("The Matrix")}, 10);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].index, 0);
+}
+
+TEST(FuzzyFilter, MapsHitsToItemsBestFirst)
+{
+    struct Film {
+        int id;
+        QString name;
+    };
+    const QList<Film> films{{1, QStringLiteral("Heat")}, {2, QStringLiteral("  ")}, {3, QStringLiteral("Heatwave")}};
+    const auto results = fuzzyFilter<Film>(u"heat", films, [](const Film &f) { return f.name; }, 10);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].item.id, 1);
+    EXPECT_EQ(results[1].item.id, 3);
+    EXPECT_DOUBLE_EQ(results[1].score, 0.97);
+}
+
+TEST(FuzzySearchMemoizer, SameListAndEquivalentQueryReturnsSameResultObject)
+{
+    auto list = std::make_shared<const QList<QString>>(QList<QString>{QStringLiteral("Spider-Man"), QStringLiteral("Heat")});
+    FuzzySearchMemoizer<QString> memo([](const QString &s) { return s; });
+    const auto first = memo.filter(u"Spider Man", list);
+    ASSERT_EQ(first->size(), 1);
+    EXPECT_EQ(memo.filter(u"spider-man!", list).get(), first.get());
+    auto other = std::make_shared<const QList<QString>>(*list);
+    const auto third = memo.filter(u"spider-man", other);
+    EXPECT_NE(third.get(), first.get());
+    EXPECT_EQ(third->size(), 1);
+    EXPECT_TRUE(memo.filter(u"?", other)->isEmpty());
+}
+
+}  // namespace
