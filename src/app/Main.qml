@@ -1,18 +1,22 @@
 import QtQuick
 import QtQuick.Window
+import TavoroTV.Framework
 
 Window {
     id: root
+
+    required property Router router
+
     width: 1280
     height: 800
     visible: true
     title: "TavoroTV"
     color: "#0b0d12"
 
-    Text {
-        anchors.centerIn: parent
-        text: "TavoroTV"
-        color: "white"
-        font.pixelSize: 32
+    RouterView {
+        objectName: "routerView"
+        anchors.fill: parent
+        router: root.router
+        focus: true
     }
 }

@@ -1,11 +1,15 @@
 #include "app_entry.h"
 
+#include "app_router.h"
+#include "framework/router.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QUrl>
+#include <QVariant>
 
 #include <clocale>
 
@@ -22,6 +26,8 @@ void prepareProcess()
 bool loadRoot(QQmlApplicationEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    fw::Router *router = createAppRouter(&engine);
+    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router)}});
     engine.load(QUrl(QStringLiteral("qrc:/TavoroTV/App/Main.qml")));
     return !engine.rootObjects().isEmpty();
 }

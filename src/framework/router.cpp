@@ -1,0 +1,583 @@
+#include "router.h"
+
+#include <QDebug>
+#include <QMetaObject>
+#include <QSet>
+
+namespace tavoro::fw {
+
+namespace {
+
+const QString kRouterShellPattern = QStringLiteral("(shell)");
+const QString kRouterErrorPattern = QStringLiteral("(error)");
+
+// Keeps the router marked busy while one navigation is resolved, applied and announced.
+class RouterBusyScope {
+public:
+    explicit RouterBusyScope(bool &flag)
+        : m_flag(flag)
+        , m_previous(flag)
+    {
+        m_flag = true;
+    }
+    ~RouterBusyScope() { m_flag = m_previous; }
+
+private:
+    bool &m_flag;
+    bool m_previous;
+};
+
+} // namespace
+
+QVariantMap defaultRouteArguments(const RouteMatch &match)
+{
+    QVariantMap out;
+    for (const auto &[name, value] : match.location.queryItems()) {
+        if (!out.contains(name))
+            out.insert(name, value);
+    }
+    // Path values win over query values of the same name.
+    for (auto it = match.params.cbegin(); it != match.params.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+struct Router::Resolution {
+    Location location;
+    QVariant extra;
+    QList<RouterEntry> chain; // pages from the outermost parent to the matched route
+    int branch = -1;          // shell branch of the match, -1 for a full-screen route
+    QString error;
+};
+
+struct Router::Snapshot {
+    QString location;
+    int branch = -1;
+    bool canPop = false;
+    bool dialogShown = false;
+};
+
+Router::Router(RouteTable table, QObject *parent)
+    : QObject(parent)
+    , m_table(std::move(table))
+    , m_pages(new RouterStackModel(this))
+    , m_branches(new RouterBranchModel(this))
+    , m_dialogs(new RouterDialogModel(this))
+{
+    QList<RouterBranchState> branches;
+    for (const RouteDef &route : m_table.shell.branches) {
+        m_branchStacks.append(new RouterStackModel(this));
+        RouterBranchState state;
+        state.rootLocation = Location::parse(route.path).toString();
+        branches.append(state);
+    }
+    m_branches->reset(branches);
+}
+
+Router::~Router() = default;
+
+// ---- resolving -------------------------------------------------------------------------------
+
+Router::Resolution Router::resolve(const Location &target, const QVariant &extra) const
+{
+    Resolution result;
+    result.location = target;
+    result.extra = extra;
+    if (m_redirect) {
+        QSet<QString> seen{target.toString()};
+        QStringList trail{target.path()};
+        for (int hops = 0;; ++hops) {
+            const std::optional<Location> next = m_redirect(result.location, result.extra);
+            if (!next || *next == result.location)
+                break;
+            trail.append(next->path());
+            if (seen.contains(next->toString())) {
+                result.error = QStringLiteral("redirect loop: ") + trail.join(QStringLiteral(" -> "));
+                return result;
+            }
+            if (hops + 1 > m_redirectLimit) {
+                result.error = QStringLiteral("too many redirects: ") + trail.join(QStringLiteral(" -> "));
+                return result;
+            }
+            seen.insert(next->toString());
+            result.location = *next;
+        }
+    }
+
+    QList<RouterEntry> chain;
+    if (matchRoutes(m_table.routes, QString(), result.location, 0, chain, result.extra)) {
+        result.chain = chain;
+        return result;
+    }
+    for (int branch = 0; branch < m_table.shell.branches.size(); ++branch) {
+        chain.clear();
+        if (matchRoutes({m_table.shell.branches[branch]}, QString(), result.location, 0, chain, result.extra)) {
+            result.chain = chain;
+            result.branch = branch;
+            return result;
+        }
+    }
+    result.error = QStringLiteral("no route for ") + result.location.path();
+    return result;
+}
+
+bool Router::matchRoutes(const QList<RouteDef> &routes, const QString &parentPattern, const Location &location,
+                         int depth, QList<RouterEntry> &chain, const QVariant &extra) const
+{
+    const QStringList &segments = location.segments();
+    for (const RouteDef &route : routes) {
+        const QString full = parentPattern.isEmpty() ? route.path : RoutePattern::join(parentPattern, route.path);
+        const RoutePattern pattern(full);
+        if (pattern.segmentCount() == segments.size()) {
+            if (const auto params = pattern.match(location)) {
+                chain.append(makeEntry(route, full, location, *params, extra));
+                return true;
+            }
+            continue;
+        }
+        if (route.children.isEmpty() || pattern.segmentCount() > segments.size())
+            continue;
+        const auto params = pattern.matchPrefix(segments, 0);
+        if (!params)
+            continue;
+        // A parent page shows its own part of the path, without the child's query.
+        chain.append(makeEntry(route, full, pattern.build(*params), *params, QVariant()));
+        if (matchRoutes(route.children, full, location, depth + 1, chain, extra))
+            return true;
+        chain.removeLast();
+    }
+    return false;
+}
+
+RouterEntry Router::makeEntry(const RouteDef &route, const QString &pattern, const Location &location,
+                              const QHash<QString, QString> &params, const QVariant &extra) const
+{
+    RouteMatch match{location, pattern, params, extra};
+    RouterEntry entry;
+    entry.kind = RouterEntry::Kind::Page;
+    entry.source = route.page;
+    entry.properties = route.arguments ? route.arguments(match) : defaultRouteArguments(match);
+    entry.location = location;
+    entry.extra = extra;
+    entry.pattern = pattern;
+    return entry;
+}
+
+QList<RouterEntry> Router::reuseKeys(const QList<RouterEntry> &current, QList<RouterEntry> fresh)
+{
+    qsizetype i = 0;
+    for (; i < fresh.size() && i < current.size(); ++i) {
+        const RouterEntry &old = current[i];
+        if (old.kind != fresh[i].kind || old.pattern != fresh[i].pattern
+            || old.location.path() != fresh[i].location.path())
+            break;
+        fresh[i].key = old.key;
+    }
+    for (; i < fresh.size(); ++i)
+        fresh[i].key = m_nextKey++;
+    return fresh;
+}
+
+// ---- public navigation ---------------------------------------------------------------------
+
+void Router::go(const QString &location, const QVariant &extra)
+{
+    go(Location::parse(location), extra);
+}
+
+void Router::push(const QString &location, const QVariant &extra)
+{
+    push(Location::parse(location), extra);
+}
+
+void Router::go(const Location &location, const QVariant &extra)
+{
+    if (deferIfBusy([this, location, extra] { go(location, extra); }))
+        return;
+    RouterBusyScope busy(m_busy);
+    const Snapshot before = snapshot();
+    applyGo(resolve(location, extra));
+    notifyChanges(before);
+}
+
+void Router::push(const Location &location, const QVariant &extra)
+{
+    if (deferIfBusy([this, location, extra] { push(location, extra); }))
+        return;
+    RouterBusyScope busy(m_busy);
+    const Snapshot before = snapshot();
+    applyPush(resolve(location, extra));
+    notifyChanges(before);
+}
+
+bool Router::pop()
+{
+    if (deferIfBusy([this] { pop(); }))
+        return canPop();
+    if (closeDialog())
+        return true;
+
+    const RouterEntry *target = nullptr;
+    bool inBranch = false;
+    const auto &root = m_pages->entries();
+    if (shellOnTop() && m_branchStacks[m_currentBranch]->entries().size() > 1) {
+        const auto &stack = m_branchStacks[m_currentBranch]->entries();
+        target = &stack[stack.size() - 2];
+        inBranch = true;
+    } else if (root.size() > 1) {
+        target = &root[root.size() - 2];
+        if (target->kind == RouterEntry::Kind::Shell)
+            target = m_branchStacks[m_currentBranch]->top();
+    }
+    if (!target)
+        return false;
+
+    RouterBusyScope busy(m_busy);
+    const Snapshot before = snapshot();
+    const Location landing = target->location;
+    const Resolution resolution = resolve(landing, target->extra);
+    if (!resolution.error.isEmpty() || resolution.location != landing) {
+        applyGo(resolution);
+    } else if (inBranch) {
+        QList<RouterEntry> stack = m_branchStacks[m_currentBranch]->entries();
+        stack.removeLast();
+        setBranchStack(m_currentBranch, stack);
+    } else {
+        QList<RouterEntry> next = root;
+        next.removeLast();
+        setRoot(next);
+    }
+    notifyChanges(before);
+    return true;
+}
+
+void Router::switchBranch(int index)
+{
+    if (index < 0 || index >= m_branchStacks.size()) {
+        qWarning().noquote() << "[ROUTER] no shell branch" << index;
+        return;
+    }
+    if (deferIfBusy([this, index] { switchBranch(index); }))
+        return;
+    RouterBusyScope busy(m_busy);
+    const Snapshot before = snapshot();
+
+    RouterStackModel *stack = m_branchStacks[index];
+    const bool built = !stack->isEmpty();
+    const Location landing = built ? stack->top()->location : Location::parse(m_table.shell.branches[index].path);
+    const QVariant extra = built ? stack->top()->extra : QVariant();
+    const Resolution resolution = resolve(landing, extra);
+    if (!resolution.error.isEmpty() || resolution.location != landing) {
+        applyGo(resolution);
+    } else {
+        if (!built)
+            setBranchStack(index, reuseKeys({}, resolution.chain));
+        setCurrentBranch(index);
+        const int shellIndex = shellRootIndex();
+        if (shellIndex < 0) {
+            RouterEntry shell;
+            shell.kind = RouterEntry::Kind::Shell;
+            shell.source = m_table.shell.frame;
+            shell.pattern = kRouterShellPattern;
+            shell.key = m_nextKey++;
+            setRoot({shell});
+        } else if (shellIndex != m_pages->entries().size() - 1) {
+            setRoot(m_pages->entries().mid(0, shellIndex + 1));
+        }
+        m_lastError.clear();
+    }
+    notifyChanges(before);
+}
+
+void Router::refresh()
+{
+    if (deferIfBusy([this] { refresh(); }))
+        return;
+    const RouterEntry *top = topEntry();
+    if (!top)
+        return;
+    RouterBusyScope busy(m_busy);
+    const Snapshot before = snapshot();
+    const Resolution resolution = resolve(top->location, top->extra);
+    if (!resolution.error.isEmpty()) {
+        if (top->kind != RouterEntry::Kind::Error)
+            showError(resolution.location, resolution.extra, resolution.error, true);
+    } else if (resolution.location != top->location) {
+        applyGo(resolution);
+    }
+    notifyChanges(before);
+}
+
+// ---- dialogs -------------------------------------------------------------------------------
+
+int Router::openDialog(const QUrl &source, const QVariantMap &properties)
+{
+    const Snapshot before = snapshot();
+    RouterDialog dialog;
+    dialog.id = m_nextDialogId++;
+    dialog.source = source;
+    dialog.properties = properties;
+    dialog.properties.insert(QStringLiteral("dialogId"), dialog.id);
+    const RouterEntry *rootTop = m_pages->top();
+    dialog.ownerKey = rootTop ? rootTop->key : 0;
+    m_dialogs->append(dialog);
+    notifyChanges(before);
+    return dialog.id;
+}
+
+bool Router::closeDialog(int id, const QVariant &result)
+{
+    if (id < 0) {
+        for (const RouterDialog &dialog : m_dialogs->dialogs()) {
+            if (dialog.active)
+                id = dialog.id;
+        }
+        if (id < 0)
+            return false;
+    }
+    const Snapshot before = snapshot();
+    if (!m_dialogs->remove(id))
+        return false;
+    emit dialogClosed(id, result);
+    notifyChanges(before);
+    return true;
+}
+
+// ---- applying ------------------------------------------------------------------------------
+
+void Router::applyGo(const Resolution &resolution)
+{
+    if (!resolution.error.isEmpty()) {
+        showError(resolution.location, resolution.extra, resolution.error, true);
+        return;
+    }
+    m_lastError.clear();
+    if (resolution.branch < 0) {
+        setRoot(reuseKeys(m_pages->entries(), resolution.chain));
+        return;
+    }
+    RouterEntry shell;
+    const int shellIndex = shellRootIndex();
+    if (shellIndex >= 0) {
+        shell = m_pages->entries()[shellIndex];
+    } else {
+        shell.kind = RouterEntry::Kind::Shell;
+        shell.source = m_table.shell.frame;
+        shell.pattern = kRouterShellPattern;
+        shell.key = m_nextKey++;
+    }
+    // The branch is ready before the shell frame appears, so the frame never sees it empty.
+    setBranchStack(resolution.branch, reuseKeys(m_branchStacks[resolution.branch]->entries(), resolution.chain));
+    setCurrentBranch(resolution.branch);
+    setRoot({shell});
+}
+
+void Router::applyPush(const Resolution &resolution)
+{
+    if (!resolution.error.isEmpty()) {
+        showError(resolution.location, resolution.extra, resolution.error, false);
+        return;
+    }
+    m_lastError.clear();
+    RouterEntry leaf = resolution.chain.last();
+    leaf.key = m_nextKey++;
+    if (resolution.branch < 0) {
+        QList<RouterEntry> next = m_pages->entries();
+        next.append(leaf);
+        setRoot(next);
+        return;
+    }
+    if (!shellOnTop()) {
+        // Nothing of the shell is on screen to push onto: land on the location instead.
+        applyGo(resolution);
+        return;
+    }
+    RouterStackModel *stack = m_branchStacks[resolution.branch];
+    if (stack->isEmpty()) {
+        setBranchStack(resolution.branch, reuseKeys({}, resolution.chain));
+    } else {
+        QList<RouterEntry> next = stack->entries();
+        next.append(leaf);
+        setBranchStack(resolution.branch, next);
+    }
+    setCurrentBranch(resolution.branch);
+}
+
+void Router::showError(const Location &location, const QVariant &extra, const QString &error, bool replace)
+{
+    qWarning().noquote() << "[ROUTER]" << error;
+    m_lastError = error;
+    RouterEntry entry;
+    entry.kind = RouterEntry::Kind::Error;
+    entry.source = m_table.errorPage.isEmpty() ? QUrl(QStringLiteral("qrc:/TavoroTV/Framework/RouterErrorPage.qml"))
+                                               : m_table.errorPage;
+    entry.properties = {{QStringLiteral("location"), location.path()}, {QStringLiteral("message"), error}};
+    entry.location = location;
+    entry.extra = extra;
+    entry.pattern = kRouterErrorPattern;
+    entry.key = m_nextKey++;
+    if (replace) {
+        setRoot({entry});
+    } else {
+        QList<RouterEntry> next = m_pages->entries();
+        next.append(entry);
+        setRoot(next);
+    }
+    emit navigationFailed(location.toString(), error);
+}
+
+void Router::setRoot(const QList<RouterEntry> &entries)
+{
+    m_pages->setEntries(entries);
+    if (shellRootIndex() < 0)
+        tearDownShell();
+    syncDialogs();
+}
+
+void Router::setBranchStack(int index, const QList<RouterEntry> &entries)
+{
+    m_branchStacks[index]->setEntries(entries);
+    RouterBranchState state = m_branches->branches()[index];
+    state.built = !entries.isEmpty();
+    state.location = entries.isEmpty() ? QString() : entries.last().location.toString();
+    m_branches->update(index, state);
+}
+
+void Router::setCurrentBranch(int index)
+{
+    m_currentBranch = index;
+    for (int i = 0; i < m_branchStacks.size(); ++i) {
+        RouterBranchState state = m_branches->branches()[i];
+        state.current = i == index;
+        m_branches->update(i, state);
+    }
+}
+
+void Router::tearDownShell()
+{
+    // The shell left the screen: its branches start over when it comes back.
+    for (int i = 0; i < m_branchStacks.size(); ++i) {
+        m_branchStacks[i]->clear();
+        RouterBranchState state = m_branches->branches()[i];
+        state.built = false;
+        state.current = false;
+        state.location.clear();
+        m_branches->update(i, state);
+    }
+    m_currentBranch = 0;
+}
+
+void Router::syncDialogs()
+{
+    QList<int> keys;
+    for (const RouterEntry &entry : m_pages->entries())
+        keys.append(entry.key);
+    const RouterEntry *top = m_pages->top();
+    m_dialogs->sync(keys, top ? top->key : 0);
+}
+
+// ---- state ---------------------------------------------------------------------------------
+
+int Router::shellRootIndex() const
+{
+    const auto &entries = m_pages->entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind == RouterEntry::Kind::Shell)
+            return int(i);
+    }
+    return -1;
+}
+
+bool Router::shellOnTop() const
+{
+    const RouterEntry *top = m_pages->top();
+    return top && top->kind == RouterEntry::Kind::Shell;
+}
+
+const RouterEntry *Router::topEntry() const
+{
+    const RouterEntry *top = m_pages->top();
+    if (top && top->kind == RouterEntry::Kind::Shell) {
+        if (const RouterEntry *branchTop = m_branchStacks[m_currentBranch]->top())
+            return branchTop;
+    }
+    return top;
+}
+
+Location Router::currentLocation() const
+{
+    const RouterEntry *top = topEntry();
+    return top ? top->location : Location();
+}
+
+QString Router::locationText() const
+{
+    return topEntry() ? currentLocation().toString() : QString();
+}
+
+QVariant Router::currentExtra() const
+{
+    const RouterEntry *top = topEntry();
+    return top ? top->extra : QVariant();
+}
+
+int Router::currentBranch() const
+{
+    return shellRootIndex() >= 0 ? m_currentBranch : -1;
+}
+
+bool Router::canPop() const
+{
+    if (dialogShown())
+        return true;
+    if (shellOnTop() && m_branchStacks[m_currentBranch]->entries().size() > 1)
+        return true;
+    return m_pages->entries().size() > 1;
+}
+
+bool Router::dialogShown() const
+{
+    for (const RouterDialog &dialog : m_dialogs->dialogs()) {
+        if (dialog.shown)
+            return true;
+    }
+    return false;
+}
+
+bool Router::isBranchBuilt(int index) const
+{
+    return index >= 0 && index < m_branchStacks.size() && !m_branchStacks[index]->isEmpty();
+}
+
+RouterStackModel *Router::branchStack(int index) const
+{
+    return index >= 0 && index < m_branchStacks.size() ? m_branchStacks[index] : nullptr;
+}
+
+bool Router::deferIfBusy(std::function<void()> action)
+{
+    if (!m_busy)
+        return false;
+    QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    return true;
+}
+
+Router::Snapshot Router::snapshot() const
+{
+    return {locationText(), currentBranch(), canPop(), dialogShown()};
+}
+
+void Router::notifyChanges(const Snapshot &before)
+{
+    const Snapshot after = snapshot();
+    if (after.location != before.location)
+        emit locationChanged();
+    if (after.branch != before.branch)
+        emit currentBranchChanged();
+    if (after.canPop != before.canPop)
+        emit canPopChanged();
+    if (after.dialogShown != before.dialogShown)
+        emit dialogShownChanged();
+}
+
+} // namespace tavoro::fw

@@ -1,0 +1,143 @@
+#include "router_page_loader.h"
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+
+namespace tavoro::fw {
+
+RouterPageLoader::RouterPageLoader(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    // Focus inside the page stays inside; the view gives focus to the page on top.
+    setFlag(ItemIsFocusScope);
+}
+
+RouterPageLoader::~RouterPageLoader()
+{
+    unload();
+}
+
+void RouterPageLoader::setSource(const QUrl &source)
+{
+    if (m_source == source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+    if (isComponentComplete())
+        load();
+}
+
+void RouterPageLoader::setPageProperties(const QVariantMap &properties)
+{
+    if (m_properties == properties)
+        return;
+    const QVariantMap previous = m_properties;
+    m_properties = properties;
+    emit pagePropertiesChanged();
+    if (!m_item)
+        return;
+    // The same page with new values (e.g. another query): update it in place.
+    const QVariantMap declared = declaredProperties(m_item);
+    for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
+        if (previous.value(it.key()) != it.value())
+            QQmlProperty::write(m_item, it.key(), it.value());
+    }
+}
+
+void RouterPageLoader::setRouter(QObject *router)
+{
+    if (m_router == router)
+        return;
+    m_router = router;
+    emit routerChanged();
+    if (m_item && m_item->metaObject()->indexOfProperty("router") >= 0)
+        QQmlProperty::write(m_item, QStringLiteral("router"), QVariant::fromValue(router));
+}
+
+void RouterPageLoader::componentComplete()
+{
+    QQuickItem::componentComplete();
+    load();
+}
+
+void RouterPageLoader::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (m_item)
+        m_item->setSize(newGeometry.size());
+}
+
+QVariantMap RouterPageLoader::declaredProperties(QObject *object) const
+{
+    QVariantMap out;
+    const QMetaObject *meta = object->metaObject();
+    for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
+        if (meta->indexOfProperty(it.key().toUtf8().constData()) >= 0)
+            out.insert(it.key(), it.value());
+    }
+    if (m_router && meta->indexOfProperty("router") >= 0)
+        out.insert(QStringLiteral("router"), QVariant::fromValue(m_router.data()));
+    return out;
+}
+
+void RouterPageLoader::load()
+{
+    unload();
+    if (m_source.isEmpty())
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine) {
+        m_error = QStringLiteral("no QML engine");
+        emit itemChanged();
+        return;
+    }
+    m_component = new QQmlComponent(engine, m_source, QQmlComponent::PreferSynchronous, this);
+    if (!m_component->isReady()) {
+        m_error = m_component->errorString();
+        qWarning().noquote() << "[ROUTER] page" << m_source.toString() << "did not load:" << m_error;
+        emit itemChanged();
+        return;
+    }
+    QObject *object = m_component->beginCreate(qmlContext(this));
+    if (!object) {
+        m_error = m_component->errorString();
+        qWarning().noquote() << "[ROUTER] page" << m_source.toString() << "did not load:" << m_error;
+        emit itemChanged();
+        return;
+    }
+    m_component->setInitialProperties(object, declaredProperties(object));
+    m_component->completeCreate();
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (m_component->isError() || !item) {
+        m_error = item ? m_component->errorString() : QStringLiteral("the page is not an Item");
+        qWarning().noquote() << "[ROUTER] page" << m_source.toString() << "did not load:" << m_error;
+        delete object;
+        emit itemChanged();
+        return;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParent(this);
+    item->setParentItem(this);
+    item->setSize(size());
+    item->setFocus(true);
+    m_item = item;
+    m_error.clear();
+    emit itemChanged();
+}
+
+void RouterPageLoader::unload()
+{
+    if (m_item) {
+        QQuickItem *item = m_item;
+        m_item = nullptr;
+        item->setParentItem(nullptr);
+        delete item;
+    }
+    delete m_component;
+    m_component = nullptr;
+}
+
+} // namespace tavoro::fw

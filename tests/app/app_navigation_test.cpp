@@ -1,0 +1,106 @@
+// The app's root under the offscreen QML harness: the placeholder pages and the shell's tabs.
+#include "app_entry.h"
+#include "framework/router.h"
+#include "qml_harness.h"
+
+#include <QQuickItem>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using tavoro::testing::QmlHarness;
+
+namespace {
+
+class AppNavigation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tavoro::loadRoot(harness.engine()));
+        harness.adopt(harness.engine().rootObjects().first());
+        router = harness.root()->property("router").value<tavoro::fw::Router *>();
+        ASSERT_NE(router, nullptr);
+    }
+
+    QQuickItem *visiblePage(const QString &location) const
+    {
+        return harness.findVisible(QStringLiteral("placeholder:") + location);
+    }
+
+    QmlHarness harness;
+    tavoro::fw::Router *router = nullptr;
+};
+
+TEST_F(AppNavigation, StartsOnSignInAndWalksIntoTheShell)
+{
+    ASSERT_NE(visiblePage(QStringLiteral("/tavoro-connect")), nullptr);
+    EXPECT_EQ(harness.findVisible(QStringLiteral("topBar")), nullptr);
+
+    harness.click(harness.findVisible(QStringLiteral("placeholderNext")));
+    ASSERT_NE(visiblePage(QStringLiteral("/select-profile")), nullptr);
+    EXPECT_EQ(visiblePage(QStringLiteral("/tavoro-connect")), nullptr);
+
+    harness.click(harness.findVisible(QStringLiteral("placeholderNext")));
+    EXPECT_EQ(router->path(), QStringLiteral("/"));
+    EXPECT_NE(visiblePage(QStringLiteral("/")), nullptr);
+    EXPECT_NE(harness.findVisible(QStringLiteral("topBar")), nullptr);
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
+}
+
+TEST_F(AppNavigation, TabsSwitchBranchesThatAreBuiltOnFirstVisit)
+{
+    router->go(QStringLiteral("/"));
+    harness.settle();
+    // Only home exists until another tab is opened.
+    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), nullptr);
+    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/live")), nullptr);
+
+    harness.click(harness.findVisible(QStringLiteral("navTab-2")));
+    EXPECT_EQ(router->path(), QStringLiteral("/vod"));
+    QQuickItem *vod = visiblePage(QStringLiteral("/vod"));
+    ASSERT_NE(vod, nullptr);
+    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/live")), nullptr);
+    EXPECT_TRUE(harness.read(QStringLiteral("navTab-2"), "selected").toBool());
+
+    // Switching away keeps the page alive and hidden; switching back shows the same one.
+    harness.click(harness.findVisible(QStringLiteral("navTab-0")));
+    EXPECT_NE(visiblePage(QStringLiteral("/")), nullptr);
+    EXPECT_EQ(visiblePage(QStringLiteral("/vod")), nullptr);
+    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), vod);
+    harness.click(harness.findVisible(QStringLiteral("navTab-2")));
+    EXPECT_EQ(visiblePage(QStringLiteral("/vod")), vod);
+}
+
+TEST_F(AppNavigation, SettingsOpenOverTheShellAndBackReturns)
+{
+    router->go(QStringLiteral("/series"));
+    harness.settle();
+    harness.click(harness.findVisible(QStringLiteral("navSettings")));
+    ASSERT_NE(visiblePage(QStringLiteral("/settings")), nullptr);
+    EXPECT_EQ(harness.findVisible(QStringLiteral("topBar")), nullptr);
+
+    harness.click(harness.findVisible(QStringLiteral("placeholderBack")));
+    EXPECT_EQ(router->path(), QStringLiteral("/series"));
+    EXPECT_NE(visiblePage(QStringLiteral("/series")), nullptr);
+}
+
+TEST_F(AppNavigation, EscapeClosesADialogOverTheShell)
+{
+    router->go(QStringLiteral("/live"));
+    harness.settle();
+    const int id = router->openDialog(QUrl(QStringLiteral("qrc:/TavoroTV/App/PlaceholderPage.qml")),
+                                      {{QStringLiteral("title"), QStringLiteral("Detail")},
+                                       {QStringLiteral("location"), QStringLiteral("dialog")}});
+    harness.settle();
+    QQuickItem *dialog = harness.findVisible(QStringLiteral("routerDialog-") + QString::number(id));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(visiblePage(QStringLiteral("dialog")), nullptr);
+    EXPECT_TRUE(dialog->hasActiveFocus());
+
+    harness.sendKey(Qt::Key_Escape);
+    EXPECT_FALSE(router->dialogShown());
+    EXPECT_EQ(harness.find(QStringLiteral("placeholder:dialog")), nullptr);
+    EXPECT_EQ(router->path(), QStringLiteral("/live"));
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// RouterView with its own pages: what reaches a page as properties, and when pages are kept.
+#include "framework/router.h"
+#include "qml_harness.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro::fw;
+using tavoro::testing::QmlHarness;
+using tavoro::testing::TempDir;
+
+namespace {
+
+void writeQml(const TempDir &dir, const char *name, const char *text)
+{
+    QFile file(dir.file(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+class RouterViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // "type" is required, so the page only loads when the route hands it over.
+        writeQml(dir, "Echo.qml", R"(
+import QtQuick
+Item {
+    objectName: "echo-" + type
+    required property string type
+    property string title
+    property int source: -1
+    property var router
+}
+)");
+        writeQml(dir, "Plain.qml", "import QtQuick\nItem { objectName: \"plain\" }\n");
+
+        RouteTable table;
+        RouteDef echo;
+        echo.path = QStringLiteral("/echo/:type");
+        echo.page = QUrl::fromLocalFile(dir.file(QStringLiteral("Echo.qml")));
+        RouteDef plain;
+        plain.path = QStringLiteral("/");
+        plain.page = QUrl::fromLocalFile(dir.file(QStringLiteral("Plain.qml")));
+        table.routes = {echo, plain};
+        router = new Router(std::move(table), &harness.engine());
+
+        harness.loadData("import QtQuick\nimport TavoroTV.Framework\nRouterView {}\n",
+                         {{QStringLiteral("router"), QVariant::fromValue(router)}});
+        ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    }
+
+    TempDir dir;
+    QmlHarness harness;
+    Router *router = nullptr;
+};
+
+TEST_F(RouterViewTest, PageGetsDeclaredValuesAndSkipsTheRest)
+{
+    router->go(QStringLiteral("/echo/live?title=News%20HD&source=2&unknown=1"));
+    harness.settle();
+    QQuickItem *page = harness.findVisible(QStringLiteral("echo-live"));
+    ASSERT_NE(page, nullptr) << harness.errors().toStdString();
+    EXPECT_EQ(page->property("title").toString(), QStringLiteral("News HD"));
+    EXPECT_EQ(page->property("source").toInt(), 2);
+    EXPECT_EQ(page->property("router").value<QObject *>(), router);
+    EXPECT_EQ(page->width(), 1280);
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
+}
+
+TEST_F(RouterViewTest, NewQueryUpdatesTheSamePageAndNewPathBuildsAnother)
+{
+    router->go(QStringLiteral("/echo/live?title=A"));
+    harness.settle();
+    QQuickItem *first = harness.findVisible(QStringLiteral("echo-live"));
+    ASSERT_NE(first, nullptr);
+
+    router->go(QStringLiteral("/echo/live?title=B&source=4"));
+    harness.settle();
+    EXPECT_EQ(harness.findVisible(QStringLiteral("echo-live")), first);
+    EXPECT_EQ(first->property("title").toString(), QStringLiteral("B"));
+    EXPECT_EQ(first->property("source").toInt(), 4);
+
+    router->go(QStringLiteral("/echo/movie"));
+    harness.settle();
+    EXPECT_NE(harness.findVisible(QStringLiteral("echo-movie")), nullptr);
+    EXPECT_EQ(harness.find(QStringLiteral("echo-live")), nullptr);
+}
+
+TEST_F(RouterViewTest, PushedPageHidesTheOneBelowWhichSurvivesPop)
+{
+    router->go(QStringLiteral("/"));
+    harness.settle();
+    QQuickItem *plain = harness.findVisible(QStringLiteral("plain"));
+    ASSERT_NE(plain, nullptr);
+
+    router->push(QStringLiteral("/echo/series"));
+    harness.settle();
+    EXPECT_NE(harness.findVisible(QStringLiteral("echo-series")), nullptr);
+    EXPECT_EQ(harness.findVisible(QStringLiteral("plain")), nullptr);
+    EXPECT_EQ(harness.find(QStringLiteral("plain")), plain);
+
+    router->pop();
+    harness.settle();
+    EXPECT_EQ(harness.findVisible(QStringLiteral("plain")), plain);
+    EXPECT_EQ(harness.find(QStringLiteral("echo-series")), nullptr);
+}
+
+TEST_F(RouterViewTest, UnmatchedLocationShowsTheErrorPage)
+{
+    router->go(QStringLiteral("/missing"));
+    harness.settle();
+    QQuickItem *page = harness.findVisible(QStringLiteral("routerPage-") + QString::number(router->pages()->top()->key));
+    ASSERT_NE(page, nullptr);
+    QObject *item = page->property("item").value<QObject *>();
+    ASSERT_NE(item, nullptr) << harness.errors().toStdString();
+    EXPECT_EQ(item->property("location").toString(), QStringLiteral("/missing"));
+}
+
+} // namespace

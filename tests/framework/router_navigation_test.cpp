@@ -1,0 +1,498 @@
+#include "router.h"
+
+#include "test_support.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro::fw;
+
+namespace {
+
+QUrl testPage(const char *name)
+{
+    return QUrl(QStringLiteral("qrc:/router-test/") + QLatin1String(name));
+}
+
+RouteDef testRoute(const QString &path, const char *page, QList<RouteDef> children = {})
+{
+    RouteDef route;
+    route.path = path;
+    route.page = testPage(page);
+    route.children = std::move(children);
+    return route;
+}
+
+// Shaped like the app's table: sign-in and profile pages, settings, the player, an offline
+// library with nested children, and a four-branch shell whose live branch has a child page.
+RouteTable routerTestTable()
+{
+    RouteTable table;
+    table.routes = {
+        testRoute(QStringLiteral("/connect"), "Connect.qml"),
+        testRoute(QStringLiteral("/profiles"), "Profiles.qml"),
+        testRoute(QStringLiteral("/settings"), "Settings.qml"),
+        testRoute(QStringLiteral("/player/:type/:id"), "Player.qml"),
+        testRoute(QStringLiteral("/offline"), "Offline.qml",
+                  {testRoute(QStringLiteral("series/:key"), "OfflineSeries.qml",
+                             {testRoute(QStringLiteral("season/:season"), "OfflineSeason.qml")})}),
+    };
+    table.shell.frame = testPage("Shell.qml");
+    table.shell.branches = {
+        testRoute(QStringLiteral("/"), "Home.qml"),
+        testRoute(QStringLiteral("/live"), "Live.qml", {testRoute(QStringLiteral("category/:id"), "LiveCategory.qml")}),
+        testRoute(QStringLiteral("/vod"), "Vod.qml"),
+        testRoute(QStringLiteral("/series"), "Series.qml"),
+    };
+    return table;
+}
+
+QStringList stackLocations(const RouterStackModel *stack)
+{
+    QStringList out;
+    for (int row = 0; row < stack->rowCount(); ++row)
+        out.append(stack->data(stack->index(row), RouterStackModel::LocationRole).toString());
+    return out;
+}
+
+QList<int> stackKeys(const RouterStackModel *stack)
+{
+    QList<int> out;
+    for (int row = 0; row < stack->rowCount(); ++row)
+        out.append(stack->data(stack->index(row), RouterStackModel::EntryKeyRole).toInt());
+    return out;
+}
+
+QList<bool> builtBranches(const Router &router)
+{
+    QList<bool> out;
+    const RouterBranchModel *model = router.branches();
+    for (int row = 0; row < model->rowCount(); ++row)
+        out.append(model->data(model->index(row), RouterBranchModel::BuiltRole).toBool());
+    return out;
+}
+
+QVariantMap topProperties(const Router &router)
+{
+    const RouterStackModel *stack = router.currentBranch() >= 0 && router.pages()->top()->kind == RouterEntry::Kind::Shell
+        ? router.branchStack(router.currentBranch())
+        : router.pages();
+    return stack->data(stack->index(stack->rowCount() - 1), RouterStackModel::PagePropertiesRole).toMap();
+}
+
+// Session state the redirect reads, like the app's sign-in and profile gate.
+struct SessionState {
+    bool signedIn = false;
+    bool profileConfirmed = false;
+};
+
+Redirect sessionRedirect(const SessionState &state, QStringList *seen = nullptr)
+{
+    return [&state, seen](const Location &target, const QVariant &) -> std::optional<Location> {
+        const QString path = target.path();
+        if (seen)
+            seen->append(path);
+        const bool offline = path == QStringLiteral("/offline") || path.startsWith(QStringLiteral("/offline/"));
+        if (!state.signedIn)
+            return offline || path == QStringLiteral("/connect") ? std::nullopt
+                                                                  : std::optional(Location::parse(QStringLiteral("/connect")));
+        if (path == QStringLiteral("/connect"))
+            return Location::parse(QStringLiteral("/profiles"));
+        const bool allowed = path == QStringLiteral("/profiles") || path.startsWith(QStringLiteral("/settings"));
+        if (!state.profileConfirmed && !allowed)
+            return Location::parse(QStringLiteral("/profiles"));
+        return std::nullopt;
+    };
+}
+
+TEST(Router, RedirectRunsOnGoPushPopBranchSwitchAndRefresh)
+{
+    Router router(routerTestTable());
+    SessionState session{true, true};
+    QStringList seen;
+    router.setRedirect(sessionRedirect(session, &seen));
+
+    router.go(QStringLiteral("/"));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("/")}));
+    router.push(QStringLiteral("/settings"));
+    EXPECT_EQ(seen.last(), QStringLiteral("/settings"));
+    router.pop();
+    EXPECT_EQ(seen.last(), QStringLiteral("/"));
+    router.switchBranch(2);
+    EXPECT_EQ(seen.last(), QStringLiteral("/vod"));
+    router.refresh();
+    EXPECT_EQ(seen.last(), QStringLiteral("/vod"));
+    EXPECT_EQ(seen.size(), 5);
+}
+
+TEST(Router, RedirectDecidesWhereEachNavigationLands)
+{
+    Router router(routerTestTable());
+    SessionState session;
+    router.setRedirect(sessionRedirect(session));
+
+    struct Step {
+        bool signedIn;
+        bool confirmed;
+        const char *target;
+        const char *lands;
+    };
+    const Step steps[] = {
+        {false, false, "/live", "/connect"},
+        {false, false, "/settings", "/connect"},
+        {false, false, "/offline/series/k", "/offline/series/k"},
+        {true, false, "/connect", "/profiles"},
+        {true, false, "/live", "/profiles"},
+        {true, false, "/settings", "/settings"},
+        {true, true, "/connect", "/profiles"},
+        {true, true, "/live", "/live"},
+    };
+    for (const Step &step : steps) {
+        session = {step.signedIn, step.confirmed};
+        router.go(QString::fromLatin1(step.target));
+        EXPECT_EQ(router.path(), QString::fromLatin1(step.lands)) << step.target;
+    }
+}
+
+TEST(Router, PopAndBranchSwitchFollowTheRedirectWhenStateChanged)
+{
+    Router router(routerTestTable());
+    SessionState session{true, true};
+    router.setRedirect(sessionRedirect(session));
+    router.go(QStringLiteral("/"));
+    router.push(QStringLiteral("/settings"));
+
+    // Settings stay reachable without a profile, the shell under it does not.
+    session.profileConfirmed = false;
+    EXPECT_TRUE(router.pop());
+    EXPECT_EQ(router.path(), QStringLiteral("/profiles"));
+    EXPECT_EQ(stackLocations(router.pages()), QStringList({QStringLiteral("/profiles")}));
+
+    session.profileConfirmed = true;
+    router.go(QStringLiteral("/"));
+    session.signedIn = false;
+    router.switchBranch(1);
+    EXPECT_EQ(router.path(), QStringLiteral("/connect"));
+    EXPECT_EQ(router.currentBranch(), -1);
+}
+
+TEST(Router, RefreshMovesTheCurrentScreenWhenTheRedirectSaysSo)
+{
+    Router router(routerTestTable());
+    SessionState session{true, true};
+    router.setRedirect(sessionRedirect(session));
+    router.go(QStringLiteral("/vod"));
+    QSignalSpy changed(&router, &Router::locationChanged);
+
+    router.refresh();
+    EXPECT_EQ(changed.count(), 0);
+
+    session.signedIn = false; // the session was revoked elsewhere
+    router.refresh();
+    EXPECT_EQ(router.path(), QStringLiteral("/connect"));
+    EXPECT_EQ(changed.count(), 1);
+
+    // The offline library stays put for a signed-out user.
+    router.go(QStringLiteral("/offline"));
+    router.refresh();
+    EXPECT_EQ(router.path(), QStringLiteral("/offline"));
+}
+
+TEST(Router, RedirectLoopEndsOnTheErrorPage)
+{
+    Router router(routerTestTable());
+    int calls = 0;
+    router.setRedirect([&calls](const Location &target, const QVariant &) -> std::optional<Location> {
+        ++calls;
+        if (target.path() == QStringLiteral("/vod"))
+            return Location::parse(QStringLiteral("/series"));
+        if (target.path() == QStringLiteral("/series"))
+            return Location::parse(QStringLiteral("/vod"));
+        return std::nullopt;
+    });
+    QSignalSpy failed(&router, &Router::navigationFailed);
+
+    router.go(QStringLiteral("/vod"));
+    EXPECT_LE(calls, 3);
+    EXPECT_TRUE(router.lastError().startsWith(QStringLiteral("redirect loop")));
+    EXPECT_EQ(failed.count(), 1);
+    ASSERT_EQ(router.pages()->rowCount(), 1);
+    EXPECT_EQ(router.pages()->top()->kind, RouterEntry::Kind::Error);
+
+    // The error page is replaced by the next good navigation.
+    router.go(QStringLiteral("/live"));
+    EXPECT_TRUE(router.lastError().isEmpty());
+    EXPECT_EQ(router.path(), QStringLiteral("/live"));
+}
+
+TEST(Router, RedirectChainWithoutRepeatsIsBounded)
+{
+    Router router(routerTestTable());
+    router.setRedirectLimit(5);
+    int calls = 0;
+    // Every answer is a new location, so only the hop limit can stop it.
+    router.setRedirect([&calls](const Location &target, const QVariant &) -> std::optional<Location> {
+        ++calls;
+        return target.withQuery(QStringLiteral("n"), QString::number(calls));
+    });
+    router.go(QStringLiteral("/"));
+    EXPECT_EQ(calls, 6);
+    EXPECT_TRUE(router.lastError().startsWith(QStringLiteral("too many redirects")));
+}
+
+TEST(Router, UnknownLocationShowsErrorPageAndPushKeepsWhatWasBelow)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/settings"));
+    router.push(QStringLiteral("/nowhere/at/all"));
+    EXPECT_EQ(router.lastError(), QStringLiteral("no route for /nowhere/at/all"));
+    ASSERT_EQ(router.pages()->rowCount(), 2);
+    EXPECT_EQ(router.pages()->top()->kind, RouterEntry::Kind::Error);
+    EXPECT_EQ(router.pages()->top()->properties.value(QStringLiteral("location")).toString(),
+              QStringLiteral("/nowhere/at/all"));
+    EXPECT_TRUE(router.pop());
+    EXPECT_EQ(router.path(), QStringLiteral("/settings"));
+}
+
+TEST(Router, BranchKeepsItsStackWhenSwitchingAwayAndBack)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/live"));
+    router.push(QStringLiteral("/live/category/12"));
+    const QList<int> liveKeys = stackKeys(router.branchStack(1));
+    ASSERT_EQ(stackLocations(router.branchStack(1)),
+              QStringList({QStringLiteral("/live"), QStringLiteral("/live/category/12")}));
+
+    router.switchBranch(0);
+    EXPECT_EQ(router.path(), QStringLiteral("/"));
+    EXPECT_EQ(router.currentBranch(), 0);
+    router.switchBranch(3);
+    router.switchBranch(1);
+    EXPECT_EQ(router.path(), QStringLiteral("/live/category/12"));
+    EXPECT_EQ(stackKeys(router.branchStack(1)), liveKeys);
+
+    // Pop walks back inside the branch; the root stack is untouched.
+    EXPECT_TRUE(router.pop());
+    EXPECT_EQ(router.path(), QStringLiteral("/live"));
+    EXPECT_EQ(router.pages()->rowCount(), 1);
+    EXPECT_FALSE(router.canPop());
+    EXPECT_FALSE(router.pop());
+}
+
+TEST(Router, BranchesAreBuiltOnFirstVisitOnly)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/"));
+    EXPECT_EQ(builtBranches(router), QList<bool>({true, false, false, false}));
+    EXPECT_TRUE(router.branchStack(2)->isEmpty());
+
+    router.switchBranch(2);
+    EXPECT_EQ(builtBranches(router), QList<bool>({true, false, true, false}));
+    EXPECT_EQ(stackLocations(router.branchStack(2)), QStringList({QStringLiteral("/vod")}));
+    const QList<int> vodKeys = stackKeys(router.branchStack(2));
+
+    // A second visit reuses the pages built on the first.
+    router.switchBranch(0);
+    router.switchBranch(2);
+    EXPECT_EQ(stackKeys(router.branchStack(2)), vodKeys);
+
+    // Pushing into a branch not yet visited builds it with its root below the pushed page.
+    router.push(QStringLiteral("/live/category/3"));
+    EXPECT_EQ(router.currentBranch(), 1);
+    EXPECT_EQ(stackLocations(router.branchStack(1)),
+              QStringList({QStringLiteral("/live"), QStringLiteral("/live/category/3")}));
+}
+
+TEST(Router, GoToBranchLocationResetsThatBranchOnly)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/live/category/1"));
+    router.push(QStringLiteral("/live/category/2"));
+    router.go(QStringLiteral("/vod"));
+    router.push(QStringLiteral("/player/movie/5")); // full screen, over the shell
+
+    router.go(QStringLiteral("/live"));
+    EXPECT_EQ(stackLocations(router.pages()).size(), 1);
+    EXPECT_EQ(router.pages()->top()->kind, RouterEntry::Kind::Shell);
+    EXPECT_EQ(stackLocations(router.branchStack(1)), QStringList({QStringLiteral("/live")}));
+    EXPECT_EQ(stackLocations(router.branchStack(2)), QStringList({QStringLiteral("/vod")}));
+}
+
+TEST(Router, FullScreenPushKeepsTheShellAndGoReplacesIt)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/series"));
+    const int shellKey = router.pages()->top()->key;
+    router.push(QStringLiteral("/player/live/9?title=News"));
+    EXPECT_EQ(router.path(), QStringLiteral("/player/live/9"));
+    EXPECT_EQ(router.currentBranch(), 3);
+    EXPECT_TRUE(router.canPop());
+
+    router.pop();
+    EXPECT_EQ(router.path(), QStringLiteral("/series"));
+    EXPECT_EQ(router.pages()->top()->key, shellKey);
+
+    // Leaving the shell for a full-screen page ends it: branches start over next time.
+    router.switchBranch(1);
+    router.go(QStringLiteral("/profiles"));
+    EXPECT_EQ(router.currentBranch(), -1);
+    EXPECT_EQ(builtBranches(router), QList<bool>({false, false, false, false}));
+    router.go(QStringLiteral("/"));
+    EXPECT_EQ(builtBranches(router), QList<bool>({true, false, false, false}));
+    EXPECT_NE(router.pages()->top()->key, shellKey);
+}
+
+TEST(Router, PushOfShellLocationWhileShellIsCoveredLandsOnIt)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/"));
+    router.push(QStringLiteral("/settings"));
+    router.push(QStringLiteral("/live/category/4"));
+    EXPECT_EQ(stackLocations(router.pages()).size(), 1);
+    EXPECT_EQ(router.path(), QStringLiteral("/live/category/4"));
+    EXPECT_EQ(stackLocations(router.branchStack(1)),
+              QStringList({QStringLiteral("/live"), QStringLiteral("/live/category/4")}));
+}
+
+TEST(Router, ChildLocationStacksItsParents)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/offline/series/dr%20who/season/2"));
+    EXPECT_EQ(stackLocations(router.pages()),
+              QStringList({QStringLiteral("/offline"), QStringLiteral("/offline/series/dr%20who"),
+                           QStringLiteral("/offline/series/dr%20who/season/2")}));
+    EXPECT_EQ(topProperties(router).value(QStringLiteral("key")).toString(), QStringLiteral("dr who"));
+    EXPECT_EQ(topProperties(router).value(QStringLiteral("season")).toString(), QStringLiteral("2"));
+    router.pop();
+    EXPECT_EQ(router.path(), QStringLiteral("/offline/series/dr%20who"));
+}
+
+TEST(Router, PageGetsPathAndQueryValuesAsProperties)
+{
+    RouteTable table = routerTestTable();
+    RouteDef custom = testRoute(QStringLiteral("/custom/:id"), "Custom.qml");
+    custom.arguments = [](const RouteMatch &match) {
+        return QVariantMap{{QStringLiteral("streamId"), match.params.value(QStringLiteral("id"))},
+                           {QStringLiteral("offline"), match.extra.isValid()}};
+    };
+    table.routes.append(custom);
+    Router router(std::move(table));
+
+    router.go(QStringLiteral("/player/catchup/77?title=Late%20Show&start=1700000000&type=ignored"));
+    const QVariantMap player = topProperties(router);
+    EXPECT_EQ(player.value(QStringLiteral("type")).toString(), QStringLiteral("catchup"));
+    EXPECT_EQ(player.value(QStringLiteral("id")).toString(), QStringLiteral("77"));
+    EXPECT_EQ(player.value(QStringLiteral("title")).toString(), QStringLiteral("Late Show"));
+    EXPECT_EQ(player.value(QStringLiteral("start")).toString(), QStringLiteral("1700000000"));
+
+    router.go(QStringLiteral("/custom/a%2Fb"), QVariant(42));
+    EXPECT_EQ(topProperties(router),
+              QVariantMap({{QStringLiteral("streamId"), QStringLiteral("a/b")}, {QStringLiteral("offline"), true}}));
+    EXPECT_EQ(router.currentExtra(), QVariant(42));
+}
+
+TEST(Router, SamePageWithNewQueryIsUpdatedInPlace)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/player/live/1?source=0"));
+    const int key = router.pages()->top()->key;
+    QSignalSpy dataChanged(router.pages(), &QAbstractItemModel::dataChanged);
+
+    router.go(QStringLiteral("/player/live/1?source=2"));
+    EXPECT_EQ(router.pages()->top()->key, key);
+    EXPECT_EQ(topProperties(router).value(QStringLiteral("source")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(dataChanged.count(), 1);
+
+    router.go(QStringLiteral("/player/live/2?source=2"));
+    EXPECT_NE(router.pages()->top()->key, key);
+}
+
+TEST(Router, DialogOpensOverTheScreenWithoutChangingLocation)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/vod"));
+    QSignalSpy changed(&router, &Router::locationChanged);
+    QSignalSpy closed(&router, &Router::dialogClosed);
+
+    const int detail = router.openDialog(testPage("Detail.qml"), {{QStringLiteral("movieId"), 5}});
+    EXPECT_EQ(router.path(), QStringLiteral("/vod"));
+    EXPECT_TRUE(router.dialogShown());
+    EXPECT_TRUE(router.canPop());
+    const RouterDialogModel *dialogs = router.dialogs();
+    ASSERT_EQ(dialogs->rowCount(), 1);
+    const QVariantMap props = dialogs->data(dialogs->index(0), RouterDialogModel::PagePropertiesRole).toMap();
+    EXPECT_EQ(props.value(QStringLiteral("movieId")).toInt(), 5);
+    EXPECT_EQ(props.value(QStringLiteral("dialogId")).toInt(), detail);
+
+    // Playing from the dialog covers it; coming back shows it again.
+    router.push(QStringLiteral("/player/movie/5"));
+    EXPECT_FALSE(router.dialogShown());
+    router.pop();
+    EXPECT_EQ(router.path(), QStringLiteral("/vod"));
+    EXPECT_TRUE(router.dialogShown());
+
+    // Back closes the dialog first and leaves the location alone.
+    changed.clear();
+    EXPECT_TRUE(router.pop());
+    EXPECT_FALSE(router.dialogShown());
+    EXPECT_EQ(dialogs->rowCount(), 0);
+    EXPECT_EQ(router.path(), QStringLiteral("/vod"));
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toInt(), detail);
+    EXPECT_FALSE(router.closeDialog());
+}
+
+TEST(Router, DialogsCloseInOrderAndGoWithTheirPage)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/"));
+    const int first = router.openDialog(testPage("A.qml"));
+    const int second = router.openDialog(testPage("B.qml"));
+    QSignalSpy closed(&router, &Router::dialogClosed);
+
+    EXPECT_TRUE(router.closeDialog(-1, QStringLiteral("picked")));
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toInt(), second);
+    EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("picked"));
+
+    // Branch switches keep a dialog opened over the shell; leaving the shell drops it.
+    router.switchBranch(1);
+    EXPECT_TRUE(router.dialogShown());
+    router.go(QStringLiteral("/settings"));
+    EXPECT_EQ(router.dialogs()->rowCount(), 0);
+    EXPECT_FALSE(router.closeDialog(first));
+}
+
+TEST(Router, NavigationAskedForDuringAnotherIsAppliedAfterIt)
+{
+    Router router(routerTestTable());
+    QStringList observed;
+    QObject::connect(&router, &Router::locationChanged, &router, [&] {
+        observed.append(router.path());
+        if (router.path() == QStringLiteral("/connect"))
+            router.go(QStringLiteral("/profiles"));
+    });
+    router.go(QStringLiteral("/connect"));
+    EXPECT_EQ(router.path(), QStringLiteral("/connect"));
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return router.path() == QStringLiteral("/profiles"); }));
+    EXPECT_EQ(observed, QStringList({QStringLiteral("/connect"), QStringLiteral("/profiles")}));
+}
+
+TEST(Router, BranchModelTracksCurrentAndLocation)
+{
+    Router router(routerTestTable());
+    QSignalSpy branchChanged(&router, &Router::currentBranchChanged);
+    router.go(QStringLiteral("/live/category/8"));
+    router.switchBranch(2);
+    const RouterBranchModel *model = router.branches();
+    EXPECT_FALSE(model->data(model->index(1), RouterBranchModel::CurrentRole).toBool());
+    EXPECT_TRUE(model->data(model->index(2), RouterBranchModel::CurrentRole).toBool());
+    EXPECT_EQ(model->data(model->index(1), RouterBranchModel::LocationRole).toString(),
+              QStringLiteral("/live/category/8"));
+    EXPECT_EQ(model->data(model->index(3), RouterBranchModel::RootLocationRole).toString(), QStringLiteral("/series"));
+    EXPECT_EQ(branchChanged.count(), 2);
+}
+
+} // namespace

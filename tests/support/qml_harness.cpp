@@ -1,0 +1,135 @@
+#include "qml_harness.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tavoro::testing {
+
+namespace {
+
+QQuickItem *harnessFind(QQuickItem *item, const QString &name, bool visibleOnly)
+{
+    if (!item || (visibleOnly && !item->isVisible()))
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = harnessFind(child, name, visibleOnly))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QmlHarness::QmlHarness()
+{
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(&m_engine, &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            m_errors += warning.toString() + QLatin1Char('\n');
+    });
+}
+
+QmlHarness::~QmlHarness()
+{
+    // The engine deletes the roots it loaded itself; the rest are ours.
+    if (m_root && !m_engine.rootObjects().contains(m_root.data()))
+        delete m_root.data();
+    m_ownWindow.reset();
+}
+
+QObject *QmlHarness::load(const QUrl &url, const QVariantMap &initialProperties)
+{
+    QQmlComponent component(&m_engine, url, QQmlComponent::PreferSynchronous);
+    QObject *object = component.createWithInitialProperties(initialProperties);
+    if (!object) {
+        m_errors += component.errorString();
+        return nullptr;
+    }
+    return finishLoad(object);
+}
+
+QObject *QmlHarness::loadData(const QByteArray &qml, const QVariantMap &initialProperties)
+{
+    QQmlComponent component(&m_engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/harness/Inline.qml")));
+    QObject *object = component.createWithInitialProperties(initialProperties);
+    if (!object) {
+        m_errors += component.errorString();
+        return nullptr;
+    }
+    return finishLoad(object);
+}
+
+QObject *QmlHarness::adopt(QObject *root)
+{
+    return finishLoad(root);
+}
+
+QObject *QmlHarness::finishLoad(QObject *object)
+{
+    m_root = object;
+    if (auto *window = qobject_cast<QQuickWindow *>(object)) {
+        m_window = window;
+    } else if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        m_ownWindow = std::make_unique<QQuickWindow>();
+        m_ownWindow->resize(1280, 800);
+        item->setParentItem(m_ownWindow->contentItem());
+        item->setSize(QSizeF(1280, 800));
+        m_window = m_ownWindow.get();
+    }
+    if (m_window) {
+        m_window->show();
+        m_window->requestActivate();
+        if (!QTest::qWaitForWindowExposed(m_window))
+            m_errors += QStringLiteral("the window was not exposed\n");
+    }
+    settle();
+    return object;
+}
+
+QQuickItem *QmlHarness::find(const QString &objectName) const
+{
+    return m_window ? harnessFind(m_window->contentItem(), objectName, false) : nullptr;
+}
+
+QQuickItem *QmlHarness::findVisible(const QString &objectName) const
+{
+    return m_window ? harnessFind(m_window->contentItem(), objectName, true) : nullptr;
+}
+
+QVariant QmlHarness::read(const QString &objectName, const char *property) const
+{
+    QQuickItem *item = find(objectName);
+    return item ? item->property(property) : QVariant();
+}
+
+void QmlHarness::sendKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_window)
+        return;
+    QTest::keyClick(m_window, Qt::Key(key), modifiers);
+    settle();
+}
+
+void QmlHarness::click(QQuickItem *item)
+{
+    if (!m_window || !item)
+        return;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle();
+}
+
+void QmlHarness::settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace tavoro::testing

@@ -1,0 +1,64 @@
+// An offscreen QML harness for tests: load a component (or the app's root), find items, read
+// properties, send keys and clicks, and wait for bindings to settle.
+#pragma once
+
+#include <QByteArray>
+#include <QPointF>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+class QObject;
+class QQuickItem;
+
+namespace tavoro::testing {
+
+class QmlHarness {
+public:
+    QmlHarness();
+    ~QmlHarness();
+    QmlHarness(const QmlHarness &) = delete;
+    QmlHarness &operator=(const QmlHarness &) = delete;
+
+    QQmlApplicationEngine &engine() { return m_engine; }
+
+    // Creates the component with initialProperties. An Item is put into an offscreen window of
+    // 1280x800; a Window is shown as it is. Returns the root, or nullptr (see errors()).
+    QObject *load(const QUrl &url, const QVariantMap &initialProperties = {});
+    QObject *loadData(const QByteArray &qml, const QVariantMap &initialProperties = {});
+    // Takes a root the engine already created (e.g. by the app's loadRoot).
+    QObject *adopt(QObject *root);
+
+    QObject *root() const { return m_root; }
+    QQuickWindow *window() const { return m_window; }
+    QString errors() const { return m_errors; }
+
+    // The first item, in the window's visual tree, whose objectName is name (visible or not).
+    QQuickItem *find(const QString &objectName) const;
+    // The first visible item whose objectName is name and whose ancestors are all visible.
+    QQuickItem *findVisible(const QString &objectName) const;
+    QVariant read(const QString &objectName, const char *property) const;
+
+    void sendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Clicks the middle of the item (it must be visible in the window).
+    void click(QQuickItem *item);
+    // Lets queued calls and bindings run.
+    void settle();
+
+private:
+    QObject *finishLoad(QObject *object);
+
+    QQmlApplicationEngine m_engine;
+    QPointer<QObject> m_root;
+    QPointer<QQuickWindow> m_window;
+    std::unique_ptr<QQuickWindow> m_ownWindow;
+    QString m_errors;
+};
+
+} // namespace tavoro::testing
