@@ -1,0 +1,27 @@
+// Error reports for the crash-report service. Until that service is wired in, reports go to the
+// log; the service (or a test) installs a sink to receive them.
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace tavoro {
+
+struct ErrorReport {
+    QString error;
+    QString stackTrace;
+    QString context;
+    bool warning{false};
+};
+
+using ErrorReportSink = std::function<void(const ErrorReport &)>;
+
+// Sends the error with its stack trace and context label; callers wait but get no result.
+QCoro::Task<> reportError(QString error, QString stackTrace, QString contextLabel, bool warning = false);
+// Replaces the receiver of reports; an empty sink restores logging. Returns the previous one.
+ErrorReportSink setErrorReportSink(ErrorReportSink sink);
+
+} // namespace tavoro

@@ -1,0 +1,181 @@
+// Viewer profiles in the store: the stored list, usage order, last active id, deleting a
+// profile with all its data, and the first profile of a fresh installation.
+#include "local_storage.h"
+
+#include "box_store.h"
+#include "core/prefs/preference_keys.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tavoro {
+
+namespace {
+
+void profilesDeleteKeysWithPrefix(BoxFile &box, const QString &prefix)
+{
+    const std::vector<BoxKey> snapshot = box.keys();
+    for (const BoxKey &key : snapshot) {
+        if (key.isText() && key.text().startsWith(prefix))
+            box.remove(key);
+    }
+}
+
+void profilesMoveLegacyEntries(BoxFile &box, const QString &profileId)
+{
+    const std::vector<BoxKey> snapshot = box.keys();
+    for (const BoxKey &key : snapshot) {
+        const QString text = key.toString();
+        if (text.contains(QLatin1Char('|')))
+            continue;
+        const auto value = box.get(key);
+        if (!value || value->isNull())
+            continue;
+        box.put(profileId + QLatin1Char('|') + text, *value);
+        box.remove(key);
+    }
+}
+
+} // namespace
+
+QList<ViewerProfile> LocalStorage::getViewerProfiles() const
+{
+    std::optional<BoxValue> stored;
+    try {
+        stored = readPreference(prefkeys::viewerProfilesJson);
+    } catch (const std::exception &) {
+        return {};
+    }
+    return ViewerProfile::listFromJsonString(stored ? stored->toText() : std::nullopt);
+}
+
+std::optional<ViewerProfile> LocalStorage::getViewerProfile(const QString &id) const
+{
+    for (const auto &p : getViewerProfiles())
+        if (p.id == id)
+            return p;
+    return std::nullopt;
+}
+
+std::optional<ViewerProfile> LocalStorage::getActiveViewerProfile() const
+{
+    const auto id = _scopedProfileId();
+    if (!id || id->isEmpty())
+        return std::nullopt;
+    return getViewerProfile(*id);
+}
+
+void LocalStorage::saveViewerProfiles(const QList<ViewerProfile> &profiles)
+{
+    writePreference(prefkeys::viewerProfilesJson, BoxValue(ViewerProfile::listToJsonString(profiles)));
+}
+
+void LocalStorage::upsertViewerProfile(const ViewerProfile &profile)
+{
+    QList<ViewerProfile> profiles = getViewerProfiles();
+    bool replaced = false;
+    for (auto &p : profiles) {
+        if (p.id == profile.id) {
+            p = profile;
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced)
+        profiles.append(profile);
+    saveViewerProfiles(profiles);
+}
+
+QCoro::Task<bool> LocalStorage::removeViewerProfile(QString id)
+{
+    QList<ViewerProfile> profiles = getViewerProfiles();
+    const qsizetype removed = profiles.removeIf([&](const ViewerProfile &p) { return p.id == id; });
+    if (removed == 0)
+        co_return false;
+    saveViewerProfiles(profiles);
+    co_await deleteAllDataForProfile(id);
+    if (getLastActiveProfileId() == std::optional<QString>(id))
+        setLastActiveProfileId(profiles.isEmpty() ? std::nullopt : std::optional<QString>(profiles.first().id));
+    QStringList usage = getProfileUsageOrderIds();
+    if (usage.removeAll(id) > 0)
+        writePreference(prefkeys::viewerProfilesUsageOrderIds,
+                        BoxValue(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(usage)).toJson(QJsonDocument::Compact))));
+    co_return true;
+}
+
+QCoro::Task<> LocalStorage::deleteAllDataForProfile(QString id)
+{
+    if (id.isEmpty())
+        co_return;
+    const QString boxPrefix = id + QLatin1Char('|');
+    if (const ProfileDownloadsCleaner &cleaner = profileDownloadsCleaner())
+        co_await cleaner(id);
+    else
+        profilesDeleteKeysWithPrefix(box(storagebox::offlineDownloads), boxPrefix);
+    co_await deletePlaylistForProfile(id);
+    profilesDeleteKeysWithPrefix(box(storagebox::favorites), boxPrefix);
+    {
+        auto guard = co_await _historyLock().lock();
+        if (BoxStore::instance().isOpen(storagebox::watchHistory))
+            profilesDeleteKeysWithPrefix(box(storagebox::watchHistory), boxPrefix);
+    }
+    profilesDeleteKeysWithPrefix(box(storagebox::appPreferences), QStringLiteral("profile:") + id + QLatin1Char(':'));
+}
+
+std::optional<QString> LocalStorage::getLastActiveProfileId() const
+{
+    try {
+        const auto stored = readPreference(prefkeys::viewerProfilesLastActiveId);
+        const auto text = stored ? stored->toText() : std::nullopt;
+        if (text && !text->isEmpty())
+            return text;
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
+void LocalStorage::setLastActiveProfileId(const std::optional<QString> &id)
+{
+    if (id && !id->isEmpty())
+        writePreference(prefkeys::viewerProfilesLastActiveId, BoxValue(*id));
+    else
+        deletePreference(prefkeys::viewerProfilesLastActiveId);
+}
+
+void LocalStorage::recordProfileUsage(const QString &id)
+{
+    const QString trimmed = id.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    QStringList usage{trimmed};
+    for (const QString &other : getProfileUsageOrderIds())
+        if (other != trimmed)
+            usage.append(other);
+    writePreference(prefkeys::viewerProfilesUsageOrderIds,
+                    BoxValue(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(usage)).toJson(QJsonDocument::Compact))));
+}
+
+QStringList LocalStorage::getProfileUsageOrderIds() const
+{
+    return _readIdList(prefkeys::viewerProfilesUsageOrderIds);
+}
+
+QCoro::Task<> LocalStorage::_migrateViewerProfilesIfNeeded()
+{
+    if (!getViewerProfiles().isEmpty())
+        co_return;
+    ViewerProfile profile;
+    profile.id = ViewerProfile::newId();
+    profile.name = QStringLiteral("Me");
+    profile.accentColor = ViewerProfile::kFirstProfileAccentColor;
+    profile.emoji = QStringLiteral("a01");
+    profilesMoveLegacyEntries(box(storagebox::favorites), profile.id);
+    {
+        auto guard = co_await _historyLock().lock();
+        profilesMoveLegacyEntries(box(storagebox::watchHistory), profile.id);
+    }
+    saveViewerProfiles({profile});
+    setLastActiveProfileId(profile.id);
+}
+
+} // namespace tavoro
