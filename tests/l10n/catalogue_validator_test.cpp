@@ -138,6 +138,9 @@ TEST(CatalogueValidator, ShippedFixedRowsMatchTheTables)
 TEST(CatalogueValidator, ReportsFallbacksPerLanguage)
 {
     const CatalogueValidator validator(shippedData());
+    for (const char *lang : {"ar", "de", "es", "fr", "it", "pt", "ru", "tr"})
+        RecordProperty(std::string("fallbacks_") + lang,
+                       int(validator.fallbackKeys(QString::fromLatin1(lang)).size()));
     EXPECT_TRUE(validator.fallbackKeys(QStringLiteral("en")).isEmpty());
     const QStringList french = validator.fallbackKeys(QStringLiteral("fr"));
     EXPECT_TRUE(french.contains(QStringLiteral("accountDeleted")));

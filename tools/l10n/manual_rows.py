@@ -144,6 +144,14 @@ _NOTES = [
         "fr": "one form of {duration}: \"1 jour\"; zero form equal to other",
         "it": "one form of {duration}: \"1 giorno\"", "pt": "one form of {duration}: \"1 dia\"; zero form equal to other",
         "tr": "one form of {duration}: \"1 gün\""}),
+    ("hiddenCategoriesAdultHidden", {**{l: "one and other only; the one form is a fixed text for one category"
+                                        for l in ["de", "es", "it", "tr"]},
+                                     **{l: "one and other only; the one form is a fixed text for one category; "
+                                           "zero form equal to other" for l in ["fr", "pt"]}}),
+    ("hiddenCategoriesApplyDone", {**{l: "one and other only; the one form is a fixed text for one profile"
+                                      for l in ["de", "es", "it", "tr"]},
+                                   **{l: "one and other only; the one form is a fixed text for one profile; "
+                                         "zero form equal to other" for l in ["fr", "pt"]}}),
     ("sendToTvConfirmMessage", {
         "de": "the name between \"„\" and \"“\"", "es": "the name between \"«\" and \"»\"",
         "ar": "the name between \"«\" and \"»\"", "ru": "the name between \"«\" and \"»\"",
