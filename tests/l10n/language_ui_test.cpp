@@ -74,6 +74,10 @@ TEST_F(LanguageWindow, BoundLabelShowsFrenchAfterTheSettingChanges)
     EXPECT_EQ(QLocale().language(), QLocale::French);
     // Qt's own control texts come from its French translation
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Annuler");
+
+    LanguageController::instance()->setMode(AppLanguageMode::english);
+    EXPECT_EQ(item("grid")->property("text").toString(), u"Grid");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel");
 }
 
 TEST_F(LanguageWindow, ArabicMirrorsTheWindow)

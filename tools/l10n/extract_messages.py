@@ -320,6 +320,8 @@ def extract(doc_path):
                 fail("line %d: English row of %s differs from its table: %r vs %r"
                      % (line_no, key, value, english.get(key)))
             return
+        if key in fixed[lang] and fixed[lang][key] != value:
+            fail("line %d: %s/%s fixed twice: %r and %r" % (line_no, lang, key, fixed[lang][key], value))
         fixed[lang][key] = value
 
     for line_no, ctx, header, rows in read_tables(body):
@@ -550,6 +552,8 @@ def build(doc_path, manual_rows, noted_keys=()):
     for key, entry in schema.items():
         if "sameAs" in entry:
             for lang in NON_EN:
+                if key in fixed[lang]:
+                    fail("%s/%s has a row of its own and the text of %s" % (lang, key, entry["sameAs"]))
                 fixed[lang][key] = {"sameAs": entry["sameAs"]}
         if entry.get("sameInAll"):
             for lang in NON_EN:
@@ -573,6 +577,9 @@ def build(doc_path, manual_rows, noted_keys=()):
                 if english[key] != value:
                     fail("manual English row of %s differs: %r vs %r" % (key, value, english[key]))
                 continue
+            old = fixed[lang].get(key)
+            if old is not None and old != value:
+                fail("manual row %s/%s differs from the table: %r vs %r" % (lang, key, value, old))
             fixed[lang][key] = value
 
     # a message may be plural in some languages only (English "{count} watched")
