@@ -1,0 +1,260 @@
+#include "fake_playback_engine.h"
+
+#include <QQuickItem>
+
+#include <qcoro/qcorosignal.h>
+
+namespace tavoro {
+
+namespace {
+QString fakeEngineMs(PlaybackDuration value)
+{
+    return QString::number(std::chrono::duration_cast<std::chrono::milliseconds>(value).count()) + QStringLiteral("ms");
+}
+} // namespace
+
+FakePlaybackEngine::FakePlaybackEngine(QObject *parent)
+    : PlaybackEngine(parent)
+{
+}
+
+int FakePlaybackEngine::callCount(const QString &prefix) const
+{
+    int count = 0;
+    for (const QString &call : m_calls)
+        if (call == prefix || call.startsWith(prefix + QLatin1Char(' ')))
+            ++count;
+    return count;
+}
+
+void FakePlaybackEngine::requireAlive(const char *operation) const
+{
+    if (m_disposed)
+        throw PlaybackEngineError(std::string(operation) + " on a disposed engine");
+}
+
+QCoro::Task<> FakePlaybackEngine::open(QString url, std::optional<PlaybackDuration> start, bool streamOnly)
+{
+    QString call = QStringLiteral("open ") + url;
+    if (start)
+        call += QStringLiteral(" start=") + fakeEngineMs(*start);
+    if (streamOnly)
+        call += QStringLiteral(" streamOnly");
+    log(call);
+    requireAlive("open");
+    if (m_holdOpens)
+        co_await qCoro(this, &FakePlaybackEngine::openReleased);
+    requireAlive("open");
+    if (auto failure = std::exchange(m_openFailure, std::nullopt))
+        throw PlaybackEngineError(failure->toStdString());
+    m_hdrInfo = {};
+    m_reportedAudio.reset();
+    m_reportedSubtitle.reset();
+    setPosition(start.value_or(PlaybackDuration{0}));
+    setPlaying(true);
+}
+
+void FakePlaybackEngine::holdOpens(bool hold)
+{
+    m_holdOpens = hold;
+    if (!hold)
+        emit openReleased();
+}
+
+QCoro::Task<> FakePlaybackEngine::play()
+{
+    log(QStringLiteral("play"));
+    requireAlive("play");
+    setPlaying(true);
+    co_return;
+}
+
+QCoro::Task<> FakePlaybackEngine::pause()
+{
+    log(QStringLiteral("pause"));
+    requireAlive("pause");
+    setPlaying(false);
+    co_return;
+}
+
+QCoro::Task<> FakePlaybackEngine::playOrPause()
+{
+    log(QStringLiteral("playOrPause"));
+    requireAlive("playOrPause");
+    setPlaying(!m_playing);
+    co_return;
+}
+
+QCoro::Task<> FakePlaybackEngine::seek(PlaybackDuration position)
+{
+    log(QStringLiteral("seek ") + fakeEngineMs(position));
+    requireAlive("seek");
+    setPosition(position);
+    co_return;
+}
+
+QCoro::Task<> FakePlaybackEngine::setVolume(double volume)
+{
+    log(QStringLiteral("setVolume ") + QString::number(volume));
+    requireAlive("setVolume");
+    if (volume != m_volume) {
+        m_volume = volume;
+        emit volumeChanged(volume);
+    }
+    co_return;
+}
+
+void FakePlaybackEngine::setAudioTrack(const PlaybackTrack &track)
+{
+    log(QStringLiteral("setAudioTrack ") + track.id);
+    if (m_disposed)
+        return;
+    m_requestedAudio = track;
+    emit selectionChanged(selection());
+}
+
+void FakePlaybackEngine::setSubtitleTrack(const std::optional<PlaybackTrack> &track)
+{
+    log(QStringLiteral("setSubtitleTrack ") + (track ? track->id : QStringLiteral("<none>")));
+    if (m_disposed)
+        return;
+    m_requestedSubtitle = track.value_or(PlaybackTrack::noneTrack());
+    emit selectionChanged(selection());
+}
+
+QCoro::Task<> FakePlaybackEngine::setAudioPreset(AudioPreset preset)
+{
+    log(QStringLiteral("setAudioPreset ") + audioPresetName(preset));
+    if (!m_disposed)
+        m_preset = preset;
+    co_return;
+}
+
+QCoro::Task<bool> FakePlaybackEngine::resyncToLiveEdge()
+{
+    log(QStringLiteral("resyncToLiveEdge"));
+    requireAlive("resyncToLiveEdge");
+    co_return m_resyncResult;
+}
+
+QQuickItem *FakePlaybackEngine::buildSurface(VideoAspectMode mode, bool fillWidth, VideoZoom pinchZoom,
+                                             double zoomScale)
+{
+    log(QStringLiteral("buildSurface ") + videoAspectModeName(mode) + QLatin1Char(' ')
+        + QString::number(zoomScale));
+    return new QQuickItem;
+}
+
+QCoro::Task<> FakePlaybackEngine::dispose()
+{
+    log(QStringLiteral("dispose"));
+    m_disposed = true;
+    emit openReleased();
+    co_return;
+}
+
+PlaybackTrackSelection FakePlaybackEngine::selection() const
+{
+    PlaybackTrackSelection selection;
+    selection.audio = m_requestedAudio;
+    selection.subtitle = m_requestedSubtitle;
+    selection.playingAudio = resolvePlayingTrack(m_tracks.audio, m_requestedAudio, m_reportedAudio);
+    selection.playingSubtitle = resolvePlayingTrack(m_tracks.subtitles, m_requestedSubtitle, m_reportedSubtitle);
+    return selection;
+}
+
+void FakePlaybackEngine::setPosition(PlaybackDuration value)
+{
+    if (value == m_position)
+        return;
+    m_position = value;
+    if (!m_disposed)
+        emit positionChanged(value);
+}
+
+void FakePlaybackEngine::setDuration(PlaybackDuration value)
+{
+    if (value == m_duration)
+        return;
+    m_duration = value;
+    if (!m_disposed)
+        emit durationChanged(value);
+}
+
+void FakePlaybackEngine::setPlaying(bool value)
+{
+    if (value == m_playing)
+        return;
+    m_playing = value;
+    if (!m_disposed)
+        emit playingChanged(value);
+}
+
+void FakePlaybackEngine::setBuffering(bool value)
+{
+    if (value == m_buffering)
+        return;
+    m_buffering = value;
+    if (!m_disposed)
+        emit bufferingChanged(value);
+}
+
+void FakePlaybackEngine::setRebuffering(bool value)
+{
+    if (value == m_rebuffering)
+        return;
+    m_rebuffering = value;
+    if (!m_disposed)
+        emit rebufferingChanged(value);
+}
+
+void FakePlaybackEngine::setTracks(const PlaybackTracks &tracks)
+{
+    m_tracks = tracks;
+    if (m_disposed)
+        return;
+    emit tracksChanged(tracks);
+    emit selectionChanged(selection());
+}
+
+void FakePlaybackEngine::setReportedTrackIds(std::optional<QString> audio, std::optional<QString> subtitle)
+{
+    m_reportedAudio = std::move(audio);
+    m_reportedSubtitle = std::move(subtitle);
+    if (!m_disposed)
+        emit selectionChanged(selection());
+}
+
+void FakePlaybackEngine::setHdrInfo(const PlaybackHdrInfo &info)
+{
+    if (info == m_hdrInfo)
+        return;
+    m_hdrInfo = info;
+    if (!m_disposed)
+        emit hdrInfoChanged(info);
+}
+
+void FakePlaybackEngine::setVideoParams(const PlaybackVideoParams &params)
+{
+    if (params == m_videoParams)
+        return;
+    m_videoParams = params;
+    if (!m_disposed)
+        emit videoParamsChanged(params);
+}
+
+void FakePlaybackEngine::emitError(const QString &message)
+{
+    if (!m_disposed)
+        emit errorOccurred(message);
+}
+
+void FakePlaybackEngine::emitCompleted()
+{
+    if (m_disposed)
+        return;
+    setPlaying(false);
+    emit completed();
+}
+
+} // namespace tavoro

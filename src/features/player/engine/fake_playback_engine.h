@@ -1,0 +1,105 @@
+// A scriptable stand-in for the playback engine, for tests of the player state and screens:
+// every call is logged, and the test drives position, duration, buffering, tracks, picture
+// size and errors by hand.
+#pragma once
+
+#include "playback_engine.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace tavoro {
+
+class FakePlaybackEngine final : public PlaybackEngine {
+    Q_OBJECT
+public:
+    explicit FakePlaybackEngine(QObject *parent = nullptr);
+
+    QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt,
+                       bool streamOnly = false) override;
+    QCoro::Task<> play() override;
+    QCoro::Task<> pause() override;
+    QCoro::Task<> playOrPause() override;
+    QCoro::Task<> seek(PlaybackDuration position) override;
+    QCoro::Task<> setVolume(double volume) override;
+    void setAudioTrack(const PlaybackTrack &track) override;
+    void setSubtitleTrack(const std::optional<PlaybackTrack> &track) override;
+    QCoro::Task<> setAudioPreset(AudioPreset preset) override;
+    QCoro::Task<bool> resyncToLiveEdge() override;
+    QQuickItem *buildSurface(VideoAspectMode mode, bool fillWidth, VideoZoom pinchZoom, double zoomScale) override;
+    QCoro::Task<> dispose() override;
+
+    PlaybackDuration position() const override { return m_position; }
+    PlaybackDuration duration() const override { return m_duration; }
+    PlaybackDuration bufferedPosition() const override { return m_bufferedPosition; }
+    bool playing() const override { return m_playing; }
+    bool buffering() const override { return m_buffering; }
+    double volume() const override { return m_volume; }
+    PlaybackTracks tracks() const override { return m_tracks; }
+    PlaybackTrackSelection selection() const override;
+    PlaybackHdrInfo hdrInfo() const override { return m_hdrInfo; }
+    PlaybackVideoParams videoParams() const override { return m_videoParams; }
+    bool ridingOutRebuffer() const override { return m_ridingOut; }
+    std::optional<PlaybackUndecodableVideo> undecodableVideo() const override { return m_undecodable; }
+    bool isDisposed() const override { return m_disposed; }
+
+    // Every operation in call order, e.g. "open http://x start=12000ms", "seek 5000ms", "dispose".
+    QStringList calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+    int callCount(const QString &prefix) const;
+
+    // Scripting. Each emits the matching signal when the value changes (never after dispose).
+    void failNextOpen(const QString &message) { m_openFailure = message; }
+    // open() never completes until released (simulates a backend that hangs).
+    void holdOpens(bool hold);
+    void setPosition(PlaybackDuration value);
+    void setDuration(PlaybackDuration value);
+    void setBufferedPosition(PlaybackDuration value) { m_bufferedPosition = value; }
+    void setPlaying(bool value);
+    void setBuffering(bool value);
+    void setRebuffering(bool value);
+    void setRidingOutRebuffer(bool value) { m_ridingOut = value; }
+    void setTracks(const PlaybackTracks &tracks);
+    // The track the backend reports as playing for "auto" requests.
+    void setReportedTrackIds(std::optional<QString> audio, std::optional<QString> subtitle);
+    void setHdrInfo(const PlaybackHdrInfo &info);
+    void setVideoParams(const PlaybackVideoParams &params);
+    void setUndecodableVideo(std::optional<PlaybackUndecodableVideo> value) { m_undecodable = value; }
+    void emitError(const QString &message);
+    void emitCompleted();
+    void setResyncResult(bool result) { m_resyncResult = result; }
+    std::optional<AudioPreset> audioPreset() const { return m_preset; }
+
+signals:
+    void openReleased();
+
+private:
+    void log(const QString &call) { m_calls << call; }
+    void requireAlive(const char *operation) const;
+
+    QStringList m_calls;
+    std::optional<QString> m_openFailure;
+    bool m_holdOpens{false};
+    bool m_disposed{false};
+    PlaybackDuration m_position{0};
+    PlaybackDuration m_duration{0};
+    PlaybackDuration m_bufferedPosition{0};
+    bool m_playing{false};
+    bool m_buffering{false};
+    bool m_rebuffering{false};
+    bool m_ridingOut{false};
+    double m_volume{100};
+    PlaybackTracks m_tracks;
+    PlaybackTrack m_requestedAudio{PlaybackTrack::autoTrack()};
+    PlaybackTrack m_requestedSubtitle{PlaybackTrack::autoTrack()};
+    std::optional<QString> m_reportedAudio;
+    std::optional<QString> m_reportedSubtitle;
+    PlaybackHdrInfo m_hdrInfo;
+    PlaybackVideoParams m_videoParams;
+    std::optional<PlaybackUndecodableVideo> m_undecodable;
+    std::optional<AudioPreset> m_preset;
+    bool m_resyncResult{false};
+};
+
+} // namespace tavoro

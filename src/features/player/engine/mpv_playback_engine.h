@@ -1,0 +1,170 @@
+// The libmpv playback engine: tunes libmpv for provider streams, mirrors its properties into
+// the engine's getters and signals, and owns the handle that its video views render.
+#pragma once
+
+#include "mpv_cache_pause.h"
+#include "mpv_property_mapping.h"
+#include "playback_engine.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QHash>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct mpv_event;
+struct mpv_handle;
+
+namespace tavoro {
+
+class MpvBlackBarProbe;
+class MpvCore;
+class MpvStallResumePolicy;
+
+class MpvPlaybackEngine final : public PlaybackEngine {
+    Q_OBJECT
+public:
+    MpvPlaybackEngine(AudioPreset preset, std::optional<qint64> bufferBytes, bool live, double subtitleFontSize,
+                      QObject *parent = nullptr);
+    ~MpvPlaybackEngine() override;
+
+    QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt,
+                       bool streamOnly = false) override;
+    QCoro::Task<> play() override;
+    QCoro::Task<> pause() override;
+    QCoro::Task<> playOrPause() override;
+    QCoro::Task<> seek(PlaybackDuration position) override;
+    QCoro::Task<> setVolume(double volume) override;
+    void setAudioTrack(const PlaybackTrack &track) override;
+    void setSubtitleTrack(const std::optional<PlaybackTrack> &track) override;
+    QCoro::Task<> setAudioPreset(AudioPreset preset) override;
+    QCoro::Task<bool> resyncToLiveEdge() override;
+    QQuickItem *buildSurface(VideoAspectMode mode, bool fillWidth, VideoZoom pinchZoom, double zoomScale) override;
+    QCoro::Task<> dispose() override;
+
+    PlaybackDuration position() const override { return m_position; }
+    PlaybackDuration duration() const override { return m_duration; }
+    PlaybackDuration bufferedPosition() const override { return m_bufferedPosition; }
+    bool playing() const override { return m_playing; }
+    bool buffering() const override { return m_buffering; }
+    double volume() const override { return m_volume; }
+    PlaybackTracks tracks() const override;
+    PlaybackTrackSelection selection() const override;
+    PlaybackHdrInfo hdrInfo() const override { return m_hdrInfo; }
+    PlaybackVideoParams videoParams() const override;
+    bool ridingOutRebuffer() const override;
+    std::optional<PlaybackUndecodableVideo> undecodableVideo() const override { return std::nullopt; }
+    bool isDisposed() const override { return m_disposed; }
+
+    bool live() const { return m_live; }
+    double subtitleFontSize() const { return m_subtitleFontSize; }
+    QString audioFilter() const { return m_audioFilter; }
+    // The subtitle lines to draw ("sub-text" and "secondary-sub-text").
+    QString subtitleText() const { return m_subtitleText; }
+    MpvBlackBarProbe *blackBars();
+    std::shared_ptr<MpvCore> core() const { return m_core; }
+    // Stretch the picture to the view (false) or keep its ratio inside it (true).
+    void setKeepAspect(bool keep);
+
+    // The current text of a libmpv property or option; nothing when unavailable.
+    std::optional<QString> propertyText(const char *name) const;
+    // Decode video without a view, so picture parameters are reported (diagnostics, tests).
+    void useNullVideoOutput();
+
+    // Options applied to every engine created afterwards, before its defaults (tests: "ao" "null").
+    static void setOptionOverrides(std::vector<std::pair<QByteArray, QByteArray>> overrides);
+
+signals:
+    void subtitleTextChanged(const QString &text);
+    void commandReplied(quint64 id, int error);
+
+private:
+    void createBackend(std::optional<qint64> bufferBytes);
+    void applyNativeTuning(std::optional<qint64> bufferBytes);
+    void attachStallResumePolicy();
+    void observeProperties();
+    void setProperty(const char *name, const QByteArray &value);
+    void applySourceAccess(const QString &url);
+    QCoro::Task<> runCommand(QByteArrayList args);
+    void requireBackend() const;
+
+    void drainEvents();
+    void handleEvent(const mpv_event &event);
+    void handlePropertyChange(quint64 id, const void *data, int format);
+    void handleLogMessage(const void *data);
+    void refreshTrackList();
+    void applyTrackList(const QVariant &list);
+    void onRenderContextReady();
+    void enableVideo();
+
+    void resetFileMirror();
+    void setPosition(PlaybackDuration value);
+    void setDurationValue(PlaybackDuration value);
+    void setBufferedPosition(PlaybackDuration value);
+    void setPlaying(bool value);
+    void setBuffering(bool value);
+    void setVolumeValue(double value);
+    void setRebuffering(bool value);
+    void setTrackLists(const MpvTrackLists &lists, const QHash<QString, bool> &forcedFlags);
+    void setVideoParamsMap(const QVariantMap &map);
+    void setHdrInfo(const PlaybackHdrInfo &info);
+    void setSubtitleLine(int index, const QString &text);
+    void emitSelection();
+    void onPausedForCache(bool paused);
+    void onEofReached();
+    void onCoreIdle(bool idle);
+
+    std::shared_ptr<MpvCore> m_core;
+    mpv_handle *m_mpv{nullptr};
+    const bool m_live;
+    const double m_subtitleFontSize;
+    QString m_audioFilter;
+    bool m_disposed{false};
+    bool m_networkTimeoutRelaxed{false};
+    bool m_videoEnabled{false};
+    bool m_nullVideo{false};
+    std::optional<bool> m_localAccess;
+    quint64 m_nextCommandId{1000};
+    std::vector<quint64> m_pendingCommands;
+
+    MpvCachePause m_cachePause;
+    std::unique_ptr<MpvStallResumePolicy> m_stallPolicy;
+    MpvBlackBarProbe *m_blackBars{nullptr};
+
+    PlaybackDuration m_position{0};
+    PlaybackDuration m_duration{0};
+    PlaybackDuration m_bufferedPosition{0};
+    bool m_playing{false};
+    bool m_buffering{false};
+    double m_volume{100};
+    bool m_rebuffering{false};
+    bool m_pausedMirror{true};
+    bool m_pausedForCache{false};
+    bool m_fileLoaded{false};
+    bool m_ended{false};
+    bool m_awaitingStart{false};
+    int m_pendingLoads{0};
+    bool m_suppressNextIdle{false};
+
+    MpvTrackLists m_trackLists;
+    QHash<QString, bool> m_forcedFlags;
+    std::optional<QString> m_firstVideoTrackId;
+    PlaybackTrack m_requestedAudio{PlaybackTrack::autoTrack()};
+    PlaybackTrack m_requestedSubtitle{PlaybackTrack::autoTrack()};
+    std::optional<QString> m_reportedAudioId;
+    std::optional<QString> m_reportedSubtitleId;
+    std::optional<PlaybackTrackSelection> m_lastSelection;
+
+    QVariantMap m_videoParamsMap;
+    PlaybackVideoParams m_videoParams;
+    PlaybackHdrInfo m_hdrInfo;
+    QString m_subtitleLines[2];
+    QString m_subtitleText;
+};
+
+} // namespace tavoro

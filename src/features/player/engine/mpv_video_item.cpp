@@ -1,0 +1,126 @@
+#include "mpv_video_item.h"
+
+#include "mpv_core.h"
+#include "mpv_playback_engine.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QQuickOpenGLUtils>
+#include <QQuickWindow>
+#include <QRunnable>
+
+namespace tavoro {
+
+namespace {
+
+void *mpvVideoItemGetProcAddress(void *, const char *name)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void *>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+class MpvVideoRenderer final : public QQuickFramebufferObject::Renderer {
+public:
+    ~MpvVideoRenderer() override
+    {
+        if (m_attached && m_core)
+            m_core->detachRenderer();
+    }
+
+    void synchronize(QQuickFramebufferObject *item) override
+    {
+        auto *video = static_cast<MpvVideoItem *>(item);
+        if (video->core() != m_core) {
+            if (m_attached && m_core)
+                m_core->detachRenderer();
+            m_attached = false;
+            m_core = video->core();
+        }
+        m_window = item->window();
+    }
+
+    QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override
+    {
+        QOpenGLFramebufferObjectFormat format;
+        return new QOpenGLFramebufferObject(size, format);
+    }
+
+    void render() override
+    {
+        if (!m_core)
+            return;
+        if (!m_attached)
+            m_attached = m_core->attachRenderer(mpvVideoItemGetProcAddress, nullptr);
+        QOpenGLFramebufferObject *fbo = framebufferObject();
+        if (m_attached && fbo)
+            m_core->render(int(fbo->handle()), fbo->width(), fbo->height(), false);
+        // libmpv leaves its own GL state behind
+        if (m_window)
+            QQuickOpenGLUtils::resetOpenGLState();
+    }
+
+private:
+    std::shared_ptr<MpvCore> m_core;
+    QQuickWindow *m_window{nullptr};
+    bool m_attached{false};
+};
+
+class MpvReleaseRenderContextJob final : public QRunnable {
+public:
+    explicit MpvReleaseRenderContextJob(std::shared_ptr<MpvCore> core) : m_core(std::move(core)) {}
+    void run() override { m_core->releaseRenderContext(); }
+
+private:
+    std::shared_ptr<MpvCore> m_core;
+};
+
+} // namespace
+
+MpvVideoItem::MpvVideoItem(QQuickItem *parent)
+    : QQuickFramebufferObject(parent)
+{
+    setTextureFollowsItemSize(true);
+}
+
+MpvVideoItem::~MpvVideoItem() = default;
+
+void MpvVideoItem::setEngine(MpvPlaybackEngine *engine)
+{
+    if (engine == m_engine)
+        return;
+    if (m_core)
+        QObject::disconnect(m_core->notifier(), nullptr, this, nullptr);
+    m_engine = engine;
+    m_core = engine && !engine->isDisposed() ? engine->core() : nullptr;
+    if (m_core) {
+        connect(m_core->notifier(), &MpvCoreNotifier::frameReady, this, &QQuickItem::update);
+        connect(m_core->notifier(), &MpvCoreNotifier::releaseRequested, this, &MpvVideoItem::releaseRenderContext);
+        engine->setKeepAspect(!m_fill);
+    }
+    update();
+}
+
+void MpvVideoItem::setFill(bool fill)
+{
+    if (fill == m_fill)
+        return;
+    m_fill = fill;
+    if (m_engine)
+        m_engine->setKeepAspect(!fill);
+}
+
+QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
+{
+    return new MpvVideoRenderer;
+}
+
+void MpvVideoItem::releaseRenderContext()
+{
+    // the render context must be freed on the scene-graph thread with its GL context current
+    if (!m_core || !window())
+        return;
+    window()->scheduleRenderJob(new MpvReleaseRenderContextJob(m_core), QQuickWindow::NoStage);
+    window()->update();
+}
+
+} // namespace tavoro

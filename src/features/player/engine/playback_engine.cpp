@@ -1,0 +1,27 @@
+#include "playback_engine.h"
+
+#include "mpv_playback_engine.h"
+
+namespace tavoro {
+
+double subtitleFontSizeFor(SubtitleSize size)
+{
+    switch (size) {
+    case SubtitleSize::small:
+        return 26;
+    case SubtitleSize::medium:
+        return 32;
+    case SubtitleSize::large:
+        return 40;
+    }
+    return 32;
+}
+
+std::unique_ptr<PlaybackEngine> createPlaybackEngine(AudioPreset preset, SubtitleSize subtitleSize,
+                                                     const PlaybackEngineOptions &options)
+{
+    return std::make_unique<MpvPlaybackEngine>(preset, options.bufferBytes, options.live,
+                                               subtitleFontSizeFor(subtitleSize));
+}
+
+} // namespace tavoro

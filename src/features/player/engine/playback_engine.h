@@ -1,0 +1,98 @@
+// The boundary between the player state and the media backend: one engine serves one stretch
+// of playback. It reports what the backend does and carries out what it is told.
+#pragma once
+
+#include "playback_preferences.h"
+#include "playback_types.h"
+#include "video_framing.h"
+
+#include <QObject>
+#include <QString>
+#include <qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QQuickItem;
+
+namespace tavoro {
+
+// An operation the backend could not carry out (refused command, engine already disposed).
+class PlaybackEngineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PlaybackEngine : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Engines are created by the player")
+public:
+    using QObject::QObject;
+    ~PlaybackEngine() override = default;
+
+    // Loads url as the only item and plays it from start; completes once the backend accepted it.
+    virtual QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt,
+                               bool streamOnly = false) = 0;
+    virtual QCoro::Task<> play() = 0;
+    virtual QCoro::Task<> pause() = 0;
+    virtual QCoro::Task<> playOrPause() = 0;
+    virtual QCoro::Task<> seek(PlaybackDuration position) = 0;
+    virtual QCoro::Task<> setVolume(double volume) = 0;
+    virtual void setAudioTrack(const PlaybackTrack &track) = 0;
+    // Nothing turns subtitles off.
+    virtual void setSubtitleTrack(const std::optional<PlaybackTrack> &track) = 0;
+    virtual QCoro::Task<> setAudioPreset(AudioPreset preset) = 0;
+    virtual QCoro::Task<bool> resyncToLiveEdge() = 0;
+    // A new, unparented view of the picture; the caller parents it.
+    virtual QQuickItem *buildSurface(VideoAspectMode mode, bool fillWidth, VideoZoom pinchZoom, double zoomScale) = 0;
+    // Idempotent; afterwards no events arrive, track requests are ignored and the other
+    // operations fail with PlaybackEngineError.
+    virtual QCoro::Task<> dispose() = 0;
+
+    virtual PlaybackDuration position() const = 0;
+    virtual PlaybackDuration duration() const = 0;
+    virtual PlaybackDuration bufferedPosition() const = 0;
+    virtual bool playing() const = 0;
+    virtual bool buffering() const = 0;
+    virtual double volume() const = 0;
+    virtual PlaybackTracks tracks() const = 0;
+    virtual PlaybackTrackSelection selection() const = 0;
+    virtual PlaybackHdrInfo hdrInfo() const = 0;
+    virtual PlaybackVideoParams videoParams() const = 0;
+    virtual bool ridingOutRebuffer() const = 0;
+    virtual std::optional<PlaybackUndecodableVideo> undecodableVideo() const = 0;
+    virtual bool isDisposed() const = 0;
+
+signals:
+    void positionChanged(tavoro::PlaybackDuration position);
+    void durationChanged(tavoro::PlaybackDuration duration);
+    void playingChanged(bool playing);
+    void bufferingChanged(bool buffering);
+    void completed();
+    void rebufferingChanged(bool rebuffering);
+    void errorOccurred(const QString &message);
+    void volumeChanged(double volume);
+    void tracksChanged(const tavoro::PlaybackTracks &tracks);
+    void selectionChanged(const tavoro::PlaybackTrackSelection &selection);
+    void hdrInfoChanged(const tavoro::PlaybackHdrInfo &info);
+    void videoParamsChanged(const tavoro::PlaybackVideoParams &params);
+};
+
+struct PlaybackEngineOptions {
+    std::optional<qint64> bufferBytes;
+    std::optional<QString> containerExtension;
+    bool live{false};
+};
+
+// Logical pixels of subtitle text for the size setting: 26, 32 or 40.
+double subtitleFontSizeFor(SubtitleSize size);
+
+// A new libmpv engine; its set-up starts at once and operations wait for it.
+std::unique_ptr<PlaybackEngine> createPlaybackEngine(AudioPreset preset, SubtitleSize subtitleSize,
+                                                     const PlaybackEngineOptions &options = {});
+
+} // namespace tavoro

@@ -1,0 +1,317 @@
+#include "mpv_core.h"
+#include "mpv_playback_engine.h"
+#include "test_media.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+#include <mpv/client.h>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+using tavoro::testing::runTask;
+using tavoro::testing::TestMedia;
+using tavoro::testing::waitUntil;
+
+namespace {
+
+class MpvEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tavoro::testing::useSilentAudio(); }
+
+    void SetUp() override
+    {
+        if (!TestMedia::ffmpegAvailable())
+            GTEST_SKIP() << "ffmpeg is not installed";
+    }
+
+    std::unique_ptr<MpvPlaybackEngine> makeEngine(AudioPreset preset = AudioPreset::original, bool live = false,
+                                                  std::optional<qint64> bufferBytes = std::nullopt)
+    {
+        auto engine = std::make_unique<MpvPlaybackEngine>(preset, bufferBytes, live, 32.0);
+        EXPECT_FALSE(engine->isDisposed()) << "libmpv did not start";
+        return engine;
+    }
+
+    static double number(const std::optional<QString> &text) { return text ? text->toDouble() : -1; }
+};
+
+} // namespace
+
+TEST_F(MpvEngineTest, MkvListsTitledAudioAndForcedSubtitle)
+{
+    auto path = TestMedia::instance().tracksMkv();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    QSignalSpy tracksSpy(engine.get(), &PlaybackEngine::tracksChanged);
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->tracks().subtitles.size() == 4; }));
+
+    const PlaybackTracks tracks = engine->tracks();
+    ASSERT_EQ(tracks.audio.size(), 4u);
+    EXPECT_TRUE(tracks.audio[0].isAuto());
+    EXPECT_TRUE(tracks.audio[1].isNone());
+    EXPECT_EQ(tracks.audio[2].label, QStringLiteral("Commentary"));
+    EXPECT_EQ(tracks.audio[2].language, QStringLiteral("eng"));
+    EXPECT_EQ(tracks.audio[3].label, QStringLiteral("Main"));
+    EXPECT_TRUE(tracks.subtitles[2].forced);
+    EXPECT_EQ(tracks.subtitles[2].language, QStringLiteral("eng"));
+    // the container says not forced, whatever the title says
+    EXPECT_EQ(tracks.subtitles[3].label, QStringLiteral("Forced"));
+    EXPECT_FALSE(tracks.subtitles[3].forced);
+    EXPECT_GE(tracksSpy.count(), 1);
+
+    // auto resolves to what libmpv reports; an explicit request wins at once
+    ASSERT_TRUE(waitUntil([&] { return engine->selection().playingAudio.has_value(); }));
+    EXPECT_EQ(engine->selection().playingAudio->id, QStringLiteral("1"));
+    engine->setAudioTrack(tracks.audio[3]);
+    EXPECT_EQ(engine->selection().playingAudio->label, QStringLiteral("Main"));
+    ASSERT_TRUE(waitUntil([&] { return engine->propertyText("aid") == QStringLiteral("2"); }));
+    engine->setSubtitleTrack(std::nullopt);
+    EXPECT_FALSE(engine->selection().playingSubtitle);
+    EXPECT_TRUE(engine->selection().subtitle->isNone());
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, TenBitPqClipIsHdrAndEightBitIsNot)
+{
+    auto hdr = TestMedia::instance().hdrClip();
+    auto sdr = TestMedia::instance().sdrClip();
+    ASSERT_TRUE(hdr && sdr);
+    auto engine = makeEngine();
+    engine->useNullVideoOutput();
+    QSignalSpy hdrSpy(engine.get(), &PlaybackEngine::hdrInfoChanged);
+    runTask(engine->open(*hdr));
+    ASSERT_TRUE(waitUntil([&] { return engine->hdrInfo().sourceHdr; }));
+    EXPECT_FALSE(engine->hdrInfo().displayHdr);
+    EXPECT_EQ(hdrSpy.count(), 1);
+
+    // reopening resets the information; the 8-bit clip never raises it
+    runTask(engine->open(*sdr));
+    EXPECT_FALSE(engine->hdrInfo().sourceHdr);
+    ASSERT_TRUE(waitUntil([&] { return engine->videoParams().width == 320; }));
+    EXPECT_FALSE(engine->hdrInfo().sourceHdr);
+    EXPECT_EQ(hdrSpy.count(), 2);
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, NetworkTimeoutRelaxesAfterFirstFrameOfEachOpen)
+{
+    auto path = TestMedia::instance().sdrClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    engine->useNullVideoOutput();
+    EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
+    runTask(engine->open(*path));
+    EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
+    ASSERT_TRUE(waitUntil([&] { return number(engine->propertyText("network-timeout")) == 60; }));
+    EXPECT_EQ(engine->videoParams().width, 320);
+
+    runTask(engine->open(*path));
+    EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
+    ASSERT_TRUE(waitUntil([&] { return number(engine->propertyText("network-timeout")) == 60; }));
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, LiveEngineKeepsShortTimeoutReconnectsAndNeverRebuffers)
+{
+    auto path = TestMedia::instance().sdrClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine(AudioPreset::original, true);
+    engine->useNullVideoOutput();
+    QSignalSpy rebuffering(engine.get(), &PlaybackEngine::rebufferingChanged);
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->videoParams().width == 320; }));
+    waitUntil([] { return false; }, 200ms);
+    EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
+    EXPECT_TRUE(engine->propertyText("stream-lavf-o")->contains(QStringLiteral("reconnect_streamed=1")));
+    EXPECT_FALSE(engine->ridingOutRebuffer());
+    EXPECT_EQ(rebuffering.count(), 0);
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, BufferSizeSetsForwardAndClampedBackBuffer)
+{
+    struct Case {
+        std::optional<qint64> buffer;
+        qint64 forward;
+        qint64 back;
+    };
+    const Case cases[] = {
+        {std::nullopt, 33554432, 8388608},
+        {268435456, 268435456, 33554432},
+        {16777216, 16777216, 8388608},
+        {100663296, 100663296, 25165824},
+    };
+    for (const auto &c : cases) {
+        auto engine = makeEngine(AudioPreset::original, false, c.buffer);
+        EXPECT_EQ(engine->propertyText("demuxer-max-bytes")->toLongLong(), c.forward);
+        EXPECT_EQ(engine->propertyText("demuxer-max-back-bytes")->toLongLong(), c.back);
+        runTask(engine->dispose());
+    }
+}
+
+TEST_F(MpvEngineTest, MoreBassFilterIsExactAndLibmpvPlaysThroughIt)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine(AudioPreset::moreBass);
+    EXPECT_EQ(engine->audioFilter(), QStringLiteral("format=format=floatp,lavfi=[equalizer=f=70:t=q:w=0.8:g=6]"));
+    // set during the set-up, before anything was opened
+    ASSERT_TRUE(engine->propertyText("af"));
+    EXPECT_TRUE(engine->propertyText("af")->contains(QStringLiteral("equalizer=f=70")));
+    QStringList errors;
+    QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
+    runTask(engine->open(*path));
+    // the audio chain only comes up when the filter graph was built
+    ASSERT_TRUE(waitUntil([&] { return engine->position() > 300ms; }));
+    EXPECT_TRUE(engine->propertyText("audio-params/format").has_value());
+    EXPECT_EQ(engine->propertyText("current-ao"), QStringLiteral("null"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+
+    runTask(engine->setAudioPreset(AudioPreset::original));
+    EXPECT_EQ(engine->audioFilter(), QString());
+    EXPECT_EQ(engine->propertyText("af"), QString());
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, SamePresetWritesNothing)
+{
+    auto engine = makeEngine(AudioPreset::lessBass);
+    // a filter changed behind the engine's back stays when the preset is set again
+    ASSERT_GE(mpv_set_property_string(engine->core()->handle(), "af", "volume=0.5"), 0);
+    const auto changed = engine->propertyText("af");
+    runTask(engine->setAudioPreset(AudioPreset::lessBass));
+    EXPECT_EQ(engine->propertyText("af"), changed);
+    runTask(engine->setAudioPreset(AudioPreset::softTreble));
+    EXPECT_NE(engine->propertyText("af"), changed);
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, EndOfFileCompletesOnceAndDropsTrackLists)
+{
+    auto path = TestMedia::instance().tracksMkv();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    QSignalSpy completed(engine.get(), &PlaybackEngine::completed);
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->tracks().audio.size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return completed.count() == 1; }, 8s));
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_FALSE(engine->playing());
+    EXPECT_FALSE(engine->buffering());
+    EXPECT_EQ(engine->tracks().audio.size(), 2u);
+    EXPECT_EQ(engine->tracks().subtitles.size(), 2u);
+    EXPECT_TRUE(engine->selection().audio->isAuto());
+
+    // play after the end starts over, and the next end completes again
+    runTask(engine->play());
+    EXPECT_TRUE(engine->playing());
+    ASSERT_TRUE(waitUntil([&] { return completed.count() == 2; }, 8s));
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, PauseAndPlayReportAtOnceAndSeekMoves)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 100ms && !engine->buffering(); }));
+    EXPECT_GT(engine->duration(), 2s);
+    runTask(engine->pause());
+    EXPECT_FALSE(engine->playing());
+    runTask(engine->seek(2s));
+    ASSERT_TRUE(waitUntil([&] { return engine->position() >= 1900ms; }));
+    EXPECT_FALSE(engine->buffering());
+    runTask(engine->playOrPause());
+    EXPECT_TRUE(engine->playing());
+    runTask(engine->setVolume(40));
+    ASSERT_TRUE(waitUntil([&] { return engine->volume() == 40; }));
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, StartPositionIsHonoured)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    runTask(engine->open(*path, PlaybackDuration(2s)));
+    ASSERT_TRUE(waitUntil([&] { return engine->position() >= 2s; }));
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, LocalFilesAloneMayReadFilesAndAnyExtension)
+{
+    auto path = TestMedia::instance().sdrClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    const QString initial = engine->propertyText("demuxer-lavf-o").value_or(QString());
+    EXPECT_FALSE(initial.contains(QStringLiteral("file"))) << initial.toStdString();
+    EXPECT_FALSE(initial.contains(QStringLiteral("allowed_extensions")));
+
+    runTask(engine->open(*path));
+    const QString local = engine->propertyText("demuxer-lavf-o").value_or(QString());
+    EXPECT_TRUE(local.contains(QStringLiteral("allowed_extensions=ALL"))) << local.toStdString();
+    EXPECT_TRUE(local.contains(QStringLiteral("file"))) << local.toStdString();
+
+    QStringList errors;
+    QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
+    runTask(engine->open(QStringLiteral("http://127.0.0.1:9/live/stream.m3u8")));
+    const QString remote = engine->propertyText("demuxer-lavf-o").value_or(QString());
+    EXPECT_FALSE(remote.contains(QStringLiteral("allowed_extensions"))) << remote.toStdString();
+    EXPECT_FALSE(remote.contains(QStringLiteral("file"))) << remote.toStdString();
+    EXPECT_TRUE(remote.contains(QStringLiteral("https"))) << remote.toStdString();
+    // the refused connection arrives as an event, not as a failed open
+    EXPECT_TRUE(waitUntil([&] { return !errors.isEmpty(); }, 8s));
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, DisposedEngineStaysValidAndQuiet)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->position() > 100ms; }));
+    runTask(engine->dispose());
+    EXPECT_TRUE(engine->isDisposed());
+    EXPECT_TRUE(engine->core()->destroyed());
+    runTask(engine->dispose());
+
+    QSignalSpy anyPosition(engine.get(), &PlaybackEngine::positionChanged);
+    QSignalSpy anySelection(engine.get(), &PlaybackEngine::selectionChanged);
+    EXPECT_THROW(runTask(engine->open(*path)), PlaybackEngineError);
+    EXPECT_THROW(runTask(engine->play()), PlaybackEngineError);
+    EXPECT_THROW(runTask(engine->seek(1s)), PlaybackEngineError);
+    engine->setAudioTrack(PlaybackTrack::autoTrack());
+    engine->setSubtitleTrack(std::nullopt);
+    runTask(engine->setAudioPreset(AudioPreset::moreBass));
+    EXPECT_FALSE(runTask(engine->resyncToLiveEdge()));
+    EXPECT_FALSE(engine->propertyText("pause"));
+    waitUntil([] { return false; }, 200ms);
+    EXPECT_EQ(anyPosition.count(), 0);
+    EXPECT_EQ(anySelection.count(), 0);
+}
+
+TEST_F(MpvEngineTest, DisposeFailsAnOpenStillWaitingForLibmpv)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    bool failed = false, done = false;
+    auto opening = [](MpvPlaybackEngine *e, QString file, bool &failedOut, bool &doneOut) -> QCoro::Task<> {
+        try {
+            co_await e->open(file);
+        } catch (const PlaybackEngineError &) {
+            failedOut = true;
+        }
+        doneOut = true;
+    }(engine.get(), *path, failed, done);
+    runTask(engine->dispose());
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_TRUE(failed);
+}

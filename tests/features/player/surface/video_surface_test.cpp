@@ -1,0 +1,151 @@
+#include "mpv_core.h"
+#include "mpv_playback_engine.h"
+#include "mpv_video_item.h"
+#include "subtitle_overlay.h"
+#include "test_media.h"
+#include "test_support.h"
+#include "video_surface.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QSet>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+using tavoro::testing::runTask;
+using tavoro::testing::TestMedia;
+using tavoro::testing::waitUntil;
+
+namespace {
+
+class VideoSurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TestMedia::ffmpegAvailable())
+            GTEST_SKIP() << "ffmpeg is not installed";
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a real OpenGL window (run under Xvfb)";
+        tavoro::testing::useSilentAudio();
+    }
+
+    // Distinct colours in a grab; a black or single-colour picture has one or two.
+    static int distinctColours(const QImage &image)
+    {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                colours.insert(image.pixel(x, y) & 0xF0F0F0);
+        return int(colours.size());
+    }
+
+    static bool uniformlyBlack(const QImage &image)
+    {
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                if (qGray(image.pixel(x, y)) > 16)
+                    return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(VideoSurfaceTest, PlayingClipGrabsToAPictureThatIsNotBlack)
+{
+    ASSERT_EQ(QQuickWindow::graphicsApi(), QSGRendererInterface::OpenGL);
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    QQuickWindow window;
+    window.resize(480, 270);
+    auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+    // opening before any view exists must still end up with a picture
+    runTask(engine->open(*path));
+    std::unique_ptr<QQuickItem> surface(engine->buildSurface(VideoAspectMode::original, false, {}, 1.0));
+    surface->setParentItem(window.contentItem());
+    surface->setSize(QSizeF(480, 270));
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return engine->videoParams().width == 320; }, 10s));
+
+    QImage grab;
+    const bool drawn = waitUntil(
+        [&] {
+            grab = window.grabWindow();
+            return !grab.isNull() && !uniformlyBlack(grab) && distinctColours(grab) > 8;
+        },
+        10s);
+    const QString out = QDir::temp().filePath(QStringLiteral("tavoro_video_surface.png"));
+    grab.save(out);
+    EXPECT_TRUE(drawn) << "grab saved to " << out.toStdString();
+
+    // the picture keeps its ratio: 4:3 inside 16:9 leaves black sides
+    EXPECT_TRUE(uniformlyBlack(grab.copy(0, 0, 40, grab.height())));
+    EXPECT_FALSE(uniformlyBlack(grab.copy(grab.width() / 2 - 40, 0, 80, grab.height())));
+
+    runTask(engine->dispose());
+    EXPECT_TRUE(engine->core()->destroyed());
+    EXPECT_FALSE(engine->core()->hasRenderContext());
+    surface.reset();
+}
+
+TEST_F(VideoSurfaceTest, DisposeWhileShownFreesRenderContextBeforeHandle)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    QQuickWindow window;
+    window.resize(320, 240);
+    auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+    auto *surface = new VideoSurface(window.contentItem());
+    surface->setSize(QSizeF(320, 240));
+    surface->setEngine(engine.get());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->position() > 300ms; }, 10s));
+    EXPECT_TRUE(surface->wakeLockHeld());
+
+    auto core = engine->core();
+    runTask(engine->dispose());
+    EXPECT_FALSE(core->hasRenderContext());
+    EXPECT_TRUE(core->destroyed());
+    EXPECT_FALSE(surface->wakeLockHeld());
+    // the view keeps drawing (black) without touching the freed player
+    for (int i = 0; i < 5; ++i) {
+        window.grabWindow();
+        waitUntil([] { return false; }, 20ms);
+    }
+    // a view made after disposal never gets a render context
+    auto *late = new VideoSurface(window.contentItem());
+    late->setSize(QSizeF(100, 100));
+    late->setEngine(engine.get());
+    window.grabWindow();
+    EXPECT_FALSE(core->hasRenderContext());
+}
+
+TEST_F(VideoSurfaceTest, SubtitlesGoOverWholeAreaWhenZoomed)
+{
+    QQuickWindow window;
+    window.resize(960, 540);
+    auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+    auto *surface = new VideoSurface(window.contentItem());
+    surface->setSize(QSizeF(960, 540));
+    surface->setEngine(engine.get());
+    surface->setAspectMode(VideoAspectMode::ratio4x3);
+    EXPECT_EQ(surface->subtitleOverlay()->size(), QSizeF(720, 540));
+    EXPECT_DOUBLE_EQ(surface->subtitleOverlay()->fontSize(), 32);
+
+    surface->setAspectMode(VideoAspectMode::zoom);
+    surface->setZoomScale(1.2);
+    ASSERT_TRUE(waitUntil([&] { return surface->animatedScale() == 1.2; }, 2s));
+    EXPECT_EQ(surface->subtitleOverlay()->size(), QSizeF(960, 540));
+    EXPECT_DOUBLE_EQ(surface->subtitleOverlay()->effectiveFontSize(), 16);
+    EXPECT_NEAR(surface->videoItem()->width(), 1152, 1e-6);
+    runTask(engine->dispose());
+}

@@ -1,0 +1,34 @@
+// Small media files made with ffmpeg at test time (nothing is checked in).
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tavoro::testing {
+
+class TestMedia {
+public:
+    // Shared by the tests of one process; files live in a temporary folder.
+    static TestMedia &instance();
+    static bool ffmpegAvailable();
+
+    // 2 s, 320x240, English "Commentary" and "Main" audio, an English forced subtitle
+    // and a plain French one.
+    std::optional<QString> tracksMkv();
+    // 1 s of 10-bit HEVC tagged BT.2020 / PQ.
+    std::optional<QString> hdrClip();
+    // 1 s of 8-bit H.264, BT.709.
+    std::optional<QString> sdrClip();
+    // 3 s, 320x240 with audio; bright colours for picture checks.
+    std::optional<QString> playClip();
+
+private:
+    std::optional<QString> make(const QString &name, const QStringList &args);
+    QString m_dir;
+};
+
+// Sets "ao" "null" for every engine created by the tests.
+void useSilentAudio();
+
+} // namespace tavoro::testing
