@@ -123,7 +123,7 @@ QString EsRegex::translate(QStringView pattern)
 }
 
 EsRegex::EsRegex(QStringView pattern, int flags)
-    : d(new Impl), m_unicode(flags & Unicode)
+    : d(new Impl), m_unicode(flags & Unicode), m_caseInsensitive(flags & CaseInsensitive)
 {
     const QString translated = translate(pattern);
     uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
@@ -154,6 +154,28 @@ std::optional<EsMatch> EsRegex::match(QStringView subject, qsizetype from) const
 {
     if (from > subject.size())
         return std::nullopt;
+    if (m_caseInsensitive) {
+        // ECMAScript (non-Unicode mode) never folds U+017F and U+212A onto ASCII s and k,
+        // PCRE2 does; match on a copy in which they are a non-letter, report on the original.
+        qsizetype i = 0;
+        while (i < subject.size() && subject[i].unicode() != 0x17F && subject[i].unicode() != 0x212A)
+            ++i;
+        if (i < subject.size()) {
+            QString masked = subject.toString();
+            for (QChar &c : masked)
+                if (c.unicode() == 0x17F || c.unicode() == 0x212A)
+                    c = QChar(0xFFFF);
+            auto m = matchRaw(masked, from);
+            if (m)
+                m->m_subject = subject;
+            return m;
+        }
+    }
+    return matchRaw(subject, from);
+}
+
+std::optional<EsMatch> EsRegex::matchRaw(QStringView subject, qsizetype from) const
+{
     pcre2_match_data *md = esRegexThreadMatchData();
     // an empty view may have a null pointer, which PCRE2 refuses
     static const char16_t kEmpty[1] = {0};

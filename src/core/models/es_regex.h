@@ -54,9 +54,12 @@ public:
     static QString translate(QStringView pattern);
 
 private:
+    std::optional<EsMatch> matchRaw(QStringView subject, qsizetype from) const;
+
     struct Impl;
     Impl *d;
     bool m_unicode{false};
+    bool m_caseInsensitive{false};
 };
 
 // ECMAScript \s: ASCII and Unicode white space, line terminators and the BOM.

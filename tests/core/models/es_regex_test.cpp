@@ -1,0 +1,87 @@
+#include "es_regex.h"
+
+#include "model_test_printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+
+namespace {
+
+struct RegexCase {
+    const char16_t *pattern;
+    int flags;
+    const char *subject;
+    bool matches;
+};
+
+void PrintTo(const RegexCase &c, std::ostream *os) { *os << QString::fromUtf16(c.pattern).toStdString() << " ~ " << c.subject; }
+
+class EsRegexSemantics : public ::testing::TestWithParam<RegexCase> {};
+
+TEST_P(EsRegexSemantics, MatchesLikeJavaScript)
+{
+    const EsRegex re(GetParam().pattern, GetParam().flags);
+    EXPECT_EQ(re.matches(QString::fromUtf8(GetParam().subject)), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Semantics, EsRegexSemantics,
+    ::testing::Values(
+        // \s is Unicode white space, also inside classes
+        RegexCase{uR"(^a\sb$)", 0, "a\u00a0b", true}, RegexCase{uR"(^a\sb$)", 0, "a\u3000b", true},
+        RegexCase{uR"(^a\sb$)", 0, "a\ufeffb", true}, RegexCase{uR"(^a[\s\-]b$)", 0, "a\u2003b", true},
+        RegexCase{uR"(^a\sb$)", 0, "a\u0085b", false},
+        // $ is the very end, not before a final line feed
+        RegexCase{uR"(x$)", 0, "x\n", false}, RegexCase{uR"(x$)", 0, "x", true},
+        // \b and \d are ASCII only
+        RegexCase{uR"(\bvo\b)", EsRegex::CaseInsensitive, "vo", true},
+        RegexCase{uR"(\bvo\b)", EsRegex::CaseInsensitive, "évo", true},
+        RegexCase{uR"(\bvo\b)", EsRegex::CaseInsensitive, "avo", false},
+        RegexCase{uR"(^\d+$)", 0, "١٢", false},
+        // case-insensitive folds Unicode letters of the pattern
+        RegexCase{uR"(\bfran[cç]ais\b)", EsRegex::CaseInsensitive, "FRANÇAIS", true},
+        RegexCase{uR"(\bespa[nñ]ol\b)", EsRegex::CaseInsensitive, "ESPAÑOL", true},
+        // ...but never the long s or the Kelvin sign onto ASCII letters
+        RegexCase{uR"(\bsub\s*ita\b)", EsRegex::CaseInsensitive, "\u017fub ita", false},
+        RegexCase{uR"(\b4k\b)", EsRegex::CaseInsensitive, "4\u212a", false},
+        RegexCase{uR"(\b4k\b)", EsRegex::CaseInsensitive, "4K", true},
+        // property classes and scripts
+        RegexCase{uR"((?!\p{Script=Latin})\p{L})", EsRegex::Unicode, "Señor", false},
+        RegexCase{uR"((?!\p{Script=Latin})\p{L})", EsRegex::Unicode, "Москва", true},
+        RegexCase{uR"(\p{Ll})", EsRegex::Unicode, "ÉTÉ", false}, RegexCase{uR"(\p{Ll})", EsRegex::Unicode, "ÉtÉ", true},
+        RegexCase{uR"([\u{1F1E6}-\u{1F1FF}]{2})", EsRegex::Unicode, "🇫🇷", true},
+        RegexCase{uR"([\u{1F1E6}-\u{1F1FF}]{2})", EsRegex::Unicode, "🇫", false},
+        // . excludes every line terminator
+        RegexCase{uR"(^a.b$)", 0, "a\u2028b", false}, RegexCase{uR"(^a.b$)", 0, "a-b", true}));
+
+TEST(EsRegex, ReplaceAllAdvancesOverEmptyMatches)
+{
+    const EsRegex re(uR"(x*)");
+    EXPECT_EQ(re.replaceAll(u"abc", u"-"), QStringLiteral("-a-b-c-"));
+    EXPECT_EQ(EsRegex(uR"([._\-|/]+)").replaceAll(u"a._b", u" "), QStringLiteral("a b"));
+    EXPECT_EQ(EsRegex(uR"(\d)").replaceFirst(u"a1b2", u"#"), QStringLiteral("a#b2"));
+}
+
+TEST(EsRegex, LoneSurrogatesDoNotBreakMatching)
+{
+    QString broken = QStringLiteral("Film ");
+    broken += QChar(0xD83C);
+    broken += QStringLiteral(" 1999");
+    const auto m = EsRegex(uR"(\b((?:19|20)\d{2})\b)").match(broken);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->captured(1), QStringLiteral("1999"));
+}
+
+TEST(EsRegex, CapturesReportOnTheOriginalText)
+{
+    const EsRegex re(uR"((sub)\s(ita))", EsRegex::CaseInsensitive);
+    const QString subject = QStringLiteral("\u017f SUB ITA");
+    const auto m = re.match(subject);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->captured(1), QStringLiteral("SUB"));
+    EXPECT_EQ(m->start(), 2);
+    EXPECT_FALSE(m->hasGroup(3));
+}
+
+}  // namespace
