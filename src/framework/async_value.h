@@ -4,12 +4,39 @@
 
 #include <QString>
 
+#include <concepts>
+#include <type_traits>
+
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
 namespace tavoro::fw {
+
+namespace detail {
+// Whether a cell value can be compared to skip no-op changes. Looks inside containers, optionals
+// and pairs, whose == exists on paper even when their elements have none.
+template<typename V>
+constexpr bool cellComparable()
+{
+    if constexpr (!requires(const V &a, const V &b) {
+                      { a == b } -> std::convertible_to<bool>;
+                  })
+        return false;
+    else if constexpr (requires { typename V::first_type; typename V::second_type; })
+        return cellComparable<std::remove_cv_t<typename V::first_type>>() && cellComparable<typename V::second_type>();
+    else if constexpr (requires { typename V::value_type; }) {
+        if constexpr (std::is_same_v<typename V::value_type, V>)
+            return true;
+        else
+            return cellComparable<std::remove_cv_t<typename V::value_type>>();
+    } else
+        return true;
+}
+template<typename V>
+inline constexpr bool kCellComparable = cellComparable<V>();
+} // namespace detail
 
 template<typename T>
 class AsyncValue {
@@ -94,7 +121,7 @@ public:
     {
         if (a.m_loading != b.m_loading || a.m_error != b.m_error || a.m_value.has_value() != b.m_value.has_value())
             return false;
-        if constexpr (requires(const T &x) { x == x; })
+        if constexpr (detail::kCellComparable<T>)
             return !a.m_value || *a.m_value == *b.m_value;
         else
             return !a.m_value; // values without == always count as changed

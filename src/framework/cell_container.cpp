@@ -321,10 +321,9 @@ const std::shared_ptr<const void> *ProviderContainer::findOverride(std::uint32_t
     return &m_overrides[id];
 }
 
-Ref *&ProviderContainer::singleSlot(std::uint32_t id)
+Ref *&ProviderContainer::growSingles(std::uint32_t id)
 {
-    if (id >= m_singles.size())
-        m_singles.resize(std::max<std::size_t>(id + 1, 64), nullptr);
+    m_singles.resize(std::max<std::size_t>(id + 1, 64), nullptr);
     return m_singles[id];
 }
 
@@ -421,12 +420,6 @@ void ProviderContainer::throwCycle(Ref *node) const
         path += (*it)->displayName() + " -> ";
     path += node->displayName();
     throw CellCycleError("cell dependency cycle: " + path);
-}
-
-void ProviderContainer::afterRead(Ref *node)
-{
-    scheduleDisposeIfUnused(node);
-    flush();
 }
 
 void ProviderContainer::invalidateNode(Ref *node)

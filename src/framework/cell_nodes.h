@@ -12,11 +12,6 @@ namespace tavoro::fw {
 
 namespace detail {
 
-template<typename V>
-inline constexpr bool kCellComparable = requires(const V &a, const V &b) {
-    { a == b } -> std::convertible_to<bool>;
-};
-
 // Listener callbacks accept (next) or (const V *previous, next).
 template<typename V, typename F>
 std::function<void(const V *, const V &)> wrapListener(F &&fn)

@@ -29,6 +29,8 @@
 
 #include "cell_nodes.h"
 
+#include <QHashFunctions>
+
 #include <deque>
 #include <initializer_list>
 #include <unordered_map>
@@ -293,7 +295,8 @@ private:
         return o ? *static_cast<const Build *>(o->get()) : own;
     }
     const std::shared_ptr<const void> *findOverride(std::uint32_t id) const;
-    Ref *&singleSlot(std::uint32_t id);
+    Ref *&singleSlot(std::uint32_t id) { return id < m_singles.size() ? m_singles[id] : growSingles(id); }
+    Ref *&growSingles(std::uint32_t id);
     Ref *singleAt(std::uint32_t id) const { return id < m_singles.size() ? m_singles[id] : nullptr; }
     template<typename Arg> detail::FamilyTable<Arg> &familyTable(std::uint32_t id);
     template<typename Arg> const detail::FamilyTable<Arg> *findFamilyTable(std::uint32_t id) const
@@ -307,7 +310,13 @@ private:
     void rebuild(Ref *node);
     // A build of `reader` reads `source`: cycle check, then brings it up to date.
     void freshFor(Ref *reader, Ref *source);
-    void afterRead(Ref *node);
+    void afterRead(Ref *node)
+    {
+        if (node->m_origin->options().autoDispose)
+            scheduleDisposeIfUnused(node);
+        if (!m_queue.empty())
+            flush();
+    }
     void invalidateNode(Ref *node);
     void markDirty(Ref *node);
     void markCheckBelow(Ref *node);

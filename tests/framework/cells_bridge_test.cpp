@@ -1,3 +1,4 @@
+#include "cell_list_model.h"
 #include "qml_cell_bridge.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,62 @@ TEST(QmlCellBridge, DestroyedViewModelStopsListening)
     }
     c.read(bridgeCounterProvider.notifier()).set(2); // no dangling emit
     EXPECT_EQ(c.read(bridgeLabelProvider), QStringLiteral("n=2"));
+}
+
+namespace {
+struct BridgeRow {
+    QString title;
+    int id;
+};
+class BridgeRowsNotifier : public fw::Notifier<std::vector<BridgeRow>> {
+public:
+    std::vector<BridgeRow> build() override { return {{QStringLiteral("One"), 1}, {QStringLiteral("Two"), 2}}; }
+    void set(std::vector<BridgeRow> rows) { setState(std::move(rows)); }
+};
+const fw::NotifierProvider<BridgeRowsNotifier> bridgeRowsProvider;
+} // namespace
+
+TEST(CellListModel, RowsAndRolesFollowTheCell)
+{
+    fw::ProviderContainer c;
+    fw::CellListModel model;
+    model.bind(bridgeRowsProvider,
+               {{"title", [](const BridgeRow &r) { return r.title; }}, {"rowId", [](const BridgeRow &r) { return r.id; }}}, c);
+    const int titleRole = model.roleNames().key("title");
+    const int idRole = model.roleNames().key("rowId");
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1), titleRole).toString(), QStringLiteral("Two"));
+    EXPECT_EQ(model.data(model.index(0), idRole).toInt(), 1);
+
+    int resets = 0;
+    int changes = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    c.read(bridgeRowsProvider.notifier()).set({{QStringLiteral("A"), 5}, {QStringLiteral("B"), 6}, {QStringLiteral("C"), 7}});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.count(), 3);
+    EXPECT_EQ(model.data(model.index(2), titleRole).toString(), QStringLiteral("C"));
+    c.read(bridgeRowsProvider.notifier()).set({{QStringLiteral("X"), 5}, {QStringLiteral("B"), 6}, {QStringLiteral("C"), 7}});
+    EXPECT_EQ(resets, 1); // same count: rows report a change instead of a reset
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.data(model.index(0), titleRole).toString(), QStringLiteral("X"));
+    EXPECT_FALSE(model.data(model.index(7), titleRole).isValid());
+}
+
+TEST(CellListModel, AsyncCellShowsNoRowsUntilData)
+{
+    fw::ScopedFakeClock clock;
+    const fw::FutureProvider<QList<int>> numbers([](fw::Ref &) -> QCoro::Task<QList<int>> {
+        co_await fw::Clock::instance().delay(std::chrono::seconds(1));
+        co_return QList<int>{4, 5};
+    });
+    fw::ProviderContainer c;
+    fw::CellListModel model;
+    model.bind(numbers, {{"value", [](const int &v) { return v; }}}, c);
+    EXPECT_EQ(model.rowCount(), 0);
+    clock->advance(std::chrono::seconds(1));
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1), Qt::UserRole).toInt(), 5);
 }
 
 #include "cells_bridge_test.moc"

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -421,4 +423,30 @@ TEST(Cells, BuildErrorIsRethrownUntilDependencyRecovers)
     EXPECT_THROW(c.read(checked), std::runtime_error);
     c.read(counter.notifier()).set(4);
     EXPECT_EQ(c.read(checked), 25);
+}
+
+namespace {
+struct CellsNoEquality {
+    int x;
+};
+static_assert(fw::detail::kCellComparable<std::vector<QString>>);
+static_assert(fw::detail::kCellComparable<std::pair<QString, std::optional<int>>>);
+static_assert(!fw::detail::kCellComparable<std::vector<CellsNoEquality>>);
+static_assert(!fw::detail::kCellComparable<std::map<int, CellsNoEquality>>);
+} // namespace
+
+TEST(Cells, ValuesWithoutEqualityNotifyOnEverySet)
+{
+    class RowsNotifier : public fw::Notifier<std::vector<CellsNoEquality>> {
+    public:
+        std::vector<CellsNoEquality> build() override { return {}; }
+        void set(std::vector<CellsNoEquality> v) { setState(std::move(v)); }
+    };
+    const fw::NotifierProvider<RowsNotifier> rows;
+    fw::ProviderContainer c;
+    int calls = 0;
+    auto sub = c.listen(rows, [&](const std::vector<CellsNoEquality> &) { ++calls; });
+    c.read(rows.notifier()).set({{1}});
+    c.read(rows.notifier()).set({{1}});
+    EXPECT_EQ(calls, 2);
 }
