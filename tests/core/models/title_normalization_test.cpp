@@ -57,7 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
         VodTitleCase{"▎FR▎ Intouchables", "Intouchables", std::nullopt, {"FR"}},
         VodTitleCase{"(VOSTFR) Parasite", "Parasite", std::nullopt, {"VOSTFR"}},
         VodTitleCase{"[ ] Titanic ()", "Titanic", std::nullopt, {}},
-        VodTitleCase{"1999", "1999", std::nullopt, {}}));
+        VodTitleCase{"1999", "1999", std::nullopt, {}},
+        VodTitleCase{"| FR HEVC | Dune", "Dune", std::nullopt, {"FR", "HEVC"}},
+        VodTitleCase{"EN - 1999", "1999", std::nullopt, {"EN"}},
+        VodTitleCase{"🇫🇷 EN - 1999", "EN", y("1999"), {"FR"}},
+        VodTitleCase{"Movie_FR", "Movie", std::nullopt, {"FR"}},
+        VodTitleCase{"Some_Movie_FR", "Some Movie FR", std::nullopt, {}},
+        VodTitleCase{"NF | The Crown", "The Crown", std::nullopt, {"NF"}},
+        VodTitleCase{"S01 | Dark", "S01 Dark", std::nullopt, {}},
+        VodTitleCase{"2023 | Film", "Film", y("2023"), {}},
+        VodTitleCase{"Title (English)", "Title", std::nullopt, {"EN"}},
+        VodTitleCase{"Title (Tamil)", "Title", std::nullopt, {"TAMIL"}},
+        VodTitleCase{"Movie –", "Movie", std::nullopt, {}},
+        VodTitleCase{"Film Full HD", "Film", std::nullopt, {"FULL HD"}},
+        VodTitleCase{"Film SUB-ENG", "Film", std::nullopt, {"VOSTEN"}},
+        VodTitleCase{"Le Fabuleux Destin FRANÇAIS", "Le Fabuleux Destin", std::nullopt, {"FR"}},
+        VodTitleCase{"Naruto | ナルト", "Naruto", std::nullopt, {}},
+        VodTitleCase{"Show | Some Longer Title", "Some Longer Title", std::nullopt, {"SHOW"}},
+        VodTitleCase{"Les Évadés | The Shawshank | Redemption Story", "Redemption Story", std::nullopt, {}}));
 
 struct ComparisonCase {
     const char *input;
@@ -135,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EpisodeCase{"1x05 - Pilot", "Lost", "Pilot", 1, 5},
                       EpisodeCase{"The Beginning", "Show", "The Beginning", std::nullopt, std::nullopt},
                       EpisodeCase{"E03 - Finale", "Show", "Finale", std::nullopt, std::nullopt},
-                      EpisodeCase{"Dark S02 E08", "Dark", "Dark S02 E08", 2, 8}));
+                      EpisodeCase{"Dark S02 E08", "Dark", "Dark S02 E08", 2, 8},
+                      EpisodeCase{"Show Name - S02E10 - The End", "Show Name", "The End", 2, 10}));
 
 TEST(FoldLetters, SuperscriptRunsBecomeSeparateWords)
 {
