@@ -37,13 +37,14 @@ std::shared_ptr<MpvCore> MpvCore::create()
 
 MpvCore::~MpvCore()
 {
+    bool renderContextLeft = false;
     {
         std::lock_guard lock(m_mutex);
-        // only reachable without a GL context when no view ever let go; leaking beats undefined behaviour
-        if (m_renderContext)
-            m_renderContext = nullptr;
+        renderContextLeft = m_renderContext != nullptr;
     }
-    if (m_handle) {
+    // a render context can only be freed with its GL context current; destroying the player
+    // under it would be undefined, so both are left alone in that (unexpected) case
+    if (m_handle && !renderContextLeft) {
         mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
         mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
