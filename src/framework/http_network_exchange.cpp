@@ -73,11 +73,15 @@ HttpNetworkExchange::HttpNetworkExchange(HttpNetworkClient *client, HttpRequest 
 {
     m_connectTimer.setSingleShot(true);
     m_receiveTimer.setSingleShot(true);
+    m_totalTimer.setSingleShot(true);
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         abortWith(Abort::connectTimeout, QStringLiteral("not connected within ") + exchangeMillis(*m_request.connectTimeout));
     });
     connect(&m_receiveTimer, &QTimer::timeout, this, [this] {
         abortWith(Abort::receiveTimeout, QStringLiteral("no data for ") + exchangeMillis(*m_request.receiveTimeout));
+    });
+    connect(&m_totalTimer, &QTimer::timeout, this, [this] {
+        abortWith(Abort::receiveTimeout, QStringLiteral("no complete answer within ") + exchangeMillis(*m_request.totalTimeout));
     });
 }
 
@@ -180,6 +184,8 @@ void HttpNetworkExchange::start(Done done)
 
     if (m_request.connectTimeout && m_request.connectTimeout->count() > 0)
         m_connectTimer.start(*m_request.connectTimeout);
+    if (m_request.totalTimeout && m_request.totalTimeout->count() > 0)
+        m_totalTimer.start(*m_request.totalTimeout);
     if (m_request.cancel) {
         m_request.cancel->onCancel([self = QPointer<HttpNetworkExchange>(this)] {
             if (self)
@@ -249,6 +255,14 @@ bool HttpNetworkExchange::takeHead()
         abortWith(Abort::tooLarge);
         return false;
     }
+    if (m_request.onResponseHead)
+        m_request.onResponseHead(responseSoFar());
+    if (m_request.headersOnly) {
+        abortWith(Abort::headDone);
+        return false;
+    }
+    if (m_abort != Abort::none)
+        return false;
     m_streaming = exchangeIsSuccess(code) && (!m_request.saveTo.isEmpty() || m_request.onData);
     if (m_streaming && !m_request.saveTo.isEmpty())
         return openTarget();
@@ -333,6 +347,7 @@ void HttpNetworkExchange::onFinished()
     m_finished = true;
     m_connectTimer.stop();
     m_receiveTimer.stop();
+    m_totalTimer.stop();
     deliver(outcome());
 }
 
@@ -377,6 +392,9 @@ HttpExchangeResult HttpNetworkExchange::outcome()
         break;
     case Abort::file:
         result = fail(HttpFailureKind::unknown, m_abortWhy, QNetworkReply::NoError);
+        break;
+    case Abort::headDone:
+        result.response = head;
         break;
     case Abort::none: {
         const auto code = m_reply ? m_reply->error() : QNetworkReply::UnknownNetworkError;
@@ -438,6 +456,7 @@ void HttpNetworkExchange::deliver(HttpExchangeResult result)
     m_finished = true;
     m_connectTimer.stop();
     m_receiveTimer.stop();
+    m_totalTimer.stop();
     if (m_client)
         m_client->forget(this);
     auto done = std::move(m_done);

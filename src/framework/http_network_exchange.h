@@ -38,7 +38,7 @@ public:
     void cancel(const QString &why);
 
 private:
-    enum class Abort { none, cancel, connectTimeout, receiveTimeout, tooLarge, file };
+    enum class Abort { none, cancel, connectTimeout, receiveTimeout, tooLarge, file, headDone };
 
     void abortWith(Abort reason, const QString &why = {});
     void connected();
@@ -60,6 +60,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_connectTimer;
     QTimer m_receiveTimer;
+    QTimer m_totalTimer;
     QFile m_file;
     QByteArray m_buffer;
     Abort m_abort{Abort::none};

@@ -23,6 +23,8 @@ class QObject;
 
 namespace tavoro::fw {
 
+struct HttpResponse;
+
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
 // Case-insensitive header lookup; empty when absent.
@@ -53,6 +55,8 @@ struct HttpRequest {
     // Unset: the client's options decide.
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout; // longest silence while the exchange runs
+    // Longest time for the whole exchange, head to last byte; counts as a receive time-out.
+    std::optional<std::chrono::milliseconds> totalTimeout;
     std::optional<qint64> maxBodyBytes;
 
     std::optional<CancelToken> cancel;
@@ -66,11 +70,16 @@ struct HttpRequest {
     QString saveTo;
     bool resume{false};
 
+    // Complete as soon as the status and headers arrive; the body is not read.
+    bool headersOnly{false};
+
     // Streamed body: successful bodies go here chunk by chunk instead of into the response.
     std::function<void(const QByteArray &chunk)> onData;
     // Bytes so far and expected total (-1 when unknown); a resumed download counts what it had.
     std::function<void(qint64 received, qint64 total)> onReceiveProgress;
     std::function<void(qint64 sent, qint64 total)> onSendProgress;
+    // The final answer's status and headers (no body yet), before any body callback.
+    std::function<void(const HttpResponse &head)> onResponseHead;
 
     static HttpRequest get(QUrl url);
     static HttpRequest head(QUrl url);

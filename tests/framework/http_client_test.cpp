@@ -1,6 +1,10 @@
 #include "http_test_support.h"
 
+#include "fake_tls_identity.h"
+
 #include <QJsonObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
 
 #include <sys/socket.h>
@@ -88,7 +92,7 @@ TEST_F(HttpClientTest, HangMapsToServerResponseTimeout)
 TEST_F(HttpClientTest, SilenceAfterPartOfTheBodyIsAReceiveTimeout)
 {
     server.route("GET", "/stall", FakeReply::stalled(QByteArray(4000, 'x'), 1000));
-    const HttpError error = httpErrorOf(client.send(HttpRequest::get(QUrl("/stall")).withTimeouts(2s, 200ms)));
+    const HttpError error = httpErrorOf(client.send(HttpRequest::get(QUrl("/stall")).withTimeouts(2s, 400ms)));
     EXPECT_EQ(error.kind(), HttpFailureKind::receiveTimeout);
     ASSERT_TRUE(error.statusCode());
     EXPECT_EQ(*error.statusCode(), 200);
@@ -360,4 +364,57 @@ TEST_F(HttpClientTest, RedirectsAreFollowed)
     EXPECT_EQ(response.statusCode, 200);
     EXPECT_EQ(response.body, "moved here");
     EXPECT_EQ(response.url.path(), "/new");
+}
+
+TEST(HttpClientTls, UntrustedCertificateMapsToBadCertificate)
+{
+    tavoro::fakes::FakeServer server(tavoro::fakes::FakeServer::Options{.tls = true});
+    server.route("GET", "/x", FakeReply::text("secret"));
+    tavoro::fw::HttpNetworkClient client;
+    const HttpError error = httpErrorOf(client.send(HttpRequest::get(server.url("/x"))));
+    EXPECT_EQ(error.kind(), HttpFailureKind::badCertificate);
+    EXPECT_TRUE(error.isTlsFailure());
+    EXPECT_EQ(error.message(), "Network error");
+}
+
+TEST(HttpClientTls, TrustedCertificateServesHttps)
+{
+    tavoro::fakes::FakeServer server(tavoro::fakes::FakeServer::Options{.tls = true});
+    server.route("GET", "/x", FakeReply::text("over tls"));
+    const QSslConfiguration previous = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = previous;
+    trusting.addCaCertificates(QSslCertificate::fromData(tavoro::fakes::fakeTlsCertificatePem()));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    tavoro::fw::HttpNetworkClient client;
+    std::optional<HttpResponse> response;
+    EXPECT_NO_THROW(response = runTask(client.send(HttpRequest::get(server.url("/x")))));
+    QSslConfiguration::setDefaultConfiguration(previous);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->body, "over tls");
+}
+
+TEST_F(HttpClientTest, HeadersOnlyCompletesWhenTheHeadArrives)
+{
+    server.route("GET", "/probe", FakeReply::stalled(QByteArray(10'000, 'x'), 0).withHeader("Server", "panel"));
+    int heads = 0;
+    auto request = HttpRequest::get(QUrl("/probe")).withRange(0, 0).withTimeouts(2s, 2s);
+    request.headersOnly = true;
+    request.onResponseHead = [&](const HttpResponse &head) {
+        ++heads;
+        EXPECT_EQ(head.statusCode, 200);
+    };
+    const auto response = runTask(client.send(request), 1500ms);
+    EXPECT_EQ(heads, 1);
+    EXPECT_EQ(response.header("server"), "panel");
+    EXPECT_TRUE(response.body.isEmpty());
+}
+
+TEST_F(HttpClientTest, TotalTimeoutBoundsAnAnswerThatKeepsDripping)
+{
+    server.route("GET", "/drip", FakeReply::bytes(QByteArray(4000, 'd')).inChunks(100, 50ms)); // ~2 s
+    auto request = HttpRequest::get(QUrl("/drip")).withTimeouts(2s, 1s);
+    request.totalTimeout = 300ms;
+    const HttpError error = httpErrorOf(client.send(request));
+    EXPECT_EQ(error.kind(), HttpFailureKind::receiveTimeout);
+    EXPECT_EQ(error.message(), "Server response timeout");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using tavoro::fw::redactUrl;
 using tavoro::fw::scrubSensitiveText;
 using tavoro::fw::scrubUrlsInText;
@@ -11,6 +13,10 @@ struct ScrubCase {
     const char *input;
     const char *expected;
 };
+void PrintTo(const ScrubCase &c, std::ostream *os)
+{
+    *os << c.input;
+}
 } // namespace
 
 class ScrubSensitiveText : public ::testing::TestWithParam<ScrubCase> {};

@@ -1,8 +1,11 @@
 #include "fake_server.h"
 
+#include "fake_tls_identity.h"
+
 #include <httplib.h>
 
 #include <QDir>
+#include <QFile>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -184,8 +187,26 @@ FakeReply &FakeReply::inChunks(qint64 size, std::chrono::milliseconds pause)
 
 FakeServer::FakeServer() : FakeServer(Options{}) {}
 
-FakeServer::FakeServer(Options options) : m_options(options), m_server(std::make_unique<httplib::Server>())
+FakeServer::FakeServer(Options options) : m_options(options)
 {
+    if (m_options.tls) {
+        m_tlsFiles = std::make_unique<QTemporaryDir>();
+        const QString cert = m_tlsFiles->filePath(QStringLiteral("cert.pem"));
+        const QString key = m_tlsFiles->filePath(QStringLiteral("key.pem"));
+        for (const auto &[path, pem] : {std::pair{cert, fakeTlsCertificatePem()}, std::pair{key, fakeTlsPrivateKeyPem()}}) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size())
+                throw std::runtime_error("fake server: cannot write its TLS identity");
+        }
+        auto tlsServer = std::make_unique<httplib::SSLServer>(QFile::encodeName(cert).constData(),
+                                                              QFile::encodeName(key).constData());
+        if (!tlsServer->is_valid())
+            throw std::runtime_error("fake server: TLS identity rejected");
+        m_server = std::move(tlsServer);
+    } else {
+        m_server = std::make_unique<httplib::Server>();
+    }
+
     // a client that goes away mid-body must not kill the test process
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -231,7 +252,7 @@ void FakeServer::stop()
 
 QString FakeServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_options.tls ? "https" : "http").arg(m_port);
 }
 
 QUrl FakeServer::url(const QString &pathAndQuery) const

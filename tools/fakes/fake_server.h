@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -107,6 +108,8 @@ public:
         int threads{32}; // every hanging or streaming reply holds one
         // Keep-alive connections let go of their thread after this much silence.
         std::chrono::seconds keepAlive{1};
+        // Serve https with the self-signed identity of fake_tls_identity.h.
+        bool tls{false};
     };
 
     FakeServer();
@@ -116,7 +119,7 @@ public:
     FakeServer &operator=(const FakeServer &) = delete;
 
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" (https in TLS mode)
     QString baseUrl() const;
     // Base URL plus a path (and query) such as "/player_api.php?action=x".
     QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
@@ -167,6 +170,7 @@ private:
     void waitForStop();
 
     Options m_options;
+    std::unique_ptr<QTemporaryDir> m_tlsFiles;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     quint16 m_port{0};
