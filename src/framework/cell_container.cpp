@@ -143,6 +143,8 @@ KeepAliveLink Ref::keepAlive()
 void Ref::checkExternalSet() const
 {
     throwIfDisposed();
+    if (QThread::currentThread() != m_container->m_thread)
+        throw CellError("state of " + displayName() + " set off the thread that owns the cells");
     const auto &stack = m_container->m_buildStack;
     if (!stack.empty())
         throw CellError("state of " + displayName() + " set while " + stack.back()->displayName()

@@ -53,15 +53,12 @@ public:
     void setExternal(V next)
     {
         checkExternalSet();
-        beforeExternalSet();
         commit(std::move(next));
         flushContainer();
     }
 
 protected:
     using Ref::Ref;
-
-    virtual void beforeExternalSet() {}
 
     void commit(V &&next)
     {
@@ -285,9 +282,9 @@ protected:
         m_slot->node = this;
     }
 
+    // A state set while a build runs shows at once; the build's result still replaces it (so a
+    // build may publish partial data before it returns).
     virtual QCoro::Task<T> startBuild() = 0;
-
-    void beforeExternalSet() override { ++m_slot->generation; }
 
     bool orphanIfRunning() override
     {

@@ -30,6 +30,7 @@
 #include "cell_nodes.h"
 
 #include <QHashFunctions>
+#include <QThread>
 
 #include <deque>
 #include <initializer_list>
@@ -332,6 +333,7 @@ private:
     template<typename V> static QCoro::Task<typename V::ValueType> awaitSettled(ProviderContainer &c, detail::ValueNode<V> *node, Subscription keep);
 
     std::shared_ptr<int> m_life{std::make_shared<int>(0)};
+    const QThread *m_thread{QThread::currentThread()};
     std::vector<std::shared_ptr<const void>> m_overrides; // by provider id
     std::vector<Ref *> m_singles;                          // by provider id
     std::vector<std::unique_ptr<detail::FamilyTableBase>> m_families; // by family id

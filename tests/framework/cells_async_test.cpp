@@ -203,11 +203,34 @@ TEST(AsyncCells, AsyncNotifierBuildsThenTakesNewData)
     c.read(history.notifier()).add(3);
     EXPECT_EQ(c.read(history).value(), (std::vector<int>{1, 2, 3}));
 
-    // A state set while a build is pending wins over that build's result.
+    // A state set while a build is pending shows at once; the build's result then replaces it.
     c.invalidate(history);
     c.read(history.notifier()).add(9);
-    clock->advance(1s);
     EXPECT_EQ(c.read(history).value(), (std::vector<int>{1, 2, 3, 9}));
+    clock->advance(1s);
+    EXPECT_EQ(c.read(history).value(), (std::vector<int>{1, 2}));
+}
+
+TEST(AsyncCells, BuildMayPublishPartialDataBeforeItReturns)
+{
+    fw::ScopedFakeClock clock;
+    class PagesNotifier : public fw::AsyncNotifier<std::vector<int>> {
+    public:
+        QCoro::Task<std::vector<int>> build() override
+        {
+            co_await cellsSleep(1s);
+            setData({1});
+            co_await cellsSleep(1s);
+            co_return std::vector<int>{1, 2};
+        }
+    };
+    const fw::AsyncNotifierProvider<PagesNotifier> pages;
+    fw::ProviderContainer c;
+    std::vector<std::size_t> sizes;
+    auto sub = c.listen(pages, [&](const fw::AsyncValue<std::vector<int>> &v) { sizes.push_back(v.hasValue() ? v.value().size() : 0); });
+    clock->advance(1s);
+    clock->advance(1s);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 2}));
 }
 
 TEST(AsyncCells, DisposedWhileLoadingFinishesQuietly)

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tavoro;
@@ -449,4 +450,22 @@ TEST(Cells, ValuesWithoutEqualityNotifyOnEverySet)
     c.read(rows.notifier()).set({{1}});
     c.read(rows.notifier()).set({{1}});
     EXPECT_EQ(calls, 2);
+}
+
+TEST(Cells, SettingStateOffTheOwningThreadIsRefused)
+{
+    const fw::NotifierProvider<CounterNotifier> counter;
+    fw::ProviderContainer c;
+    CounterNotifier &n = c.read(counter.notifier());
+    bool refused = false;
+    std::thread worker([&] {
+        try {
+            n.set(5);
+        } catch (const fw::CellError &) {
+            refused = true;
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(c.read(counter), 0);
 }
