@@ -19,12 +19,16 @@
 //   fw::Subscription s = c.listen(doubledProvider, [](const int &v) { ... });
 //   const fw::AsyncValue<User> &u = c.read(userProvider(42)); // loading / data / error
 //
-// Kinds: Provider<T>, NotifierProvider<N>, FutureProvider<T>, AsyncNotifierProvider<N>, and the
-// same with ...Family<..., Arg> (one cell per key; Arg needs == and std::hash or qHash).
+// Kinds: Provider<T>, NotifierProvider<N>, FutureProvider<T>, AsyncNotifierProvider<N>, and per key
+// ProviderFamily<T, Arg>, FutureProviderFamily<T, Arg>, NotifierProviderFamily<N>,
+// AsyncNotifierProviderFamily<N> (N from FamilyNotifier<T, Arg> / AsyncFamilyNotifier<T, Arg>;
+// Arg needs == and std::hash or qHash). A stream-like cell is a notifier whose build subscribes
+// (ref().listen, a timer, a signal) and calls setState later; ref().onDispose stops it.
 // Options: {.name, .autoDispose, .disposeDelay}. Ref: watch, read, select, listen, watchAsync,
 // invalidate, invalidateSelf, onDispose, keepAlive. A cycle throws CellCycleError from the build;
 // setting any state while a build runs throws CellError. References returned by read/watch stay
-// valid until that cell changes.
+// valid until that cell changes. Coroutine builds should not capture: use ref and the key.
+// QML side: QmlCellBridge (qml_cell_bridge.h) and CellListModel (cell_list_model.h).
 #pragma once
 
 #include "cell_nodes.h"
