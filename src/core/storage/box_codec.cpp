@@ -150,9 +150,43 @@ void BoxWriter::writeDouble(double v)
 
 void BoxWriter::writeText(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    writeUint32(quint32(utf8.size()));
-    m_out.append(utf8);
+    // Encoded in place behind the count; a lone surrogate becomes U+FFFD.
+    const qsizetype countAt = m_out.size();
+    const qsizetype n = text.size();
+    m_out.resize(countAt + 4 + 3 * n);
+    auto *out = reinterpret_cast<unsigned char *>(m_out.data() + countAt + 4);
+    unsigned char *const start = out;
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = s[i];
+        if (c < 0x80) {
+            *out++ = uchar(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = uchar(0xC0 | (c >> 6));
+            *out++ = uchar(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+                ++i;
+                *out++ = uchar(0xF0 | (c >> 18));
+                *out++ = uchar(0x80 | ((c >> 12) & 0x3F));
+                *out++ = uchar(0x80 | ((c >> 6) & 0x3F));
+                *out++ = uchar(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = 0xFFFD;
+        }
+        *out++ = uchar(0xE0 | (c >> 12));
+        *out++ = uchar(0x80 | ((c >> 6) & 0x3F));
+        *out++ = uchar(0x80 | (c & 0x3F));
+    }
+    const quint32 bytes = quint32(out - start);
+    m_out.resize(countAt + 4 + qsizetype(bytes));
+    qToLittleEndian(bytes, m_out.data() + countAt);
 }
 
 void BoxWriter::writeKey(const BoxKey &key)
@@ -398,6 +432,8 @@ BoxValue BoxReader::readValue()
 void encodeBoxFrame(QByteArray &out, const BoxKey &key, const BoxValue *value)
 {
     const qsizetype start = out.size();
+    if (out.capacity() - start < 256)
+        out.reserve(start + 256);
     out.append(4, '\0');
     BoxWriter w(out);
     w.writeKey(key);

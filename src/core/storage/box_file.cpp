@@ -5,11 +5,13 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -164,6 +166,8 @@ void BoxFile::load()
     bytes.truncate(got);
 
     const char *data = bytes.constData();
+    // A frame is rarely below 24 bytes; reserving avoids rehashing a large box while loading.
+    m_entries.reserve(std::size_t(std::min<qint64>(got / 24, 4'000'000)));
     qint64 pos = 0;
     const qint64 total = bytes.size();
     while (total - pos >= 4) {
@@ -178,28 +182,25 @@ void BoxFile::load()
         BoxKey key = reader.readKey();
         if (key.isNumber() && qint64(key.number()) > m_maxNumberKey)
             m_maxNumberKey = key.number();
-        auto it = m_entries.find(key);
         if (reader.remaining() == 0) {
-            if (it != m_entries.end()) {
-                m_entries.erase(it);
+            if (m_entries.erase(key) != 0)
                 ++m_obsolete;
-            }
         } else {
             BoxValue value = reader.readValue();
             if (value.kind() == BoxValue::Kind::Record) {
                 value.recordValue()->m_boundBox = m_name;
                 value.recordValue()->m_boundKey = key;
             }
-            if (it != m_entries.end()) {
+            auto [it, inserted] = m_entries.try_emplace(std::move(key), Entry{value, pos, length});
+            if (!inserted) {
                 it->second = Entry{std::move(value), pos, length};
                 ++m_obsolete;
-            } else {
-                m_entries.emplace_hint(it, std::move(key), Entry{std::move(value), pos, length});
             }
         }
         pos += length;
     }
 
+    m_sortedKeysValid = false;
     if (pos < total) {
         if (::ftruncate(m_dataFd, off_t(pos)) != 0)
             throw boxFileIoError(QStringLiteral("Cannot truncate"), dataFilePath(m_folder, m_name));
@@ -229,6 +230,7 @@ void BoxFile::close()
     for (auto &[key, entry] : m_entries)
         unbindRecord(entry.value, key);
     m_entries.clear();
+    m_sortedKeysValid = false;
     releaseFiles();
 }
 
@@ -259,26 +261,40 @@ qsizetype BoxFile::length() const
     return qsizetype(m_entries.size());
 }
 
+const std::vector<BoxKey> &BoxFile::sortedKeys() const
+{
+    if (!m_sortedKeysValid) {
+        m_sortedKeys.clear();
+        m_sortedKeys.reserve(m_entries.size());
+        for (const auto &[key, entry] : m_entries)
+            m_sortedKeys.push_back(key);
+        std::sort(m_sortedKeys.begin(), m_sortedKeys.end());
+        m_sortedKeysValid = true;
+    }
+    return m_sortedKeys;
+}
+
 std::vector<BoxKey> BoxFile::keys() const
 {
     ensureOpen();
-    std::vector<BoxKey> out;
-    out.reserve(m_entries.size());
-    for (const auto &[key, entry] : m_entries)
-        out.push_back(key);
-    return out;
+    return sortedKeys();
 }
 
 void BoxFile::forEach(const std::function<void(const BoxKey &, const BoxValue &)> &fn) const
 {
     ensureOpen();
-    for (const auto &[key, entry] : m_entries)
-        fn(key, entry.value);
+    const std::vector<BoxKey> keys = sortedKeys();
+    for (const BoxKey &key : keys) {
+        auto it = m_entries.find(key);
+        if (it != m_entries.end())
+            fn(key, it->second.value);
+    }
 }
 
 void BoxFile::put(const BoxKey &key, const BoxValue &value)
 {
-    write({Op{key, &value}});
+    const Op op{key, &value};
+    write(&op, 1);
 }
 
 void BoxFile::putAll(const std::vector<std::pair<BoxKey, BoxValue>> &entries)
@@ -287,7 +303,7 @@ void BoxFile::putAll(const std::vector<std::pair<BoxKey, BoxValue>> &entries)
     ops.reserve(entries.size());
     for (const auto &[key, value] : entries)
         ops.push_back(Op{key, &value});
-    write(ops);
+    write(ops.data(), ops.size());
 }
 
 quint32 BoxFile::add(const BoxValue &value)
@@ -300,7 +316,8 @@ quint32 BoxFile::add(const BoxValue &value)
 
 void BoxFile::remove(const BoxKey &key)
 {
-    write({Op{key, nullptr}});
+    const Op op{key, nullptr};
+    write(&op, 1);
 }
 
 void BoxFile::removeAll(const std::vector<BoxKey> &keys)
@@ -309,7 +326,7 @@ void BoxFile::removeAll(const std::vector<BoxKey> &keys)
     ops.reserve(keys.size());
     for (const auto &key : keys)
         ops.push_back(Op{key, nullptr});
-    write(ops);
+    write(ops.data(), ops.size());
 }
 
 void BoxFile::bindRecord(const BoxValue &value, const BoxKey &key)
@@ -331,9 +348,10 @@ void BoxFile::unbindRecord(const BoxValue &value, const BoxKey &key)
     }
 }
 
-void BoxFile::write(const std::vector<Op> &ops)
+void BoxFile::write(const Op *opsData, std::size_t count)
 {
     ensureOpen();
+    const std::span<const Op> ops(opsData, count);
     for (const Op &op : ops) {
         if (!op.value || op.value->kind() != BoxValue::Kind::Record)
             continue;
@@ -347,9 +365,10 @@ void BoxFile::write(const std::vector<Op> &ops)
         BoxKey key;
         std::optional<Entry> previous;
     };
-    std::vector<Undo> undo;
-    undo.reserve(ops.size());
+    QVarLengthArray<Undo, 1> undo;
+    undo.reserve(qsizetype(ops.size()));
     auto rollback = [&] {
+        m_sortedKeysValid = false;
         for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
             if (it->previous)
                 m_entries.insert_or_assign(it->key, *it->previous);
@@ -379,6 +398,8 @@ void BoxFile::write(const std::vector<Op> &ops)
                 m_entries.insert_or_assign(op.key, Entry{*op.value, m_end + frameStart, frameLength});
             else
                 m_entries.erase(it);
+            if (!present || !op.value)
+                m_sortedKeysValid = false;
         }
     } catch (...) {
         rollback();
@@ -500,6 +521,7 @@ void BoxFile::clear()
     for (auto &[key, entry] : m_entries)
         unbindRecord(entry.value, key);
     m_entries.clear();
+    m_sortedKeysValid = false;
     m_end = 0;
     m_obsolete = 0;
 }

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,11 +75,12 @@ private:
     BoxFile(QString folder, QString name);
     void ensureOpen() const;
     void load();
-    void write(const std::vector<Op> &ops);
+    void write(const Op *ops, std::size_t count);
     void maybeCompact();
     void bindRecord(const BoxValue &value, const BoxKey &key);
     void unbindRecord(const BoxValue &value, const BoxKey &key);
     void releaseFiles();
+    const std::vector<BoxKey> &sortedKeys() const;
 
     QString m_folder;
     QString m_name;
@@ -90,7 +91,10 @@ private:
     int m_obsolete{0};
     qint64 m_maxNumberKey{-1};
     bool m_compacting{false};
-    std::map<BoxKey, Entry> m_entries;
+    std::unordered_map<BoxKey, Entry, BoxKeyHash> m_entries;
+    // Key order is built on demand and kept until a key is added or removed.
+    mutable std::vector<BoxKey> m_sortedKeys;
+    mutable bool m_sortedKeysValid{false};
 };
 
 } // namespace tavoro

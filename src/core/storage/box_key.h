@@ -1,15 +1,17 @@
 // Keys of a key-value box: a whole number (for values added without a key) or a text.
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
-#include <compare>
+#include <functional>
 #include <variant>
 
 namespace tavoro {
 
 class BoxKey {
 public:
+    BoxKey() : m_key(quint32(0)) {}
     BoxKey(quint32 number) : m_key(number) {}
     BoxKey(const QString &text) : m_key(text) {}
     BoxKey(const char *text) : m_key(QString::fromUtf8(text)) {}
@@ -32,8 +34,17 @@ public:
     }
     friend bool operator==(const BoxKey &a, const BoxKey &b) { return a.m_key == b.m_key; }
 
+    std::size_t hash() const
+    {
+        return isNumber() ? std::hash<quint32>()(std::get<0>(m_key)) : std::size_t(qHash(std::get<1>(m_key)));
+    }
+
 private:
     std::variant<quint32, QString> m_key;
+};
+
+struct BoxKeyHash {
+    std::size_t operator()(const BoxKey &key) const { return key.hash(); }
 };
 
 } // namespace tavoro

@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_storage ${CMAKE_CURRENT_LIST_DIR}/bench_storage.cpp)
+target_link_libraries(bench_storage PRIVATE tavoro_core_storage)
