@@ -3,6 +3,9 @@
 #include "text_utils.h"
 
 #include <QLocale>
+#include <QVariant>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -85,6 +88,34 @@ QJsonValue optionalToJson(const std::optional<double> &v)
     return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
 }
 
+namespace {
+
+// QJsonObject keeps keys sorted as text, not in the sender's order. Panels that send a map
+// instead of a list key it by index, so all-numeric keys are put back in numeric order.
+QList<QPair<QString, QJsonValue>> jsonObjectEntriesInOrder(const QJsonObject &o)
+{
+    QList<QPair<QString, QJsonValue>> out;
+    out.reserve(o.size());
+    bool allNumeric = true;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        out.append({it.key(), it.value()});
+        qint64 n = 0;
+        allNumeric = allNumeric && textutil::parseDecimalInt(it.key(), &n);
+    }
+    if (allNumeric) {
+        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) {
+            qint64 x = 0;
+            qint64 y = 0;
+            textutil::parseDecimalInt(a.first, &x);
+            textutil::parseDecimalInt(b.first, &y);
+            return x < y;
+        });
+    }
+    return out;
+}
+
+}  // namespace
+
 QJsonObject asJsonMap(const QJsonValue &v)
 {
     return v.isObject() ? v.toObject() : QJsonObject();
@@ -102,11 +133,9 @@ QJsonArray asJsonList(const QJsonValue &v)
     if (v.isArray())
         return v.toArray();
     if (v.isObject()) {
-        // QJsonObject iterates in key order; the panel's own order is not kept by Qt
         QJsonArray out;
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            out.append(it.value());
+        for (const auto &entry : jsonObjectEntriesInOrder(v.toObject()))
+            out.append(entry.second);
         return out;
     }
     return {};
@@ -116,9 +145,7 @@ QList<QPair<QString, QJsonValue>> asJsonKeyedEntries(const QJsonValue &v)
 {
     QList<QPair<QString, QJsonValue>> out;
     if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            out.append({it.key(), it.value()});
+        out = jsonObjectEntriesInOrder(v.toObject());
     } else if (v.isArray()) {
         const QJsonArray a = v.toArray();
         for (qsizetype i = 0; i < a.size(); ++i)

@@ -229,6 +229,8 @@ TEST(JsonCoercion, ListsMapsAndKeyedEntries)
     EXPECT_EQ(asJsonMapOrNull(QJsonValue(QJsonArray{})), std::nullopt);
     EXPECT_EQ(asJsonList(obj(R"({"a":1,"b":2})")), (QJsonArray{1, 2}));
     EXPECT_EQ(asJsonList(QJsonValue(QStringLiteral("x"))), QJsonArray());
+    // index-keyed maps come back in index order, not text order
+    EXPECT_EQ(asJsonList(obj(R"({"0":"a","1":"b","2":"c","10":"k"})")), (QJsonArray{"a", "b", "c", "k"}));
     const auto entries = asJsonKeyedEntries(QJsonArray{QJsonArray{}, QJsonArray{}});
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].first, QStringLiteral("0"));

@@ -104,6 +104,18 @@ TEST(Movie, WrittenFormHasMatchFirstOnlyWhenSet)
     EXPECT_EQ(Movie::fromJson(QJsonDocument::fromJson(keyed).object()), m);
 }
 
+TEST(Movie, ValuesOfWrongKindsGiveDefaults)
+{
+    const Movie m = Movie::fromJson(obj(R"({"_match":"heat","stream_id":{},"name":[],"stream_icon":{},"rating":[7],
+        "rating_5based":{},"added":[],"category_id":{},"container_extension":[],"genre":{},"plot":[],"cast":{},
+        "director":[],"releaseDate":{},"year":[],"duration":{},"backdrop_path":{},"tmdb_id":[],"direct_url":{}})"));
+    EXPECT_EQ(m, Movie());
+    const Series s = Series::fromJson(obj(R"({"_match":[1,"x"],"series_id":"x","name":{},"cover":[],"rating":{},
+        "backdrop_path":"b","year":[],"last_modified":{}})"));
+    EXPECT_EQ(s, Series());
+    EXPECT_EQ(Episode::fromJson(obj(R"({"id":{},"episode_num":"x","title":[],"info":[],"season":"two"})")), Episode());
+}
+
 TEST(Movie, CopyWithYearDropsMatchKeyUnlessGiven)
 {
     Movie m;
