@@ -19,14 +19,18 @@ int engineLeakEntries(const char *folder)
     return int(QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
 }
 
-void playOneSecondAndDispose(const QString &path)
+// Returns the thread count while the engine played.
+int playOneSecondAndDispose(const QString &path)
 {
+    int threadsWhilePlaying = 0;
     MpvPlaybackEngine engine(AudioPreset::moreBass, std::nullopt, false, 32.0);
-    ASSERT_FALSE(engine.isDisposed());
+    EXPECT_FALSE(engine.isDisposed());
     engine.useNullVideoOutput();
     runTask(engine.open(path));
-    ASSERT_TRUE(waitUntil([&] { return engine.position() >= 1s; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return engine.position() >= 1s; }, 10s));
+    threadsWhilePlaying = engineLeakEntries("/proc/self/task");
     runTask(engine.dispose());
+    return threadsWhilePlaying;
 }
 
 } // namespace
@@ -44,11 +48,14 @@ TEST(MpvEngineLifecycle, FiftyEnginesInARowLeakNoThreadOrFileDescriptor)
     const int threadsBefore = engineLeakEntries("/proc/self/task");
     const int filesBefore = engineLeakEntries("/proc/self/fd");
 
+    int threadsWhilePlaying = 0;
     for (int i = 0; i < 50; ++i) {
-        playOneSecondAndDispose(*path);
-        if (::testing::Test::HasFatalFailure())
+        threadsWhilePlaying = std::max(threadsWhilePlaying, playOneSecondAndDispose(*path));
+        if (::testing::Test::HasFailure())
             return;
     }
+    // the count does see libmpv's own threads, so a leaked player would show
+    EXPECT_GT(threadsWhilePlaying, threadsBefore);
     waitUntil([] { return false; }, 300ms);
     const int threadsAfter = engineLeakEntries("/proc/self/task");
     const int filesAfter = engineLeakEntries("/proc/self/fd");

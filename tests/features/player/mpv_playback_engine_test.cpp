@@ -315,3 +315,22 @@ TEST_F(MpvEngineTest, DisposeFailsAnOpenStillWaitingForLibmpv)
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(failed);
 }
+
+TEST_F(MpvEngineTest, SubtitleLinesComeFromLibmpvAndClearOnTrackChange)
+{
+    auto path = TestMedia::instance().tracksMkv();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->tracks().subtitles.size() == 4; }));
+    engine->setSubtitleTrack(engine->tracks().subtitles[2]);
+    ASSERT_TRUE(waitUntil([&] { return engine->subtitleText() == QStringLiteral("Sign: Exit"); }, 5s))
+        << engine->subtitleText().toStdString() << " sid=" << engine->propertyText("sid").value_or("-").toStdString()
+        << " subtext=" << engine->propertyText("sub-text").value_or("-").toStdString()
+        << " pos=" << engine->position().count();
+    EXPECT_TRUE(engine->selection().playingSubtitle->forced);
+    engine->setSubtitleTrack(engine->tracks().subtitles[3]);
+    EXPECT_TRUE(engine->subtitleText().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return engine->subtitleText() == QStringLiteral("Bonjour"); }, 5s));
+    runTask(engine->dispose());
+}
