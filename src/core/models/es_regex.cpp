@@ -150,28 +150,32 @@ EsRegex::~EsRegex()
     delete d;
 }
 
+QStringView EsRegex::prepareSubject(QStringView subject, QString &storage) const
+{
+    if (!m_caseInsensitive)
+        return subject;
+    // ECMAScript (non-Unicode mode) never folds U+017F and U+212A onto ASCII s and k, PCRE2
+    // does; match on a copy in which they are a non-letter, report on the original.
+    qsizetype i = 0;
+    while (i < subject.size() && subject[i].unicode() != 0x17F && subject[i].unicode() != 0x212A)
+        ++i;
+    if (i == subject.size())
+        return subject;
+    storage = subject.toString();
+    for (QChar &c : storage)
+        if (c.unicode() == 0x17F || c.unicode() == 0x212A)
+            c = QChar(0xFFFF);
+    return storage;
+}
+
 std::optional<EsMatch> EsRegex::match(QStringView subject, qsizetype from) const
 {
-    if (from > subject.size())
-        return std::nullopt;
-    if (m_caseInsensitive) {
-        // ECMAScript (non-Unicode mode) never folds U+017F and U+212A onto ASCII s and k,
-        // PCRE2 does; match on a copy in which they are a non-letter, report on the original.
-        qsizetype i = 0;
-        while (i < subject.size() && subject[i].unicode() != 0x17F && subject[i].unicode() != 0x212A)
-            ++i;
-        if (i < subject.size()) {
-            QString masked = subject.toString();
-            for (QChar &c : masked)
-                if (c.unicode() == 0x17F || c.unicode() == 0x212A)
-                    c = QChar(0xFFFF);
-            auto m = matchRaw(masked, from);
-            if (m)
-                m->m_subject = subject;
-            return m;
-        }
-    }
-    return matchRaw(subject, from);
+    QString storage;
+    const QStringView prepared = prepareSubject(subject, storage);
+    auto m = matchRaw(prepared, from);
+    if (m)
+        m->m_subject = subject;
+    return m;
 }
 
 std::optional<EsMatch> EsRegex::matchRaw(QStringView subject, qsizetype from) const
@@ -197,11 +201,14 @@ std::optional<EsMatch> EsRegex::matchRaw(QStringView subject, qsizetype from) co
 
 void EsRegex::forEachMatch(QStringView subject, const std::function<void(const EsMatch &)> &fn) const
 {
+    QString storage;
+    const QStringView prepared = prepareSubject(subject, storage);
     qsizetype pos = 0;
     while (pos <= subject.size()) {
-        const auto m = match(subject, pos);
+        auto m = matchRaw(prepared, pos);
         if (!m)
             return;
+        m->m_subject = subject;
         fn(*m);
         if (m->end() > m->start()) {
             pos = m->end();

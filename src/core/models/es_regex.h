@@ -55,6 +55,7 @@ public:
 
 private:
     std::optional<EsMatch> matchRaw(QStringView subject, qsizetype from) const;
+    QStringView prepareSubject(QStringView subject, QString &storage) const;
 
     struct Impl;
     Impl *d;

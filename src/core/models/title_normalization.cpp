@@ -272,7 +272,11 @@ struct VodSuffixTag {
 std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
 {
     const auto &p = VodTitlePatterns::get();
-    if (const auto glued = p.gluedSuffixTag.match(text)) {
+    // both forms end in ASCII letters
+    if (text.isEmpty() || !textutil::isAsciiLetter(text.back()))
+        return std::nullopt;
+    const bool mayBeGlued = text.contains(u'_') || text.contains(u'-');
+    if (const auto glued = mayBeGlued ? p.gluedSuffixTag.match(text) : std::nullopt) {
         const QStringView joint = glued->view(1);
         const QStringView word = glued->view(2);
         const QString code = word.toString().toUpper();
@@ -304,8 +308,13 @@ std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
 QString stripVodSuffixTags(QString text, QStringList &tags)
 {
     const auto &p = VodTitlePatterns::get();
-    if (const auto m = p.trailingDashes.match(text))
-        text.truncate(m->start());
+    if (!text.isEmpty()) {
+        const char16_t last = text.back().unicode();
+        if (last == u'-' || last == u'–' || isEsWhiteSpace(last)) {
+            if (const auto m = p.trailingDashes.match(text))
+                text.truncate(m->start());
+        }
+    }
     while (true) {
         const auto suffix = findVodSuffixTag(text);
         if (!suffix || isBlankAfterCleanup(suffix->before))
@@ -406,6 +415,34 @@ QString preferFilmTitlePipeSegment(const QString &text)
     if (chosen && *chosen != trimmed(text))
         return chosen->toString();
     return text;
+}
+
+struct VodMatchSpan {
+    qsizetype start;
+    qsizetype end;
+};
+
+// Every match replaced by one blank, in one pass over positions found earlier.
+QString replaceVodSpansWithBlank(const QString &text, const QList<VodMatchSpan> &spans)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (const VodMatchSpan &span : spans) {
+        out += QStringView(text).mid(copied, span.start - copied);
+        out += u' ';
+        copied = span.end;
+    }
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+bool vodContainsYearDigit(QStringView s)
+{
+    for (const QChar c : s)
+        if (c == u'1' || c == u'2')
+            return true;
+    return false;
 }
 
 char16_t vodUnicodeBarReplacement(char16_t c)
@@ -510,19 +547,21 @@ NormalizedTitle normalizeVodTitle(QStringView rawTitle)
         text = rest;
     }
 
-    bool anySubtitle = false;
-    p.subtitleMarker.forEachMatch(text, [&](const EsMatch &m) {
-        addVodTag(tags, QStringLiteral("VOST") + vodSubtitleCode(m.captured(1)));
-        anySubtitle = true;
-    });
-    if (anySubtitle)
-        text = trimmed(p.subtitleMarker.replaceAll(text, u" ")).toString();
+    if (text.contains(QLatin1String("sub"), Qt::CaseInsensitive)) {
+        QList<VodMatchSpan> spans;
+        p.subtitleMarker.forEachMatch(text, [&](const EsMatch &m) {
+            addVodTag(tags, QStringLiteral("VOST") + vodSubtitleCode(m.captured(1)));
+            spans.append({m.start(), m.end()});
+        });
+        if (!spans.isEmpty())
+            text = trimmed(replaceVodSpansWithBlank(text, spans)).toString();
+    }
 
     text = stripVodSuffixTags(text, tags);
     text = stripVodParenthesizedSourceTags(text, tags);
 
     std::optional<QString> year;
-    if (const auto m = p.yearInParens.match(text)) {
+    if (const auto m = text.contains(u'(') ? p.yearInParens.match(text) : std::nullopt) {
         QString replaced = text;
         replaced.replace(m->start(), m->end() - m->start(), QStringLiteral(" "));
         if (!isBlankAfterCleanup(replaced)) {
@@ -547,23 +586,23 @@ NormalizedTitle normalizeVodTitle(QStringView rawTitle)
         }
     }
 
-    bool anyQuality = false;
+    QList<VodMatchSpan> spans;
     p.qualityKeywords.forEachMatch(text, [&](const EsMatch &m) {
         addVodTag(tags, m.captured(0).toUpper());
-        anyQuality = true;
+        spans.append({m.start(), m.end()});
     });
-    if (anyQuality)
-        text = p.qualityKeywords.replaceAll(text, u" ");
+    if (!spans.isEmpty())
+        text = replaceVodSpansWithBlank(text, spans);
 
-    bool anyLanguage = false;
+    spans.clear();
     p.langKeywords.forEachMatch(text, [&](const EsMatch &m) {
         addVodTag(tags, vodLanguageTagFor(m.captured(0)));
-        anyLanguage = true;
+        spans.append({m.start(), m.end()});
     });
-    if (anyLanguage)
-        text = p.langKeywords.replaceAll(text, u" ");
+    if (!spans.isEmpty())
+        text = replaceVodSpansWithBlank(text, spans);
 
-    if (!year) {
+    if (!year && vodContainsYearDigit(text)) {
         if (const auto m = p.yearStandalone.match(text)) {
             const QString found = m->captured(0);
             QString replaced = text;
