@@ -149,3 +149,35 @@ TEST_F(VideoSurfaceTest, SubtitlesGoOverWholeAreaWhenZoomed)
     EXPECT_NEAR(surface->videoItem()->width(), 1152, 1e-6);
     runTask(engine->dispose());
 }
+
+TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    QQuickWindow window;
+    window.resize(320, 240);
+    auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+    std::unique_ptr<QQuickItem> first(engine->buildSurface(VideoAspectMode::stretch, false, {}, 1.0));
+    first->setParentItem(window.contentItem());
+    first->setSize(QSizeF(320, 240));
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return !uniformlyBlack(window.grabWindow()); }, 10s));
+
+    // the screen drops the view and builds a new one (a framing change, a page rebuild)
+    first.reset();
+    ASSERT_TRUE(waitUntil([&] {
+        window.grabWindow();
+        return !engine->core()->hasRenderContext();
+    }, 5s));
+    std::unique_ptr<QQuickItem> second(engine->buildSurface(VideoAspectMode::stretch, false, {}, 1.0));
+    second->setParentItem(window.contentItem());
+    second->setSize(QSizeF(320, 240));
+    QImage grab;
+    EXPECT_TRUE(waitUntil([&] {
+        grab = window.grabWindow();
+        return !uniformlyBlack(grab) && distinctColours(grab) > 8;
+    }, 10s));
+    runTask(engine->dispose());
+}
