@@ -88,8 +88,10 @@ protected:
         if (m_error || !m_value)
             return;
         ++m_delivering;
-        // Index loop: callbacks may add listeners; removed ones stay until delivery ends.
-        for (std::size_t i = 0; i < m_listeners.size(); ++i) {
+        // Callbacks may add listeners (they hear the next change) or remove some (kept until
+        // delivery ends, so a running callback is never destroyed).
+        const std::size_t count = m_listeners.size();
+        for (std::size_t i = 0; i < count; ++i) {
             Listener &l = *m_listeners[i];
             if (l.removed || !m_value || m_error)
                 continue;
@@ -186,7 +188,7 @@ private:
     const Build &m_build;
 };
 
-class NotifierBase {
+class NotifierBase : public std::enable_shared_from_this<NotifierBase> {
 public:
     NotifierBase() = default;
     NotifierBase(const NotifierBase &) = delete;
@@ -195,6 +197,8 @@ public:
 
     // False once the cell is gone (e.g. after an await in a method).
     bool mounted() const { return m_ref != nullptr && m_ref->mounted(); }
+    // Keeps this object alive across a co_await in a method; check mounted() afterwards.
+    std::shared_ptr<NotifierBase> retainSelf() { return shared_from_this(); }
 
 protected:
     Ref &ref() const
@@ -412,10 +416,15 @@ public:
         const V *value = static_cast<const ValueNode<V> &>(source).valueOrNull();
         if (!value)
             return true;
-        S next = std::invoke(m_fn, *value);
-        if (next == m_last)
+        std::optional<S> next;
+        try {
+            next.emplace(std::invoke(m_fn, *value));
+        } catch (...) {
+            return true; // the rebuild will meet the same error and keep it
+        }
+        if (*next == m_last)
             return false;
-        m_last = std::move(next);
+        m_last = std::move(*next);
         return true;
     }
 

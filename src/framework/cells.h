@@ -570,9 +570,15 @@ auto Ref::select(const P &provider, F &&fn)
     auto *source = provider.nodeIn(*m_container);
     const std::size_t edge = linkTo(source, false);
     m_container->freshFor(this, source);
-    S selected = std::invoke(fn, source->get());
-    m_deps[edge].selectors.push_back(std::make_unique<detail::Selector<V, S, std::decay_t<F>>>(std::forward<F>(fn), selected));
-    return selected;
+    std::optional<S> selected;
+    try {
+        selected.emplace(std::invoke(fn, source->get()));
+    } catch (...) {
+        m_deps[edge].plain = true; // a failed select must still rebuild on the next change
+        throw;
+    }
+    m_deps[edge].selectors.push_back(std::make_unique<detail::Selector<V, S, std::decay_t<F>>>(std::forward<F>(fn), *selected));
+    return std::move(*selected);
 }
 
 template<typename P, typename F>

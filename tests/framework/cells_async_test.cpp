@@ -259,3 +259,34 @@ TEST(AsyncCells, DisposedWhileLoadingFinishesQuietly)
     clock->advance(10s);
     EXPECT_TRUE(sawDisposedError);
 }
+
+TEST(AsyncCells, NotifierMethodOutlivingItsCellSeesItUnmounted)
+{
+    fw::ScopedFakeClock clock;
+    class SaverNotifier : public fw::Notifier<int> {
+    public:
+        int build() override { return 0; }
+        QCoro::Task<> save(int v)
+        {
+            auto self = retainSelf();
+            co_await cellsSleep(1s); // e.g. the storage write
+            if (!mounted())
+                co_return;
+            setState(v);
+        }
+    };
+    const fw::NotifierProvider<SaverNotifier> saver({.autoDispose = true});
+    fw::ProviderContainer c;
+    int seen = -1;
+    {
+        auto sub = c.listen(saver, [&](const int &v) { seen = v; });
+        c.read(saver.notifier()).save(1);
+        clock->advance(1s);
+        EXPECT_EQ(seen, 1);
+        c.read(saver.notifier()).save(2);
+    }
+    clock->advance(0ms);
+    EXPECT_FALSE(c.exists(saver));
+    clock->advance(1s); // resumes after the cell is gone: no crash, no state
+    EXPECT_EQ(seen, 1);
+}

@@ -141,6 +141,24 @@ TEST(Cells, SelectDoesNotRebuildForUnchangedDerivedValue)
     EXPECT_EQ(builds, 2);
 }
 
+TEST(Cells, ThrowingSelectorRebuildsAndKeepsTheError)
+{
+    const fw::NotifierProvider<CounterNotifier> counter;
+    const fw::Provider<int> inverse([&](fw::Ref &ref) {
+        return ref.select(counter, [](const int &v) {
+            if (v == 3)
+                throw std::runtime_error("bad input");
+            return v % 2;
+        });
+    });
+    fw::ProviderContainer c;
+    auto sub = c.listen(inverse, [](const int &) {});
+    c.read(counter.notifier()).set(3);
+    EXPECT_THROW(c.read(inverse), std::runtime_error);
+    c.read(counter.notifier()).set(4);
+    EXPECT_EQ(c.read(inverse), 0);
+}
+
 TEST(Cells, UnchangedIntermediateValueStopsPropagation)
 {
     const fw::NotifierProvider<CounterNotifier> counter;
