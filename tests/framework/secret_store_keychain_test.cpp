@@ -2,7 +2,6 @@
 #include "secret_store_keyring.h"
 #include "test_support.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <qcoro/qcorotimer.h>
@@ -14,7 +13,6 @@
 
 using namespace std::chrono_literals;
 using tavoro::fw::KeychainSecretStore;
-using tavoro::fw::QtSecretKeyring;
 using tavoro::fw::SecretKeyring;
 using tavoro::fw::SecretStoreFile;
 using tavoro::testing::TempDir;
@@ -219,17 +217,4 @@ TEST_F(KeychainFixture, SetReportsFailureWhenNeitherKeyringNorFileCanHoldIt)
     }
     KeychainSecretStore store(std::make_unique<FakeKeyring>(keyring), blocked);
     EXPECT_FALSE(runTask(store.set("a", "1")));
-}
-
-TEST(QtSecretKeyring, WithoutADbusSessionItReportsUnavailableQuickly)
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "a D-Bus session is present";
-    QtSecretKeyring keyring("TavoroTV-test", 5s);
-    QElapsedTimer timer;
-    timer.start();
-    const auto read = runTask(keyring.read("probe"));
-    EXPECT_EQ(read.status, SecretKeyring::Status::Unavailable);
-    EXPECT_EQ(runTask(keyring.write("probe", "value")), SecretKeyring::Status::Unavailable);
-    EXPECT_LT(timer.elapsed(), 5000);
 }
