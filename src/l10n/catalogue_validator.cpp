@@ -196,7 +196,13 @@ std::vector<CatalogueIssue> CatalogueValidator::checkFixedRows(const std::vector
 {
     std::vector<CatalogueIssue> issues;
     for (const FixedRow &row : rows) {
-        const QJsonValue got = resolve(row.language, row.key, 0);
+        QJsonValue got = resolve(row.language, row.key, 0);
+        // fixed forms of a count inside a sentence leave the sentence around them free
+        if (row.value.isObject() && !row.value.toObject().contains(QStringLiteral("frame")) && got.isObject()) {
+            QJsonObject forms = got.toObject();
+            forms.remove(QStringLiteral("frame"));
+            got = forms;
+        }
         if (got != row.value) {
             const QString shown = got.isString() ? got.toString()
                                                  : QString::fromUtf8(QJsonDocument(got.toObject()).toJson(

@@ -641,6 +641,11 @@ def main():
         for k in schema:
             if k in fixed[lang]:
                 messages[k] = fixed[lang][k]
+                # fixed forms of a count inside a sentence: the sentence around them is ours
+                old_value = old.get("messages", {}).get(k)
+                if ("pluralSlot" in schema[k] and isinstance(messages[k], dict) and "frame" not in messages[k]
+                        and isinstance(old_value, dict) and "frame" in old_value):
+                    messages[k] = OrderedDict([("frame", old_value["frame"])] + list(messages[k].items()))
             elif k in old.get("messages", {}) and k not in old.get("fixed", []):
                 messages[k] = old["messages"][k]
         write_json(path, OrderedDict([
