@@ -95,14 +95,24 @@ TEST(Catalogue, FixedTextsOfOtherLanguagesAreUsed)
 
 TEST(Catalogue, LanguageWithoutItsOwnTextShowsEnglish)
 {
-    AppLocalizationsFr fr;
-    const int index = AppLocalizations::keyIndex(u"accountDeleted");
-    ASSERT_GE(index, 0);
-    EXPECT_FALSE(fr.hasOwnText(index));
-    EXPECT_EQ(fr.accountDeleted(), u"Account deleted");
-    EXPECT_TRUE(fr.hasOwnText(AppLocalizations::keyIndex(u"liveViewGrid")));
-    // English forms keep English rules: 0 is not "one" for them
-    EXPECT_EQ(fr.hiddenCategoriesAdultHidden(0), u"0 adult categories hidden");
+    // a key a language has no text for reads exactly as in English, English plural rules included
+    // (0 is not "one" there, unlike French)
+    const AppLocalizationsEn en;
+    int fallbacks = 0;
+    for (const char *code : {"ar", "de", "es", "fr", "it", "pt", "ru", "tr"}) {
+        const auto catalogue = lookupAppLocalizations(QString::fromLatin1(code));
+        EXPECT_TRUE(catalogue->hasOwnText(AppLocalizations::keyIndex(u"appLanguageRussian"))) << code;
+        for (int i = 0; i < AppLocalizations::keyCount(); ++i) {
+            if (catalogue->hasOwnText(i))
+                continue;
+            ++fallbacks;
+            const QStringList args(AppLocalizations::keyInfo(i).paramCount, QStringLiteral("0"));
+            EXPECT_EQ(catalogue->messageAt(i, args), en.messageAt(i, args))
+                << code << " " << AppLocalizations::keyInfo(i).name;
+        }
+    }
+    if (fallbacks == 0)
+        GTEST_SKIP() << "every language has its own text for every key";
 }
 
 TEST(Catalogue, MessageByKeyTakesTheCountAmongItsArguments)

@@ -1,7 +1,10 @@
 #include "catalogue_validator.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,13 @@ CatalogueData shippedData()
     CatalogueData data = CatalogueValidator::load(QStringLiteral(TAVORO_L10N_DATA_DIR), &error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     return data;
+}
+
+QJsonObject shippedFile(const QString &language)
+{
+    QFile file(QStringLiteral(TAVORO_L10N_DATA_DIR "/") + language + QStringLiteral(".json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << language.toStdString();
+    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 std::string describe(const std::vector<CatalogueIssue> &issues)
@@ -137,21 +147,95 @@ TEST(CatalogueValidator, ShippedFixedRowsMatchTheTables)
 
 TEST(CatalogueValidator, ReportsFallbacksPerLanguage)
 {
-    const CatalogueValidator validator(shippedData());
+    const CatalogueValidator shipped(shippedData());
     for (const char *lang : {"ar", "de", "es", "fr", "it", "pt", "ru", "tr"})
         RecordProperty(std::string("fallbacks_") + lang,
-                       int(validator.fallbackKeys(QString::fromLatin1(lang)).size()));
-    EXPECT_TRUE(validator.fallbackKeys(QStringLiteral("en")).isEmpty());
+                       int(shipped.fallbackKeys(QString::fromLatin1(lang)).size()));
+    EXPECT_TRUE(shipped.fallbackKeys(QStringLiteral("en")).isEmpty());
+
+    CatalogueData data;
+    const QJsonObject plain{{QStringLiteral("params"), QJsonArray{}}};
+    QJsonObject slotted{{QStringLiteral("params"), QJsonArray{QJsonArray{QStringLiteral("days"), QStringLiteral("int")}}},
+                        {QStringLiteral("count"), QStringLiteral("days")},
+                        {QStringLiteral("pluralSlot"), QStringLiteral("duration")}};
+    for (const char *key : {"title", "alias", "missing"})
+        data.schema.insert(QLatin1String(key), plain);
+    data.schema.insert(QStringLiteral("expires"), slotted);
+    QJsonObject englishExpires = forms({{"one", "1 day"}, {"other", "{days} days"}});
+    englishExpires.insert(QStringLiteral("frame"), QStringLiteral("Expires in {duration}."));
+    data.messages[QStringLiteral("en")] = QJsonObject{
+        {QStringLiteral("title"), QStringLiteral("Title")},
+        {QStringLiteral("alias"), QStringLiteral("Title")},
+        {QStringLiteral("missing"), QStringLiteral("Missing")},
+        {QStringLiteral("expires"), englishExpires},
+    };
+    const QJsonObject aliasToTitle{{QStringLiteral("sameAs"), QStringLiteral("title")}};
+    data.messages[QStringLiteral("fr")] = QJsonObject{
+        {QStringLiteral("alias"), aliasToTitle}, // its target has no text yet
+        {QStringLiteral("expires"), forms({{"one", "1 jour"}, {"other", "{days} jours"}})}, // no sentence yet
+    };
+    data.messages[QStringLiteral("de")] = QJsonObject{
+        {QStringLiteral("title"), QStringLiteral("Titel")},
+        {QStringLiteral("alias"), aliasToTitle},
+        {QStringLiteral("missing"), QStringLiteral("Fehlt")},
+    };
+    const CatalogueValidator validator(data);
     const QStringList french = validator.fallbackKeys(QStringLiteral("fr"));
-    EXPECT_TRUE(french.contains(QStringLiteral("accountDeleted")));
-    EXPECT_FALSE(french.contains(QStringLiteral("liveViewGrid")));
     // an alias whose target has no text yet falls back with it
-    EXPECT_TRUE(french.contains(QStringLiteral("settingsTitle")));
-    // Arabic has its day forms but not yet the sentence around them
-    EXPECT_TRUE(validator.fallbackKeys(QStringLiteral("ar")).contains(QStringLiteral("iptvSubscriptionExpirationWarning")));
+    EXPECT_TRUE(french.contains(QStringLiteral("title")));
+    EXPECT_TRUE(french.contains(QStringLiteral("alias")));
+    EXPECT_TRUE(french.contains(QStringLiteral("missing")));
+    // the day forms alone leave the sentence around them in English
+    EXPECT_TRUE(french.contains(QStringLiteral("expires")));
+    EXPECT_EQ(validator.fallbackKeys(QStringLiteral("de")), QStringList{QStringLiteral("expires")});
     // with fallbacks not allowed, each one is a missing key
     const auto strict = validator.validate(/*allowFallback=*/false);
-    EXPECT_TRUE(hasIssue(strict, Kind::MissingKey, QStringLiteral("de"), QStringLiteral("accountDeleted")));
+    EXPECT_TRUE(hasIssue(strict, Kind::MissingKey, QStringLiteral("de"), QStringLiteral("expires")));
+    EXPECT_FALSE(hasIssue(strict, Kind::MissingKey, QStringLiteral("de"), QStringLiteral("alias")));
+}
+
+// Languages whose texts are complete, with the keys whose text is rightly the same as the
+// English one there (brand names, codes, words the language borrows as they are).
+const QMap<QString, QStringList> &completeLanguages()
+{
+    static const QMap<QString, QStringList> languages = [] {
+        QMap<QString, QStringList> m;
+        // ---- ar, de, es, fr
+        m.insert(QStringLiteral("ar"), {QStringLiteral("authEmailHint")});
+        m.insert(QStringLiteral("de"), {QStringLiteral("catalogQualityAuto")});
+        m.insert(QStringLiteral("es"), {QStringLiteral("catalogQualityAuto"), QStringLiteral("errorWithMessage"),
+                                        QStringLiteral("legalSectionTitle"), QStringLiteral("profilesColorLabel")});
+        m.insert(QStringLiteral("fr"), {QStringLiteral("catalogQualityAuto"), QStringLiteral("liveViewGuide"),
+                                        QStringLiteral("pageSectionsTabSports"), QStringLiteral("playerPause"),
+                                        QStringLiteral("playerSourceMenuTitle"), QStringLiteral("playerSourcesSection"),
+                                        QStringLiteral("playerVideoAspectOriginal"), QStringLiteral("providerType")});
+        // ---- it, pt, ru, tr
+        return m;
+    }();
+    return languages;
+}
+
+TEST(CatalogueValidator, CompleteLanguagesShowNoEnglish)
+{
+    const CatalogueData data = shippedData();
+    const CatalogueValidator validator(data);
+    for (auto lang = completeLanguages().cbegin(); lang != completeLanguages().cend(); ++lang) {
+        EXPECT_EQ(validator.fallbackKeys(lang.key()), QStringList{}) << lang.key().toStdString();
+        const QJsonArray fixed = shippedFile(lang.key()).value(QStringLiteral("fixed")).toArray();
+        QStringList sameAsEnglish;
+        for (auto entry = data.schema.begin(); entry != data.schema.end(); ++entry) {
+            if (fixed.contains(entry.key())) // settled by the design, English or not
+                continue;
+            const QJsonValue own = validator.resolved(lang.key(), entry.key());
+            if (own.isString() && own == validator.resolved(QStringLiteral("en"), entry.key()))
+                sameAsEnglish.append(entry.key());
+        }
+        for (const QString &key : lang.value())
+            EXPECT_TRUE(sameAsEnglish.contains(key)) << lang.key().toStdString() << " translates " << key.toStdString();
+        for (const QString &key : sameAsEnglish)
+            EXPECT_TRUE(lang.value().contains(key))
+                << lang.key().toStdString() << " " << key.toStdString() << " is still the English text";
+    }
 }
 
 TEST(CatalogueValidator, FailsOnEachKindOfFault)
