@@ -104,21 +104,28 @@ public:
 
     explicit FuzzySearchMemoizer(std::function<QString(const T &)> textOf) : m_textOf(std::move(textOf)) {}
 
+    // Normalises a newly loaded list ahead of its first search.
+    void prime(const Items &items)
+    {
+        if (items == m_items)
+            return;
+        m_items = items;
+        m_result.reset();
+        QStringList texts;
+        if (items) {
+            texts.reserve(items->size());
+            for (const T &item : *items)
+                texts.append(m_textOf(item));
+        }
+        m_index = FuzzySearchIndex::fromRawTexts(texts);
+    }
+
     Results filter(QStringView query, const Items &items)
     {
         const QString q = fuzzy::normalize(query);
         if (items && items == m_items && q == m_query && m_result)
             return m_result;
-        if (items != m_items) {
-            m_items = items;
-            QStringList texts;
-            if (items) {
-                texts.reserve(items->size());
-                for (const T &item : *items)
-                    texts.append(m_textOf(item));
-            }
-            m_index = FuzzySearchIndex::fromRawTexts(texts);
-        }
+        prime(items);
         auto result = std::make_shared<QList<SearchResult<T>>>();
         if (items && !q.isEmpty()) {
             for (const FuzzyScanHit &hit : m_index.searchNormalized(q, fuzzy::kMemoizerLimit))

@@ -127,4 +127,20 @@ TEST(FuzzySearchMemoizer, SameListAndEquivalentQueryReturnsSameResultObject)
     EXPECT_TRUE(memo.filter(u"?", other)->isEmpty());
 }
 
+TEST(FuzzySearchMemoizer, NormalisesEachTitleOncePerList)
+{
+    int normalised = 0;
+    FuzzySearchMemoizer<QString> memo([&normalised](const QString &s) {
+        ++normalised;
+        return s;
+    });
+    auto list = std::make_shared<const QList<QString>>(QList<QString>{QStringLiteral("Heat"), QStringLiteral("Heist")});
+    memo.prime(list);
+    EXPECT_EQ(normalised, 2);
+    for (const auto *q : {u"h", u"he", u"hea", u"heat", u"heis"})
+        memo.filter(q, list);
+    EXPECT_EQ(normalised, 2);
+    EXPECT_EQ(memo.filter(u"heist", list)->front().item, QStringLiteral("Heist"));
+}
+
 }  // namespace
