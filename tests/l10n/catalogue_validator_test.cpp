@@ -300,3 +300,23 @@ TEST(CatalogueValidator, FailsOnEachKindOfFault)
     EXPECT_TRUE(hasIssue(fixed, Kind::FixedRowDiffers, QStringLiteral("fr"), QStringLiteral("title")));
     EXPECT_TRUE(hasIssue(fixed, Kind::FixedRowDiffers, QStringLiteral("pt"), QStringLiteral("title")));
 }
+
+TEST(CatalogueValidator, FixedCountFormsLeaveTheSentenceAroundThemFree)
+{
+    CatalogueData data;
+    data.schema.insert(QStringLiteral("expires"),
+                       QJsonObject{{QStringLiteral("params"), QJsonArray{QJsonArray{QStringLiteral("days"), QStringLiteral("int")}}},
+                                   {QStringLiteral("count"), QStringLiteral("days")},
+                                   {QStringLiteral("pluralSlot"), QStringLiteral("duration")}});
+    QJsonObject arabic = forms({{"one", "يوم واحد"}, {"other", "{days} يوم"}});
+    arabic.insert(QStringLiteral("frame"), QStringLiteral("ينتهي خلال {duration}."));
+    data.messages[QStringLiteral("ar")] = QJsonObject{{QStringLiteral("expires"), arabic}};
+    const CatalogueValidator validator(data);
+    const FixedRow sameForms{QStringLiteral("ar"), QStringLiteral("expires"),
+                             QJsonValue(forms({{"one", "يوم واحد"}, {"other", "{days} يوم"}}))};
+    const FixedRow otherForms{QStringLiteral("ar"), QStringLiteral("expires"),
+                              QJsonValue(forms({{"one", "يوم"}, {"other", "{days} يوم"}}))};
+    EXPECT_TRUE(validator.checkFixedRows({sameForms}).empty());
+    EXPECT_TRUE(hasIssue(validator.checkFixedRows({otherForms}), Kind::FixedRowDiffers, QStringLiteral("ar"),
+                         QStringLiteral("expires")));
+}
