@@ -204,10 +204,9 @@ QString epgClockLabel(const DisplayContext &context, const std::optional<QString
         const auto m = clockDigits.match(t);
         if (!m)
             return {};
-        const QTime clock(m->view(1).toInt(), m->view(2).toInt());
-        if (!clock.isValid())
-            return {};
-        time = QDateTime(QDate(2000, 1, 1), clock, Qt::LocalTime);
+        // out-of-range digits roll over, as a calendar date-time built from them would
+        time = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime)
+                   .addSecs(m->view(1).toInt() * 3600 + m->view(2).toInt() * 60);
     }
     if (usesTwelveHourClock(context))
         return clockLabel(context, time);

@@ -63,6 +63,7 @@ TEST(ClockLabels, TwelveAndTwentyFourHour)
     EXPECT_TRUE(epgClockLabel(twelve, text("Starts 20:45")).startsWith(QStringLiteral("8:45")));
     EXPECT_EQ(epgClockLabel(twentyFour, text("2024-03-01 07:05:00")), QStringLiteral("07:05"));
     EXPECT_EQ(epgClockLabel(twentyFour, text("soon")), QString());
+    EXPECT_EQ(epgClockLabel(twentyFour, text("at 24:75")), QStringLiteral("01:15"));
     EXPECT_EQ(epgClockLabel(twentyFour, std::nullopt), QString());
 }
 
