@@ -418,3 +418,26 @@ TEST_F(HttpClientTest, TotalTimeoutBoundsAnAnswerThatKeepsDripping)
     EXPECT_EQ(error.kind(), HttpFailureKind::receiveTimeout);
     EXPECT_EQ(error.message(), "Server response timeout");
 }
+
+TEST(HttpClientLifetime, ClosingTheClientEndsItsRequestsWithCancel)
+{
+    tavoro::fakes::FakeServer server;
+    server.route("GET", "/hang", FakeReply::hang());
+    auto client = std::make_unique<tavoro::fw::HttpNetworkClient>();
+    std::optional<HttpFailureKind> failure;
+    bool resumed = false;
+    auto caller = [&]() -> QCoro::Task<> {
+        try {
+            co_await client->send(HttpRequest::get(server.url("/hang")));
+        } catch (const HttpError &e) {
+            failure = e.kind();
+        }
+        resumed = true;
+    };
+    auto task = caller();
+    ASSERT_TRUE(server.waitForRequests(1));
+    client.reset();
+    EXPECT_FALSE(resumed);
+    ASSERT_TRUE(waitUntil([&] { return resumed; }));
+    EXPECT_EQ(failure, HttpFailureKind::cancel);
+}

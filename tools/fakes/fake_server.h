@@ -114,6 +114,7 @@ public:
 
     FakeServer();
     explicit FakeServer(Options options);
+    // Subclasses whose handlers touch their own members call stop() in their own destructor.
     virtual ~FakeServer();
     FakeServer(const FakeServer &) = delete;
     FakeServer &operator=(const FakeServer &) = delete;
