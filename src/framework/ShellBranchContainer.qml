@@ -30,6 +30,7 @@ FocusScope {
                 active: branch.built
                 focus: true
                 sourceComponent: RouterStackView {
+                    focus: true
                     router: container.router
                     stack: container.router.branchStack(branch.branchIndex)
                 }

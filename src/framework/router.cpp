@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QSet>
 
+#include <coroutine>
+
 namespace tavoro::fw {
 
 namespace {
@@ -25,6 +27,42 @@ public:
 private:
     bool &m_flag;
     bool m_previous;
+};
+
+// Waits for one page to close. Resumes right inside the router's pageClosed emission, once,
+// so a burst of closings cannot resume the coroutine twice; a destroyed router resumes it
+// with no result.
+class RouterPageCloseAwaiter {
+public:
+    RouterPageCloseAwaiter(Router *router, int key)
+        : m_router(router)
+        , m_key(key)
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto finish = [this, handle](const QVariant &result) {
+            QObject::disconnect(m_closed);
+            QObject::disconnect(m_gone);
+            m_result = result;
+            handle.resume();
+        };
+        m_closed = QObject::connect(m_router, &Router::pageClosed, m_router, [this, finish](int key, const QVariant &result) {
+            if (key == m_key)
+                finish(result);
+        });
+        m_gone = QObject::connect(m_router, &QObject::destroyed, [finish] { finish(QVariant()); });
+    }
+    QVariant await_resume() const { return m_result; }
+
+private:
+    Router *m_router;
+    int m_key;
+    QVariant m_result;
+    QMetaObject::Connection m_closed;
+    QMetaObject::Connection m_gone;
 };
 
 } // namespace
@@ -185,9 +223,14 @@ void Router::go(const QString &location, const QVariant &extra)
     go(Location::parse(location), extra);
 }
 
-void Router::push(const QString &location, const QVariant &extra)
+int Router::push(const QString &location, const QVariant &extra)
 {
-    push(Location::parse(location), extra);
+    return push(Location::parse(location), extra);
+}
+
+void Router::replace(const QString &location, const QVariant &extra)
+{
+    replace(Location::parse(location), extra);
 }
 
 void Router::go(const Location &location, const QVariant &extra)
@@ -200,21 +243,40 @@ void Router::go(const Location &location, const QVariant &extra)
     notifyChanges(before);
 }
 
-void Router::push(const Location &location, const QVariant &extra)
+int Router::push(const Location &location, const QVariant &extra)
 {
     if (deferIfBusy([this, location, extra] { push(location, extra); }))
+        return 0;
+    RouterBusyScope busy(m_busy);
+    const Snapshot before = snapshot();
+    const int key = applyPush(resolve(location, extra));
+    notifyChanges(before);
+    return key;
+}
+
+void Router::replace(const Location &location, const QVariant &extra)
+{
+    if (deferIfBusy([this, location, extra] { replace(location, extra); }))
         return;
     RouterBusyScope busy(m_busy);
     const Snapshot before = snapshot();
-    applyPush(resolve(location, extra));
+    applyReplace(resolve(location, extra));
     notifyChanges(before);
 }
 
-bool Router::pop()
+QCoro::Task<QVariant> Router::pushAndWait(const Location &location, const QVariant &extra)
 {
-    if (deferIfBusy([this] { pop(); }))
+    const int key = push(location, extra);
+    if (key == 0)
+        co_return QVariant();
+    co_return co_await RouterPageCloseAwaiter(this, key);
+}
+
+bool Router::pop(const QVariant &result)
+{
+    if (deferIfBusy([this, result] { pop(result); }))
         return canPop();
-    if (closeDialog())
+    if (closeDialog(-1, result))
         return true;
 
     const RouterEntry *target = nullptr;
@@ -234,6 +296,8 @@ bool Router::pop()
 
     RouterBusyScope busy(m_busy);
     const Snapshot before = snapshot();
+    m_popKey = inBranch ? m_branchStacks[m_currentBranch]->top()->key : m_pages->top()->key;
+    m_popResult = result;
     const Location landing = target->location;
     const Resolution resolution = resolve(landing, target->extra);
     if (!resolution.error.isEmpty() || resolution.location != landing) {
@@ -247,6 +311,8 @@ bool Router::pop()
         next.removeLast();
         setRoot(next);
     }
+    m_popKey = 0;
+    m_popResult.clear();
     notifyChanges(before);
     return true;
 }
@@ -372,11 +438,11 @@ void Router::applyGo(const Resolution &resolution)
     setRoot({shell});
 }
 
-void Router::applyPush(const Resolution &resolution)
+int Router::applyPush(const Resolution &resolution)
 {
     if (!resolution.error.isEmpty()) {
         showError(resolution.location, resolution.extra, resolution.error, false);
-        return;
+        return 0;
     }
     m_lastError.clear();
     RouterEntry leaf = resolution.chain.last();
@@ -385,12 +451,12 @@ void Router::applyPush(const Resolution &resolution)
         QList<RouterEntry> next = m_pages->entries();
         next.append(leaf);
         setRoot(next);
-        return;
+        return leaf.key;
     }
     if (!shellOnTop()) {
         // Nothing of the shell is on screen to push onto: land on the location instead.
         applyGo(resolution);
-        return;
+        return topEntry()->key;
     }
     RouterStackModel *stack = m_branchStacks[resolution.branch];
     if (stack->isEmpty()) {
@@ -401,6 +467,32 @@ void Router::applyPush(const Resolution &resolution)
         setBranchStack(resolution.branch, next);
     }
     setCurrentBranch(resolution.branch);
+    return topEntry()->key;
+}
+
+void Router::applyReplace(const Resolution &resolution)
+{
+    if (!resolution.error.isEmpty()) {
+        showError(resolution.location, resolution.extra, resolution.error, true);
+        return;
+    }
+    const bool onShell = shellOnTop();
+    const bool sameStack = resolution.branch < 0 ? !onShell : onShell && resolution.branch == m_currentBranch;
+    if (!sameStack || m_pages->isEmpty()) {
+        // The page on top cannot be swapped for one that lives in another stack.
+        applyGo(resolution);
+        return;
+    }
+    m_lastError.clear();
+    RouterStackModel *stack = onShell ? m_branchStacks[m_currentBranch] : m_pages;
+    QList<RouterEntry> next = stack->entries();
+    RouterEntry leaf = resolution.chain.last();
+    leaf.key = next.last().pattern == leaf.pattern ? next.last().key : m_nextKey++;
+    next.last() = leaf;
+    if (onShell)
+        setBranchStack(m_currentBranch, next);
+    else
+        setRoot(next);
 }
 
 void Router::showError(const Location &location, const QVariant &extra, const QString &error, bool replace)
@@ -428,15 +520,19 @@ void Router::showError(const Location &location, const QVariant &extra, const QS
 
 void Router::setRoot(const QList<RouterEntry> &entries)
 {
+    const QList<int> before = allPageKeys();
     m_pages->setEntries(entries);
     if (shellRootIndex() < 0)
         tearDownShell();
     syncDialogs();
+    announceClosed(before);
 }
 
 void Router::setBranchStack(int index, const QList<RouterEntry> &entries)
 {
+    const QList<int> before = allPageKeys();
     m_branchStacks[index]->setEntries(entries);
+    announceClosed(before);
     RouterBranchState state = m_branches->branches()[index];
     state.built = !entries.isEmpty();
     state.location = entries.isEmpty() ? QString() : entries.last().location.toString();
@@ -465,6 +561,27 @@ void Router::tearDownShell()
         m_branches->update(i, state);
     }
     m_currentBranch = 0;
+}
+
+QList<int> Router::allPageKeys() const
+{
+    QList<int> keys;
+    for (const RouterEntry &entry : m_pages->entries())
+        keys.append(entry.key);
+    for (const RouterStackModel *stack : m_branchStacks) {
+        for (const RouterEntry &entry : stack->entries())
+            keys.append(entry.key);
+    }
+    return keys;
+}
+
+void Router::announceClosed(const QList<int> &before)
+{
+    const QList<int> after = allPageKeys();
+    for (int key : before) {
+        if (!after.contains(key))
+            emit pageClosed(key, key == m_popKey ? m_popResult : QVariant());
+    }
 }
 
 void Router::syncDialogs()

@@ -6,6 +6,8 @@
 //                  shell and its other branches; the target branch's stack is rebuilt).
 // push(location)   adds the location's page on top: over the current branch when it is a shell
 //                  location and the shell is on top, over the root stack otherwise.
+// replace(location) puts the location's page in place of the page on top; a page of the same
+//                  route stays (it gets the new values) instead of being built again.
 // pop()            closes the top dialog, else removes the top page of the current branch, else
 //                  the top root page.
 // switchBranch(i)  shows branch i with the stack it had; its first visit builds its root page.
@@ -24,6 +26,8 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -54,11 +58,19 @@ public:
     void setRedirectLimit(int limit) { m_redirectLimit = limit; }
 
     void go(const Location &location, const QVariant &extra = {});
-    void push(const Location &location, const QVariant &extra = {});
+    // Returns the key of the page on top afterwards (see pageClosed; after a redirect it is the
+    // redirect's page), or 0 when nothing was pushed now (a failed navigation, or a push
+    // deferred while another navigation runs).
+    int push(const Location &location, const QVariant &extra = {});
+    void replace(const Location &location, const QVariant &extra = {});
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
-    Q_INVOKABLE void push(const QString &location, const QVariant &extra = {});
-    // Returns false when there is nothing to pop.
-    Q_INVOKABLE bool pop();
+    Q_INVOKABLE int push(const QString &location, const QVariant &extra = {});
+    Q_INVOKABLE void replace(const QString &location, const QVariant &extra = {});
+    // Pushes and completes with the value the page was popped with once it is gone (an invalid
+    // QVariant when it went any other way, or was never shown).
+    QCoro::Task<QVariant> pushAndWait(const Location &location, const QVariant &extra = {});
+    // Returns false when there is nothing to pop. result reaches pageClosed (or dialogClosed).
+    Q_INVOKABLE bool pop(const QVariant &result = {});
     Q_INVOKABLE void switchBranch(int index);
     // Runs the redirect again for the current location (the owner calls it when session state
     // the redirect reads has changed).
@@ -95,6 +107,8 @@ signals:
     void canPopChanged();
     void dialogShownChanged();
     void dialogClosed(int id, const QVariant &result);
+    // A page left its stack; result is what pop() was given for it, else invalid.
+    void pageClosed(int key, const QVariant &result);
     void navigationFailed(const QString &location, const QString &error);
 
 private:
@@ -109,7 +123,8 @@ private:
     QList<RouterEntry> reuseKeys(const QList<RouterEntry> &current, QList<RouterEntry> fresh);
 
     void applyGo(const Resolution &resolution);
-    void applyPush(const Resolution &resolution);
+    int applyPush(const Resolution &resolution);
+    void applyReplace(const Resolution &resolution);
     void showError(const Location &location, const QVariant &extra, const QString &error, bool replace);
     void setRoot(const QList<RouterEntry> &entries);
     void setBranchStack(int index, const QList<RouterEntry> &entries);
@@ -119,6 +134,8 @@ private:
     bool shellOnTop() const;
     const RouterEntry *topEntry() const;
     void syncDialogs();
+    QList<int> allPageKeys() const;
+    void announceClosed(const QList<int> &before);
 
     // Deferred when a navigation is asked for while another one is being applied (from a
     // redirect or a change signal), so listeners always see one finished state.
@@ -138,6 +155,8 @@ private:
     int m_nextDialogId = 1;
     bool m_busy = false;
     QString m_lastError;
+    int m_popKey = 0; // the page pop() removes, which gets m_popResult
+    QVariant m_popResult;
 };
 
 } // namespace tavoro::fw

@@ -39,6 +39,13 @@ void RouterPageLoader::setPageProperties(const QVariantMap &properties)
     emit pagePropertiesChanged();
     if (!m_item)
         return;
+    // A value that went away cannot be put back to the page's own default: build it anew.
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it) {
+        if (!m_properties.contains(it.key()) && m_item->metaObject()->indexOfProperty(it.key().toUtf8().constData()) >= 0) {
+            load();
+            return;
+        }
+    }
     // The same page with new values (e.g. another query): update it in place.
     const QVariantMap declared = declaredProperties(m_item);
     for (auto it = declared.cbegin(); it != declared.cend(); ++it) {

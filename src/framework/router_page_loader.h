@@ -1,6 +1,8 @@
 // Creates one routed page from its QML component URL and hands it its properties. Unlike a
 // Loader it sets only the properties the page declares, so a route can pass every path and
 // query value without the page having to declare them all. The page fills the loader.
+// New values for the same page are written into it; when a value it declares goes away, the
+// page is created again so that property falls back to its default.
 #pragma once
 
 #include <QObject>

@@ -69,6 +69,9 @@ TEST_F(AppNavigation, TabsSwitchBranchesThatAreBuiltOnFirstVisit)
     EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), vod);
     harness.click(harness.findVisible(QStringLiteral("navTab-2")));
     EXPECT_EQ(visiblePage(QStringLiteral("/vod")), vod);
+    // Keyboard focus follows into the shown branch, never into a hidden one.
+    EXPECT_TRUE(vod->hasActiveFocus());
+    EXPECT_FALSE(harness.find(QStringLiteral("placeholder:/"))->hasActiveFocus());
 }
 
 TEST_F(AppNavigation, SettingsOpenOverTheShellAndBackReturns)
@@ -101,6 +104,8 @@ TEST_F(AppNavigation, EscapeClosesADialogOverTheShell)
     EXPECT_FALSE(router->dialogShown());
     EXPECT_EQ(harness.find(QStringLiteral("placeholder:dialog")), nullptr);
     EXPECT_EQ(router->path(), QStringLiteral("/live"));
+    // Focus goes back to the page the dialog covered.
+    EXPECT_TRUE(visiblePage(QStringLiteral("/live"))->hasActiveFocus());
 }
 
 } // namespace

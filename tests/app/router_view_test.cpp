@@ -35,6 +35,8 @@ Item {
     property string title
     property int source: -1
     property var router
+    property int keys: 0
+    Keys.onPressed: keys++
 }
 )");
         writeQml(dir, "Plain.qml", "import QtQuick\nItem { objectName: \"plain\" }\n");
@@ -46,7 +48,9 @@ Item {
         RouteDef plain;
         plain.path = QStringLiteral("/");
         plain.page = QUrl::fromLocalFile(dir.file(QStringLiteral("Plain.qml")));
-        table.routes = {echo, plain};
+        RouteDef broken = echo;
+        broken.path = QStringLiteral("/broken");
+        table.routes = {echo, plain, broken};
         router = new Router(std::move(table), &harness.engine());
 
         harness.loadData("import QtQuick\nimport TavoroTV.Framework\nRouterView {}\n",
@@ -85,6 +89,14 @@ TEST_F(RouterViewTest, NewQueryUpdatesTheSamePageAndNewPathBuildsAnother)
     EXPECT_EQ(first->property("title").toString(), QStringLiteral("B"));
     EXPECT_EQ(first->property("source").toInt(), 4);
 
+    // Without "source" the page starts over and shows its own default again.
+    router->go(QStringLiteral("/echo/live?title=C"));
+    harness.settle();
+    QQuickItem *rebuilt = harness.findVisible(QStringLiteral("echo-live"));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->property("source").toInt(), -1);
+    EXPECT_EQ(rebuilt->property("title").toString(), QStringLiteral("C"));
+
     router->go(QStringLiteral("/echo/movie"));
     harness.settle();
     EXPECT_NE(harness.findVisible(QStringLiteral("echo-movie")), nullptr);
@@ -108,6 +120,45 @@ TEST_F(RouterViewTest, PushedPageHidesTheOneBelowWhichSurvivesPop)
     harness.settle();
     EXPECT_EQ(harness.findVisible(QStringLiteral("plain")), plain);
     EXPECT_EQ(harness.find(QStringLiteral("echo-series")), nullptr);
+}
+
+TEST_F(RouterViewTest, KeysGoToThePageOnTop)
+{
+    router->go(QStringLiteral("/echo/live"));
+    harness.settle();
+    QQuickItem *live = harness.findVisible(QStringLiteral("echo-live"));
+    ASSERT_NE(live, nullptr);
+    harness.sendKey(Qt::Key_A);
+    EXPECT_EQ(live->property("keys").toInt(), 1);
+
+    router->push(QStringLiteral("/echo/movie"));
+    harness.settle();
+    QQuickItem *movie = harness.findVisible(QStringLiteral("echo-movie"));
+    ASSERT_NE(movie, nullptr);
+    harness.sendKey(Qt::Key_B);
+    EXPECT_EQ(movie->property("keys").toInt(), 1);
+    EXPECT_EQ(live->property("keys").toInt(), 1);
+
+    router->pop();
+    harness.settle();
+    harness.sendKey(Qt::Key_C);
+    EXPECT_EQ(live->property("keys").toInt(), 2);
+}
+
+TEST_F(RouterViewTest, PageMissingARequiredValueStaysEmptyWithAnError)
+{
+    router->go(QStringLiteral("/broken"));
+    harness.settle();
+    auto *loader = harness.find(QStringLiteral("routerPage-") + QString::number(router->pages()->top()->key));
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->property("item").value<QObject *>(), nullptr);
+    EXPECT_TRUE(loader->property("errorString").toString().contains(QStringLiteral("type")))
+        << loader->property("errorString").toString().toStdString();
+
+    // The router carries on normally afterwards.
+    router->go(QStringLiteral("/echo/live"));
+    harness.settle();
+    EXPECT_NE(harness.findVisible(QStringLiteral("echo-live")), nullptr);
 }
 
 TEST_F(RouterViewTest, UnmatchedLocationShowsTheErrorPage)

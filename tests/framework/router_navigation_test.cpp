@@ -496,3 +496,85 @@ TEST(Router, BranchModelTracksCurrentAndLocation)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Router, ReplaceKeepsAPageOfTheSameRouteAndSwapsOthers)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/settings"));
+    router.push(QStringLiteral("/player/live/1?source=0"));
+    const int playerKey = router.pages()->top()->key;
+
+    // Switching channel inside the player: same page, new values, nothing stacked.
+    router.replace(QStringLiteral("/player/live/2?source=3"));
+    EXPECT_EQ(router.pages()->top()->key, playerKey);
+    EXPECT_EQ(router.pages()->rowCount(), 2);
+    EXPECT_EQ(topProperties(router).value(QStringLiteral("id")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(router.path(), QStringLiteral("/player/live/2"));
+
+    router.replace(QStringLiteral("/profiles"));
+    EXPECT_NE(router.pages()->top()->key, playerKey);
+    EXPECT_EQ(stackLocations(router.pages()), QStringList({QStringLiteral("/settings"), QStringLiteral("/profiles")}));
+
+    // Inside a branch the branch's top is replaced; the rest of the branch stays.
+    router.go(QStringLiteral("/live/category/1"));
+    router.replace(QStringLiteral("/live/category/2"));
+    EXPECT_EQ(stackLocations(router.branchStack(1)),
+              QStringList({QStringLiteral("/live"), QStringLiteral("/live/category/2")}));
+}
+
+TEST(Router, PoppedPageReportsItsResult)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/"));
+    QSignalSpy closed(&router, &Router::pageClosed);
+    const int key = router.push(QStringLiteral("/settings"));
+    ASSERT_NE(key, 0);
+
+    EXPECT_TRUE(router.pop(QStringLiteral("saved")));
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toInt(), key);
+    EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("saved"));
+
+    // Pages dropped by go() close without a result.
+    router.push(QStringLiteral("/live/category/1"));
+    closed.clear();
+    router.go(QStringLiteral("/profiles"));
+    EXPECT_EQ(closed.count(), 4); // the shell, home, and both pages of the live branch
+    for (const auto &args : closed)
+        EXPECT_FALSE(args.at(1).isValid());
+}
+
+TEST(Router, PushAndWaitCompletesWhenThePageCloses)
+{
+    Router router(routerTestTable());
+    router.go(QStringLiteral("/"));
+    QVariant answer;
+    bool done = false;
+    // Arguments, not captures: the coroutine outlives the lambda object.
+    auto waitForPlayer = [](Router &r, QVariant &out, bool &finished) -> QCoro::Task<> {
+        out = co_await r.pushAndWait(Location::parse(QStringLiteral("/player/movie/4")));
+        finished = true;
+    };
+    auto waiting = waitForPlayer(router, answer, done);
+    EXPECT_EQ(router.path(), QStringLiteral("/player/movie/4"));
+    router.push(QStringLiteral("/settings"));
+    router.pop(); // another page closing does not end the wait
+    EXPECT_FALSE(done);
+    router.pop(42);
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return done; }));
+    EXPECT_EQ(answer.toInt(), 42);
+
+    // A router that goes away ends the wait with no result instead of leaving it hanging.
+    auto *doomed = new Router(routerTestTable());
+    doomed->go(QStringLiteral("/"));
+    done = false;
+    answer = 1;
+    auto orphan = waitForPlayer(*doomed, answer, done);
+    delete doomed;
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(answer.isValid());
+}
+
+} // namespace

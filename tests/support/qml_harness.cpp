@@ -81,6 +81,7 @@ QObject *QmlHarness::finishLoad(QObject *object)
         m_ownWindow->resize(1280, 800);
         item->setParentItem(m_ownWindow->contentItem());
         item->setSize(QSizeF(1280, 800));
+        item->setFocus(true);
         m_window = m_ownWindow.get();
     }
     if (m_window) {
