@@ -28,6 +28,8 @@
 // invalidate, invalidateSelf, onDispose, keepAlive. A cycle throws CellCycleError from the build;
 // setting any state while a build runs throws CellError. References returned by read/watch stay
 // valid until that cell changes. Coroutine builds should not capture: use ref and the key.
+// A provider object is the cell's identity: declare it `inline const` in a header (a `static` copy
+// per file would be a different cell). A cell without a value: FutureProvider<std::monostate>.
 // QML side: QmlCellBridge (qml_cell_bridge.h) and CellListModel (cell_list_model.h).
 #pragma once
 
