@@ -3,11 +3,13 @@
 //
 //   auto hits = co_await fw::runInBackground(pool, items, &searchItems, {.token = token});
 //
-// fn takes the input (by value or const&) and optionally a const CancelToken& to poll.
+// fn takes the input (by value or const&) and optionally a const CancelToken& to poll. fn's
+// captures travel with it: capture values, never references to the caller's state.
 // Cancellation: when the token is cancelled the caller is resumed at once with JobCancelled,
 // and the job's result, if it still comes, is dropped. A job queued but never started (its pool
 // shut down) also ends in JobCancelled. Exceptions thrown by fn reach the caller unchanged.
 // When options.context is destroyed before the job is back, the caller is never resumed.
+// The caller's thread must run a Qt event loop: the resumption is posted to it.
 #pragma once
 
 #include "cancel_token.h"

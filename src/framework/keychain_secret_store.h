@@ -4,6 +4,8 @@
 // the keyring's older copies and are moved into the keyring when it answers again, so a secret is
 // neither lost nor brought back after removal when the keyring comes and goes.
 // Reads are served from memory; preload() fills it. Operations run one at a time, in call order.
+// Lives on the UI thread. createDefault() needs the application's name set first (it names the
+// keyring service and the application data folder).
 #pragma once
 
 #include "secret_store.h"

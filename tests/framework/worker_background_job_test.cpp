@@ -59,6 +59,14 @@ QCoro::Task<> awaitJob(QCoro::Task<T> job, Seen<T> *seen)
     ++seen->resumed;
 }
 
+int sumOfJobNumbers(const std::vector<int> &in)
+{
+    int total = 0;
+    for (int n : in)
+        total += n;
+    return total;
+}
+
 } // namespace
 
 TEST(BackgroundJob, RunsOnPoolThreadAndResumesOnCallersThread)
@@ -88,12 +96,7 @@ TEST(BackgroundJob, MutatingTheCallersInputAfterStartDoesNotReachTheJob)
         gate.waitOpen();
         return in.join(',');
     });
-    auto summed = runInBackground(pool, numbers, [](const std::vector<int> &in) {
-        int total = 0;
-        for (int n : in)
-            total += n;
-        return total;
-    });
+    auto summed = runInBackground(pool, numbers, &sumOfJobNumbers);
     names[0] = "changed";
     names.append("gamma");
     numbers.assign(10, 100);
