@@ -2,7 +2,6 @@
 
 #include "http_network_client.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -59,6 +58,13 @@ HttpFailureKind exchangeClassify(QNetworkReply::NetworkError error, bool connect
     default:
         return sslErrors ? HttpFailureKind::badCertificate : HttpFailureKind::unknown;
     }
+}
+
+// Receives the queued resumptions of requests without an owner, on the thread that ran them.
+QObject *exchangeThreadAnchor()
+{
+    static thread_local QObject *anchor = new QObject;
+    return anchor;
 }
 
 QString exchangeMillis(std::chrono::milliseconds ms)
@@ -465,7 +471,7 @@ void HttpNetworkExchange::deliver(HttpExchangeResult result)
         // never resume the caller inside the call that cancelled or aborted us
         auto resume = [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); };
         if (!m_request.context)
-            QTimer::singleShot(0, QCoreApplication::instance(), std::move(resume));
+            QTimer::singleShot(0, exchangeThreadAnchor(), std::move(resume));
         else if (const QObject *owner = m_request.context->data())
             QTimer::singleShot(0, owner, std::move(resume));
         // else the owner is gone and its coroutine stays parked

@@ -6,6 +6,9 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <QThread>
+
+#include <atomic>
 
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -440,4 +443,35 @@ TEST(HttpClientLifetime, ClosingTheClientEndsItsRequestsWithCancel)
     EXPECT_FALSE(resumed);
     ASSERT_TRUE(waitUntil([&] { return resumed; }));
     EXPECT_EQ(failure, HttpFailureKind::cancel);
+}
+
+TEST(HttpClientThreads, RequestsOnAWorkerThreadCompleteOnThatThread)
+{
+    tavoro::fakes::FakeServer server;
+    server.route("GET", "/x", FakeReply::text("from worker"));
+    QThread worker;
+    worker.start();
+    QObject anchor;
+    anchor.moveToThread(&worker);
+    std::atomic<bool> done{false};
+    QThread *resumedOn = nullptr;
+    QByteArray body;
+    QMetaObject::invokeMethod(&anchor, [&] {
+        auto *client = new tavoro::fw::HttpNetworkClient;
+        [](tavoro::fw::HttpNetworkClient *c, QUrl url, QThread *&where, QByteArray &out,
+           std::atomic<bool> &finished) -> QCoro::Task<> {
+            try {
+                out = (co_await c->send(HttpRequest::get(url))).body;
+            } catch (...) {
+            }
+            where = QThread::currentThread();
+            delete c;
+            finished = true;
+        }(client, server.url("/x"), resumedOn, body, done);
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.load(); }));
+    EXPECT_EQ(resumedOn, &worker);
+    EXPECT_EQ(body, "from worker");
+    worker.quit();
+    worker.wait();
 }
