@@ -3,8 +3,10 @@
 // 100,000 titles answered in under 16 ms on one core.
 
 #include "fuzzy_search.h"
+#include "movie.h"
 #include "title_normalization.h"
 
+#include <QJsonDocument>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -109,6 +111,41 @@ void BM_FuzzyTypedQuery100k_Typo(benchmark::State &state)
     runTypedQuery(state, QStringLiteral("interstelar paddingtn"), 80);
 }
 BENCHMARK(BM_FuzzyTypedQuery100k_Typo)->Unit(benchmark::kMillisecond);
+
+// Catalogue files hold one movie per line; reading and writing 100,000 of them.
+void BM_MovieJsonLines100k(benchmark::State &state)
+{
+    QList<QByteArray> lines;
+    qint64 id = 1;
+    for (const QString &title : generateProviderTitles(100000)) {
+        tavoro::Movie m;
+        m.streamId = id++;
+        m.name = title;
+        m.rating = 7.5;
+        m.categoryId = QStringLiteral("12");
+        m.containerExtension = QStringLiteral("mkv");
+        m.streamIcon = QStringLiteral("http://panel.example/images/%1.jpg").arg(id);
+        m.added = QStringLiteral("1700000000");
+        m.year = QStringLiteral("2021");
+        lines.append(m.toJsonText());
+    }
+    const bool write = state.range(0) == 1;
+    for (auto _ : state) {
+        if (write) {
+            qsizetype bytes = 0;
+            for (const QByteArray &line : lines)
+                bytes += tavoro::Movie::fromJson(QJsonDocument::fromJson(line).object()).toJsonText().size();
+            benchmark::DoNotOptimize(bytes);
+        } else {
+            qint64 sum = 0;
+            for (const QByteArray &line : lines)
+                sum += tavoro::Movie::fromJson(QJsonDocument::fromJson(line).object()).streamId;
+            benchmark::DoNotOptimize(sum);
+        }
+    }
+}
+// 0: parse and read; 1: parse, read and write back
+BENCHMARK(BM_MovieJsonLines100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

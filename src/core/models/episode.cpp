@@ -87,12 +87,17 @@ QJsonObject Episode::toJson() const
 
 QByteArray Episode::toJsonText() const
 {
-    static const QStringList keys{QStringLiteral("id"),    QStringLiteral("episode_num"),
-                                  QStringLiteral("title"), QStringLiteral("container_extension"),
-                                  QStringLiteral("plot"),  QStringLiteral("image"),
-                                  QStringLiteral("added"), QStringLiteral("season"),
-                                  QStringLiteral("direct_url")};
-    return writeJsonOrdered(toJson(), keys);
+    return JsonObjectWriter(256)
+        .field("id", QStringView(id))
+        .field("episode_num", episodeNum)
+        .field("title", QStringView(title))
+        .field("container_extension", containerExtension)
+        .field("plot", plot)
+        .field("image", image)
+        .field("added", added)
+        .field("season", season)
+        .field("direct_url", directUrl)
+        .finish();
 }
 
 bool episodeIdsMatch(QStringView a, QStringView b)

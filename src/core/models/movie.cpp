@@ -107,15 +107,30 @@ QJsonObject Movie::toJson() const
 
 QByteArray Movie::toJsonText() const
 {
-    static const QStringList keys{
-        QStringLiteral("stream_id"),  QStringLiteral("name"),       QStringLiteral("stream_icon"),
-        QStringLiteral("rating"),     QStringLiteral("rating_5based"), QStringLiteral("added"),
-        QStringLiteral("category_id"), QStringLiteral("container_extension"), QStringLiteral("genre"),
-        QStringLiteral("plot"),       QStringLiteral("cast"),       QStringLiteral("director"),
-        QStringLiteral("releaseDate"), QStringLiteral("year"),      QStringLiteral("duration"),
-        QStringLiteral("backdrop_path"), QStringLiteral("tmdb_id"), QStringLiteral("direct_url")};
-    static const QStringList keysWithMatch = QStringList{QStringLiteral("_match")} + keys;
-    return writeJsonOrdered(toJson(), titleMatchKey ? keysWithMatch : keys);
+    JsonObjectWriter w(512);
+    if (titleMatchKey)
+        w.field("_match", titleMatchKey->toJson());
+    w.field("stream_id", streamId)
+        .field("name", QStringView(name))
+        .field("stream_icon", streamIcon)
+        .field("rating", rating)
+        .field("rating_5based", rating5based)
+        .field("added", added)
+        .field("category_id", categoryId)
+        .field("container_extension", containerExtension)
+        .field("genre", genre)
+        .field("plot", plot)
+        .field("cast", cast)
+        .field("director", director)
+        .field("releaseDate", releaseDate)
+        .field("year", year)
+        .field("duration", duration);
+    if (backdrop)
+        w.field("backdrop_path", QJsonValue(QJsonArray{*backdrop}));
+    else
+        w.nullField("backdrop_path");
+    w.field("tmdb_id", tmdbId).field("direct_url", directUrl);
+    return w.finish();
 }
 
 Movie Movie::copyWith(const MovieChanges &changes) const

@@ -72,14 +72,25 @@ QJsonObject Series::toJson() const
 
 QByteArray Series::toJsonText() const
 {
-    static const QStringList keys{
-        QStringLiteral("series_id"), QStringLiteral("name"),        QStringLiteral("cover"),
-        QStringLiteral("plot"),      QStringLiteral("cast"),        QStringLiteral("director"),
-        QStringLiteral("genre"),     QStringLiteral("releaseDate"), QStringLiteral("rating"),
-        QStringLiteral("category_id"), QStringLiteral("backdrop_path"), QStringLiteral("year"),
-        QStringLiteral("tmdb_id"),   QStringLiteral("last_modified")};
-    static const QStringList keysWithMatch = QStringList{QStringLiteral("_match")} + keys;
-    return writeJsonOrdered(toJson(), titleMatchKey ? keysWithMatch : keys);
+    JsonObjectWriter w(512);
+    if (titleMatchKey)
+        w.field("_match", titleMatchKey->toJson());
+    w.field("series_id", seriesId)
+        .field("name", QStringView(name))
+        .field("cover", cover)
+        .field("plot", plot)
+        .field("cast", cast)
+        .field("director", director)
+        .field("genre", genre)
+        .field("releaseDate", releaseDate)
+        .field("rating", rating)
+        .field("category_id", categoryId);
+    if (backdrop)
+        w.field("backdrop_path", QJsonValue(QJsonArray{*backdrop}));
+    else
+        w.nullField("backdrop_path");
+    w.field("year", year).field("tmdb_id", tmdbId).field("last_modified", lastModified);
+    return w.finish();
 }
 
 Series Series::copyWith(const SeriesChanges &changes) const

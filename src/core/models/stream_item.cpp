@@ -62,12 +62,20 @@ QJsonObject StreamItem::toJson() const
 
 QByteArray StreamItem::toJsonText() const
 {
-    static const QStringList keys{
-        QStringLiteral("stream_id"),   QStringLiteral("name"),           QStringLiteral("stream_icon"),
-        QStringLiteral("epg_channel_id"), QStringLiteral("category_id"), QStringLiteral("container_extension"),
-        QStringLiteral("current_program"), QStringLiteral("added"),      QStringLiteral("custom_sid"),
-        QStringLiteral("tv_archive"),  QStringLiteral("tv_archive_duration"), QStringLiteral("direct_url")};
-    return writeJsonOrdered(toJson(), keys);
+    return JsonObjectWriter(384)
+        .field("stream_id", streamId)
+        .field("name", QStringView(name))
+        .field("stream_icon", streamIcon)
+        .field("epg_channel_id", epgChannelId)
+        .field("category_id", categoryId)
+        .field("container_extension", containerExtension)
+        .field("current_program", currentProgram)
+        .field("added", added)
+        .field("custom_sid", customSid)
+        .field("tv_archive", tvArchive)
+        .field("tv_archive_duration", tvArchiveDuration)
+        .field("direct_url", directUrl)
+        .finish();
 }
 
 StreamItem StreamItem::withCatchupOf(const StreamItem &other) const

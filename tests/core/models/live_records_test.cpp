@@ -240,3 +240,26 @@ TEST(JsonCoercion, ListsMapsAndKeyedEntries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonText, EscapesAndEncodesEveryTextSoItReadsBack)
+{
+    StreamItem s;
+    s.name = QStringLiteral("Quote \" back\\ tab\t nl\n bell\u0007 é € 🇫🇷");
+    s.directUrl = QStringLiteral("http://x/a?b=1&c=\"2\"");
+    const QByteArray text = s.toJsonText();
+    QJsonParseError error;
+    const QJsonObject back = QJsonDocument::fromJson(text, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text.constData();
+    EXPECT_EQ(StreamItem::fromJson(back).name, s.name);
+    EXPECT_EQ(StreamItem::fromJson(back).directUrl, s.directUrl);
+    EXPECT_TRUE(text.contains("\\u0007"));
+
+    QString lone = QStringLiteral("a");
+    lone += QChar(0xDC00);
+    s.name = lone;
+    EXPECT_EQ(StreamItem::fromJson(QJsonDocument::fromJson(s.toJsonText()).object()).name, QStringLiteral("a\uFFFD"));
+}
+
+}  // namespace
