@@ -407,6 +407,99 @@ private:
     std::shared_ptr<N> m_notifier;
 };
 
+template<typename T> class StreamNodeBase;
+
+template<typename T>
+struct StreamSlot {
+    StreamNodeBase<T> *node{nullptr};
+    std::uint64_t generation{0};
+};
+
+} // namespace detail
+
+// Where a stream cell's build sends its events; copyable. Events from a build that was replaced,
+// or after the cell is gone, are dropped.
+template<typename T>
+class StreamSink {
+public:
+    void add(T value) const;
+    void addError(std::exception_ptr error) const;
+    bool active() const { return m_slot && m_slot->node && m_slot->generation == m_generation; }
+
+private:
+    template<typename> friend class detail::StreamNodeBase;
+    StreamSink(std::shared_ptr<detail::StreamSlot<T>> slot, std::uint64_t generation) : m_slot(std::move(slot)), m_generation(generation) {}
+    std::shared_ptr<detail::StreamSlot<T>> m_slot;
+    std::uint64_t m_generation;
+};
+
+namespace detail {
+
+// Stream cells: loading until the first event, then the latest event (data or error).
+template<typename T>
+class StreamNodeBase : public ValueNode<AsyncValue<T>> {
+public:
+    ~StreamNodeBase() override { m_slot->node = nullptr; }
+
+protected:
+    StreamNodeBase(ProviderContainer &c, const ProviderBase &origin, const void *key)
+        : ValueNode<AsyncValue<T>>(c, origin, key), m_slot(std::make_shared<StreamSlot<T>>())
+    {
+        m_slot->node = this;
+    }
+    virtual void startStream(StreamSink<T> sink) = 0;
+
+private:
+    friend class StreamSink<T>;
+
+    void performBuild() final
+    {
+        const std::uint64_t gen = ++m_slot->generation;
+        this->commit(this->m_value ? this->m_value->asLoading() : AsyncValue<T>::loading());
+        startStream(StreamSink<T>(m_slot, gen));
+    }
+    void event(AsyncValue<T> value)
+    {
+        this->commit(std::move(value));
+        this->flushContainer();
+    }
+    AsyncValue<T> failed(std::exception_ptr e) const
+    {
+        return this->m_value ? this->m_value->withError(std::move(e)) : AsyncValue<T>::error(std::move(e));
+    }
+
+    std::shared_ptr<StreamSlot<T>> m_slot;
+};
+
+template<typename T, typename Arg>
+struct StreamBuildOf {
+    using type = std::function<void(Ref &, const Arg &, StreamSink<T>)>;
+};
+template<typename T>
+struct StreamBuildOf<T, void> {
+    using type = std::function<void(Ref &, StreamSink<T>)>;
+};
+
+template<typename T, typename Arg>
+class StreamNode final : public StreamNodeBase<T> {
+public:
+    using Build = typename StreamBuildOf<T, Arg>::type;
+    StreamNode(ProviderContainer &c, const ProviderBase &origin, const Build &build, const void *key)
+        : StreamNodeBase<T>(c, origin, key), m_build(build)
+    {
+    }
+
+private:
+    void startStream(StreamSink<T> sink) override
+    {
+        if constexpr (std::is_void_v<Arg>)
+            m_build(*this, std::move(sink));
+        else
+            m_build(*this, *static_cast<const Arg *>(this->familyKey()), std::move(sink));
+    }
+    const Build &m_build;
+};
+
 template<typename V, typename S, typename F>
 class Selector final : public SelectorBase {
 public:
@@ -434,6 +527,20 @@ private:
 };
 
 } // namespace detail
+
+template<typename T>
+void StreamSink<T>::add(T value) const
+{
+    if (active())
+        m_slot->node->event(AsyncValue<T>::data(std::move(value)));
+}
+
+template<typename T>
+void StreamSink<T>::addError(std::exception_ptr error) const
+{
+    if (active())
+        m_slot->node->event(m_slot->node->failed(std::move(error)));
+}
 
 // A cell owning mutable state: build() gives the first state (and reruns when a watched cell
 // changes); methods call setState(). ref() reaches other cells.

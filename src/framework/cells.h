@@ -22,8 +22,8 @@
 // Kinds: Provider<T>, NotifierProvider<N>, FutureProvider<T>, AsyncNotifierProvider<N>, and per key
 // ProviderFamily<T, Arg>, FutureProviderFamily<T, Arg>, NotifierProviderFamily<N>,
 // AsyncNotifierProviderFamily<N> (N from FamilyNotifier<T, Arg> / AsyncFamilyNotifier<T, Arg>;
-// Arg needs == and std::hash or qHash). A stream-like cell is a notifier whose build subscribes
-// (ref().listen, a timer, a signal) and calls setState later; ref().onDispose stops it.
+// Arg needs == and std::hash or qHash), StreamProvider<T> / StreamProviderFamily<T, Arg> (the build
+// gets a StreamSink<T>, starts a timer, signal or listener, stops it in ref.onDispose).
 // Options: {.name, .autoDispose, .disposeDelay}. Ref: watch, read, select, listen, watchAsync,
 // invalidate, invalidateSelf, onDispose, keepAlive. A cycle throws CellCycleError from the build;
 // setting any state while a build runs throws CellError. References returned by read/watch stay
@@ -235,6 +235,26 @@ class FutureProviderFamily : public detail::FamilyProvider<detail::FutureNode<T,
 public:
     using Build = typename Base::Build;
     explicit FutureProviderFamily(Build build, CellOptions options = {}) : Base(std::move(build), options) {}
+};
+
+// A cell fed by events: build(ref, sink) starts the source (a timer, a signal, a listener) and
+// registers ref.onDispose to stop it; sink.add(value) publishes. Loading until the first event.
+template<typename T>
+class StreamProvider : public detail::SingleProvider<detail::StreamNode<T, void>> {
+    using Base = detail::SingleProvider<detail::StreamNode<T, void>>;
+
+public:
+    using Build = typename Base::Build;
+    explicit StreamProvider(Build build, CellOptions options = {}) : Base(std::move(build), options) {}
+};
+
+template<typename T, typename Arg>
+class StreamProviderFamily : public detail::FamilyProvider<detail::StreamNode<T, Arg>, Arg> {
+    using Base = detail::FamilyProvider<detail::StreamNode<T, Arg>, Arg>;
+
+public:
+    using Build = typename Base::Build;
+    explicit StreamProviderFamily(Build build, CellOptions options = {}) : Base(std::move(build), options) {}
 };
 
 // An asynchronous notifier cell; N derives from AsyncNotifier<T>.

@@ -290,3 +290,59 @@ TEST(AsyncCells, NotifierMethodOutlivingItsCellSeesItUnmounted)
     clock->advance(1s); // resumes after the cell is gone: no crash, no state
     EXPECT_EQ(seen, 1);
 }
+
+TEST(AsyncCells, StreamCellPublishesEachEventAndStopsWithTheCell)
+{
+    fw::ScopedFakeClock clock;
+    int stopped = 0;
+    const fw::StreamProviderFamily<int, int> ticks(
+        [&](fw::Ref &ref, const int &step, fw::StreamSink<int> sink) {
+            auto timer = std::make_shared<fw::Timer>();
+            auto n = std::make_shared<int>(0);
+            timer->startPeriodic(60s, [sink, n, step] { sink.add(*n += step); });
+            ref.onDispose([timer, &stopped] {
+                timer->stop();
+                ++stopped;
+            });
+        },
+        {.autoDispose = true});
+    fw::ProviderContainer c;
+    std::vector<int> seen;
+    {
+        auto sub = c.listen(ticks(5), [&](const fw::AsyncValue<int> &v) {
+            if (v.hasValue())
+                seen.push_back(v.value());
+        });
+        EXPECT_TRUE(c.read(ticks(5)).isLoading());
+        clock->advance(60s);
+        clock->advance(60s);
+        EXPECT_EQ(seen, (std::vector<int>{5, 10}));
+    }
+    clock->advance(0ms);
+    EXPECT_EQ(stopped, 1);
+    clock->advance(120s);
+    EXPECT_EQ(seen, (std::vector<int>{5, 10}));
+}
+
+TEST(AsyncCells, StreamEventsFromAReplacedBuildAreDropped)
+{
+    fw::ScopedFakeClock clock;
+    const fw::NotifierProvider<NumberNotifier> source;
+    std::vector<fw::StreamSink<int>> sinks;
+    const fw::StreamProvider<int> relay([&](fw::Ref &ref, fw::StreamSink<int> sink) {
+        ref.watch(source);
+        sinks.push_back(sink);
+    });
+    fw::ProviderContainer c;
+    auto sub = c.listen(relay, [](const fw::AsyncValue<int> &) {});
+    c.read(source.notifier()).set(2); // rebuild: a second sink
+    ASSERT_EQ(sinks.size(), 2u);
+    EXPECT_FALSE(sinks[0].active());
+    sinks[0].add(1);
+    EXPECT_FALSE(c.read(relay).hasValue());
+    sinks[1].add(2);
+    EXPECT_EQ(c.read(relay).value(), 2);
+    sinks[1].addError(std::make_exception_ptr(std::runtime_error("gone")));
+    EXPECT_TRUE(c.read(relay).hasError());
+    EXPECT_EQ(*c.read(relay).valueOrNull(), 2);
+}
