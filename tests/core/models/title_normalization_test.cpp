@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace tavoro;
 
 namespace {
@@ -177,6 +180,33 @@ TEST(FoldLetters, AccentTables)
 {
     EXPECT_EQ(foldLatinAccents(QStringLiteral("ÉCOLE Œuvre Ñandú")), QStringLiteral("eCOLE oeuvre nandu"));
     EXPECT_EQ(foldedTitleKey(u"la cité œuvre ñ"), QStringLiteral("laciteoeuvren"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NormalizeVodTitleThreads, WorkersGetTheSameResultsAsTheCallingThread)
+{
+    const QStringList titles{QStringLiteral("FR - The Matrix (1999) [MULTI] 1080p"), QStringLiteral("|EN| Inception 2010"),
+                             QStringLiteral("4K | FR | Dune Part Two (2024)"), QStringLiteral("Narcos-FR"),
+                             QStringLiteral("🇫🇷 Le Dîner de cons"), QStringLiteral("Vikram (Tamil + English) 2022")};
+    QList<NormalizedTitle> expected;
+    for (const QString &t : titles)
+        expected << normalizeVodTitle(t);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&] {
+            for (int round = 0; round < 500; ++round)
+                for (qsizetype i = 0; i < titles.size(); ++i)
+                    if (!(normalizeVodTitle(titles[i]) == expected[i]))
+                        ++mismatches;
+        });
+    }
+    for (auto &t : workers)
+        t.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace
