@@ -251,6 +251,19 @@ TEST(Cells, OverridesReplaceCellsInOneContainerOnly)
     EXPECT_EQ(plain.read(limit), 10);
 }
 
+TEST(Cells, FamilyOverrideReplacesEveryMember)
+{
+    const fw::ProviderFamily<QString, int> logo([](fw::Ref &, const int &id) { return QStringLiteral("http://panel/logo/%1").arg(id); });
+    const fw::Provider<int> firstId([](fw::Ref &) { return 7; });
+    const fw::Provider<int> pickedLength([&](fw::Ref &ref) {
+        const int id = ref.watch(firstId);
+        return static_cast<int>(ref.select(logo(id), [](const QString &s) { return s.size(); }));
+    });
+    fw::ProviderContainer c({logo.overrideWith([](fw::Ref &, const int &id) { return QStringLiteral("fake-%1").arg(id); })});
+    EXPECT_EQ(c.read(logo(3)), QStringLiteral("fake-3"));
+    EXPECT_EQ(c.read(pickedLength), 6);
+}
+
 TEST(Cells, OverrideWithExistingNotifierUsesThatObject)
 {
     const fw::NotifierProvider<CounterNotifier> gate;
