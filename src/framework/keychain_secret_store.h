@@ -29,6 +29,7 @@ public:
 
     QCoro::Task<> preload(QStringList keys) override;
     std::optional<QString> get(const QString &key) const override;
+    // Memory takes the value at once; false when neither keyring nor file could keep it.
     QCoro::Task<bool> set(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
 
