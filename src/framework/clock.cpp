@@ -36,7 +36,9 @@ struct DelayAwaiter {
 
 QCoro::Task<> Clock::delay(Millis duration)
 {
-    co_await DelayAwaiter{this, duration};
+    // Named first: g++ 12 destroys a braced temporary awaiter twice.
+    DelayAwaiter awaiter{this, duration};
+    co_await awaiter;
 }
 
 void Timer::start(Millis delay, std::function<void()> fn, Clock &clock)
