@@ -3,6 +3,8 @@
 // Turns provider movie/series names into a clean title, a year and tags; decides whether two
 // titles name the same film; parses episode titles; letter folding for key builders.
 
+#include "letter_folding.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -36,10 +38,5 @@ std::optional<QString> titleYear4(const std::optional<QString> &text);
 std::optional<int> year4Value(const std::optional<QString> &text);
 QString titleForTmdbSearch(QStringView rawTitle);
 IptvEpisodeTitleParts parseIptvEpisodeTitleParts(QStringView episodeTitle, QStringView showName);
-
-QString foldSuperscriptLetters(const QString &text);
-QString foldLookalikeLetters(const QString &text);
-QString foldLatinAccents(const QString &text);
-QString foldedTitleKey(QStringView text);
 
 }  // namespace tavoro
