@@ -411,3 +411,17 @@ TEST_F(BoxFileTest, BoxNamesAreCaseInsensitive)
     EXPECT_TRUE(QFileInfo::exists(BoxFile::dataFilePath(dir.path(), "favorites")));
     EXPECT_TRUE(BoxFile::open(dir.path(), "FAVORITES")->contains("a"));
 }
+
+TEST_F(BoxFileTest, CompactionThatMeetsEndOfFileFailsAndLeavesDataFile)
+{
+    auto box = open();
+    for (int i = 0; i < 10; ++i)
+        box->put(QStringLiteral("k%1").arg(i), BoxValue(i));
+    // Someone cut the file behind the box's back.
+    QFile f(dataPath());
+    ASSERT_TRUE(f.resize(f.size() - 5));
+    const QByteArray before = readAll(dataPath());
+    EXPECT_THROW(box->compact(), BoxError);
+    EXPECT_EQ(readAll(dataPath()), before);
+    EXPECT_FALSE(QFileInfo::exists(BoxFile::compactionFilePath(dir.path(), "test")));
+}
