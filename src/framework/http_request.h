@@ -55,13 +55,14 @@ struct HttpRequest {
     // Unset: the client's options decide.
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout; // longest silence while the exchange runs
-    // Longest time for the whole exchange, head to last byte; counts as a receive time-out.
+    // Longest time for the whole exchange, first connect to last byte; counts as a receive time-out.
     std::optional<std::chrono::milliseconds> totalTimeout;
     std::optional<qint64> maxBodyBytes;
 
     std::optional<CancelToken> cancel;
     // The object whose code awaits the request. When it is destroyed first, the request is
-    // aborted and the awaiting coroutine is never resumed.
+    // aborted and the awaiting coroutine is never resumed (it stays parked: a QCoro task
+    // cannot be torn down from outside). Without it, results arrive even after the owner died.
     std::optional<QPointer<const QObject>> context;
 
     // Download to a file: the body goes to "<saveTo>.tmp" as it arrives and is moved onto
