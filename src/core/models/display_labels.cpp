@@ -59,7 +59,7 @@ QString labelPad2(qint64 n)
     return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
 }
 
-std::optional<QString> ratingLabel(std::optional<double> rating)
+std::optional<QString> cardRatingLabel(std::optional<double> rating)
 {
     if (!rating || !(*rating > 0))
         return std::nullopt;
@@ -237,7 +237,7 @@ std::optional<QString> mediaCardYear(const QList<std::optional<QString>> &candid
 
 std::optional<QString> mediaCardSubtitle(std::optional<double> rating, const std::optional<QString> &year)
 {
-    const auto label = ratingLabel(rating);
+    const auto label = cardRatingLabel(rating);
     if (!year)
         return label;
     if (!label)
