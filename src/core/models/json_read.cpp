@@ -11,6 +11,39 @@
 
 namespace tavoro {
 
+QString jsNumberText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0)
+        return QStringLiteral("0");
+    QString sign;
+    if (value < 0) {
+        sign = QStringLiteral("-");
+        value = -value;
+    }
+    // shortest round-trip digits and exponent, e.g. "1.2345e+02"
+    const QString e = QString::number(value, 'e', QLocale::FloatingPointShortest);
+    const qsizetype ePos = e.indexOf(u'e');
+    QString digits = e.left(ePos);
+    digits.remove(u'.');
+    const int k = int(digits.size());
+    const int n = e.mid(ePos + 1).toInt() + 1;
+    QString out;
+    if (k <= n && n <= 21)
+        out = digits + QString(n - k, u'0');
+    else if (0 < n && n <= 21)
+        out = digits.left(n) + u'.' + digits.mid(n);
+    else if (-6 < n && n <= 0)
+        out = QStringLiteral("0.") + QString(-n, u'0') + digits;
+    else
+        out = digits.left(1) + (k > 1 ? u'.' + digits.mid(1) : QString()) + u'e' + (n - 1 >= 0 ? u'+' : u'-')
+              + QString::number(std::abs(n - 1));
+    return sign + out;
+}
+
 std::optional<QString> jsonText(const QJsonValue &v)
 {
     switch (v.type()) {
@@ -20,9 +53,10 @@ std::optional<QString> jsonText(const QJsonValue &v)
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
         const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.007199254740992e15)
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+        const QVariant var = v.toVariant();
+        if (var.typeId() == QMetaType::LongLong)
+            return QString::number(var.toLongLong());
+        return jsNumberText(d);
     }
     default:
         return std::nullopt;

@@ -14,6 +14,10 @@
 
 namespace tavoro {
 
+// A number as JavaScript and Dart print it: shortest digits, exponent only below 1e-6 or
+// from 1e21 (0.00001, 1e-7, 100000000000000000000, 1e+21).
+QString jsNumberText(double value);
+
 // The value's text form: texts as they are, numbers in decimal, booleans as true/false;
 // none for a missing value, null, a list or an object.
 std::optional<QString> jsonText(const QJsonValue &v);

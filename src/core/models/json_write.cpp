@@ -1,5 +1,7 @@
 #include "json_write.h"
 
+#include "json_read.h"
+
 #include <QJsonArray>
 #include <QLocale>
 #include <QVariant>
@@ -20,7 +22,7 @@ void appendJsonDouble(QByteArray &out, double d)
         out += QByteArray::number(static_cast<qint64>(d));
         return;
     }
-    out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    out += jsNumberText(d).toLatin1();
 }
 
 }  // namespace

@@ -223,6 +223,19 @@ TEST(XtreamAccountInfo, DaysUntilExpirationCountsLocalMidnights)
     EXPECT_EQ(info.daysUntilExpiration(now), -1);
 }
 
+TEST(JsonCoercion, NumbersGetTheirJavaScriptTextForm)
+{
+    const std::pair<double, const char *> cases[] = {
+        {42.5, "42.5"},   {-0.5, "-0.5"},    {0.1, "0.1"},       {0.00001, "0.00001"}, {1e-7, "1e-7"},
+        {1e20, "100000000000000000000"},     {1e21, "1e+21"},    {1.5e300, "1.5e+300"}, {3.9, "3.9"}};
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(jsNumberText(value), QString::fromLatin1(text)) << text;
+    EXPECT_EQ(jsonText(QJsonValue(7.25)), QStringLiteral("7.25"));
+    EXPECT_EQ(jsonText(QJsonValue(qint64(9007199254740993))), QStringLiteral("9007199254740993"));
+    EXPECT_EQ(jsonText(QJsonValue(true)), QStringLiteral("true"));
+    EXPECT_EQ(jsonText(QJsonValue(QJsonArray{})), std::nullopt);
+}
+
 TEST(JsonCoercion, ListsMapsAndKeyedEntries)
 {
     EXPECT_EQ(asJsonMap(QJsonValue(3)), QJsonObject());
