@@ -123,3 +123,18 @@ TEST(FakeServer, RangedReplyServesTheAskedPart)
     EXPECT_EQ(client.Get("/f", httplib::Headers{{"Range", "bytes=10-"}})->status, 416);
     EXPECT_EQ(client.Get("/f")->body, whole.toStdString());
 }
+
+TEST(FakeServer, StreamSendsProducedChunksUntilTheProducerEnds)
+{
+    FakeServer server;
+    server.route("GET", "/live/1.ts", FakeReply::stream([](qint64 i) -> std::optional<QByteArray> {
+        if (i == 3)
+            return std::nullopt;
+        return QByteArray(1000, char('a' + i));
+    }));
+    auto client = fakeClientFor(server);
+    const auto res = client.Get("/live/1.ts");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->get_header_value("Transfer-Encoding"), "chunked");
+    EXPECT_EQ(res->body, std::string(1000, 'a') + std::string(1000, 'b') + std::string(1000, 'c'));
+}

@@ -171,3 +171,22 @@ TEST_F(HttpDownloadTest, CallbackCanCancelAStreamMidway)
     };
     EXPECT_EQ(httpErrorOf(client.send(request)).kind(), HttpFailureKind::cancel);
 }
+
+TEST_F(HttpDownloadTest, EndlessStreamEndsWhenTheCallerCancels)
+{
+    // paced like a live stream: an unpaced loopback flood starves Qt's reader thread
+    auto live = FakeReply::stream([](qint64) { return std::optional(QByteArray(4096, 't')); });
+    live.chunkDelay = 1ms;
+    server.route("GET", "/live/1.ts", live);
+    tavoro::fw::CancelToken token;
+    qint64 seen = 0;
+    auto request = HttpRequest::get(QUrl("/live/1.ts")).withCancel(token);
+    request.onData = [&](const QByteArray &chunk) {
+        seen += chunk.size();
+        if (seen > 100'000)
+            token.cancel();
+    };
+    EXPECT_EQ(httpErrorOf(client.send(request)).kind(), HttpFailureKind::cancel);
+    EXPECT_GT(seen, 100'000);
+    EXPECT_TRUE(server.waitForIdle());
+}

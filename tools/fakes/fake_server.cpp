@@ -142,6 +142,15 @@ FakeReply FakeReply::stalled(QByteArray body, qint64 sendBytes)
     return r;
 }
 
+FakeReply FakeReply::stream(std::function<std::optional<QByteArray>(qint64 index)> producer, QByteArray contentType)
+{
+    FakeReply r;
+    r.mode = Mode::stream;
+    r.producer = std::move(producer);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
 FakeReply FakeReply::ranged(const FakeRequest &request, QByteArray whole, QByteArray contentType)
 {
     FakeReply r = bytes(whole, std::move(contentType));
@@ -448,6 +457,22 @@ void FakeServer::deliver(const httplib::Request &req, httplib::Response &res, co
     const std::string contentType = reply.contentType.toStdString();
     const auto body = std::make_shared<std::string>(reply.body.toStdString());
 
+    if (reply.mode == Mode::stream) {
+        auto index = std::make_shared<qint64>(0);
+        res.set_chunked_content_provider(
+            contentType, [this, producer = reply.producer, pauseEach = reply.chunkDelay, index,
+                          flight](size_t, httplib::DataSink &sink) {
+                if (!pause(pauseEach))
+                    return false;
+                const std::optional<QByteArray> chunk = producer ? producer((*index)++) : std::nullopt;
+                if (!chunk) {
+                    sink.done();
+                    return true;
+                }
+                return chunk->isEmpty() || sink.write(chunk->constData(), size_t(chunk->size()));
+            });
+        return;
+    }
     if (reply.mode == Mode::truncate || reply.mode == Mode::stall) {
         const size_t cut = size_t(std::clamp<qint64>(reply.cutAfter, 0, qint64(body->size())));
         const bool stall = reply.mode == Mode::stall;

@@ -68,6 +68,7 @@ struct FakeReply {
         drop,      // closes the connection before any response byte
         truncate,  // sends the head (full Content-Length) and the first `cutAfter` body bytes, then closes
         stall,     // sends the head and the first `cutAfter` body bytes, then goes silent until the server stops
+        stream,    // chunked body from `producer` until it returns none (or the server stops)
     };
 
     int status{200};
@@ -78,7 +79,9 @@ struct FakeReply {
     std::chrono::milliseconds delay{0};   // before anything is sent
     qint64 cutAfter{0};                   // truncate / stall
     qint64 chunkSize{0};                  // >0: body goes out in pieces of this size...
-    std::chrono::milliseconds chunkDelay{0}; // ...with this pause before each piece
+    std::chrono::milliseconds chunkDelay{0}; // ...with this pause before each piece (also for streams)
+    // stream: called with 0, 1, 2... on a server thread; none ends the body.
+    std::function<std::optional<QByteArray>(qint64 index)> producer;
 
     static FakeReply text(QByteArray body, int status = 200);
     static FakeReply json(const QJsonDocument &doc, int status = 200);
@@ -89,6 +92,9 @@ struct FakeReply {
     static FakeReply drop();
     static FakeReply truncated(QByteArray body, qint64 sendBytes);
     static FakeReply stalled(QByteArray body, qint64 sendBytes);
+    // An endless or long body (live streams, guides); each stream holds one server thread.
+    static FakeReply stream(std::function<std::optional<QByteArray>(qint64 index)> producer,
+                            QByteArray contentType = "application/octet-stream");
     // Serves `whole` honouring a single "Range: bytes=a-[b]" header: 206 with Content-Range,
     // 416 when the start lies past the end, 200 without a Range header.
     static FakeReply ranged(const FakeRequest &request, QByteArray whole,
