@@ -100,9 +100,28 @@ QString BoxFile::lockFilePath(const QString &folder, const QString &name)
 
 void BoxFile::deleteFiles(const QString &folder, const QString &name)
 {
-    boxFileUnlinkIfExists(dataFilePath(folder, name));
-    boxFileUnlinkIfExists(compactionFilePath(folder, name));
-    boxFileUnlinkIfExists(lockFilePath(folder, name));
+    // Under the box's lock, so files another process has open are never deleted.
+    const QString lockPath = lockFilePath(folder, name);
+    const int lockFd = ::open(boxFileNative(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0)
+        throw boxFileIoError(QStringLiteral("Cannot open lock file"), lockPath);
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(lockFd);
+        if (err == EWOULDBLOCK)
+            throw BoxLockedError(QStringLiteral("Box \"%1\" is open in another process").arg(name.toLower()), err);
+        errno = err;
+        throw boxFileIoError(QStringLiteral("Cannot lock"), lockPath);
+    }
+    try {
+        boxFileUnlinkIfExists(dataFilePath(folder, name));
+        boxFileUnlinkIfExists(compactionFilePath(folder, name));
+        boxFileUnlinkIfExists(lockPath);
+    } catch (...) {
+        ::close(lockFd);
+        throw;
+    }
+    ::close(lockFd);
 }
 
 BoxFile::BoxFile(QString folder, QString name) : m_folder(std::move(folder)), m_name(std::move(name)) {}

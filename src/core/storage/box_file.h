@@ -32,7 +32,8 @@ public:
     static QString dataFilePath(const QString &folder, const QString &name);
     static QString compactionFilePath(const QString &folder, const QString &name);
     static QString lockFilePath(const QString &folder, const QString &name);
-    // Closes nothing: deletes the data, compaction and lock files where they exist.
+    // Closes nothing: takes the lock, then deletes the data, compaction and lock files where they
+    // exist. Throws BoxLockedError when another process has the box open.
     static void deleteFiles(const QString &folder, const QString &name);
 
     const QString &name() const { return m_name; }

@@ -191,8 +191,12 @@ QCoro::Task<> LocalStorage::_openBoxOrReset(QString name)
             reason = QString::fromUtf8(e.what());
         }
         co_await reportError(reason, QString(), QStringLiteral("box reset (unreadable): ") + name);
-        co_await deleteUnreadableBox(name, BoxStore::instance().folder());
-        BoxStore::instance().openBox(name);
+        try {
+            co_await deleteUnreadableBox(name, BoxStore::instance().folder());
+            BoxStore::instance().openBox(name);
+        } catch (const BoxLockedError &) {
+            throw AppAlreadyRunningError();
+        }
     }
     const BoxFile &opened = BoxStore::instance().box(name);
     if (opened.droppedTailBytes() > 0) {
@@ -217,6 +221,8 @@ QCoro::Task<> LocalStorage::deleteUnreadableBox(QString name, QString storeFolde
         try {
             BoxStore::instance().deleteBoxFromDisk(name);
             co_return;
+        } catch (const BoxLockedError &) {
+            throw;
         } catch (const BoxIoError &) {
             if (attempt >= 3)
                 throw;

@@ -49,7 +49,7 @@ TEST(BoxFileCrash, KilledWriterLosesNothingItAcknowledged)
         ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer stopped by itself";
 
         const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
-        // The last piece is empty or a half-written line; count only complete ones.
+        // The last chunk is empty or a half-written line; count only complete ones.
         qint64 acknowledged = next - 1;
         for (qsizetype i = 0; i + 1 < lines.size(); ++i)
             acknowledged = lines[i].toLongLong();

@@ -346,6 +346,7 @@ TEST_F(BoxFileTest, SecondOpenWhileLockedFailsWithoutTouchingFiles)
     first->put("a", BoxValue(1));
     const QByteArray before = readAll(dataPath());
     EXPECT_THROW(open(), BoxLockedError);
+    EXPECT_THROW(BoxFile::deleteFiles(dir.path(), "test"), BoxLockedError);
     EXPECT_EQ(readAll(dataPath()), before);
     EXPECT_TRUE(QFileInfo::exists(BoxFile::lockFilePath(dir.path(), "test")));
     first->close();
