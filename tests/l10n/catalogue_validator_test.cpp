@@ -210,6 +210,13 @@ const QMap<QString, QStringList> &completeLanguages()
                                         QStringLiteral("playerSourceMenuTitle"), QStringLiteral("playerSourcesSection"),
                                         QStringLiteral("playerVideoAspectOriginal"), QStringLiteral("providerType")});
         // ---- it, pt, ru, tr
+        m.insert(QStringLiteral("it"), {QStringLiteral("catalogQualityAuto"), QStringLiteral("email"),
+                                        QStringLiteral("liveDiscoveryThemeSport"), QStringLiteral("password"),
+                                        QStringLiteral("playerVideoZoomLevel"), QStringLiteral("renderingSection")});
+        m.insert(QStringLiteral("pt"), {QStringLiteral("detailTrailer"), QStringLiteral("liveViewLogos"),
+                                        QStringLiteral("serverStatusOnline"), QStringLiteral("serverStatusOnlineLatency"),
+                                        QStringLiteral("settingsCategoryStorage")});
+        m.insert(QStringLiteral("ru"), {});
         return m;
     }();
     return languages;
