@@ -140,8 +140,10 @@ void RouterPageLoader::unload()
     if (m_item) {
         QQuickItem *item = m_item;
         m_item = nullptr;
+        // The page may be running one of its own handlers (it asked for this navigation).
+        item->setVisible(false);
         item->setParentItem(nullptr);
-        delete item;
+        item->deleteLater();
     }
     delete m_component;
     m_component = nullptr;

@@ -36,7 +36,11 @@ Item {
     property int source: -1
     property var router
     property int keys: 0
-    Keys.onPressed: keys++
+    Keys.onPressed: event => {
+        keys++
+        if (event.key === Qt.Key_R)
+            router.go("/echo/" + type)
+    }
 }
 )");
         writeQml(dir, "Plain.qml", "import QtQuick\nItem { objectName: \"plain\" }\n");
@@ -143,6 +147,20 @@ TEST_F(RouterViewTest, KeysGoToThePageOnTop)
     harness.settle();
     harness.sendKey(Qt::Key_C);
     EXPECT_EQ(live->property("keys").toInt(), 2);
+}
+
+TEST_F(RouterViewTest, PageDroppingItsOwnValueFromAHandlerIsRebuiltSafely)
+{
+    router->go(QStringLiteral("/echo/live?source=5"));
+    harness.settle();
+    QQuickItem *before = harness.findVisible(QStringLiteral("echo-live"));
+    ASSERT_NE(before, nullptr);
+    // The page's own key handler navigates to itself without "source".
+    harness.sendKey(Qt::Key_R);
+    QQuickItem *after = harness.findVisible(QStringLiteral("echo-live"));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->property("source").toInt(), -1);
+    EXPECT_TRUE(after->hasActiveFocus());
 }
 
 TEST_F(RouterViewTest, PageMissingARequiredValueStaysEmptyWithAnError)
