@@ -6,7 +6,7 @@
 //       Q_PROPERTY(int count READ count NOTIFY countChanged)
 //   public:
 //       CounterViewModel() { m_cells.bind(counterProvider, this, &CounterViewModel::countChanged); }
-//       int count() { return m_cells.read(counterProvider); }
+//       int count() const { return m_cells.readOr(counterProvider, 0); }
 //   signals:
 //       void countChanged();
 //   private:
@@ -56,11 +56,26 @@ public:
         return m_container->read(provider);
     }
 
+    // For Q_PROPERTY getters: QML frames must never see an exception, so a failed build gives
+    // the fallback (and a log line).
+    template<typename P, typename V = typename P::Value>
+    V readOr(const P &provider, V fallback) const
+    {
+        try {
+            return m_container->read(provider);
+        } catch (...) {
+            logReadFailure(std::current_exception());
+            return fallback;
+        }
+    }
+
     ProviderContainer &container() const { return *m_container; }
     // Drops every binding (e.g. before rebinding to other keys).
     void clear() { m_subscriptions.clear(); }
 
 private:
+    static void logReadFailure(std::exception_ptr error);
+
     ProviderContainer *m_container;
     std::vector<Subscription> m_subscriptions;
 };

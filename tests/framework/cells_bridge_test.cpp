@@ -31,8 +31,8 @@ public:
         m_cells.bind(bridgeCounterProvider, this, &CounterViewModel::countChanged);
         m_cells.bind(bridgeLabelProvider, this, &CounterViewModel::labelChanged);
     }
-    int count() const { return m_cells.read(bridgeCounterProvider); }
-    QString label() const { return m_cells.read(bridgeLabelProvider); }
+    int count() const { return m_cells.readOr(bridgeCounterProvider, 0); }
+    QString label() const { return m_cells.readOr(bridgeLabelProvider, QString()); }
     Q_INVOKABLE void setCount(int v) { m_cells.read(bridgeCounterProvider.notifier()).set(v); }
 
 signals:
@@ -74,6 +74,15 @@ TEST(QmlCellBridge, QmlBindingFollowsCell)
     EXPECT_EQ(view->property("shown").toString(), QStringLiteral("n=0"));
     c.read(bridgeCounterProvider.notifier()).set(5);
     EXPECT_EQ(view->property("shown").toString(), QStringLiteral("n=5"));
+}
+
+TEST(QmlCellBridge, ReadOrGivesFallbackForFailedCell)
+{
+    const fw::Provider<int> broken([](fw::Ref &) -> int { throw std::runtime_error("no storage"); });
+    fw::ProviderContainer c;
+    fw::QmlCellBridge cells(c);
+    EXPECT_EQ(cells.readOr(broken, -1), -1);
+    EXPECT_EQ(cells.readOr(bridgeCounterProvider, -1), 0);
 }
 
 TEST(QmlCellBridge, DestroyedViewModelStopsListening)
