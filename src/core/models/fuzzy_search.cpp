@@ -320,7 +320,11 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
         return {};
     const FuzzyQuerySpec spec(normalizedQuery);
     const qsizetype count = size();
+    // Only the best `limit` hits are kept (a heap whose top is the weakest kept hit), so a
+    // one-letter query over a large list does not collect every title.
     std::vector<FuzzyScanHit> hits;
+    hits.reserve(size_t(std::min<qsizetype>(limit, count)));
+    qsizetype hitCount = 0;
     std::vector<qsizetype> typo;
     for (qsizetype i = 0; i < count; ++i) {
         const U16View t = text(i);
@@ -328,17 +332,25 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
             continue;
         const uint64_t mask = m_masks[size_t(i)];
         const double score = fuzzyFastScore(spec, t, mask);
-        if (score >= fuzzy::kScoreThreshold)
-            hits.push_back({i, score});
-        else if (qsizetype(hits.size()) < limit && typo.size() < size_t(fuzzy::kTypoCandidateCap)
-                 && isFuzzyTypoCandidate(spec, t, mask))
+        if (score >= fuzzy::kScoreThreshold) {
+            ++hitCount;
+            const FuzzyScanHit hit{i, score};
+            if (qsizetype(hits.size()) < limit) {
+                hits.push_back(hit);
+                std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+            } else if (fuzzyHitBefore(hit, hits.front())) {
+                std::pop_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+                hits.back() = hit;
+                std::push_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+            }
+        } else if (hitCount < limit && typo.size() < size_t(fuzzy::kTypoCandidateCap)
+                   && isFuzzyTypoCandidate(spec, t, mask)) {
             typo.push_back(i);
+        }
     }
-    if (qsizetype(hits.size()) >= limit) {
-        sortFuzzyHits(hits, limit);
+    std::sort_heap(hits.begin(), hits.end(), fuzzyHitBefore);
+    if (hitCount >= limit)
         return hits;
-    }
-    sortFuzzyHits(hits, limit);
     if (spec.firstHalf && (hits.empty() || hits.front().score < fuzzy::kStrongHit)) {
         std::vector<char> taken(size_t(count), 0);
         for (const FuzzyScanHit &h : hits)

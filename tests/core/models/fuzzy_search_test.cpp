@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tavoro;
 
 namespace {
@@ -79,6 +81,29 @@ TEST(FuzzySearch, NoSlowScoringOnceTheLimitIsFilled)
     EXPECT_EQ(hits.size(), 10u);
     for (const auto &h : hits)
         EXPECT_NE(h.index, 12);
+}
+
+TEST(FuzzySearch, LimitKeepsTheBestHitsInScoreThenListOrder)
+{
+    QStringList texts;
+    for (int i = 0; i < 60; ++i) {
+        switch (i % 4) {
+        case 0: texts << QStringLiteral("dark knight %1").arg(i); break;  // 0.97
+        case 1: texts << QStringLiteral("the dark knight %1").arg(i); break;  // 0.9
+        case 2: texts << QStringLiteral("dark knight"); break;  // 1.0
+        default: texts << QStringLiteral("knight of the dark %1").arg(i); break;  // 0.8
+        }
+    }
+    const auto index = FuzzySearchIndex::fromRawTexts(texts);
+    const auto all = index.search(u"dark knight", 1000);
+    ASSERT_EQ(all.size(), 60u);
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_TRUE(all[i - 1].score > all[i].score || (all[i - 1].score == all[i].score && all[i - 1].index < all[i].index));
+    for (const qsizetype limit : {1, 7, 15, 16, 31}) {
+        const auto top = index.search(u"dark knight", limit);
+        ASSERT_EQ(top.size(), size_t(limit));
+        EXPECT_TRUE(std::equal(top.begin(), top.end(), all.begin())) << limit;
+    }
 }
 
 TEST(FuzzySearch, LongWeakQueriesRescueCandidatesContainingAHalf)
