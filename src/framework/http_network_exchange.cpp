@@ -60,6 +60,8 @@ HttpFailureKind exchangeClassify(QNetworkReply::NetworkError error, bool connect
     }
 }
 
+constexpr qint64 exchangeReadBufferBytes = 1 << 20;
+
 // Receives the queued resumptions of requests without an owner, on the thread that ran them.
 QObject *exchangeThreadAnchor()
 {
@@ -164,6 +166,9 @@ void HttpNetworkExchange::start(Done done)
         reply = nam.sendCustomRequest(request, method, m_request.body);
     m_reply = reply;
     reply->setParent(this);
+    // lets Qt's reader thread pause until we take the data: bounds memory and keeps a fast
+    // sender from starving the signals that reach us
+    reply->setReadBufferSize(exchangeReadBufferBytes);
     if (multipart)
         multipart->setParent(reply);
 

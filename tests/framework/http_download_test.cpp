@@ -174,10 +174,8 @@ TEST_F(HttpDownloadTest, CallbackCanCancelAStreamMidway)
 
 TEST_F(HttpDownloadTest, EndlessStreamEndsWhenTheCallerCancels)
 {
-    // paced like a live stream: an unpaced loopback flood starves Qt's reader thread
-    auto live = FakeReply::stream([](qint64) { return std::optional(QByteArray(4096, 't')); });
-    live.chunkDelay = 1ms;
-    server.route("GET", "/live/1.ts", live);
+    // unpaced: a loopback flood must not starve the reply's signals
+    server.route("GET", "/live/1.ts", FakeReply::stream([](qint64) { return std::optional(QByteArray(4096, 't')); }));
     tavoro::fw::CancelToken token;
     qint64 seen = 0;
     auto request = HttpRequest::get(QUrl("/live/1.ts")).withCancel(token);
