@@ -72,6 +72,7 @@ TEST_F(AppNavigation, TabsSwitchBranchesThatAreBuiltOnFirstVisit)
     // Keyboard focus follows into the shown branch, never into a hidden one.
     EXPECT_TRUE(vod->hasActiveFocus());
     EXPECT_FALSE(harness.find(QStringLiteral("placeholder:/"))->hasActiveFocus());
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
 }
 
 TEST_F(AppNavigation, SettingsOpenOverTheShellAndBackReturns)
