@@ -71,7 +71,11 @@ public:
             });
         };
         m_subscription = container.listen(provider, apply);
-        apply(container.read(provider));
+        try {
+            apply(container.read(provider));
+        } catch (...) {
+            setRows(0, [](int, int) { return QVariant(); }); // a failed build shows no rows
+        }
     }
 
     int count() const { return m_count; }

@@ -136,6 +136,15 @@ TEST(CellListModel, RowsAndRolesFollowTheCell)
     EXPECT_FALSE(model.data(model.index(7), titleRole).isValid());
 }
 
+TEST(CellListModel, FailedCellShowsNoRows)
+{
+    const fw::Provider<std::vector<int>> broken([](fw::Ref &) -> std::vector<int> { throw std::runtime_error("corrupt file"); });
+    fw::ProviderContainer c;
+    fw::CellListModel model;
+    model.bind(broken, {{"value", [](const int &v) { return v; }}}, c);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
 TEST(CellListModel, AsyncCellShowsNoRowsUntilData)
 {
     fw::ScopedFakeClock clock;
