@@ -58,7 +58,9 @@ QCoro::Task<HttpResponse> HttpNetworkClient::perform(HttpRequest request)
 {
     auto *exchange = new HttpNetworkExchange(this, std::move(request), options().followRedirects);
     m_running.push_back(exchange);
-    HttpExchangeResult result = co_await HttpExchangeAwaiter{exchange, {}};
+    // Named first: g++ 12 destroys a braced temporary awaiter twice.
+    HttpExchangeAwaiter awaiter{exchange, {}};
+    HttpExchangeResult result = co_await awaiter;
     if (result.error)
         throw std::move(*result.error);
     co_return std::move(*result.response);
