@@ -217,6 +217,7 @@ const QMap<QString, QStringList> &completeLanguages()
                                         QStringLiteral("serverStatusOnline"), QStringLiteral("serverStatusOnlineLatency"),
                                         QStringLiteral("settingsCategoryStorage")});
         m.insert(QStringLiteral("ru"), {});
+        m.insert(QStringLiteral("tr"), {});
         return m;
     }();
     return languages;
