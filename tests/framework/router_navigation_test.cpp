@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -575,6 +576,35 @@ TEST(Router, PushAndWaitCompletesWhenThePageCloses)
     delete doomed;
     EXPECT_TRUE(done);
     EXPECT_FALSE(answer.isValid());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Router, ModelsStayConsistentThroughEveryKindOfNavigation)
+{
+    Router router(routerTestTable());
+    using Mode = QAbstractItemModelTester::FailureReportingMode;
+    QAbstractItemModelTester pages(router.pages(), Mode::Fatal);
+    QAbstractItemModelTester branches(router.branches(), Mode::Fatal);
+    QAbstractItemModelTester dialogs(router.dialogs(), Mode::Fatal);
+    QAbstractItemModelTester live(router.branchStack(1), Mode::Fatal);
+
+    router.go(QStringLiteral("/live/category/1"));
+    router.push(QStringLiteral("/live/category/2"));
+    router.openDialog(testPage("D.qml"));
+    router.push(QStringLiteral("/player/live/1"));
+    router.replace(QStringLiteral("/player/live/2"));
+    router.pop();
+    router.pop();
+    router.switchBranch(3);
+    router.go(QStringLiteral("/offline/series/x/season/1"));
+    router.go(QStringLiteral("/offline/series/y"));
+    router.push(QStringLiteral("/nowhere"));
+    router.go(QStringLiteral("/"));
+    EXPECT_EQ(router.pages()->rowCount(), 1);
+    EXPECT_TRUE(router.pages()->data(router.pages()->index(0), RouterStackModel::TopRole).toBool());
 }
 
 } // namespace
