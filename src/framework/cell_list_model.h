@@ -65,9 +65,9 @@ public:
             auto rows = std::make_shared<const List>(list ? *list : List{});
             setRows(static_cast<int>(rows->size()), [rows, fns](int row, int role) -> QVariant {
                 const auto index = static_cast<std::size_t>(role - Qt::UserRole);
-                if (row < 0 || static_cast<std::size_t>(row) >= rows->size() || index >= fns->size())
+                if (row < 0 || row >= static_cast<int>(rows->size()) || index >= fns->size())
                     return {};
-                return (*fns)[index]((*rows)[static_cast<std::size_t>(row)]);
+                return (*fns)[index]((*rows)[row]);
             });
         };
         m_subscription = container.listen(provider, apply);

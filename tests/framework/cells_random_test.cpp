@@ -146,8 +146,9 @@ TEST(CellsRandom, EveryReadAndListenerMatchesRecomputationFromScratch)
                 clock->advance(0ms); // lets auto-dispose cells go
             }
             for (int j = 0; j < RandomGraph::kDerived; ++j) {
-                if (subs[static_cast<std::size_t>(j)])
+                if (subs[static_cast<std::size_t>(j)]) {
                     ASSERT_EQ(lastSeen[static_cast<std::size_t>(j)], graph.expected(RandomGraph::kSources + j, values)) << "listener " << j << " step " << step;
+                }
             }
         }
         for (int j = 0; j < RandomGraph::kDerived; ++j)
