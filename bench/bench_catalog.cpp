@@ -1,0 +1,125 @@
+// Live channel grouping at catalogue scale.
+// Aim: 100,000 provider streams grouped in under 1 s on one core, cost growing no faster than
+// n log n from 25,000 to 100,000 (a tenth of them under catch-all guide ids such as "none").
+
+#include "catalog_profile_preferences.h"
+#include "channel_brand_match.h"
+#include "live_channel_grouping.h"
+#include "stream_item.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+using tavoro::StreamItem;
+
+QList<StreamItem> generateLiveStreams(int count)
+{
+    static const char *brands[] = {"TF1", "France", "M6", "Canal+", "beIN Sports", "Sky Sports", "RMC Sport",
+                                   "Eurosport", "BBC", "ITV", "Sky News", "CNN", "Rai", "Mediaset", "ZDF", "ARD",
+                                   "TVE", "Antena", "DAZN", "Movistar", "Fox", "Discovery", "National Geographic",
+                                   "Disney", "Cartoon", "Nickelodeon", "MTV", "TLC", "Paramount", "Cinema",
+                                   "Ciné+", "OCS", "Arte", "LCI", "BFM TV", "CNews", "Al Jazeera", "TRT", "Star",
+                                   "Premier", "Sport TV", "ESPN", "TSN", "Sportsnet", "Viaplay", "SuperSport"};
+    static const char *themes[] = {"", "", "", " Sport", " Cinema", " News", " Kids", " Max", " Premium",
+                                   " Action", " Family", " Comedy", " Series", " Info", " Music", " Docs"};
+    static const char *prefixes[] = {"", "", "FR: ", "FR | ", "|UK| ", "UK: ", "DE| ", "US: ", "IT - ",
+                                     "ES: ", "|AR| ", "BE: ", "CA | ", "PT: "};
+    static const char *scopes[] = {"", "", "", "", " (FR)", " [UK]", " (BE)", " [DE]"};
+    static const char *qualities[] = {"", "", " HD", " FHD", " 4K", " SD", " UHD HEVC", " FHD H264", " HD 720p"};
+    static const char *backups[] = {"", "", "", "", "", " (BACKUP)", " Backup", " ALT", " [Server 2]", " BKP"};
+    static const char *catchAll[] = {"none", "0", "", "NULL", " none "};
+
+    std::mt19937 rng(7);
+    QList<StreamItem> out;
+    out.reserve(count);
+    // about 3 streams per channel, like a provider listing each channel per category and quality
+    const int channels = std::max(1, count / 3);
+    for (int i = 0; i < count; ++i) {
+        const int channel = int(rng() % unsigned(channels));
+        // a channel's own traits come from its number, so its streams agree on them
+        std::minstd_rand crng(unsigned(channel) + 1u);
+        QString name = QString::fromUtf8(prefixes[crng() % std::size(prefixes)]);
+        name += QString::fromUtf8(brands[crng() % std::size(brands)]);
+        name += QString::fromUtf8(themes[crng() % std::size(themes)]);
+        if (crng() % 3 == 0)
+            name += u' ' + QString::number(1 + crng() % 12);
+        if (crng() % 4 == 0)
+            name += u' ' + QString::number(channel % 997);
+        name += QString::fromUtf8(scopes[crng() % std::size(scopes)]);
+        name += QString::fromUtf8(qualities[rng() % std::size(qualities)]);
+        name += QString::fromUtf8(backups[rng() % std::size(backups)]);
+
+        StreamItem s;
+        s.streamId = 100000 + i;
+        s.name = name;
+        const unsigned guideKind = crng() % 10;
+        if (guideKind < 6)
+            s.epgChannelId = QStringLiteral("ch%1.tv").arg(channel);
+        else if (guideKind == 6)
+            s.epgChannelId = QString::fromUtf8(catchAll[rng() % std::size(catchAll)]);
+        out.append(std::move(s));
+    }
+    return out;
+}
+
+void BM_CanonicalLiveGroups(benchmark::State &state)
+{
+    const QList<StreamItem> streams = generateLiveStreams(int(state.range(0)));
+    tavoro::CatalogProfilePreferences prefs;
+    prefs.preferredLanguages = {QStringLiteral("fr-FR"), QStringLiteral("en-US")};
+    for (auto _ : state) {
+        const auto groups = tavoro::canonicalLiveGroups(streams, prefs);
+        benchmark::DoNotOptimize(groups.size());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * streams.size());
+}
+BENCHMARK(BM_CanonicalLiveGroups)
+    ->RangeMultiplier(2)
+    ->Range(25000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oNLogN);
+
+// Every stream under one catch-all guide id: the title clustering must stay near-linear.
+void BM_LiveKeysSingleCatchAllGuide(benchmark::State &state)
+{
+    QList<StreamItem> streams = generateLiveStreams(int(state.range(0)));
+    for (StreamItem &s : streams)
+        s.epgChannelId = QStringLiteral("none");
+    for (auto _ : state) {
+        const auto keys = tavoro::canonicalLiveChannelKeys(streams);
+        benchmark::DoNotOptimize(keys.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LiveKeysSingleCatchAllGuide)
+    ->RangeMultiplier(2)
+    ->Range(25000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oNLogN);
+
+// One search keystroke over 100,000 channels once the brand keys are cached.
+void BM_ThematicMatchCachedKeys(benchmark::State &state)
+{
+    const QList<StreamItem> streams = generateLiveStreams(100000);
+    tavoro::ChannelBrandKeyCache cache;
+    const auto id = [](const StreamItem &s) { return s.streamId; };
+    const auto name = [](const StreamItem &s) { return s.name; };
+    tavoro::matchThematicChannels(QStringList{QStringLiteral("warm up")}, streams, id, 12, name, cache,
+                                  QStringLiteral("v1"));
+    for (auto _ : state) {
+        const auto hits = tavoro::matchThematicChannels(QStringList{QStringLiteral("sky sports news")}, streams, id,
+                                                        12, name, cache, QStringLiteral("v1"));
+        benchmark::DoNotOptimize(hits.size());
+    }
+}
+BENCHMARK(BM_ThematicMatchCachedKeys)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

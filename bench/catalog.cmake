@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_catalog ${CMAKE_CURRENT_LIST_DIR}/bench_catalog.cpp)
+target_link_libraries(bench_catalog PRIVATE tavoro_core_catalog)

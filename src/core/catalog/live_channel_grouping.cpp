@@ -1,0 +1,282 @@
+#include "live_channel_grouping.h"
+
+#include "live_channel_title.h"
+#include "live_title_clusters.h"
+#include "text_utils.h"
+#include "title_normalization.h"
+
+#include "framework/background_job.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+namespace tavoro {
+
+namespace {
+
+constexpr qsizetype kLiveGroupsYieldEvery = 1000;
+
+struct LiveKeyWork {
+    QHash<qint64, QString> keyById;
+    // Per stream index, kept for the variant signals so the name is normalised once.
+    std::vector<QString> bareTitles;
+};
+
+struct LiveGuideBucket {
+    QString guide;
+    QList<qint64> ids;
+    QHash<qint64, QString> titleKeyById;
+};
+
+QString liveScopeKey(QStringView name)
+{
+    QStringList codes = liveChannelScopeTags(name);
+    std::sort(codes.begin(), codes.end());
+    return codes.join(u'+');
+}
+
+// The key of a stream without guide id and with a non-empty title key.
+QString liveTitleChannelKey(QStringView name, const QString &titleKey)
+{
+    const QString scope = liveScopeKey(name);
+    if (scope.isEmpty())
+        return QStringLiteral("title:") + titleKey;
+    return QStringLiteral("title:") + scope + u':' + titleKey;
+}
+
+LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams, bool keepBareTitles)
+{
+    LiveKeyWork work;
+    work.keyById.reserve(streams.size());
+    if (keepBareTitles)
+        work.bareTitles.resize(size_t(streams.size()));
+
+    // playlists list one channel many times under one name; normalise each name once
+    struct LiveNameFacts {
+        QString bare;
+        QString titleKey;
+        // the no-guide key, shared by every stream of that name
+        QString titleChannelKey;
+    };
+    QHash<QString, LiveNameFacts> factsByName;
+
+    QHash<QString, qsizetype> guideIndex;
+    std::vector<LiveGuideBucket> guides;
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        const StreamItem &stream = streams[i];
+        auto factsIt = factsByName.find(stream.name);
+        if (factsIt == factsByName.end()) {
+            QString bare = normalizeLiveChannelTitle(stream.name);
+            QString titleKey = normalizeForComparison(bare);
+            factsIt = factsByName.insert(stream.name, {std::move(bare), std::move(titleKey), {}});
+        }
+        if (keepBareTitles)
+            work.bareTitles[size_t(i)] = factsIt->bare;
+        const QString &titleKey = factsIt->titleKey;
+        const auto guide = liveChannelGuideId(stream);
+        if (!guide) {
+            if (titleKey.isEmpty()) {
+                work.keyById.insert(stream.streamId, QStringLiteral("live:") + QString::number(stream.streamId));
+                continue;
+            }
+            if (factsIt->titleChannelKey.isEmpty())
+                factsIt->titleChannelKey = liveTitleChannelKey(stream.name, titleKey);
+            work.keyById.insert(stream.streamId, factsIt->titleChannelKey);
+            continue;
+        }
+        auto git = guideIndex.constFind(*guide);
+        if (git == guideIndex.constEnd()) {
+            git = guideIndex.insert(*guide, qsizetype(guides.size()));
+            guides.push_back({*guide, {}, {}});
+        }
+        LiveGuideBucket &bucket = guides[size_t(git.value())];
+        if (!bucket.titleKeyById.contains(stream.streamId))
+            bucket.ids.append(stream.streamId);
+        bucket.titleKeyById.insert(stream.streamId, titleKey);
+    }
+
+    for (const LiveGuideBucket &bucket : guides) {
+        QStringList titles;
+        titles.reserve(bucket.titleKeyById.size());
+        for (const QString &t : bucket.titleKeyById)
+            titles.append(t);
+        const QHash<QString, QString> clusters = livegrouping::clusterCompatibleLiveTitles(titles);
+        const QString prefix = QStringLiteral("epg:") + bucket.guide + u':';
+        QHash<QString, QString> keyByCluster;
+        for (const qint64 id : bucket.ids) {
+            const QString cluster = clusters.value(bucket.titleKeyById.value(id));
+            auto key = keyByCluster.constFind(cluster);
+            if (key == keyByCluster.constEnd())
+                key = keyByCluster.insert(cluster, prefix + cluster);
+            work.keyById.insert(id, *key);
+        }
+    }
+    return work;
+}
+
+QString liveKeyOf(const LiveKeyWork &work, qint64 streamId)
+{
+    const auto it = work.keyById.constFind(streamId);
+    return it != work.keyById.constEnd() ? *it : QStringLiteral("live:") + QString::number(streamId);
+}
+
+}  // namespace
+
+std::optional<QString> liveChannelGuideId(const StreamItem &stream)
+{
+    if (!stream.epgChannelId)
+        return std::nullopt;
+    const QString id = textutil::trimmed(*stream.epgChannelId).toString().toLower();
+    if (id.isEmpty() || id == u"null")
+        return std::nullopt;
+    return id;
+}
+
+QHash<qint64, QString> canonicalLiveChannelKeys(const QList<StreamItem> &streams)
+{
+    return computeLiveKeys(streams, false).keyById;
+}
+
+QList<CanonicalCatalogGroup<StreamItem>> canonicalLiveGroups(const QList<StreamItem> &streams,
+                                                             const CatalogProfilePreferences &prefs)
+{
+    const LiveKeyWork work = computeLiveKeys(streams, true);
+
+    QHash<QString, qsizetype> bucketOf;
+    bucketOf.reserve(streams.size());
+    std::vector<std::vector<qsizetype>> buckets;
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        const QString key = liveKeyOf(work, streams[i].streamId);
+        auto it = bucketOf.constFind(key);
+        if (it == bucketOf.constEnd()) {
+            it = bucketOf.insert(key, qsizetype(buckets.size()));
+            buckets.emplace_back();
+        }
+        buckets[size_t(it.value())].push_back(i);
+    }
+
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
+    const DevicePlaybackCaps noLimits;
+    QList<CanonicalCatalogGroup<StreamItem>> groups;
+    groups.reserve(qsizetype(buckets.size()));
+    for (const auto &bucket : buckets) {
+        CanonicalCatalogGroup<StreamItem> group;
+        if (bucket.size() == 1) {
+            group.variants.append(streams[bucket.front()]);
+        } else {
+            std::vector<catalogvariant::ScoredVariantKey> keys;
+            keys.reserve(bucket.size());
+            for (const qsizetype i : bucket) {
+                const StreamItem &s = streams[i];
+                const auto sig = catalogvariant::liveSignalsWithBareTitle(s.name, work.bareTitles[size_t(i)]);
+                keys.push_back({i, catalogvariant::scoreForMedia(sig, prepared, noLimits, true),
+                                sig.qualityRank, sig.backupSource, s.streamId});
+            }
+            group.variants.reserve(qsizetype(bucket.size()));
+            for (const qsizetype i : catalogvariant::sortScoredVariants(std::move(keys)))
+                group.variants.append(streams[i]);
+        }
+        group.representative = group.variants.front();
+        groups.append(std::move(group));
+    }
+    return groups;
+}
+
+namespace livegrouping {
+
+StreamItem withChannelCatchup(const CanonicalCatalogGroup<StreamItem> &group)
+{
+    if (group.representative.tvArchive.value_or(0) >= 1)
+        return group.representative;
+    for (const StreamItem &v : group.variants)
+        if (v.tvArchive.value_or(0) > 0)
+            return group.representative.withCatchupOf(v);
+    return group.representative;
+}
+
+}  // namespace livegrouping
+
+QList<StreamItem> canonicalLiveStreams(const QList<StreamItem> &streams, const CatalogProfilePreferences &prefs)
+{
+    QList<StreamItem> out;
+    for (const auto &group : canonicalLiveGroups(streams, prefs))
+        out.append(livegrouping::withChannelCatchup(group));
+    return out;
+}
+
+QList<CanonicalLiveChannel> canonicalLiveChannels(const QList<StreamItem> &streams,
+                                                  const CatalogProfilePreferences &prefs)
+{
+    QList<CanonicalLiveChannel> out;
+    for (const auto &group : canonicalLiveGroups(streams, prefs)) {
+        CanonicalLiveChannel channel{livegrouping::withChannelCatchup(group), {}};
+        channel.streamIds.reserve(group.variants.size());
+        for (const StreamItem &v : group.variants)
+            channel.streamIds.append(v.streamId);
+        out.append(std::move(channel));
+    }
+    return out;
+}
+
+QList<StreamItem> LiveChannelGroups::variantsOf(qint64 streamId) const
+{
+    const auto key = keyByStreamId.constFind(streamId);
+    if (key == keyByStreamId.constEnd())
+        return {};
+    return streamsByKey.value(*key);
+}
+
+QHash<qint64, QString> liveChannelKeysInBackground(const LiveChannelKeysMessage &message)
+{
+    if (message.names.size() != message.ids.size() || message.guides.size() != message.ids.size())
+        throw std::invalid_argument("live channel keys: ids, names and guides differ in length");
+    QList<StreamItem> streams;
+    streams.reserve(message.ids.size());
+    for (qsizetype i = 0; i < message.ids.size(); ++i) {
+        StreamItem s;
+        s.streamId = message.ids[i];
+        s.name = message.names[i];
+        s.epgChannelId = message.guides[i];
+        streams.append(std::move(s));
+    }
+    return canonicalLiveChannelKeys(streams);
+}
+
+QCoro::Task<LiveChannelGroups> buildLiveChannelGroupsInBackground(QList<StreamItem> streams,
+                                                                  LiveChannelKeysCompute compute)
+{
+    LiveChannelKeysMessage message;
+    message.ids.reserve(streams.size());
+    message.names.reserve(streams.size());
+    message.guides.reserve(streams.size());
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        message.ids.append(streams[i].streamId);
+        message.names.append(streams[i].name);
+        message.guides.append(streams[i].epgChannelId);
+        if ((i + 1) % kLiveGroupsYieldEvery == 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+
+    QHash<qint64, QString> keys;
+    if (compute) {
+        keys = co_await compute(std::move(message));
+    } else {
+        keys = co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(message),
+                                            [](LiveChannelKeysMessage m) { return liveChannelKeysInBackground(m); });
+    }
+
+    LiveChannelGroups groups;
+    for (const StreamItem &s : std::as_const(streams)) {
+        const auto key = keys.constFind(s.streamId);
+        if (key != keys.constEnd())
+            groups.streamsByKey[*key].append(s);
+    }
+    groups.keyByStreamId = std::move(keys);
+    co_return groups;
+}
+
+}  // namespace tavoro

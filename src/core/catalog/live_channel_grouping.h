@@ -1,0 +1,107 @@
+#pragma once
+
+// Which provider streams are the same television channel (a channel key per stream), and the
+// live catalogue as one entry per channel with its sources best first.
+
+#include "catalog_profile_preferences.h"
+#include "catalog_variant_score.h"
+#include "stream_item.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavoro {
+
+// Trimmed, lower-cased epg_channel_id; none when missing, blank or "null".
+std::optional<QString> liveChannelGuideId(const StreamItem &stream);
+
+// Every stream's channel key: "epg:<guide>:<cluster title>", "title:[<scope>:]<title key>" or
+// "live:<id>".
+QHash<qint64, QString> canonicalLiveChannelKeys(const QList<StreamItem> &streams);
+
+QList<CanonicalCatalogGroup<StreamItem>> canonicalLiveGroups(const QList<StreamItem> &streams,
+                                                             const CatalogProfilePreferences &prefs);
+// Representatives, each with catch-up flags borrowed from a variant when it has none.
+QList<StreamItem> canonicalLiveStreams(const QList<StreamItem> &streams, const CatalogProfilePreferences &prefs);
+
+struct CanonicalLiveChannel {
+    StreamItem channel;
+    QList<qint64> streamIds;
+
+    bool operator==(const CanonicalLiveChannel &) const = default;
+};
+QList<CanonicalLiveChannel> canonicalLiveChannels(const QList<StreamItem> &streams,
+                                                  const CatalogProfilePreferences &prefs);
+
+// The live catalogue grouped once, for lookups by stream id.
+struct LiveChannelGroups {
+    QHash<qint64, QString> keyByStreamId;
+    QHash<QString, QList<StreamItem>> streamsByKey;
+
+    // The streams sharing the id's key (itself included), unsorted; empty for an unknown id.
+    QList<StreamItem> variantsOf(qint64 streamId) const;
+};
+
+// What crosses to the key worker: plain lists, one entry per stream.
+struct LiveChannelKeysMessage {
+    QList<qint64> ids;
+    QStringList names;
+    QList<std::optional<QString>> guides;
+};
+
+inline constexpr char kLiveChannelKeysJobLabel[] = "live_channel_keys";
+
+// The worker side: keys of minimal streams built from the message. Throws std::invalid_argument
+// when the lists differ in length.
+QHash<qint64, QString> liveChannelKeysInBackground(const LiveChannelKeysMessage &message);
+
+// Runs the key computation off the caller's thread; the catalogue job gate plugs in here under
+// kLiveChannelKeysJobLabel. Without one, the shared worker pool runs it.
+using LiveChannelKeysCompute = std::function<QCoro::Task<QHash<qint64, QString>>(LiveChannelKeysMessage)>;
+
+// Copies the streams' ids, names and guide ids (yielding to the event loop every 1,000 streams),
+// computes the keys in the background and indexes the streams by key.
+QCoro::Task<LiveChannelGroups> buildLiveChannelGroupsInBackground(QList<StreamItem> streams,
+                                                                  LiveChannelKeysCompute compute = {});
+
+namespace livegrouping {
+
+// Buckets by key in first-appearance order, items in list order, each bucket sorted best first.
+template<typename T, typename IdFn, typename KeyFn, typename SignalsFn>
+QList<CanonicalCatalogGroup<T>> canonicalGroups(const QList<T> &items, IdFn idOf, KeyFn keyOf,
+                                                const CatalogProfilePreferences &prefs, SignalsFn signalsOf,
+                                                const DevicePlaybackCaps &device = {}, bool stableAutoQuality = false)
+{
+    QHash<QString, qsizetype> bucketOf;
+    QList<QList<T>> buckets;
+    for (const T &item : items) {
+        const QString key = keyOf(item);
+        auto it = bucketOf.constFind(key);
+        if (it == bucketOf.constEnd()) {
+            it = bucketOf.insert(key, buckets.size());
+            buckets.append(QList<T>{});
+        }
+        buckets[it.value()].append(item);
+    }
+    QList<CanonicalCatalogGroup<T>> groups;
+    groups.reserve(buckets.size());
+    for (const QList<T> &bucket : std::as_const(buckets)) {
+        QList<T> variants = sortedVariants(bucket, idOf, prefs, signalsOf, device, stableAutoQuality);
+        if (variants.isEmpty())
+            continue;
+        groups.append({variants.front(), std::move(variants)});
+    }
+    return groups;
+}
+
+StreamItem withChannelCatchup(const CanonicalCatalogGroup<StreamItem> &group);
+
+}  // namespace livegrouping
+
+}  // namespace tavoro

@@ -1,0 +1,118 @@
+#include "variant_order.h"
+
+#include "catalog_variant_score.h"
+#include "es_regex.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tavoro {
+
+namespace {
+
+struct PlaybackRiskPatterns {
+    using R = EsRegex;
+    R hevc{uR"(\b(hevc|h\.?265|x265)\b)", R::CaseInsensitive};
+    R audioRisk{uR"(\b(eac3|e-ac-3|ec-3|ac3|dts|truehd|atmos|dolby)\b)", R::CaseInsensitive};
+    R hdr{uR"(\b(hdr|hdr10|hdr10\+|dolby\s*vision|dv)\b)", R::CaseInsensitive};
+    R safeVideo{uR"(\b(h\.?264|x264|avc)\b)", R::CaseInsensitive};
+
+    static const PlaybackRiskPatterns &get()
+    {
+        static const PlaybackRiskPatterns p;
+        return p;
+    }
+};
+
+QList<StreamItem> liveVariantMembers(const QList<StreamItem> &streams, qint64 selectedStreamId)
+{
+    const auto selected = std::find_if(streams.begin(), streams.end(),
+                                       [selectedStreamId](const StreamItem &s) { return s.streamId == selectedStreamId; });
+    if (selected == streams.end())
+        return {};
+    // a stream's key depends only on the streams of its own guide id
+    const auto guide = liveChannelGuideId(*selected);
+    QList<StreamItem> sameGuide;
+    for (const StreamItem &s : streams)
+        if (liveChannelGuideId(s) == guide)
+            sameGuide.append(s);
+    const QHash<qint64, QString> keys = canonicalLiveChannelKeys(sameGuide);
+    const QString selectedKey = keys.value(selectedStreamId);
+    QList<StreamItem> members;
+    for (const StreamItem &s : std::as_const(sameGuide))
+        if (keys.value(s.streamId) == selectedKey)
+            members.append(s);
+    return members;
+}
+
+}  // namespace
+
+QList<StreamItem> sortedLiveVariantsForStream(const QList<StreamItem> &streams, qint64 selectedStreamId,
+                                              const CatalogProfilePreferences &prefs,
+                                              const DevicePlaybackCaps &device, const LiveChannelGroups *groups)
+{
+    const QList<StreamItem> members =
+        groups ? groups->variantsOf(selectedStreamId) : liveVariantMembers(streams, selectedStreamId);
+    return sortedVariants(
+        members, [](const StreamItem &s) { return s.streamId; }, prefs,
+        [](const StreamItem &s) { return detectCatalogVariantSignals(s.name, CatalogSignalOptions::liveChannel()); }, device, true);
+}
+
+QList<StreamItem> sortedLiveVariantsForPlayback(const QList<StreamItem> &streams, qint64 selectedStreamId,
+                                                const CatalogProfilePreferences &prefs,
+                                                const DevicePlaybackCaps &device, const LiveChannelGroups *groups)
+{
+    QList<StreamItem> variants = sortedLiveVariantsForStream(streams, selectedStreamId, prefs, device, groups);
+    if (variants.size() < 2)
+        return variants;
+    const bool avoidHighQuality = prefs.qualityPreference != CatalogQualityPreference::best;
+    std::vector<std::pair<qint64, qsizetype>> risks;
+    risks.reserve(size_t(variants.size()));
+    for (qsizetype i = 0; i < variants.size(); ++i)
+        risks.emplace_back(variantorder::livePlaybackRiskScore(variants[i], device, avoidHighQuality), i);
+    std::sort(risks.begin(), risks.end());
+    QList<StreamItem> out;
+    out.reserve(variants.size());
+    for (const auto &[risk, i] : risks)
+        out.append(variants[i]);
+    return out;
+}
+
+namespace variantorder {
+
+qint64 livePlaybackRiskScore(const StreamItem &stream, const DevicePlaybackCaps &device, bool avoidHighQuality)
+{
+    const auto &p = PlaybackRiskPatterns::get();
+    const CatalogVariantSignals sig = detectCatalogVariantSignals(stream.name, CatalogSignalOptions::liveChannel());
+    const qint64 r = sig.qualityRank;
+    const QString text = stream.name + u' ' + sig.tags.join(u' ');
+
+    qint64 risk = (device.maxDecodeRank && r > 0 && r > *device.maxDecodeRank) ? 1000 : 0;
+    if (avoidHighQuality && device.maxDisplayRank && r > 0 && r > *device.maxDisplayRank)
+        risk += 60;
+    if (p.hevc.matches(text))
+        risk += 220;
+    if (p.audioRisk.matches(text))
+        risk += 130;
+    if (p.hdr.matches(text))
+        risk += 90;
+    if (sig.backupSource)
+        risk += 35;
+    if (!avoidHighQuality)
+        return risk;
+    if (r >= 500)
+        risk += 140;
+    else if (r >= 400)
+        risk += 80;
+    else if (r == 300)
+        risk -= 20;
+    else if (r == 200)
+        risk -= 10;
+    if (p.safeVideo.matches(text))
+        risk -= 35;
+    return risk;
+}
+
+}  // namespace variantorder
+
+}  // namespace tavoro

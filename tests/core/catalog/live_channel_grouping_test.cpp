@@ -1,0 +1,221 @@
+#include "catalog_test_printers.h"
+#include "live_channel_grouping.h"
+#include "live_title_clusters.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace tavoro;
+
+namespace {
+
+StreamItem stream(qint64 id, const QString &name, std::optional<QString> guide = std::nullopt)
+{
+    StreamItem s;
+    s.streamId = id;
+    s.name = name;
+    s.epgChannelId = std::move(guide);
+    return s;
+}
+
+CatalogProfilePreferences frenchPrefs()
+{
+    CatalogProfilePreferences p;
+    p.preferredLanguages = {QStringLiteral("fr-FR")};
+    return p;
+}
+
+QList<qint64> idsOf(const QList<StreamItem> &streams)
+{
+    QList<qint64> ids;
+    for (const auto &s : streams)
+        ids.append(s.streamId);
+    return ids;
+}
+
+}  // namespace
+
+TEST(LiveChannelGrouping, GuideIdIsTrimmedLowerCasedAndNullMeansNone)
+{
+    EXPECT_EQ(liveChannelGuideId(stream(1, "a", QStringLiteral("  TF1.fr "))), "tf1.fr");
+    for (const char16_t *none : {u"NULL", u"null", u"  ", u"", u" NuLl "})
+        EXPECT_EQ(liveChannelGuideId(stream(1, "a", QString::fromUtf16(none))), std::nullopt);
+    EXPECT_EQ(liveChannelGuideId(stream(1, "a")), std::nullopt);
+}
+
+TEST(LiveChannelGrouping, ChannelKeysFollowGuideTitleAndScope)
+{
+    const QList<StreamItem> streams{
+        stream(1, "TF1 HD", QStringLiteral("tf1.fr")),
+        stream(2, "TF1", QStringLiteral(" TF1.FR ")),
+        stream(3, "TF1 Series Films", QStringLiteral("tf1.fr")),
+        stream(4, "FR: TF1"),
+        stream(5, "TF1 (FR)"),
+        stream(6, "UK: Sky News"),
+        stream(7, "US: Sky News"),
+        stream(8, "TF1"),
+        stream(9, "HD", QStringLiteral("null")),
+        stream(10, "UK: Sky One (US)"),
+        stream(11, "beIN Sports 1", QStringLiteral("bein")),
+        stream(12, "beIN Sports 2", QStringLiteral("bein")),
+        stream(13, "beIN Sport 1", QStringLiteral("bein")),
+        stream(14, "M 6", QStringLiteral("m6")),
+        stream(15, "M6 HD", QStringLiteral("m6")),
+    };
+    const auto keys = canonicalLiveChannelKeys(streams);
+    const QHash<qint64, QString> expected{
+        {1, "epg:tf1.fr:tf1"},      {2, "epg:tf1.fr:tf1"},          {3, "epg:tf1.fr:tf1 series films"},
+        {4, "title:fr:tf1"},        {5, "title:fr:tf1"},            {6, "title:gb:sky news"},
+        {7, "title:us:sky news"},   {8, "title:tf1"},               {9, "live:9"},
+        {10, "title:gb+us:sky one"}, {11, "epg:bein:bein sport 1"}, {12, "epg:bein:bein sports 2"},
+        {13, "epg:bein:bein sport 1"}, {14, "epg:m6:m 6"},         {15, "epg:m6:m 6"},
+    };
+    EXPECT_EQ(keys.size(), expected.size());
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(keys.value(it.key()), it.value()) << "stream " << it.key();
+}
+
+TEST(LiveChannelGrouping, TitleWordsCompatibility)
+{
+    const struct {
+        const char16_t *a;
+        const char16_t *b;
+        bool compatible;
+    } cases[] = {
+        {u"sport", u"sports", true}, {u"sp", u"sport", true},     {u"s", u"sport", false},
+        {u"spo", u"sports", true},   {u"spor", u"sports", false}, {u"1", u"2", false},
+        {u"f1", u"f1", true},        {u"f1", u"f", false},        {u"ab", u"abc1", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(livegrouping::liveTitleWordsCompatible(c.a, c.b), c.compatible)
+            << QString::fromUtf16(c.a).toStdString() << " / " << QString::fromUtf16(c.b).toStdString();
+    EXPECT_TRUE(livegrouping::liveTitlesCompatible(u"m 6", u"m6"));
+    EXPECT_FALSE(livegrouping::liveTitlesCompatible(u"tf1", u"tf1 series films"));
+}
+
+TEST(LiveChannelGrouping, ClustersAreTransitiveAndKeyedBySmallestMember)
+{
+    // sporta ~ sport ~ sporti, while sporta and sporti are not compatible with each other
+    const auto clusters = livegrouping::clusterCompatibleLiveTitles({"sporta", "sport", "sporti", "news"});
+    EXPECT_FALSE(livegrouping::liveTitlesCompatible(u"sporta", u"sporti"));
+    EXPECT_EQ(clusters.value("sporta"), "sport");
+    EXPECT_EQ(clusters.value("sporti"), "sport");
+    EXPECT_EQ(clusters.value("news"), "news");
+}
+
+TEST(LiveChannelGrouping, IndexedClusteringMatchesPairwiseOnRandomTitles)
+{
+    std::mt19937 rng(11);
+    const char *words[] = {"sp", "spo", "spor", "sport", "sports", "sportsx", "news", "new", "ne", "1", "2",
+                           "f1", "m", "6", "tf", "tf1", "canal", "canals", "cana", "ca", "info", "infos"};
+    for (int round = 0; round < 20; ++round) {
+        QStringList titles;
+        const int n = 30 + int(rng() % 300);
+        for (int i = 0; i < n; ++i) {
+            QString t;
+            const int count = 1 + int(rng() % 3);
+            for (int w = 0; w < count; ++w) {
+                if (w)
+                    t += u' ';
+                t += QString::fromUtf8(words[rng() % std::size(words)]);
+            }
+            titles.append(t);
+        }
+        ASSERT_EQ(livegrouping::clusterCompatibleLiveTitles(titles),
+                  livegrouping::clusterCompatibleLiveTitlesPairwise(titles))
+            << "round " << round;
+    }
+}
+
+TEST(LiveChannelGrouping, CatchAllGuideIdWithManyUnrelatedTitlesStaysFast)
+{
+    QList<StreamItem> streams;
+    for (int i = 0; i < 20000; ++i)
+        streams.append(stream(i, QStringLiteral("Channel %1 %2").arg(QChar(u'a' + i % 26)).arg(i), QStringLiteral("none")));
+    streams.append(stream(50000, "Channel a 0 HD", QStringLiteral("none")));
+    const auto keys = canonicalLiveChannelKeys(streams);
+    EXPECT_EQ(keys.value(0), "epg:none:channel a 0");
+    EXPECT_EQ(keys.value(50000), "epg:none:channel a 0");
+    EXPECT_EQ(keys.value(1), "epg:none:channel b 1");
+}
+
+TEST(LiveChannelGrouping, GroupsInFirstAppearanceOrderWithVariantsBestFirst)
+{
+    const QList<StreamItem> streams{
+        stream(10, "TF1 4K", QStringLiteral("tf1.fr")),
+        stream(20, "UK: Sky News"),
+        stream(11, "FR: TF1 HD (BACKUP)", QStringLiteral("tf1.fr")),
+        stream(12, "FR: TF1 FHD", QStringLiteral("tf1.fr")),
+        stream(30, "HD"),
+    };
+    const auto groups = canonicalLiveGroups(streams, frenchPrefs());
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(idsOf(groups[0].variants), (QList<qint64>{12, 11, 10}));
+    EXPECT_EQ(groups[0].representative.streamId, 12);
+    EXPECT_EQ(idsOf(groups[1].variants), QList<qint64>{20});
+    EXPECT_EQ(idsOf(groups[2].variants), QList<qint64>{30});
+
+    const auto channels = canonicalLiveChannels(streams, frenchPrefs());
+    ASSERT_EQ(channels.size(), 3);
+    EXPECT_EQ(channels[0].streamIds, (QList<qint64>{12, 11, 10}));
+    EXPECT_EQ(channels[0].channel.streamId, 12);
+}
+
+TEST(LiveChannelGrouping, RepresentativeBorrowsTheFirstArchiveOfItsVariants)
+{
+    StreamItem best = stream(1, "FR: TF1 FHD", QStringLiteral("tf1.fr"));
+    best.streamIcon = QStringLiteral("http://logo/tf1.png");
+    StreamItem second = stream(2, "FR: TF1 HD", QStringLiteral("tf1.fr"));
+    second.tvArchive = 0;
+    StreamItem third = stream(3, "TF1 SD", QStringLiteral("tf1.fr"));
+    third.tvArchive = 1;
+    third.tvArchiveDuration = 7;
+    const QList<StreamItem> streams{third, second, best};
+
+    const auto reps = canonicalLiveStreams(streams, frenchPrefs());
+    ASSERT_EQ(reps.size(), 1);
+    EXPECT_EQ(reps[0].streamId, 1);
+    EXPECT_EQ(reps[0].name, "FR: TF1 FHD");
+    EXPECT_EQ(reps[0].streamIcon, best.streamIcon);
+    EXPECT_EQ(reps[0].tvArchive, 1);
+    EXPECT_EQ(reps[0].tvArchiveDuration, 7);
+
+    // a representative with its own archive keeps it
+    best.tvArchive = 2;
+    best.tvArchiveDuration = 3;
+    const auto own = canonicalLiveStreams({third, best}, frenchPrefs());
+    EXPECT_EQ(own[0].tvArchiveDuration, 3);
+}
+
+TEST(LiveChannelGrouping, BackgroundGroupsMatchTheDirectKeys)
+{
+    const QList<StreamItem> streams{
+        stream(1, "TF1 HD", QStringLiteral("tf1.fr")), stream(2, "FR: TF1"), stream(3, "TF1 (FR)"),
+        stream(4, "TF1", QStringLiteral("TF1.fr")),    stream(5, "M6"),
+    };
+    const LiveChannelGroups groups = tavoro::testing::runTask(buildLiveChannelGroupsInBackground(streams));
+    EXPECT_EQ(groups.keyByStreamId, canonicalLiveChannelKeys(streams));
+    EXPECT_EQ(idsOf(groups.variantsOf(4)), (QList<qint64>{1, 4}));
+    EXPECT_EQ(idsOf(groups.variantsOf(3)), (QList<qint64>{2, 3}));
+    EXPECT_EQ(idsOf(groups.variantsOf(5)), QList<qint64>{5});
+    EXPECT_TRUE(groups.variantsOf(99).isEmpty());
+
+    // a caller-supplied runner (the job gate) gets the plain lists
+    int runs = 0;
+    const LiveChannelKeysCompute gate = [&runs](LiveChannelKeysMessage m) -> QCoro::Task<QHash<qint64, QString>> {
+        ++runs;
+        co_return liveChannelKeysInBackground(m);
+    };
+    const auto gated = tavoro::testing::runTask(buildLiveChannelGroupsInBackground(streams, gate));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(gated.keyByStreamId, groups.keyByStreamId);
+
+    LiveChannelKeysMessage broken;
+    broken.ids = {1, 2};
+    broken.names = {QStringLiteral("a")};
+    broken.guides = {std::nullopt, std::nullopt};
+    EXPECT_THROW(liveChannelKeysInBackground(broken), std::invalid_argument);
+}

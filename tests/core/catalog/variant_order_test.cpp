@@ -1,0 +1,126 @@
+#include "catalog_test_printers.h"
+#include "variant_order.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+
+namespace {
+
+StreamItem stream(qint64 id, const QString &name, std::optional<QString> guide = std::nullopt)
+{
+    StreamItem s;
+    s.streamId = id;
+    s.name = name;
+    s.epgChannelId = std::move(guide);
+    return s;
+}
+
+CatalogProfilePreferences prefsWith(CatalogQualityPreference quality)
+{
+    CatalogProfilePreferences p;
+    p.preferredLanguages = {QStringLiteral("fr-FR")};
+    p.qualityPreference = quality;
+    return p;
+}
+
+QList<qint64> idsOf(const QList<StreamItem> &streams)
+{
+    QList<qint64> ids;
+    for (const auto &s : streams)
+        ids.append(s.streamId);
+    return ids;
+}
+
+}  // namespace
+
+TEST(VariantOrder, RiskOfWorkedExamples)
+{
+    const struct {
+        QString name;
+        qint64 risk;
+    } cases[] = {
+        {"TF1 FHD", -20},       {"TF1 HD", -10},  {"TF1 FHD H264", -55},         {"TF1 4K HEVC", 300},
+        {"TF1 UHD HDR10 EAC3", 300}, {"TF1 HD BACKUP", 25}, {"TF1", 0}, {"TF1 8K", 140},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(variantorder::livePlaybackRiskScore(stream(1, c.name), {}, true), c.risk) << c.name.toStdString();
+    // with the best quality wanted, quality and safe video do not count
+    EXPECT_EQ(variantorder::livePlaybackRiskScore(stream(1, "TF1 FHD H264"), {}, false), 0);
+    EXPECT_EQ(variantorder::livePlaybackRiskScore(stream(1, "TF1 4K HEVC"), {}, false), 220);
+    // beyond the device
+    EXPECT_EQ(variantorder::livePlaybackRiskScore(stream(1, "TF1 4K"), {300, std::nullopt}, true), 1080);
+    EXPECT_EQ(variantorder::livePlaybackRiskScore(stream(1, "TF1 4K"), {std::nullopt, 300}, true), 140);
+    EXPECT_EQ(variantorder::livePlaybackRiskScore(stream(1, "TF1 4K"), {std::nullopt, 300}, false), 0);
+}
+
+TEST(VariantOrder, PlaybackPutsSafeSourcesBeforeRiskyOnes)
+{
+    const QList<StreamItem> streams{
+        stream(1, "FR: TF1 4K HEVC", QStringLiteral("tf1.fr")),
+        stream(2, "FR: TF1 HD", QStringLiteral("tf1.fr")),
+        stream(3, "FR: TF1 FHD", QStringLiteral("tf1.fr")),
+        stream(4, "FR: France 2", QStringLiteral("france2.fr")),
+        stream(5, "FR: TF1 FHD BACKUP", QStringLiteral("tf1.fr")),
+    };
+    const auto prefs = prefsWith(CatalogQualityPreference::automatic);
+    // variant order: FHD 1100, FHD backup 1072, HD 1040, 4K 1010
+    EXPECT_EQ(idsOf(sortedLiveVariantsForStream(streams, 2, prefs, {})), (QList<qint64>{3, 5, 2, 1}));
+    // risks: FHD -20, HD -10, FHD backup 15, 4K HEVC 300
+    EXPECT_EQ(idsOf(sortedLiveVariantsForPlayback(streams, 2, prefs, {})), (QList<qint64>{3, 2, 5, 1}));
+    EXPECT_TRUE(sortedLiveVariantsForPlayback(streams, 99, prefs, {}).isEmpty());
+    EXPECT_EQ(idsOf(sortedLiveVariantsForPlayback(streams, 4, prefs, {})), QList<qint64>{4});
+}
+
+TEST(VariantOrder, BestPreferenceKeepsVariantOrderOnEqualRisk)
+{
+    const QList<StreamItem> streams{
+        stream(1, "FR: TF1 FHD H264", QStringLiteral("tf1.fr")),
+        stream(2, "FR: TF1 FHD", QStringLiteral("tf1.fr")),
+    };
+    const auto prefs = prefsWith(CatalogQualityPreference::best);
+    const auto variants = idsOf(sortedLiveVariantsForStream(streams, 1, prefs, {}));
+    EXPECT_EQ(idsOf(sortedLiveVariantsForPlayback(streams, 1, prefs, {})), variants);
+    EXPECT_EQ(variants, (QList<qint64>{1, 2}));
+}
+
+TEST(VariantOrder, DecodeLimitSendsUltraHdLast)
+{
+    const QList<StreamItem> streams{
+        stream(1, "FR: TF1 8K", QStringLiteral("tf1.fr")),
+        stream(2, "FR: TF1 4K", QStringLiteral("tf1.fr")),
+        stream(3, "FR: TF1 SD", QStringLiteral("tf1.fr")),
+    };
+    const auto ordered =
+        sortedLiveVariantsForPlayback(streams, 1, prefsWith(CatalogQualityPreference::best), {300, std::nullopt});
+    EXPECT_EQ(ordered.front().streamId, 3);
+}
+
+TEST(VariantOrder, WithoutGuideIdVariantsComeFromTitleAndScope)
+{
+    const QList<StreamItem> streams{
+        stream(1, "FR: TF1 HD"),
+        stream(2, "TF1 (FR) FHD"),
+        stream(3, "UK: TF1"),
+        stream(4, "TF1 HD", QStringLiteral("tf1.fr")),
+    };
+    const auto prefs = prefsWith(CatalogQualityPreference::automatic);
+    EXPECT_EQ(idsOf(sortedLiveVariantsForStream(streams, 1, prefs, {})), (QList<qint64>{2, 1}));
+}
+
+TEST(VariantOrder, PrecomputedGroupsGiveTheSameMembers)
+{
+    const QList<StreamItem> streams{
+        stream(1, "FR: TF1 HD", QStringLiteral("tf1.fr")),
+        stream(2, "TF1 FHD", QStringLiteral("tf1.fr")),
+        stream(3, "M6", QStringLiteral("m6.fr")),
+    };
+    LiveChannelGroups groups;
+    groups.keyByStreamId = canonicalLiveChannelKeys(streams);
+    for (const auto &s : streams)
+        groups.streamsByKey[groups.keyByStreamId.value(s.streamId)].append(s);
+    const auto prefs = prefsWith(CatalogQualityPreference::automatic);
+    EXPECT_EQ(idsOf(sortedLiveVariantsForStream({}, 2, prefs, {}, &groups)),
+              idsOf(sortedLiveVariantsForStream(streams, 2, prefs, {})));
+    EXPECT_TRUE(sortedLiveVariantsForStream({}, 42, prefs, {}, &groups).isEmpty());
+}
