@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"UnknownTypeByte", QByteArray("\x01\x01x\x0d", 4), true},
                       UnreadableCase{"UnknownRecordType", QByteArray("\x01\x01x\x29", 4), true},
                       UnreadableCase{"InvalidUtf8Text", QByteArray("\x01\x01x\x04\x02\x00\x00\x00\xc3\x28", 10), false},
-                      UnreadableCase{"ValueRunsPastFrame", QByteArray("\x01\x01x\x04\x09\x00\x00\x00ab", 10), false},
+                      UnreadableCase{"ValueRunsPastFrame", QByteArray("\x01\x01x\x04\x09\x00\x00\x00" "ab", 10), false},
                       UnreadableCase{"CredentialWithoutUsername",
                                      QByteArray("\x01\x01x\x20\x01\x00\x04\x01\x00\x00\x00h", 12), false}),
     [](const auto &info) { return std::string(info.param.name); });
