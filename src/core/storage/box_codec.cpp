@@ -148,13 +148,15 @@ void BoxWriter::writeDouble(double v)
     m_out.append(buf, 8);
 }
 
-void BoxWriter::writeText(const QString &text)
+namespace {
+
+// Appends the UTF-8 form of text (a lone surrogate becomes U+FFFD); returns its byte count.
+qsizetype boxAppendUtf8(QByteArray &buffer, const QString &text)
 {
-    // Encoded in place behind the count; a lone surrogate becomes U+FFFD.
-    const qsizetype countAt = m_out.size();
+    const qsizetype at = buffer.size();
     const qsizetype n = text.size();
-    m_out.resize(countAt + 4 + 3 * n);
-    auto *out = reinterpret_cast<unsigned char *>(m_out.data() + countAt + 4);
+    buffer.resize(at + 3 * n);
+    auto *out = reinterpret_cast<unsigned char *>(buffer.data() + at);
     unsigned char *const start = out;
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0; i < n; ++i) {
@@ -184,8 +186,18 @@ void BoxWriter::writeText(const QString &text)
         *out++ = uchar(0x80 | ((c >> 6) & 0x3F));
         *out++ = uchar(0x80 | (c & 0x3F));
     }
-    const quint32 bytes = quint32(out - start);
-    m_out.resize(countAt + 4 + qsizetype(bytes));
+    const qsizetype bytes = qsizetype(out - start);
+    buffer.resize(at + bytes);
+    return bytes;
+}
+
+} // namespace
+
+void BoxWriter::writeText(const QString &text)
+{
+    const qsizetype countAt = m_out.size();
+    m_out.append(4, '\0');
+    const quint32 bytes = quint32(boxAppendUtf8(m_out, text));
     qToLittleEndian(bytes, m_out.data() + countAt);
 }
 
@@ -196,12 +208,15 @@ void BoxWriter::writeKey(const BoxKey &key)
         writeUint32(key.number());
         return;
     }
-    const QByteArray utf8 = key.text().toUtf8();
-    if (utf8.size() > boxformat::kMaxTextKeyBytes)
-        throw BoxError(QStringLiteral("Text key is longer than 255 UTF-8 bytes (%1)").arg(utf8.size()));
+    const qsizetype start = m_out.size();
     writeByte(boxformat::kKeyText);
-    writeByte(quint8(utf8.size()));
-    m_out.append(utf8);
+    writeByte(0);
+    const qsizetype bytes = boxAppendUtf8(m_out, key.text());
+    if (bytes > boxformat::kMaxTextKeyBytes) {
+        m_out.truncate(start);
+        throw BoxError(QStringLiteral("Text key is longer than 255 UTF-8 bytes (%1)").arg(bytes));
+    }
+    m_out[start + 1] = char(quint8(bytes));
 }
 
 void BoxWriter::writeValue(const BoxValue &value)

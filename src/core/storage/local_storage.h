@@ -10,6 +10,7 @@
 #include "core/models/credential.h"
 #include "core/profiles/viewer_profile.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -121,6 +122,11 @@ public:
     std::optional<QString> getTmdbApiKey() const;
 
     QString getOrCreateRemoteDeviceId();
+
+    // ---- Xtream rate-limit pause ("xtream_paused_until_" + account key, epoch ms UTC)
+    // None when absent, not a positive integer, or unreadable.
+    std::optional<QDateTime> getXtreamPausedUntil(const QString &accountKey) const;
+    QCoro::Task<> setXtreamPausedUntil(QString accountKey, QDateTime until);
 
     // ---- value coercions for loosely typed values from the account backend
     static qint64 _readIntValue(const QVariant &value);
