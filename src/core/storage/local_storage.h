@@ -1,6 +1,8 @@
 // LocalStorage: the single owner of the key-value store. Opens the eight boxes at start-up,
 // scopes per-profile data by the active viewer profile (or one named for a task), and keeps
 // provider passwords, account tokens and the TMDB key in the secure store, never in box files.
+// Operation families (history, favourites, caches, preferences) are further members of this
+// class, each family in its own local_storage_<family>.cpp beside this file.
 #pragma once
 
 #include "async_mutex.h"
