@@ -1,0 +1,118 @@
+// The one process-wide limit on heavy background computations (catalogue builds, list decoding,
+// grouping, home and discovery rows, ...): 1, 2 or 3 jobs at once by processor count. Urgent
+// jobs go to the front of the queue; background jobs wait until the gate has been idle for 3 s.
+// All gate calls run on the main thread; only the jobs' workers run in parallel.
+#pragma once
+
+#include "framework/background_job.h"
+#include "framework/clock.h"
+#include "framework/worker_pool.h"
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace tavoro {
+
+enum class GatePriority { normal, urgent, background };
+
+class CatalogComputeGate {
+public:
+    static constexpr fw::Millis kBackgroundQuietPeriod{3000};
+
+    // processorCount <= 0 asks the platform.
+    explicit CatalogComputeGate(int processorCount = 0);
+    ~CatalogComputeGate();
+    CatalogComputeGate(const CatalogComputeGate &) = delete;
+    CatalogComputeGate &operator=(const CatalogComputeGate &) = delete;
+
+    // Created at first use with the platform's processor count; lives for the process.
+    static CatalogComputeGate &instance();
+    static int slotsForProcessors(int processorCount);
+
+    // Runs job() (an awaitable task factory) in a slot; gives its result or failure unchanged.
+    template<typename Job>
+    auto run(Job job, QString label, GatePriority priority = GatePriority::normal) -> std::invoke_result_t<Job &>
+    {
+        using R = typename std::invoke_result_t<Job &>::value_type;
+        const Admission admission = co_await enter(priority);
+        if constexpr (std::is_void_v<R>) {
+            try {
+                co_await job();
+            } catch (...) {
+                leave(label, admission);
+                throw;
+            }
+            leave(label, admission);
+        } else {
+            std::optional<R> result;
+            try {
+                result.emplace(co_await job());
+            } catch (...) {
+                leave(label, admission);
+                throw;
+            }
+            leave(label, admission);
+            co_return std::move(*result);
+        }
+    }
+
+    // Runs fn(message) on a fresh worker of the gate's pool at normal priority.
+    template<typename Input, typename Fn>
+    auto compute(Fn fn, Input message, QString label)
+    {
+        return run(
+            [this, fn = std::move(fn), message = std::move(message)]() mutable {
+                return fw::runInBackground(m_pool, std::move(message), std::move(fn));
+            },
+            std::move(label));
+    }
+
+    // Completes when no job runs or waits and 3 s have passed since the last request or end.
+    QCoro::Task<> awaitQuiet();
+
+    int maxConcurrency() const { return m_maxConcurrency; }
+    bool hasSpareSlot() const { return m_maxConcurrency > 1; }
+    int active() const { return m_active; }
+    int queued() const { return int(m_waiters.size()); }
+
+    // Where the "[GATE] ..." lines go; the console by default.
+    void setLogSink(std::function<void(const QString &)> sink);
+
+    // ---- steps of a job, public for the template above
+    struct Admission {
+        fw::Millis requestedAt{0};
+        fw::Millis startedAt{0};
+    };
+    QCoro::Task<Admission> enter(GatePriority priority);
+    void leave(const QString &label, const Admission &admission);
+
+private:
+    struct Waiter {
+        std::coroutine_handle<> handle;
+        bool granted{false};
+    };
+    struct WaiterAwaiter;
+
+    fw::Millis now() const;
+    void log(const QString &line) const;
+
+    int m_maxConcurrency;
+    int m_active{0};
+    std::deque<std::shared_ptr<Waiter>> m_waiters;
+    fw::Millis m_origin{0};
+    fw::Millis m_lastActivity{0};
+    std::function<void(const QString &)> m_logSink;
+    QObject m_context;
+    fw::WorkerPool m_pool;
+};
+
+} // namespace tavoro

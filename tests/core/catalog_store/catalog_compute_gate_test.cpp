@@ -1,0 +1,162 @@
+#include "core/catalog_store/catalog_compute_gate.h"
+
+#include "framework/clock.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Jobs that run until the fake clock passes their length; their start and end are recorded.
+class GateFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gate = std::make_unique<CatalogComputeGate>(4);
+        gate->setLogSink([this](const QString &line) { logs.append(line); });
+    }
+
+    QCoro::Task<int> job(QString name, fw::Millis length, bool fail = false)
+    {
+        started.append(name);
+        co_await fw::Clock::instance().delay(length);
+        finished.append(name);
+        if (fail)
+            throw std::runtime_error("job failed");
+        co_return 1;
+    }
+
+    void launch(const QString &name, fw::Millis length, GatePriority priority = GatePriority::normal, bool fail = false)
+    {
+        auto task = [](CatalogComputeGate *g, GateFixture *self, QString name, fw::Millis length, GatePriority p,
+                       bool fail) -> QCoro::Task<> {
+            try {
+                // Named first: g++ 12 may destroy temporaries of a co_await operand twice.
+                auto body = [=] { return self->job(name, length, fail); };
+                auto gated = g->run(std::move(body), name, p);
+                co_await std::move(gated);
+            } catch (const std::exception &) {
+                self->failed.append(name);
+            }
+        }(gate.get(), this, name, length, priority, fail);
+        tasks.push_back(std::move(task));
+        settle();
+    }
+
+    // Lets queued resumptions run.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void advance(fw::Millis by)
+    {
+        clock->advance(by);
+        settle();
+    }
+
+    fw::ScopedFakeClock clock;
+    std::unique_ptr<CatalogComputeGate> gate;
+    std::vector<QCoro::Task<>> tasks;
+    QStringList started, finished, failed, logs;
+};
+
+} // namespace
+
+TEST(CatalogComputeGateSlots, FollowTheProcessorCount)
+{
+    struct Case {
+        int processors, slotCount;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{6, 2}, Case{7, 3}, Case{8, 3}, Case{64, 3}}) {
+        CatalogComputeGate gate(c.processors);
+        EXPECT_EQ(gate.maxConcurrency(), c.slotCount) << c.processors;
+        EXPECT_EQ(gate.hasSpareSlot(), c.slotCount > 1);
+    }
+}
+
+TEST_F(GateFixture, WithFourProcessorsTheThirdJobWaitsForASlot)
+{
+    launch("a", 100ms);
+    launch("b", 200ms);
+    launch("c", 50ms);
+    EXPECT_EQ(started, (QStringList{"a", "b"}));
+    EXPECT_EQ(gate->active(), 2);
+    EXPECT_EQ(gate->queued(), 1);
+    advance(100ms);
+    EXPECT_EQ(started, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(gate->active(), 2) << "the slot passed straight to the waiter";
+    advance(200ms);
+    EXPECT_EQ(finished, (QStringList{"a", "c", "b"}));
+    EXPECT_EQ(gate->active(), 0);
+    ASSERT_EQ(logs.size(), 3);
+    EXPECT_EQ(logs[0], "[GATE] a waited=0ms ran=100ms active=2 queued=0");
+    EXPECT_TRUE(logs[1].startsWith("[GATE] c waited=100ms ran=50ms")) << logs[1].toStdString();
+}
+
+TEST_F(GateFixture, UrgentJobsJumpTheQueueNewestFirst)
+{
+    launch("run1", 100ms);
+    launch("run2", 100ms);
+    launch("normal1", 10ms);
+    launch("normal2", 10ms);
+    launch("urgent1", 10ms, GatePriority::urgent);
+    launch("urgent2", 10ms, GatePriority::urgent);
+    advance(100ms);
+    EXPECT_EQ(started.mid(2), (QStringList{"urgent2", "urgent1"}));
+    advance(10ms);
+    EXPECT_EQ(started.mid(2), (QStringList{"urgent2", "urgent1", "normal1", "normal2"}));
+}
+
+TEST_F(GateFixture, AFailingJobFreesItsSlotAndIsLogged)
+{
+    launch("bad", 10ms, GatePriority::normal, true);
+    launch("b", 100ms);
+    launch("c", 10ms);
+    advance(10ms);
+    EXPECT_EQ(failed, QStringList{"bad"});
+    EXPECT_TRUE(started.contains("c"));
+    EXPECT_TRUE(logs.first().startsWith("[GATE] bad waited=0ms ran=10ms"));
+}
+
+TEST_F(GateFixture, BackgroundJobWaitsForThreeQuietSeconds)
+{
+    advance(10s); // the gate has long been idle
+    launch("warm", 100ms);
+    advance(100ms); // ends at T
+    advance(1s);
+    launch("bg", 10ms, GatePriority::background);
+    EXPECT_TRUE(!started.contains("bg"));
+    advance(1999ms);
+    EXPECT_TRUE(!started.contains("bg"));
+    advance(1ms);
+    EXPECT_TRUE(started.contains("bg")) << "starts 3 s after the last job ended";
+}
+
+TEST_F(GateFixture, BackgroundJobRequestedWhileBusyWaitsInStepsUntilIdleAndQuiet)
+{
+    advance(10s);
+    launch("long", 4s);
+    launch("bg", 10ms, GatePriority::background);
+    advance(3s);
+    EXPECT_FALSE(started.contains("bg")); // busy at 3 s: waits another 3 s
+    advance(1s);                           // "long" ends at 4 s
+    advance(2s);                           // 6 s: idle, but only 2 s quiet
+    EXPECT_FALSE(started.contains("bg"));
+    advance(1s);                           // 7 s: 3 s quiet
+    EXPECT_TRUE(started.contains("bg"));
+}
+
+TEST_F(GateFixture, ComputeRunsTheCallbackOnAWorker)
+{
+    const int result = tavoro::testing::runTask(gate->compute([](int n) { return n * 2; }, 21, QStringLiteral("double")));
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(logs.last().startsWith("[GATE] double waited=0ms"));
+}
