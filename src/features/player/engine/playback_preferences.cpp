@@ -1,27 +1,6 @@
 #include "playback_preferences.h"
 
-#include <array>
-#include <utility>
-
 namespace tavoro {
-
-namespace {
-
-constexpr std::array<std::pair<AudioPreset, const char *>, 5> kAudioPresetNames{{
-    {AudioPreset::original, "original"},
-    {AudioPreset::clearVoice, "clearVoice"},
-    {AudioPreset::lessBass, "lessBass"},
-    {AudioPreset::moreBass, "moreBass"},
-    {AudioPreset::softTreble, "softTreble"},
-}};
-
-constexpr std::array<std::pair<SubtitleSize, const char *>, 3> kSubtitleSizeNames{{
-    {SubtitleSize::small, "small"},
-    {SubtitleSize::medium, "medium"},
-    {SubtitleSize::large, "large"},
-}};
-
-} // namespace
 
 std::vector<EqualizerBand> audioPresetBands(AudioPreset preset)
 {
@@ -39,38 +18,6 @@ std::vector<EqualizerBand> audioPresetBands(AudioPreset preset)
         return {{3500, 1, -3, C::all}, {9000, 0.7, -6, C::all}};
     }
     return {};
-}
-
-QString audioPresetName(AudioPreset preset)
-{
-    for (const auto &[value, name] : kAudioPresetNames)
-        if (value == preset)
-            return QString::fromLatin1(name);
-    return QStringLiteral("original");
-}
-
-std::optional<AudioPreset> audioPresetFromName(const QString &name)
-{
-    for (const auto &[value, text] : kAudioPresetNames)
-        if (name == QLatin1String(text))
-            return value;
-    return std::nullopt;
-}
-
-SubtitleSize subtitleSizeFromName(const QString &name)
-{
-    for (const auto &[value, text] : kSubtitleSizeNames)
-        if (name == QLatin1String(text))
-            return value;
-    return SubtitleSize::medium;
-}
-
-QString subtitleSizeName(SubtitleSize size)
-{
-    for (const auto &[value, text] : kSubtitleSizeNames)
-        if (value == size)
-            return QString::fromLatin1(text);
-    return QStringLiteral("medium");
 }
 
 } // namespace tavoro

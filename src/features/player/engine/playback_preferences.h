@@ -1,6 +1,8 @@
-// The playback preferences the engine reads: equaliser presets with their bands and the
-// subtitle size setting. Stored values and per-profile cells live with the preferences.
+// The equaliser bands of each sound preset. The presets, the subtitle sizes and their stored
+// values and cells live with the preferences.
 #pragma once
+
+#include "core/prefs/playback_preference_values.h"
 
 #include <QString>
 
@@ -18,17 +20,7 @@ struct EqualizerBand {
     EqualizerChannels channels{EqualizerChannels::all};
 };
 
-enum class AudioPreset { original, clearVoice, lessBass, moreBass, softTreble };
-
 // The bands of a preset in order; `original` has none.
 std::vector<EqualizerBand> audioPresetBands(AudioPreset preset);
-QString audioPresetName(AudioPreset preset);
-std::optional<AudioPreset> audioPresetFromName(const QString &name);
-
-enum class SubtitleSize { small, medium, large };
-
-// Absent or unknown names read as `medium`.
-SubtitleSize subtitleSizeFromName(const QString &name);
-QString subtitleSizeName(SubtitleSize size);
 
 } // namespace tavoro

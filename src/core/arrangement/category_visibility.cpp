@@ -1,0 +1,151 @@
+#include "category_visibility.h"
+
+#include "core/prefs/preference_keys.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+QString categoryVisibilityTextOf(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
+    }
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    default:
+        return QString::fromUtf8(QJsonDocument::fromVariant(v.toVariant()).toJson(QJsonDocument::Compact));
+    }
+}
+
+QString categoryVisibilityJsonList(const QStringList &ids)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
+}
+
+void categoryVisibilityWriteOrder(LocalStorage &storage, const QString &key, const QStringList &ids)
+{
+    QVariantList values;
+    for (const QString &id : ids)
+        values.append(id);
+    storage.writePreference(key, BoxValue(categoryVisibilityJsonList(normalizeCategoryOrderIds(values))));
+}
+
+} // namespace
+
+QStringList normalizeCategoryOrderIds(const QVariantList &values)
+{
+    return LocalStorage::normalizeCategoryIdList(values);
+}
+
+QSet<QString> _readIdSet(const LocalStorage &storage, const QString &fullKey)
+{
+    std::optional<BoxValue> stored;
+    try {
+        stored = storage.readPreference(fullKey);
+    } catch (const std::exception &) {
+        return {};
+    }
+    const auto text = stored ? stored->toText() : std::nullopt;
+    if (!text || text->isEmpty())
+        return {};
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return {};
+    QSet<QString> out;
+    for (const QJsonValue &v : doc.array())
+        out.insert(categoryVisibilityTextOf(v));
+    return out;
+}
+
+QSet<QString> _readScopedIdSet(const LocalStorage &storage, const QString &baseKey)
+{
+    const auto key = storage._profilePreferenceKey(baseKey);
+    return key ? _readIdSet(storage, *key) : QSet<QString>();
+}
+
+void _writeScopedIdSet(LocalStorage &storage, const QString &baseKey, const QSet<QString> &ids)
+{
+    const auto key = storage._profilePreferenceKey(baseKey);
+    if (!key)
+        return;
+    QStringList sorted(ids.cbegin(), ids.cend());
+    std::sort(sorted.begin(), sorted.end());
+    storage.writePreference(*key, BoxValue(categoryVisibilityJsonList(sorted)));
+}
+
+QSet<QString> getHiddenLiveCategoryIds(const LocalStorage &s) { return _readScopedIdSet(s, prefkeys::liveHiddenCategoryIds); }
+QSet<QString> getHiddenSeriesCategoryIds(const LocalStorage &s) { return _readScopedIdSet(s, prefkeys::seriesHiddenCategoryIds); }
+QSet<QString> getHiddenVodCategoryIds(const LocalStorage &s) { return _readScopedIdSet(s, prefkeys::vodHiddenCategoryIds); }
+void setHiddenLiveCategoryIds(LocalStorage &s, const QSet<QString> &ids) { _writeScopedIdSet(s, prefkeys::liveHiddenCategoryIds, ids); }
+void setHiddenSeriesCategoryIds(LocalStorage &s, const QSet<QString> &ids) { _writeScopedIdSet(s, prefkeys::seriesHiddenCategoryIds, ids); }
+void setHiddenVodCategoryIds(LocalStorage &s, const QSet<QString> &ids) { _writeScopedIdSet(s, prefkeys::vodHiddenCategoryIds, ids); }
+QStringList getLiveCategoryOrderIds(const LocalStorage &s) { return s._readIdList(prefkeys::liveCategoryOrderIds); }
+QStringList getSeriesCategoryOrderIds(const LocalStorage &s) { return s._readIdList(prefkeys::seriesCategoryOrderIds); }
+QStringList getVodCategoryOrderIds(const LocalStorage &s) { return s._readIdList(prefkeys::vodCategoryOrderIds); }
+void setLiveCategoryOrderIds(LocalStorage &s, const QStringList &ids) { categoryVisibilityWriteOrder(s, prefkeys::liveCategoryOrderIds, ids); }
+void setSeriesCategoryOrderIds(LocalStorage &s, const QStringList &ids) { categoryVisibilityWriteOrder(s, prefkeys::seriesCategoryOrderIds, ids); }
+void setVodCategoryOrderIds(LocalStorage &s, const QStringList &ids) { categoryVisibilityWriteOrder(s, prefkeys::vodCategoryOrderIds, ids); }
+
+QCoro::Task<> _migrateLegacyHiddenCategoriesIfNeeded(LocalStorage &storage, std::optional<QString> profileId)
+{
+    if (!profileId || profileId->isEmpty())
+        co_return;
+    try {
+        if (storage.readPreference(prefkeys::hiddenCategoriesScopedMigratedV1) == std::optional<BoxValue>(BoxValue(true)))
+            co_return;
+        for (const QString &base : {prefkeys::vodHiddenCategoryIds, prefkeys::seriesHiddenCategoryIds, prefkeys::liveHiddenCategoryIds}) {
+            const auto legacy = storage.readPreference(base);
+            const auto text = legacy ? legacy->toText() : std::nullopt;
+            const QString scopedKey = QStringLiteral("profile:") + *profileId + QLatin1Char(':') + base;
+            // The copy is on disk before the legacy key goes.
+            if (text && !text->isEmpty() && !storage.readPreference(scopedKey))
+                storage.writePreference(scopedKey, BoxValue(*text));
+            storage.deletePreference(base);
+        }
+        storage.writePreference(prefkeys::hiddenCategoriesScopedMigratedV1, BoxValue(true));
+    } catch (const std::exception &e) {
+        // Left unflagged: the next activation tries again with whatever legacy keys remain.
+        qWarning().noquote() << "[Storage] moving legacy hidden categories failed:" << e.what();
+    }
+}
+
+void HiddenCategoriesNotifier::setHidden(const QSet<QString> &ids)
+{
+    _writeScopedIdSet(storage(), m_baseKey, ids);
+    setState(ids);
+    pushActivePreferences();
+}
+
+void HiddenCategoriesNotifier::toggle(const QString &categoryId)
+{
+    QSet<QString> next = state();
+    if (!next.remove(categoryId))
+        next.insert(categoryId);
+    setHidden(next);
+}
+
+void CategoryOrderNotifier::setOrder(const QStringList &ids)
+{
+    categoryVisibilityWriteOrder(storage(), m_key, ids);
+    QVariantList values;
+    for (const QString &id : ids)
+        values.append(id);
+    setState(normalizeCategoryOrderIds(values));
+    pushActivePreferences();
+}
+
+} // namespace tavoro

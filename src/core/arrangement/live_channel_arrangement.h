@@ -1,0 +1,110 @@
+// Pinned and hidden live channels per category, for the active profile: the value, its stored
+// JSON text, the function that arranges a category's channels, and the cell.
+#pragma once
+
+#include "core/prefs/preference_cell.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tavoro {
+
+struct HiddenLiveChannel {
+    QString category;
+    QString categoryName;
+    qint64 id{0};
+    QString name;
+
+    static std::optional<HiddenLiveChannel> fromJson(const QJsonValue &value);
+    QJsonObject toJson() const;
+    bool sameSlot(const HiddenLiveChannel &o) const { return category == o.category && id == o.id; }
+    bool operator==(const HiddenLiveChannel &) const = default;
+};
+
+class LiveChannelArrangement {
+public:
+    // Category ids in map order, each with its pinned stream ids (top first, never empty).
+    QList<std::pair<QString, QList<qint64>>> pinned;
+    QList<HiddenLiveChannel> hidden;
+
+    QList<qint64> pinnedIn(const QString &categoryId) const;
+    QSet<qint64> hiddenIn(const QString &categoryId) const;
+    LiveChannelArrangement pin(const QString &categoryId, qint64 streamId) const;
+    LiveChannelArrangement unpin(const QString &categoryId, const QList<qint64> &streamIds) const;
+    LiveChannelArrangement hide(const HiddenLiveChannel &entry, const QList<qint64> &streamIds) const;
+    LiveChannelArrangement unhide(const QString &categoryId, qint64 streamId) const;
+
+    QString encode() const;
+    static LiveChannelArrangement decode(const QString &text);
+
+    // Pinned maps compare without regard to category order.
+    bool operator==(const LiveChannelArrangement &o) const;
+};
+
+template<typename Channel>
+struct LiveChannelEntry {
+    Channel channel;
+    QList<qint64> streamIds;
+};
+
+// The pinned entries in pin order and the rest in input order; entries carrying a hidden
+// stream are dropped.
+template<typename Channel>
+std::pair<QList<LiveChannelEntry<Channel>>, QList<LiveChannelEntry<Channel>>>
+arrangeLiveCategoryChannels(const QList<LiveChannelEntry<Channel>> &entries, const QSet<qint64> &hidden,
+                            const QList<qint64> &pinned)
+{
+    QHash<qint64, int> position;
+    for (int i = 0; i < pinned.size(); ++i)
+        position.insert(pinned[i], i);
+    std::vector<std::pair<int, LiveChannelEntry<Channel>>> collected;
+    QList<LiveChannelEntry<Channel>> remaining;
+    for (const auto &entry : entries) {
+        if (!hidden.isEmpty()
+            && std::any_of(entry.streamIds.begin(), entry.streamIds.end(), [&](qint64 id) { return hidden.contains(id); }))
+            continue;
+        int rank = -1;
+        for (qint64 id : entry.streamIds)
+            if (auto it = position.constFind(id); it != position.constEnd() && (rank < 0 || *it < rank))
+                rank = *it;
+        if (rank < 0)
+            remaining.append(entry);
+        else
+            collected.emplace_back(rank, entry);
+    }
+    std::stable_sort(collected.begin(), collected.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<LiveChannelEntry<Channel>> pinnedOut;
+    for (auto &c : collected)
+        pinnedOut.append(std::move(c.second));
+    return {pinnedOut, remaining};
+}
+
+QString getLiveChannelArrangementRaw(const LocalStorage &storage);
+void setLiveChannelArrangementRaw(LocalStorage &storage, const QString &text);
+
+class LiveChannelArrangementNotifier : public PreferenceNotifier<LiveChannelArrangement> {
+public:
+    LiveChannelArrangement build() override
+    {
+        watchActiveProfile();
+        return LiveChannelArrangement::decode(getLiveChannelArrangementRaw(storage()));
+    }
+    void pin(const QString &categoryId, qint64 streamId) { write(state().pin(categoryId, streamId)); }
+    void unpin(const QString &categoryId, const QList<qint64> &streamIds) { write(state().unpin(categoryId, streamIds)); }
+    void hide(const HiddenLiveChannel &entry, const QList<qint64> &streamIds) { write(state().hide(entry, streamIds)); }
+    void unhide(const QString &categoryId, qint64 streamId) { write(state().unhide(categoryId, streamId)); }
+
+private:
+    void write(LiveChannelArrangement next);
+};
+inline const auto liveChannelArrangementProvider =
+    fw::NotifierProvider<LiveChannelArrangementNotifier>({.name = "liveChannelArrangementProvider"});
+
+} // namespace tavoro

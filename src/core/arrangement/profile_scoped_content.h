@@ -1,0 +1,53 @@
+// After a profile switch, every profile-dependent cell is invalidated in one fixed order so
+// each recomputes for the now active profile when next read.
+#pragma once
+
+#include "category_visibility.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/prefs/catalog_preferences_notifier.h"
+#include "core/prefs/interface_language.h"
+#include "core/prefs/offline_download_folder.h"
+#include "live_channel_arrangement.h"
+#include "live_favorite_folders.h"
+#include "profile_scoped_neighbours.h"
+#include "recent_items.h"
+#include "section_layout.h"
+
+namespace tavoro {
+
+// Calls visit(provider) for each cell of the refresh, in refresh order.
+template<typename Visit>
+void forEachProfileScopedCell(Visit &&visit)
+{
+    visit(appAppearanceModeProvider);
+    visit(tmdbContentLanguageProvider);
+    visit(catalogProfilePreferencesProvider);
+    visit(hiddenVodCategoryIdsProvider);
+    visit(hiddenSeriesCategoryIdsProvider);
+    visit(hiddenLiveCategoryIdsProvider);
+    visit(vodCategoryOrderIdsProvider);
+    visit(seriesCategoryOrderIdsProvider);
+    visit(liveCategoryOrderIdsProvider);
+    visit(watchHistoryProvider);
+    visit(favoritesProvider);
+    visit(liveFavoriteFoldersProvider);
+    visit(liveChannelArrangementProvider);
+    visit(recentLiveChannelsProvider);
+    visit(sportsInterestsProvider);
+    visit(homeSectionLayoutProvider);
+    visit(movieDiscoverySectionLayoutProvider);
+    visit(seriesDiscoverySectionLayoutProvider);
+    visit(liveDiscoverySectionLayoutProvider);
+    visit(sportsEntryLayoutProvider);
+    visit(offlineDownloadsProvider);
+    visit(homeHeroSessionBackdropPrecachedProvider);
+}
+
+// From a view (after a profile is opened, edited, cleared or deleted).
+void invalidateProfileScopedContent(fw::ProviderContainer &viewContainer);
+// From a cell (the account's profile-change poller).
+void invalidateProfileScopedContentWith(fw::Ref &ref);
+// On the container itself (after a profile was opened and its account state synchronised).
+void invalidateProfileScopedContentIn(fw::ProviderContainer &container);
+
+} // namespace tavoro

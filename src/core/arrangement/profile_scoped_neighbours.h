@@ -1,0 +1,18 @@
+// Profile-dependent cells of the watch history, favourites, sports and home subsystems, as far
+// as the profile switch needs them: cells it can invalidate. Their owners fill them in.
+#pragma once
+
+#include "framework/cells.h"
+
+#include <QSet>
+#include <QString>
+
+namespace tavoro {
+
+inline const auto watchHistoryProvider = fw::Provider<int>([](fw::Ref &) { return 0; }, {.name = "watchHistoryProvider"});
+inline const auto favoritesProvider = fw::Provider<QSet<QString>>([](fw::Ref &) { return QSet<QString>(); }, {.name = "favoritesProvider"});
+inline const auto sportsInterestsProvider = fw::Provider<QString>([](fw::Ref &) { return QString(); }, {.name = "sportsInterestsProvider"});
+inline const auto homeHeroSessionBackdropPrecachedProvider =
+    fw::Provider<bool>([](fw::Ref &) { return false; }, {.name = "homeHeroSessionBackdropPrecachedProvider"});
+
+} // namespace tavoro
