@@ -1,6 +1,7 @@
 // Live channel grouping at catalogue scale.
 // Aim: 100,000 provider streams grouped in under 1 s on one core, cost growing no faster than
 // n log n from 25,000 to 100,000 (a tenth of them under catch-all guide ids such as "none").
+// Channels come in one to four variants, each listed under one to three categories.
 
 #include "catalog_profile_preferences.h"
 #include "channel_brand_match.h"
@@ -32,35 +33,43 @@ QList<StreamItem> generateLiveStreams(int count)
     static const char *backups[] = {"", "", "", "", "", " (BACKUP)", " Backup", " ALT", " [Server 2]", " BKP"};
     static const char *catchAll[] = {"none", "0", "", "NULL", " none "};
 
+    // A provider lists each channel in a few qualities and backups (the variants), and each
+    // variant again under every category it sits in, with the same name.
     std::mt19937 rng(7);
     QList<StreamItem> out;
     out.reserve(count);
-    // about 3 streams per channel, like a provider listing each channel per category and quality
-    const int channels = std::max(1, count / 3);
-    for (int i = 0; i < count; ++i) {
-        const int channel = int(rng() % unsigned(channels));
-        // a channel's own traits come from its number, so its streams agree on them
-        std::minstd_rand crng(unsigned(channel) + 1u);
-        QString name = QString::fromUtf8(prefixes[crng() % std::size(prefixes)]);
-        name += QString::fromUtf8(brands[crng() % std::size(brands)]);
-        name += QString::fromUtf8(themes[crng() % std::size(themes)]);
-        if (crng() % 3 == 0)
-            name += u' ' + QString::number(1 + crng() % 12);
-        if (crng() % 4 == 0)
-            name += u' ' + QString::number(channel % 997);
-        name += QString::fromUtf8(scopes[crng() % std::size(scopes)]);
-        name += QString::fromUtf8(qualities[rng() % std::size(qualities)]);
-        name += QString::fromUtf8(backups[rng() % std::size(backups)]);
+    qint64 nextId = 100000;
+    for (int channel = 0; out.size() < count; ++channel) {
+        QString base = QString::fromUtf8(prefixes[rng() % std::size(prefixes)]);
+        base += QString::fromUtf8(brands[rng() % std::size(brands)]);
+        base += QString::fromUtf8(themes[rng() % std::size(themes)]);
+        if (rng() % 3 == 0)
+            base += u' ' + QString::number(1 + rng() % 12);
+        if (rng() % 4 == 0)
+            base += u' ' + QString::number(channel % 997);
+        base += QString::fromUtf8(scopes[rng() % std::size(scopes)]);
 
-        StreamItem s;
-        s.streamId = 100000 + i;
-        s.name = name;
-        const unsigned guideKind = crng() % 10;
+        std::optional<QString> guide;
+        const unsigned guideKind = rng() % 10;
         if (guideKind < 6)
-            s.epgChannelId = QStringLiteral("ch%1.tv").arg(channel);
+            guide = QStringLiteral("ch%1.tv").arg(channel);
         else if (guideKind == 6)
-            s.epgChannelId = QString::fromUtf8(catchAll[rng() % std::size(catchAll)]);
-        out.append(std::move(s));
+            guide = QString::fromUtf8(catchAll[rng() % std::size(catchAll)]);
+
+        const int variants = 1 + int(rng() % 4);
+        for (int v = 0; v < variants && out.size() < count; ++v) {
+            QString name = base;
+            name += QString::fromUtf8(qualities[rng() % std::size(qualities)]);
+            name += QString::fromUtf8(backups[rng() % std::size(backups)]);
+            const int listings = 1 + int(rng() % 3);
+            for (int l = 0; l < listings && out.size() < count; ++l) {
+                StreamItem s;
+                s.streamId = nextId++;
+                s.name = name;
+                s.epgChannelId = guide;
+                out.append(std::move(s));
+            }
+        }
     }
     return out;
 }

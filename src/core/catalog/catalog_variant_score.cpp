@@ -14,11 +14,10 @@ namespace {
 
 struct VariantSignalPatterns {
     using R = EsRegex;
-    R quality8k{uR"(\b(8K|4320P)\b)"};
-    R quality4k{uR"(\b(4K|UHD|2160P)\b)"};
-    R quality1080{uR"(\b(FHD|FULLHD|FULL HD|1080P)\b)"};
-    R quality720{uR"(\b(HD|720P)\b)"};
-    R qualitySd{uR"(\b(SD|576P|480P)\b)"};
+    // The five quality patterns (8K: 8K|4320P, 4K: 4K|UHD|2160P, 1080p: FHD|FULLHD|FULL HD|1080P,
+    // 720p: HD|720P, SD: SD|576P|480P, each between word boundaries) tried best first give the
+    // same answer as the best rank among the words this one finds in a single pass.
+    R anyQuality{uR"(\b(8K|4320P|4K|UHD|2160P|FHD|FULLHD|FULL HD|1080P|HD|720P|SD|576P|480P)\b)"};
     R backupSource{uR"(\b(backup|back\s*up|bkp|secours|alt|mirror|server\s*\d+|srv\s*\d+)\b)", R::CaseInsensitive};
     R liveTag{
         uR"(\b(FR|EN|DE|ES|IT|PT|AR|TR|RU|NL|PL|JA|KO|ZH|SD|HD|FHD|FULLHD|FULL HD|UHD|4K|8K|1080P|720P|480P|BACKUP|BKP|HEVC|H\.?265|H\.?264|X265|X264|AVC|HDR|HDR10|HDR10\+|DV|DOLBY|ATMOS|EAC3|E-AC-3|EC-3|AC3|DTS|TRUEHD|AAC|MP3)\b)",
@@ -31,7 +30,7 @@ struct VariantSignalPatterns {
     }
 };
 
-const QHash<QString, QString> &vodExtraLanguageCodes()
+const QHash<QString, QString> &variantVodExtraLanguageCodes()
 {
     static const QHash<QString, QString> t{
         {QStringLiteral("SE"), QStringLiteral("sv")},  {QStringLiteral("DK"), QStringLiteral("da")},
@@ -49,13 +48,27 @@ const QHash<QString, QString> &vodExtraLanguageCodes()
     return t;
 }
 
+// The rank of one word found by the combined quality pattern.
+qint64 qualityWordRank(QStringView word)
+{
+    static const QHash<QString, qint64> ranks{
+        {QStringLiteral("8K"), qualityrank::uhd8k},      {QStringLiteral("4320P"), qualityrank::uhd8k},
+        {QStringLiteral("4K"), qualityrank::uhd4k},      {QStringLiteral("UHD"), qualityrank::uhd4k},
+        {QStringLiteral("2160P"), qualityrank::uhd4k},   {QStringLiteral("FHD"), qualityrank::hd1080},
+        {QStringLiteral("FULLHD"), qualityrank::hd1080}, {QStringLiteral("FULL HD"), qualityrank::hd1080},
+        {QStringLiteral("1080P"), qualityrank::hd1080},  {QStringLiteral("HD"), qualityrank::hd720},
+        {QStringLiteral("720P"), qualityrank::hd720},
+    };
+    return ranks.value(word.toString(), qualityrank::sd);
+}
+
 void addSignalCode(QStringList &set, const QString &code)
 {
     if (!code.isEmpty() && !set.contains(code))
         set.append(code);
 }
 
-bool tagIsOneOf(const QString &tag, std::initializer_list<QStringView> words)
+bool variantTagIsOneOf(const QString &tag, std::initializer_list<QStringView> words)
 {
     for (const QStringView w : words)
         if (tag == w)
@@ -85,11 +98,11 @@ CatalogVariantSignals signalsFromNormalizedTitle(QStringView rawTitle, Normalize
 
     CatalogVariantSignals s;
     for (const QString &tag : tagSet) {
-        if (tagIsOneOf(tag, {u"MULTI", u"DUAL", u"MULTIAUDIO"}))
+        if (variantTagIsOneOf(tag, {u"MULTI", u"DUAL", u"MULTIAUDIO"}))
             s.multiAudio = true;
-        if (tagIsOneOf(tag, {u"VO", u"VOST", u"ORIGINAL"}))
+        if (variantTagIsOneOf(tag, {u"VO", u"VOST", u"ORIGINAL"}))
             s.originalVersion = true;
-        if (tagIsOneOf(tag, {u"MULTISUB", u"MULTISUBS", u"MSUB", u"MSUBS"}))
+        if (variantTagIsOneOf(tag, {u"MULTISUB", u"MULTISUBS", u"MSUB", u"MSUBS"}))
             s.originalVersion = true;
         if (tag == u"ESUB")
             addSignalCode(s.subtitleLanguages, QStringLiteral("en"));
@@ -103,15 +116,15 @@ CatalogVariantSignals signalsFromNormalizedTitle(QStringView rawTitle, Normalize
             addSignalCode(s.subtitleLanguages, code);
             s.originalVersion = true;
         }
-        if (tagIsOneOf(tag, {u"SUB", u"SUBS", u"SUBTITLES"})) {
+        if (variantTagIsOneOf(tag, {u"SUB", u"SUBS", u"SUBTITLES"})) {
             for (const QString &code : std::as_const(s.audioLanguages))
                 addSignalCode(s.subtitleLanguages, code);
         }
         QString code = liveLanguageTokenCode(tag);
         if (code.isEmpty() && !live)
-            code = vodExtraLanguageCodes().value(tag);
+            code = variantVodExtraLanguageCodes().value(tag);
         addSignalCode(s.audioLanguages, code);
-        if (tagIsOneOf(tag, {u"VF", u"VFF", u"VFQ", u"TRUEFRENCH", u"FRENCH", u"DUB", u"DUBBED"}))
+        if (variantTagIsOneOf(tag, {u"VF", u"VFF", u"VFQ", u"TRUEFRENCH", u"FRENCH", u"DUB", u"DUBBED"}))
             s.dubbed = true;
     }
 
@@ -157,17 +170,20 @@ QualityGrade qualityFromTagsAndTitle(const QStringList &tags, QStringView rawTit
     text += u' ';
     text += rawTitle;
     text = std::move(text).toUpper();
-    if (p.quality8k.matches(text))
-        return {QStringLiteral("8K"), qualityrank::uhd8k};
-    if (p.quality4k.matches(text))
-        return {QStringLiteral("4K"), qualityrank::uhd4k};
-    if (p.quality1080.matches(text))
-        return {QStringLiteral("1080p"), qualityrank::hd1080};
-    if (p.quality720.matches(text))
-        return {QStringLiteral("720p"), qualityrank::hd720};
-    if (p.qualitySd.matches(text))
-        return {QStringLiteral("SD"), qualityrank::sd};
-    return {QStringLiteral("Auto"), qualityrank::automatic};
+    qint64 best = qualityrank::automatic;
+    p.anyQuality.forEachMatch(text, [&best](const EsMatch &m) {
+        if (best == qualityrank::uhd8k)
+            return;
+        best = std::max(best, qualityWordRank(m.view(1)));
+    });
+    switch (best) {
+    case qualityrank::uhd8k: return {QStringLiteral("8K"), best};
+    case qualityrank::uhd4k: return {QStringLiteral("4K"), best};
+    case qualityrank::hd1080: return {QStringLiteral("1080p"), best};
+    case qualityrank::hd720: return {QStringLiteral("720p"), best};
+    case qualityrank::sd: return {QStringLiteral("SD"), best};
+    default: return {QStringLiteral("Auto"), qualityrank::automatic};
+    }
 }
 
 CatalogVariantSignals liveSignalsWithBareTitle(QStringView rawTitle, QString bareTitle)

@@ -27,7 +27,7 @@ bool brandInsideWord(QChar c)
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || u > 0x7F;
 }
 
-QString spaced(const QString &s)
+QString brandSpaced(const QString &s)
 {
     return u' ' + s + u' ';
 }
@@ -127,9 +127,9 @@ bool matchesWantedPhrase(const QList<WantedPhrase> &wanted, const QString &brand
     for (const WantedPhrase &w : wanted) {
         if (brandKey == w.key)
             return true;
-        if (keyDistinctive && w.key.size() >= brandKey.size() && spaced(w.key).contains(spaced(brandKey)))
+        if (keyDistinctive && w.key.size() >= brandKey.size() && brandSpaced(w.key).contains(brandSpaced(brandKey)))
             return true;
-        if (w.distinctive && brandKey.size() >= w.key.size() && spaced(brandKey).contains(spaced(w.key)))
+        if (w.distinctive && brandKey.size() >= w.key.size() && brandSpaced(brandKey).contains(brandSpaced(w.key)))
             return true;
     }
     return false;

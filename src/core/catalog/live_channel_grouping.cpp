@@ -20,10 +20,25 @@ namespace {
 
 constexpr qsizetype kLiveGroupsYieldEvery = 1000;
 
+// What one distinct channel name gives; playlists list a channel under the same name in several
+// categories, so each name is read once.
+struct LiveNameFacts {
+    QString bare;
+    QString titleKey;
+    // the no-guide key, shared by every stream of that name
+    QString titleChannelKey;
+    // variant score parts, filled when a group of several streams needs them
+    bool scored{false};
+    qint64 score{0};
+    qint64 qualityRank{0};
+    bool backupSource{false};
+};
+
 struct LiveKeyWork {
     QHash<qint64, QString> keyById;
-    // Per stream index, kept for the variant signals so the name is normalised once.
-    std::vector<QString> bareTitles;
+    std::vector<LiveNameFacts> facts;
+    // per stream index, its entry in facts
+    std::vector<qsizetype> factOfStream;
 };
 
 struct LiveGuideBucket {
@@ -48,44 +63,38 @@ QString liveTitleChannelKey(QStringView name, const QString &titleKey)
     return QStringLiteral("title:") + scope + u':' + titleKey;
 }
 
-LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams, bool keepBareTitles)
+LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams)
 {
     LiveKeyWork work;
     work.keyById.reserve(streams.size());
-    if (keepBareTitles)
-        work.bareTitles.resize(size_t(streams.size()));
-
-    // playlists list one channel many times under one name; normalise each name once
-    struct LiveNameFacts {
-        QString bare;
-        QString titleKey;
-        // the no-guide key, shared by every stream of that name
-        QString titleChannelKey;
-    };
-    QHash<QString, LiveNameFacts> factsByName;
+    work.factOfStream.resize(size_t(streams.size()));
+    QHash<QString, qsizetype> factByName;
+    factByName.reserve(streams.size());
 
     QHash<QString, qsizetype> guideIndex;
     std::vector<LiveGuideBucket> guides;
     for (qsizetype i = 0; i < streams.size(); ++i) {
         const StreamItem &stream = streams[i];
-        auto factsIt = factsByName.find(stream.name);
-        if (factsIt == factsByName.end()) {
-            QString bare = normalizeLiveChannelTitle(stream.name);
-            QString titleKey = normalizeForComparison(bare);
-            factsIt = factsByName.insert(stream.name, {std::move(bare), std::move(titleKey), {}});
+        auto factIt = factByName.constFind(stream.name);
+        if (factIt == factByName.constEnd()) {
+            LiveNameFacts facts;
+            facts.bare = normalizeLiveChannelTitle(stream.name);
+            facts.titleKey = normalizeForComparison(facts.bare);
+            factIt = factByName.insert(stream.name, qsizetype(work.facts.size()));
+            work.facts.push_back(std::move(facts));
         }
-        if (keepBareTitles)
-            work.bareTitles[size_t(i)] = factsIt->bare;
-        const QString &titleKey = factsIt->titleKey;
+        work.factOfStream[size_t(i)] = *factIt;
+        LiveNameFacts &facts = work.facts[size_t(*factIt)];
+        const QString &titleKey = facts.titleKey;
         const auto guide = liveChannelGuideId(stream);
         if (!guide) {
             if (titleKey.isEmpty()) {
                 work.keyById.insert(stream.streamId, QStringLiteral("live:") + QString::number(stream.streamId));
                 continue;
             }
-            if (factsIt->titleChannelKey.isEmpty())
-                factsIt->titleChannelKey = liveTitleChannelKey(stream.name, titleKey);
-            work.keyById.insert(stream.streamId, factsIt->titleChannelKey);
+            if (facts.titleChannelKey.isEmpty())
+                facts.titleChannelKey = liveTitleChannelKey(stream.name, titleKey);
+            work.keyById.insert(stream.streamId, facts.titleChannelKey);
             continue;
         }
         auto git = guideIndex.constFind(*guide);
@@ -138,13 +147,13 @@ std::optional<QString> liveChannelGuideId(const StreamItem &stream)
 
 QHash<qint64, QString> canonicalLiveChannelKeys(const QList<StreamItem> &streams)
 {
-    return computeLiveKeys(streams, false).keyById;
+    return computeLiveKeys(streams).keyById;
 }
 
 QList<CanonicalCatalogGroup<StreamItem>> canonicalLiveGroups(const QList<StreamItem> &streams,
                                                              const CatalogProfilePreferences &prefs)
 {
-    const LiveKeyWork work = computeLiveKeys(streams, true);
+    LiveKeyWork work = computeLiveKeys(streams);
 
     QHash<QString, qsizetype> bucketOf;
     bucketOf.reserve(streams.size());
@@ -172,9 +181,15 @@ QList<CanonicalCatalogGroup<StreamItem>> canonicalLiveGroups(const QList<StreamI
             keys.reserve(bucket.size());
             for (const qsizetype i : bucket) {
                 const StreamItem &s = streams[i];
-                const auto sig = catalogvariant::liveSignalsWithBareTitle(s.name, work.bareTitles[size_t(i)]);
-                keys.push_back({i, catalogvariant::scoreForMedia(sig, prepared, noLimits, true),
-                                sig.qualityRank, sig.backupSource, s.streamId});
+                LiveNameFacts &facts = work.facts[work.factOfStream[size_t(i)]];
+                if (!facts.scored) {
+                    const auto sig = catalogvariant::liveSignalsWithBareTitle(s.name, facts.bare);
+                    facts.score = catalogvariant::scoreForMedia(sig, prepared, noLimits, true);
+                    facts.qualityRank = sig.qualityRank;
+                    facts.backupSource = sig.backupSource;
+                    facts.scored = true;
+                }
+                keys.push_back({i, facts.score, facts.qualityRank, facts.backupSource, s.streamId});
             }
             group.variants.reserve(qsizetype(bucket.size()));
             for (const qsizetype i : catalogvariant::sortScoredVariants(std::move(keys)))

@@ -47,7 +47,7 @@ LiveCodeTable liveCodeTable(std::initializer_list<std::pair<const char16_t *, st
     return t;
 }
 
-const LiveCodeTable &languageTokenCodes()
+const LiveCodeTable &liveLanguageTokenTable()
 {
     static const LiveCodeTable t = liveCodeTable({
         {u"fr", {u"FR", u"FRENCH", u"TRUEFRENCH", u"VF", u"VFF", u"VFQ", u"VOSTFR"}},
@@ -70,7 +70,7 @@ const LiveCodeTable &languageTokenCodes()
     return t;
 }
 
-const LiveCodeTable &scopeCountryCodes()
+const LiveCodeTable &liveScopeCountryCodes()
 {
     static const LiveCodeTable t = liveCodeTable({
         {u"gb", {u"UK"}}, {u"us", {u"US"}}, {u"ca", {u"CA"}}, {u"be", {u"BE"}}, {u"ch", {u"CH"}}, {u"br", {u"BR"}},
@@ -79,7 +79,7 @@ const LiveCodeTable &scopeCountryCodes()
     return t;
 }
 
-const LiveCodeTable &twoLetterCountryCodes()
+const LiveCodeTable &liveTwoLetterCountryCodes()
 {
     static const LiveCodeTable t = [] {
         LiveCodeTable out;
@@ -96,7 +96,7 @@ const LiveCodeTable &twoLetterCountryCodes()
     return t;
 }
 
-const LiveCodeTable &threeLetterCountryCodes()
+const LiveCodeTable &liveThreeLetterCountryCodes()
 {
     static const LiveCodeTable t = liveCodeTable({
         {u"us", {u"USA"}},          {u"ca", {u"CAN"}},          {u"br", {u"BRA"}},          {u"mx", {u"MEX"}},
@@ -114,7 +114,7 @@ const LiveCodeTable &threeLetterCountryCodes()
     return t;
 }
 
-const LiveCodeTable &countryNameCodes()
+const LiveCodeTable &liveCountryNameCodes()
 {
     static const LiveCodeTable t = liveCodeTable({
         {u"fr", {u"FRANCE"}},
@@ -142,9 +142,9 @@ const QSet<QString> &liveKnownCountryCodes()
 {
     static const QSet<QString> s = [] {
         QSet<QString> out;
-        for (const QString &c : twoLetterCountryCodes())
+        for (const QString &c : liveTwoLetterCountryCodes())
             out.insert(c);
-        for (const QString &c : threeLetterCountryCodes())
+        for (const QString &c : liveThreeLetterCountryCodes())
             out.insert(c);
         return out;
     }();
@@ -181,7 +181,7 @@ void addLiveCode(QStringList &set, const QString &code)
         set.append(code);
 }
 
-QStringView bracketContent(const EsMatch &m)
+QStringView liveBracketContent(const EsMatch &m)
 {
     if (m.hasGroup(1))
         return m.view(1);
@@ -223,14 +223,20 @@ std::optional<QString> lookupScopeCode(const QString &cleaned)
 {
     if (cleaned.isEmpty())
         return std::nullopt;
-    if (const auto it = languageTokenCodes().constFind(cleaned); it != languageTokenCodes().constEnd())
+    if (const auto it = liveLanguageTokenTable().constFind(cleaned); it != liveLanguageTokenTable().constEnd())
         return *it;
-    if (const auto it = scopeCountryCodes().constFind(cleaned); it != scopeCountryCodes().constEnd())
+    if (const auto it = liveScopeCountryCodes().constFind(cleaned); it != liveScopeCountryCodes().constEnd())
         return *it;
     return std::nullopt;
 }
 
-bool isIntegerWord(QStringView word)
+// A channel prefix needs one of its separators; most names have none, so the pattern is skipped.
+bool mayStartWithChannelPrefix(QStringView text)
+{
+    return text.contains(u'|') || text.contains(u'-') || text.contains(u':');
+}
+
+bool isLiveIntegerWord(QStringView word)
 {
     qint64 ignored = 0;
     return textutil::parseDecimalInt(word, &ignored);
@@ -260,7 +266,7 @@ QString cleanTag(const QString &text)
 
 QString liveLanguageTokenCode(QStringView cleanedTag)
 {
-    return languageTokenCodes().value(cleanedTag.toString());
+    return liveLanguageTokenTable().value(cleanedTag.toString());
 }
 
 namespace livetitle {
@@ -282,14 +288,14 @@ std::optional<QString> openingCountryMarker(QStringView name)
     const QString folded = foldLatinAccents(name.toString()).toUpper();
     if (const auto m = p.openingMarker.match(folded); m && !isLiveNoiseText(m->view(1))) {
         const QString marker = m->captured(1);
-        if (const auto it = twoLetterCountryCodes().constFind(marker); it != twoLetterCountryCodes().constEnd())
+        if (const auto it = liveTwoLetterCountryCodes().constFind(marker); it != liveTwoLetterCountryCodes().constEnd())
             return *it;
-        if (const auto it = threeLetterCountryCodes().constFind(marker); it != threeLetterCountryCodes().constEnd())
+        if (const auto it = liveThreeLetterCountryCodes().constFind(marker); it != liveThreeLetterCountryCodes().constEnd())
             return *it;
         return marker.toLower();
     }
     if (const auto m = p.openingCode.match(name)) {
-        if (const auto it = twoLetterCountryCodes().constFind(m->captured(1)); it != twoLetterCountryCodes().constEnd())
+        if (const auto it = liveTwoLetterCountryCodes().constFind(m->captured(1)); it != liveTwoLetterCountryCodes().constEnd())
             return *it;
     }
     return std::nullopt;
@@ -330,13 +336,17 @@ QString normalizeLiveChannelTitle(QStringView name)
     const auto &p = LiveTitlePatterns::get();
     const QString folded = foldLookalikeLetters(foldSuperscriptLetters(name.toString()));
     QStringView rest = trimmed(folded);
-    while (const auto m = p.channelPrefix.match(rest))
+    while (mayStartWithChannelPrefix(rest)) {
+        const auto m = p.channelPrefix.match(rest);
+        if (!m)
+            break;
         rest = trimmed(rest.mid(m->end()));
+    }
 
     QString text;
     if (rest.contains(u'[') || rest.contains(u'(')) {
         text = p.bracketOrParen.replaceAll(rest, [](const EsMatch &m) {
-            const QStringView content = trimmed(bracketContent(m));
+            const QStringView content = trimmed(liveBracketContent(m));
             if (content.isEmpty() || livetitle::isLiveNoiseText(content) || livetitle::isLiveScopeToken(content))
                 return QStringLiteral(" ");
             return u' ' + content.toString() + u' ';
@@ -344,8 +354,17 @@ QString normalizeLiveChannelTitle(QStringView name)
     } else {
         text = rest.toString();
     }
-    text = p.liveNoise.replaceAll(text, u" ");
-    return collapseLiveSeparators(text);
+    // noise words become blanks; collapsing blanks and separators happens in the same pass
+    QString kept;
+    kept.reserve(text.size());
+    qsizetype copied = 0;
+    p.liveNoise.forEachMatch(text, [&](const EsMatch &m) {
+        kept += QStringView(text).mid(copied, m.start() - copied);
+        kept += u' ';
+        copied = m.end();
+    });
+    kept += QStringView(text).mid(copied);
+    return collapseLiveSeparators(kept);
 }
 
 QStringList liveChannelScopeTags(QStringView name)
@@ -353,14 +372,17 @@ QStringList liveChannelScopeTags(QStringView name)
     const auto &p = LiveTitlePatterns::get();
     QStringList codes;
     QStringView rest = trimmed(name);
-    while (const auto m = p.channelPrefix.match(rest)) {
+    while (mayStartWithChannelPrefix(rest)) {
+        const auto m = p.channelPrefix.match(rest);
+        if (!m)
+            break;
         if (const auto code = lookupScopeCode(cleanTag(m->view(1))))
             addLiveCode(codes, *code);
         rest = trimmed(rest.mid(m->end()));
     }
     if (name.contains(u'[') || name.contains(u'(')) {
         p.bracketOrParen.forEachMatch(name, [&codes](const EsMatch &m) {
-            if (const auto code = lookupScopeCode(cleanTag(trimmed(bracketContent(m)))))
+            if (const auto code = lookupScopeCode(cleanTag(trimmed(liveBracketContent(m)))))
                 addLiveCode(codes, *code);
         });
     }
@@ -374,9 +396,9 @@ QStringList liveChannelCountryTags(QStringView name)
     for (const QString &flag : livetitle::flagCountryCodes(name))
         addLiveCode(codes, flag);
     p.bracketOrParen.forEachMatch(name, [&codes](const EsMatch &m) {
-        QString content = trimmed(bracketContent(m)).toString().toUpper();
+        QString content = trimmed(liveBracketContent(m)).toString().toUpper();
         content.removeIf([](QChar c) { return c == u'-' || c == u'_' || isEsWhiteSpace(c.unicode()); });
-        addLiveCode(codes, twoLetterCountryCodes().value(content));
+        addLiveCode(codes, liveTwoLetterCountryCodes().value(content));
     });
 
     const QString folded = foldLatinAccents(name.toString()).toUpper();
@@ -395,13 +417,13 @@ QStringList liveChannelCountryTags(QStringView name)
         return codes;
     }
     for (const QString &word : words)
-        addLiveCode(codes, countryNameCodes().value(word));
+        addLiveCode(codes, liveCountryNameCodes().value(word));
     for (qsizetype i = words.size() - 1; i >= 1; --i) {
         const QString &word = words[i];
         const QString cleaned = cleanTag(word);
-        if (cleaned.isEmpty() || isLiveNoiseToken(cleaned) || isIntegerWord(word))
+        if (cleaned.isEmpty() || isLiveNoiseToken(cleaned) || isLiveIntegerWord(word))
             continue;
-        addLiveCode(codes, twoLetterCountryCodes().value(word));
+        addLiveCode(codes, liveTwoLetterCountryCodes().value(word));
         break;
     }
     return codes;

@@ -1,7 +1,11 @@
 #include "catalog_test_printers.h"
 #include "catalog_variant_score.h"
 
+#include "es_regex.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace tavoro;
 
@@ -300,4 +304,29 @@ TEST(CatalogVariantScore, LiveTagsAreCollectedOnceInOrder)
     EXPECT_EQ(s.tags, (QStringList{"FHD", "FR", "HEVC"}));
     EXPECT_EQ(s.title.title, "TF1");
     EXPECT_FALSE(s.title.year.has_value());
+}
+
+TEST(CatalogVariantScore, OnePassQualityEqualsFivePatternsTriedBestFirst)
+{
+    const EsRegex patterns[] = {
+        EsRegex(uR"(\b(8K|4320P)\b)"), EsRegex(uR"(\b(4K|UHD|2160P)\b)"), EsRegex(uR"(\b(FHD|FULLHD|FULL HD|1080P)\b)"),
+        EsRegex(uR"(\b(HD|720P)\b)"), EsRegex(uR"(\b(SD|576P|480P)\b)")};
+    const qint64 ranks[] = {500, 400, 300, 200, 100};
+    const char *words[] = {"FULL", "HD", "FHD", "4K", "UHD", "SD", "720p", "1080P", "HDR", "8K", "4320p", "x",
+                           "2160P", "576P", "FULLHD", "hd", "TF1", "|", "HD+"};
+    std::mt19937 rng(3);
+    for (int round = 0; round < 3000; ++round) {
+        QString title;
+        const int n = 1 + int(rng() % 5);
+        for (int i = 0; i < n; ++i) {
+            title += QString::fromUtf8(words[rng() % std::size(words)]);
+            title += QChar(rng() % 4 ? u' ' : u'-');
+        }
+        qint64 expected = 0;
+        const QString upper = (u' ' + title).toUpper();
+        for (int i = 0; i < 5 && !expected; ++i)
+            if (patterns[i].matches(upper))
+                expected = ranks[i];
+        ASSERT_EQ(catalogvariant::qualityFromTagsAndTitle({}, title).rank, expected) << title.toStdString();
+    }
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+// An M3U playlist read into the records an Xtream panel delivers: live channels, movies, series
+// with seasons and episodes, and one category list per kind. Pure: the same text gives the same ids.
+
+#include "category.h"
+#include "movie.h"
+#include "series_info.h"
+#include "stream_item.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+namespace tavoro {
+
+struct M3uCatalog {
+    QList<StreamItem> live;
+    QList<Movie> movies;
+    QList<SeriesInfo> series;
+    QList<Category> liveCategories;
+    QList<Category> movieCategories;
+    QList<Category> seriesCategories;
+
+    // Entries dropped because their stream address is not a network stream (file:, lavfi:, ...).
+    int rejectedStreams{0};
+    // Artwork addresses left out for the same reason (the entry itself is kept).
+    int rejectedArtwork{0};
+    // Entries whose hashed id was already taken and that got the next free id instead.
+    int resolvedIdCollisions{0};
+
+    bool operator==(const M3uCatalog &) const = default;
+};
+
+// Category name of an entry without a group, and the episode title without a name. Stored data:
+// screens show them through the message catalogue, never as they are.
+inline constexpr char16_t kM3uDefaultGroupName[] = u"Autres";
+inline constexpr char16_t kM3uEpisodeTitlePrefix[] = u"Épisode ";
+
+M3uCatalog parseM3uPlaylist(QStringView text);
+M3uCatalog parseM3uPlaylistUtf8(QByteArrayView utf8);
+
+namespace m3u {
+
+// 32-bit FNV-1a over the low byte of each UTF-16 unit, top bit cleared ("abc" → 440920331).
+qint64 stableId(QStringView text);
+
+// Scheme of a stream address when it is a network stream the player may open.
+bool isAcceptedStreamUrl(QStringView url);
+// Artwork: network schemes, or a relative reference that names no local path.
+bool isAcceptedArtworkUrl(QStringView url);
+
+QStringView pathOf(QStringView url);
+std::optional<QString> extractExtension(QStringView url);
+bool hasEpisodePattern(QStringView name);
+
+struct ParsedEpisode {
+    QString seriesName;
+    std::optional<qint64> season;
+    std::optional<qint64> episode;
+    std::optional<QString> episodeTitle;
+    bool operator==(const ParsedEpisode &) const = default;
+};
+ParsedEpisode parseEpisodeName(QStringView name);
+
+QString slug(QStringView text);
+
+}  // namespace m3u
+
+}  // namespace tavoro

@@ -1,0 +1,76 @@
+#pragma once
+
+// What grouping knows about one film or show title (keys, year, sequel and part numbers, alias
+// titles in brackets) and when two such identities name the same film. Series reuse the record.
+
+#include "movie.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+namespace tavoro {
+
+struct MovieIdentity {
+    std::optional<qint64> tmdbId;
+    QString key;
+    QString relaxedKey;
+    std::optional<QString> year;
+    // Insertion-ordered, no repeats.
+    QStringList matchKeys;
+    QStringList bucketKeys;
+    QSet<QString> contentTokens;
+    QSet<QString> criticalOrdinals;
+    // Empty for series.
+    QHash<QString, QSet<QString>> ordinalsByMatchKey;
+};
+
+MovieIdentity movieIdentity(const Movie &movie);
+// Symmetric in its arguments.
+bool movieIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b);
+
+namespace movieid {
+
+// Tokens of a key, split at single spaces, empty ones dropped.
+QStringList keyTokens(QStringView key);
+bool isTitleStopWord(QStringView token);
+bool isSignificant(QStringView token);
+
+std::optional<QString> year4(const std::optional<QString> &text);
+bool movieYearsCompatible(const std::optional<QString> &a, const std::optional<QString> &b);
+
+std::optional<QString> ordinalValue(QStringView token);
+// "part", "chapter", "episode", "volume" or none.
+std::optional<QString> canonicalOrdinalMarker(QStringView token);
+std::optional<QString> nextOrdinalMarker(const QStringList &tokens, qsizetype i);
+QSet<QString> criticalMovieOrdinals(QStringView key);
+bool criticalMovieOrdinalsCompatible(const MovieIdentity &a, const MovieIdentity &b);
+bool canIgnoreSoloTailOneOrdinal(const MovieIdentity &a, const MovieIdentity &b);
+QString movieKeyWithoutTrailingOne(QStringView key);
+bool isLooseSagaNumber(const QStringList &tokens, qsizetype i);
+QString relaxedMovieTitleKey(const QString &key);
+
+QStringList movieTokenVariants(const QString &token);
+QStringList movieSignificantTokensForKey(QStringView key);
+QStringList movieBucketKeys(const QStringList &matchKeys);
+QSet<QString> movieContentTokens(const QStringList &matchKeys);
+bool movieContentTokensCompatible(const QSet<QString> &a, const QSet<QString> &b);
+
+bool isMovieAliasParenthetical(QStringView text);
+// Bracket contents (trimmed) that pass the test, in order.
+QStringList parentheticalAliases(QStringView title, bool (*isAlias)(QStringView));
+QString titleWithoutAliasParentheticals(QStringView title, bool (*isAlias)(QStringView));
+// Key of a title as grouping compares it: normalised clean title.
+QString titleComparisonKey(QStringView title);
+QStringList matchKeysFor(QStringView providerTitle, QStringView cleanedTitle, const QString &key,
+                         const QString &relaxedKey, bool (*isAlias)(QStringView));
+
+QString foldDiacritics(QStringView text);
+
+}  // namespace movieid
+
+}  // namespace tavoro

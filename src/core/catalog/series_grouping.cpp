@@ -1,0 +1,223 @@
+#include "series_grouping.h"
+
+#include "movie_grouping.h"
+#include "title_normalization.h"
+
+namespace tavoro {
+
+namespace {
+
+bool seriesHasLetter(QStringView token)
+{
+    static const QString kAccented = QStringLiteral("àâäéèêëïîôùûüÿçœæ");
+    for (const QChar c : token) {
+        if ((c >= u'a' && c <= u'z') || kAccented.contains(c))
+            return true;
+    }
+    return false;
+}
+
+bool seriesIsDigitsOnly(QStringView token)
+{
+    return !token.isEmpty() && std::all_of(token.begin(), token.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QSet<QString> seriesDigitTokens(QStringView key)
+{
+    QSet<QString> out;
+    for (const QStringView t : key.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (seriesIsDigitsOnly(t))
+            out.insert(t.toString());
+    }
+    return out;
+}
+
+std::optional<QChar> seriesLeadingSingleLetter(QStringView key)
+{
+    for (const QStringView t : key.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (t.size() == 1 && !(t[0] >= u'0' && t[0] <= u'9'))
+            return t[0];
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void seriesAddUnique(QStringList &list, const QString &value)
+{
+    if (!value.isEmpty() && !list.contains(value))
+        list.append(value);
+}
+
+bool seriesNoVeto(const moviegrouping::TitleDraft<Series> &, const Series &, const MovieIdentity &)
+{
+    return false;
+}
+
+}  // namespace
+
+namespace seriesgrouping {
+
+bool isSeriesAliasParenthetical(QStringView text)
+{
+    if (!movieid::isMovieAliasParenthetical(text))
+        return false;
+    const QString n = normalizeForComparison(text);
+    for (const QStringView t : QStringView(n).tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (seriesHasLetter(t))
+            return true;
+    }
+    return false;
+}
+
+QStringList seriesBucketKeys(const QStringList &matchKeys)
+{
+    QStringList out;
+    for (const QString &k : matchKeys) {
+        const QStringList seq = movieid::movieSignificantTokensForKey(k);
+        if (seq.isEmpty()) {
+            seriesAddUnique(out, k);
+        } else if (seq.size() == 1) {
+            seriesAddUnique(out, seq.front());
+        } else {
+            seriesAddUnique(out, QStringList(seq.mid(0, 3)).join(u' '));
+            seriesAddUnique(out, QStringList(seq.mid(0, 2)).join(u' '));
+        }
+    }
+    return out;
+}
+
+QSet<QString> seriesContentTokens(const QStringList &matchKeys)
+{
+    QSet<QString> out;
+    for (const QString &k : matchKeys) {
+        for (const QStringView t : QStringView(k).tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (movieid::isSignificant(t) && !movieid::isTitleStopWord(t))
+                out.insert(movieid::foldDiacritics(t));
+        }
+    }
+    return out;
+}
+
+bool seriesContentTokensCompatible(const QSet<QString> &a, const QSet<QString> &b)
+{
+    if (a.size() < 3 || b.size() < 3)
+        return false;
+    qsizetype shared = 0;
+    for (const QString &t : a) {
+        if (b.contains(t))
+            ++shared;
+    }
+    if (shared < 3)
+        return false;
+    return double(shared) / double(a.size() + b.size() - shared) >= 0.82;
+}
+
+bool seriesFuzzyShortTokensVetoed(QStringView keyA, QStringView keyB)
+{
+    if (seriesDigitTokens(keyA) != seriesDigitTokens(keyB))
+        return true;
+    return seriesLeadingSingleLetter(keyA) != seriesLeadingSingleLetter(keyB);
+}
+
+Series seriesWithBestArtwork(const Series &first, const QList<Series> &variants)
+{
+    using moviegrouping::firstUsableText;
+    using moviegrouping::isBlankText;
+    SeriesChanges changes;
+    changes.cover = isBlankText(first.cover)
+                        ? firstUsableText(variants, [](const Series &s) -> const auto & { return s.cover; })
+                        : first.cover;
+    changes.backdrop = isBlankText(first.backdrop)
+                           ? firstUsableText(variants, [](const Series &s) -> const auto & { return s.backdrop; })
+                           : first.backdrop;
+    if (first.tmdbId && *first.tmdbId >= 1) {
+        changes.tmdbId = first.tmdbId;
+    } else {
+        for (const Series &v : variants) {
+            if (v.tmdbId && *v.tmdbId >= 1) {
+                changes.tmdbId = v.tmdbId;
+                break;
+            }
+        }
+    }
+    return first.copyWith(changes);
+}
+
+}  // namespace seriesgrouping
+
+MovieIdentity seriesIdentity(const Series &series)
+{
+    using namespace movieid;
+    MovieIdentity id;
+    if (series.tmdbId && *series.tmdbId >= 1)
+        id.tmdbId = series.tmdbId;
+    const QString cleaned = titleWithoutAliasParentheticals(series.name, &seriesgrouping::isSeriesAliasParenthetical);
+    const NormalizedTitle normalized = normalizeVodTitle(cleaned);
+    id.key = normalizeForComparison(normalized.title);
+    id.relaxedKey = relaxedMovieTitleKey(id.key);
+    id.year = year4(normalized.year ? normalized.year : series.year);
+    id.matchKeys = matchKeysFor(series.name, cleaned, id.key, id.relaxedKey, &seriesgrouping::isSeriesAliasParenthetical);
+    id.bucketKeys = seriesgrouping::seriesBucketKeys(id.matchKeys);
+    id.contentTokens = seriesgrouping::seriesContentTokens(id.matchKeys);
+    id.criticalOrdinals = criticalMovieOrdinals(id.key);
+    return id;
+}
+
+bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
+{
+    using namespace movieid;
+    if (a.tmdbId && b.tmdbId)
+        return *a.tmdbId == *b.tmdbId;
+    if (!movieYearsCompatible(a.year, b.year))
+        return false;
+    if (a.key.isEmpty() || b.key.isEmpty())
+        return false;
+    if (a.key == b.key)
+        return true;
+    if (!a.relaxedKey.isEmpty() && a.relaxedKey == b.relaxedKey)
+        return true;
+    for (const QString &k : a.matchKeys) {
+        if (b.matchKeys.contains(k))
+            return true;
+    }
+    if (!criticalMovieOrdinalsCompatible(a, b) && !canIgnoreSoloTailOneOrdinal(a, b))
+        return false;
+    if (seriesgrouping::seriesFuzzyShortTokensVetoed(a.key, b.key))
+        return false;
+    for (const QString &ka : a.matchKeys) {
+        for (const QString &kb : b.matchKeys) {
+            if (titlesRepresentSameFilm(ka, kb, a.year, b.year))
+                return true;
+        }
+    }
+    return seriesgrouping::seriesContentTokensCompatible(a.contentTokens, b.contentTokens);
+}
+
+QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &series,
+                                                           const CatalogProfilePreferences &prefs)
+{
+    const auto drafts = moviegrouping::buildTitleDrafts(series, &seriesIdentity, &seriesIdentitiesCompatible,
+                                                        &seriesNoVeto);
+    QList<CanonicalCatalogGroup<Series>> groups;
+    groups.reserve(qsizetype(drafts.size()));
+    for (const auto &draft : drafts) {
+        QList<Series> variants = sortedVariants(
+            draft.members, [](const Series &s) { return s.seriesId; }, prefs,
+            [](const Series &s) { return detectCatalogVariantSignals(s.name); });
+        if (variants.isEmpty())
+            continue;
+        Series representative = seriesgrouping::seriesWithBestArtwork(variants.front(), variants);
+        groups.append({std::move(representative), std::move(variants)});
+    }
+    return groups;
+}
+
+QList<Series> canonicalSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs)
+{
+    QList<Series> out;
+    for (auto &group : canonicalSeriesGroups(series, prefs))
+        out.append(std::move(group.representative));
+    return out;
+}
+
+}  // namespace tavoro

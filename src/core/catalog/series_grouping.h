@@ -1,0 +1,35 @@
+#pragma once
+
+// The provider's series list as one group per show, like movie grouping with stricter word
+// tests: a veto on differing numbers or leading single letters, no added-date rule.
+
+#include "catalog_profile_preferences.h"
+#include "catalog_variant_score.h"
+#include "movie_identity.h"
+#include "series.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+namespace tavoro {
+
+QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &series,
+                                                           const CatalogProfilePreferences &prefs);
+QList<Series> canonicalSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs);
+
+MovieIdentity seriesIdentity(const Series &series);
+bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b);
+
+namespace seriesgrouping {
+
+bool isSeriesAliasParenthetical(QStringView text);
+QStringList seriesBucketKeys(const QStringList &matchKeys);
+QSet<QString> seriesContentTokens(const QStringList &matchKeys);
+bool seriesContentTokensCompatible(const QSet<QString> &a, const QSet<QString> &b);
+bool seriesFuzzyShortTokensVetoed(QStringView keyA, QStringView keyB);
+Series seriesWithBestArtwork(const Series &first, const QList<Series> &variants);
+
+}  // namespace seriesgrouping
+
+}  // namespace tavoro

@@ -1,0 +1,344 @@
+#include "m3u_parser.h"
+
+#include "catalog_test_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+
+namespace {
+
+QString m3uFixture(const QString &name)
+{
+    QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QString playlist(std::initializer_list<const char *> lines)
+{
+    QStringList out;
+    for (const char *l : lines)
+        out.append(QString::fromUtf8(l));
+    return out.join(u'\n');
+}
+
+}  // namespace
+
+TEST(M3uStableId, MatchesCheckValueAndUsesLowByteOfEachUnit)
+{
+    EXPECT_EQ(m3u::stableId(u"abc"), 440920331);
+    // U+0161 contributes only its low byte 0x61, like 'a'.
+    EXPECT_EQ(m3u::stableId(u"\u0161bc"), 440920331);
+    EXPECT_GE(m3u::stableId(u"anything at all"), 0);
+}
+
+TEST(M3uParser, EmptyOrHeaderOnlyGivesNothing)
+{
+    for (const QString &text : {QString(), QStringLiteral("#EXTM3U"), QStringLiteral("\uFEFF#EXTM3U\r\n\r\n")}) {
+        const M3uCatalog c = parseM3uPlaylist(text);
+        EXPECT_EQ(c, M3uCatalog{}) << text.toStdString();
+    }
+}
+
+TEST(M3uParser, LiveEntryWithAttributes)
+{
+    const auto c = parseM3uPlaylist(playlist(
+        {"#EXTM3U", "#EXTINF:-1 tvg-id=\"a.b\" tvg-logo=\"logo.png\" group-title=\"News\",Channel One",
+         "http://h.example/live/u/p/1.ts"}));
+    ASSERT_EQ(c.live.size(), 1);
+    const StreamItem &s = c.live.front();
+    EXPECT_EQ(s.name, u"Channel One");
+    EXPECT_EQ(s.epgChannelId, u"a.b"_qs);
+    EXPECT_EQ(s.streamIcon, u"logo.png"_qs);
+    EXPECT_EQ(s.categoryId, u"live:news"_qs);
+    EXPECT_EQ(s.streamId, m3u::stableId(u"http://h.example/live/u/p/1.ts"));
+    EXPECT_EQ(s.directUrl, u"http://h.example/live/u/p/1.ts"_qs);
+    ASSERT_EQ(c.liveCategories.size(), 1);
+    EXPECT_EQ(c.liveCategories.front(), (Category{u"live:news"_qs, u"News"_qs, std::nullopt}));
+}
+
+struct ExtInfCase {
+    const char *line;
+    const char *name;
+    std::optional<QString> logo;
+    std::optional<QString> guide;
+};
+
+TEST(M3uParser, ExtInfNamesAndAttributes)
+{
+    const std::vector<ExtInfCase> cases = {
+        {"#EXTINF:-1,Law, Order", "Order", {}, {}},
+        {"#EXTINF:-1 tvg-name=\"A, B\" tvg-logo=\"http://i/x,y.png\",Title", "Title", u"http://i/x,y.png"_qs, {}},
+        {"#EXTINF:-1 tvg-name=\"Fallback\",   ", "Fallback", {}, {}},
+        {"#EXTINF:-1 tvg-id=\"x\"", "", {}, u"x"_qs},
+        {"#EXTINF:-1 TVG-LOGO=\"http://i/l.png\",N", "N", u"http://i/l.png"_qs, {}},
+        {"#EXTINF:-1 tvg-id=abc,N", "N", {}, {}},
+        {"#EXTINF:-1 tvg-id=\"first\" tvg-id=\" second \",N", "N", {}, u"second"_qs},
+        {"#EXTINF:", "", {}, {}},
+    };
+    for (const ExtInfCase &tc : cases) {
+        const auto c = parseM3uPlaylist(playlist({tc.line, "http://h.example/live/1.ts"}));
+        ASSERT_EQ(c.live.size(), 1) << tc.line;
+        EXPECT_EQ(c.live.front().name, QString::fromUtf8(tc.name)) << tc.line;
+        EXPECT_EQ(c.live.front().streamIcon, tc.logo) << tc.line;
+        EXPECT_EQ(c.live.front().epgChannelId, tc.guide) << tc.line;
+    }
+}
+
+TEST(M3uParser, ShortExtInfLineAnnouncesNothingAndParsingGoesOn)
+{
+    const auto c = parseM3uPlaylist(playlist({"#EXTINF:-1,Dropped", "#EXTINF", "http://h.example/live/1.ts",
+                                              "#EXTINF:-1,Kept", "http://h.example/live/2.ts"}));
+    ASSERT_EQ(c.live.size(), 1);
+    EXPECT_EQ(c.live.front().name, u"Kept");
+}
+
+TEST(M3uParser, GroupLineAndDefaultGroup)
+{
+    const auto c = parseM3uPlaylist(playlist({
+        "#EXTGRP:Ignored",
+        "#EXTINF:-1,A", "#EXTGRP:Sports", "http://h.example/live/a.ts",
+        "#EXTINF:-1 group-title=\"News\",B", "#EXTGRP:Sports", "http://h.example/live/b.ts",
+        "#EXTINF:-1,C", "http://h.example/live/c.ts",
+    }));
+    ASSERT_EQ(c.live.size(), 3);
+    EXPECT_EQ(c.live[0].categoryId, u"live:sports"_qs);
+    EXPECT_EQ(c.live[1].categoryId, u"live:news"_qs);
+    EXPECT_EQ(c.live[2].categoryId, u"live:autres"_qs);
+    QStringList names;
+    for (const Category &cat : c.liveCategories)
+        names.append(cat.categoryName);
+    EXPECT_EQ(names, (QStringList{u"Sports"_qs, u"News"_qs, u"Autres"_qs}));
+}
+
+TEST(M3uParser, SecondExtInfInARowTakesTheUrl)
+{
+    const auto c = parseM3uPlaylist(playlist({"#EXTINF:-1,First", "#EXTINF:-1,Second", "http://h.example/x.ts",
+                                              "http://h.example/orphan.ts"}));
+    ASSERT_EQ(c.live.size(), 1);
+    EXPECT_EQ(c.live.front().name, u"Second");
+}
+
+struct ClassifyCase {
+    const char *line;
+    const char *url;
+    const char *kind;  // "live", "movie", "series"
+};
+
+TEST(M3uParser, ClassifiesByPathExtensionTypeAndName)
+{
+    const std::vector<ClassifyCase> cases = {
+        {"#EXTINF:-1,Show", "http://h.example/series/u/p/1.mkv", "series"},
+        {"#EXTINF:-1,Film", "http://h.example/MOVIE/u/p/1.ts", "movie"},
+        {"#EXTINF:-1,Film", "http://h.example/vod/1", "movie"},
+        {"#EXTINF:-1,Chan", "http://h.example/live/1.mkv", "live"},
+        {"#EXTINF:-1,Chan", "http://h.example/x/1.ts", "live"},
+        {"#EXTINF:-1,Chan", "http://h.example/x/index.m3u8", "live"},
+        {"#EXTINF:-1,Chan", "http://h.example/x/stream", "live"},
+        {"#EXTINF:-1 type=\"VIDEO\",Film", "http://h.example/x/stream", "movie"},
+        {"#EXTINF:-1 type=\"video\",Dark S01E01", "http://h.example/x/stream.ts", "series"},
+        {"#EXTINF:-1 type=\"movie\",Chan", "http://h.example/x/1.ts", "live"},
+        {"#EXTINF:-1 type=\"series\",Film", "http://h.example/x/1.mp4", "movie"},
+        {"#EXTINF:-1,Movie 1920x1080", "http://h.example/x/1.mkv", "movie"},
+        {"#EXTINF:-1,Dark 1x02", "http://h.example/x/1.avi", "series"},
+        {"#EXTINF:-1,Film", "http://h.example/x/1.mp4?file=/live/", "movie"},
+    };
+    for (const ClassifyCase &tc : cases) {
+        const auto c = parseM3uPlaylist(playlist({tc.line, tc.url}));
+        const char *kind = !c.live.isEmpty() ? "live" : !c.movies.isEmpty() ? "movie" : !c.series.isEmpty() ? "series" : "none";
+        EXPECT_STREQ(kind, tc.kind) << tc.line << " " << tc.url;
+    }
+}
+
+TEST(M3uParser, EpisodeNamesAndIds)
+{
+    const auto c = parseM3uPlaylist(playlist({
+        "#EXTINF:-1,Dark S01E02 Secrets", "http://h.example/x/4711.mkv",
+        "#EXTINF:-1,dark 1x03", "http://h.example/x/play.mkv?id=9",
+        "#EXTINF:-1 type=\"video\",S01E02", "http://h.example/x/play?id=10",
+    }));
+    ASSERT_EQ(c.series.size(), 2);
+    const SeriesInfo &dark = c.series[0];
+    EXPECT_EQ(dark.series.name, u"Dark");
+    EXPECT_EQ(dark.series.seriesId, m3u::stableId(u"series:dark"));
+    ASSERT_EQ(dark.seasons.size(), 1);
+    ASSERT_EQ(dark.seasons[0].episodes.size(), 2);
+    const Episode &e2 = dark.seasons[0].episodes[0];
+    EXPECT_EQ(e2.id, u"4711");
+    EXPECT_EQ(e2.episodeNum, 2);
+    EXPECT_EQ(e2.title, u"Secrets");
+    EXPECT_EQ(e2.season, 1);
+    EXPECT_EQ(e2.containerExtension, u"mkv"_qs);
+    const Episode &e3 = dark.seasons[0].episodes[1];
+    EXPECT_EQ(e3.title, u"Épisode 3");
+    EXPECT_EQ(e3.id, QString::number(m3u::stableId(u"http://h.example/x/play.mkv?id=9")));
+    EXPECT_EQ(c.series[1].series.name, u"S01E02");
+}
+
+TEST(M3uParser, FallbackEpisodeCounterRunsOverThePlaylist)
+{
+    const auto c = parseM3uPlaylist(playlist({
+        "#EXTINF:-1,Alpha", "http://h.example/series/u/p/a1.mkv",
+        "#EXTINF:-1,Beta S02E07", "http://h.example/series/u/p/b7.mkv",
+        "#EXTINF:-1,Beta", "http://h.example/series/u/p/b.mkv",
+        "#EXTINF:-1,Alpha", "http://h.example/series/u/p/a2.mkv",
+    }));
+    ASSERT_EQ(c.series.size(), 2);
+    const auto &alpha = c.series[0].seasons;
+    ASSERT_EQ(alpha.size(), 1);
+    EXPECT_EQ(alpha[0].episodes[0].episodeNum, 1);
+    EXPECT_EQ(alpha[0].episodes[1].episodeNum, 3);
+    EXPECT_EQ(alpha[0].episodes[1].title, u"Épisode 3");
+    const auto &beta = c.series[1].seasons;
+    ASSERT_EQ(beta.size(), 2);
+    EXPECT_EQ(beta[0].number, 1);
+    EXPECT_EQ(beta[0].episodes[0].episodeNum, 2);
+    EXPECT_EQ(beta[1].number, 2);
+    EXPECT_EQ(beta[1].episodes[0].episodeNum, 7);
+}
+
+TEST(M3uParser, CategorySlugsAndClashes)
+{
+    const auto c = parseM3uPlaylist(playlist({
+        "#EXTINF:-1 group-title=\"Action\",A", "http://h.example/movie/1.mp4",
+        "#EXTINF:-1 group-title=\"ACTION\",B", "http://h.example/movie/2.mp4",
+        "#EXTINF:-1 group-title=\"!!!\",C", "http://h.example/movie/3.mp4",
+        "#EXTINF:-1 group-title=\"Action\",D", "http://h.example/movie/4.mp4",
+    }));
+    ASSERT_EQ(c.movieCategories.size(), 3);
+    EXPECT_EQ(c.movieCategories[0].categoryId, u"vod:action");
+    EXPECT_EQ(c.movieCategories[1].categoryId, u"vod:action-" + QString::number(m3u::stableId(u"ACTION"), 36));
+    EXPECT_EQ(c.movieCategories[2].categoryId, u"vod:x");
+    EXPECT_EQ(c.movies[3].categoryId, u"vod:action"_qs);
+    EXPECT_EQ(m3u::slug(u"  FR | Généraliste "), u"fr-généraliste");
+}
+
+TEST(M3uParser, SameSeriesUnderTwoGroupsKeepsTheFirstCategory)
+{
+    const auto c = parseM3uPlaylist(playlist({
+        "#EXTINF:-1 group-title=\"One\",Show S01E01", "http://h.example/series/1.mkv",
+        "#EXTINF:-1 group-title=\"Two\",show S01E02", "http://h.example/series/2.mkv",
+    }));
+    ASSERT_EQ(c.series.size(), 1);
+    EXPECT_EQ(c.series[0].series.categoryId, u"series:one"_qs);
+    EXPECT_EQ(c.series[0].seasons[0].episodes.size(), 2);
+    ASSERT_EQ(c.seriesCategories.size(), 2);
+    EXPECT_EQ(c.seriesCategories[1].categoryId, u"series:two");
+}
+
+TEST(M3uParser, NonNetworkStreamAddressesAreDroppedAndCounted)
+{
+    const char *rejected[] = {"file:///etc/passwd", "/home/user/video.mkv", "C:\\video.mkv", "edl://a;b",
+                              "lavfi://sine", "av://lavfi:sine", "fd://3", "memory://data", "concat:a|b",
+                              "data:video/mp4;base64,AAAA", "smb://nas/x.mkv", "relative/path.ts"};
+    for (const char *url : rejected) {
+        const auto c = parseM3uPlaylist(playlist({"#EXTINF:-1,X", url}));
+        EXPECT_TRUE(c.live.isEmpty() && c.movies.isEmpty() && c.series.isEmpty()) << url;
+        EXPECT_EQ(c.rejectedStreams, 1) << url;
+    }
+    const char *accepted[] = {"http://h/x.ts", "HTTPS://h/x.ts", "rtmp://h/app/s", "rtmps://h/app/s", "rtsp://h/s",
+                              "rtp://239.0.0.1:5004", "udp://@239.0.0.1:1234", "mms://h/s", "srt://h:9000"};
+    for (const char *url : accepted) {
+        const auto c = parseM3uPlaylist(playlist({"#EXTINF:-1,X", url}));
+        EXPECT_EQ(c.live.size(), 1) << url;
+        EXPECT_EQ(c.rejectedStreams, 0) << url;
+    }
+}
+
+TEST(M3uParser, LocalArtworkIsLeftOutButTheEntryStays)
+{
+    const auto c = parseM3uPlaylist(playlist({
+        "#EXTINF:-1 tvg-logo=\"file:///home/u/a.png\",A", "http://h/a.ts",
+        "#EXTINF:-1 tvg-logo=\"/etc/b.png\",B", "http://h/b.ts",
+        "#EXTINF:-1 tvg-logo=\"https://img/c.png\",C", "http://h/c.ts",
+    }));
+    ASSERT_EQ(c.live.size(), 3);
+    EXPECT_EQ(c.live[0].streamIcon, std::nullopt);
+    EXPECT_EQ(c.live[1].streamIcon, std::nullopt);
+    EXPECT_EQ(c.live[2].streamIcon, u"https://img/c.png"_qs);
+    EXPECT_EQ(c.rejectedArtwork, 2);
+}
+
+TEST(M3uParser, CollidingIdsAreMovedDeterministically)
+{
+    // These two addresses share one 31-bit hash.
+    const QString a = u"http://h.example/live/u/p/3959.ts"_qs;
+    const QString b = u"http://h.example/live/u/p/151476.ts"_qs;
+    ASSERT_EQ(m3u::stableId(a), m3u::stableId(b));
+    const QString text = u"#EXTINF:-1,A\n"_qs + a + u"\n#EXTINF:-1,B\n"_qs + b + u"\n#EXTINF:-1,A again\n"_qs + a;
+    const auto first = parseM3uPlaylist(text);
+    ASSERT_EQ(first.live.size(), 3);
+    EXPECT_EQ(first.live[0].streamId, m3u::stableId(a));
+    EXPECT_NE(first.live[1].streamId, first.live[0].streamId);
+    EXPECT_NE(first.live[2].streamId, first.live[0].streamId);
+    EXPECT_NE(first.live[2].streamId, first.live[1].streamId);
+    EXPECT_EQ(first.resolvedIdCollisions, 2);
+    EXPECT_EQ(parseM3uPlaylist(text), first);
+}
+
+TEST(M3uParser, RealWorldPlaylist)
+{
+    const QString text = m3uFixture(u"realworld.m3u"_qs);
+    ASSERT_FALSE(text.isEmpty());
+    ASSERT_TRUE(text.startsWith(QChar(0xFEFF)) && text.contains(u"\r\n"));
+    const auto c = parseM3uPlaylist(text);
+
+    ASSERT_EQ(c.live.size(), 3);
+    EXPECT_EQ(c.live[0].name, u"TF1 HD");
+    EXPECT_EQ(c.live[0].epgChannelId, u"tf1.fr"_qs);
+    EXPECT_EQ(c.live[0].categoryId, u"live:fr-généraliste"_qs);
+    EXPECT_EQ(c.live[1].name, u"Sky Sports Main Event");
+    EXPECT_EQ(c.live[1].streamIcon, std::nullopt);
+    EXPECT_EQ(c.live[1].epgChannelId, std::nullopt);
+    EXPECT_EQ(c.live[1].categoryId, u"live:uk-sports"_qs);
+    EXPECT_EQ(c.live[2].name, u"Radio One");
+    EXPECT_EQ(c.live[2].streamIcon, std::nullopt);
+    EXPECT_EQ(c.live[2].categoryId, u"live:autres"_qs);
+
+    ASSERT_EQ(c.movies.size(), 2);
+    EXPECT_EQ(c.movies[0].name, u"Le Retour (2019)");
+    EXPECT_EQ(c.movies[0].categoryId, u"vod:vod-action"_qs);
+    EXPECT_EQ(c.movies[0].containerExtension, u"mkv"_qs);
+    EXPECT_EQ(c.movies[1].name, u"Movie 1920x1080");
+    EXPECT_EQ(c.movies[1].containerExtension, std::nullopt);
+    EXPECT_EQ(c.movies[1].categoryId, u"vod:cinéma"_qs);
+
+    ASSERT_EQ(c.series.size(), 2);
+    const SeriesInfo &dark = c.series[0];
+    EXPECT_EQ(dark.series.name, u"Dark");
+    EXPECT_EQ(dark.series.cover, u"http://img.example.net/dark.jpg"_qs);
+    EXPECT_EQ(dark.series.categoryId, u"series:séries"_qs);
+    ASSERT_EQ(dark.seasons.size(), 1);
+    ASSERT_EQ(dark.seasons[0].episodes.size(), 2);
+    EXPECT_EQ(dark.seasons[0].episodes[0].id, u"3001");
+    EXPECT_EQ(dark.seasons[0].episodes[0].title, u"Secrets");
+    EXPECT_EQ(dark.seasons[0].episodes[1].episodeNum, 3);
+    EXPECT_EQ(dark.seasons[0].episodes[1].containerExtension, u"mp4"_qs);
+    const SeriesInfo &bb = c.series[1];
+    EXPECT_EQ(bb.series.name, u"Breaking Bad");
+    EXPECT_EQ(bb.seasons[0].episodes[0].episodeNum, 1);
+    EXPECT_EQ(bb.seasons[0].episodes[0].title, u"Épisode 1");
+    EXPECT_EQ(bb.seasons[0].episodes[0].id, u"3101");
+
+    EXPECT_EQ(c.rejectedStreams, 2);
+    EXPECT_EQ(c.rejectedArtwork, 1);
+    EXPECT_EQ(parseM3uPlaylist(text), c);
+    EXPECT_EQ(parseM3uPlaylistUtf8(text.toUtf8()), c);
+}
+
+TEST(M3uParser, PathAndExtensionReading)
+{
+    EXPECT_EQ(m3u::pathOf(u"http://u:p@h:80/a/b.ts?x=/live/#f"), u"/a/b.ts");
+    EXPECT_EQ(m3u::pathOf(u"http://h:port/a.ts"), u"http://h:port/a.ts");
+    EXPECT_EQ(m3u::extractExtension(u"http://h/a/B.MKV"), u"mkv"_qs);
+    EXPECT_EQ(m3u::extractExtension(u"http://h/a.b/file"), std::nullopt);
+    EXPECT_EQ(m3u::extractExtension(u"http://h/a/file.x"), std::nullopt);
+    EXPECT_EQ(m3u::extractExtension(u"http://h/a/file.toolong"), std::nullopt);
+    EXPECT_EQ(m3u::extractExtension(u"http://h/a/file."), std::nullopt);
+}
