@@ -115,4 +115,30 @@ private:
     fw::WorkerPool m_pool;
 };
 
+// ---- the process-wide gate by the names its callers use
+
+template<typename Job>
+auto runGatedCatalogIsolate(Job job, QString label, bool background = false, bool urgent = false)
+{
+    const GatePriority priority = urgent ? GatePriority::urgent
+                                         : (background ? GatePriority::background : GatePriority::normal);
+    return CatalogComputeGate::instance().run(std::move(job), std::move(label), priority);
+}
+
+template<typename Fn, typename Input>
+auto gatedCatalogCompute(Fn callback, Input message, QString label)
+{
+    return CatalogComputeGate::instance().compute(std::move(callback), std::move(message), std::move(label));
+}
+
+inline QCoro::Task<> awaitCatalogIsolateQuiet()
+{
+    return CatalogComputeGate::instance().awaitQuiet();
+}
+
+inline bool catalogIsolateHasSpareSlot()
+{
+    return CatalogComputeGate::instance().hasSpareSlot();
+}
+
 } // namespace tavoro

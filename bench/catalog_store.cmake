@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_catalog_store ${CMAKE_CURRENT_LIST_DIR}/bench_catalog_store.cpp)
+target_link_libraries(bench_catalog_store PRIVATE tavoro_core_catalog_store)
