@@ -14,6 +14,8 @@ class TavoroRemoteSyncService {
 public:
     virtual ~TavoroRemoteSyncService() = default;
     virtual QCoro::Task<> pushPreferencesForActiveProfile() = 0;
+    // Uploads the active profile's favourites; marks the profile unsynced when that fails.
+    virtual QCoro::Task<> pushFavoritesForActiveProfile() { co_return; }
 };
 
 inline const auto tavoroRemoteSyncServiceProvider = fw::Provider<std::shared_ptr<TavoroRemoteSyncService>>(
