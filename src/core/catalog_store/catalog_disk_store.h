@@ -41,6 +41,7 @@ public:
     explicit CatalogDiskStore(QString rootPath);
 
     const QString &rootPath() const { return m_rootPath; }
+    bool operator==(const CatalogDiskStore &) const = default;
     QString catalogDir() const;
 
     // ---- paths (the profile id is used unchanged)
