@@ -71,8 +71,9 @@ QCoro::Task<std::vector<FuzzyScanHit>> CatalogSearchWorker::filterTexts(int cata
     query = query.trimmed();
     for (int attempt = 0; attempt < 2; ++attempt) {
         co_await ensureLoaded(catalogId, count, textAt);
-        SearchQuery message{catalogId, query, fuzzy::kScoreThreshold, limit, fuzzy::kTypoCandidateCap};
-        SearchWorkerReply reply = co_await m_worker.request(SearchWorkerMessage(std::move(message)));
+        // Named: g++ 12 may destroy temporaries of a co_await operand twice.
+        SearchWorkerMessage message = SearchQuery{catalogId, query, fuzzy::kScoreThreshold, limit, fuzzy::kTypoCandidateCap};
+        SearchWorkerReply reply = co_await m_worker.request(std::move(message));
         if (!reply.reloadNeeded)
             co_return std::move(reply.hits);
         m_loaded.erase(catalogId);
@@ -81,7 +82,7 @@ QCoro::Task<std::vector<FuzzyScanHit>> CatalogSearchWorker::filterTexts(int cata
     co_return std::vector<FuzzyScanHit>{};
 }
 
-QCoro::Task<> CatalogSearchWorker::ensureLoaded(int catalogId, qsizetype count, TextAt textAt)
+QCoro::Task<> CatalogSearchWorker::ensureLoaded(int catalogId, qsizetype count, const TextAt &textAt)
 {
     if (m_loaded.contains(catalogId)) {
         touch(catalogId);
@@ -93,7 +94,7 @@ QCoro::Task<> CatalogSearchWorker::ensureLoaded(int catalogId, qsizetype count, 
     } else {
         pending = std::make_shared<PendingLoad>();
         m_loading[catalogId] = pending;
-        buildAndLoad(catalogId, count, std::move(textAt), pending);
+        buildAndLoad(catalogId, count, textAt, pending);
     }
     SearchLoadAwaiter awaiter{pending};
     co_await awaiter;

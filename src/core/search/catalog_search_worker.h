@@ -54,7 +54,8 @@ public:
     struct PendingLoad;
 
 private:
-    QCoro::Task<> ensureLoaded(int catalogId, qsizetype count, TextAt textAt);
+    // textAt is only read before the first suspension and the caller awaits this.
+    QCoro::Task<> ensureLoaded(int catalogId, qsizetype count, const TextAt &textAt);
     QCoro::Task<> buildAndLoad(int catalogId, qsizetype count, TextAt textAt, std::shared_ptr<PendingLoad> pending);
     void touch(int catalogId);
 

@@ -57,11 +57,12 @@ TEST(CatalogSearchWorker, TwoSimultaneousSearchesSendTheCatalogueOnce)
 {
     CatalogSearchWorker worker;
     const QStringList texts = catalogTexts(3, 9000);
-    auto identity = [](const QString &s) { return s; };
+    std::function<QString(const QString &)> identity = [](const QString &s) { return s; };
     std::vector<FuzzyScanHit> a, b;
     bool aDone = false, bDone = false;
     auto run = [&](std::vector<FuzzyScanHit> &out, bool &done) -> QCoro::Task<> {
-        out = co_await worker.filter<QString>(3, texts, identity, 5, QStringLiteral("matrix"));
+        QString query = QStringLiteral("matrix");
+        out = co_await worker.filter<QString>(3, texts, identity, 5, query);
         done = true;
     };
     auto ta = run(a, aDone);

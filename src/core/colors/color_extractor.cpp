@@ -1,0 +1,592 @@
+#include "color_extractor.h"
+
+#include "core/models/tmdb_image_host.h"
+#include "core/storage/box_store.h"
+#include "core/storage/local_storage.h"
+#include "framework/background_job.h"
+#include "framework/clock.h"
+#include "framework/worker_pool.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+#include <coroutine>
+#include <deque>
+#include <functional>
+
+namespace tavoro {
+
+namespace {
+
+std::atomic<bool> g_paletteVisualEffects{true};
+
+// One-shot completion; waiters are resumed from the event loop, never inside fire().
+struct PaletteSignal {
+    bool fired{false};
+    std::vector<std::coroutine_handle<>> waiters;
+
+    void fire()
+    {
+        if (fired)
+            return;
+        fired = true;
+        auto pending = std::exchange(waiters, {});
+        if (pending.empty())
+            return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [pending] {
+            for (auto waiter : pending)
+                waiter.resume();
+        }, Qt::QueuedConnection);
+    }
+};
+
+struct PaletteSignalAwaiter {
+    std::shared_ptr<PaletteSignal> signal;
+    bool await_ready() const noexcept { return signal->fired; }
+    void await_suspend(std::coroutine_handle<> h) { signal->waiters.push_back(h); }
+    void await_resume() const noexcept {}
+};
+
+struct PaletteInFlight {
+    std::shared_ptr<PaletteSignal> done{std::make_shared<PaletteSignal>()};
+    std::optional<QColor> result;
+};
+
+struct PaletteJobWaiter {
+    QString key;
+    bool prioritized{false};
+    std::shared_ptr<PaletteSignal> signal;
+};
+
+struct ColorExtractorState {
+    std::shared_ptr<PaletteImageSource> source;
+    QStringList memoryOrder;
+    QHash<QString, QColor> memory;
+    QHash<QString, std::shared_ptr<PaletteInFlight>> inFlight;
+    QSet<QString> priorityKeys;
+    QSet<QString> queuedPrefetchKeys;
+    std::deque<PaletteJobWaiter> waitQueue;
+    int running{0};
+    int maxJobs{QThread::idealThreadCount() > 3 ? 2 : 1};
+    std::shared_ptr<PaletteSignal> hold;
+};
+
+ColorExtractorState &paletteState()
+{
+    static ColorExtractorState state;
+    return state;
+}
+
+PaletteImageSource &paletteSource()
+{
+    auto &s = paletteState();
+    if (!s.source)
+        s.source = std::make_shared<NetworkPaletteImageSource>();
+    return *s.source;
+}
+
+bool paletteIsHttpUrl(const QString &url)
+{
+    return !url.isEmpty() && (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://")));
+}
+
+// ---- time-limited waits
+
+template<typename T>
+struct PaletteRace {
+    std::shared_ptr<PaletteSignal> signal{std::make_shared<PaletteSignal>()};
+    std::optional<T> value;
+    bool settled{false};
+    fw::CancelToken token;
+};
+
+template<typename T>
+QCoro::Task<> paletteRunRace(std::shared_ptr<PaletteRace<T>> race, std::function<QCoro::Task<T>(fw::CancelToken)> start)
+{
+    std::optional<T> value;
+    try {
+        value.emplace(co_await start(race->token));
+    } catch (...) {
+    }
+    if (!race->settled) {
+        race->settled = true;
+        race->value = std::move(value);
+        race->signal->fire();
+    }
+}
+
+// The value, or none on error or when the limit passes first.
+template<typename T>
+QCoro::Task<std::optional<T>> paletteWithin(std::chrono::milliseconds limit,
+                                            std::function<QCoro::Task<T>(fw::CancelToken)> start)
+{
+    auto race = std::make_shared<PaletteRace<T>>();
+    fw::Timer timer;
+    if (limit.count() > 0) {
+        timer.start(limit, [race] {
+            if (race->settled)
+                return;
+            race->settled = true;
+            race->token.cancel();
+            race->signal->fire();
+        });
+    }
+    paletteRunRace<T>(race, std::move(start));
+    PaletteSignalAwaiter awaiter{race->signal};
+    co_await awaiter;
+    co_return std::move(race->value);
+}
+
+QCoro::Task<QByteArray> paletteFetchBytes(std::shared_ptr<PaletteImageSource> source, QString url, fw::CancelToken token)
+{
+    co_return co_await source->imageBytes(std::move(url), std::move(token));
+}
+
+QCoro::Task<QImage> paletteDecode(QByteArray bytes, int width, fw::CancelToken token)
+{
+    auto decode = [width](const QByteArray &b) { return decodeImageAtWidth(b, width); };
+    co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(bytes), decode, std::move(token));
+}
+
+QCoro::Task<std::optional<QColor>> paletteAnalyse(QImage image, bool logo, PaletteProfile profile, fw::CancelToken token)
+{
+    auto analyse = [logo, profile](const QImage &img) {
+        return logo ? ColorExtractor::liveLogoColorFromPixels(img, profile.maxSwatches)
+                    : ColorExtractor::posterColorFromPixels(img, profile.maxSwatches, profile.referenceSize);
+    };
+    co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(image), analyse, std::move(token));
+}
+
+// ---- caches
+
+std::optional<QColor> paletteMemoryGet(const QString &key)
+{
+    auto &s = paletteState();
+    auto it = s.memory.constFind(key);
+    if (it == s.memory.constEnd())
+        return std::nullopt;
+    s.memoryOrder.removeOne(key);
+    s.memoryOrder.append(key);
+    return *it;
+}
+
+void palettePersistentPut(const QString &key, const QColor &color)
+{
+    try {
+        if (!LocalStorage::fitsStoreStringKey(key) || !BoxStore::instance().isOpen(storagebox::paletteColorCache))
+            return;
+        BoxFile &box = BoxStore::instance().box(storagebox::paletteColorCache);
+        box.put(BoxKey(key), BoxValue(qint64(packArgb32(color))));
+        // The box keeps keys sorted, so the smallest key goes, not the oldest.
+        while (box.length() > colorextract::kBoxEntries)
+            box.remove(box.keys().front());
+    } catch (...) {
+    }
+}
+
+void paletteMemoryPut(const QString &key, const QColor &color, bool persist)
+{
+    auto &s = paletteState();
+    s.memoryOrder.removeOne(key);
+    s.memoryOrder.append(key);
+    s.memory.insert(key, color);
+    while (s.memoryOrder.size() > colorextract::kMemoryEntries)
+        s.memory.remove(s.memoryOrder.takeFirst());
+    if (persist)
+        palettePersistentPut(key, color);
+}
+
+std::optional<QColor> palettePersistentGet(const QString &key)
+{
+    try {
+        if (!BoxStore::instance().isOpen(storagebox::paletteColorCache))
+            return std::nullopt;
+        const auto value = BoxStore::instance().box(storagebox::paletteColorCache).get(BoxKey(key));
+        if (!value)
+            return std::nullopt;
+        const auto number = value->toInt();
+        if (!number)
+            return std::nullopt;
+        return unpackArgb32(std::uint32_t(*number));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QColor> paletteColorGet(const QString &key)
+{
+    if (auto c = paletteMemoryGet(key))
+        return c;
+    if (auto c = palettePersistentGet(key)) {
+        paletteMemoryPut(key, *c, false);
+        return c;
+    }
+    return std::nullopt;
+}
+
+// ---- decode slots
+
+QCoro::Task<> paletteAcquireJob(QString key, bool prioritized)
+{
+    auto &s = paletteState();
+    while (s.hold) {
+        PaletteSignalAwaiter holdAwaiter{s.hold};
+        co_await holdAwaiter;
+    }
+    if (prioritized)
+        s.priorityKeys.insert(key);
+    while (s.running >= s.maxJobs) {
+        PaletteJobWaiter waiter{key, prioritized, std::make_shared<PaletteSignal>()};
+        s.waitQueue.push_back(waiter);
+        PaletteSignalAwaiter slotAwaiter{waiter.signal};
+        co_await slotAwaiter;
+    }
+    ++s.running;
+}
+
+void paletteReleaseJob()
+{
+    auto &s = paletteState();
+    --s.running;
+    if (s.waitQueue.empty())
+        return;
+    auto it = std::find_if(s.waitQueue.begin(), s.waitQueue.end(), [&s](const PaletteJobWaiter &w) {
+        return w.prioritized || s.priorityKeys.contains(w.key);
+    });
+    if (it == s.waitQueue.end())
+        it = s.waitQueue.begin();
+    PaletteJobWaiter next = *it;
+    s.waitQueue.erase(it);
+    next.signal->fire();
+}
+
+QCoro::Task<std::optional<QColor>> paletteDecodeOnce(QString key, QString url, bool logo, PaletteProfile profile)
+{
+    co_await paletteAcquireJob(key, profile.prioritized);
+    std::optional<QColor> out;
+    try {
+        auto source = paletteState().source;
+        if (!source) {
+            paletteSource();
+            source = paletteState().source;
+        }
+        // Named before awaiting: g++ 12 may destroy temporaries of a co_await operand twice.
+        std::function<QCoro::Task<QByteArray>(fw::CancelToken)> fetch = [source, url](fw::CancelToken t) {
+            return paletteFetchBytes(source, url, std::move(t));
+        };
+        auto bytes = co_await paletteWithin<QByteArray>(profile.timeLimit, std::move(fetch));
+        if (bytes && !bytes->isEmpty()) {
+            const QByteArray data = *bytes;
+            const int width = profile.decodeWidth;
+            std::function<QCoro::Task<QImage>(fw::CancelToken)> decode = [data, width](fw::CancelToken t) {
+                return paletteDecode(data, width, std::move(t));
+            };
+            auto image = co_await paletteWithin<QImage>(profile.timeLimit, std::move(decode));
+            if (image && !image->isNull()) {
+                const QImage frame = *image;
+                std::function<QCoro::Task<std::optional<QColor>>(fw::CancelToken)> analyse =
+                    [frame, logo, profile](fw::CancelToken t) { return paletteAnalyse(frame, logo, profile, std::move(t)); };
+                auto color = co_await paletteWithin<std::optional<QColor>>(profile.timeLimit, std::move(analyse));
+                if (color && *color)
+                    out = representative::ambientExtractedColor(**color);
+            }
+        }
+    } catch (...) {
+        out.reset();
+    }
+    paletteReleaseJob();
+    co_return out;
+}
+
+QCoro::Task<> paletteRunHold(QCoro::Task<> operation, std::shared_ptr<PaletteSignal> hold)
+{
+    try {
+        co_await std::move(operation);
+    } catch (...) {
+    }
+    auto &s = paletteState();
+    if (s.hold == hold)
+        s.hold.reset();
+    hold->fire();
+}
+
+QCoro::Task<> paletteRunPrefetch(QString url, QString variant, PaletteProfile profile, QString key)
+{
+    co_await ColorExtractor::extract(std::move(url), std::move(variant), profile);
+    paletteState().queuedPrefetchKeys.remove(key);
+}
+
+QImage paletteRgba(const QImage &image)
+{
+    return image.format() == QImage::Format_RGBA8888_Premultiplied
+               ? image
+               : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+QByteArray paletteBytesOf(const QImage &rgba)
+{
+    QByteArray out;
+    out.reserve(qsizetype(rgba.width()) * rgba.height() * 4);
+    for (int y = 0; y < rgba.height(); ++y)
+        out.append(reinterpret_cast<const char *>(rgba.constScanLine(y)), qsizetype(rgba.width()) * 4);
+    return out;
+}
+
+} // namespace
+
+bool globalVisualEffectsEnabled()
+{
+    return g_paletteVisualEffects.load();
+}
+
+void setGlobalVisualEffectsEnabled(bool enabled)
+{
+    g_paletteVisualEffects.store(enabled);
+}
+
+QString ColorExtractor::normalizeUrl(const QString &url)
+{
+    const QString trimmed = url.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    if (!trimmed.contains(tmdbImageHostName()))
+        return trimmed;
+    static const QRegularExpression sizeSegment(QStringLiteral("/t/p/[^/]+"));
+    QString out = trimmed;
+    const auto match = sizeSegment.match(out);
+    if (match.hasMatch())
+        out.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("/t/p/w500"));
+    return out;
+}
+
+QString ColorExtractor::cacheKey(const QString &normalizedUrl, const QString &variant)
+{
+    if (variant.isEmpty())
+        return colorextract::kKeyPrefix + QLatin1Char(':') + normalizedUrl;
+    return colorextract::kKeyPrefix + QLatin1Char(':') + variant + QLatin1Char(':') + normalizedUrl;
+}
+
+ColorExtractor::Result ColorExtractor::extract(QString url, QString variant, PaletteProfile profile)
+{
+    const QString normalized = normalizeUrl(url);
+    if (!paletteIsHttpUrl(normalized))
+        co_return std::nullopt;
+    const QString key = cacheKey(normalized, variant);
+    if (auto cached = paletteColorGet(key))
+        co_return cached;
+    auto &s = paletteState();
+    if (profile.prioritized)
+        s.priorityKeys.insert(key);
+    if (auto it = s.inFlight.constFind(key); it != s.inFlight.constEnd()) {
+        std::shared_ptr<PaletteInFlight> shared = *it;
+        PaletteSignalAwaiter awaiter{shared->done};
+        co_await awaiter;
+        // A copy: co_return may move from what it is given, and other waiters read it too.
+        std::optional<QColor> shared_result = shared->result;
+        co_return shared_result;
+    }
+    auto mine = std::make_shared<PaletteInFlight>();
+    s.inFlight.insert(key, mine);
+    const std::optional<QColor> color = co_await paletteDecodeOnce(key, normalized, !variant.isEmpty(), profile);
+    if (color)
+        paletteMemoryPut(key, *color, true);
+    auto &after = paletteState();
+    if (after.inFlight.value(key) == mine)
+        after.inFlight.remove(key);
+    after.priorityKeys.remove(key);
+    mine->result = color;
+    mine->done->fire();
+    co_return color;
+}
+
+ColorExtractor::Result ColorExtractor::fromUrl(QString url)
+{
+    return extract(std::move(url), QString(), paletteprofile::poster);
+}
+
+ColorExtractor::Result ColorExtractor::fromUrlLowCost(QString url)
+{
+    return extract(std::move(url), QString(), paletteprofile::posterLowCost);
+}
+
+ColorExtractor::Result ColorExtractor::fromDisplayedUrlLowCost(QString url)
+{
+    // The displayed copy and the poster cache are one store here, so this is the low-cost path.
+    return extract(url.trimmed(), QString(), paletteprofile::posterLowCost);
+}
+
+ColorExtractor::Result ColorExtractor::fromLiveLogoUrl(QString url)
+{
+    return extract(std::move(url), colorextract::kLiveLogoVariant, paletteprofile::logo);
+}
+
+ColorExtractor::Result ColorExtractor::fromLiveLogoUrlLowCost(QString url)
+{
+    return extract(std::move(url), colorextract::kLiveLogoVariant, paletteprofile::logoLowCost);
+}
+
+std::optional<QColor> ColorExtractor::peek(const QString &url)
+{
+    const QString normalized = normalizeUrl(url);
+    return normalized.isEmpty() ? std::nullopt : paletteColorGet(cacheKey(normalized));
+}
+
+std::optional<QColor> ColorExtractor::peekLiveLogo(const QString &url)
+{
+    const QString normalized = normalizeUrl(url);
+    return normalized.isEmpty() ? std::nullopt : paletteColorGet(cacheKey(normalized, colorextract::kLiveLogoVariant));
+}
+
+namespace {
+
+void palettePrioritize(const QString &url, const QString &variant)
+{
+    if (!globalVisualEffectsEnabled())
+        return;
+    const QString normalized = ColorExtractor::normalizeUrl(url);
+    if (!paletteIsHttpUrl(normalized))
+        return;
+    const QString key = ColorExtractor::cacheKey(normalized, variant);
+    if (paletteColorGet(key))
+        return;
+    auto &s = paletteState();
+    if (s.inFlight.contains(key) || s.queuedPrefetchKeys.contains(key))
+        s.priorityKeys.insert(key);
+}
+
+void palettePrefetch(const std::optional<QString> &url, const QString &variant, PaletteProfile profile)
+{
+    if (!globalVisualEffectsEnabled())
+        return;
+    const QString normalized = ColorExtractor::normalizeUrl(url.value_or(QString()));
+    if (!paletteIsHttpUrl(normalized))
+        return;
+    const QString key = ColorExtractor::cacheKey(normalized, variant);
+    if (paletteColorGet(key))
+        return;
+    auto &s = paletteState();
+    if (s.inFlight.contains(key) || s.queuedPrefetchKeys.contains(key))
+        return;
+    if (s.running >= s.maxJobs && s.queuedPrefetchKeys.size() >= colorextract::kMaxQueuedPrefetches)
+        return;
+    s.queuedPrefetchKeys.insert(key);
+    paletteRunPrefetch(normalized, variant, profile, key);
+}
+
+} // namespace
+
+void ColorExtractor::prioritize(const QString &url)
+{
+    palettePrioritize(url, QString());
+}
+
+void ColorExtractor::prioritizeLiveLogo(const QString &url)
+{
+    palettePrioritize(url, colorextract::kLiveLogoVariant);
+}
+
+void ColorExtractor::prefetch(const std::optional<QString> &url)
+{
+    palettePrefetch(url, QString(), paletteprofile::posterPrefetch);
+}
+
+void ColorExtractor::prefetchLiveLogo(const std::optional<QString> &url)
+{
+    palettePrefetch(url, colorextract::kLiveLogoVariant, paletteprofile::logoPrefetch);
+}
+
+void ColorExtractor::prefetchAll(const QStringList &urls)
+{
+    for (const QString &url : urls)
+        prefetch(url);
+}
+
+void ColorExtractor::holdDecodesUntil(QCoro::Task<> operation)
+{
+    auto hold = std::make_shared<PaletteSignal>();
+    paletteState().hold = hold;
+    paletteRunHold(std::move(operation), hold);
+}
+
+std::optional<QColor> ColorExtractor::posterColorFromPixels(const QImage &image, int maxSwatches, int referenceSize)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QImage rgba = paletteRgba(image);
+    // The reference square scaled to the frame width: the top square of a poster.
+    const double scale = double(rgba.width()) / std::max(1, referenceSize);
+    const int side = int(std::round(referenceSize * scale));
+    const QRect region = QRect(0, 0, side, side).intersected(rgba.rect());
+    const PaletteResult palette = generateMedianCutPalette(paletteBytesOf(rgba), rgba.width(), rgba.height(), region,
+                                                           maxSwatches, &standardPaletteFilter);
+    return representative::pickRepresentativeColor(palette);
+}
+
+std::optional<QColor> ColorExtractor::liveLogoColorFromPixels(const QImage &image, int maxSwatches)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QImage rgba = paletteRgba(image);
+    const QByteArray bytes = paletteBytesOf(rgba);
+    if (auto c = representative::pickLiveLogoColorFromRaw(bytes, rgba.width(), rgba.height()))
+        return c;
+    const PaletteResult palette = generateMedianCutPalette(bytes, rgba.width(), rgba.height(), QRect(), maxSwatches,
+                                                           &representative::liveLogoPaletteFilter);
+    return representative::pickRepresentativeColor(palette);
+}
+
+void ColorExtractor::setImageSource(std::shared_ptr<PaletteImageSource> source)
+{
+    paletteState().source = std::move(source);
+}
+
+int ColorExtractor::maxDecodeJobs()
+{
+    return paletteState().maxJobs;
+}
+
+void ColorExtractor::setMaxDecodeJobs(int jobs)
+{
+    paletteState().maxJobs = std::max(1, jobs);
+}
+
+int ColorExtractor::runningJobs()
+{
+    return paletteState().running;
+}
+
+int ColorExtractor::waitingJobs()
+{
+    return int(paletteState().waitQueue.size());
+}
+
+void ColorExtractor::resetForTests()
+{
+    auto &s = paletteState();
+    s.memory.clear();
+    s.memoryOrder.clear();
+    s.inFlight.clear();
+    s.priorityKeys.clear();
+    s.queuedPrefetchKeys.clear();
+    s.waitQueue.clear();
+    s.running = 0;
+    s.hold.reset();
+    s.maxJobs = QThread::idealThreadCount() > 3 ? 2 : 1;
+}
+
+QCoro::Task<> prefetchImageFile(QString url)
+{
+    try {
+        paletteSource();
+        auto source = paletteState().source;
+        fw::CancelToken never;
+        co_await source->imageBytes(std::move(url), never);
+    } catch (...) {
+    }
+}
+
+} // namespace tavoro

@@ -1,0 +1,45 @@
+#include "palette_image_source.h"
+
+#include "framework/http_network_client.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace tavoro {
+
+struct NetworkPaletteImageSource::Impl {
+    fw::HttpNetworkClient client{fw::HttpClientOptions{.maxBodyBytes = qint64(20) * 1024 * 1024}};
+};
+
+NetworkPaletteImageSource::NetworkPaletteImageSource() : m_impl(std::make_unique<Impl>()) {}
+NetworkPaletteImageSource::~NetworkPaletteImageSource() = default;
+
+QCoro::Task<QByteArray> NetworkPaletteImageSource::imageBytes(QString url, fw::CancelToken token)
+{
+    fw::HttpRequest request = fw::HttpRequest::get(QUrl(url));
+    request.withCancel(std::move(token));
+    fw::HttpResponse response = co_await m_impl->client.send(std::move(request));
+    co_return response.body;
+}
+
+QImage decodeImageAtWidth(const QByteArray &bytes, int width)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && width > 0 && size.width() > width) {
+        const int height = std::max(1, int(qint64(size.height()) * width / size.width()));
+        reader.setScaledSize(QSize(width, height));
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (!size.isValid() && width > 0 && image.width() > width)
+        image = image.scaledToWidth(width, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+} // namespace tavoro

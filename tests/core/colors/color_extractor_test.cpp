@@ -1,0 +1,175 @@
+#include "color_test_images.h"
+#include "core/colors/color_extractor.h"
+#include "core/storage/box_store.h"
+#include "core/storage/local_storage.h"
+#include "fake_server.h"
+#include "test_support.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+using namespace tavoro::colortest;
+using tavoro::testing::runTask;
+using tavoro::testing::waitUntil;
+
+namespace {
+
+class ColorExtractorTest : public ::testing::Test {
+protected:
+    void SetUp() override { ColorExtractor::resetForTests(); }
+    void TearDown() override
+    {
+        ColorExtractor::resetForTests();
+        ColorExtractor::setImageSource(nullptr);
+        setGlobalVisualEffectsEnabled(true);
+    }
+};
+
+// Serves one PNG for every URL; URLs listed in `gated` wait until removed.
+class ScriptedImageSource final : public PaletteImageSource {
+public:
+    explicit ScriptedImageSource(QByteArray png) : m_png(std::move(png)) {}
+    QCoro::Task<QByteArray> imageBytes(QString url, fw::CancelToken) override
+    {
+        calls.append(url);
+        while (gated.contains(url))
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        QByteArray copy = m_png; // co_return may move from a member
+        co_return copy;
+    }
+    QStringList calls;
+    QSet<QString> gated;
+
+private:
+    QByteArray m_png;
+};
+
+} // namespace
+
+TEST_F(ColorExtractorTest, ThreeRequestsForOneUrlMakeOneDownload)
+{
+    fakes::FakeServer server;
+    server.route("GET", QStringLiteral("/poster.png"),
+                 fakes::FakeReply::bytes(pngBytes(patchPoster(kOrange, 0.4)), "image/png").withDelay(std::chrono::milliseconds(100)));
+    const QString url = server.url(QStringLiteral("/poster.png")).toString();
+
+    std::vector<std::optional<QColor>> results(3);
+    int finished = 0;
+    auto ask = [&](int i, QString u) -> QCoro::Task<> {
+        results[i] = co_await ColorExtractor::fromUrl(u);
+        ++finished;
+    };
+    auto a = ask(0, url);
+    auto b = ask(1, QStringLiteral("  ") + url + QStringLiteral(" "));
+    auto c = ask(2, url);
+    ASSERT_TRUE(waitUntil([&] { return finished == 3; }, std::chrono::seconds(10)));
+    EXPECT_EQ(server.requestCount(), 1);
+    ASSERT_TRUE(results[0]);
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(results[0], results[2]);
+    EXPECT_NEAR(hslOf(*results[0]).h, hslOf(kOrange).h, 2.0);
+    EXPECT_EQ(ColorExtractor::peek(url), results[0]);
+    EXPECT_FALSE(ColorExtractor::peekLiveLogo(url)) << "logos are cached under their own key";
+    EXPECT_EQ(ColorExtractor::runningJobs(), 0);
+}
+
+TEST_F(ColorExtractorTest, FailedDownloadGivesNoneAndIsTriedAgain)
+{
+    fakes::FakeServer server;
+    server.route("GET", QStringLiteral("/missing.png"), fakes::FakeReply::error(404));
+    const QString url = server.url(QStringLiteral("/missing.png")).toString();
+    EXPECT_FALSE(runTask(ColorExtractor::fromUrl(url)));
+    EXPECT_FALSE(runTask(ColorExtractor::fromUrl(url)));
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(ColorExtractor::runningJobs(), 0);
+}
+
+TEST_F(ColorExtractorTest, UnusableUrlsGiveNoneWithoutWork)
+{
+    auto source = std::make_shared<ScriptedImageSource>(QByteArray());
+    ColorExtractor::setImageSource(source);
+    for (const QString &url : {QString(), QStringLiteral("   "), QStringLiteral("ftp://host/a.png"), QStringLiteral("file:///a.png")})
+        EXPECT_FALSE(runTask(ColorExtractor::fromUrl(url)));
+    EXPECT_TRUE(source->calls.isEmpty());
+}
+
+TEST_F(ColorExtractorTest, TmdbSizesShareOneKeyAtW500)
+{
+    const QString host = QStringLiteral("https://image.tmdb.org");
+    const QString a = ColorExtractor::normalizeUrl(host + QStringLiteral("/t/p/w185/abc.jpg "));
+    EXPECT_EQ(a, host + QStringLiteral("/t/p/w500/abc.jpg"));
+    EXPECT_EQ(a, ColorExtractor::normalizeUrl(host + QStringLiteral("/t/p/original/abc.jpg")));
+    EXPECT_EQ(ColorExtractor::cacheKey(a), QStringLiteral("v8:") + a);
+    EXPECT_EQ(ColorExtractor::cacheKey(a, QStringLiteral("live-logo")), QStringLiteral("v8:live-logo:") + a);
+    EXPECT_EQ(ColorExtractor::normalizeUrl(QStringLiteral("http://x/t/p/w185/a.jpg")), QStringLiteral("http://x/t/p/w185/a.jpg"));
+}
+
+TEST_F(ColorExtractorTest, PrioritisedPrefetchLeavesTheQueueFirst)
+{
+    auto source = std::make_shared<ScriptedImageSource>(pngBytes(patchPoster(kOrange, 0.4)));
+    ColorExtractor::setImageSource(source);
+    ColorExtractor::setMaxDecodeJobs(1);
+    const QString running = QStringLiteral("http://img/running.png");
+    const QString a = QStringLiteral("http://img/a.png"), b = QStringLiteral("http://img/b.png");
+    source->gated.insert(running);
+    bool done = false;
+    auto runFirst = [&]() -> QCoro::Task<> {
+        co_await ColorExtractor::fromUrl(running);
+        done = true;
+    };
+    auto first = runFirst();
+    ASSERT_TRUE(waitUntil([&] { return source->calls.size() == 1; }));
+    ColorExtractor::prefetch(a);
+    ColorExtractor::prefetch(b);
+    ASSERT_TRUE(waitUntil([&] { return ColorExtractor::waitingJobs() == 2; }));
+    ColorExtractor::prioritize(b);
+    source->gated.clear();
+    ASSERT_TRUE(waitUntil([&] { return done && ColorExtractor::peek(a) && ColorExtractor::peek(b); }));
+    EXPECT_EQ(source->calls, (QStringList{running, b, a}));
+}
+
+TEST_F(ColorExtractorTest, HoldKeepsNewJobsBackUntilItEnds)
+{
+    auto source = std::make_shared<ScriptedImageSource>(pngBytes(patchPoster(kOrange, 0.4)));
+    ColorExtractor::setImageSource(source);
+    bool release = false;
+    ColorExtractor::holdDecodesUntil([](bool &r) -> QCoro::Task<> {
+        while (!r)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        throw std::runtime_error("ignored");
+    }(release));
+    bool done = false;
+    auto runJob = [&]() -> QCoro::Task<> {
+        const QString url = QStringLiteral("http://img/held.png");
+        co_await ColorExtractor::fromUrl(url);
+        done = true;
+    };
+    auto job = runJob();
+    EXPECT_FALSE(waitUntil([&] { return !source->calls.isEmpty(); }, std::chrono::milliseconds(100)));
+    release = true;
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(source->calls.size(), 1);
+}
+
+TEST_F(ColorExtractorTest, ColourSurvivesInTheBoxAndPrefetchRespectsEffectsFlag)
+{
+    tavoro::testing::TempDir dir;
+    BoxStore::instance().setFolder(dir.path());
+    BoxStore::instance().openBox(storagebox::paletteColorCache);
+    auto source = std::make_shared<ScriptedImageSource>(pngBytes(patchPoster(kOrange, 0.4)));
+    ColorExtractor::setImageSource(source);
+    const QString url = QStringLiteral("http://img/kept.png");
+    const auto color = runTask(ColorExtractor::fromUrl(url));
+    ASSERT_TRUE(color);
+    ColorExtractor::resetForTests(); // memory gone, the box stays
+    EXPECT_EQ(ColorExtractor::peek(url)->rgb(), color->rgb());
+
+    setGlobalVisualEffectsEnabled(false);
+    ColorExtractor::prefetch(QStringLiteral("http://img/other.png"));
+    EXPECT_EQ(ColorExtractor::runningJobs(), 0);
+    EXPECT_EQ(source->calls.size(), 1);
+    BoxStore::instance().closeAll();
+}
+
