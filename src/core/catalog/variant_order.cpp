@@ -2,6 +2,7 @@
 
 #include "catalog_variant_score.h"
 #include "es_regex.h"
+#include "movie_identity.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,6 +77,26 @@ QList<StreamItem> sortedLiveVariantsForPlayback(const QList<StreamItem> &streams
     for (const auto &[risk, i] : risks)
         out.append(variants[i]);
     return out;
+}
+
+QList<Movie> sortedMovieVariantsForStream(const QList<Movie> &movies, qint64 selectedStreamId,
+                                          const CatalogProfilePreferences &prefs, const DevicePlaybackCaps &device)
+{
+    const auto selected = std::find_if(movies.begin(), movies.end(),
+                                       [selectedStreamId](const Movie &m) { return m.streamId == selectedStreamId; });
+    if (selected == movies.end())
+        return {};
+    const MovieIdentity identity = movieIdentity(*selected);
+    QList<Movie> members;
+    for (const Movie &m : movies)
+        if (movieIdentitiesCompatible(identity, movieIdentity(m)))
+            members.append(m);
+    return sortedVariants(
+        members, [](const Movie &m) { return m.streamId; }, prefs,
+        [](const Movie &m) {
+            return detectCatalogVariantSignals(m.name, CatalogSignalOptions::withExtension(m.containerExtension));
+        },
+        device, false);
 }
 
 namespace variantorder {

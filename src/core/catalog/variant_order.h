@@ -6,6 +6,7 @@
 #include "catalog_profile_preferences.h"
 #include "device_playback_caps.h"
 #include "live_channel_grouping.h"
+#include "movie.h"
 #include "stream_item.h"
 
 #include <QList>
@@ -24,6 +25,11 @@ QList<StreamItem> sortedLiveVariantsForPlayback(const QList<StreamItem> &streams
                                                 const CatalogProfilePreferences &prefs,
                                                 const DevicePlaybackCaps &device,
                                                 const LiveChannelGroups *groups = nullptr);
+
+// Every entry of the selected film (compatible movie identities), best first; empty when the id is
+// not in the list or the film has neither a TMDB id nor a title key.
+QList<Movie> sortedMovieVariantsForStream(const QList<Movie> &movies, qint64 selectedStreamId,
+                                          const CatalogProfilePreferences &prefs, const DevicePlaybackCaps &device);
 
 namespace variantorder {
 

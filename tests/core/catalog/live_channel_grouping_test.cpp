@@ -219,3 +219,37 @@ TEST(LiveChannelGrouping, BackgroundGroupsMatchTheDirectKeys)
     broken.guides = {std::nullopt, std::nullopt};
     EXPECT_THROW(liveChannelKeysInBackground(broken), std::invalid_argument);
 }
+
+TEST(LiveChannelGrouping, FastPathEqualsTheGenericGroupingStep)
+{
+    const char *names[] = {"FR: TF1 FHD", "FR: TF1 HD (BACKUP)", "TF1 4K", "UK: Sky News", "US: Sky News HD",
+                           "Sky News", "beIN Sports 1", "beIN Sport 1 HEVC", "beIN Sports 2", "M 6", "M6 HD",
+                           "HD", "Canal+ 2 [FHD]", "CANAL + 2", "|DE| ZDF", "ZDF (DE) 720p", "TF1 Séries Films"};
+    const char *guides[] = {"", "tf1.fr", "TF1.FR ", "none", "null", "bein", "m6", "0"};
+    std::mt19937 rng(5);
+    QList<StreamItem> streams;
+    for (int i = 0; i < 400; ++i) {
+        const QString guide = QString::fromUtf8(guides[rng() % std::size(guides)]);
+        // some ids repeat, as in merged provider lists
+        streams.append(stream(1 + rng() % 350, QString::fromUtf8(names[rng() % std::size(names)]),
+                              rng() % 3 ? std::optional<QString>(guide) : std::nullopt));
+    }
+    const auto prefs = frenchPrefs();
+    const auto keys = canonicalLiveChannelKeys(streams);
+    const auto generic = livegrouping::canonicalGroups(
+        streams, [](const StreamItem &s) { return s.streamId; },
+        [&keys](const StreamItem &s) { return keys.value(s.streamId, QStringLiteral("live:%1").arg(s.streamId)); },
+        prefs, [](const StreamItem &s) { return detectCatalogVariantSignals(s.name, CatalogSignalOptions::liveChannel()); },
+        {}, true);
+    const auto fast = canonicalLiveGroups(streams, prefs);
+    ASSERT_EQ(fast.size(), generic.size());
+    for (qsizetype g = 0; g < fast.size(); ++g) {
+        // equal ids that tie on every step may come in either order; names tell them apart
+        QStringList a, b;
+        for (const auto &s : fast[g].variants)
+            a << QStringLiteral("%1 %2").arg(s.streamId).arg(s.name);
+        for (const auto &s : generic[g].variants)
+            b << QStringLiteral("%1 %2").arg(s.streamId).arg(s.name);
+        EXPECT_EQ(a, b) << "group " << g;
+    }
+}

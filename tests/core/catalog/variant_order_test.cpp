@@ -124,3 +124,44 @@ TEST(VariantOrder, PrecomputedGroupsGiveTheSameMembers)
               idsOf(sortedLiveVariantsForStream(streams, 2, prefs, {})));
     EXPECT_TRUE(sortedLiveVariantsForStream({}, 42, prefs, {}, &groups).isEmpty());
 }
+
+namespace {
+
+Movie movie(qint64 id, const QString &name, std::optional<qint64> tmdb = std::nullopt,
+            std::optional<QString> extension = std::nullopt)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = name;
+    m.tmdbId = tmdb;
+    m.containerExtension = std::move(extension);
+    return m;
+}
+
+QList<qint64> movieIdsOf(const QList<Movie> &movies)
+{
+    QList<qint64> ids;
+    for (const auto &m : movies)
+        ids.append(m.streamId);
+    return ids;
+}
+
+}  // namespace
+
+TEST(VariantOrder, MovieVariantsAreTheSameFilmBestFirst)
+{
+    const QList<Movie> movies{
+        movie(1, "Dune (2021) 720p", 438631), movie(2, "FR: Dune (2021) 1080p MULTI", 438631),
+        movie(3, "Dune 2021 4K", std::nullopt, QStringLiteral("mkv")), movie(4, "Heat (1995)", 949),
+        movie(5, "Dune", 841),
+    };
+    auto prefs = prefsWith(CatalogQualityPreference::automatic);
+    const auto dune = movieIdsOf(sortedMovieVariantsForStream(movies, 1, prefs, {}));
+    EXPECT_EQ(dune.front(), 2);
+    EXPECT_TRUE(dune.contains(1));
+    EXPECT_FALSE(dune.contains(4));
+    EXPECT_FALSE(dune.contains(5));
+    EXPECT_EQ(movieIdsOf(sortedMovieVariantsForStream(movies, 4, prefs, {})), QList<qint64>{4});
+    EXPECT_TRUE(sortedMovieVariantsForStream(movies, 99, prefs, {}).isEmpty());
+    EXPECT_TRUE(sortedMovieVariantsForStream({movie(7, "!!!")}, 7, prefs, {}).isEmpty());
+}
