@@ -59,11 +59,22 @@ std::optional<QJsonObject> catalogReaderParseLine(const QByteArray &raw)
 
 bool CatalogJsonlLineCutter::feed(const char *bytes, qsizetype size)
 {
+    // memchr for each terminator kind: lines are long and "\r" is rare.
+    auto next = [bytes, size](char c, qsizetype from) -> qsizetype {
+        const void *p = from < size ? std::memchr(bytes + from, c, size_t(size - from)) : nullptr;
+        return p ? static_cast<const char *>(p) - bytes : size;
+    };
+    qsizetype nextLf = next('\n', 0);
+    qsizetype nextCr = next('\r', 0);
     qsizetype a = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        if (c != '\n' && c != '\r')
-            continue;
+    for (;;) {
+        const qsizetype i = std::min(nextLf, nextCr);
+        if (i >= size)
+            break;
+        if (i == nextLf)
+            nextLf = next('\n', i + 1);
+        else
+            nextCr = next('\r', i + 1);
         bool stop = false;
         if (!m_carry.isEmpty()) {
             m_carry.append(bytes + a, i - a);
