@@ -2,9 +2,7 @@
 
 #include "catalog_test_printers.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -12,12 +10,12 @@ using namespace tavoro;
 
 namespace {
 
-QString m3uFixture(const QString &name)
+QByteArray m3uFixture(const QString &name)
 {
-    QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + name));
+    QFile f(QStringLiteral(TAVORO_CATALOG_FIXTURES_DIR "/") + name);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(f.readAll());
+    return f.readAll();
 }
 
 QString playlist(std::initializer_list<const char *> lines)
@@ -213,7 +211,7 @@ TEST(M3uParser, CategorySlugsAndClashes)
     }));
     ASSERT_EQ(c.movieCategories.size(), 3);
     EXPECT_EQ(c.movieCategories[0].categoryId, u"vod:action");
-    EXPECT_EQ(c.movieCategories[1].categoryId, u"vod:action-" + QString::number(m3u::stableId(u"ACTION"), 36));
+    EXPECT_EQ(c.movieCategories[1].categoryId, u"vod:action-"_qs + QString::number(m3u::stableId(u"ACTION"), 36));
     EXPECT_EQ(c.movieCategories[2].categoryId, u"vod:x");
     EXPECT_EQ(c.movies[3].categoryId, u"vod:action"_qs);
     EXPECT_EQ(m3u::slug(u"  FR | Généraliste "), u"fr-généraliste");
@@ -284,9 +282,10 @@ TEST(M3uParser, CollidingIdsAreMovedDeterministically)
 
 TEST(M3uParser, RealWorldPlaylist)
 {
-    const QString text = m3uFixture(u"realworld.m3u"_qs);
-    ASSERT_FALSE(text.isEmpty());
-    ASSERT_TRUE(text.startsWith(QChar(0xFEFF)) && text.contains(u"\r\n"));
+    const QByteArray bytes = m3uFixture(u"realworld.m3u"_qs);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF") && bytes.contains("\r\n"));
+    // Decoded by hand so the byte-order mark reaches the parser.
+    const QString text = QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
     const auto c = parseM3uPlaylist(text);
 
     ASSERT_EQ(c.live.size(), 3);
@@ -329,7 +328,7 @@ TEST(M3uParser, RealWorldPlaylist)
     EXPECT_EQ(c.rejectedStreams, 2);
     EXPECT_EQ(c.rejectedArtwork, 1);
     EXPECT_EQ(parseM3uPlaylist(text), c);
-    EXPECT_EQ(parseM3uPlaylistUtf8(text.toUtf8()), c);
+    EXPECT_EQ(parseM3uPlaylistUtf8(bytes), c);
 }
 
 TEST(M3uParser, PathAndExtensionReading)

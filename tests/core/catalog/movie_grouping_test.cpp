@@ -1,0 +1,177 @@
+#include "movie_grouping.h"
+
+#include "catalog_test_printers.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+
+namespace {
+
+Movie groupingMovie(qint64 id, const char *name, std::optional<qint64> tmdb = std::nullopt,
+                    std::optional<QString> year = std::nullopt)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = QString::fromUtf8(name);
+    m.tmdbId = tmdb;
+    m.year = std::move(year);
+    return m;
+}
+
+QString groupingAddedAt(int year, int month)
+{
+    return QString::number(QDateTime(QDate(year, month, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch());
+}
+
+QList<QList<qint64>> groupedIds(const QList<CanonicalCatalogGroup<Movie>> &groups)
+{
+    QList<QList<qint64>> out;
+    for (const auto &g : groups) {
+        QList<qint64> ids;
+        for (const Movie &m : g.variants)
+            ids.append(m.streamId);
+        std::sort(ids.begin(), ids.end());
+        out.append(ids);
+    }
+    return out;
+}
+
+struct MoviePairCase {
+    const char *a;
+    const char *b;
+    bool compatible;
+};
+
+}  // namespace
+
+TEST(MovieGrouping, TitlePairsTable)
+{
+    const std::vector<MoviePairCase> cases = {
+        {"Rocky", "Rocky II", false},
+        {"Rocky", "Rocky 1", false},
+        {"Rocky (1976)", "Rocky 1", true},
+        {"Rocky (1976)", "Rocky 1 (1980)", false},
+        {"Harry Potter 7 and the Deathly Hallows", "Harry Potter and the Deathly Hallows", true},
+        {"Film Part 1", "Film Part 2", false},
+        {"Film Part 1", "Film", false},
+        {"Film Part 2", "Film", false},
+        {"Kill Bill Volume 2", "Kill Bill Volume 1", false},
+        {"Le Fabuleux Destin (Amelie Poulain)", "Amelie Poulain", true},
+        {"Inception (2010)", "Inception", true},
+        {"Inception (2010)", "Inception (2012)", false},
+        {"X Company", "Company", true},
+        {"alpha beta gamma delta epsilon", "alpha beta gamma delta epsilon 100", true},
+        {"FR - Dune VF", "Dune [MULTI] 4K", true},
+        {"|EN| Avatar", "Avatar 2", false},
+    };
+    for (const MoviePairCase &tc : cases) {
+        const auto a = movieIdentity(groupingMovie(1, tc.a));
+        const auto b = movieIdentity(groupingMovie(2, tc.b));
+        EXPECT_EQ(movieIdentitiesCompatible(a, b), tc.compatible) << tc.a << " | " << tc.b;
+        EXPECT_EQ(movieIdentitiesCompatible(b, a), tc.compatible) << tc.b << " | " << tc.a << " (swapped)";
+    }
+}
+
+TEST(MovieGrouping, TmdbIdsDecideWhenBothHaveOne)
+{
+    const auto a = movieIdentity(groupingMovie(1, "Same Title", 10));
+    const auto b = movieIdentity(groupingMovie(2, "Same Title", 11));
+    const auto c = movieIdentity(groupingMovie(3, "Totally Different", 10));
+    EXPECT_FALSE(movieIdentitiesCompatible(a, b));
+    EXPECT_TRUE(movieIdentitiesCompatible(a, c));
+}
+
+TEST(MovieGrouping, IdentityPieces)
+{
+    using namespace movieid;
+    EXPECT_EQ(criticalMovieOrdinals(u"rocky ii"), (QSet<QString>{u"tail:2"_qs}));
+    EXPECT_EQ(criticalMovieOrdinals(u"kill bill volume 2"), (QSet<QString>{u"volume:2"_qs}));
+    EXPECT_EQ(criticalMovieOrdinals(u"le 1er chapitre"), (QSet<QString>{u"chapter:1"_qs}));
+    EXPECT_EQ(criticalMovieOrdinals(u"malcolm x"), (QSet<QString>{u"tail:10"_qs}));
+    EXPECT_EQ(relaxedMovieTitleKey(u"harry potter 7 and the deathly hallows"_qs),
+              u"harry potter and the deathly hallows");
+    EXPECT_EQ(relaxedMovieTitleKey(u"star wars episode 4 a new hope"_qs), u"star wars episode 4 a new hope");
+    EXPECT_EQ(movieTokenVariants(u"lamour"_qs), (QStringList{u"lamour"_qs, u"amour"_qs}));
+    EXPECT_EQ(movieTokenVariants(u"deathly"_qs), (QStringList{u"deathly"_qs, u"eathly"_qs}));
+    EXPECT_EQ(ordinalValue(u"02"), u"02"_qs);
+    EXPECT_EQ(ordinalValue(u"3rd"), u"3"_qs);
+    EXPECT_EQ(ordinalValue(u"troisième"), u"3"_qs);
+    EXPECT_EQ(ordinalValue(u"123"), std::nullopt);
+    EXPECT_EQ(year4(u" (1999) "_qs), u"1999"_qs);
+    EXPECT_EQ(year4(u"199"_qs), std::nullopt);
+    EXPECT_FALSE(isMovieAliasParenthetical(u"2019"));
+    EXPECT_FALSE(isMovieAliasParenthetical(u"Part 2"));
+    EXPECT_FALSE(isMovieAliasParenthetical(u"The"));
+    EXPECT_TRUE(isMovieAliasParenthetical(u"Alias Name"));
+    EXPECT_TRUE(isMovieAliasParenthetical(u"100 200"));
+}
+
+TEST(MovieGrouping, DifferentTmdbIdsJoinThroughAMemberWithout)
+{
+    const QList<Movie> movies = {groupingMovie(1, "Inception", 1), groupingMovie(2, "Inception"),
+                                 groupingMovie(3, "Inception", 2)};
+    EXPECT_EQ(groupedIds(canonicalMovieGroups(movies, {})), (QList<QList<qint64>>{{1, 2, 3}}));
+}
+
+TEST(MovieGrouping, KnownYearsSplitSameTmdbId)
+{
+    const QList<Movie> movies = {groupingMovie(1, "Dune", 5, u"2020"_qs), groupingMovie(2, "Dune", 5, u"2019"_qs),
+                                 groupingMovie(3, "Dune")};
+    EXPECT_EQ(groupedIds(canonicalMovieGroups(movies, {})), (QList<QList<qint64>>{{1, 3}, {2}}));
+}
+
+TEST(MovieGrouping, AddedLongBeforeTheYearStartsAnotherGroup)
+{
+    Movie recent = groupingMovie(1, "Dune (2021)");
+    recent.added = groupingAddedAt(2021, 9);
+    Movie old = groupingMovie(2, "Dune");
+    old.added = groupingAddedAt(2015, 3);
+    Movie sameTime = groupingMovie(3, "Dune");
+    sameTime.added = groupingAddedAt(2021, 10);
+    // An unreadable added value is unknown, never a reason to split.
+    Movie unreadable = groupingMovie(4, "Dune");
+    unreadable.added = u"99999999999999999999"_qs;
+    EXPECT_EQ(groupedIds(canonicalMovieGroups({recent, old, sameTime, unreadable}, {})),
+              (QList<QList<qint64>>{{1, 3, 4}, {2}}));
+}
+
+TEST(MovieGrouping, GroupOrderAndRepresentativeArtwork)
+{
+    Movie a = groupingMovie(10, "Alien 1979");
+    Movie b = groupingMovie(20, "Heat");
+    Movie c = groupingMovie(30, "Alien (1979)", 348);
+    c.streamIcon = u"  http://img/alien.jpg "_qs;
+    c.backdrop = u"null"_qs;
+    Movie d = groupingMovie(40, "Alien");
+    d.backdrop = u"http://img/alien-bg.jpg"_qs;
+    const auto groups = canonicalMovieGroups({a, b, c, d}, {});
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].variants.size(), 3);
+    EXPECT_EQ(groups[1].representative.name, u"Heat");
+    const Movie &rep = groups[0].representative;
+    const qint64 firstId = groups[0].variants.front().streamId;
+    EXPECT_EQ(rep.streamId, firstId);
+    if (firstId != 30)
+        EXPECT_EQ(rep.streamIcon, u"http://img/alien.jpg"_qs);
+    EXPECT_EQ(rep.backdrop, u"http://img/alien-bg.jpg"_qs);
+    EXPECT_EQ(rep.tmdbId, 348);
+    EXPECT_EQ(rep.year, u"1979"_qs);
+    EXPECT_EQ(canonicalMovies({a, b, c, d}, {}).size(), 2);
+}
+
+TEST(MovieGrouping, SingleMovieIsOneGroupOfOne)
+{
+    const auto groups = canonicalMovieGroups({groupingMovie(7, "Solo")}, {});
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].variants.size(), 1);
+    EXPECT_EQ(groups[0].representative.streamId, 7);
+}
+
+TEST(MovieGrouping, TagOnlyTitlesStandAlone)
+{
+    const auto groups = canonicalMovieGroups({groupingMovie(1, "[4K]"), groupingMovie(2, "[4K]")}, {});
+    EXPECT_EQ(groups.size(), 2);
+}
