@@ -65,6 +65,9 @@ QList<T> matchChannelBrand(const QStringList &wantedBrandKeys, const QList<T> &c
             continue;
         seen.insert(id);
         out.append(candidate);
+        // later matches would be cut anyway
+        if (out.size() == brandmatch::kBrandMatchLimit)
+            break;
     }
     if (out.size() > brandmatch::kBrandMatchLimit)
         out.resize(brandmatch::kBrandMatchLimit);

@@ -61,8 +61,11 @@ inline constexpr char kLiveChannelKeysJobLabel[] = "live_channel_keys";
 // when the lists differ in length.
 QHash<qint64, QString> liveChannelKeysInBackground(const LiveChannelKeysMessage &message);
 
-// Runs the key computation off the caller's thread; the catalogue job gate plugs in here under
-// kLiveChannelKeysJobLabel. Without one, the shared worker pool runs it.
+// Runs the key computation off the caller's thread. Callers that hold the catalogue job gate pass
+//   [](LiveChannelKeysMessage m) { return gatedCatalogCompute(&liveChannelKeysInBackground,
+//                                                            std::move(m), kLiveChannelKeysJobLabel); }
+// (the gate lives in the catalogue store, which this library does not depend on); without one
+// the shared worker pool runs it.
 using LiveChannelKeysCompute = std::function<QCoro::Task<QHash<qint64, QString>>(LiveChannelKeysMessage)>;
 
 // Copies the streams' ids, names and guide ids (yielding to the event loop every 1,000 streams),
