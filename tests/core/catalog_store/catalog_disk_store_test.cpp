@@ -93,7 +93,7 @@ TEST(CatalogShardName, SanitisedIdsGetAHashSuffixWheneverSanitisingChangedThem)
 TEST_F(CatalogStoreTest, HostileCategoryIdsStayInsideTheShardFolder)
 {
     const QString shardDir = QDir::cleanPath(store._shardDir("p1", "movies"));
-    for (const QString id : {QStringLiteral(".."), QStringLiteral("/"), QStringLiteral("../../etc/passwd"),
+    for (const QString &id : {QStringLiteral(".."), QStringLiteral("/"), QStringLiteral("../../etc/passwd"),
                              QStringLiteral("a\0b").left(3)}) {
         const QString path = store.categoryShardPath("p1", "movies", id);
         EXPECT_EQ(QFileInfo(QDir::cleanPath(path)).absolutePath(), shardDir) << id.toStdString();
@@ -187,8 +187,9 @@ TEST_F(CatalogStoreTest, EveryWrittenLineIsCompactJson)
         const QJsonDocument doc = QJsonDocument::fromJson(lines[i], &error);
         ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[i].toStdString();
         ASSERT_TRUE(doc.isObject());
-        if (i < 600)
+        if (i < 600) {
             EXPECT_EQ(Movie::fromJson(doc.object()), movies[i]);
+        }
     }
     // And the command-line JSON tool agrees, where it is installed.
     const QString jq = QStandardPaths::findExecutable("jq");

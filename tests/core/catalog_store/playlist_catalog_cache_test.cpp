@@ -82,8 +82,9 @@ TEST_F(CatalogCacheTest, ListsAreStoredInChunksOf250)
         const QString prefix = *header->member("chunkPrefix")->toText();
         EXPECT_TRUE(prefix.startsWith("p1|vod_movies|"));
         EXPECT_EQ(keysStartingWith("p1|vod_movies|").size(), c.chunks) << "the old chunk set is gone";
-        if (c.count == 251)
+        if (c.count == 251) {
             EXPECT_EQ(box().get(prefix + "|chunk:1")->member("items")->size(), 1);
+        }
         EXPECT_EQ(runTask(cache.getCachedVodMovies()).size(), c.count);
     }
     EXPECT_TRUE(cache.getCachedVodMoviesVersion().has_value());

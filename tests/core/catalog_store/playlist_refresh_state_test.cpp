@@ -63,8 +63,9 @@ TEST_F(RefreshStateTest, RefreshTimeReadsIntegersAndDecimalTextAboveZero)
         prefs().put(profileKey(profile, prefkeys::playlistLastSuccessfulRefreshAt), c.stored);
         const auto got = state.getPlaylistLastSuccessfulRefreshAt();
         EXPECT_EQ(got ? std::optional<qint64>(got->toMSecsSinceEpoch()) : std::nullopt, c.ms);
-        if (got)
+        if (got) {
             EXPECT_EQ(got->timeSpec(), Qt::LocalTime);
+        }
     }
 }
 
