@@ -1,9 +1,17 @@
 #include "catalog_title_match_key.h"
 
+#include "title_normalization.h"
+
 #include <QJsonArray>
 #include <QVariant>
 
 namespace tavoro {
+
+CatalogTitleMatchKey CatalogTitleMatchKey::build(QStringView providerTitle, const std::optional<QString> &fallbackYear)
+{
+    const NormalizedTitle normalized = normalizeVodTitle(providerTitle);
+    return CatalogTitleMatchKey{normalizeForComparison(normalized.title), normalized.year ? normalized.year : fallbackYear};
+}
 
 QJsonValue CatalogTitleMatchKey::toJson() const
 {

@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -12,6 +13,9 @@ namespace tavoro {
 struct CatalogTitleMatchKey {
     QString key;
     std::optional<QString> year;
+
+    // Key of the clean title; year from the title, else the fallback text as given.
+    static CatalogTitleMatchKey build(QStringView providerTitle, const std::optional<QString> &fallbackYear);
 
     QJsonValue toJson() const;
     static std::optional<CatalogTitleMatchKey> fromJson(const QJsonValue &value);

@@ -1,0 +1,178 @@
+#include "title_match_key_index.h"
+
+#include "catalog_test_printers.h"
+#include "title_normalization.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+
+namespace {
+
+Movie matchMovie(qint64 id, const QString &name, std::optional<QString> year = std::nullopt,
+                 std::optional<QString> added = std::nullopt, std::optional<qint64> tmdbId = std::nullopt)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = name;
+    m.year = std::move(year);
+    m.added = std::move(added);
+    m.tmdbId = tmdbId;
+    return m;
+}
+
+std::optional<qint64> idOf(const std::optional<Movie> &m)
+{
+    return m ? std::optional<qint64>(m->streamId) : std::nullopt;
+}
+
+std::optional<QString> yearText(const char *y)
+{
+    return y ? std::optional<QString>(QString::fromUtf8(y)) : std::nullopt;
+}
+
+}  // namespace
+
+TEST(CatalogTitleMatchKeyForm, StoredArrayRoundTripsAndOtherFormsReadAsNone)
+{
+    const auto key = CatalogTitleMatchKey::build(u"Inception (2010)", std::nullopt);
+    EXPECT_EQ(key.key, QStringLiteral("inception"));
+    EXPECT_EQ(key.year, QStringLiteral("2010"));
+    EXPECT_EQ(key.toJson(), QJsonValue(QJsonArray{1, QStringLiteral("inception"), QStringLiteral("2010")}));
+    EXPECT_EQ(CatalogTitleMatchKey::fromJson(key.toJson()), key);
+
+    const auto noYear = CatalogTitleMatchKey::build(u"Inception", std::nullopt);
+    EXPECT_EQ(noYear.toJson(), QJsonValue(QJsonArray{1, QStringLiteral("inception"), QJsonValue()}));
+
+    for (const char *bad : {R"([2,"inception","2010"])", R"([1,"inception","2010","x"])", R"([1,5,"2010"])",
+                            R"([1,"inception",2010])", R"({"key":"inception"})", R"([1,"inception"])"}) {
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("{\"v\":") + bad + "}");
+        EXPECT_EQ(CatalogTitleMatchKey::fromJson(doc.object().value(u"v")), std::nullopt) << bad;
+    }
+}
+
+TEST(CatalogTitleMatchKeyForm, FallbackYearOnlyWhenTheTitleHasNone)
+{
+    EXPECT_EQ(CatalogTitleMatchKey::build(u"Heat 1995", QStringLiteral("2001")).year, QStringLiteral("1995"));
+    EXPECT_EQ(CatalogTitleMatchKey::build(u"Heat", QStringLiteral("1995-12-15")).year, QStringLiteral("1995-12-15"));
+    Movie m = matchMovie(1, QStringLiteral("Heat"));
+    m.releaseDate = QStringLiteral("1995-12-15");
+    EXPECT_EQ(catalogMovieMatchKey(m).year, QStringLiteral("1995-12-15"));
+    m.titleMatchKey = CatalogTitleMatchKey{QStringLiteral("stored"), std::nullopt};
+    EXPECT_EQ(catalogMovieMatchKey(m).key, QStringLiteral("stored"));
+}
+
+struct DuplicateYearCase {
+    const char *queryYear;
+    std::optional<qint64> expected;
+};
+
+class TitleMatchDuplicateKeys : public ::testing::TestWithParam<DuplicateYearCase> {};
+
+TEST_P(TitleMatchDuplicateKeys, ClosestYearWinsAndFirstWinsTies)
+{
+    const auto index = CatalogMovieTitleMatchIndex::fromMovies(
+        {matchMovie(1, QStringLiteral("Alpha Beta Gamma 2010")), matchMovie(2, QStringLiteral("Alpha Beta Gamma 2011"))});
+    EXPECT_EQ(idOf(index.findMatch(QStringLiteral("alpha beta gamma"), yearText(GetParam().queryYear))), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Years, TitleMatchDuplicateKeys,
+                         ::testing::Values(DuplicateYearCase{"2011", 2}, DuplicateYearCase{"2010", 1},
+                                           DuplicateYearCase{nullptr, 1}, DuplicateYearCase{"2012", 2},
+                                           DuplicateYearCase{"2009", 1}, DuplicateYearCase{"2014", std::nullopt}));
+
+TEST(CatalogMovieTitleMatchIndex, SingleEntryAcceptsOneYearApartOnly)
+{
+    const auto index = CatalogMovieTitleMatchIndex::fromMovies({matchMovie(7, QStringLiteral("Inception"), QStringLiteral("2010"))});
+    EXPECT_EQ(idOf(index.findMatch(QStringLiteral("inception"), QStringLiteral("2011"))), 7);
+    EXPECT_EQ(idOf(index.findMatch(QStringLiteral("inception"), QStringLiteral("2012"))), std::nullopt);
+    EXPECT_EQ(idOf(index.findMatch(QStringLiteral("inception"), std::nullopt)), 7);
+}
+
+TEST(CatalogMovieTitleMatchIndex, UndatedMovieAddedLongBeforeTheFilmNeverMatches)
+{
+    // 2015-06-01 UTC
+    const QString added = QStringLiteral("1433116800");
+    const auto index = CatalogMovieTitleMatchIndex::fromMovies(
+        {matchMovie(3, QStringLiteral("The Long Road Home"), std::nullopt, added)});
+    EXPECT_EQ(idOf(index.findMatch(QStringLiteral("the long road home"), QStringLiteral("2018"))), std::nullopt);
+    EXPECT_EQ(idOf(index.findMatch(QStringLiteral("long road home"), QStringLiteral("2018"))), std::nullopt);
+    EXPECT_EQ(idOf(index.findMatch(QStringLiteral("the long road home"), QStringLiteral("2016"))), 3);
+
+    const auto series = CatalogSeriesTitleMatchIndex::fromSeries({Series{.seriesId = 4, .name = QStringLiteral("The Long Road Home")}});
+    EXPECT_TRUE(series.findMatch(QStringLiteral("the long road home"), QStringLiteral("2018")));
+}
+
+TEST(CatalogMovieTitleMatchIndex, WordCandidatesAndFallbackScanFindNearTitles)
+{
+    const auto index = CatalogMovieTitleMatchIndex::fromMovies(
+        {matchMovie(1, QStringLiteral("Mission Impossible Dead Reckoning Part One 2023")),
+         matchMovie(2, QStringLiteral("Something Else 2023"))});
+    // Words shared: found without the fallback scan.
+    EXPECT_EQ(idOf(index.findMatch(QStringLiteral("mission impossible dead reckoning part one"), std::nullopt, false)), 1);
+    // Contained in a slightly longer key: only the fallback scan finds it.
+    const auto contained = CatalogMovieTitleMatchIndex::fromMovies({matchMovie(5, QStringLiteral("Xabcdefghijklmnop"))});
+    EXPECT_EQ(idOf(contained.findMatch(QStringLiteral("abcdefghijklmnop"), std::nullopt, false)), std::nullopt);
+    EXPECT_EQ(idOf(contained.findMatch(QStringLiteral("abcdefghijklmnop"), std::nullopt, true)), 5);
+}
+
+TEST(CatalogMovieTitleMatchIndex, YearBucketNarrowsLargeCandidateSetsAndWidensSmallOnes)
+{
+    // 700 keys share "love"; only the one of 1999 survives the narrowing, and it is the one
+    // that represents the query (same word set, same year).
+    QList<Movie> many;
+    for (int i = 0; i < 700; ++i)
+        many.append(matchMovie(i + 1, QStringLiteral("Love Story %1").arg(i), QStringLiteral("2005")));
+    many.append(matchMovie(900, QStringLiteral("Love Actually Story"), QStringLiteral("1999")));
+    many.append(matchMovie(901, QStringLiteral("Story Love Actually"), QStringLiteral("2005")));
+    const auto big = CatalogMovieTitleMatchIndex::fromMovies(many);
+    EXPECT_EQ(idOf(big.findMatch(QStringLiteral("love story actually"), QStringLiteral("1999"), false)), 900);
+    // Without a year bucket for 2001, the candidates stay whole and the first word-set match wins.
+    EXPECT_EQ(idOf(big.findMatch(QStringLiteral("love story actually"), std::nullopt, false)), 900);
+
+    // Few candidates: the year's entries join them, so a key sharing no word is still tried
+    // (it is found because its key contains the query key).
+    const auto small = CatalogMovieTitleMatchIndex::fromMovies(
+        {matchMovie(1, QStringLiteral("Zzyzx Road Movie"), QStringLiteral("2006")),
+         matchMovie(2, QStringLiteral("Thequickbrownfoxjumps x"), QStringLiteral("2006"))});
+    EXPECT_EQ(idOf(small.findMatch(QStringLiteral("thequickbrownfoxjumps"), QStringLiteral("2006"), false)), 2);
+    EXPECT_EQ(idOf(small.findMatch(QStringLiteral("thequickbrownfoxjumps"), QStringLiteral("1990"), false)), std::nullopt);
+}
+
+TEST(CatalogMovieTitleMatchIndex, TmdbMovieTriesIdThenTitleThenOriginalTitle)
+{
+    const auto index = CatalogMovieTitleMatchIndex::fromMovies(
+        {matchMovie(1, QStringLiteral("Le Fabuleux Destin d'Amélie Poulain"), QStringLiteral("2001")),
+         matchMovie(2, QStringLiteral("Some Other Film"), QStringLiteral("2001"), std::nullopt, 99)});
+    TmdbMovie byId{.id = 99, .title = QStringLiteral("Nothing Alike"), .releaseDate = QStringLiteral("2001-04-25")};
+    EXPECT_EQ(idOf(index.matchTmdbMovie(byId)), 2);
+    // The id is there but the year is too far: title and original title are tried instead.
+    TmdbMovie original{.id = 99, .title = QStringLiteral("Amelie"), .originalTitle = QStringLiteral(" Le Fabuleux Destin d'Amélie Poulain "),
+                       .releaseDate = QStringLiteral("1990-01-01")};
+    EXPECT_EQ(idOf(index.matchTmdbMovie(original)), std::nullopt);
+    original.releaseDate = QStringLiteral("2001-04-25");
+    original.id = 5;
+    EXPECT_EQ(idOf(index.matchTmdbMovie(original)), 1);
+
+    const auto shows = CatalogSeriesTitleMatchIndex::fromSeries(
+        {Series{.seriesId = 8, .name = QStringLiteral("La Casa de Papel"), .year = QStringLiteral("2017")}});
+    TmdbShow show{.id = 1, .name = QStringLiteral("Money Heist"), .originalName = QStringLiteral("La Casa de Papel"),
+                  .firstAirDate = QStringLiteral("2017-05-02")};
+    EXPECT_FALSE(shows.matchTmdbShow(show));
+    show.name = QStringLiteral("La casa de papel");
+    EXPECT_EQ(shows.matchTmdbShow(show)->seriesId, 8);
+}
+
+TEST(CatalogMovieTitleMatchIndex, EmptyIndexAndEmptyKeysAnswerNone)
+{
+    const auto empty = CatalogMovieTitleMatchIndex::fromMovies({});
+    EXPECT_FALSE(empty.findMatch(QStringLiteral("anything"), QStringLiteral("2000")));
+    EXPECT_FALSE(empty.findByTmdbId(1, std::nullopt));
+    EXPECT_FALSE(empty.matchTmdbMovie(TmdbMovie{.id = 1, .title = QStringLiteral("Anything")}));
+    const auto symbols = CatalogMovieTitleMatchIndex::fromMovies({matchMovie(1, QStringLiteral("!!!"), std::nullopt, std::nullopt, 4)});
+    EXPECT_FALSE(symbols.findByTmdbId(4, std::nullopt));
+    EXPECT_FALSE(symbols.findMatch(QString(), std::nullopt));
+}
