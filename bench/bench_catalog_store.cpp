@@ -5,6 +5,7 @@
 #include "core/catalog_store/catalog_file_readers.h"
 #include "core/models/movie.h"
 
+#include <QJsonDocument>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -68,6 +69,26 @@ void BM_WriteMovieFile100k(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_WriteMovieFile100k)->Unit(benchmark::kMillisecond);
+
+// The refresh's path: records encoded to JSON text and written in one pass.
+void BM_EncodeAndWriteMovieFile100k(benchmark::State &state)
+{
+    QList<tavoro::Movie> movies;
+    movies.reserve(kMovieCount);
+    qint64 bytes = 0;
+    for (const QByteArray &line : movieLines()) {
+        movies.append(tavoro::Movie::fromJson(QJsonDocument::fromJson(line).object()));
+        bytes += line.size() + 1;
+    }
+    BenchCatalog catalog;
+    for (auto _ : state) {
+        auto writer = catalog.store.openWriter("p1", "movies");
+        writer->addAll(movies);
+        writer->commit();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_EncodeAndWriteMovieFile100k)->Unit(benchmark::kMillisecond);
 
 void BM_ReadMovieFile500ById(benchmark::State &state)
 {
