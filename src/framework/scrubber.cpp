@@ -23,9 +23,13 @@ const std::vector<ScrubberRule> &scrubberRules()
          QStringLiteral("/\\1/***/***/\\2")},
         {QRegularExpression(QStringLiteral(R"re((https?://[^/\s]+/)[^/?\s]+/[^/?\s]+/(\d+\.(?:ts|m3u8|mp4|mkv|avi)))re"), ci),
          QStringLiteral("\\1***/***/\\2")},
+        {QRegularExpression(QStringLiteral(R"re(/timeshift/[^/?\s]+/[^/?\s]+/(\d+)/)re"), ci),
+         QStringLiteral("/timeshift/***/***/\\1/")},
         {QRegularExpression(QStringLiteral(R"re((Bearer\s+)[A-Za-z0-9\-._~+/]+=*)re"), ci), QStringLiteral("\\1***")},
         {QRegularExpression(
-             QStringLiteral(R"re(("(?:password|access_token|refresh_token|tmdbApiKey|tmdb_api_key)"\s*:\s*")[^"]*)re"), ci),
+             QStringLiteral(R"re(("(?:password|username|api_key|apikey|token|access_token|refresh_token|tmdbApiKey|tmdb_api_key)"\s*:\s*")[^"]*)re"), ci),
+         QStringLiteral("\\1***")},
+        {QRegularExpression(QStringLiteral(R"re(("(?:password|username)"\s*:\s*)-?\d[\d.eE+-]*)re"), ci),
          QStringLiteral("\\1***")},
     };
     return rules;
@@ -40,6 +44,21 @@ QString scrubSensitiveText(const QString &text)
     QString out = text;
     for (const auto &rule : scrubberRules())
         out.replace(rule.pattern, rule.replacement);
+    return out;
+}
+
+QString scrubSecretValues(const QString &text, const QStringList &secrets)
+{
+    QString out = text;
+    for (const QString &secret : secrets) {
+        if (secret.size() < kScrubMinSecretLength)
+            continue;
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(secret));
+        QString formEncoded = encoded;
+        formEncoded.replace(QStringLiteral("%20"), QStringLiteral("+"));
+        for (const QString &form : {secret, encoded, formEncoded})
+            out.replace(form, QStringLiteral("***"));
+    }
     return out;
 }
 

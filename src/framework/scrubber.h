@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace tavoro::fw {
@@ -10,6 +11,11 @@ namespace tavoro::fw {
 // Masks (with "***") secret query parameters, provider stream paths, bare stream URLs, bearer
 // tokens and secret JSON string fields; everything else stays as it was.
 QString scrubSensitiveText(const QString &text);
+
+// Every literal occurrence of the given values (as they are, percent- and form-encoded) masked;
+// values shorter than kScrubMinSecretLength are left alone so short words don't shred the text.
+inline constexpr qsizetype kScrubMinSecretLength = 3;
+QString scrubSecretValues(const QString &text, const QStringList &secrets);
 
 // scheme://host[:port]/path of a URL: no user info, query or fragment, stream credentials masked.
 QString redactUrl(const QUrl &url);

@@ -39,7 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
         ScrubCase{"Authorization: bearer abc.DEF-_~+/==", "Authorization: bearer ***"},
         ScrubCase{R"({"password" : "pw", "refresh_token":"r1", "name":"x"})",
                   R"({"password" : "***", "refresh_token":"***", "name":"x"})"},
+        ScrubCase{"http://h/timeshift/anna/pw/66/2026-07-15:21-59/101.ts", "http://h/timeshift/***/***/66/2026-07-15:21-59/101.ts"},
+        ScrubCase{R"({"username":"anna","password":12345,"api_key":"k"})", R"({"username":"***","password":***,"api_key":"***"})"},
         ScrubCase{"", ""}));
+
+TEST(ScrubSecretValues, MasksKnownValuesInPlainAndEncodedForms)
+{
+    EXPECT_EQ(tavoro::fw::scrubSecretValues("login anna k failed for p w/x and p%20w%2Fx or p+w%2Fx",
+                                            {"anna k", "p w/x"}),
+              "login *** failed for *** and *** or ***");
+    EXPECT_EQ(tavoro::fw::scrubSecretValues("a b c", {"a", ""}), "a b c");
+}
 
 TEST(RedactUrl, DropsUserInfoQueryAndFragment)
 {

@@ -63,6 +63,12 @@ QString credentialFormEncode(const QString &text)
     return out;
 }
 
+// One path segment: unreserved characters and ":" stay, everything else %XX of its UTF-8 bytes.
+QString credentialPathSegment(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral(":")));
+}
+
 QString credentialFormDecode(QString component)
 {
     component.replace(QLatin1Char('+'), QLatin1Char(' '));
@@ -185,8 +191,17 @@ QString Credential::m3uPlusPlaylistUrl(const QString &output) const
 
 QString Credential::streamUrl(const QString &kind, qint64 streamId, const QString &extension) const
 {
-    return QStringList{baseUrl(), kind, username, password, QString::number(streamId)}.join(QLatin1Char('/')) +
-           QLatin1Char('.') + extension;
+    return baseUrl() + QLatin1Char('/') + credentialPathSegment(kind) + QLatin1Char('/') +
+           credentialPathSegment(username) + QLatin1Char('/') + credentialPathSegment(password) + QLatin1Char('/') +
+           credentialPathSegment(QString::number(streamId) + QLatin1Char('.') + extension);
+}
+
+QString Credential::timeshiftUrl(int minutes, const QString &start, qint64 streamId, const QString &extension) const
+{
+    return baseUrl() + QStringLiteral("/timeshift/") + credentialPathSegment(username) + QLatin1Char('/') +
+           credentialPathSegment(password) + QLatin1Char('/') + QString::number(minutes) + QLatin1Char('/') +
+           credentialPathSegment(start) + QLatin1Char('/') +
+           credentialPathSegment(QString::number(streamId) + QLatin1Char('.') + extension);
 }
 
 QJsonObject Credential::toBackendCredentialsJson() const

@@ -41,8 +41,11 @@ struct Credential {
     QString baseUrl() const;
     QString playerApiUrl() const;
     QString m3uPlusPlaylistUrl(const QString &output = QStringLiteral("ts")) const;
-    // User name and password go in as they are, unencoded.
+    // Each path segment is percent-encoded, so a "/", "?", "#", "%" or "@" in the user name or
+    // password cannot change the address (the panel decodes the path as any HTTP server does).
     QString streamUrl(const QString &kind, qint64 streamId, const QString &extension) const;
+    // base/timeshift/user/password/minutes/start/streamId.extension, segments encoded as above.
+    QString timeshiftUrl(int minutes, const QString &start, qint64 streamId, const QString &extension) const;
     QJsonObject toBackendCredentialsJson() const;
     // A copy bound to no box (a stored record may belong to one key only).
     Credential detachedCopy() const { return *this; }

@@ -1,4 +1,5 @@
 #include "core/models/credential.h"
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(Credential, PlainPlaylistKeepsTheWholeUrl)
     EXPECT_EQ(playlistKindText(PlaylistKind::m3u), QStringLiteral("PlaylistKind.m3u"));
 }
 
-TEST(Credential, PanelUrlsFormEncodeButStreamUrlsDoNot)
+TEST(Credential, PanelUrlsFormEncodeAndStreamUrlsPercentEncodeSegments)
 {
     Credential c;
     c.serverUrl = QStringLiteral("http://panel.example/");
@@ -109,11 +110,28 @@ TEST(Credential, PanelUrlsFormEncodeButStreamUrlsDoNot)
               QStringLiteral("http://panel.example:8080/get.php?username=a+b&password=p%26q%3D%C3%A9&type=m3u_plus&output=ts"));
     EXPECT_EQ(c.m3uPlusPlaylistUrl("hls"),
               QStringLiteral("http://panel.example:8080/get.php?username=a+b&password=p%26q%3D%C3%A9&type=m3u_plus&output=hls"));
-    EXPECT_EQ(c.streamUrl("live", 42, "ts"), QStringLiteral("http://panel.example:8080/live/a b/p&q=é/42.ts"));
-    EXPECT_EQ(c.streamUrl("movie", 7, "mkv"), QStringLiteral("http://panel.example:8080/movie/a b/p&q=é/7.mkv"));
+    EXPECT_EQ(c.streamUrl("live", 42, "ts"), QStringLiteral("http://panel.example:8080/live/a%20b/p%26q%3D%C3%A9/42.ts"));
+    EXPECT_EQ(c.streamUrl("movie", 7, "mkv"), QStringLiteral("http://panel.example:8080/movie/a%20b/p%26q%3D%C3%A9/7.mkv"));
     EXPECT_EQ(c.toBackendCredentialsJson(), (QJsonObject{{"kind", "xtream"},
                                                         {"xtream_url", "http://panel.example:8080"},
                                                         {"xtream_username", "a b"},
                                                         {"xtream_password", "p&q=é"}}));
     EXPECT_EQ(playlistCredentialFingerprint(c), QStringLiteral("http://panel.example:8080|a b|p&q=é"));
+}
+
+TEST(Credential, ReservedCharactersInSecretsCannotReshapeStreamAddresses)
+{
+    Credential c;
+    c.serverUrl = QStringLiteral("http://panel.example");
+    c.username = QStringLiteral("an@na");
+    c.password = QStringLiteral("p/w?x#y%z");
+    const QString live = c.streamUrl("live", 5, "ts");
+    EXPECT_EQ(live, QStringLiteral("http://panel.example/live/an%40na/p%2Fw%3Fx%23y%25z/5.ts"));
+    const QUrl url(live, QUrl::StrictMode);
+    EXPECT_EQ(url.host(), QStringLiteral("panel.example"));
+    EXPECT_FALSE(url.hasQuery());
+    EXPECT_FALSE(url.hasFragment());
+    EXPECT_EQ(url.path(QUrl::FullyEncoded).count(QLatin1Char('/')), 4);
+    EXPECT_EQ(c.timeshiftUrl(66, "2026-07-15:21-59", 5, "ts"),
+              QStringLiteral("http://panel.example/timeshift/an%40na/p%2Fw%3Fx%23y%25z/66/2026-07-15:21-59/5.ts"));
 }

@@ -1,0 +1,510 @@
+#include "xtream_client.h"
+
+#include "framework/background_job.h"
+#include "framework/clock.h"
+#include "framework/http_network_client.h"
+#include "framework/scrubber.h"
+#include "framework/worker_pool.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrlQuery>
+#include <QtDebug>
+
+#include <coroutine>
+
+namespace tavoro {
+
+struct XtreamClient::State {
+    bool sendUserAgent{true};
+    int consecutiveFallbacks{0};
+    qint64 requestCounter{0};
+    std::chrono::milliseconds stopwatchStart{0};
+
+    qint64 nextRequestNumber()
+    {
+        if (requestCounter == 0)
+            stopwatchStart = fw::Clock::instance().monotonic();
+        return ++requestCounter;
+    }
+    std::chrono::milliseconds elapsed() const
+    {
+        if (requestCounter == 0)
+            return std::chrono::milliseconds(0);
+        return fw::Clock::instance().monotonic() - stopwatchStart;
+    }
+};
+
+namespace {
+
+const QString xtreamRequestNumberKey = QStringLiteral("xtreamRequestNumber");
+
+const QStringList &xtreamCatalogActions()
+{
+    static const QStringList actions{QStringLiteral("get_live_categories"), QStringLiteral("get_vod_categories"),
+                                     QStringLiteral("get_series_categories"), QStringLiteral("get_live_streams"),
+                                     QStringLiteral("get_vod_streams"), QStringLiteral("get_series")};
+    return actions;
+}
+
+QString xtreamQueryValue(const XtreamQuery &query, const QString &key)
+{
+    for (const auto &[k, v] : query)
+        if (k == key)
+            return v;
+    return {};
+}
+
+// The one path by which the client's diagnostics reach the log: secrets of the request are
+// masked by value, then every URL, query and secret field by the shared scrubber.
+void xtreamLog(const QString &line, const QStringList &secrets)
+{
+    qDebug().noquote() << fw::scrubUrlsInText(fw::scrubSecretValues(line, secrets));
+}
+
+QStringList xtreamRequestSecrets(const fw::HttpRequest &request)
+{
+    const QUrlQuery query(request.url);
+    QStringList secrets;
+    for (const char *key : {"username", "password"}) {
+        const QString value = query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+        if (!value.isEmpty())
+            secrets.append(value);
+    }
+    return secrets;
+}
+
+// Writes the short failure message on every failed attempt and logs its diagnostic line.
+class XtreamErrorInterceptor final : public fw::HttpInterceptor {
+public:
+    explicit XtreamErrorInterceptor(std::shared_ptr<XtreamClient::State> state) : m_state(std::move(state)) {}
+
+    QCoro::Task<std::optional<fw::HttpResponse>> onError(fw::HttpError &error, fw::HttpClient &) override
+    {
+        const qint64 number = error.request().extra.value(xtreamRequestNumberKey, 0).toLongLong();
+        if (const auto line = xtreamFailureLogLine(error, number, m_state->elapsed()))
+            xtreamLog(*line, xtreamRequestSecrets(error.request()));
+        error.setMessage(xtreamFailureMessage(error));
+        co_return std::nullopt;
+    }
+
+private:
+    static QString xtreamFailureMessage(const fw::HttpError &error)
+    {
+        switch (error.kind()) {
+        case fw::HttpFailureKind::connectionTimeout: return QStringLiteral("Connection timeout");
+        case fw::HttpFailureKind::receiveTimeout: return QStringLiteral("Server response timeout");
+        case fw::HttpFailureKind::badResponse: {
+            const auto status = error.statusCode();
+            return QStringLiteral("Server error: ") + (status ? QString::number(*status) : QStringLiteral("null"));
+        }
+        case fw::HttpFailureKind::connectionError: return QStringLiteral("Cannot reach server");
+        default:
+            return QStringLiteral("Network error: ") + (error.cause().isEmpty() ? error.message() : error.cause());
+        }
+    }
+
+    std::shared_ptr<XtreamClient::State> m_state;
+};
+
+// Settles once: the head of a streamed answer, or the failure that came before it.
+struct XtreamStreamHead {
+    std::optional<fw::HttpResponse> head;
+    std::exception_ptr error;
+    std::coroutine_handle<> waiter;
+    bool settled() const { return head.has_value() || error; }
+    void wake()
+    {
+        if (auto w = std::exchange(waiter, {}))
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [w] { w.resume(); }, Qt::QueuedConnection);
+    }
+};
+
+struct XtreamStreamHeadAwaiter {
+    std::shared_ptr<XtreamStreamHead> gate;
+    bool await_ready() const noexcept { return gate->settled(); }
+    void await_suspend(std::coroutine_handle<> h) { gate->waiter = h; }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<> xtreamPumpStream(fw::HttpClient *http, fw::HttpRequest request, std::shared_ptr<XtreamStreamHead> gate,
+                               std::shared_ptr<XtreamByteStream> stream)
+{
+    try {
+        auto sending = http->send(std::move(request));
+        fw::HttpResponse response = co_await sending;
+        if (!gate->settled()) {
+            gate->head = response;
+            gate->wake();
+        }
+        stream->finish();
+    } catch (...) {
+        if (gate->settled()) {
+            stream->fail(std::current_exception());
+        } else {
+            gate->error = std::current_exception();
+            gate->wake();
+        }
+    }
+}
+
+} // namespace
+
+bool isXtreamHtmlForbidden(const std::exception &error)
+{
+    const auto *http = dynamic_cast<const fw::HttpError *>(&error);
+    if (!http || http->kind() != fw::HttpFailureKind::badResponse || http->statusCode() != 403)
+        return false;
+    return QString::fromLatin1(http->response()->header("content-type")).toLower().contains(QLatin1String("html"));
+}
+
+std::optional<QString> xtreamFailureLogLine(const fw::HttpError &error, qint64 requestNumber,
+                                            std::chrono::milliseconds elapsed)
+{
+    if (error.kind() == fw::HttpFailureKind::cancel)
+        return std::nullopt;
+    QStringList items;
+    items << QStringLiteral("[Xtream] #%1 +%2s").arg(requestNumber).arg(double(elapsed.count()) / 1000.0, 0, 'f', 1);
+    const auto &response = error.response();
+    items << (response ? QString::number(response->statusCode) : fw::httpFailureKindName(error.kind()));
+
+    const QUrl &url = error.request().url;
+    QString address = url.scheme() + QStringLiteral("://") + url.host();
+    if (url.port(-1) >= 0)
+        address += QLatin1Char(':') + QString::number(url.port());
+    address += url.path(QUrl::FullyEncoded);
+    items << address;
+
+    const QUrlQuery query(url);
+    for (const char *key : {"action", "category_id", "series_id", "vod_id", "stream_id"}) {
+        const QString k = QString::fromLatin1(key);
+        if (query.hasQueryItem(k))
+            items << k + QLatin1Char('=') + query.queryItemValue(k, QUrl::FullyDecoded);
+    }
+    const QByteArray agent = error.request().header("user-agent");
+    items << QStringLiteral("ua=") + (agent.isEmpty() || agent != xtream_client::userAgent ? QStringLiteral("default")
+                                                                                          : QString::fromLatin1(agent));
+    if (!response) {
+        static const QRegularExpression queryText(QStringLiteral(R"(\?\S*)"));
+        QString cause = error.cause().isEmpty() ? error.message() : error.cause();
+        cause.replace(queryText, QStringLiteral("?..."));
+        items << QStringLiteral("error=") + cause;
+    } else {
+        auto headerOrNull = [&](const char *name) {
+            const QByteArray v = response->header(name);
+            return v.isNull() ? QStringLiteral("null") : QString::fromLatin1(v);
+        };
+        items << QStringLiteral("server=") + headerOrNull("server");
+        for (const char *name : {"cf-ray", "cf-mitigated"}) {
+            if (fw::httpHasHeader(response->headers, name))
+                items << QString::fromLatin1(name) + QLatin1Char('=') + QString::fromLatin1(response->header(name));
+        }
+        items << QStringLiteral("type=") + headerOrNull("content-type");
+        if (!response->body.isEmpty() || response->filePath.isEmpty()) {
+            static const QRegularExpression spaces(QStringLiteral(R"(\s+)"));
+            QString body = QString::fromUtf8(response->body);
+            body.replace(spaces, QStringLiteral(" "));
+            body = body.trimmed();
+            if (body.size() > 200)
+                body = body.left(200) + QStringLiteral("...");
+            items << QStringLiteral("body=\"") + body + QLatin1Char('"');
+        }
+    }
+    return items.join(QLatin1Char(' '));
+}
+
+QString xtreamBodyText(const QByteArray &body)
+{
+    return QString::fromUtf8(body).trimmed();
+}
+
+QJsonValue decodeXtreamJsonText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (doc.isArray())
+            return doc.array();
+        if (doc.isObject())
+            return doc.object();
+    }
+    // a bare scalar ("null", a number, a text) is valid JSON of no useful shape
+    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + utf8 + "]", &error);
+    if (error.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1)
+        return wrapped.array().at(0);
+    throw XtreamJsonFormatError("FormatException: invalid JSON at offset " + std::to_string(error.offset));
+}
+
+XtreamClient::XtreamClient(const QString &baseUrl, XtreamClientOptions options)
+    : m_options(std::move(options)), m_state(std::make_shared<State>())
+{
+    fw::HttpClientOptions http;
+    http.baseUrl = QUrl(baseUrl);
+    http.connectTimeout = m_options.connectTimeout;
+    http.receiveTimeout = m_options.receiveTimeout;
+    m_http = std::make_unique<fw::HttpNetworkClient>(std::move(http));
+    m_http->addInterceptor(std::make_shared<XtreamErrorInterceptor>(m_state));
+}
+
+XtreamClient::~XtreamClient() = default;
+
+bool XtreamClient::sendsUserAgent() const
+{
+    return m_state->sendUserAgent;
+}
+
+int XtreamClient::requestCount() const
+{
+    return int(m_state->requestCounter);
+}
+
+QCoro::Task<fw::HttpResponse> XtreamClient::attempt(Attempt spec, bool withAgent)
+{
+    fw::HttpRequest request = fw::HttpRequest::get(QUrl(spec.path));
+    for (const auto &[key, value] : spec.query)
+        request.query.addQueryItem(key, value);
+    request.extra.insert(xtreamRequestNumberKey, m_state->nextRequestNumber());
+    if (withAgent)
+        request.withHeader("user-agent", xtream_client::userAgent);
+    if (spec.cancel)
+        request.cancel = spec.cancel;
+    if (spec.onReceiveProgress)
+        request.onReceiveProgress = spec.onReceiveProgress;
+    if (!spec.stream)
+    {
+        auto sending = m_http->send(std::move(request));
+        co_return co_await sending;
+    }
+
+    auto gate = std::make_shared<XtreamStreamHead>();
+    auto stream = spec.stream;
+    request.onResponseHead = [gate](const fw::HttpResponse &head) {
+        if (head.isSuccess() && !gate->settled()) {
+            gate->head = head;
+            gate->wake();
+        }
+    };
+    request.onData = [stream](const QByteArray &chunk) { stream->push(chunk); };
+    // runs on by itself after the head has been handed back; feeds the stream to its end
+    xtreamPumpStream(m_http.get(), std::move(request), gate, stream);
+    XtreamStreamHeadAwaiter headAwaiter{gate};
+    co_await headAwaiter;
+    if (gate->error)
+        std::rethrow_exception(gate->error);
+    co_return *gate->head;
+}
+
+QCoro::Task<fw::HttpResponse> XtreamClient::getWithUserAgentFallback(Attempt spec)
+{
+    const bool withAgent = m_state->sendUserAgent;
+    std::exception_ptr first;
+    try {
+        auto first = attempt(spec, withAgent);
+        fw::HttpResponse response = co_await first;
+        m_state->consecutiveFallbacks = 0;
+        co_return response;
+    } catch (...) {
+        first = std::current_exception();
+    }
+    bool retry = false;
+    try {
+        std::rethrow_exception(first);
+    } catch (const fw::HttpError &error) {
+        const auto status = error.statusCode();
+        retry = withAgent && error.kind() == fw::HttpFailureKind::badResponse && status && *status >= 400 &&
+                *status <= 499 && *status != 429;
+    } catch (...) {
+    }
+    if (!retry)
+        std::rethrow_exception(first);
+
+    std::exception_ptr second;
+    try {
+        auto retry = attempt(spec, false);
+        fw::HttpResponse response = co_await retry;
+        if (++m_state->consecutiveFallbacks >= xtream_client::fallbacksBeforeAgentOff)
+            m_state->sendUserAgent = false;
+        co_return response;
+    } catch (...) {
+        second = std::current_exception();
+    }
+    try {
+        std::rethrow_exception(second);
+    } catch (const fw::HttpError &error) {
+        if (error.statusCode() == 429)
+            throw;
+    } catch (...) {
+        throw;
+    }
+    std::rethrow_exception(first);
+}
+
+QCoro::Task<fw::HttpResponse> XtreamClient::getPlain(Attempt spec, std::optional<qint64> maxChars)
+{
+    const auto &throttle = m_options.throttle;
+    if (throttle && xtreamCatalogActions().contains(xtreamQueryValue(spec.query, QStringLiteral("action"))))
+        throttle->ensureOpen();
+    else if (throttle && throttle->pausedUntil()) {
+        auto queued = throttle->runAlone([this, spec, maxChars]() { return sendWithCaps(spec, maxChars); });
+        co_return co_await queued;
+    }
+    auto sending = sendWithCaps(std::move(spec), maxChars);
+    co_return co_await sending;
+}
+
+QCoro::Task<fw::HttpResponse> XtreamClient::sendWithCaps(Attempt spec, std::optional<qint64> maxChars)
+{
+    if (maxChars) {
+        fw::CancelToken token;
+        spec.cancel = token;
+        const qint64 cap = *maxChars;
+        spec.onReceiveProgress = [token, cap](qint64 received, qint64) {
+            if (received > cap && !token.isCancelled())
+                token.cancel();
+        };
+    }
+    std::exception_ptr failure;
+    try {
+        auto sending = getWithUserAgentFallback(std::move(spec));
+        fw::HttpResponse response = co_await sending;
+        if (m_options.throttle)
+            m_options.throttle->recordSuccess();
+        if (maxChars && QString::fromUtf8(response.body).size() > *maxChars)
+            throw XtreamResponseTooLargeException(*maxChars);
+        co_return response;
+    } catch (const XtreamResponseTooLargeException &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const fw::HttpError &error) {
+        if (error.kind() == fw::HttpFailureKind::cancel && maxChars)
+            throw XtreamResponseTooLargeException(*maxChars);
+    } catch (...) {
+        throw;
+    }
+    throwFailure(failure);
+}
+
+void XtreamClient::throwFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const fw::HttpError &error) {
+        if (error.statusCode() != 429)
+            throw;
+        std::optional<QString> header;
+        if (fw::httpHasHeader(error.response()->headers, "retry-after"))
+            header = QString::fromLatin1(error.response()->header("retry-after"));
+        const auto delay = parseRetryAfter(header);
+        QDateTime until;
+        if (m_options.throttle)
+            until = m_options.throttle->recordRateLimited(delay);
+        else
+            until = fw::Clock::instance().now().addMSecs(delay ? delay->count() : 15000);
+        throw XtreamRateLimitedException(until);
+    }
+}
+
+QCoro::Task<QJsonValue> XtreamClient::decodeJsonPayload(QByteArray body)
+{
+    // a UTF-8 body of 3 bytes per character or fewer: this many bytes always hold enough characters
+    if (body.size() >= xtream_client::backgroundJsonChars * 3) {
+        auto counter = m_backgroundDecodes;
+        auto job = fw::runInBackground(fw::WorkerPool::shared(), std::move(body), [counter](const QByteArray &bytes) {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++*counter;
+            return decodeXtreamJsonText(xtreamBodyText(bytes));
+        });
+        co_return co_await job;
+    }
+    QString text = xtreamBodyText(body);
+    if (text.isEmpty())
+        co_return QJsonValue(QJsonValue::Undefined);
+    if (text.size() >= xtream_client::backgroundJsonChars) {
+        auto counter = m_backgroundDecodes;
+        auto job = fw::runInBackground(fw::WorkerPool::shared(), std::move(text), [counter](const QString &t) {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++*counter;
+            return decodeXtreamJsonText(t);
+        });
+        co_return co_await job;
+    }
+    co_return decodeXtreamJsonText(text);
+}
+
+QCoro::Task<XtreamJsonResponse> XtreamClient::get(XtreamQuery query, XtreamJsonShape shape)
+{
+    Attempt spec{QStringLiteral("/player_api.php"), std::move(query)};
+    auto sending = getPlain(std::move(spec), std::nullopt);
+    fw::HttpResponse response = co_await sending;
+    QByteArray body = std::move(response.body);
+    response.body.clear();
+    XtreamJsonResponse out{std::move(response), std::nullopt};
+    auto decoding = decodeJsonPayload(std::move(body));
+    const QJsonValue value = co_await decoding;
+    if ((shape == XtreamJsonShape::list && value.isArray()) || (shape == XtreamJsonShape::object && value.isObject()))
+        out.data = value;
+    co_return out;
+}
+
+QCoro::Task<std::optional<QString>> XtreamClient::getRawText(XtreamQuery query, std::optional<qint64> maxChars)
+{
+    Attempt spec{QStringLiteral("/player_api.php"), std::move(query)};
+    auto sending = getPlain(std::move(spec), maxChars);
+    fw::HttpResponse response = co_await sending;
+    QString text = xtreamBodyText(response.body);
+    if (text.isEmpty())
+        co_return std::nullopt;
+    co_return text;
+}
+
+QCoro::Task<QByteArray> XtreamClient::getRawBytes(XtreamQuery query, std::optional<qint64> maxChars)
+{
+    Attempt spec{QStringLiteral("/player_api.php"), std::move(query)};
+    auto sending = getPlain(std::move(spec), maxChars);
+    fw::HttpResponse response = co_await sending;
+    co_return std::move(response.body);
+}
+
+QCoro::Task<std::shared_ptr<XtreamByteStream>> XtreamClient::getCatalogByteStream(XtreamQuery query)
+{
+    auto stream = std::make_shared<XtreamByteStream>();
+    Attempt spec{QStringLiteral("/player_api.php"), std::move(query), std::nullopt, {}, stream};
+    auto sending = getPlain(std::move(spec), std::nullopt);
+    co_await sending;
+    co_return stream;
+}
+
+QCoro::Task<std::shared_ptr<XtreamByteStream>> XtreamClient::getByteStream(XtreamQuery query)
+{
+    auto stream = std::make_shared<XtreamByteStream>();
+    Attempt spec{QStringLiteral("/xmltv.php"), std::move(query), std::nullopt, {}, stream};
+    std::exception_ptr failure;
+    try {
+        const auto &throttle = m_options.throttle;
+        if (throttle && throttle->pausedUntil()) {
+            auto queued = throttle->runAlone([this, spec]() { return getWithUserAgentFallback(spec); });
+            co_await queued;
+        } else {
+            auto sending = getWithUserAgentFallback(spec);
+            co_await sending;
+        }
+        if (throttle)
+            throttle->recordSuccess();
+        co_return stream;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    throwFailure(failure);
+}
+
+} // namespace tavoro

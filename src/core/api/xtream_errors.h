@@ -1,0 +1,38 @@
+// Failures of the Xtream layer beyond the HTTP ones: an account paused by the panel's rate
+// limit, and an answer larger than its cap.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <exception>
+#include <string>
+
+namespace tavoro {
+
+// UTC ISO 8601 with milliseconds ("2026-07-15T20:00:15.000Z").
+QString xtreamIsoUtc(const QDateTime &time);
+
+class XtreamRateLimitedException : public std::exception {
+public:
+    explicit XtreamRateLimitedException(QDateTime until);
+    const QDateTime &until() const { return m_until; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    QDateTime m_until;
+    std::string m_what;
+};
+
+class XtreamResponseTooLargeException : public std::exception {
+public:
+    explicit XtreamResponseTooLargeException(qint64 cap);
+    qint64 cap() const { return m_cap; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    qint64 m_cap;
+    std::string m_what;
+};
+
+} // namespace tavoro

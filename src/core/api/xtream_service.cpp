@@ -1,0 +1,268 @@
+#include "xtream_service.h"
+
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/catalog_store/catalog_yield.h"
+#include "core/models/json_read.h"
+#include "framework/background_job.h"
+#include "framework/worker_pool.h"
+
+namespace tavoro {
+
+namespace {
+
+template<typename Record>
+QList<Record> xtreamServiceDecodeText(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QJsonValue value = decodeXtreamJsonText(text);
+    return value.isArray() ? decodeXtreamListSync<Record>(value.toArray()) : QList<Record>{};
+}
+
+template<typename Record>
+QCoro::Task<QList<Record>> xtreamServiceDecodeInPlace(QJsonArray list)
+{
+    QList<Record> out;
+    out.reserve(list.size());
+    int sinceYield = 0;
+    for (const QJsonValue &entry : list) {
+        if (entry.isObject())
+            out.append(Record::fromJson(entry.toObject()));
+        if (++sinceYield >= xtream_service::entriesPerYield) {
+            sinceYield = 0;
+            co_await yieldToEventLoop();
+        }
+    }
+    co_return out;
+}
+
+// Large catalogue answers are converted, parsed and decoded on a worker of the catalogue gate.
+template<typename Record>
+QCoro::Task<QList<Record>> xtreamServiceDecodeCatalog(QByteArray bytes, QString label)
+{
+    // a UTF-8 body of this many bytes holds at least backgroundListChars characters
+    if (bytes.size() >= xtream_service::backgroundListChars * 3) {
+        auto job = CatalogComputeGate::instance().compute(
+            [](const QByteArray &b) { return xtreamServiceDecodeText<Record>(xtreamBodyText(b)); }, std::move(bytes),
+            label);
+        co_return co_await job;
+    }
+    QString text = xtreamBodyText(bytes);
+    if (text.isEmpty())
+        co_return QList<Record>{};
+    if (text.size() >= xtream_service::backgroundListChars) {
+        auto job = CatalogComputeGate::instance().compute(
+            [](const QString &t) { return xtreamServiceDecodeText<Record>(t); }, std::move(text), label);
+        co_return co_await job;
+    }
+    const QJsonValue value = decodeXtreamJsonText(text);
+    if (!value.isArray())
+        co_return QList<Record>{};
+    auto decoding = xtreamServiceDecodeInPlace<Record>(value.toArray());
+    co_return co_await decoding;
+}
+
+QJsonArray xtreamServiceListings(const QJsonObject &answer)
+{
+    return asJsonList(answer.value(QStringLiteral("epg_listings")));
+}
+
+} // namespace
+
+XtreamService::XtreamService(std::shared_ptr<XtreamClient> client, Credential credential)
+    : m_client(std::move(client)), m_credential(std::move(credential))
+{
+}
+
+XtreamQuery XtreamService::authParams() const
+{
+    return {{QStringLiteral("username"), m_credential.username}, {QStringLiteral("password"), m_credential.password}};
+}
+
+XtreamQuery XtreamService::actionQuery(const QString &action) const
+{
+    XtreamQuery query = authParams();
+    query.append({QStringLiteral("action"), action});
+    return query;
+}
+
+QCoro::Task<QJsonObject> XtreamService::authenticate() const
+{
+    auto request = m_client->get(authParams(), XtreamJsonShape::object);
+    const XtreamJsonResponse response = co_await request;
+    co_return response.data ? response.data->toObject() : QJsonObject{};
+}
+
+QCoro::Task<XtreamAccountInfo> XtreamService::getAccountInfo() const
+{
+    auto request = authenticate();
+    const QJsonObject answer = co_await request;
+    co_return XtreamAccountInfo::fromAuthenticatePayload(answer);
+}
+
+QCoro::Task<CatchupPanelInfo> XtreamService::getCatchupPanelInfo() const
+{
+    auto request = authenticate();
+    const QJsonObject answer = co_await request;
+    co_return CatchupPanelInfo::fromAuthenticatePayload(answer);
+}
+
+QCoro::Task<bool> XtreamService::hasNoFreeConnection() const
+{
+    try {
+        auto request = getAccountInfo();
+        const XtreamAccountInfo info = co_await request;
+        co_return info.maxConnections && *info.maxConnections > 0 && info.activeConnections &&
+            *info.activeConnections >= *info.maxConnections;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<QList<Category>> XtreamService::categories(QString action) const
+{
+    auto request = m_client->get(actionQuery(action), XtreamJsonShape::list);
+    const XtreamJsonResponse response = co_await request;
+    QJsonArray list = response.data ? response.data->toArray() : QJsonArray{};
+    if (list.size() >= xtream_service::backgroundCategoryCount) {
+        auto job = fw::runInBackground(fw::WorkerPool::shared(), std::move(list),
+                                       [](const QJsonArray &l) { return decodeXtreamListSync<Category>(l); });
+        co_return co_await job;
+    }
+    auto decoding = xtreamServiceDecodeInPlace<Category>(std::move(list));
+    co_return co_await decoding;
+}
+
+QCoro::Task<QList<Category>> XtreamService::getLiveCategories() const
+{
+    return categories(QStringLiteral("get_live_categories"));
+}
+
+QCoro::Task<QList<Category>> XtreamService::getVodCategories() const
+{
+    return categories(QStringLiteral("get_vod_categories"));
+}
+
+QCoro::Task<QList<Category>> XtreamService::getSeriesCategories() const
+{
+    return categories(QStringLiteral("get_series_categories"));
+}
+
+QCoro::Task<QList<StreamItem>> XtreamService::getLiveStreams(std::optional<QString> categoryId,
+                                                             std::optional<qint64> maxChars) const
+{
+    XtreamQuery query = actionQuery(QStringLiteral("get_live_streams"));
+    if (categoryId)
+        query.append({QStringLiteral("category_id"), *categoryId});
+    auto request = m_client->getRawBytes(std::move(query), maxChars);
+    QByteArray body = co_await request;
+    auto decoding = xtreamServiceDecodeCatalog<StreamItem>(std::move(body), QStringLiteral("decodeLiveStreams"));
+    co_return co_await decoding;
+}
+
+QCoro::Task<QList<Movie>> XtreamService::getVodStreams(QString categoryId) const
+{
+    XtreamQuery query = actionQuery(QStringLiteral("get_vod_streams"));
+    query.append({QStringLiteral("category_id"), categoryId});
+    auto request = m_client->getRawBytes(std::move(query));
+    QByteArray body = co_await request;
+    auto decoding = xtreamServiceDecodeCatalog<Movie>(std::move(body), QStringLiteral("decodeVodStreams"));
+    co_return co_await decoding;
+}
+
+QCoro::Task<QList<Series>> XtreamService::getSeries(QString categoryId) const
+{
+    XtreamQuery query = actionQuery(QStringLiteral("get_series"));
+    query.append({QStringLiteral("category_id"), categoryId});
+    auto request = m_client->getRawBytes(std::move(query));
+    QByteArray body = co_await request;
+    auto decoding = xtreamServiceDecodeCatalog<Series>(std::move(body), QStringLiteral("decodeSeries"));
+    co_return co_await decoding;
+}
+
+QCoro::Task<MovieInfo> XtreamService::getVodInfo(qint64 vodId) const
+{
+    XtreamQuery query = actionQuery(QStringLiteral("get_vod_info"));
+    query.append({QStringLiteral("vod_id"), QString::number(vodId)});
+    auto request = m_client->get(std::move(query), XtreamJsonShape::object);
+    const XtreamJsonResponse response = co_await request;
+    const QJsonObject answer = response.data ? response.data->toObject() : QJsonObject{};
+    const QJsonValue info = answer.value(QStringLiteral("info"));
+    co_return MovieInfo::fromJson(info.isObject() ? info.toObject() : answer);
+}
+
+QCoro::Task<SeriesInfo> XtreamService::getSeriesInfo(qint64 seriesId) const
+{
+    XtreamQuery query = actionQuery(QStringLiteral("get_series_info"));
+    query.append({QStringLiteral("series_id"), QString::number(seriesId)});
+    auto request = m_client->get(std::move(query), XtreamJsonShape::object);
+    const XtreamJsonResponse response = co_await request;
+    co_return SeriesInfo::fromJson(response.data ? response.data->toObject() : QJsonObject{}, seriesId);
+}
+
+QCoro::Task<QList<ShortEpgListing>> XtreamService::getShortEpg(qint64 streamId) const
+{
+    XtreamQuery query = actionQuery(QStringLiteral("get_short_epg"));
+    query.append({QStringLiteral("stream_id"), QString::number(streamId)});
+    query.append({QStringLiteral("limit"), QStringLiteral("2")});
+    auto request = m_client->get(std::move(query), XtreamJsonShape::object);
+    const XtreamJsonResponse response = co_await request;
+    QList<ShortEpgListing> out;
+    for (const QJsonValue &entry : xtreamServiceListings(response.data ? response.data->toObject() : QJsonObject{})) {
+        if (!entry.isObject())
+            continue;
+        ShortEpgListing listing = ShortEpgListing::fromJson(entry.toObject());
+        if (!listing.title.isEmpty())
+            out.append(std::move(listing));
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<CatchupProgramme>> XtreamService::getArchiveEpg(qint64 streamId) const
+{
+    XtreamQuery query = actionQuery(QStringLiteral("get_simple_data_table"));
+    query.append({QStringLiteral("stream_id"), QString::number(streamId)});
+    auto request = m_client->get(std::move(query), XtreamJsonShape::object);
+    const XtreamJsonResponse response = co_await request;
+    QList<CatchupProgramme> out;
+    for (const QJsonValue &entry : xtreamServiceListings(response.data ? response.data->toObject() : QJsonObject{})) {
+        if (!entry.isObject())
+            continue;
+        if (auto programme = CatchupProgramme::fromJson(entry.toObject()))
+            out.append(std::move(*programme));
+    }
+    co_return out;
+}
+
+QCoro::Task<std::shared_ptr<XtreamByteStream>> XtreamService::getXmltvStream() const
+{
+    return m_client->getByteStream(authParams());
+}
+
+QString XtreamService::liveStreamUrl(qint64 streamId, const QString &ext) const
+{
+    return m_credential.streamUrl(QStringLiteral("live"), streamId, ext);
+}
+
+QString XtreamService::movieStreamUrl(qint64 streamId, const QString &ext) const
+{
+    return m_credential.streamUrl(QStringLiteral("movie"), streamId, ext);
+}
+
+QString XtreamService::seriesStreamUrl(qint64 episodeId, const QString &ext) const
+{
+    return m_credential.streamUrl(QStringLiteral("series"), episodeId, ext);
+}
+
+QString XtreamService::catchupStreamUrl(qint64 streamId, const CatchupRequest &request, const QString &ext) const
+{
+    return m_credential.timeshiftUrl(request.minutes, request.xtreamStart(), streamId, ext);
+}
+
+std::optional<QDateTime> XtreamService::rateLimitedUntil() const
+{
+    const auto &throttle = m_client->throttle();
+    return throttle ? throttle->pausedUntil() : std::nullopt;
+}
+
+} // namespace tavoro

@@ -1,0 +1,102 @@
+// A loopback Xtream-Codes panel: sign-in answer with user and server information, category and
+// stream lists, movie and series details, short and archive guides, XMLTV, and the live, movie,
+// series and timeshift paths serving a real MPEG-TS file. Field names and value kinds follow
+// what real panels send (ids as numbers or texts, counters as texts, flags as numbers).
+// Failures are scripted: a refused user agent, queued replies (404 runs, 429 with
+// "Retry-After", slow, hanging or truncated answers), and counters of what arrived.
+#pragma once
+
+#include "fake_server.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+
+#include <deque>
+
+namespace tavoro::fakes {
+
+class FakeXtreamPanel : public FakeServer {
+public:
+    FakeXtreamPanel();
+    ~FakeXtreamPanel() override;
+
+    // ---- account and server
+    void setAccount(const QString &username, const QString &password);
+    QString username() const;
+    QString password() const;
+    void setTimezone(const QString &zone); // "" leaves "timezone" out
+    // The panel's clock (UTC instant); "time_now" is written in the panel's zone. Default: now.
+    void setServerTime(const QDateTime &utc);
+    void setUserInfoField(const QString &key, const QJsonValue &value);
+
+    // ---- catalogue (kinds: "live", "vod", "series")
+    void setCategories(const QString &kind, const QJsonArray &categories);
+    void setStreams(const QString &kind, const QJsonArray &streams);
+    // The exact body one action answers with (overrides everything else for that action).
+    void setRawAnswer(const QString &action, const QByteArray &body, QByteArray contentType = "application/json");
+    void setShortEpg(qint64 streamId, const QJsonArray &listings);
+    void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
+    void setXmltv(const QByteArray &xml);
+    // The file every stream and timeshift path serves.
+    void setMediaFile(const QString &path);
+
+    // ---- failures
+    // Requests carrying this user agent get 403 (a web page when html is set).
+    void refuseUserAgent(const QByteArray &agent, bool html = false);
+    // The next `times` requests (any path) get this reply instead of their answer.
+    void scriptNext(const FakeReply &reply, int times = 1);
+    void clearScript();
+
+    static FakeReply forbiddenHtml();
+    static FakeReply rateLimited(const QByteArray &retryAfter = {});
+    static FakeReply notFound();
+
+    // ---- what arrived
+    std::vector<FakeRequest> requestsTo(const QString &path) const;
+    QList<QByteArray> userAgentsSeen() const;
+    // Actions of "/player_api.php" requests in arrival order ("" for the sign-in call).
+    QStringList actionsSeen() const;
+
+    // Sample records as panels send them.
+    static QJsonArray sampleLiveStreams();
+    static QJsonArray sampleVodStreams();
+    static QJsonArray sampleSeries();
+    static QJsonArray sampleCategories(const QString &kind);
+    // "title" and "description" Base64 like real get_short_epg answers.
+    static QJsonObject epgListing(const QString &title, const QDateTime &start, const QDateTime &stop, bool hasArchive,
+                                  const QString &description = {});
+
+    // A small MPEG-TS (video and audio) made with ffmpeg; empty on failure.
+    static QString makeSampleTransportStream(const QString &folder, int seconds = 2);
+
+protected:
+    FakeReply unmatched(const FakeRequest &request) override;
+
+private:
+    FakeReply playerApi(const FakeRequest &request);
+    FakeReply media(const FakeRequest &request, const QString &kind);
+    QJsonObject authenticateAnswer() const;
+    bool accountMatches(const FakeRequest &request) const;
+    QJsonArray streamsOf(const QString &kind, const QString &categoryId) const;
+
+    mutable std::mutex m_panelMutex;
+    QString m_username{QStringLiteral("anna.k")};
+    QString m_password{QStringLiteral("s3cret-pass")};
+    QString m_timezone{QStringLiteral("Europe/Paris")};
+    std::optional<QDateTime> m_serverTime;
+    QJsonObject m_userInfoExtra;
+    QMap<QString, QJsonArray> m_categories;
+    QMap<QString, QJsonArray> m_streams;
+    QMap<QString, std::pair<QByteArray, QByteArray>> m_rawAnswers;
+    QMap<qint64, QJsonArray> m_shortEpg;
+    QMap<qint64, QJsonArray> m_archiveEpg;
+    QByteArray m_xmltv;
+    QString m_mediaFile;
+    QByteArray m_refusedAgent;
+    bool m_refuseWithHtml{false};
+    std::deque<FakeReply> m_script;
+};
+
+} // namespace tavoro::fakes
