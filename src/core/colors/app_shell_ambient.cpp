@@ -160,7 +160,8 @@ QCoro::Task<std::optional<QColor>> buildAmbientColor(fw::Ref &ref, const QString
     const QString trimmed = url.trimmed();
     if (!shellAmbientUsableDetailUrl(trimmed))
         co_return std::nullopt;
-    co_return co_await ColorExtractor::fromUrl(trimmed);
+    ColorExtractor::Result task = ColorExtractor::fromUrl(trimmed);
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<QColor>> buildTvDetailAmbientColor(fw::Ref &ref, const QString &url)
@@ -168,12 +169,14 @@ QCoro::Task<std::optional<QColor>> buildTvDetailAmbientColor(fw::Ref &ref, const
     const QString trimmed = url.trimmed();
     if (!shellAmbientUsableDetailUrl(trimmed))
         co_return std::nullopt;
-    co_return co_await ColorExtractor::fromUrlLowCost(trimmed);
+    ColorExtractor::Result task = ColorExtractor::fromUrlLowCost(trimmed);
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<std::optional<QColor>> buildTvDetailBackdropColor(fw::Ref &ref, const QString &url)
 {
-    co_return co_await ColorExtractor::fromDisplayedUrlLowCost(url);
+    ColorExtractor::Result task = ColorExtractor::fromDisplayedUrlLowCost(url);
+    co_return co_await std::move(task);
 }
 
 } // namespace tavoro

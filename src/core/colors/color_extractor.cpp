@@ -109,7 +109,8 @@ QCoro::Task<> paletteRunRace(std::shared_ptr<PaletteRace<T>> race, std::function
 {
     std::optional<T> value;
     try {
-        value.emplace(co_await start(race->token));
+        QCoro::Task<T> task = start(race->token);
+        value.emplace(co_await std::move(task));
     } catch (...) {
     }
     if (!race->settled) {
@@ -143,13 +144,15 @@ QCoro::Task<std::optional<T>> paletteWithin(std::chrono::milliseconds limit,
 
 QCoro::Task<QByteArray> paletteFetchBytes(std::shared_ptr<PaletteImageSource> source, QString url, fw::CancelToken token)
 {
-    co_return co_await source->imageBytes(std::move(url), std::move(token));
+    QCoro::Task<QByteArray> task = source->imageBytes(std::move(url), std::move(token));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<QImage> paletteDecode(QByteArray bytes, int width, fw::CancelToken token)
 {
     auto decode = [width](const QByteArray &b) { return decodeImageAtWidth(b, width); };
-    co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(bytes), decode, std::move(token));
+    auto job = fw::runInBackground(fw::WorkerPool::shared(), std::move(bytes), decode, std::move(token));
+    co_return co_await std::move(job);
 }
 
 QCoro::Task<std::optional<QColor>> paletteAnalyse(QImage image, bool logo, PaletteProfile profile, fw::CancelToken token)
@@ -158,7 +161,8 @@ QCoro::Task<std::optional<QColor>> paletteAnalyse(QImage image, bool logo, Palet
         return logo ? ColorExtractor::liveLogoColorFromPixels(img, profile.maxSwatches)
                     : ColorExtractor::posterColorFromPixels(img, profile.maxSwatches, profile.referenceSize);
     };
-    co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(image), analyse, std::move(token));
+    auto job = fw::runInBackground(fw::WorkerPool::shared(), std::move(image), analyse, std::move(token));
+    co_return co_await std::move(job);
 }
 
 // ---- caches
@@ -266,7 +270,8 @@ void paletteReleaseJob()
 
 QCoro::Task<std::optional<QColor>> paletteDecodeOnce(QString key, QString url, bool logo, PaletteProfile profile)
 {
-    co_await paletteAcquireJob(key, profile.prioritized);
+    QCoro::Task<> acquiring = paletteAcquireJob(key, profile.prioritized);
+    co_await std::move(acquiring);
     std::optional<QColor> out;
     try {
         auto source = paletteState().source;
@@ -278,19 +283,22 @@ QCoro::Task<std::optional<QColor>> paletteDecodeOnce(QString key, QString url, b
         std::function<QCoro::Task<QByteArray>(fw::CancelToken)> fetch = [source, url](fw::CancelToken t) {
             return paletteFetchBytes(source, url, std::move(t));
         };
-        auto bytes = co_await paletteWithin<QByteArray>(profile.timeLimit, std::move(fetch));
+        auto fetching = paletteWithin<QByteArray>(profile.timeLimit, std::move(fetch));
+        auto bytes = co_await std::move(fetching);
         if (bytes && !bytes->isEmpty()) {
             const QByteArray data = *bytes;
             const int width = profile.decodeWidth;
             std::function<QCoro::Task<QImage>(fw::CancelToken)> decode = [data, width](fw::CancelToken t) {
                 return paletteDecode(data, width, std::move(t));
             };
-            auto image = co_await paletteWithin<QImage>(profile.timeLimit, std::move(decode));
+            auto decoding = paletteWithin<QImage>(profile.timeLimit, std::move(decode));
+            auto image = co_await std::move(decoding);
             if (image && !image->isNull()) {
                 const QImage frame = *image;
                 std::function<QCoro::Task<std::optional<QColor>>(fw::CancelToken)> analyse =
                     [frame, logo, profile](fw::CancelToken t) { return paletteAnalyse(frame, logo, profile, std::move(t)); };
-                auto color = co_await paletteWithin<std::optional<QColor>>(profile.timeLimit, std::move(analyse));
+                auto analysing = paletteWithin<std::optional<QColor>>(profile.timeLimit, std::move(analyse));
+                auto color = co_await std::move(analysing);
                 if (color && *color)
                     out = representative::ambientExtractedColor(**color);
             }
@@ -316,7 +324,8 @@ QCoro::Task<> paletteRunHold(QCoro::Task<> operation, std::shared_ptr<PaletteSig
 
 QCoro::Task<> paletteRunPrefetch(QString url, QString variant, PaletteProfile profile, QString key)
 {
-    co_await ColorExtractor::extract(std::move(url), std::move(variant), profile);
+    ColorExtractor::Result task = ColorExtractor::extract(std::move(url), std::move(variant), profile);
+    co_await std::move(task);
     paletteState().queuedPrefetchKeys.remove(key);
 }
 
@@ -391,7 +400,8 @@ ColorExtractor::Result ColorExtractor::extract(QString url, QString variant, Pal
     }
     auto mine = std::make_shared<PaletteInFlight>();
     s.inFlight.insert(key, mine);
-    const std::optional<QColor> color = co_await paletteDecodeOnce(key, normalized, !variant.isEmpty(), profile);
+    QCoro::Task<std::optional<QColor>> decoding = paletteDecodeOnce(key, normalized, !variant.isEmpty(), profile);
+    const std::optional<QColor> color = co_await std::move(decoding);
     if (color)
         paletteMemoryPut(key, *color, true);
     auto &after = paletteState();
@@ -584,7 +594,8 @@ QCoro::Task<> prefetchImageFile(QString url)
         paletteSource();
         auto source = paletteState().source;
         fw::CancelToken never;
-        co_await source->imageBytes(std::move(url), never);
+        QCoro::Task<QByteArray> task = source->imageBytes(std::move(url), never);
+        co_await std::move(task);
     } catch (...) {
     }
 }

@@ -18,7 +18,8 @@ QCoro::Task<QByteArray> NetworkPaletteImageSource::imageBytes(QString url, fw::C
 {
     fw::HttpRequest request = fw::HttpRequest::get(QUrl(url));
     request.withCancel(std::move(token));
-    fw::HttpResponse response = co_await m_impl->client.send(std::move(request));
+    QCoro::Task<fw::HttpResponse> sending = m_impl->client.send(std::move(request));
+    fw::HttpResponse response = co_await std::move(sending);
     co_return response.body;
 }
 

@@ -70,10 +70,12 @@ QCoro::Task<std::vector<FuzzyScanHit>> CatalogSearchWorker::filterTexts(int cata
 {
     query = query.trimmed();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        co_await ensureLoaded(catalogId, count, textAt);
+        QCoro::Task<> loading = ensureLoaded(catalogId, count, textAt);
+        co_await std::move(loading);
         // Named: g++ 12 may destroy temporaries of a co_await operand twice.
         SearchWorkerMessage message = SearchQuery{catalogId, query, fuzzy::kScoreThreshold, limit, fuzzy::kTypoCandidateCap};
-        SearchWorkerReply reply = co_await m_worker.request(std::move(message));
+        QCoro::Task<SearchWorkerReply> asking = m_worker.request(std::move(message));
+        SearchWorkerReply reply = co_await std::move(asking);
         if (!reply.reloadNeeded)
             co_return std::move(reply.hits);
         m_loaded.erase(catalogId);

@@ -39,7 +39,9 @@ public:
         TextAt textAt = [items = std::move(items), textOf = std::move(textOf)](qsizetype i) {
             return textOf(items.at(i));
         };
-        co_return co_await filterTexts(catalogId, count, std::move(textAt), limit, std::move(query));
+        // Built before awaiting: g++ 12 may destroy temporaries of a co_await operand twice.
+        QCoro::Task<std::vector<FuzzyScanHit>> task = filterTexts(catalogId, count, std::move(textAt), limit, std::move(query));
+        co_return co_await std::move(task);
     }
 
     QCoro::Task<std::vector<FuzzyScanHit>> filterTexts(int catalogId, qsizetype count, TextAt textAt,

@@ -58,7 +58,8 @@ TEST_F(ColorExtractorTest, ThreeRequestsForOneUrlMakeOneDownload)
     std::vector<std::optional<QColor>> results(3);
     int finished = 0;
     auto ask = [&](int i, QString u) -> QCoro::Task<> {
-        results[i] = co_await ColorExtractor::fromUrl(u);
+        auto task = ColorExtractor::fromUrl(u);
+        results[i] = co_await std::move(task);
         ++finished;
     };
     auto a = ask(0, url);
@@ -116,7 +117,8 @@ TEST_F(ColorExtractorTest, PrioritisedPrefetchLeavesTheQueueFirst)
     source->gated.insert(running);
     bool done = false;
     auto runFirst = [&]() -> QCoro::Task<> {
-        co_await ColorExtractor::fromUrl(running);
+        auto task = ColorExtractor::fromUrl(running);
+        co_await std::move(task);
         done = true;
     };
     auto first = runFirst();
@@ -143,7 +145,8 @@ TEST_F(ColorExtractorTest, HoldKeepsNewJobsBackUntilItEnds)
     bool done = false;
     auto runJob = [&]() -> QCoro::Task<> {
         const QString url = QStringLiteral("http://img/held.png");
-        co_await ColorExtractor::fromUrl(url);
+        auto task = ColorExtractor::fromUrl(url);
+        co_await std::move(task);
         done = true;
     };
     auto job = runJob();

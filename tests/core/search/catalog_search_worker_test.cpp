@@ -62,7 +62,8 @@ TEST(CatalogSearchWorker, TwoSimultaneousSearchesSendTheCatalogueOnce)
     bool aDone = false, bDone = false;
     auto run = [&](std::vector<FuzzyScanHit> &out, bool &done) -> QCoro::Task<> {
         QString query = QStringLiteral("matrix");
-        out = co_await worker.filter<QString>(3, texts, identity, 5, query);
+        auto task = worker.filter<QString>(3, texts, identity, 5, query);
+        out = co_await std::move(task);
         done = true;
     };
     auto ta = run(a, aDone);
