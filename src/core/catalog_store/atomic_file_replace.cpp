@@ -1,5 +1,7 @@
 #include "atomic_file_replace.h"
 
+#include "framework/clock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -56,29 +58,43 @@ void replaceFile(const QString &draft, const QString &target)
     replaceFileWith(draft, target, &renameFileOver);
 }
 
+namespace {
+// One attempt: true when done (moved, or copied as the fallback); false to wait and retry.
+bool replaceFileAttempt(const QString &draft, const QString &target, const FileMover &mover, int retries)
+{
+    std::exception_ptr moveError;
+    int osError = 0;
+    try {
+        mover(draft, target);
+        return true;
+    } catch (const FileSystemError &e) {
+        moveError = std::current_exception();
+        osError = e.osError();
+    }
+    if (osError != EEXIST && retries < 3)
+        return false;
+    try {
+        copyFileOver(draft, target);
+    } catch (const FileSystemError &) {
+        std::rethrow_exception(moveError);
+    }
+    deleteFileQuietly(draft);
+    return true;
+}
+} // namespace
+
 void replaceFileWith(const QString &draft, const QString &target, const FileMover &mover, const RetrySleeper &sleep)
 {
-    for (int retries = 0;; ++retries) {
-        std::exception_ptr moveError;
-        int osError = 0;
-        try {
-            mover(draft, target);
-            return;
-        } catch (const FileSystemError &e) {
-            moveError = std::current_exception();
-            osError = e.osError();
-        }
-        if (osError == EEXIST || retries >= 3) {
-            try {
-                copyFileOver(draft, target);
-            } catch (const FileSystemError &) {
-                std::rethrow_exception(moveError);
-            }
-            deleteFileQuietly(draft);
-            return;
-        }
+    for (int retries = 0; !replaceFileAttempt(draft, target, mover, retries); ++retries)
         (sleep ? sleep : RetrySleeper(&replaceFileSleep))(kReplaceRetryDelays[retries]);
-    }
+}
+
+QCoro::Task<> replaceFileAsync(QString draft, QString target, FileMover mover)
+{
+    if (!mover)
+        mover = &renameFileOver;
+    for (int retries = 0; !replaceFileAttempt(draft, target, mover, retries); ++retries)
+        co_await fw::Clock::instance().delay(kReplaceRetryDelays[retries]);
 }
 
 void deleteFileQuietly(const QString &path)

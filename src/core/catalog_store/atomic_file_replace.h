@@ -38,6 +38,8 @@ void replaceFile(const QString &draft, const QString &target);
 // The same with a given mover and, for tests, a given way to wait.
 void replaceFileWith(const QString &draft, const QString &target, const FileMover &mover,
                      const RetrySleeper &sleep = {});
+// The same for the main thread: the retry waits are timer waits on the process clock.
+QCoro::Task<> replaceFileAsync(QString draft, QString target, FileMover mover = {});
 // Plain rename(2); throws FileSystemError.
 void renameFileOver(const QString &draft, const QString &target);
 // Byte copy over target; throws FileSystemError.
@@ -61,7 +63,7 @@ QCoro::Task<T> publishDraftAfter(QString draftPath, QString targetPath, std::fun
     try {
         if (QFileInfo::exists(draftPath)) {
             if (shouldPublish())
-                replaceFile(draftPath, targetPath);
+                co_await replaceFileAsync(draftPath, targetPath);
             else
                 deleteFileQuietly(draftPath);
         }

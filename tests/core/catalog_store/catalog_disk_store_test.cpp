@@ -3,6 +3,7 @@
 #include "core/catalog_store/catalog_hash.h"
 #include "core/catalog_store/keyed_derived_value.h"
 #include "core/models/movie.h"
+#include "framework/clock.h"
 
 #include "test_support.h"
 
@@ -444,4 +445,40 @@ TEST(EncodeCatalogJsonlLines, EncodesInOrderAcrossSlices)
     ASSERT_EQ(lines.size(), 1201);
     EXPECT_EQ(lines.first(), "0");
     EXPECT_EQ(lines.last(), "1200");
+}
+
+TEST(AtomicFileReplace, AsyncReplaceWaitsOnTheClockBetweenRetries)
+{
+    TempDir dir;
+    touch(dir.file("draft"), "new");
+    fw::ScopedFakeClock clock;
+    int moves = 0;
+    bool done = false;
+    auto task = replaceFileAsync(dir.file("draft"), dir.file("target"), [&](const QString &, const QString &) {
+        ++moves;
+        throw FileSystemError("busy", EBUSY);
+    });
+    task.then([&done] { done = true; });
+    EXPECT_EQ(moves, 1);
+    clock->advance(std::chrono::milliseconds(50));
+    EXPECT_EQ(moves, 2);
+    clock->advance(std::chrono::milliseconds(150));
+    EXPECT_EQ(moves, 3);
+    clock->advance(std::chrono::milliseconds(399));
+    EXPECT_EQ(moves, 3);
+    clock->advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(moves, 4);
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return done; }));
+    EXPECT_EQ(readAll(dir.file("target")), "new");
+}
+
+TEST_F(CatalogStoreTest, ABadShardIsDroppedWithoutStoppingTheCaller)
+{
+    // A folder where the shard file should go: publishing fails, the draft is removed.
+    QDir().mkpath(store.categoryShardPath("p1", "movies", "7"));
+    QDir().mkpath(store.categoryShardPath("p1", "movies", "7") + "/inside");
+    EXPECT_NO_THROW(store.writeCategoryShardLines("p1", "movies", "7", {"{\"stream_id\":1}"}));
+    EXPECT_FALSE(QFileInfo::exists(store.categoryShardPath("p1", "movies", "7") + ".tmp"));
+    store.writeCategoryShardLines("p1", "movies", "8", {"{\"stream_id\":2}"});
+    EXPECT_EQ(store.categoryShardSize("p1", "movies", "8"), 16);
 }
