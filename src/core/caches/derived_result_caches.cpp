@@ -1,0 +1,318 @@
+#include "derived_result_caches.h"
+
+#include "core/catalog_store/catalog_yield.h"
+#include "core/catalog_store/playlist_refresh_state.h"
+#include "core/prefs/preference_keys.h"
+#include "core/storage/box_store.h"
+#include "framework/clock.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+// One prune at a time for the whole process (the enrichment box is process-wide).
+bool &derivedCachesPruneFlag()
+{
+    static bool scheduled = false;
+    return scheduled;
+}
+
+QString derivedCachesRawRecsKey(const QString &kind, qint64 tmdbId)
+{
+    return QStringLiteral("rawrecs:") + kind + QLatin1Char(':') + QString::number(tmdbId);
+}
+
+QString derivedCachesGenrePopKey(const QString &kind, const QString &familyKey, const QString &language)
+{
+    return QStringLiteral("genrepop:v2:") + kind + QLatin1Char(':') + familyKey + QLatin1Char(':') + language;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- signatures
+
+std::optional<QString> DerivedResultCaches::signatureKey(const QString &kind, const OptId &profileId) const
+{
+    const OptId id = profileId ? profileId : m_storage._scopedProfileId();
+    if (!id || id->isEmpty())
+        return std::nullopt;
+    return prefkeys::homeSignaturePrefix + *id + QLatin1Char('|') + kind;
+}
+
+void DerivedResultCaches::setHomeComputeSignature(const QString &kind, const QString &signature, const OptId &profileId)
+{
+    if (const auto key = signatureKey(kind, profileId))
+        m_storage.writePreference(*key, BoxValue(signature));
+}
+
+std::optional<QString> DerivedResultCaches::getHomeComputeSignature(const QString &kind, const OptId &profileId) const
+{
+    const auto key = signatureKey(kind, profileId);
+    if (!key)
+        return std::nullopt;
+    try {
+        const auto stored = m_storage.readPreference(*key);
+        return stored ? stored->toText() : std::nullopt;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------- home rows
+
+QCoro::Task<> DerivedResultCaches::saveCachedHomeBecauseYouWatched(QList<QJsonObject> rows, OptId profileId)
+{
+    return m_catalogCache._saveCachedCatalog(homerowkind::becauseYouWatched, std::move(rows), std::move(profileId));
+}
+QCoro::Task<QList<QJsonObject>> DerivedResultCaches::getCachedHomeBecauseYouWatched(OptId profileId)
+{
+    return m_catalogCache._readCachedCatalog(homerowkind::becauseYouWatched, std::move(profileId));
+}
+QCoro::Task<> DerivedResultCaches::saveCachedHomeHeroTrendingShows(QList<QJsonObject> rows, OptId profileId)
+{
+    return m_catalogCache._saveCachedCatalog(homerowkind::heroTrendingShows, std::move(rows), std::move(profileId));
+}
+QCoro::Task<QList<QJsonObject>> DerivedResultCaches::getCachedHomeHeroTrendingShows(OptId profileId)
+{
+    return m_catalogCache._readCachedCatalog(homerowkind::heroTrendingShows, std::move(profileId));
+}
+QCoro::Task<> DerivedResultCaches::saveCachedHomeHeroTrendingMovies(QList<QJsonObject> rows, OptId profileId)
+{
+    return m_catalogCache._saveCachedCatalog(homerowkind::heroTrendingMovies, std::move(rows), std::move(profileId));
+}
+QCoro::Task<QList<QJsonObject>> DerivedResultCaches::getCachedHomeHeroTrendingMovies(OptId profileId)
+{
+    return m_catalogCache._readCachedCatalog(homerowkind::heroTrendingMovies, std::move(profileId));
+}
+QCoro::Task<> DerivedResultCaches::saveCachedHomeGenreRows(QList<QJsonObject> rows, OptId profileId)
+{
+    return m_catalogCache._saveCachedCatalog(homerowkind::genreRows, std::move(rows), std::move(profileId));
+}
+QCoro::Task<QList<QJsonObject>> DerivedResultCaches::getCachedHomeGenreRows(OptId profileId)
+{
+    return m_catalogCache._readCachedCatalog(homerowkind::genreRows, std::move(profileId));
+}
+
+// ---------------------------------------------------------------- enrichment box
+
+BoxFile *DerivedResultCaches::_tmdbBox()
+{
+    try {
+        if (!BoxStore::instance().isOpen(storagebox::tmdbEnrichmentCache))
+            return nullptr;
+        return &LocalStorage::box(storagebox::tmdbEnrichmentCache);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+void DerivedResultCaches::setTmdbEnrichment(const QString &key, const QVariantMap &entry)
+{
+    BoxFile *box = _tmdbBox();
+    if (!box)
+        return;
+    box->put(key, BoxValue::fromVariant(entry));
+    _scheduleTmdbEnrichmentPrune();
+}
+
+std::optional<QVariantMap> DerivedResultCaches::getTmdbEnrichment(const QString &key) const
+{
+    BoxFile *box = _tmdbBox();
+    if (!box)
+        return std::nullopt;
+    try {
+        const auto stored = box->get(key);
+        if (!stored || !stored->mapValue())
+            return std::nullopt;
+        return stored->toVariant().toMap();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void DerivedResultCaches::saveTimedItems(const QString &key, const QList<QVariantMap> &items)
+{
+    try {
+        BoxFile *box = _tmdbBox();
+        if (!box)
+            return;
+        BoxList list;
+        list.reserve(items.size());
+        for (const QVariantMap &item : items)
+            list.push_back(BoxValue::fromVariant(item));
+        box->put(key, BoxValue::map({{"savedAt", fw::Clock::instance().nowMs()}, {"items", BoxValue::list(std::move(list))}}));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "[Cache] saving" << key << "failed:" << e.what();
+    }
+}
+
+std::optional<QList<QVariantMap>> DerivedResultCaches::readTimedItems(const QString &key, qint64 maxAgeMs) const
+{
+    try {
+        BoxFile *box = _tmdbBox();
+        const auto stored = box ? box->get(key) : std::nullopt;
+        if (!stored)
+            return std::nullopt;
+        const auto savedAt = stored->member(QStringLiteral("savedAt"));
+        const auto saved = savedAt ? savedAt->toInt() : std::nullopt;
+        if (!saved || fw::Clock::instance().nowMs() - *saved > maxAgeMs)
+            return std::nullopt;
+        const auto items = stored->member(QStringLiteral("items"));
+        const BoxList *list = items ? items->listValue() : nullptr;
+        if (!list)
+            return std::nullopt;
+        QList<QVariantMap> out;
+        for (const BoxValue &element : *list) {
+            if (element.mapValue())
+                out.append(element.toVariant().toMap());
+        }
+        return out;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void DerivedResultCaches::saveCachedTmdbRawRecs(const QString &kind, qint64 tmdbId, const QList<QVariantMap> &items)
+{
+    if (tmdbId > 0)
+        saveTimedItems(derivedCachesRawRecsKey(kind, tmdbId), items);
+}
+
+std::optional<QList<QVariantMap>> DerivedResultCaches::getCachedTmdbRawRecs(const QString &kind, qint64 tmdbId) const
+{
+    if (tmdbId <= 0)
+        return std::nullopt;
+    return readTimedItems(derivedCachesRawRecsKey(kind, tmdbId), kRawRecsMaxAgeMs);
+}
+
+void DerivedResultCaches::saveCachedTmdbGenrePopularity(const QString &kind, const QString &familyKey,
+                                                        const QString &language, const QList<QVariantMap> &items)
+{
+    saveTimedItems(derivedCachesGenrePopKey(kind, familyKey, language), items);
+}
+
+std::optional<QList<QVariantMap>> DerivedResultCaches::getCachedTmdbGenrePopularity(const QString &kind,
+                                                                                    const QString &familyKey,
+                                                                                    const QString &language) const
+{
+    return readTimedItems(derivedCachesGenrePopKey(kind, familyKey, language), kGenrePopularityMaxAgeMs);
+}
+
+// ---------------------------------------------------------------- pruning
+
+qint64 DerivedResultCaches::_tmdbEnrichmentCachedAt(const BoxValue &entry)
+{
+    const auto cachedAt = entry.member(QStringLiteral("_cachedAt"));
+    if (!cachedAt)
+        return 0;
+    const QVariant v = cachedAt->toVariant();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toMSecsSinceEpoch();
+    const QString text = v.toString().trimmed();
+    if (text.isEmpty())
+        return 0;
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    return parsed.isValid() ? parsed.toMSecsSinceEpoch() : 0;
+}
+
+bool DerivedResultCaches::tmdbEnrichmentPruneScheduled()
+{
+    return derivedCachesPruneFlag();
+}
+
+void DerivedResultCaches::_scheduleTmdbEnrichmentPrune()
+{
+    BoxFile *box = _tmdbBox();
+    if (derivedCachesPruneFlag() || !box || box->length() <= kEnrichmentScheduleAbove)
+        return;
+    derivedCachesPruneFlag() = true;
+    auto run = [] {
+        [](void) -> QCoro::Task<> {
+            try {
+                co_await pruneTmdbEnrichmentCache();
+            } catch (const std::exception &e) {
+                qWarning().noquote() << "[Cache] enrichment prune failed:" << e.what();
+            }
+            derivedCachesPruneFlag() = false;
+        }();
+    };
+    if (auto *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, run, Qt::QueuedConnection);
+    else
+        run();
+}
+
+QCoro::Task<> DerivedResultCaches::pruneTmdbEnrichmentCache()
+{
+    BoxFile *box = _tmdbBox();
+    if (!box || box->length() <= kEnrichmentPruneAbove)
+        co_return;
+    const std::vector<BoxKey> keys = box->keys();
+    // (cachedAt, index into keys)
+    std::vector<std::pair<qint64, std::size_t>> pairs;
+    pairs.reserve(keys.size());
+    int steps = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        box = _tmdbBox();
+        if (!box)
+            co_return;
+        if (const auto value = box->get(keys[k]))
+            pairs.emplace_back(_tmdbEnrichmentCachedAt(*value), k);
+        if (++steps % kEnrichmentYieldEvery == 0)
+            co_await yieldToEventLoop();
+    }
+    if (pairs.size() <= std::size_t(kEnrichmentPruneAbove))
+        co_return;
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const std::size_t excess = pairs.size() - std::size_t(kEnrichmentKeep);
+    for (std::size_t i = 0; i < excess; ++i) {
+        box = _tmdbBox();
+        if (!box)
+            co_return;
+        box->remove(keys[pairs[i].second]);
+        if ((i + 1) % kEnrichmentYieldEvery == 0)
+            co_await yieldToEventLoop();
+    }
+}
+
+// ---------------------------------------------------------------- clearing
+
+QCoro::Task<> DerivedResultCaches::clearHistoryDerivedHomeRows(QString profileId)
+{
+    if (profileId.isEmpty())
+        co_return;
+    for (const QString &kind : {homerowkind::becauseYouWatched, homerowkind::genreRows}) {
+        if (BoxStore::instance().isOpen(storagebox::playlistCatalogCache))
+            co_await m_catalogCache._deleteCatalogCacheEntry(profileId + QLatin1Char('|') + kind);
+        m_storage.deletePreference(prefkeys::homeSignaturePrefix + profileId + QLatin1Char('|') + kind);
+    }
+}
+
+QCoro::Task<> DerivedResultCaches::clearRegenerableCaches()
+{
+    if (BoxFile *box = _tmdbBox())
+        box->clear();
+    PlaylistRefreshState refreshState(m_storage, m_catalogCache);
+    for (const QString &profileId : refreshState._knownProfileIdsForPlaylistInvalidation()) {
+        for (const QString &kind : {homerowkind::heroTrendingMovies, homerowkind::heroTrendingShows, homerowkind::becauseYouWatched})
+            co_await m_catalogCache._deleteCatalogCacheEntry(profileId + QLatin1Char('|') + kind);
+    }
+    BoxFile &prefs = LocalStorage::box(storagebox::appPreferences);
+    std::vector<BoxKey> signatures;
+    for (const BoxKey &key : prefs.keys()) {
+        if (key.isText() && key.text().startsWith(prefkeys::homeSignaturePrefix))
+            signatures.push_back(key);
+    }
+    prefs.removeAll(signatures);
+}
+
+} // namespace tavoro
