@@ -39,6 +39,8 @@ public:
     static int slotsForProcessors(int processorCount);
 
     // Runs job() (an awaitable task factory) in a slot; gives its result or failure unchanged.
+    // g++ 12 may destroy a lambda with captures twice when it is built inside a co_await
+    // operand: name the task first, `auto t = gate.run(fn, ...); co_await std::move(t);`.
     template<typename Job>
     auto run(Job job, QString label, GatePriority priority = GatePriority::normal) -> std::invoke_result_t<Job &>
     {
