@@ -52,7 +52,9 @@ QCoro::Task<std::shared_ptr<const DevicePlaybackCaps>> DevicePlaybackProbe::prob
         ++g_probeRuns;
         g_probeResult = std::make_shared<const DevicePlaybackCaps>();
     }
-    co_return g_probeResult;
+    // A copy: co_return may move from what it is given.
+    std::shared_ptr<const DevicePlaybackCaps> result = g_probeResult;
+    co_return result;
 }
 
 std::shared_ptr<const DevicePlaybackCaps> DevicePlaybackProbe::lastResult()

@@ -90,7 +90,11 @@ bool isLaunchableUrl(const QUrl &url)
 
 QCoro::Task<bool> launchUrlRobust(QString url)
 {
-    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    const QString text = url.trimmed();
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            co_return false;
+    const QUrl parsed(text, QUrl::TolerantMode);
     if (!isLaunchableUrl(parsed))
         co_return false;
     UrlLauncherBackend backend = launcherBackend();
