@@ -145,7 +145,7 @@ void PlaylistRefreshState::markPlaylistCacheInvalidatedForKnownProfiles()
         setPlaylistCacheInvalidated(true, id);
 }
 
-// ---------------------------------------------------------------- secret key, pause
+// ---------------------------------------------------------------- secret key
 
 QCoro::Task<QByteArray> PlaylistRefreshState::secretKey()
 {
@@ -160,8 +160,8 @@ QCoro::Task<QByteArray> PlaylistRefreshState::secretKey()
         co_return QByteArray::fromHex(stored->toLatin1());
     QByteArray key(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(key.data()), key.size() / 4);
-    // When it cannot be kept, this run still uses it: an archive or pause is then just not
-    // recognised after a restart.
+    // When it cannot be kept, this run still uses it: the archive is then just not recognised
+    // after a restart.
     co_await secrets.set(kFingerprintKeySecret, QString::fromLatin1(key.toHex()));
     co_return key;
 }
@@ -171,32 +171,6 @@ QCoro::Task<QString> PlaylistRefreshState::_playlistFingerprintHashHex(Credentia
     const QByteArray key = co_await secretKey();
     const QByteArray text = playlistCredentialFingerprint(credential).toUtf8();
     co_return QString::fromLatin1(QMessageAuthenticationCode::hash(text, key, QCryptographicHash::Sha256).toHex());
-}
-
-QCoro::Task<QString> PlaylistRefreshState::xtreamPausedUntilKey(QString accountKey)
-{
-    const QByteArray key = co_await secretKey();
-    const QByteArray mac =
-        QMessageAuthenticationCode::hash("pause|" + accountKey.toUtf8(), key, QCryptographicHash::Sha256);
-    co_return prefkeys::xtreamPausedUntilPrefix + QString::fromLatin1(mac.left(16).toHex());
-}
-
-QCoro::Task<std::optional<QDateTime>> PlaylistRefreshState::getXtreamPausedUntil(QString accountKey)
-{
-    try {
-        const QString key = co_await xtreamPausedUntilKey(accountKey);
-        const auto v = m_storage.readPreference(key);
-        const auto ms = v ? v->toInt() : std::nullopt;
-        co_return refreshStateInstant(ms);
-    } catch (const std::exception &) {
-        co_return std::nullopt;
-    }
-}
-
-QCoro::Task<> PlaylistRefreshState::setXtreamPausedUntil(QString accountKey, QDateTime time)
-{
-    const QString key = co_await xtreamPausedUntilKey(accountKey);
-    m_storage.writePreference(key, BoxValue(time.toMSecsSinceEpoch()));
 }
 
 // ---------------------------------------------------------------- archive

@@ -1,6 +1,5 @@
 // Per-profile facts that decide when a playlist is downloaded again (content signature, last
-// successful refresh, forced-refresh flag), the pause of a provider account after too many
-// requests, and the one playlist archive that keeps a signed-out account's catalogue for a
+// successful refresh, forced-refresh flag) and the one playlist archive that keeps a signed-out account's catalogue for a
 // later profile with the same playlist.
 #pragma once
 
@@ -22,7 +21,8 @@ namespace tavoro {
 
 class PlaylistRefreshState {
 public:
-    // Secure-store name of the random key behind the archive fingerprint and the pause keys.
+    // Secure-store name of the random key behind the archive fingerprint. (The provider pause
+    // lives in LocalStorage, keyed by the throttle's hashed account key.)
     static const QString kFingerprintKeySecret;
     static const QString kArchiveProfileId;
 
@@ -38,12 +38,6 @@ public:
     bool isPlaylistCacheInvalidated(OptId profileId = {}) const;
     void setPlaylistCacheInvalidated(bool flag, OptId profileId = {});
     void markPlaylistCacheInvalidatedForKnownProfiles();
-
-    // The stored key is derived from accountKey with the secret key, so whatever the caller's
-    // account key holds (a password included) never lands in the box.
-    QCoro::Task<std::optional<QDateTime>> getXtreamPausedUntil(QString accountKey);
-    QCoro::Task<> setXtreamPausedUntil(QString accountKey, QDateTime time);
-    QCoro::Task<QString> xtreamPausedUntilKey(QString accountKey);
 
     QCoro::Task<> invalidatePlaylistCatalogCacheAfterAccountLogout();
     QCoro::Task<bool> playlistArchiveMatchesCredential(Credential credential);

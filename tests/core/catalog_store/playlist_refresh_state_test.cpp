@@ -110,18 +110,6 @@ TEST_F(RefreshStateTest, FingerprintIsAKeyedHashThatRecognisesTheSameAccount)
     fw::SecretStore::setInstance(&secrets);
 }
 
-TEST_F(RefreshStateTest, PauseKeyNeverHoldsTheAccountKeyItself)
-{
-    const QString accountKey = "http://panel.example:8080|user|s3cret-pass";
-    const QDateTime until = QDateTime::fromMSecsSinceEpoch(1900000000000, Qt::UTC);
-    runTask(state.setXtreamPausedUntil(accountKey, until));
-    EXPECT_EQ(runTask(state.getXtreamPausedUntil(accountKey))->toMSecsSinceEpoch(), until.toMSecsSinceEpoch());
-    EXPECT_FALSE(runTask(state.getXtreamPausedUntil("other")));
-    for (const BoxKey &k : prefs().keys())
-        EXPECT_FALSE(k.toString().contains("s3cret")) << k.toString().toStdString();
-    EXPECT_FALSE(storeFilesContain("s3cret"));
-}
-
 TEST_F(RefreshStateTest, SignOutArchivesTheActiveCatalogueAndAdoptionRestoresIt)
 {
     runTask(storage.saveCredential(xtream("pw1"), profile));
