@@ -2,6 +2,7 @@
 // as the profile switch needs them: cells it can invalidate. Their owners fill them in.
 #pragma once
 
+#include "core/history/favorites_notifier.h"
 #include "framework/cells.h"
 
 #include <QSet>
@@ -10,7 +11,6 @@
 namespace tavoro {
 
 inline const auto watchHistoryProvider = fw::Provider<int>([](fw::Ref &) { return 0; }, {.name = "watchHistoryProvider"});
-inline const auto favoritesProvider = fw::Provider<QSet<QString>>([](fw::Ref &) { return QSet<QString>(); }, {.name = "favoritesProvider"});
 inline const auto sportsInterestsProvider = fw::Provider<QString>([](fw::Ref &) { return QString(); }, {.name = "sportsInterestsProvider"});
 inline const auto homeHeroSessionBackdropPrecachedProvider =
     fw::Provider<bool>([](fw::Ref &) { return false; }, {.name = "homeHeroSessionBackdropPrecachedProvider"});

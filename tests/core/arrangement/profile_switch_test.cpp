@@ -88,7 +88,7 @@ TEST_F(ProfileSwitch, SwitchingReReadsEveryProfileScopedCellInRefreshOrder)
         logged(seriesCategoryOrderIdsProvider, "seriesCategoryOrderIdsProvider", QStringLiteral("series_category_order_ids")),
         logged(liveCategoryOrderIdsProvider, "liveCategoryOrderIdsProvider", QStringLiteral("live_category_order_ids")),
         loggedValue(watchHistoryProvider, "watchHistoryProvider"),
-        loggedValue(favoritesProvider, "favoritesProvider"),
+        logged(favoritesProvider, "favoritesProvider"),
         logged(liveFavoriteFoldersProvider, "liveFavoriteFoldersProvider"),
         logged(liveChannelArrangementProvider, "liveChannelArrangementProvider"),
         logged(recentLiveChannelsProvider, "recentLiveChannelsProvider"),
