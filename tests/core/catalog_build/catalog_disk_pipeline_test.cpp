@@ -1,0 +1,240 @@
+#include "catalog_disk_pipeline.h"
+
+#include "catalog_build_lines.h"
+#include "catalog_compute_gate.h"
+#include "catalog_file_readers.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+using tavoro::testing::runTask;
+using tavoro::testing::TempDir;
+
+namespace {
+
+const QString kPipelineProfile = QStringLiteral("p1");
+
+struct PipelineFixture : ::testing::Test {
+    TempDir dir;
+    CatalogDiskStore store{dir.path()};
+    CatalogComputeGate gate{4};
+
+    void SetUp() override { gate.setLogSink([](const QString &) {}); }
+
+    void writeRaw(const QString &kind, const QList<QByteArray> &lines)
+    {
+        QDir().mkpath(store.catalogDir());
+        QFile f(store._path(kPipelineProfile, kind));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QByteArray &l : lines)
+            f.write(l + '\n');
+    }
+
+    QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QList<QByteArray> derived(const QString &kind)
+    {
+        return {read(store.canonicalPath(kPipelineProfile, kind)), read(store.searchIndexPath(kPipelineProfile, kind)),
+                read(store.scoringIndexPath(kPipelineProfile, kind)), read(store.variantIndexPath(kPipelineProfile, kind))};
+    }
+
+    QList<QJsonObject> lines(const QString &path) { return readCatalogJsonl(path); }
+};
+
+QByteArray rawMovie(qint64 id, const char *name, const char *category, const char *extra = "")
+{
+    return QStringLiteral(R"({"stream_id":%1,"name":"%2","category_id":"%3","container_extension":"mkv"%4})")
+        .arg(id)
+        .arg(QString::fromUtf8(name), QString::fromUtf8(category), QString::fromUtf8(extra))
+        .toUtf8();
+}
+
+QList<QByteArray> sampleMovies()
+{
+    return {rawMovie(1, "Inception (2010)", "10"),
+            rawMovie(2, "FR - Inception", "11", R"(,"stream_icon":"http://i/inc.jpg")"),
+            rawMovie(3, "Heat", "12", R"(,"backdrop_path":["http://i/heat-bg.jpg"])"),
+            rawMovie(4, "XXX Something", "10"),
+            rawMovie(5, "Hidden Film", "99"),
+            "",
+            "   ",
+            rawMovie(6, "Dune", "13", R"(,"releaseDate":"15/09/21")")};
+}
+
+}  // namespace
+
+TEST_F(PipelineFixture, MoviesBuildWritesAllFourFiles)
+{
+    writeRaw(catalogkind::movies, sampleMovies());
+    CatalogDiskPipeline pipeline(store, &gate);
+    const int count = runTask(pipeline.buildCanonicalMovies({u"99"_qs}, {}, kPipelineProfile));
+    EXPECT_EQ(count, 3);
+
+    const auto canonical = lines(store.canonicalPath(kPipelineProfile, catalogkind::movies));
+    ASSERT_EQ(canonical.size(), 3);
+    EXPECT_TRUE(read(store.canonicalPath(kPipelineProfile, catalogkind::movies)).startsWith("{\"_match\":[1,"));
+    // No year in the name or record: the release date text is the key year. (A release date
+    // holding a year would first give the representative that year through the grouping.)
+    EXPECT_EQ(canonical[2].value(u"_match").toArray(), (QJsonArray{1, u"dune"_qs, u"15/09/21"_qs}));
+
+    const auto search = lines(store.searchIndexPath(kPipelineProfile, catalogkind::movies));
+    ASSERT_EQ(search.size(), 3);
+    EXPECT_TRUE(search[0].value(u"backdrop_path").isNull());
+    EXPECT_EQ(search[1].value(u"backdrop_path").toArray(), (QJsonArray{u"http://i/heat-bg.jpg"_qs}));
+    EXPECT_EQ(search[0].keys().size(), 12);
+
+    const auto scoring = lines(store.scoringIndexPath(kPipelineProfile, catalogkind::movies));
+    ASSERT_EQ(scoring.size(), 3);
+    EXPECT_EQ(scoring[0].value(u"sibling_category_ids").toArray().size(), 1);
+    EXPECT_FALSE(scoring[1].contains(u"sibling_category_ids"));
+
+    const auto variants = lines(store.variantIndexPath(kPipelineProfile, catalogkind::movies));
+    ASSERT_EQ(variants.size(), 1);
+    EXPECT_EQ(variants[0].value(u"v").toArray().size(), 2);
+    EXPECT_EQ(variants[0].value(u"v").toArray()[0].toObject().value(u"x"), u"mkv"_qs);
+
+    const QByteArray all = derived(catalogkind::movies).join();
+    EXPECT_FALSE(all.contains("Something")) << "adult title left out everywhere";
+    EXPECT_FALSE(all.contains("Hidden Film"));
+}
+
+TEST_F(PipelineFixture, LiveKeepsAdultNamesAndWritesNoIndexes)
+{
+    writeRaw(catalogkind::live, {R"({"stream_id":1,"name":"XXX Channel","category_id":"1"})",
+                                 R"({"stream_id":2,"name":"News 24","category_id":"2"})"});
+    CatalogDiskPipeline pipeline(store, &gate);
+    EXPECT_EQ(runTask(pipeline.buildCanonicalLive({}, {}, kPipelineProfile)), 2);
+    const auto search = lines(store.searchIndexPath(kPipelineProfile, catalogkind::live));
+    ASSERT_EQ(search.size(), 2);
+    EXPECT_EQ(search[0].keys().size(), 7);
+    EXPECT_FALSE(QFile::exists(store.scoringIndexPath(kPipelineProfile, catalogkind::live)));
+}
+
+TEST_F(PipelineFixture, AllHiddenOrMissingRawGivesEmptyFiles)
+{
+    CatalogDiskPipeline pipeline(store, &gate);
+    EXPECT_EQ(runTask(pipeline.buildCanonicalSeries({}, {}, kPipelineProfile)), 0);
+    EXPECT_EQ(read(store.canonicalPath(kPipelineProfile, catalogkind::series)), QByteArray());
+    writeRaw(catalogkind::movies, {rawMovie(1, "A", "7"), rawMovie(2, "B", "7")});
+    EXPECT_EQ(runTask(pipeline.buildCanonicalMovies({u"7"_qs}, {}, kPipelineProfile)), 0);
+    for (const QByteArray &file : derived(catalogkind::movies))
+        EXPECT_EQ(file, QByteArray());
+}
+
+TEST_F(PipelineFixture, MalformedLineFailsAndKeepsTheOldFiles)
+{
+    writeRaw(catalogkind::movies, sampleMovies());
+    CatalogDiskPipeline pipeline(store, &gate);
+    runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile));
+    const auto before = derived(catalogkind::movies);
+    writeRaw(catalogkind::movies, {rawMovie(1, "A", "1"), "{not json"});
+    EXPECT_ANY_THROW(runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile)));
+    EXPECT_EQ(derived(catalogkind::movies), before);
+}
+
+TEST_F(PipelineFixture, SecondBuildOverUnchangedInputsDoesNoWork)
+{
+    writeRaw(catalogkind::movies, sampleMovies());
+    CatalogDiskPipeline pipeline(store, &gate);
+    EXPECT_EQ(runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile)), 4);
+    EXPECT_EQ(runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile)), 4);
+    EXPECT_EQ(pipeline.buildsRun(), 1);
+
+    // Other hidden categories, other preferences, a rewritten raw file or a lost file: built again.
+    EXPECT_EQ(runTask(pipeline.buildCanonicalMovies({u"12"_qs}, {}, kPipelineProfile)), 3);
+    EXPECT_EQ(pipeline.buildsRun(), 2);
+    CatalogProfilePreferences french;
+    french.preferredLanguages = {u"fr"_qs};
+    runTask(pipeline.buildCanonicalMovies({u"12"_qs}, french, kPipelineProfile));
+    EXPECT_EQ(pipeline.buildsRun(), 3);
+    writeRaw(catalogkind::movies, {rawMovie(1, "Only One", "1")});
+    EXPECT_EQ(runTask(pipeline.buildCanonicalMovies({u"12"_qs}, french, kPipelineProfile)), 1);
+    EXPECT_EQ(pipeline.buildsRun(), 4);
+    QFile::remove(store.variantIndexPath(kPipelineProfile, catalogkind::movies));
+    runTask(pipeline.buildCanonicalMovies({u"12"_qs}, french, kPipelineProfile));
+    EXPECT_EQ(pipeline.buildsRun(), 5);
+}
+
+struct KilledBuildCase {
+    const char *stopAt;  // "drafts" or the derived file before which the build dies
+    bool newSetAfterRecovery;
+};
+
+class KilledBuild : public PipelineFixture, public ::testing::WithParamInterface<KilledBuildCase> {};
+
+TEST_P(KilledBuild, LeavesOldOrNewFilesNeverAMix)
+{
+    const KilledBuildCase tc = GetParam();
+    // The set a finished build of the new raw file gives, made in another folder.
+    TempDir otherDir;
+    CatalogDiskStore other(otherDir.path());
+    QDir().mkpath(other.catalogDir());
+    QList<QByteArray> newRaw = sampleMovies();
+    newRaw.append(rawMovie(7, "Inception 2010 MULTI", "14"));
+    newRaw.append(rawMovie(8, "Heat 1995", "15"));
+    {
+        QFile f(other._path(kPipelineProfile, catalogkind::movies));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(newRaw.join('\n'));
+    }
+    CatalogDiskPipeline reference(other, &gate);
+    runTask(reference.buildCanonicalMovies({}, {}, kPipelineProfile));
+
+    writeRaw(catalogkind::movies, {rawMovie(1, "Old Film", "1"), rawMovie(2, "Old Film VF", "2")});
+    CatalogDiskPipeline pipeline(store, &gate);
+    runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile));
+    const auto oldSet = derived(catalogkind::movies);
+
+    writeRaw(catalogkind::movies, newRaw);
+    const QString stopAt = QString::fromUtf8(tc.stopAt);
+    pipeline.setStopPointForTesting([&](const QString &step) {
+        const bool here = stopAt == u"drafts" ? step == stopAt : step.endsWith(stopAt);
+        if (here)
+            throw std::runtime_error("killed");
+    });
+    EXPECT_ANY_THROW(runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile)));
+
+    // What a reader finds after the next start: the store is recovered before anything reads it.
+    CatalogDiskPipeline::recoverInterruptedBuilds(store, kPipelineProfile);
+    const auto after = derived(catalogkind::movies);
+    QList<QByteArray> newSet;
+    for (const QString &p : {other.canonicalPath(kPipelineProfile, catalogkind::movies),
+                             other.searchIndexPath(kPipelineProfile, catalogkind::movies),
+                             other.scoringIndexPath(kPipelineProfile, catalogkind::movies),
+                             other.variantIndexPath(kPipelineProfile, catalogkind::movies)})
+        newSet.append(read(p));
+    EXPECT_EQ(after, tc.newSetAfterRecovery ? newSet : oldSet);
+
+    // The next build then finds the new set current only when it was published.
+    pipeline.setStopPointForTesting({});
+    runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile));
+    EXPECT_EQ(pipeline.buildsRun(), tc.newSetAfterRecovery ? 2 : 3);
+    EXPECT_EQ(derived(catalogkind::movies), newSet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KilledBuild,
+                         ::testing::Values(KilledBuildCase{"drafts", false},
+                                           KilledBuildCase{"__movies_canonical.jsonl", true},
+                                           KilledBuildCase{"__movies_search_index.jsonl", true},
+                                           KilledBuildCase{"__movies_scoring.jsonl", true},
+                                           KilledBuildCase{"__movies_variant_index.jsonl", true}));
+
+TEST(CatalogBuildLines, SiblingCategoriesKeepMemberOrderUpToEight)
+{
+    QList<std::optional<QString>> members = {u"primary"_qs, std::nullopt, u" "_qs, u"c1"_qs, u" c1 "_qs};
+    for (int i = 2; i <= 11; ++i)
+        members.append(u"c"_qs + QString::number(i));
+    const auto siblings = catalogbuild::siblingCategoryIds(members, u"primary"_qs);
+    ASSERT_TRUE(siblings);
+    EXPECT_EQ(*siblings, (QStringList{u"c1"_qs, u"c2"_qs, u"c3"_qs, u"c4"_qs, u"c5"_qs, u"c6"_qs, u"c7"_qs, u"c8"_qs}));
+    EXPECT_EQ(catalogbuild::siblingCategoryIds({u"primary"_qs}, u"primary"_qs), std::nullopt);
+}
