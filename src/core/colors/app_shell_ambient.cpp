@@ -1,10 +1,16 @@
 #include "app_shell_ambient.h"
 
 #include "color_extractor.h"
+#include "core/prefs/appearance_preferences.h"
 
 namespace tavoro {
 
 namespace {
+
+bool shellAmbientEffectsOn(fw::Ref &ref)
+{
+    return ref.read(visualEffectsEnabledProvider);
+}
 
 bool shellAmbientIsHttp(const QString &url)
 {
@@ -64,7 +70,7 @@ void AppShellAmbientNotifier::syncState()
 void AppShellAmbientNotifier::activateBaseFromPoster(const std::optional<QString> &url)
 {
     m_base = posterAmbientSource(url);
-    if (globalVisualEffectsEnabled())
+    if (shellAmbientEffectsOn(ref()))
         syncState();
     else
         publish(std::nullopt);
@@ -99,7 +105,7 @@ void AppShellAmbientNotifier::activateFromLiveLogoForTv(const std::optional<QStr
 
 void AppShellAmbientNotifier::activateSource(std::optional<AppShellAmbientSource> source, std::chrono::milliseconds delay)
 {
-    if (!globalVisualEffectsEnabled())
+    if (!shellAmbientEffectsOn(ref()))
         return;
     m_timers->clear.stop();
     m_pending = source;
@@ -108,7 +114,7 @@ void AppShellAmbientNotifier::activateSource(std::optional<AppShellAmbientSource
         return;
     if (source && source->hasUsableInput()) {
         m_timers->activation.start(delay, [this, wanted = *source] {
-            if (!globalVisualEffectsEnabled() || m_pending != wanted || m_overlay == wanted)
+            if (!mounted() || !shellAmbientEffectsOn(ref()) || m_pending != wanted || m_overlay == wanted)
                 return;
             m_overlay = wanted;
             syncState();
@@ -123,13 +129,15 @@ void AppShellAmbientNotifier::scheduleClear(std::chrono::milliseconds delay)
 {
     m_timers->activation.stop();
     m_pending.reset();
-    if (!globalVisualEffectsEnabled()) {
+    if (!shellAmbientEffectsOn(ref())) {
         m_overlay.reset();
         publish(std::nullopt);
         return;
     }
     m_timers->clear.stop();
     m_timers->clear.start(delay, [this] {
+        if (!mounted())
+            return;
         m_overlay.reset();
         syncState();
     });

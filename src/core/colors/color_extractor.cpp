@@ -22,8 +22,6 @@ namespace tavoro {
 
 namespace {
 
-std::atomic<bool> g_paletteVisualEffects{true};
-
 // One-shot completion; waiters are resumed from the event loop, never inside fire().
 struct PaletteSignal {
     bool fired{false};
@@ -346,16 +344,6 @@ QByteArray paletteBytesOf(const QImage &rgba)
 }
 
 } // namespace
-
-bool globalVisualEffectsEnabled()
-{
-    return g_paletteVisualEffects.load();
-}
-
-void setGlobalVisualEffectsEnabled(bool enabled)
-{
-    g_paletteVisualEffects.store(enabled);
-}
 
 QString ColorExtractor::normalizeUrl(const QString &url)
 {

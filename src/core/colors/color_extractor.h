@@ -4,6 +4,7 @@
 // Every failure gives no colour. UI thread only.
 #pragma once
 
+#include "core/prefs/appearance_preferences.h"
 #include "palette_image_source.h"
 #include "representative_color.h"
 
@@ -26,10 +27,6 @@ constexpr int kMaxQueuedPrefetches = 24;
 inline const QString kKeyPrefix = QStringLiteral("v8");
 inline const QString kLiveLogoVariant = QStringLiteral("live-logo");
 } // namespace colorextract
-
-// The process-wide visual-effects flag: prefetch and priority requests only act while it is on.
-bool globalVisualEffectsEnabled();
-void setGlobalVisualEffectsEnabled(bool enabled);
 
 struct PaletteProfile {
     int decodeWidth{320};

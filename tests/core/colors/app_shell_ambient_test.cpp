@@ -10,7 +10,7 @@ namespace {
 
 class AppShellAmbientTest : public ::testing::Test {
 protected:
-    void TearDown() override { setGlobalVisualEffectsEnabled(true); }
+    explicit AppShellAmbientTest(bool effects = true) : c({visualEffectsEnabledProvider.overrideWithValue(effects)}) {}
     fw::ScopedFakeClock clock;
     fw::ProviderContainer c;
     std::vector<std::optional<AppShellAmbientSource>> seen;
@@ -51,12 +51,23 @@ TEST_F(AppShellAmbientTest, LeavingReturnsToTheBaseAndMovingOnSkipsIt)
     EXPECT_EQ(urls, (std::vector<QString>{url("hero"), url("b"), url("c"), url("hero")}));
 }
 
-TEST_F(AppShellAmbientTest, EffectsOffPublishesNothingAndClearNowDropsAll)
+class AppShellAmbientEffectsOffTest : public AppShellAmbientTest {
+protected:
+    AppShellAmbientEffectsOffTest() : AppShellAmbientTest(false) {}
+};
+
+TEST_F(AppShellAmbientTest, ClearNowDropsAll)
 {
     n.activateBaseFromPoster(url("hero"));
+    n.activateFromPoster(url("x"));
+    clock->advance(70ms);
     n.clearNow();
     EXPECT_FALSE(c.read(appShellAmbientPaletteUrlProvider));
-    setGlobalVisualEffectsEnabled(false);
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+}
+
+TEST_F(AppShellAmbientEffectsOffTest, ActivationsDoNothingAndBasePublishesNone)
+{
     n.activateFromPoster(url("x"));
     clock->advance(200ms);
     n.activateBaseFromPoster(url("hero"));
