@@ -1,0 +1,162 @@
+#include "core/arrangement/category_visibility.h"
+#include "core/history/preference_sync.h"
+#include "core/history/sports_interests.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/prefs/preference_keys.h"
+#include "core/prefs/refresh_preferences.h"
+#include "history_fixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace tavoro;
+using tavoro::testing::HistoryFixture;
+using tavoro::testing::runTask;
+
+namespace {
+
+class PreferenceSyncTest : public HistoryFixture {
+protected:
+    QStringList keysOf(const QList<BackendPreference> &list) const
+    {
+        QStringList out;
+        for (const auto &p : list)
+            out << p.key;
+        return out;
+    }
+    QString stateText(const QString &profile = QStringLiteral("p1")) const
+    {
+        const auto v = storage.readPreference("profile:" + profile + ":preference_sync_state");
+        return v ? v->toText().value_or(QString()) : QString();
+    }
+    QDateTime at(qint64 ms) const { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
+    void setLayout(const QString &text) { storage._writeProfileRaw(prefkeys::homeSectionLayout, text); }
+
+    PreferenceSync sync{storage};
+};
+
+TEST_F(PreferenceSyncTest, ValueHashesAreStoredAsSignedDecimals)
+{
+    EXPECT_EQ(PreferenceSync::_preferenceValueHash("abc"), -281561271495081101LL);
+    EXPECT_EQ(quint64(PreferenceSync::_preferenceValueHash("abc")), 0xfc17b183ee074373ULL);
+    EXPECT_EQ(PreferenceSync::_preferenceValueHash(""), -5808579962898102051LL);
+    EXPECT_NE(PreferenceSync::_preferenceValueHash(QString::fromUtf8("\xF0\x9F\x8E\xAC")), PreferenceSync::_preferenceValueHash("?"));
+
+    sync.markPreferencesSynced({{prefkeys::homeSectionLayout, "abc", {}}, {prefkeys::liveFavoriteFolders, "", {}}});
+    EXPECT_TRUE(stateText().contains(R"("home_section_layout":{"s":-281561271495081101,"o":-281561271495081101})"));
+    EXPECT_TRUE(stateText().contains(R"("live_favorite_folders":{"s":-5808579962898102051,"o":-5808579962898102051})"));
+    const PreferenceSyncState state = sync._readPreferenceSyncState();
+    EXPECT_EQ(state.records.value(prefkeys::homeSectionLayout).synced, -281561271495081101LL) << "every digit survives a read";
+    EXPECT_EQ(state.order, (QStringList{prefkeys::homeSectionLayout, prefkeys::liveFavoriteFolders}));
+}
+
+TEST_F(PreferenceSyncTest, WithoutSyncStateNothingIsPendingAndOnlyGroupsGoUp)
+{
+    const auto snapshot = sync.getBackendPreferencesSnapshot();
+    ASSERT_EQ(snapshot.size(), 29);
+    EXPECT_EQ(snapshot.first().key, "tmdb_lang");
+    EXPECT_EQ(snapshot.last().key, "history_metadata");
+    EXPECT_EQ(keysOf(sync.preferencesToPush(snapshot)), (QStringList{"sports_watches", "genre_affinity", "history_metadata"}));
+
+    setLayout("changed");
+    EXPECT_TRUE(keysOf(sync.preferencesToPush(sync.getBackendPreferencesSnapshot())).contains(prefkeys::homeSectionLayout));
+}
+
+TEST_F(PreferenceSyncTest, ChangingBackRemovesThePendingMark)
+{
+    setLayout("a");
+    sync.refreshPendingPreferenceChanges();
+    setLayout("b");
+    auto pending = sync.refreshPendingPreferenceChanges();
+    ASSERT_TRUE(pending.contains(prefkeys::homeSectionLayout));
+    EXPECT_EQ(pending.value(prefkeys::homeSectionLayout), now());
+    EXPECT_TRUE(stateText().contains("\"t\":"));
+    advance(1000);
+    EXPECT_EQ(sync.refreshPendingPreferenceChanges().value(prefkeys::homeSectionLayout), now() - 1000) << "first seen time stays";
+    setLayout("a");
+    EXPECT_TRUE(sync.refreshPendingPreferenceChanges().isEmpty());
+    EXPECT_FALSE(stateText().contains("\"t\":"));
+}
+
+TEST_F(PreferenceSyncTest, NewerLocalChangesWinOverDownloads)
+{
+    setLayout("a");
+    sync.refreshPendingPreferenceChanges();
+    setLayout("local");
+    const qint64 changed = now();
+    sync.refreshPendingPreferenceChanges();
+
+    auto skipped = runTask(sync.applyBackendPreferences({{prefkeys::homeSectionLayout, "remote", at(changed - 1)}}));
+    EXPECT_EQ(skipped, QSet<QString>{prefkeys::homeSectionLayout});
+    skipped = runTask(sync.applyBackendPreferences({{prefkeys::homeSectionLayout, "remote", std::nullopt}}));
+    EXPECT_EQ(skipped, QSet<QString>{prefkeys::homeSectionLayout}) << "no account time never overwrites";
+    EXPECT_EQ(storage._readProfileRaw(prefkeys::homeSectionLayout), "local");
+
+    skipped = runTask(sync.applyBackendPreferences({{prefkeys::homeSectionLayout, "remote", at(changed)}}));
+    EXPECT_TRUE(skipped.isEmpty());
+    EXPECT_EQ(storage._readProfileRaw(prefkeys::homeSectionLayout), "remote");
+    EXPECT_TRUE(sync.refreshPendingPreferenceChanges().isEmpty()) << "the applied value is the new baseline";
+}
+
+TEST_F(PreferenceSyncTest, DownloadedValuesAreReadTheWayEachPreferenceNeeds)
+{
+    storage.writeProfilePreference(prefkeys::genreAffinity, BoxValue("{\"drama\":3}"));
+    storage.writeProfilePreference(prefkeys::sportsWatches, BoxValue(R"({"w":{"nba":1000},"r":{}})"));
+    runTask(sync.applyBackendPreferences({
+        {prefkeys::appAppearanceMode, "  ClAiR ", {}},
+        {prefkeys::genreAffinity, "   ", {}},
+        {prefkeys::sportsWatches, R"({"w":{"nfl":2000,"nba":500},"r":{"nba":1500}})", {}},
+        {QStringLiteral("hidden_live_category_ids"), "3, 1,,2", {}},
+        {prefkeys::liveStreamExt, "mp4", {}},
+        {QStringLiteral("unknown_key"), "x", {}},
+    }));
+    EXPECT_EQ(getAppAppearanceMode(storage), AppAppearanceMode::light);
+    EXPECT_EQ(getGenreAffinity(storage), QStringLiteral("{\"drama\":3}"));
+    const SportsInterests merged = SportsInterests::decode(getSportsWatchesRaw(storage));
+    ASSERT_EQ(merged.watches().size(), 2);
+    EXPECT_EQ(merged.watches()[0], (std::pair<QString, qint64>{"nfl", 2000}));
+    EXPECT_EQ(merged.watches()[1], (std::pair<QString, qint64>{"nba", 1000}));
+    EXPECT_EQ(merged.resets().value("nba"), 1500);
+    EXPECT_EQ(getHiddenLiveCategoryIds(storage), (QSet<QString>{"1", "2", "3"}));
+    EXPECT_EQ(storage.readPreference(prefkeys::liveStreamExt)->toText(), "ts");
+}
+
+TEST_F(PreferenceSyncTest, AnotherProfilesSyncLeavesDeviceValuesAlone)
+{
+    setAppAppearanceMode(storage, AppAppearanceMode::dark);
+    sync.refreshPendingPreferenceChanges();
+    const QList<BackendPreference> downloaded{{prefkeys::appAppearanceMode, "light", {}},
+                                              {prefkeys::vodCategoryOrderIds, R"(["9","8"])", {}},
+                                              {prefkeys::homeSectionLayout, "p2 layout", {}}};
+    const auto skipped = runTask(storage.withProfileScope(QStringLiteral("p2"), [&](LocalStorage &scoped) -> QCoro::Task<QSet<QString>> {
+        co_return co_await PreferenceSync(scoped).applyBackendPreferences(downloaded);
+    }));
+    EXPECT_TRUE(skipped.isEmpty());
+    EXPECT_EQ(getAppAppearanceMode(storage), AppAppearanceMode::dark) << "p1 is the profile in use";
+    EXPECT_TRUE(getVodCategoryOrderIds(storage).isEmpty());
+    EXPECT_EQ(storage.readPreference("profile:p2:home_section_layout")->toText(), "p2 layout");
+    EXPECT_FALSE(stateText("p2").contains("app_appearance_mode")) << "never counted as p2's own value";
+    EXPECT_TRUE(sync.refreshPendingPreferenceChanges().isEmpty()) << "nothing for p1 to upload";
+
+    runTask(storage.withProfileScope(QStringLiteral("p2"), [&](LocalStorage &scoped) -> QCoro::Task<> {
+        setAppAppearanceMode(scoped, AppAppearanceMode::light); // p1's own change while p2 syncs
+        PreferenceSync p2(scoped);
+        EXPECT_TRUE(p2.refreshPendingPreferenceChanges().isEmpty());
+        EXPECT_FALSE(keysOf(p2.preferencesToPush(p2.getBackendPreferencesSnapshot())).contains(prefkeys::appAppearanceMode));
+        co_return;
+    }));
+    EXPECT_TRUE(sync.refreshPendingPreferenceChanges().contains(prefkeys::appAppearanceMode)) << "it is p1's change";
+}
+
+TEST_F(PreferenceSyncTest, UnreadableSyncStateIsEmpty)
+{
+    for (const char *bad : {"", "[]", "{\"a\":1}", "{\"a\":{\"s\":1.5,\"o\":1}}", "{\"a\":{\"s\":\"1\",\"o\":1}}"}) {
+        storage._writeProfileRaw(prefkeys::preferenceSyncState, QString::fromUtf8(bad));
+        EXPECT_TRUE(sync._readPreferenceSyncState().records.isEmpty()) << bad;
+    }
+    storage._writeProfileRaw(prefkeys::preferenceSyncState, R"({"a":{"s":1,"o":2,"t":"x"}})");
+    const auto state = sync._readPreferenceSyncState();
+    EXPECT_EQ(state.records.value("a"), (PreferenceSyncRecord{std::nullopt, 2, 1}));
+}
+
+} // namespace
