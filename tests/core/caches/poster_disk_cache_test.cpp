@@ -1,4 +1,5 @@
 #include "core/caches/poster_disk_cache.h"
+#include "core/caches/poster_palette_image_source.h"
 #include "core/models/tmdb_image_host.h"
 #include "fake_server.h"
 #include "framework/background_job.h"
@@ -206,6 +207,21 @@ TEST_F(PosterCache, ClearLeavesEmptyFoldersAndForgetsStoredUrls)
     EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(root() + "_trash"); }));
     runTask(cache->prefetch(url));
     EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(PosterCache, ColourExtractionReadsThroughTheCache)
+{
+    server.route("GET", "/c.jpg", FakeReply::bytes("COLOURS"));
+    const QString url = server.url("/c.jpg").toString();
+    {
+        auto cache = makeCache();
+        PosterPaletteImageSource source(*cache);
+        EXPECT_EQ(runTask(source.imageBytes(url, fw::CancelToken())), QByteArray("COLOURS"));
+    }
+    auto nextRun = makeCache();
+    PosterPaletteImageSource source(*nextRun);
+    EXPECT_EQ(runTask(source.imageBytes(url, fw::CancelToken())), QByteArray("COLOURS"));
+    EXPECT_EQ(server.requestCount(), 1) << "the file of an earlier run is used";
 }
 
 } // namespace
