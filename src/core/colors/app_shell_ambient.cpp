@@ -187,4 +187,26 @@ QCoro::Task<std::optional<QColor>> buildTvDetailBackdropColor(fw::Ref &ref, cons
     co_return co_await std::move(task);
 }
 
+void prefetchAmbientColor(fw::ProviderContainer &container, const QString &url, bool tvDetail)
+{
+    const QString trimmed = url.trimmed();
+    if (!shellAmbientUsableDetailUrl(trimmed))
+        return;
+    // Reading the cell starts its computation; nothing waits for it.
+    if (tvDetail)
+        container.read(tvDetailAmbientColorProvider(trimmed));
+    else
+        container.read(ambientColorProvider(trimmed));
+}
+
+std::optional<QColor> watchAmbientDominant(fw::Ref &ref, const QString &url, bool tvLayout, bool allowOnTv)
+{
+    if (tvLayout && !allowOnTv)
+        return std::nullopt;
+    const auto &value = tvLayout ? ref.watch(tvDetailAmbientColorProvider(url)) : ref.watch(ambientColorProvider(url));
+    if (value.isLoading() || value.hasError() || !value.hasValue())
+        return std::nullopt;
+    return *value.valueOrNull();
+}
+
 } // namespace tavoro

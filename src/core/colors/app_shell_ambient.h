@@ -82,4 +82,10 @@ inline const auto tvDetailAmbientColorProvider = fw::FutureProviderFamily<std::o
 inline const auto tvDetailBackdropColorProvider = fw::FutureProviderFamily<std::optional<QColor>, QString>(
     &buildTvDetailBackdropColor, {.name = "tvDetailBackdropColorProvider"});
 
+// Starts a detail page's colour early (TV variant under the TV layout or for the TV-style page).
+void prefetchAmbientColor(fw::ProviderContainer &container, const QString &url, bool tvDetail);
+// The colour once computed; none while loading, after an error, or under the TV layout unless
+// allowOnTv. The calling cell rebuilds when it arrives.
+std::optional<QColor> watchAmbientDominant(fw::Ref &ref, const QString &url, bool tvLayout, bool allowOnTv = false);
+
 } // namespace tavoro

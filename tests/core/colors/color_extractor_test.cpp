@@ -1,4 +1,5 @@
 #include "color_test_images.h"
+#include "core/colors/app_shell_ambient.h"
 #include "core/colors/color_extractor.h"
 #include "core/storage/box_store.h"
 #include "core/storage/local_storage.h"
@@ -176,3 +177,32 @@ TEST_F(ColorExtractorTest, ColourSurvivesInTheBoxAndPrefetchRespectsEffectsFlag)
     BoxStore::instance().closeAll();
 }
 
+
+TEST_F(ColorExtractorTest, NinetySeventhColourPushesOutTheLeastRecentlyRead)
+{
+    auto source = std::make_shared<ScriptedImageSource>(pngBytes(patchPoster(kOrange, 0.4, 40, 60)));
+    ColorExtractor::setImageSource(source);
+    auto url = [](int i) { return QStringLiteral("http://img/%1.png").arg(i); };
+    for (int i = 0; i < 96; ++i)
+        ASSERT_TRUE(runTask(ColorExtractor::fromUrl(url(i))));
+    ASSERT_TRUE(ColorExtractor::peek(url(0))); // read: now the most recent
+    ASSERT_TRUE(runTask(ColorExtractor::fromUrl(url(96))));
+    EXPECT_TRUE(ColorExtractor::peek(url(0)));
+    EXPECT_FALSE(ColorExtractor::peek(url(1)));
+    EXPECT_EQ(source->calls.size(), 97);
+}
+
+TEST_F(ColorExtractorTest, DominantColourIsHiddenUnderTvUnlessAllowed)
+{
+    auto source = std::make_shared<ScriptedImageSource>(pngBytes(patchPoster(kOrange, 0.4)));
+    ColorExtractor::setImageSource(source);
+    fw::ProviderContainer c;
+    const QString url = QStringLiteral("http://img/detail.png");
+    prefetchAmbientColor(c, url, false);
+    ASSERT_TRUE(waitUntil([&] { return ColorExtractor::peek(url).has_value(); }));
+    const auto desktopProbe = fw::Provider<std::optional<QColor>>([url](fw::Ref &ref) { return watchAmbientDominant(ref, url, false); });
+    const auto tvProbe = fw::Provider<std::optional<QColor>>([url](fw::Ref &ref) { return watchAmbientDominant(ref, url, true); });
+    auto sub = c.listen(desktopProbe, [](const std::optional<QColor> &) {});
+    ASSERT_TRUE(waitUntil([&] { return c.read(desktopProbe).has_value(); }));
+    EXPECT_FALSE(c.read(tvProbe));
+}
