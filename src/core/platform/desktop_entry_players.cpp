@@ -240,4 +240,9 @@ QCoro::Task<QVariant> LinuxOpenWithChannel::invoke(QString method, QVariantMap a
     throw PlatformChannelError(QStringLiteral("not_implemented"), QString());
 }
 
+std::shared_ptr<OpenWithChannel> platformOpenWithChannel()
+{
+    return std::make_shared<LinuxOpenWithChannel>();
+}
+
 } // namespace tavoro

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,5 +43,8 @@ private:
     QStringList m_dirs;
     Launcher m_launcher;
 };
+
+// The channel this platform answers with (the desktop-entry players on Linux).
+std::shared_ptr<OpenWithChannel> platformOpenWithChannel();
 
 } // namespace tavoro
