@@ -3,6 +3,7 @@
 #pragma once
 
 #include "category_visibility.h"
+#include "core/history/favorites_notifier.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"

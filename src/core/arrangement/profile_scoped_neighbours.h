@@ -1,11 +1,10 @@
-// Profile-dependent cells of the watch history, favourites, sports and home subsystems, as far
+// Profile-dependent cells of the watch history, sports and home subsystems, as far
 // as the profile switch needs them: cells it can invalidate. Their owners fill them in.
 #pragma once
 
 #include "core/history/favorites_notifier.h"
 #include "framework/cells.h"
 
-#include <QSet>
 #include <QString>
 
 namespace tavoro {
