@@ -38,7 +38,8 @@ void posterDeleteTreeLater(fw::WorkerPool &pool, QString path)
 {
     [](fw::WorkerPool &p, QString target) -> QCoro::Task<> {
         try {
-            co_await fw::runInBackground(p, std::move(target), [](const QString &t) { QDir(t).removeRecursively(); });
+            auto job = fw::runInBackground(p, std::move(target), [](const QString &t) { QDir(t).removeRecursively(); });
+            co_await std::move(job);
         } catch (const std::exception &) {
         }
     }(pool, std::move(path));
@@ -282,8 +283,10 @@ QCoro::Task<> PosterDiskCache::clear()
     const QString trash = _trashPath(*root);
     bool moved = false;
     try {
-        if (QFileInfo::exists(trash))
-            co_await fw::runInBackground(pool(), trash, [](const QString &t) { QDir(t).removeRecursively(); });
+        if (QFileInfo::exists(trash)) {
+            auto job = fw::runInBackground(pool(), trash, [](const QString &t) { QDir(t).removeRecursively(); });
+            co_await std::move(job);
+        }
         moved = !QFileInfo::exists(trash) && QDir().rename(*root, trash);
     } catch (const std::exception &) {
         moved = false;
@@ -292,7 +295,8 @@ QCoro::Task<> PosterDiskCache::clear()
         posterDeleteTreeLater(pool(), trash);
     } else {
         try {
-            co_await fw::runInBackground(pool(), *root, [](const QString &r) { QDir(r).removeRecursively(); });
+            auto job = fw::runInBackground(pool(), *root, [](const QString &r) { QDir(r).removeRecursively(); });
+            co_await std::move(job);
         } catch (const std::exception &) {
         }
     }
@@ -343,9 +347,11 @@ void _pruneFolders(const PosterPruneInput &input)
 
 QCoro::Task<> _pruneInBackground(fw::WorkerPool &pool, QString root, qint64 cap, qint64 nowMs)
 {
-    // Named first: g++ 12 destroys a braced temporary inside a co_await operand twice.
+    // The job is made before the co_await: g++ 12 destroys temporaries of a co_await operand
+    // (here the braced input and the defaulted job options) twice.
     PosterPruneInput input{std::move(root), cap, nowMs};
-    co_await fw::runInBackground(pool, std::move(input), &_pruneFolders);
+    auto job = fw::runInBackground(pool, std::move(input), &_pruneFolders);
+    co_await std::move(job);
 }
 
 QCoro::Task<> PosterDiskCache::prune()
