@@ -59,6 +59,7 @@ struct WarmAccentCase {
     int orangePop;
     std::vector<int> greyPops;
     bool orangeWins;
+    friend std::ostream &operator<<(std::ostream &os, const WarmAccentCase &c) { return os << c.name; }
 };
 
 class LonelyWarmAccent : public ::testing::TestWithParam<WarmAccentCase> {};

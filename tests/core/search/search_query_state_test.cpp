@@ -61,6 +61,7 @@ TEST(SearchQueryState, SettingTheSameTextNotifiesNobody)
 struct ExpiryCase {
     std::chrono::milliseconds away;
     bool cleared;
+    friend std::ostream &operator<<(std::ostream &os, const ExpiryCase &c) { return os << c.away.count() << "ms"; }
 };
 
 class SearchQueryExpiryTest : public ::testing::TestWithParam<ExpiryCase> {};
