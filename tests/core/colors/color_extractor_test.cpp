@@ -206,3 +206,19 @@ TEST_F(ColorExtractorTest, DominantColourIsHiddenUnderTvUnlessAllowed)
     ASSERT_TRUE(waitUntil([&] { return c.read(desktopProbe).has_value(); }));
     EXPECT_FALSE(c.read(tvProbe));
 }
+
+TEST_F(ColorExtractorTest, FiveHundredThirteenthBoxKeyDeletesTheSmallestKey)
+{
+    tavoro::testing::TempDir dir;
+    BoxStore::instance().setFolder(dir.path());
+    BoxFile &box = BoxStore::instance().openBox(storagebox::paletteColorCache);
+    for (int i = 0; i < 512; ++i)
+        box.put(BoxKey(QStringLiteral("v8:http://b/%1").arg(i, 3, 10, QLatin1Char('0'))), BoxValue(qint64(0xFF112233)));
+    auto source = std::make_shared<ScriptedImageSource>(pngBytes(patchPoster(kOrange, 0.4)));
+    ColorExtractor::setImageSource(source);
+    ASSERT_TRUE(runTask(ColorExtractor::fromUrl(QStringLiteral("http://c/new.png"))));
+    EXPECT_EQ(box.length(), 512);
+    EXPECT_FALSE(box.contains(BoxKey(QStringLiteral("v8:http://b/000"))));
+    EXPECT_TRUE(box.contains(BoxKey(QStringLiteral("v8:http://c/new.png"))));
+    BoxStore::instance().closeAll();
+}
