@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace tavoro {
 
@@ -44,6 +45,7 @@ void TitleFallbackScan::buildWordIndex()
 {
     m_wordIndex.emplace();
     m_wordCounts.resize(m_keys.size());
+    m_hits.assign(m_keys.size(), 0);
     for (int i = 0; i < m_keys.size(); ++i) {
         const QStringList words = _wordsOf(m_keys[i]);
         m_wordCounts[i] = int(words.size());
@@ -74,19 +76,21 @@ QList<int> TitleFallbackScan::candidatesFor(const QString &query)
     if (!words.isEmpty()) {
         if (!m_wordIndex)
             buildWordIndex();
-        QHash<int, int> hits;
+        std::vector<int> touched;
         for (const QString &w : words) {
             const auto it = m_wordIndex->constFind(w);
             if (it == m_wordIndex->cend())
                 continue;
             for (int pos : *it)
-                ++hits[pos];
+                if (m_hits[pos]++ == 0)
+                    touched.push_back(pos);
         }
         const qint64 queryWords = words.size();
-        for (auto it = hits.cbegin(); it != hits.cend(); ++it) {
-            const qint64 h = it.value() * 100;
-            if (h >= 81 * queryWords && h >= 81 * qint64(m_wordCounts[it.key()]))
-                out.append(it.key());
+        for (int pos : touched) {
+            const qint64 h = qint64(m_hits[pos]) * 100;
+            if (h >= 81 * queryWords && h >= 81 * qint64(m_wordCounts[pos]))
+                out.append(pos);
+            m_hits[pos] = 0;
         }
     }
 

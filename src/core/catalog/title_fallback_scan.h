@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 namespace tavoro {
 
@@ -37,6 +38,8 @@ private:
     std::optional<QHash<QString, QList<int>>> m_keysIndex;
     std::optional<QHash<QString, QList<int>>> m_wordIndex;
     QList<int> m_wordCounts;
+    // Word hits of the running query, reset after each.
+    std::vector<int> m_hits;
     std::optional<QHash<int, QList<int>>> m_lengthIndex;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -20,41 +21,6 @@ bool titleMatchHasText(const std::optional<QString> &text)
 {
     return text && !textutil::trimmed(*text).isEmpty();
 }
-
-// Insertion-ordered id -> entry; a repeated id keeps its place and takes the new entry.
-class TitleMatchCandidates {
-public:
-    void put(qint64 id, int entry)
-    {
-        const auto it = m_slot.constFind(id);
-        if (it != m_slot.cend()) {
-            m_order[*it].second = entry;
-            return;
-        }
-        m_slot.insert(id, int(m_order.size()));
-        m_order.emplace_back(id, entry);
-    }
-    qsizetype size() const { return qsizetype(m_order.size()); }
-    bool contains(qint64 id) const { return m_slot.contains(id); }
-    template<typename Keep>
-    void retain(Keep keep)
-    {
-        std::vector<std::pair<qint64, int>> kept;
-        m_slot.clear();
-        for (const auto &p : m_order) {
-            if (!keep(p.first))
-                continue;
-            m_slot.insert(p.first, int(kept.size()));
-            kept.push_back(p);
-        }
-        m_order = std::move(kept);
-    }
-    const std::vector<std::pair<qint64, int>> &ordered() const { return m_order; }
-
-private:
-    std::vector<std::pair<qint64, int>> m_order;
-    QHash<qint64, int> m_slot;
-};
 
 std::optional<QString> titleMatchLeadingYear(const std::optional<QString> &date)
 {
@@ -104,9 +70,34 @@ int yearClosenessScore(const std::optional<QString> &queryYear, const std::optio
     return d == 0 ? 3 : (d == 1 ? 2 : 0);
 }
 
+struct TitleMatchIndexCore::Query {
+    const QString &key;
+    const std::optional<QString> &year;
+    std::optional<int> yearValue;
+    int wordCount{0};
+};
+
+namespace {
+
+int titleMatchDistinctWordCount(QStringView key)
+{
+    QSet<QStringView> words;
+    for (QStringView w : key.split(u' '))
+        if (w.size() >= 2)
+            words.insert(w);
+    return int(words.size());
+}
+
+}  // namespace
+
 void TitleMatchIndexCore::add(MatchEntry entry, std::optional<qint64> tmdbId)
 {
     const int pos = int(m_entries.size());
+    entry.yearValue = year4Value(entry.year);
+    entry.wordCount = titleMatchDistinctWordCount(entry.key);
+    entry.slot = m_slotById.value(entry.id, pos);
+    if (entry.slot == pos)
+        m_slotById.insert(entry.id, pos);
     if (tmdbId && *tmdbId >= 1 && !m_byTmdbId.contains(*tmdbId))
         m_byTmdbId.insert(*tmdbId, pos);
     const auto first = m_byKey.constFind(entry.key);
@@ -124,6 +115,24 @@ void TitleMatchIndexCore::add(MatchEntry entry, std::optional<qint64> tmdbId)
         if (_isSignificantToken(word))
             m_byWord[word.toString()].append(pos);
     m_entries.append(std::move(entry));
+}
+
+bool TitleMatchIndexCore::representsSameFilm(const Query &query, const MatchEntry &entry) const
+{
+    if (query.key != entry.key) {
+        if (query.yearValue && entry.yearValue && *query.yearValue != *entry.yearValue)
+            return false;
+        const qsizetype ql = query.key.size();
+        const qsizetype el = entry.key.size();
+        const bool lengthsCanContain = std::min(ql, el) >= 14 && double(std::min(ql, el)) / double(std::max(ql, el)) >= 0.9;
+        // shared / union can reach 0.82 only when the smaller word set is 0.82 of the larger
+        const int qw = query.wordCount;
+        const int ew = entry.wordCount;
+        const bool wordsCanMatch = qw > 0 && ew > 0 && double(std::min(qw, ew)) / double(std::max(qw, ew)) >= 0.82;
+        if (!lengthsCanContain && !wordsCanMatch)
+            return false;
+    }
+    return titlesRepresentSameFilm(query.key, entry.key, query.year, entry.year);
 }
 
 bool TitleMatchIndexCore::addedContradicts(const MatchEntry &entry, const std::optional<QString> &queryYear) const
@@ -166,7 +175,24 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
     if (const auto exact = exactKeyMatch(key, year))
         return exact;
 
-    TitleMatchCandidates candidates;
+    const Query query{key, year, year4Value(year), titleMatchDistinctWordCount(key)};
+    const qsizetype n = m_entries.size();
+    if (qsizetype(m_stamp.size()) != n) {
+        m_stamp.assign(n, 0);
+        m_value.assign(n, 0);
+        m_yearStamp.assign(n, 0);
+    }
+    const int generation = ++m_generation;
+    // Slots in first-insertion order; a later entry of the same id takes the slot's value.
+    std::vector<int> order;
+    const auto put = [&](int pos) {
+        const int slot = m_entries[pos].slot;
+        if (m_stamp[slot] != generation) {
+            m_stamp[slot] = generation;
+            order.push_back(slot);
+        }
+        m_value[slot] = pos;
+    };
     for (QStringView word : QStringView(key).split(u' ')) {
         if (!_isSignificantToken(word))
             continue;
@@ -174,30 +200,36 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
         if (it == m_byWord.cend())
             continue;
         for (int pos : *it)
-            candidates.put(m_entries[pos].id, pos);
+            put(pos);
     }
 
     if (const auto queryYear4 = titleYear4(year)) {
         const auto bucket = m_byYear.constFind(*queryYear4);
         if (bucket != m_byYear.cend()) {
-            if (candidates.size() <= kTitleMatchYearBucketLimit) {
+            if (qsizetype(order.size()) <= kTitleMatchYearBucketLimit) {
                 for (int pos : *bucket)
-                    candidates.put(m_entries[pos].id, pos);
+                    put(pos);
             } else {
-                QSet<qint64> ofYear;
                 for (int pos : *bucket)
-                    ofYear.insert(m_entries[pos].id);
-                candidates.retain([&](qint64 id) { return ofYear.contains(id); });
+                    m_yearStamp[m_entries[pos].slot] = generation;
+                std::vector<int> kept;
+                for (int slot : order) {
+                    if (m_yearStamp[slot] == generation)
+                        kept.push_back(slot);
+                    else
+                        m_stamp[slot] = 0;
+                }
+                order = std::move(kept);
             }
         }
     }
 
-    for (const auto &[id, pos] : candidates.ordered()) {
-        const MatchEntry &e = m_entries[pos];
+    for (int slot : order) {
+        const MatchEntry &e = m_entries[m_value[slot]];
         if (addedContradicts(e, year))
             continue;
-        if (titlesRepresentSameFilm(key, e.key, year, e.year))
-            return pos;
+        if (representsSameFilm(query, e))
+            return m_value[slot];
     }
 
     if (!scanWholeCatalog)
@@ -211,9 +243,9 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
     }
     for (int pos : m_fallback->candidatesFor(key)) {
         const MatchEntry &e = m_entries[pos];
-        if (candidates.contains(e.id) || addedContradicts(e, year))
+        if (m_stamp[e.slot] == generation || addedContradicts(e, year))
             continue;
-        if (titlesRepresentSameFilm(key, e.key, year, e.year))
+        if (representsSameFilm(query, e))
             return pos;
     }
     return std::nullopt;

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavoro {
 
@@ -37,6 +38,11 @@ struct MatchEntry {
     std::optional<QString> year;
     // Only for entries without a year (movies): when the provider put it online.
     std::optional<QDateTime> addedAt;
+    // Filled by the index: the year as a number, distinct words of 2+ characters, the first
+    // entry with the same record id.
+    std::optional<int> yearValue;
+    int wordCount{0};
+    int slot{0};
 };
 
 // The lookup shared by the movie and series indexes; works on entry positions.
@@ -48,8 +54,11 @@ public:
     std::optional<int> findByTmdbId(qint64 tmdbId, const std::optional<QString> &year) const;
 
 private:
+    struct Query;
     bool addedContradicts(const MatchEntry &entry, const std::optional<QString> &queryYear) const;
     std::optional<int> exactKeyMatch(const QString &key, const std::optional<QString> &year) const;
+    // titlesRepresentSameFilm, skipping it where word counts, lengths or years rule a match out.
+    bool representsSameFilm(const Query &query, const MatchEntry &entry) const;
 
     QList<MatchEntry> m_entries;
     QHash<qint64, int> m_byTmdbId;
@@ -57,7 +66,13 @@ private:
     QHash<QString, QList<int>> m_keyDuplicates;
     QHash<QString, QList<int>> m_byWord;
     QHash<QString, QList<int>> m_byYear;
+    QHash<qint64, int> m_slotById;
     mutable std::unique_ptr<TitleFallbackScan> m_fallback;
+    // Candidate set of one query, by slot: generation stamps instead of clearing.
+    mutable std::vector<int> m_stamp;
+    mutable std::vector<int> m_value;
+    mutable std::vector<int> m_yearStamp;
+    mutable int m_generation{0};
 };
 
 }  // namespace titlematch

@@ -1,0 +1,129 @@
+#include "catalog_sort.h"
+
+#include "framework/background_job.h"
+#include "framework/worker_pool.h"
+#include "letter_folding.h"
+#include "text_utils.h"
+#include "title_normalization.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavoro {
+
+namespace {
+
+std::optional<QDateTime> catalogSortParseDateTime(const QString &text)
+{
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid() && text.size() > 10 && text[10] == u' ') {
+        QString withT = text;
+        withT[10] = u'T';
+        parsed = QDateTime::fromString(withT, Qt::ISODateWithMs);
+    }
+    if (!parsed.isValid()) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (date.isValid())
+            parsed = date.startOfDay();
+    }
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed;
+}
+
+bool catalogSortDescending(CatalogSortMode mode)
+{
+    return mode == CatalogSortMode::newest || mode == CatalogSortMode::rating;
+}
+
+// Negative, zero or positive like a three-way comparison; both keys present.
+int catalogSortCompareKeys(const catalogsort::SortKey &a, const catalogsort::SortKey &b, CatalogSortMode mode)
+{
+    switch (mode) {
+    case CatalogSortMode::newest:
+    case CatalogSortMode::oldest:
+        return a.epoch < b.epoch ? -1 : (a.epoch > b.epoch ? 1 : 0);
+    case CatalogSortMode::rating:
+        return a.rating < b.rating ? -1 : (a.rating > b.rating ? 1 : 0);
+    default:
+        return QString::compare(a.title, b.title, Qt::CaseSensitive);
+    }
+}
+
+}  // namespace
+
+std::optional<qint64> catalogAddedEpoch(const std::optional<QString> &added)
+{
+    if (!added)
+        return std::nullopt;
+    const QString text = textutil::trimmedString(*added);
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 seconds = 0;
+    if (textutil::parseDecimalInt(text, &seconds))
+        return seconds > 0 ? std::optional<qint64>(seconds) : std::nullopt;
+    const auto parsed = catalogSortParseDateTime(text);
+    if (!parsed)
+        return std::nullopt;
+    return parsed->toSecsSinceEpoch();
+}
+
+namespace catalogsort {
+
+SortKey addedKey(const std::optional<QString> &added)
+{
+    const auto epoch = catalogAddedEpoch(added);
+    return epoch ? SortKey{.present = true, .epoch = *epoch} : SortKey{};
+}
+
+SortKey ratingKey(std::optional<double> rating)
+{
+    if (!rating || std::isnan(*rating) || *rating <= 0)
+        return {};
+    return SortKey{.present = true, .rating = *rating};
+}
+
+SortKey titleKey(const QString &title)
+{
+    QString clean = textutil::trimmedString(normalizeVodTitle(title).title);
+    if (clean.isEmpty())
+        clean = textutil::trimmedString(title);
+    QString key = foldLatinAccents(clean.toLower());
+    if (key.isEmpty())
+        return {};
+    return SortKey{.present = true, .title = std::move(key)};
+}
+
+QList<int> _sortedOrder(const QList<SortKey> &keys, CatalogSortMode mode)
+{
+    QList<int> order(keys.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const bool descending = catalogSortDescending(mode);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const SortKey &ka = keys[a];
+        const SortKey &kb = keys[b];
+        if (!ka.present || !kb.present) {
+            if (ka.present != kb.present)
+                return ka.present;
+            return a < b;
+        }
+        const int c = catalogSortCompareKeys(ka, kb, mode);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return a < b;
+    });
+    return order;
+}
+
+QCoro::Task<QList<int>> _sortedOrderInBackground(QList<SortKey> keys, CatalogSortMode mode)
+{
+    co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(keys),
+                                           [mode](const QList<SortKey> &k) { return _sortedOrder(k, mode); });
+}
+
+}  // namespace catalogsort
+
+}  // namespace tavoro

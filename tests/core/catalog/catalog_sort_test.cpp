@@ -1,0 +1,122 @@
+#include "catalog_sort.h"
+
+#include "catalog_test_printers.h"
+#include "test_support.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace tavoro;
+
+namespace {
+
+struct SortRow {
+    int id{0};
+    std::optional<QString> added;
+    QString title;
+    std::optional<double> rating;
+};
+
+QList<int> idsOf(const QList<SortRow> &rows)
+{
+    QList<int> ids;
+    for (const SortRow &r : rows)
+        ids.append(r.id);
+    return ids;
+}
+
+QList<SortRow> sortRows(const QList<SortRow> &rows, CatalogSortMode mode)
+{
+    return tavoro::testing::runTask(sortCatalog(
+        rows, mode, [](const SortRow &r) { return r.added; }, [](const SortRow &r) { return r.title; },
+        [](const SortRow &r) { return r.rating; }));
+}
+
+}  // namespace
+
+TEST(CatalogAddedEpoch, IntegersAndIsoDates)
+{
+    EXPECT_EQ(catalogAddedEpoch(QStringLiteral("0")), std::nullopt);
+    EXPECT_EQ(catalogAddedEpoch(QStringLiteral("-5")), std::nullopt);
+    EXPECT_EQ(catalogAddedEpoch(QStringLiteral(" 1700000000 ")), 1700000000);
+    EXPECT_EQ(catalogAddedEpoch(QStringLiteral("")), std::nullopt);
+    EXPECT_EQ(catalogAddedEpoch(std::nullopt), std::nullopt);
+    EXPECT_EQ(catalogAddedEpoch(QStringLiteral("soon")), std::nullopt);
+    EXPECT_EQ(catalogAddedEpoch(QStringLiteral("2024-03-01")), QDate(2024, 3, 1).startOfDay().toSecsSinceEpoch());
+    EXPECT_EQ(catalogAddedEpoch(QStringLiteral("2024-03-01 12:00:00")),
+              QDateTime(QDate(2024, 3, 1), QTime(12, 0)).toSecsSinceEpoch());
+    EXPECT_EQ(catalogAddedEpoch(QStringLiteral("2024-03-01T12:00:00Z")), 1709294400);
+}
+
+TEST(CatalogSort, ProviderModeAndSingleItemGiveBackTheSameList)
+{
+    const QList<SortRow> rows{{1, QStringLiteral("5"), QStringLiteral("b")}, {2, QStringLiteral("9"), QStringLiteral("a")}};
+    EXPECT_TRUE(sortRows(rows, CatalogSortMode::provider).isSharedWith(rows));
+    const QList<SortRow> one{{1, QStringLiteral("5"), QStringLiteral("b")}};
+    EXPECT_TRUE(sortRows(one, CatalogSortMode::title).isSharedWith(one));
+}
+
+struct SortModeCase {
+    const char *name;
+    CatalogSortMode mode;
+    QList<int> expected;
+};
+
+class CatalogSortModes : public ::testing::TestWithParam<SortModeCase> {};
+
+TEST_P(CatalogSortModes, ItemsWithoutKeyGoLastInInputOrder)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QList<SortRow> rows{
+        {1, std::nullopt, QStringLiteral("Zorro"), 0.0},
+        {2, QStringLiteral("1700000000"), QStringLiteral("Élan"), 7.5},
+        {3, QStringLiteral("0"), QStringLiteral("elan"), std::nullopt},
+        {4, QStringLiteral("2024-03-01"), QStringLiteral("Zèbre"), 9.0},
+        {5, QStringLiteral("1600000000"), QStringLiteral("  "), nan},
+        {6, QStringLiteral("1700000000"), QStringLiteral("Alpha"), 7.5},
+    };
+    EXPECT_EQ(idsOf(sortRows(rows, GetParam().mode)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CatalogSortModes,
+    ::testing::Values(SortModeCase{"newest", CatalogSortMode::newest, {4, 2, 6, 5, 1, 3}},
+                      SortModeCase{"oldest", CatalogSortMode::oldest, {5, 2, 6, 4, 1, 3}},
+                      SortModeCase{"rating", CatalogSortMode::rating, {4, 2, 6, 1, 3, 5}},
+                      SortModeCase{"title", CatalogSortMode::title, {6, 2, 3, 4, 1, 5}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CatalogSort, WorkerAndCallingThreadGiveTheSameOrderAroundTheThreshold)
+{
+    for (const int n : {2999, 3000}) {
+        QList<SortRow> rows;
+        for (int i = 0; i < n; ++i) {
+            std::optional<QString> added;
+            if (i % 7 != 0)
+                added = QString::number(1600000000 + (i * 7919) % 500);
+            rows.append({i, added, QStringLiteral("Title %1").arg((i * 31) % 97), (i % 5) ? std::optional<double>((i * 13) % 10) : std::nullopt});
+        }
+        for (const CatalogSortMode mode : {CatalogSortMode::newest, CatalogSortMode::oldest, CatalogSortMode::rating, CatalogSortMode::title}) {
+            QList<catalogsort::SortKey> keys;
+            for (const SortRow &r : rows)
+                keys.append(mode == CatalogSortMode::rating ? catalogsort::ratingKey(r.rating)
+                            : mode == CatalogSortMode::title ? catalogsort::titleKey(r.title)
+                                                             : catalogsort::addedKey(r.added));
+            const QList<int> inPlace = catalogsort::_sortedOrder(keys, mode);
+            const QList<int> inWorker = tavoro::testing::runTask(catalogsort::_sortedOrderInBackground(keys, mode));
+            EXPECT_EQ(inPlace, inWorker) << n;
+            EXPECT_EQ(idsOf(sortRows(rows, mode)), inPlace) << n;
+            if (mode == CatalogSortMode::newest || mode == CatalogSortMode::oldest) {
+                // undated rows (every 7th) close the list in input order
+                QList<int> undated;
+                for (int i = 0; i < n; i += 7)
+                    undated.append(i);
+                EXPECT_EQ(inPlace.mid(inPlace.size() - undated.size()), undated) << n;
+            }
+        }
+    }
+}
