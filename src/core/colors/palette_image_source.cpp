@@ -7,8 +7,20 @@
 
 namespace tavoro {
 
+namespace {
+
+fw::HttpClientOptions paletteHttpOptions()
+{
+    fw::HttpClientOptions options;
+    // Artwork only: a runaway body is cut off.
+    options.maxBodyBytes = qint64(20) * 1024 * 1024;
+    return options;
+}
+
+} // namespace
+
 struct NetworkPaletteImageSource::Impl {
-    fw::HttpNetworkClient client{fw::HttpClientOptions{.maxBodyBytes = qint64(20) * 1024 * 1024}};
+    fw::HttpNetworkClient client{paletteHttpOptions()};
 };
 
 NetworkPaletteImageSource::NetworkPaletteImageSource() : m_impl(std::make_unique<Impl>()) {}
