@@ -39,7 +39,6 @@ std::vector<TitleDraft<T>> buildTitleDrafts(const QList<T> &items, IdentityFn id
                                             VetoFn veto)
 {
     std::vector<TitleDraft<T>> drafts;
-    std::vector<QSet<QString>> registeredKeys;
     QHash<qint64, qsizetype> draftByTmdb;
     QHash<QString, QList<qsizetype>> draftsByBucket;
     QList<qsizetype> candidates;
@@ -81,16 +80,15 @@ std::vector<TitleDraft<T>> buildTitleDrafts(const QList<T> &items, IdentityFn id
         if (!chosen) {
             chosen = qsizetype(drafts.size());
             drafts.push_back({});
-            registeredKeys.push_back({});
         }
         const qsizetype d = *chosen;
         if (identity.tmdbId)
             draftByTmdb.insert(*identity.tmdbId, d);
         for (const QString &bucket : std::as_const(identity.bucketKeys)) {
-            if (!registeredKeys[size_t(d)].contains(bucket)) {
-                registeredKeys[size_t(d)].insert(bucket);
-                draftsByBucket[bucket].append(d);
-            }
+            // Bucket lists are short; a draft is listed once per key.
+            QList<qsizetype> &listed = draftsByBucket[bucket];
+            if (!listed.contains(d))
+                listed.append(d);
         }
         drafts[size_t(d)].members.append(item);
         drafts[size_t(d)].identities.append(std::move(identity));

@@ -10,27 +10,30 @@ namespace tavoro {
 
 namespace {
 
-const QSet<QString> &movieIdStopWords()
+// Sorted, searched without building a string per token.
+const std::vector<QString> &movieIdStopWords()
 {
-    static const QSet<QString> kWords = {
-        QStringLiteral("a"),  QStringLiteral("an"),  QStringLiteral("and"), QStringLiteral("de"),
-        QStringLiteral("del"), QStringLiteral("der"), QStringLiteral("des"), QStringLiteral("di"),
-        QStringLiteral("do"), QStringLiteral("dos"), QStringLiteral("du"),  QStringLiteral("el"),
-        QStringLiteral("en"), QStringLiteral("et"),  QStringLiteral("il"),  QStringLiteral("la"),
-        QStringLiteral("las"), QStringLiteral("le"), QStringLiteral("les"), QStringLiteral("los"),
-        QStringLiteral("of"), QStringLiteral("o"),   QStringLiteral("os"),  QStringLiteral("the"),
-        QStringLiteral("un"), QStringLiteral("una"), QStringLiteral("une"), QStringLiteral("und"),
-        QStringLiteral("y")};
+    static const std::vector<QString> kWords = [] {
+        std::vector<QString> w;
+        for (const char16_t *t : {u"a",  u"an", u"and", u"de", u"del", u"der", u"des", u"di",  u"do",  u"dos",
+                                  u"du", u"el", u"en",  u"et", u"il",  u"la",  u"las", u"le",  u"les", u"los",
+                                  u"of", u"o",  u"os",  u"the", u"un", u"una", u"une", u"und", u"y"})
+            w.push_back(QString::fromUtf16(t));
+        std::sort(w.begin(), w.end());
+        return w;
+    }();
     return kWords;
 }
 
-const QHash<QString, int> &movieIdWordOrdinals()
+using MovieIdOrdinalWords = std::vector<std::pair<QString, int>>;
+
+const MovieIdOrdinalWords &movieIdWordOrdinals()
 {
-    static const QHash<QString, int> kOrdinals = [] {
-        QHash<QString, int> m;
+    static const MovieIdOrdinalWords kOrdinals = [] {
+        MovieIdOrdinalWords m;
         const auto add = [&m](int value, std::initializer_list<const char16_t *> words) {
             for (const char16_t *w : words)
-                m.insert(QString::fromUtf16(w), value);
+                m.emplace_back(QString::fromUtf16(w), value);
         };
         add(1, {u"i"});
         add(2, {u"ii"});
@@ -48,6 +51,7 @@ const QHash<QString, int> &movieIdWordOrdinals()
         add(3, {u"third", u"troisieme", u"troisième", u"tercera", u"tercero", u"terceira", u"terceiro"});
         add(4, {u"fourth", u"quatrieme", u"quatrième", u"quarta", u"quarto"});
         add(5, {u"fifth", u"cinquieme", u"cinquième", u"quinta", u"quinto"});
+        std::sort(m.begin(), m.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         return m;
     }();
     return kOrdinals;
@@ -94,10 +98,10 @@ void movieIdAddUnique(QStringList &list, const QString &value)
         list.append(value);
 }
 
-QSet<QString> movieIdWithoutTailOneOrZero(QSet<QString> ordinals)
+QStringList movieIdWithoutTailOneOrZero(QStringList ordinals)
 {
-    ordinals.remove(QStringLiteral("tail:1"));
-    ordinals.remove(QStringLiteral("tail:0"));
+    ordinals.removeAll(QStringLiteral("tail:1"));
+    ordinals.removeAll(QStringLiteral("tail:0"));
     return ordinals;
 }
 
@@ -125,7 +129,12 @@ QStringList keyTokens(QStringView key)
 
 bool isTitleStopWord(QStringView token)
 {
-    return movieIdStopWords().contains(token.toString());
+    if (token.size() > 3)
+        return false;
+    const auto &words = movieIdStopWords();
+    const auto it = std::lower_bound(words.begin(), words.end(), token,
+                                     [](const QString &w, QStringView t) { return QStringView(w) < t; });
+    return it != words.end() && QStringView(*it) == token;
 }
 
 bool isSignificant(QStringView token)
@@ -164,10 +173,13 @@ std::optional<QString> ordinalValue(QStringView token)
             return token.first(digits).toString();
         return std::nullopt;
     }
+    if (token.size() > 10)
+        return std::nullopt;
     const auto &words = movieIdWordOrdinals();
-    const auto it = words.constFind(token.toString());
-    if (it != words.constEnd())
-        return QString::number(it.value());
+    const auto it = std::lower_bound(words.begin(), words.end(), token,
+                                     [](const auto &w, QStringView t) { return QStringView(w.first) < t; });
+    if (it != words.end() && QStringView(it->first) == token)
+        return QString::number(it->second);
     return std::nullopt;
 }
 
@@ -195,27 +207,28 @@ std::optional<QString> nextOrdinalMarker(const QStringList &tokens, qsizetype i)
     return std::nullopt;
 }
 
-QSet<QString> criticalMovieOrdinals(QStringView key)
+QStringList criticalMovieOrdinals(QStringView key)
 {
     const QStringList tokens = keyTokens(key);
-    QSet<QString> out;
+    QStringList out;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const auto value = ordinalValue(tokens[i]);
         if (!value)
             continue;
         if (i >= 1) {
             if (auto before = canonicalOrdinalMarker(tokens[i - 1])) {
-                out.insert(*before + u':' + *value);
+                out.append(*before + u':' + *value);
                 continue;
             }
         }
         if (auto after = nextOrdinalMarker(tokens, i)) {
-            out.insert(*after + u':' + *value);
+            out.append(*after + u':' + *value);
             continue;
         }
         if (i == tokens.size() - 1 && tokens.size() <= 4)
-            out.insert(QStringLiteral("tail:") + *value);
+            out.append(QStringLiteral("tail:") + *value);
     }
+    makeSortedSet(out);
     return out;
 }
 
@@ -234,7 +247,7 @@ QString movieKeyWithoutTrailingOne(QStringView key)
 
 bool canIgnoreSoloTailOneOrdinal(const MovieIdentity &a, const MovieIdentity &b)
 {
-    static const QSet<QString> kSolo = {QStringLiteral("tail:1")};
+    static const QStringList kSolo = {QStringLiteral("tail:1")};
     const bool soloA = a.criticalOrdinals == kSolo;
     const bool soloB = b.criticalOrdinals == kSolo;
     if (soloA == soloB)
@@ -313,30 +326,48 @@ QStringList movieBucketKeys(const QStringList &matchKeys)
     return out;
 }
 
-QSet<QString> movieContentTokens(const QStringList &matchKeys)
+void makeSortedSet(QStringList &list)
 {
-    QSet<QString> out;
-    for (const QString &k : matchKeys) {
-        for (const QString &t : movieSignificantTokensForKey(k))
-            out.insert(t);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+qsizetype sortedIntersectionSize(const QStringList &a, const QStringList &b)
+{
+    qsizetype shared = 0;
+    auto i = a.cbegin();
+    auto j = b.cbegin();
+    while (i != a.cend() && j != b.cend()) {
+        if (*i < *j) {
+            ++i;
+        } else if (*j < *i) {
+            ++j;
+        } else {
+            ++shared;
+            ++i;
+            ++j;
+        }
     }
+    return shared;
+}
+
+QStringList movieContentTokens(const QStringList &matchKeys)
+{
+    QStringList out;
+    for (const QString &k : matchKeys)
+        out.append(movieSignificantTokensForKey(k));
+    makeSortedSet(out);
     return out;
 }
 
-bool movieContentTokensCompatible(const QSet<QString> &a, const QSet<QString> &b)
+bool movieContentTokensCompatible(const QStringList &a, const QStringList &b)
 {
     if (a.size() < 3 || b.size() < 3)
         return false;
-    const QSet<QString> &small = a.size() <= b.size() ? a : b;
-    const QSet<QString> &large = a.size() <= b.size() ? b : a;
-    qsizetype shared = 0;
-    for (const QString &t : small) {
-        if (large.contains(t))
-            ++shared;
-    }
+    const qsizetype shared = sortedIntersectionSize(a, b);
     if (shared < 3)
         return false;
-    return double(shared) / double(small.size()) >= 0.74;
+    return double(shared) / double(std::min(a.size(), b.size())) >= 0.74;
 }
 
 bool isMovieAliasParenthetical(QStringView text)
@@ -464,8 +495,10 @@ MovieIdentity movieIdentity(const Movie &movie)
     id.bucketKeys = movieBucketKeys(id.matchKeys);
     id.contentTokens = movieContentTokens(id.matchKeys);
     id.criticalOrdinals = criticalMovieOrdinals(id.key);
+    id.ordinalsByMatchKey.reserve(id.matchKeys.size());
     for (const QString &k : std::as_const(id.matchKeys))
-        id.ordinalsByMatchKey.insert(k, movieIdWithoutTailOneOrZero(criticalMovieOrdinals(k)));
+        id.ordinalsByMatchKey.append(k == id.key ? movieIdWithoutTailOneOrZero(id.criticalOrdinals)
+                                                 : movieIdWithoutTailOneOrZero(criticalMovieOrdinals(k)));
     return id;
 }
 
@@ -488,11 +521,13 @@ bool movieIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
     }
     if (!criticalMovieOrdinalsCompatible(a, b) && !canIgnoreSoloTailOneOrdinal(a, b))
         return false;
-    static const QSet<QString> kNone;
-    for (const QString &ka : a.matchKeys) {
-        const QSet<QString> &oa = a.ordinalsByMatchKey.contains(ka) ? *a.ordinalsByMatchKey.constFind(ka) : kNone;
-        for (const QString &kb : b.matchKeys) {
-            const QSet<QString> &ob = b.ordinalsByMatchKey.contains(kb) ? *b.ordinalsByMatchKey.constFind(kb) : kNone;
+    static const QStringList kNone;
+    for (qsizetype i = 0; i < a.matchKeys.size(); ++i) {
+        const QString &ka = a.matchKeys[i];
+        const QStringList &oa = i < a.ordinalsByMatchKey.size() ? a.ordinalsByMatchKey[i] : kNone;
+        for (qsizetype j = 0; j < b.matchKeys.size(); ++j) {
+            const QString &kb = b.matchKeys[j];
+            const QStringList &ob = j < b.ordinalsByMatchKey.size() ? b.ordinalsByMatchKey[j] : kNone;
             if ((!oa.isEmpty() || !ob.isEmpty()) && oa != ob)
                 continue;
             if (titlesRepresentSameFilm(ka, kb, a.year, b.year))

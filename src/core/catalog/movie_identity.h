@@ -23,10 +23,12 @@ struct MovieIdentity {
     // Insertion-ordered, no repeats.
     QStringList matchKeys;
     QStringList bucketKeys;
-    QSet<QString> contentTokens;
-    QSet<QString> criticalOrdinals;
-    // Empty for series.
-    QHash<QString, QSet<QString>> ordinalsByMatchKey;
+    // Sorted, no repeats: identities are kept for every entry, so small sorted lists stand in
+    // for hash sets.
+    QStringList contentTokens;
+    QStringList criticalOrdinals;
+    // Index for index with matchKeys; empty for series.
+    QList<QStringList> ordinalsByMatchKey;
 };
 
 MovieIdentity movieIdentity(const Movie &movie);
@@ -47,7 +49,7 @@ std::optional<QString> ordinalValue(QStringView token);
 // "part", "chapter", "episode", "volume" or none.
 std::optional<QString> canonicalOrdinalMarker(QStringView token);
 std::optional<QString> nextOrdinalMarker(const QStringList &tokens, qsizetype i);
-QSet<QString> criticalMovieOrdinals(QStringView key);
+QStringList criticalMovieOrdinals(QStringView key);
 bool criticalMovieOrdinalsCompatible(const MovieIdentity &a, const MovieIdentity &b);
 bool canIgnoreSoloTailOneOrdinal(const MovieIdentity &a, const MovieIdentity &b);
 QString movieKeyWithoutTrailingOne(QStringView key);
@@ -57,8 +59,11 @@ QString relaxedMovieTitleKey(const QString &key);
 QStringList movieTokenVariants(const QString &token);
 QStringList movieSignificantTokensForKey(QStringView key);
 QStringList movieBucketKeys(const QStringList &matchKeys);
-QSet<QString> movieContentTokens(const QStringList &matchKeys);
-bool movieContentTokensCompatible(const QSet<QString> &a, const QSet<QString> &b);
+QStringList movieContentTokens(const QStringList &matchKeys);
+bool movieContentTokensCompatible(const QStringList &a, const QStringList &b);
+// Sorts and drops repeats.
+void makeSortedSet(QStringList &list);
+qsizetype sortedIntersectionSize(const QStringList &a, const QStringList &b);
 
 bool isMovieAliasParenthetical(QStringView text);
 // Bracket contents (trimmed) that pass the test, in order.

@@ -22,13 +22,14 @@ bool seriesIsDigitsOnly(QStringView token)
     return !token.isEmpty() && std::all_of(token.begin(), token.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QSet<QString> seriesDigitTokens(QStringView key)
+QStringList seriesDigitTokens(QStringView key)
 {
-    QSet<QString> out;
+    QStringList out;
     for (const QStringView t : key.tokenize(u' ', Qt::SkipEmptyParts)) {
         if (seriesIsDigitsOnly(t))
-            out.insert(t.toString());
+            out.append(t.toString());
     }
+    movieid::makeSortedSet(out);
     return out;
 }
 
@@ -86,27 +87,24 @@ QStringList seriesBucketKeys(const QStringList &matchKeys)
     return out;
 }
 
-QSet<QString> seriesContentTokens(const QStringList &matchKeys)
+QStringList seriesContentTokens(const QStringList &matchKeys)
 {
-    QSet<QString> out;
+    QStringList out;
     for (const QString &k : matchKeys) {
         for (const QStringView t : QStringView(k).tokenize(u' ', Qt::SkipEmptyParts)) {
             if (movieid::isSignificant(t) && !movieid::isTitleStopWord(t))
-                out.insert(movieid::foldDiacritics(t));
+                out.append(movieid::foldDiacritics(t));
         }
     }
+    movieid::makeSortedSet(out);
     return out;
 }
 
-bool seriesContentTokensCompatible(const QSet<QString> &a, const QSet<QString> &b)
+bool seriesContentTokensCompatible(const QStringList &a, const QStringList &b)
 {
     if (a.size() < 3 || b.size() < 3)
         return false;
-    qsizetype shared = 0;
-    for (const QString &t : a) {
-        if (b.contains(t))
-            ++shared;
-    }
+    const qsizetype shared = movieid::sortedIntersectionSize(a, b);
     if (shared < 3)
         return false;
     return double(shared) / double(a.size() + b.size() - shared) >= 0.82;

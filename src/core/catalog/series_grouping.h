@@ -25,8 +25,8 @@ namespace seriesgrouping {
 
 bool isSeriesAliasParenthetical(QStringView text);
 QStringList seriesBucketKeys(const QStringList &matchKeys);
-QSet<QString> seriesContentTokens(const QStringList &matchKeys);
-bool seriesContentTokensCompatible(const QSet<QString> &a, const QSet<QString> &b);
+QStringList seriesContentTokens(const QStringList &matchKeys);
+bool seriesContentTokensCompatible(const QStringList &a, const QStringList &b);
 bool seriesFuzzyShortTokensVetoed(QStringView keyA, QStringView keyB);
 Series seriesWithBestArtwork(const Series &first, const QList<Series> &variants);
 

@@ -87,10 +87,10 @@ TEST(MovieGrouping, TmdbIdsDecideWhenBothHaveOne)
 TEST(MovieGrouping, IdentityPieces)
 {
     using namespace movieid;
-    EXPECT_EQ(criticalMovieOrdinals(u"rocky ii"), (QSet<QString>{u"tail:2"_qs}));
-    EXPECT_EQ(criticalMovieOrdinals(u"kill bill volume 2"), (QSet<QString>{u"volume:2"_qs}));
-    EXPECT_EQ(criticalMovieOrdinals(u"le 1er chapitre"), (QSet<QString>{u"chapter:1"_qs}));
-    EXPECT_EQ(criticalMovieOrdinals(u"malcolm x"), (QSet<QString>{u"tail:10"_qs}));
+    EXPECT_EQ(criticalMovieOrdinals(u"rocky ii"), (QStringList{u"tail:2"_qs}));
+    EXPECT_EQ(criticalMovieOrdinals(u"kill bill volume 2"), (QStringList{u"volume:2"_qs}));
+    EXPECT_EQ(criticalMovieOrdinals(u"le 1er chapitre"), (QStringList{u"chapter:1"_qs}));
+    EXPECT_EQ(criticalMovieOrdinals(u"malcolm x"), (QStringList{u"tail:10"_qs}));
     EXPECT_EQ(relaxedMovieTitleKey(u"harry potter 7 and the deathly hallows"_qs),
               u"harry potter and the deathly hallows");
     EXPECT_EQ(relaxedMovieTitleKey(u"star wars episode 4 a new hope"_qs), u"star wars episode 4 a new hope");

@@ -1,0 +1,111 @@
+// The whole catalogue build over a large profile: 200,000 movies, 50,000 series and 60,000 live
+// channels read from raw files, grouped and written as derived files, movies on one core and
+// series then live on the other.
+// Aim: under 5 s on 2 cores, peak memory under 1 GB (the "peak_rss_MB" counter).
+
+#include "catalog_bench_data.h"
+#include "catalog_disk_pipeline.h"
+#include "catalog_disk_store.h"
+#include "stream_item.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <thread>
+
+namespace {
+
+using namespace tavoro;
+
+const QString kBenchProfile = QStringLiteral("bench");
+
+template<typename T>
+void writeRawFile(const QString &path, const QList<T> &records)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray block;
+    for (const T &r : records) {
+        block += r.toJsonText();
+        block += '\n';
+        if (block.size() > (1 << 20)) {
+            f.write(block);
+            block.clear();
+        }
+    }
+    f.write(block);
+}
+
+QList<StreamItem> generateLive(int count)
+{
+    std::mt19937 rng(3);
+    static const char *qualities[] = {"", " HD", " FHD", " 4K", " SD", " (Backup)"};
+    QList<StreamItem> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        StreamItem s;
+        s.streamId = i + 1;
+        const int channel = int(rng() % (count / 3));
+        s.name = QStringLiteral("FR: Channel %1").arg(channel) + QString::fromUtf8(qualities[rng() % 6]);
+        s.categoryId = QString::number(rng() % 200);
+        if (rng() % 2)
+            s.epgChannelId = QStringLiteral("ch%1.fr").arg(channel);
+        out.append(std::move(s));
+    }
+    return out;
+}
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_FullCatalogBuildTwoCores(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    CatalogDiskStore store(dir.path());
+    QDir().mkpath(store.catalogDir());
+    writeRawFile(store._path(kBenchProfile, catalogkind::movies), catalogbench::generateMovies(200000));
+    writeRawFile(store._path(kBenchProfile, catalogkind::series), catalogbench::generateSeries(50000));
+    writeRawFile(store._path(kBenchProfile, catalogkind::live), generateLive(60000));
+    CatalogDiskPipeline pipeline(store);
+    const auto argsOf = [&](const QString &kind) { return pipeline.buildArgs(kind, {}, {}, kBenchProfile); };
+
+    for (auto _ : state) {
+        int movies = 0;
+        int series = 0;
+        int live = 0;
+        std::thread first([&] { movies = runCanonicalMoviesBuild(argsOf(catalogkind::movies)); });
+        std::thread second([&] {
+            series = runCanonicalSeriesBuild(argsOf(catalogkind::series));
+            live = runCanonicalLiveBuild(argsOf(catalogkind::live));
+        });
+        first.join();
+        second.join();
+        state.counters["movies"] = movies;
+        state.counters["series"] = series;
+        state.counters["live"] = live;
+    }
+    state.counters["peak_rss_MB"] = peakRssMb();
+}
+BENCHMARK(BM_FullCatalogBuildTwoCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

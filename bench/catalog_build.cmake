@@ -1,0 +1,4 @@
+tavoro_add_bench(bench_catalog_build ${CMAKE_CURRENT_LIST_DIR}/bench_catalog_build.cpp)
+target_link_libraries(bench_catalog_build PRIVATE tavoro_core_catalog_build)
+tavoro_add_bench(bench_m3u_grouping ${CMAKE_CURRENT_LIST_DIR}/bench_m3u_grouping.cpp)
+target_link_libraries(bench_m3u_grouping PRIVATE tavoro_core_catalog)
