@@ -3,6 +3,8 @@
 // bounded to 400 MiB by a least-recently-used prune on a background worker.
 #pragma once
 
+#include "framework/cells.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -110,6 +112,10 @@ private:
     std::optional<QString> m_root;
     std::unique_ptr<fw::HttpClient> m_client;
 };
+
+// The application's one poster cache as a cell (tests override it with their own).
+inline const auto posterDiskCacheProvider = fw::Provider<PosterDiskCache *>(
+    [](fw::Ref &) { return &PosterDiskCache::instance(); }, {.name = "posterDiskCacheProvider"});
 
 QString _trashPath(const QString &root);
 // Deletes a leftover trash folder, "other" files older than 14 days, then the oldest files until

@@ -2,6 +2,9 @@
 #include "framework/clock.h"
 #include "local_storage_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace tavoro;
 using tavoro::testing::LocalStorageFixture;
 using tavoro::testing::runTask;
@@ -107,6 +110,36 @@ TEST_F(DerivedCaches, ClosedEnrichmentBoxReadsNothing)
     caches.setTmdbEnrichment("movie:1", {{"_cachedAt", isoAt(5)}});
     EXPECT_FALSE(caches.getTmdbEnrichment("movie:1"));
     EXPECT_FALSE(caches.getCachedTmdbRawRecs("movie", 1));
+}
+
+} // namespace
+
+#include "core/caches/poster_disk_cache.h"
+#include "core/caches/startup_cache_housekeeping.h"
+#include "framework/worker_pool.h"
+
+#include <QFile>
+
+namespace {
+
+TEST_F(DerivedCaches, StartupHousekeepingPrunesEnrichmentsThenPosters)
+{
+    std::vector<std::pair<BoxKey, BoxValue>> entries;
+    for (int i = 0; i < 5001; ++i)
+        entries.emplace_back(QStringLiteral("k%1").arg(i), BoxValue::map({{"_cachedAt", isoAt(qint64(i) * 1000)}}));
+    tmdbBox().putAll(entries);
+    fw::WorkerPool pool(1);
+    PosterDiskCache posters({dir.path(), qint64(10), &pool});
+    const QString oldPoster = QDir(dir.path()).filePath("poster_cache/tmdb/old");
+    QDir().mkpath(QFileInfo(oldPoster).path());
+    QFile f(oldPoster);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(64, 'x'));
+    f.close();
+
+    runTask(pruneStartupCaches(storage, catalogCache, posters));
+    EXPECT_EQ(tmdbBox().length(), 4500);
+    EXPECT_FALSE(QFileInfo::exists(oldPoster)) << "over the cap of this cache";
 }
 
 } // namespace
