@@ -61,6 +61,8 @@ HttpFailureKind exchangeClassify(QNetworkReply::NetworkError error, bool connect
 }
 
 constexpr qint64 exchangeReadBufferBytes = 1 << 20;
+// A Content-Length is only a claim: reserve no more than this up front.
+constexpr qint64 exchangeMaxReserveBytes = qint64(256) << 20;
 
 // Receives the queued resumptions of requests without an owner, on the thread that ran them.
 QObject *exchangeThreadAnchor()
@@ -336,6 +338,10 @@ bool HttpNetworkExchange::consume(const QByteArray &chunk)
     } else if (m_streaming) {
         m_request.onData(chunk);
     } else {
+        // one allocation for an announced length: growing a big body step by step copies it
+        // again and again on the thread that runs the event loop
+        if (m_buffer.isEmpty() && m_expected > chunk.size())
+            m_buffer.reserve(qsizetype(std::min<qint64>(m_expected, exchangeMaxReserveBytes)));
         m_buffer += chunk;
     }
     if (m_request.onReceiveProgress && m_abort == Abort::none)

@@ -19,9 +19,15 @@ QByteArray fakePanelJson(const QJsonValue &value)
     return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
 }
 
+// PHP panels label JSON with a charset; the label also keeps the loopback server from
+// compressing big answers (its brotli at top quality takes seconds per megabyte)
+constexpr const char *fakePanelJsonType = "application/json; charset=utf-8";
+
 FakeReply fakePanelJsonReply(const QJsonValue &value)
 {
-    return FakeReply::json(fakePanelJson(value));
+    FakeReply reply = FakeReply::json(fakePanelJson(value));
+    reply.contentType = fakePanelJsonType;
+    return reply;
 }
 
 QString fakePanelBase64(const QString &text)

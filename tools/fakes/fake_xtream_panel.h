@@ -35,7 +35,7 @@ public:
     void setCategories(const QString &kind, const QJsonArray &categories);
     void setStreams(const QString &kind, const QJsonArray &streams);
     // The exact body one action answers with (overrides everything else for that action).
-    void setRawAnswer(const QString &action, const QByteArray &body, QByteArray contentType = "application/json");
+    void setRawAnswer(const QString &action, const QByteArray &body, QByteArray contentType = "application/json; charset=utf-8");
     void setShortEpg(qint64 streamId, const QJsonArray &listings);
     void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
     void setXmltv(const QByteArray &xml);
