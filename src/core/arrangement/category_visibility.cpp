@@ -1,8 +1,8 @@
 #include "category_visibility.h"
 
 #include "core/prefs/preference_keys.h"
+#include "core/storage/local_storage_hidden_categories.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -102,25 +102,8 @@ void setVodCategoryOrderIds(LocalStorage &s, const QStringList &ids) { categoryV
 
 QCoro::Task<> _migrateLegacyHiddenCategoriesIfNeeded(LocalStorage &storage, std::optional<QString> profileId)
 {
-    if (!profileId || profileId->isEmpty())
-        co_return;
-    try {
-        if (storage.readPreference(prefkeys::hiddenCategoriesScopedMigratedV1) == std::optional<BoxValue>(BoxValue(true)))
-            co_return;
-        for (const QString &base : {prefkeys::vodHiddenCategoryIds, prefkeys::seriesHiddenCategoryIds, prefkeys::liveHiddenCategoryIds}) {
-            const auto legacy = storage.readPreference(base);
-            const auto text = legacy ? legacy->toText() : std::nullopt;
-            const QString scopedKey = QStringLiteral("profile:") + *profileId + QLatin1Char(':') + base;
-            // The copy is on disk before the legacy key goes.
-            if (text && !text->isEmpty() && !storage.readPreference(scopedKey))
-                storage.writePreference(scopedKey, BoxValue(*text));
-            storage.deletePreference(base);
-        }
-        storage.writePreference(prefkeys::hiddenCategoriesScopedMigratedV1, BoxValue(true));
-    } catch (const std::exception &e) {
-        // Left unflagged: the next activation tries again with whatever legacy keys remain.
-        qWarning().noquote() << "[Storage] moving legacy hidden categories failed:" << e.what();
-    }
+    migrateLegacyHiddenCategoriesIfNeeded(storage, profileId);
+    co_return;
 }
 
 void HiddenCategoriesNotifier::setHidden(const QSet<QString> &ids)

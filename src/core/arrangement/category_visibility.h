@@ -59,8 +59,7 @@ void setSeriesCategoryOrderIds(LocalStorage &storage, const QStringList &ids);
 void setVodCategoryOrderIds(LocalStorage &storage, const QStringList &ids);
 
 // Moves hidden sets stored before profiles existed into the first profile that becomes the
-// active scope. Each copy is written before the old key is deleted, and the done flag is set
-// only after every step succeeded, so a failed write leaves the legacy sets for the next try.
+// active scope (LocalStorage::setActiveProfileScope runs it); see local_storage_hidden_categories.h.
 QCoro::Task<> _migrateLegacyHiddenCategoriesIfNeeded(LocalStorage &storage, std::optional<QString> profileId);
 
 // ---- hidden-set cells: read once, refreshed after a profile switch

@@ -7,6 +7,7 @@
 #include "credential_adapter.h"
 #include "framework/clock.h"
 #include "framework/secret_store.h"
+#include "local_storage_hidden_categories.h"
 
 #include <QDebug>
 #include <QDir>
@@ -268,6 +269,7 @@ const LocalStorage::ProfileDownloadsCleaner &LocalStorage::profileDownloadsClean
 void LocalStorage::setActiveProfileScope(const std::optional<QString> &profileId)
 {
     m_shared->activeProfileId = profileId;
+    migrateLegacyHiddenCategoriesIfNeeded(*this, profileId);
 }
 
 std::optional<QString> LocalStorage::activeProfileId() const

@@ -194,7 +194,7 @@ TEST_F(ArrangementStorage, LegacyHiddenSetsMoveIntoTheFirstActivatedProfileOnly)
     storage.writePreference(QStringLiteral("live_hidden_category_ids"), BoxValue(R"(["1"])"));
     storage.writePreference(QStringLiteral("vod_hidden_category_ids"), BoxValue(R"(["2"])"));
     storage.writePreference(QStringLiteral("profile:p1:vod_hidden_category_ids"), BoxValue(R"(["own"])"));
-    runTask(_migrateLegacyHiddenCategoriesIfNeeded(storage, QStringLiteral("p1")));
+    activate(QStringLiteral("p1"));
     EXPECT_EQ(stored(QStringLiteral("profile:p1:live_hidden_category_ids")), QStringLiteral(R"(["1"])"));
     EXPECT_EQ(stored(QStringLiteral("profile:p1:vod_hidden_category_ids")), QStringLiteral(R"(["own"])"));
     EXPECT_FALSE(stored(QStringLiteral("live_hidden_category_ids")));
@@ -202,8 +202,9 @@ TEST_F(ArrangementStorage, LegacyHiddenSetsMoveIntoTheFirstActivatedProfileOnly)
     EXPECT_EQ(storage.readPreference(QStringLiteral("hidden_categories_scoped_migrated_v1")), std::optional<BoxValue>(BoxValue(true)));
 
     storage.writePreference(QStringLiteral("live_hidden_category_ids"), BoxValue(R"(["late"])"));
-    runTask(_migrateLegacyHiddenCategoriesIfNeeded(storage, QStringLiteral("p2")));
+    activate(QStringLiteral("p2"));
     EXPECT_FALSE(stored(QStringLiteral("profile:p2:live_hidden_category_ids")));
+    EXPECT_EQ(cells->read(hiddenLiveCategoryIdsProvider), QSet<QString>()) << "the second profile gets nothing";
 }
 
 TEST_F(ArrangementStorage, LegacyMoveThatCannotCopyKeepsTheOldKeyAndTheFlagUnset)
