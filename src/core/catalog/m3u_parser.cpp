@@ -136,12 +136,12 @@ bool m3uIsVideoExtension(const QString &ext)
 
 M3uEntryKind m3uClassify(QStringView url, QStringView name, const std::optional<QString> &type)
 {
-    const QString path = m3u::pathOf(url).toString().toLower();
-    if (path.contains(u"/series/"))
+    const QStringView path = m3u::pathOf(url);
+    if (path.contains(u"/series/", Qt::CaseInsensitive))
         return M3uEntryKind::series;
-    if (path.contains(u"/movie/") || path.contains(u"/vod/"))
+    if (path.contains(u"/movie/", Qt::CaseInsensitive) || path.contains(u"/vod/", Qt::CaseInsensitive))
         return M3uEntryKind::movie;
-    if (path.contains(u"/live/"))
+    if (path.contains(u"/live/", Qt::CaseInsensitive))
         return M3uEntryKind::live;
     if (type != QStringLiteral("video")) {
         const auto ext = m3u::extractExtension(url);
@@ -334,6 +334,10 @@ M3uCatalog M3uParse::run(QStringView text)
 {
     std::optional<M3uPendingEntry> pending;
     const qsizetype n = text.size();
+    // Records never move while the lists grow; untouched capacity costs no memory pages.
+    const qsizetype announced = text.count(u"#EXTINF");
+    m_out.live.reserve(announced);
+    m_out.movies.reserve(announced);
     qsizetype pos = 0;
     while (pos <= n) {
         qsizetype end = pos;
@@ -360,6 +364,7 @@ M3uCatalog M3uParse::run(QStringView text)
         }
     }
 
+    m_out.series.reserve(qsizetype(m_buckets.size()));
     for (M3uSeriesBucket &bucket : m_buckets)
         m_out.series.append(std::move(bucket).toSeriesInfo());
     m_out.liveCategories = m_liveCats.categories();
