@@ -175,7 +175,8 @@ std::optional<QString> xtreamFailureLogLine(const fw::HttpError &error, qint64 r
 
     const QUrl &url = error.request().url;
     QString address = url.scheme() + QStringLiteral("://") + url.host();
-    if (url.port(-1) >= 0)
+    const int defaultPort = url.scheme().toLower() == QLatin1String("https") ? 443 : 80;
+    if (url.port(-1) >= 0 && url.port() != defaultPort)
         address += QLatin1Char(':') + QString::number(url.port());
     address += url.path(QUrl::FullyEncoded);
     items << address;

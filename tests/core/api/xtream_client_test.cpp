@@ -296,6 +296,35 @@ TEST_F(XtreamClientTest, XmltvArrivesAsAByteStream)
     EXPECT_EQ(panel.requestsTo(QStringLiteral("/xmltv.php")).size(), 1u);
 }
 
+TEST_F(XtreamClientTest, CatalogueStreamDeliversTheBodyAndReportsABreakWhileReading)
+{
+    FakeReply chunked = FakeReply::json(QByteArray("[") + QByteArray(300000, ' ') + "]");
+    chunked.inChunks(32 * 1024, 2ms);
+    panel.scriptNext(chunked);
+    auto stream = runTask(client().getCatalogByteStream(auth(QStringLiteral("get_live_streams"))));
+    int chunks = 0;
+    QByteArray all;
+    while (auto chunk = runTask(stream->next())) {
+        ++chunks;
+        all += *chunk;
+    }
+    EXPECT_EQ(all.size(), 300002);
+    EXPECT_GT(chunks, 1);
+
+    panel.scriptNext(FakeReply::truncated(QByteArray(200000, '['), 50000));
+    auto broken = runTask(client().getCatalogByteStream(auth(QStringLiteral("get_live_streams"))));
+    EXPECT_THROW(runTask(broken->readAll()), fw::HttpError);
+}
+
+TEST_F(XtreamClientTest, CatalogueStreamOfAPausedAccountFailsBeforeAnyRequest)
+{
+    fw::ScopedFakeClock clock;
+    options.throttle = std::make_shared<XtreamThrottle>();
+    options.throttle->recordRateLimited(std::chrono::milliseconds(30s));
+    expectFailure<XtreamRateLimitedException>(client().getCatalogByteStream(auth(QStringLiteral("get_series"))));
+    EXPECT_EQ(panel.requestCount(), 0);
+}
+
 TEST_F(XtreamClientTest, NoLogLineCarriesTheAccountEvenWhenThePanelEchoesIt)
 {
     const QByteArray echo = QJsonDocument(QJsonObject{{"user_info", QJsonObject{{"username", panel.username()},
