@@ -3,6 +3,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "framework/clock.h"
 #include "../storage/local_storage_fixture.h"
+#include "fake_xtream_panel.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,45 @@ TEST_F(XtreamThrottleStorage, PauseSurvivesARestart)
     EXPECT_EQ(throttle->pausedUntil(), end);
     EXPECT_EQ(throttle->strikes(), 0);
     EXPECT_THROW(throttle->ensureOpen(), XtreamRateLimitedException);
+}
+
+TEST_F(XtreamThrottleStorage, FourPanelRefusalsClimbTheLadderAndTheLastPauseOutlivesARestart)
+{
+    fw::ScopedFakeClock clock;
+    init();
+    fakes::FakeXtreamPanel panel;
+    Credential credential;
+    credential.serverUrl = panel.baseUrl();
+    credential.username = panel.username();
+    credential.password = panel.password();
+    QDateTime lastEnd;
+    {
+        fw::ProviderContainer c({localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>())});
+        c.read(credentialProvider.notifier()).set(credential);
+        const auto service = c.read(xtreamServiceProvider);
+        std::vector<qint64> pauses;
+        for (int i = 0; i < 4; ++i) {
+            panel.scriptNext(fakes::FakeXtreamPanel::rateLimited());
+            try {
+                runTask(service->getLiveCategories());
+                ADD_FAILURE() << "a 429 answer did not fail";
+            } catch (const XtreamRateLimitedException &e) {
+                pauses.push_back(clock->now().secsTo(e.until()));
+                lastEnd = e.until();
+            }
+            if (i < 3)
+                clock->advance(std::chrono::seconds(pauses.back()));
+        }
+        EXPECT_EQ(pauses, (std::vector<qint64>{15, 30, 60, 120}));
+    }
+    restart();
+    fw::ProviderContainer c({localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>())});
+    c.read(credentialProvider.notifier()).set(credential);
+    const auto service = c.read(xtreamServiceProvider);
+    EXPECT_EQ(service->rateLimitedUntil(), lastEnd);
+    const int before = panel.requestCount();
+    EXPECT_THROW(runTask(service->getVodStreams("10")), XtreamRateLimitedException);
+    EXPECT_EQ(panel.requestCount(), before);
 }
 
 TEST_F(XtreamThrottleStorage, StoredZeroOrTextReadsAsNoPause)
