@@ -592,6 +592,22 @@ QString slug(QStringView text)
     return out.isEmpty() ? QStringLiteral("x") : out;
 }
 
+bool isDefaultGroupName(QStringView categoryName)
+{
+    return categoryName == QStringView(kM3uDefaultGroupName);
+}
+
+std::optional<qint64> fallbackEpisodeNumber(QStringView episodeTitle)
+{
+    const QStringView prefix(kM3uEpisodeTitlePrefix);
+    if (!episodeTitle.startsWith(prefix))
+        return std::nullopt;
+    const QStringView digits = episodeTitle.sliced(prefix.size());
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return digits.toLongLong();
+}
+
 }  // namespace m3u
 
 }  // namespace tavoro

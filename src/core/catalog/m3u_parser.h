@@ -36,8 +36,9 @@ struct M3uCatalog {
     bool operator==(const M3uCatalog &) const = default;
 };
 
-// Category name of an entry without a group, and the episode title without a name. Stored data:
-// screens show them through the message catalogue, never as they are.
+// Category name of an entry without a group, and the episode title without a name. Stored data,
+// kept as written; a screen that shows them recognises them with the helpers below and shows the
+// message catalogue's text instead (an "other" label; "episodeLabel" with the number).
 inline constexpr char16_t kM3uDefaultGroupName[] = u"Autres";
 inline constexpr char16_t kM3uEpisodeTitlePrefix[] = u"Épisode ";
 
@@ -68,6 +69,10 @@ struct ParsedEpisode {
 ParsedEpisode parseEpisodeName(QStringView name);
 
 QString slug(QStringView text);
+
+bool isDefaultGroupName(QStringView categoryName);
+// The number of a title the parser made up for an unnamed episode; none for any other title.
+std::optional<qint64> fallbackEpisodeNumber(QStringView episodeTitle);
 
 }  // namespace m3u
 

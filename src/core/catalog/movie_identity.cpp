@@ -492,8 +492,13 @@ MovieIdentity movieIdentity(const Movie &movie)
     id.relaxedKey = relaxedMovieTitleKey(id.key);
     id.year = year4(normalized.year ? normalized.year : movie.year ? movie.year : movie.releaseDate);
     id.matchKeys = matchKeysFor(movie.name, cleaned, id.key, id.relaxedKey, &isMovieAliasParenthetical);
-    id.bucketKeys = movieBucketKeys(id.matchKeys);
-    id.contentTokens = movieContentTokens(id.matchKeys);
+    // One token pass per match key feeds both the bucket keys and the content tokens.
+    for (const QString &k : std::as_const(id.matchKeys)) {
+        const QStringList seq = movieSignificantTokensForKey(k);
+        movieIdAddUnique(id.bucketKeys, seq.isEmpty() ? k : QStringList(seq.mid(0, 3)).join(u' '));
+        id.contentTokens.append(seq);
+    }
+    makeSortedSet(id.contentTokens);
     id.criticalOrdinals = criticalMovieOrdinals(id.key);
     id.ordinalsByMatchKey.reserve(id.matchKeys.size());
     for (const QString &k : std::as_const(id.matchKeys))

@@ -341,3 +341,12 @@ TEST(M3uParser, PathAndExtensionReading)
     EXPECT_EQ(m3u::extractExtension(u"http://h/a/file.toolong"), std::nullopt);
     EXPECT_EQ(m3u::extractExtension(u"http://h/a/file."), std::nullopt);
 }
+
+TEST(M3uParser, StoredFallbackTextsAreRecognisedForLocalisedDisplay)
+{
+    EXPECT_TRUE(m3u::isDefaultGroupName(u"Autres"));
+    EXPECT_FALSE(m3u::isDefaultGroupName(u"autres"));
+    EXPECT_EQ(m3u::fallbackEpisodeNumber(u"Épisode 12"), 12);
+    EXPECT_EQ(m3u::fallbackEpisodeNumber(u"Épisode 12 bis"), std::nullopt);
+    EXPECT_EQ(m3u::fallbackEpisodeNumber(u"Secrets"), std::nullopt);
+}
