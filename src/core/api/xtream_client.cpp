@@ -133,7 +133,7 @@ struct XtreamStreamHeadAwaiter {
 };
 
 QCoro::Task<> xtreamPumpStream(fw::HttpClient *http, fw::HttpRequest request, std::shared_ptr<XtreamStreamHead> gate,
-                               std::shared_ptr<XtreamByteStream> stream)
+                               std::weak_ptr<XtreamByteStream> stream)
 {
     try {
         auto sending = http->send(std::move(request));
@@ -142,10 +142,12 @@ QCoro::Task<> xtreamPumpStream(fw::HttpClient *http, fw::HttpRequest request, st
             gate->head = response;
             gate->wake();
         }
-        stream->finish();
+        if (auto s = stream.lock())
+            s->finish();
     } catch (...) {
         if (gate->settled()) {
-            stream->fail(std::current_exception());
+            if (auto s = stream.lock())
+                s->fail(std::current_exception());
         } else {
             gate->error = std::current_exception();
             gate->wake();
@@ -284,14 +286,22 @@ QCoro::Task<fw::HttpResponse> XtreamClient::attempt(Attempt spec, bool withAgent
     }
 
     auto gate = std::make_shared<XtreamStreamHead>();
-    auto stream = spec.stream;
+    std::weak_ptr<XtreamByteStream> stream = spec.stream;
+    if (!request.cancel)
+        request.cancel = fw::CancelToken();
     request.onResponseHead = [gate](const fw::HttpResponse &head) {
         if (head.isSuccess() && !gate->settled()) {
             gate->head = head;
             gate->wake();
         }
     };
-    request.onData = [stream](const QByteArray &chunk) { stream->push(chunk); };
+    // a reader that dropped the stream ends the download instead of letting the body pile up
+    request.onData = [stream, token = *request.cancel](const QByteArray &chunk) {
+        if (auto s = stream.lock())
+            s->push(chunk);
+        else
+            token.cancel();
+    };
     // runs on by itself after the head has been handed back; feeds the stream to its end
     xtreamPumpStream(m_http.get(), std::move(request), gate, stream);
     XtreamStreamHeadAwaiter headAwaiter{gate};

@@ -316,6 +316,18 @@ TEST_F(XtreamClientTest, CatalogueStreamDeliversTheBodyAndReportsABreakWhileRead
     EXPECT_THROW(runTask(broken->readAll()), fw::HttpError);
 }
 
+TEST_F(XtreamClientTest, DroppingAStreamEndsItsDownload)
+{
+    panel.scriptNext(FakeReply::stream([](qint64 i) -> std::optional<QByteArray> {
+        return i < 100000 ? std::optional<QByteArray>(QByteArray(4096, 'x')) : std::nullopt;
+    }));
+    {
+        auto stream = runTask(client().getByteStream(auth()));
+        ASSERT_TRUE(runTask(stream->next()));
+    }
+    EXPECT_TRUE(testing::waitUntil([&] { return panel.inFlight() == 0; }, std::chrono::seconds(10)));
+}
+
 TEST_F(XtreamClientTest, CatalogueStreamOfAPausedAccountFailsBeforeAnyRequest)
 {
     fw::ScopedFakeClock clock;
