@@ -22,10 +22,10 @@ bool movieAddedContradictsGroupYear(const Draft &draft, const Movie &movie, cons
         refYear = identity.year;
         refAdded = movie.added;
     } else {
-        for (qsizetype i = 0; i < draft.identities.size(); ++i) {
+        for (size_t i = 0; i < draft.identities.size(); ++i) {
             if (draft.identities[i].year) {
                 refYear = draft.identities[i].year;
-                refAdded = draft.members[i].added;
+                refAdded = draft.members[i]->added;
                 break;
             }
         }
@@ -36,8 +36,8 @@ bool movieAddedContradictsGroupYear(const Draft &draft, const Movie &movie, cons
         return false;
     if (!identity.year && catalogAddedPredatesYear(movie.added, refYear))
         return true;
-    for (qsizetype i = 0; i < draft.identities.size(); ++i) {
-        if (!draft.identities[i].year && catalogAddedPredatesYear(draft.members[i].added, refYear))
+    for (size_t i = 0; i < draft.identities.size(); ++i) {
+        if (!draft.identities[i].year && catalogAddedPredatesYear(draft.members[i]->added, refYear))
             return true;
     }
     return false;
@@ -45,8 +45,8 @@ bool movieAddedContradictsGroupYear(const Draft &draft, const Movie &movie, cons
 
 std::optional<QString> draftKnownYear(const Draft &draft, qint64 streamId)
 {
-    for (qsizetype i = 0; i < draft.members.size(); ++i) {
-        if (draft.members[i].streamId != streamId)
+    for (size_t i = 0; i < draft.members.size(); ++i) {
+        if (draft.members[i]->streamId != streamId)
             continue;
         const QString &key = draft.identities[i].key;
         if (key.isEmpty())
@@ -95,7 +95,7 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
     groups.reserve(qsizetype(drafts.size()));
     for (const moviegrouping::Draft &draft : drafts) {
         QList<Movie> variants = sortedVariants(
-            draft.members, [](const Movie &m) { return m.streamId; }, prefs,
+            draft.memberList(), [](const Movie &m) { return m.streamId; }, prefs,
             [](const Movie &m) {
                 return detectCatalogVariantSignals(m.name, CatalogSignalOptions::withExtension(m.containerExtension));
             });

@@ -25,10 +25,20 @@ QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePre
 
 namespace moviegrouping {
 
+// Members point into the input list, which outlives the drafts.
 template<typename T>
 struct TitleDraft {
-    QList<T> members;
-    QList<MovieIdentity> identities;
+    std::vector<const T *> members;
+    std::vector<MovieIdentity> identities;
+
+    QList<T> memberList() const
+    {
+        QList<T> out;
+        out.reserve(qsizetype(members.size()));
+        for (const T *m : members)
+            out.append(*m);
+        return out;
+    }
 };
 using Draft = TitleDraft<Movie>;
 
@@ -90,8 +100,8 @@ std::vector<TitleDraft<T>> buildTitleDrafts(const QList<T> &items, IdentityFn id
             if (!listed.contains(d))
                 listed.append(d);
         }
-        drafts[size_t(d)].members.append(item);
-        drafts[size_t(d)].identities.append(std::move(identity));
+        drafts[size_t(d)].members.push_back(&item);
+        drafts[size_t(d)].identities.push_back(std::move(identity));
     }
     return drafts;
 }

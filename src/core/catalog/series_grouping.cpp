@@ -200,7 +200,7 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
     groups.reserve(qsizetype(drafts.size()));
     for (const auto &draft : drafts) {
         QList<Series> variants = sortedVariants(
-            draft.members, [](const Series &s) { return s.seriesId; }, prefs,
+            draft.memberList(), [](const Series &s) { return s.seriesId; }, prefs,
             [](const Series &s) { return detectCatalogVariantSignals(s.name); });
         if (variants.isEmpty())
             continue;
