@@ -50,10 +50,10 @@ const MatchBenchData &matchBenchData()
     static const MatchBenchData data = [] {
         std::mt19937 rng(11);
         const QStringList words = matchBenchVocabulary(rng);
-        // Zipf-like: low ranks much more frequent.
+        // Zipf-like: the commonest word is in about 1 % of titles, as "love" or "man" are.
         std::vector<double> weights;
         for (qsizetype i = 0; i < words.size(); ++i)
-            weights.push_back(1.0 / double(i + 8));
+            weights.push_back(1.0 / double(i + 40));
         std::discrete_distribution<int> pick(weights.begin(), weights.end());
         std::uniform_int_distribution<int> wordCount(1, 5);
         std::uniform_int_distribution<int> yearOf(1950, 2025);

@@ -57,8 +57,19 @@ void TitleFallbackScan::buildWordIndex()
 void TitleFallbackScan::buildLengthIndex()
 {
     m_lengthIndex.emplace();
-    for (int i = 0; i < m_keys.size(); ++i)
+    m_bigramMasks.resize(m_keys.size());
+    for (int i = 0; i < m_keys.size(); ++i) {
         (*m_lengthIndex)[int(m_keys[i].size())].append(i);
+        m_bigramMasks[i] = _bigramMask(m_keys[i]);
+    }
+}
+
+quint64 TitleFallbackScan::_bigramMask(QStringView text)
+{
+    quint64 mask = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        mask |= quint64(1) << ((text[i].unicode() * 31u + text[i + 1].unicode()) % 64u);
+    return mask;
 }
 
 QList<int> TitleFallbackScan::candidatesFor(const QString &query)
@@ -97,15 +108,20 @@ QList<int> TitleFallbackScan::candidatesFor(const QString &query)
     if (n >= kMinContainedLength) {
         if (!m_lengthIndex)
             buildLengthIndex();
+        const quint64 queryMask = _bigramMask(query);
         const int from = std::max(kMinContainedLength, (9 * n + 9) / 10);
         const int to = 10 * n / 9;
         for (int len = from; len <= to; ++len) {
             const auto it = m_lengthIndex->constFind(len);
             if (it == m_lengthIndex->cend())
                 continue;
-            for (int pos : *it)
-                if (_contained(query, m_keys[pos]))
+            for (int pos : *it) {
+                // a text contained in another has no character pair the other lacks
+                const quint64 keyMask = m_bigramMasks[pos];
+                const bool possible = len >= n ? (queryMask & ~keyMask) == 0 : (keyMask & ~queryMask) == 0;
+                if (possible && _contained(query, m_keys[pos]))
                     out.append(pos);
+            }
         }
     }
 

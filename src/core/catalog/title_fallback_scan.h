@@ -28,6 +28,8 @@ public:
     static bool _contained(QStringView a, QStringView b);
     // Distinct tokens of at least 2 characters, split at single spaces, in first-seen order.
     static QStringList _wordsOf(QStringView text);
+    // One bit per hashed pair of adjacent characters.
+    static quint64 _bigramMask(QStringView text);
 
 private:
     void buildKeysIndex();
@@ -41,6 +43,7 @@ private:
     // Word hits of the running query, reset after each.
     std::vector<int> m_hits;
     std::optional<QHash<int, QList<int>>> m_lengthIndex;
+    std::vector<quint64> m_bigramMasks;
 };
 
 }  // namespace tavoro

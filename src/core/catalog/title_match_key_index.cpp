@@ -5,6 +5,7 @@
 #include "title_normalization.h"
 
 #include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <array>
@@ -70,22 +71,49 @@ int yearClosenessScore(const std::optional<QString> &queryYear, const std::optio
     return d == 0 ? 3 : (d == 1 ? 2 : 0);
 }
 
+namespace {
+
+QSet<QStringView> titleMatchDistinctWords(QStringView key)
+{
+    QSet<QStringView> words;
+    for (QStringView w : key.split(u' '))
+        if (w.size() >= 2)
+            words.insert(w);
+    return words;
+}
+
+quint64 titleMatchWordBit(QStringView word)
+{
+    return quint64(1) << (qHash(word, 0) % 64u);
+}
+
+}  // namespace
+
 struct TitleMatchIndexCore::Query {
     const QString &key;
     const std::optional<QString> &year;
     std::optional<int> yearValue;
     int wordCount{0};
+    // catalogOnlineBeforeYear's cut-off: 1 January of the year before, UTC.
+    std::optional<qint64> addedCutoffSecs;
+    quint64 bigrams{0};
+    std::vector<quint64> wordBits;
+
+    Query(const QString &k, const std::optional<QString> &y, int words)
+        : key(k), year(y), yearValue(year4Value(y)), wordCount(words), bigrams(TitleFallbackScan::_bigramMask(k))
+    {
+        for (QStringView w : titleMatchDistinctWords(k))
+            wordBits.push_back(titleMatchWordBit(w));
+        if (yearValue)
+            addedCutoffSecs = QDateTime(QDate(*yearValue - 1, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    }
 };
 
 namespace {
 
 int titleMatchDistinctWordCount(QStringView key)
 {
-    QSet<QStringView> words;
-    for (QStringView w : key.split(u' '))
-        if (w.size() >= 2)
-            words.insert(w);
-    return int(words.size());
+    return int(titleMatchDistinctWords(key).size());
 }
 
 }  // namespace
@@ -95,9 +123,16 @@ void TitleMatchIndexCore::add(MatchEntry entry, std::optional<qint64> tmdbId)
     const int pos = int(m_entries.size());
     entry.yearValue = year4Value(entry.year);
     entry.wordCount = titleMatchDistinctWordCount(entry.key);
+    if (entry.addedAt && entry.addedAt->toSecsSinceEpoch() != 0)
+        entry.addedSecs = entry.addedAt->toSecsSinceEpoch();
     entry.slot = m_slotById.value(entry.id, pos);
     if (entry.slot == pos)
         m_slotById.insert(entry.id, pos);
+    quint64 wordMask = 0;
+    for (QStringView w : titleMatchDistinctWords(entry.key))
+        wordMask |= titleMatchWordBit(w);
+    m_briefs.push_back(Brief{entry.slot, entry.yearValue.value_or(0), int(entry.key.size()), entry.wordCount,
+                             entry.addedSecs.value_or(0), TitleFallbackScan::_bigramMask(entry.key), wordMask});
     if (tmdbId && *tmdbId >= 1 && !m_byTmdbId.contains(*tmdbId))
         m_byTmdbId.insert(*tmdbId, pos);
     const auto first = m_byKey.constFind(entry.key);
@@ -117,38 +152,60 @@ void TitleMatchIndexCore::add(MatchEntry entry, std::optional<qint64> tmdbId)
     m_entries.append(std::move(entry));
 }
 
-bool TitleMatchIndexCore::representsSameFilm(const Query &query, const MatchEntry &entry) const
+bool TitleMatchIndexCore::briefRulesOut(const Query &query, const Brief &b) const
 {
-    if (query.key != entry.key) {
-        if (query.yearValue && entry.yearValue && *query.yearValue != *entry.yearValue)
-            return false;
-        const qsizetype ql = query.key.size();
-        const qsizetype el = entry.key.size();
-        const bool lengthsCanContain = std::min(ql, el) >= 14 && double(std::min(ql, el)) / double(std::max(ql, el)) >= 0.9;
-        // shared / union can reach 0.82 only when the smaller word set is 0.82 of the larger
-        const int qw = query.wordCount;
-        const int ew = entry.wordCount;
-        const bool wordsCanMatch = qw > 0 && ew > 0 && double(std::min(qw, ew)) / double(std::max(qw, ew)) >= 0.82;
-        if (!lengthsCanContain && !wordsCanMatch)
-            return false;
-    }
-    return titlesRepresentSameFilm(query.key, entry.key, query.year, entry.year);
+    // an undated entry online before the year ahead of the query year
+    if (b.year == 0 && b.addedSecs != 0 && query.addedCutoffSecs && b.addedSecs < *query.addedCutoffSecs)
+        return true;
+    const int ql = int(query.key.size());
+    if (b.keyLength == ql)
+        return false;  // maybe the same key
+    if (query.yearValue && b.year != 0 && *query.yearValue != b.year)
+        return true;
+    // a contained text has no character pair the containing one lacks
+    const quint64 shorterPairs = ql <= b.keyLength ? query.bigrams : b.bigrams;
+    const quint64 longerPairs = ql <= b.keyLength ? b.bigrams : query.bigrams;
+    const bool lengthsCanContain = std::min(ql, b.keyLength) >= 14
+                                   && double(std::min(ql, b.keyLength)) / double(std::max(ql, b.keyLength)) >= 0.9
+                                   && (shorterPairs & ~longerPairs) == 0;
+    if (lengthsCanContain)
+        return false;
+    const int qw = query.wordCount;
+    if (qw == 0 || b.wordCount == 0)
+        return true;
+    // shared words are at most the query words whose hash bit the entry has; shared / union
+    // reaches 0.82 only from 0.82 × (qw + ew) / 1.82 shared words on
+    int sharedAtMost = 0;
+    for (quint64 bit : query.wordBits)
+        if (b.words & bit)
+            ++sharedAtMost;
+    return double(sharedAtMost) * 1.82 < 0.82 * double(qw + b.wordCount) - 1e-9;
 }
 
-bool TitleMatchIndexCore::addedContradicts(const MatchEntry &entry, const std::optional<QString> &queryYear) const
+bool TitleMatchIndexCore::representsSameFilm(const Query &query, int pos) const
 {
-    return !entry.year && catalogOnlineBeforeYear(entry.addedAt, queryYear);
+    if (briefRulesOut(query, m_briefs[size_t(pos)]))
+        return false;
+    const MatchEntry &e = m_entries[pos];
+    return titlesRepresentSameFilm(query.key, e.key, query.year, e.year);
 }
 
-std::optional<int> TitleMatchIndexCore::exactKeyMatch(const QString &key, const std::optional<QString> &year) const
+bool TitleMatchIndexCore::addedContradicts(const MatchEntry &entry, const Query &query)
 {
+    return !entry.yearValue && entry.addedSecs && query.addedCutoffSecs && *entry.addedSecs < *query.addedCutoffSecs;
+}
+
+std::optional<int> TitleMatchIndexCore::exactKeyMatch(const Query &query) const
+{
+    const QString &key = query.key;
+    const std::optional<QString> &year = query.year;
     const auto first = m_byKey.constFind(key);
     if (first == m_byKey.cend())
         return std::nullopt;
     const auto dups = m_keyDuplicates.constFind(key);
     if (dups == m_keyDuplicates.cend()) {
         const MatchEntry &e = m_entries[*first];
-        if (titleYearsCompatible(year, e.year) && !addedContradicts(e, year))
+        if (titleYearsCompatible(year, e.year) && !addedContradicts(e, query))
             return *first;
         return std::nullopt;
     }
@@ -156,7 +213,7 @@ std::optional<int> TitleMatchIndexCore::exactKeyMatch(const QString &key, const 
     int bestScore = 0;
     for (int pos : *dups) {
         const MatchEntry &e = m_entries[pos];
-        if (addedContradicts(e, year))
+        if (addedContradicts(e, query))
             continue;
         const int score = yearClosenessScore(year, e.year);
         if (score > bestScore) {
@@ -172,10 +229,10 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
 {
     if (key.isEmpty())
         return std::nullopt;
-    if (const auto exact = exactKeyMatch(key, year))
+    const Query query(key, year, titleMatchDistinctWordCount(key));
+    if (const auto exact = exactKeyMatch(query))
         return exact;
 
-    const Query query{key, year, year4Value(year), titleMatchDistinctWordCount(key)};
     const qsizetype n = m_entries.size();
     if (qsizetype(m_stamp.size()) != n) {
         m_stamp.assign(n, 0);
@@ -186,7 +243,7 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
     // Slots in first-insertion order; a later entry of the same id takes the slot's value.
     std::vector<int> order;
     const auto put = [&](int pos) {
-        const int slot = m_entries[pos].slot;
+        const int slot = m_briefs[size_t(pos)].slot;
         if (m_stamp[slot] != generation) {
             m_stamp[slot] = generation;
             order.push_back(slot);
@@ -211,7 +268,7 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
                     put(pos);
             } else {
                 for (int pos : *bucket)
-                    m_yearStamp[m_entries[pos].slot] = generation;
+                    m_yearStamp[m_briefs[size_t(pos)].slot] = generation;
                 std::vector<int> kept;
                 for (int slot : order) {
                     if (m_yearStamp[slot] == generation)
@@ -224,13 +281,9 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
         }
     }
 
-    for (int slot : order) {
-        const MatchEntry &e = m_entries[m_value[slot]];
-        if (addedContradicts(e, year))
-            continue;
-        if (representsSameFilm(query, e))
+    for (int slot : order)
+        if (representsSameFilm(query, m_value[slot]))
             return m_value[slot];
-    }
 
     if (!scanWholeCatalog)
         return std::nullopt;
@@ -242,10 +295,9 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
         m_fallback = std::make_unique<TitleFallbackScan>(std::move(keys));
     }
     for (int pos : m_fallback->candidatesFor(key)) {
-        const MatchEntry &e = m_entries[pos];
-        if (m_stamp[e.slot] == generation || addedContradicts(e, year))
+        if (m_stamp[m_briefs[size_t(pos)].slot] == generation)
             continue;
-        if (representsSameFilm(query, e))
+        if (representsSameFilm(query, pos))
             return pos;
     }
     return std::nullopt;

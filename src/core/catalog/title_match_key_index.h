@@ -41,6 +41,7 @@ struct MatchEntry {
     // Filled by the index: the year as a number, distinct words of 2+ characters, the first
     // entry with the same record id.
     std::optional<int> yearValue;
+    std::optional<qint64> addedSecs;
     int wordCount{0};
     int slot{0};
 };
@@ -55,10 +56,22 @@ public:
 
 private:
     struct Query;
-    bool addedContradicts(const MatchEntry &entry, const std::optional<QString> &queryYear) const;
-    std::optional<int> exactKeyMatch(const QString &key, const std::optional<QString> &year) const;
+    static bool addedContradicts(const MatchEntry &entry, const Query &query);
+    std::optional<int> exactKeyMatch(const Query &query) const;
     // titlesRepresentSameFilm, skipping it where word counts, lengths or years rule a match out.
-    bool representsSameFilm(const Query &query, const MatchEntry &entry) const;
+    bool representsSameFilm(const Query &query, int pos) const;
+    // Compact copies of what the candidate loops test first.
+    struct Brief {
+        int slot{0};
+        int year{0};
+        int keyLength{0};
+        int wordCount{0};
+        qint64 addedSecs{0};
+        // One bit per hashed character pair, and per hashed word of 2+ characters.
+        quint64 bigrams{0};
+        quint64 words{0};
+    };
+    bool briefRulesOut(const Query &query, const Brief &brief) const;
 
     QList<MatchEntry> m_entries;
     QHash<qint64, int> m_byTmdbId;
@@ -67,6 +80,7 @@ private:
     QHash<QString, QList<int>> m_byWord;
     QHash<QString, QList<int>> m_byYear;
     QHash<qint64, int> m_slotById;
+    std::vector<Brief> m_briefs;
     mutable std::unique_ptr<TitleFallbackScan> m_fallback;
     // Candidate set of one query, by slot: generation stamps instead of clearing.
     mutable std::vector<int> m_stamp;
