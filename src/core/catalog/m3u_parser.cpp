@@ -392,25 +392,23 @@ void M3uParse::onUrl(QStringView urlView, M3uPendingEntry entry)
     const QString group = entry.group.value_or(QString::fromUtf16(kM3uDefaultGroupName));
     switch (m3uClassify(urlView, entry.name, entry.type)) {
     case M3uEntryKind::live: {
-        StreamItem item;
+        StreamItem &item = m_out.live.emplaceBack();
         item.streamId = m_streamIds.claim(url);
         item.name = std::move(entry.name);
         item.streamIcon = std::move(entry.logo);
         item.epgChannelId = std::move(entry.guideId);
         item.categoryId = m_liveCats.idFor(group);
         item.directUrl = url;
-        m_out.live.append(std::move(item));
         break;
     }
     case M3uEntryKind::movie: {
-        Movie movie;
+        Movie &movie = m_out.movies.emplaceBack();
         movie.streamId = m_streamIds.claim(url);
         movie.name = std::move(entry.name);
         movie.streamIcon = std::move(entry.logo);
         movie.categoryId = m_vodCats.idFor(group);
         movie.containerExtension = m3u::extractExtension(url);
         movie.directUrl = url;
-        m_out.movies.append(std::move(movie));
         break;
     }
     case M3uEntryKind::series:
