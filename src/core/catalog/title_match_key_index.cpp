@@ -99,10 +99,12 @@ struct TitleMatchIndexCore::Query {
     quint64 bigrams{0};
     std::vector<quint64> wordBits;
 
-    Query(const QString &k, const std::optional<QString> &y, int words)
-        : key(k), year(y), yearValue(year4Value(y)), wordCount(words), bigrams(TitleFallbackScan::_bigramMask(k))
+    Query(const QString &k, const std::optional<QString> &y)
+        : key(k), year(y), yearValue(year4Value(y)), bigrams(TitleFallbackScan::_bigramMask(k))
     {
-        for (QStringView w : titleMatchDistinctWords(k))
+        const QSet<QStringView> words = titleMatchDistinctWords(k);
+        wordCount = int(words.size());
+        for (QStringView w : words)
             wordBits.push_back(titleMatchWordBit(w));
         if (yearValue)
             addedCutoffSecs = QDateTime(QDate(*yearValue - 1, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
@@ -128,6 +130,8 @@ void TitleMatchIndexCore::add(MatchEntry entry, std::optional<qint64> tmdbId)
     entry.slot = m_slotById.value(entry.id, pos);
     if (entry.slot == pos)
         m_slotById.insert(entry.id, pos);
+    else
+        m_sharedIds = true;
     quint64 wordMask = 0;
     for (QStringView w : titleMatchDistinctWords(entry.key))
         wordMask |= titleMatchWordBit(w);
@@ -229,7 +233,7 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
 {
     if (key.isEmpty())
         return std::nullopt;
-    const Query query(key, year, titleMatchDistinctWordCount(key));
+    const Query query(key, year);
     if (const auto exact = exactKeyMatch(query))
         return exact;
 
@@ -242,13 +246,17 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
     const int generation = ++m_generation;
     // Slots in first-insertion order; a later entry of the same id takes the slot's value.
     std::vector<int> order;
+    order.reserve(256);
+    // With unique ids every entry is its own slot and value.
+    const bool shared = m_sharedIds;
     const auto put = [&](int pos) {
-        const int slot = m_briefs[size_t(pos)].slot;
+        const int slot = shared ? m_briefs[size_t(pos)].slot : pos;
         if (m_stamp[slot] != generation) {
             m_stamp[slot] = generation;
             order.push_back(slot);
         }
-        m_value[slot] = pos;
+        if (shared)
+            m_value[slot] = pos;
     };
     for (QStringView word : QStringView(key).split(u' ')) {
         if (!_isSignificantToken(word))
@@ -267,11 +275,16 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
                 for (int pos : *bucket)
                     put(pos);
             } else {
-                for (int pos : *bucket)
-                    m_yearStamp[m_briefs[size_t(pos)].slot] = generation;
+                // with unique ids a slot is its one entry, so its own year decides
+                if (m_sharedIds) {
+                    for (int pos : *bucket)
+                        m_yearStamp[m_briefs[size_t(pos)].slot] = generation;
+                }
+                const int wanted = *query.yearValue;
                 std::vector<int> kept;
+                kept.reserve(order.size());
                 for (int slot : order) {
-                    if (m_yearStamp[slot] == generation)
+                    if (m_sharedIds ? m_yearStamp[slot] == generation : m_briefs[size_t(slot)].year == wanted)
                         kept.push_back(slot);
                     else
                         m_stamp[slot] = 0;
@@ -282,8 +295,8 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
     }
 
     for (int slot : order)
-        if (representsSameFilm(query, m_value[slot]))
-            return m_value[slot];
+        if (const int pos = shared ? m_value[slot] : slot; representsSameFilm(query, pos))
+            return pos;
 
     if (!scanWholeCatalog)
         return std::nullopt;

@@ -81,6 +81,8 @@ private:
     QHash<QString, QList<int>> m_byYear;
     QHash<qint64, int> m_slotById;
     std::vector<Brief> m_briefs;
+    // Some record id is held by two or more entries.
+    bool m_sharedIds{false};
     mutable std::unique_ptr<TitleFallbackScan> m_fallback;
     // Candidate set of one query, by slot: generation stamps instead of clearing.
     mutable std::vector<int> m_stamp;

@@ -176,3 +176,24 @@ TEST(CatalogMovieTitleMatchIndex, EmptyIndexAndEmptyKeysAnswerNone)
     EXPECT_FALSE(symbols.findByTmdbId(4, std::nullopt));
     EXPECT_FALSE(symbols.findMatch(QString(), std::nullopt));
 }
+
+TEST(CatalogMovieTitleMatchIndex, RepeatedRecordIdKeepsItsPlaceAndTakesTheLaterEntry)
+{
+    const auto index = CatalogMovieTitleMatchIndex::fromMovies(
+        {matchMovie(1, QStringLiteral("Love Story Alpha"), QStringLiteral("2005")),
+         matchMovie(1, QStringLiteral("Love Story Beta"), QStringLiteral("1999"))});
+    const auto found = index.findMatch(QStringLiteral("beta love story"), QStringLiteral("1999"), false);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, QStringLiteral("Love Story Beta"));
+
+    // narrowing by year goes by record id: an id with an entry of that year stays
+    QList<Movie> many;
+    many.append(matchMovie(5000, QStringLiteral("Love Gamma Delta"), QStringLiteral("2005")));
+    for (int i = 0; i < 700; ++i)
+        many.append(matchMovie(i + 1, QStringLiteral("Love Story %1").arg(i), QStringLiteral("2005")));
+    many.append(matchMovie(5000, QStringLiteral("Delta Love Gamma Story"), QStringLiteral("1999")));
+    const auto big = CatalogMovieTitleMatchIndex::fromMovies(many);
+    const auto narrowed = big.findMatch(QStringLiteral("gamma delta love story"), QStringLiteral("1999"), false);
+    ASSERT_TRUE(narrowed);
+    EXPECT_EQ(narrowed->name, QStringLiteral("Delta Love Gamma Story"));
+}
