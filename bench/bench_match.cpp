@@ -1,5 +1,7 @@
 // Matching outside titles (trending lists, recommendations, credits) to the catalogue.
-// Aim: 10,000 outside titles matched against a 200,000-title index in under 0.5 s on one core.
+// Aim: 10,000 outside titles matched against a 200,000-title index in under 0.5 s on one core,
+// as callers that match many titles at once do it (no whole-catalogue fallback); the run with the
+// fallback scan is measured beside it.
 // Catalogue titles draw their words from a skewed vocabulary (a few words are very common), carry
 // provider prefixes and tags, and most have a year; a third of the queries name a catalogue title
 // exactly, a third a near form (other year, extra word, no year) and a third nothing in it.
