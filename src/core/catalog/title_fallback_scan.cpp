@@ -57,10 +57,10 @@ void TitleFallbackScan::buildWordIndex()
 void TitleFallbackScan::buildLengthIndex()
 {
     m_lengthIndex.emplace();
-    m_bigramMasks.resize(m_keys.size());
     for (int i = 0; i < m_keys.size(); ++i) {
-        (*m_lengthIndex)[int(m_keys[i].size())].append(i);
-        m_bigramMasks[i] = _bigramMask(m_keys[i]);
+        const int len = int(m_keys[i].size());
+        (*m_lengthIndex)[len].append(i);
+        m_bigramMasks[len].push_back(_bigramMask(m_keys[i]));
     }
 }
 
@@ -115,9 +115,11 @@ QList<int> TitleFallbackScan::candidatesFor(const QString &query)
             const auto it = m_lengthIndex->constFind(len);
             if (it == m_lengthIndex->cend())
                 continue;
-            for (int pos : *it) {
+            const std::vector<quint64> &masks = m_bigramMasks[len];
+            for (qsizetype j = 0; j < it->size(); ++j) {
+                const int pos = it->at(j);
                 // a text contained in another has no character pair the other lacks
-                const quint64 keyMask = m_bigramMasks[pos];
+                const quint64 keyMask = masks[size_t(j)];
                 const bool possible = len >= n ? (queryMask & ~keyMask) == 0 : (keyMask & ~queryMask) == 0;
                 if (possible && _contained(query, m_keys[pos]))
                     out.append(pos);

@@ -43,7 +43,8 @@ private:
     // Word hits of the running query, reset after each.
     std::vector<int> m_hits;
     std::optional<QHash<int, QList<int>>> m_lengthIndex;
-    std::vector<quint64> m_bigramMasks;
+    // Per length, the pair masks of the keys in _lengthIndex order.
+    QHash<int, std::vector<quint64>> m_bigramMasks;
 };
 
 }  // namespace tavoro
