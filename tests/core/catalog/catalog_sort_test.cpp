@@ -78,16 +78,18 @@ TEST_P(CatalogSortModes, ItemsWithoutKeyGoLastInInputOrder)
         {4, QStringLiteral("2024-03-01"), QStringLiteral("Zèbre"), 9.0},
         {5, QStringLiteral("1600000000"), QStringLiteral("  "), nan},
         {6, QStringLiteral("1700000000"), QStringLiteral("Alpha"), 7.5},
+        // only tags: the clean title is empty, so the whole title is the key
+        {7, std::nullopt, QStringLiteral("4K HDR"), std::nullopt},
     };
     EXPECT_EQ(idsOf(sortRows(rows, GetParam().mode)), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CatalogSortModes,
-    ::testing::Values(SortModeCase{"newest", CatalogSortMode::newest, {4, 2, 6, 5, 1, 3}},
-                      SortModeCase{"oldest", CatalogSortMode::oldest, {5, 2, 6, 4, 1, 3}},
-                      SortModeCase{"rating", CatalogSortMode::rating, {4, 2, 6, 1, 3, 5}},
-                      SortModeCase{"title", CatalogSortMode::title, {6, 2, 3, 4, 1, 5}}),
+    ::testing::Values(SortModeCase{"newest", CatalogSortMode::newest, {4, 2, 6, 5, 1, 3, 7}},
+                      SortModeCase{"oldest", CatalogSortMode::oldest, {5, 2, 6, 4, 1, 3, 7}},
+                      SortModeCase{"rating", CatalogSortMode::rating, {4, 2, 6, 1, 3, 5, 7}},
+                      SortModeCase{"title", CatalogSortMode::title, {7, 6, 2, 3, 4, 1, 5}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CatalogSort, WorkerAndCallingThreadGiveTheSameOrderAroundTheThreshold)
