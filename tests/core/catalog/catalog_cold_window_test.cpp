@@ -152,3 +152,40 @@ TEST(CatalogColdWindow, SettledWaitsForCloseThenForTheQuietGate)
     ASSERT_TRUE(cells.read(settledProbe).hasValue());
     EXPECT_TRUE(cells.read(settledProbe).value());
 }
+
+namespace {
+
+QList<bool> settledOutcomes;
+
+inline const auto settledRecorder = fw::FutureProvider<bool>(
+    [](fw::Ref &ref) -> QCoro::Task<bool> {
+        const bool settled = co_await awaitCatalogSettled(ref);
+        settledOutcomes.append(settled);
+        co_return settled;
+    },
+    {.name = "settledRecorder"});
+
+}  // namespace
+
+TEST(CatalogColdWindow, SettledGivesFalseToARebuiltCaller)
+{
+    ColdLogCapture quiet;
+    fw::ScopedFakeClock clock;
+    fw::ProviderContainer cells;
+    settledOutcomes.clear();
+    auto &window = cells.read(catalogColdWindowProvider.notifier());
+    window.open();
+    fw::Subscription sub = cells.listen(settledRecorder, [](const fw::AsyncValue<bool> &) {});
+    cells.invalidate(settledRecorder);
+    (void)cells.read(settledRecorder);
+    clock->advance(std::chrono::milliseconds(2000));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(settledOutcomes.isEmpty());
+    EXPECT_FALSE(settledOutcomes.first());
+    window.close();
+    for (int i = 0; i < 10 && settledOutcomes.size() < 2; ++i) {
+        clock->advance(std::chrono::milliseconds(1000));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(settledOutcomes, (QList<bool>{false, true}));
+}
