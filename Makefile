@@ -11,8 +11,13 @@ export CCACHE_MAXSIZE ?= 5G
 deps:
 	@scripts/install-deps
 
+# clang: g++ 12 destroys some temporaries inside co_await expressions twice.
+CC_BIN ?= clang-16
+CXX_BIN ?= clang++-16
+
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=$(CC_BIN) -DCMAKE_CXX_COMPILER=$(CXX_BIN)
 
 configure: deps $(BUILD_DIR)/build.ninja
 

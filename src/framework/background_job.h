@@ -54,7 +54,7 @@ constexpr bool jobTakesToken = std::is_invocable_v<Fn &, Input &&, const CancelT
 
 template<typename Fn, typename Input>
 struct JobResultOf {
-    using type = std::conditional_t<jobTakesToken<Fn, Input>,
+    using type = typename std::conditional_t<jobTakesToken<Fn, Input>,
                                     std::invoke_result<Fn &, Input &&, const CancelToken &>,
                                     std::invoke_result<Fn &, Input &&>>::type;
 };

@@ -194,7 +194,10 @@ class NotifierProvider : public detail::SingleProvider<detail::NotifierNode<N, v
 public:
     using Build = typename Base::Build;
     explicit NotifierProvider(CellOptions options = {}) : Base(detail::defaultNotifierFactory<N>(), options) {}
-    explicit NotifierProvider(Build factory, CellOptions options = {}) : Base(std::move(factory), options) {}
+    // A template, so a braced options list never tries to become a factory.
+    template<typename F>
+        requires std::is_constructible_v<Build, F>
+    explicit NotifierProvider(F factory, CellOptions options = {}) : Base(Build(std::move(factory)), options) {}
     auto notifier() const { return detail::NotifierOf<detail::SingleRef<NotifierProvider>>{{this}}; }
     // Uses an existing notifier object (one cell at a time).
     Override overrideWithNotifier(std::shared_ptr<N> notifier) const
@@ -211,7 +214,10 @@ class NotifierProviderFamily : public detail::FamilyProvider<detail::NotifierNod
 public:
     using Build = typename Base::Build;
     explicit NotifierProviderFamily(CellOptions options = {}) : Base(detail::defaultNotifierFactory<N>(), options) {}
-    explicit NotifierProviderFamily(Build factory, CellOptions options = {}) : Base(std::move(factory), options) {}
+    // A template, so a braced options list never tries to become a factory.
+    template<typename F>
+        requires std::is_constructible_v<Build, F>
+    explicit NotifierProviderFamily(F factory, CellOptions options = {}) : Base(Build(std::move(factory)), options) {}
 };
 
 // An asynchronous cell: its value is AsyncValue<T>, built by a task.
@@ -265,7 +271,10 @@ class AsyncNotifierProvider : public detail::SingleProvider<detail::AsyncNotifie
 public:
     using Build = typename Base::Build;
     explicit AsyncNotifierProvider(CellOptions options = {}) : Base(detail::defaultNotifierFactory<N>(), options) {}
-    explicit AsyncNotifierProvider(Build factory, CellOptions options = {}) : Base(std::move(factory), options) {}
+    // A template, so a braced options list never tries to become a factory.
+    template<typename F>
+        requires std::is_constructible_v<Build, F>
+    explicit AsyncNotifierProvider(F factory, CellOptions options = {}) : Base(Build(std::move(factory)), options) {}
     auto notifier() const { return detail::NotifierOf<detail::SingleRef<AsyncNotifierProvider>>{{this}}; }
     Override overrideWithNotifier(std::shared_ptr<N> notifier) const
     {
@@ -281,7 +290,10 @@ class AsyncNotifierProviderFamily
 public:
     using Build = typename Base::Build;
     explicit AsyncNotifierProviderFamily(CellOptions options = {}) : Base(detail::defaultNotifierFactory<N>(), options) {}
-    explicit AsyncNotifierProviderFamily(Build factory, CellOptions options = {}) : Base(std::move(factory), options) {}
+    // A template, so a braced options list never tries to become a factory.
+    template<typename F>
+        requires std::is_constructible_v<Build, F>
+    explicit AsyncNotifierProviderFamily(F factory, CellOptions options = {}) : Base(Build(std::move(factory)), options) {}
 };
 
 // Holds every cell of the application (or of one test).

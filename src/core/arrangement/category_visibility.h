@@ -16,30 +16,7 @@ namespace tavoro {
 // Texts of the non-null elements, trimmed; empty texts and repeats dropped, first kept.
 QStringList normalizeCategoryOrderIds(const QVariantList &values);
 
-// The listed categories first in list order, then all others in their given order.
-template<typename Category, typename IdOf>
-QList<Category> orderCategoriesByIds(const QList<Category> &categories, const QStringList &ids, IdOf idOf)
-{
-    if (categories.size() <= 1 || ids.isEmpty())
-        return categories;
-    QList<Category> listed;
-    QList<bool> taken(categories.size(), false);
-    for (const QString &id : ids) {
-        for (int i = 0; i < categories.size(); ++i) {
-            if (!taken[i] && idOf(categories[i]).trimmed() == id) {
-                listed.append(categories[i]);
-                taken[i] = true;
-                break;
-            }
-        }
-    }
-    if (listed.isEmpty())
-        return categories;
-    for (int i = 0; i < categories.size(); ++i)
-        if (!taken[i])
-            listed.append(categories[i]);
-    return listed;
-}
+// Applying an order to a category list: orderCategoriesByIds in core/catalog/category_order.h.
 
 // ---- storage
 QSet<QString> _readIdSet(const LocalStorage &storage, const QString &fullKey);

@@ -1,4 +1,5 @@
 #include "live_channel_arrangement.h"
+#include "arrangement_json.h"
 
 #include "core/prefs/preference_keys.h"
 
@@ -9,25 +10,6 @@
 namespace tavoro {
 
 namespace {
-
-// A JSON value's text form: strings as they are, whole numbers without a fraction.
-QString arrangementTextOf(const QJsonValue &v)
-{
-    switch (v.type()) {
-    case QJsonValue::String:
-        return v.toString();
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
-    }
-    case QJsonValue::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    default:
-        return QString();
-    }
-}
 
 std::optional<qint64> arrangementParseInt(const QJsonValue &v)
 {

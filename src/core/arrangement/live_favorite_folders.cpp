@@ -1,4 +1,5 @@
 #include "live_favorite_folders.h"
+#include "arrangement_json.h"
 
 #include "core/prefs/preference_keys.h"
 #include "framework/clock.h"
@@ -14,24 +15,6 @@ namespace tavoro {
 namespace {
 
 constexpr int kFavoriteFolderNameMax = 24;
-
-QString favoriteFoldersTextOf(const QJsonValue &v)
-{
-    switch (v.type()) {
-    case QJsonValue::String:
-        return v.toString();
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
-    }
-    case QJsonValue::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    default:
-        return QString();
-    }
-}
 
 bool favoriteFolderNamesClash(const QString &a, const QString &b)
 {
@@ -59,8 +42,8 @@ std::optional<LiveFavoriteFolder> LiveFavoriteFolder::fromJson(const QJsonValue 
         return std::nullopt;
     const QJsonObject o = value.toObject();
     LiveFavoriteFolder f;
-    f.id = (o.contains(QStringLiteral("id")) ? favoriteFoldersTextOf(o.value(QStringLiteral("id"))) : QString()).trimmed();
-    f.name = normalizeName(o.contains(QStringLiteral("name")) ? favoriteFoldersTextOf(o.value(QStringLiteral("name"))) : QString());
+    f.id = (o.contains(QStringLiteral("id")) ? arrangementTextOf(o.value(QStringLiteral("id"))) : QString()).trimmed();
+    f.name = normalizeName(o.contains(QStringLiteral("name")) ? arrangementTextOf(o.value(QStringLiteral("name"))) : QString());
     if (f.id.isEmpty() || f.name.isEmpty())
         return std::nullopt;
     return f;
@@ -134,7 +117,7 @@ LiveFavoriteFolders LiveFavoriteFolders::decode(const QString &text)
         for (auto it = items.begin(); it != items.end(); ++it) {
             bool ok = false;
             const qint64 stream = it.key().toLongLong(&ok);
-            const QString folder = favoriteFoldersTextOf(it.value()).trimmed();
+            const QString folder = arrangementTextOf(it.value()).trimmed();
             if (ok && stream > 0 && out.hasFolder(folder))
                 out.assignments.append({stream, folder});
         }

@@ -507,7 +507,7 @@ MovieIdentity movieIdentity(const Movie &movie)
     return id;
 }
 
-bool movieIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
+std::optional<bool> identitiesDecidedByKeys(const MovieIdentity &a, const MovieIdentity &b)
 {
     using namespace movieid;
     if (a.tmdbId && b.tmdbId)
@@ -526,6 +526,14 @@ bool movieIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
     }
     if (!criticalMovieOrdinalsCompatible(a, b) && !canIgnoreSoloTailOneOrdinal(a, b))
         return false;
+    return std::nullopt;
+}
+
+bool movieIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
+{
+    using namespace movieid;
+    if (const auto decided = identitiesDecidedByKeys(a, b))
+        return *decided;
     static const QStringList kNone;
     for (qsizetype i = 0; i < a.matchKeys.size(); ++i) {
         const QString &ka = a.matchKeys[i];

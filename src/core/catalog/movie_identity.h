@@ -33,6 +33,9 @@ struct MovieIdentity {
 
 MovieIdentity movieIdentity(const Movie &movie);
 // Symmetric in its arguments.
+// The steps films and series share: TMDB ids, years, equal keys, shared match keys and
+// incompatible ordinals decide; none when the kind's own rules must go on.
+std::optional<bool> identitiesDecidedByKeys(const MovieIdentity &a, const MovieIdentity &b);
 bool movieIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b);
 
 namespace movieid {

@@ -164,22 +164,8 @@ MovieIdentity seriesIdentity(const Series &series)
 bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
 {
     using namespace movieid;
-    if (a.tmdbId && b.tmdbId)
-        return *a.tmdbId == *b.tmdbId;
-    if (!movieYearsCompatible(a.year, b.year))
-        return false;
-    if (a.key.isEmpty() || b.key.isEmpty())
-        return false;
-    if (a.key == b.key)
-        return true;
-    if (!a.relaxedKey.isEmpty() && a.relaxedKey == b.relaxedKey)
-        return true;
-    for (const QString &k : a.matchKeys) {
-        if (b.matchKeys.contains(k))
-            return true;
-    }
-    if (!criticalMovieOrdinalsCompatible(a, b) && !canIgnoreSoloTailOneOrdinal(a, b))
-        return false;
+    if (const auto decided = identitiesDecidedByKeys(a, b))
+        return *decided;
     if (seriesgrouping::seriesFuzzyShortTokensVetoed(a.key, b.key))
         return false;
     for (const QString &ka : a.matchKeys) {

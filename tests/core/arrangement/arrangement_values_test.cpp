@@ -96,12 +96,8 @@ TEST(SectionLayout, DecodingCompletesOrderAndKeepsDefaultsHidden)
               QStringLiteral(R"({"order":["formula1","football","nba","cricket","nhl","nfl","ufc","tennis"],"hidden":[]})"));
 }
 
-TEST(CategoryOrder, IdsAreNormalisedAndListedCategoriesComeFirst)
+TEST(CategoryOrder, IdsAreTrimmedAndRepeatsAndEmptiesDropped)
 {
     EXPECT_EQ(normalizeCategoryOrderIds({QStringLiteral(" a "), QStringLiteral("a"), QString(), QStringLiteral("b"), QVariant()}),
               (QStringList{"a", "b"}));
-    const QStringList cats{"1", "2", "3", "4"};
-    auto id = [](const QString &c) { return c; };
-    EXPECT_EQ(orderCategoriesByIds(cats, {"3", "1"}, id), (QStringList{"3", "1", "2", "4"}));
-    EXPECT_EQ(orderCategoriesByIds(cats, {"9"}, id), cats);
 }
