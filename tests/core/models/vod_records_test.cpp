@@ -15,7 +15,7 @@ using namespace tavoro;
 
 namespace {
 
-QJsonObject obj(const char *json)
+QJsonObject vodJsonObject(const char *json)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
@@ -39,11 +39,11 @@ TEST(CatalogTitleMatchKey, OnlyTheExactArrayFormIsAccepted)
 
 TEST(Movie, BackdropOnlyFromNonEmptyList)
 {
-    EXPECT_EQ(Movie::fromJson(obj(R"({"backdrop_path":"https://x/b.jpg"})")).backdrop, std::nullopt);
-    EXPECT_EQ(Movie::fromJson(obj(R"({"backdrop_path":[]})")).backdrop, std::nullopt);
-    EXPECT_EQ(Movie::fromJson(obj(R"({"backdrop_path":[null,"b"]})")).backdrop, std::nullopt);
-    EXPECT_EQ(Movie::fromJson(obj(R"({"backdrop_path":["a","b"]})")).backdrop, QStringLiteral("a"));
-    EXPECT_EQ(MovieInfo::fromJson(obj(R"({"backdrop_path":" https://x/b.jpg "})")).backdrop,
+    EXPECT_EQ(Movie::fromJson(vodJsonObject(R"({"backdrop_path":"https://x/b.jpg"})")).backdrop, std::nullopt);
+    EXPECT_EQ(Movie::fromJson(vodJsonObject(R"({"backdrop_path":[]})")).backdrop, std::nullopt);
+    EXPECT_EQ(Movie::fromJson(vodJsonObject(R"({"backdrop_path":[null,"b"]})")).backdrop, std::nullopt);
+    EXPECT_EQ(Movie::fromJson(vodJsonObject(R"({"backdrop_path":["a","b"]})")).backdrop, QStringLiteral("a"));
+    EXPECT_EQ(MovieInfo::fromJson(vodJsonObject(R"({"backdrop_path":" https://x/b.jpg "})")).backdrop,
               QStringLiteral("https://x/b.jpg"));
 }
 
@@ -56,8 +56,8 @@ class ProviderTmdbId : public ::testing::TestWithParam<TmdbIdCase> {};
 
 TEST_P(ProviderTmdbId, FirstPositiveIdAtTopOrInInfo)
 {
-    EXPECT_EQ(Movie::fromJson(obj(GetParam().json)).tmdbId, GetParam().expected);
-    EXPECT_EQ(Series::fromJson(obj(GetParam().json)).tmdbId, GetParam().expected);
+    EXPECT_EQ(Movie::fromJson(vodJsonObject(GetParam().json)).tmdbId, GetParam().expected);
+    EXPECT_EQ(Series::fromJson(vodJsonObject(GetParam().json)).tmdbId, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ProviderTmdbId,
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ProviderTmdbId,
 
 TEST(Movie, ReadsProviderShapes)
 {
-    const Movie m = Movie::fromJson(obj(R"({"stream_id":"15","name":"Dune","rating":" 7.8 ","rating_5based":3.9,
+    const Movie m = Movie::fromJson(vodJsonObject(R"({"stream_id":"15","name":"Dune","rating":" 7.8 ","rating_5based":3.9,
         "added":1700000000,"category_id":4,"container_extension":"mkv","year":2021,"plot":null})"));
     EXPECT_EQ(m.streamId, 15);
     EXPECT_EQ(m.rating, 7.8);
@@ -80,7 +80,7 @@ TEST(Movie, ReadsProviderShapes)
     EXPECT_EQ(m.categoryId, QStringLiteral("4"));
     EXPECT_EQ(m.year, QStringLiteral("2021"));
     EXPECT_EQ(m.plot, std::nullopt);
-    EXPECT_EQ(Movie::fromJson(obj(R"({"rating":"N/A"})")).rating, std::nullopt);
+    EXPECT_EQ(Movie::fromJson(vodJsonObject(R"({"rating":"N/A"})")).rating, std::nullopt);
 }
 
 TEST(Movie, WrittenFormHasMatchFirstOnlyWhenSet)
@@ -106,14 +106,14 @@ TEST(Movie, WrittenFormHasMatchFirstOnlyWhenSet)
 
 TEST(Movie, ValuesOfWrongKindsGiveDefaults)
 {
-    const Movie m = Movie::fromJson(obj(R"({"_match":"heat","stream_id":{},"name":[],"stream_icon":{},"rating":[7],
+    const Movie m = Movie::fromJson(vodJsonObject(R"({"_match":"heat","stream_id":{},"name":[],"stream_icon":{},"rating":[7],
         "rating_5based":{},"added":[],"category_id":{},"container_extension":[],"genre":{},"plot":[],"cast":{},
         "director":[],"releaseDate":{},"year":[],"duration":{},"backdrop_path":{},"tmdb_id":[],"direct_url":{}})"));
     EXPECT_EQ(m, Movie());
-    const Series s = Series::fromJson(obj(R"({"_match":[1,"x"],"series_id":"x","name":{},"cover":[],"rating":{},
+    const Series s = Series::fromJson(vodJsonObject(R"({"_match":[1,"x"],"series_id":"x","name":{},"cover":[],"rating":{},
         "backdrop_path":"b","year":[],"last_modified":{}})"));
     EXPECT_EQ(s, Series());
-    EXPECT_EQ(Episode::fromJson(obj(R"({"id":{},"episode_num":"x","title":[],"info":[],"season":"two"})")), Episode());
+    EXPECT_EQ(Episode::fromJson(vodJsonObject(R"({"id":{},"episode_num":"x","title":[],"info":[],"season":"two"})")), Episode());
 }
 
 TEST(Movie, CopyWithYearDropsMatchKeyUnlessGiven)
@@ -134,7 +134,7 @@ TEST(Movie, CopyWithYearDropsMatchKeyUnlessGiven)
 TEST(Movie, DiscoveryFieldsReadOnlyTheLightSet)
 {
     const Movie m = Movie::discoveryFields(
-        obj(R"({"stream_id":5,"name":"X","plot":"p","genre":"Drama","backdrop_path":["b"],"tmdb_id":9})"));
+        vodJsonObject(R"({"stream_id":5,"name":"X","plot":"p","genre":"Drama","backdrop_path":["b"],"tmdb_id":9})"));
     EXPECT_EQ(m.streamId, 5);
     EXPECT_EQ(m.genre, QStringLiteral("Drama"));
     EXPECT_EQ(m.tmdbId, 9);
@@ -144,7 +144,7 @@ TEST(Movie, DiscoveryFieldsReadOnlyTheLightSet)
 
 TEST(Series, KeepsRatingAsTextAndRoundTrips)
 {
-    const Series s = Series::fromJson(obj(R"({"_match":[1,"dark",null],"series_id":"8","name":"Dark",
+    const Series s = Series::fromJson(vodJsonObject(R"({"_match":[1,"dark",null],"series_id":"8","name":"Dark",
         "rating":8.7,"cover":"c.jpg","backdrop_path":["b.jpg"],"tmdb_id":"0","last_modified":"1700"})"));
     EXPECT_EQ(s.rating, QStringLiteral("8.7"));
     EXPECT_EQ(s.tmdbId, std::nullopt);
@@ -159,7 +159,7 @@ TEST(Series, KeepsRatingAsTextAndRoundTrips)
 
 TEST(MovieInfo, CleansTextsAndPicksFirstImage)
 {
-    const MovieInfo i = MovieInfo::fromJson(obj(R"({"plot":" NULL ","cast":" A, B ","vote_average":"6.5",
+    const MovieInfo i = MovieInfo::fromJson(vodJsonObject(R"({"plot":" NULL ","cast":" A, B ","vote_average":"6.5",
         "movie_image":null,"cover_big":"  big.jpg ","releasedate":"2020-01-02","backdrop_path":["x.jpg"]})"));
     EXPECT_EQ(i.plot, std::nullopt);
     EXPECT_EQ(i.cast, QStringLiteral("A, B"));
@@ -171,15 +171,15 @@ TEST(MovieInfo, CleansTextsAndPicksFirstImage)
 
 TEST(Episode, IdPlotAndImageFallbacks)
 {
-    const Episode e = Episode::fromJson(obj(R"({"id":12.0,"episode_num":"3","title":"Pilot","plot":"  ",
+    const Episode e = Episode::fromJson(vodJsonObject(R"({"id":12.0,"episode_num":"3","title":"Pilot","plot":"  ",
         "info":{"overview":" From info ","duration":"00:45:00","cover":" ","still_path":"s.jpg"}})"));
     EXPECT_EQ(e.id, QStringLiteral("12"));
     EXPECT_EQ(e.episodeNum, 3);
     EXPECT_EQ(e.plot, QStringLiteral("From info"));
     EXPECT_EQ(e.duration, QStringLiteral("00:45:00"));
     EXPECT_EQ(e.image, QStringLiteral("s.jpg"));
-    EXPECT_EQ(Episode::fromJson(obj(R"({"title":"x"})")).id, QString());
-    EXPECT_EQ(Episode::fromJson(obj(R"({"stream_id":" 77 "})")).id, QStringLiteral("77"));
+    EXPECT_EQ(Episode::fromJson(vodJsonObject(R"({"title":"x"})")).id, QString());
+    EXPECT_EQ(Episode::fromJson(vodJsonObject(R"({"stream_id":" 77 "})")).id, QStringLiteral("77"));
 
     // what toJson writes under "image" is found again from the episode object
     const Episode back = Episode::fromJson(QJsonDocument::fromJson(e.toJsonText()).object());
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, EpisodeIdsMatch,
 TEST(SeriesInfo, SeasonsFromListOrKeyedObject)
 {
     const SeriesInfo fromList =
-        SeriesInfo::fromJson(obj(R"({"episodes":[[{"id":"1"}],[{"id":"2"},7]]})"), 44);
+        SeriesInfo::fromJson(vodJsonObject(R"({"episodes":[[{"id":"1"}],[{"id":"2"},7]]})"), 44);
     ASSERT_EQ(fromList.seasons.size(), 2);
     EXPECT_EQ(fromList.seasons[0].number, 0);
     EXPECT_EQ(fromList.seasons[1].number, 1);
@@ -220,7 +220,7 @@ TEST(SeriesInfo, SeasonsFromListOrKeyedObject)
     EXPECT_EQ(fromList.series.seriesId, 44);
 
     const SeriesInfo keyed = SeriesInfo::fromJson(
-        obj(R"({"info":{"name":"Dark","series_id":"9","backdrop_path":["b"]},
+        vodJsonObject(R"({"info":{"name":"Dark","series_id":"9","backdrop_path":["b"]},
                 "episodes":{"2":[{"id":"20"}],"1":{"a":{"id":"10"}},"extra":[{"id":"x"}],"3":"bad"}})"), 44);
     ASSERT_EQ(keyed.seasons.size(), 4);
     EXPECT_EQ(keyed.seasons[0].number, 0);
@@ -236,7 +236,7 @@ TEST(SeriesInfo, SeasonsFromListOrKeyedObject)
 TEST(SeriesInfo, FlatOrderSortsByNumberThenIdText)
 {
     const SeriesInfo info = SeriesInfo::fromJson(
-        obj(R"({"episodes":{"1":[{"id":"9","episode_num":2},{"id":"10","episode_num":2},{"id":"5","episode_num":1}],
+        vodJsonObject(R"({"episodes":{"1":[{"id":"9","episode_num":2},{"id":"10","episode_num":2},{"id":"5","episode_num":1}],
                             "2":[{"id":"30","episode_num":1}]}})"), 1);
     const auto flat = orderedEpisodesWithSeasonFlat(info);
     QStringList ids;

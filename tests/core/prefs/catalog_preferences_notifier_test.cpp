@@ -1,6 +1,7 @@
 #include "core/backend/tavoro_remote_sync_service.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/storage/box_store.h"
+#include "counting_pushes.h"
 #include "local_storage_fixture.h"
 
 using namespace tavoro;
@@ -8,15 +9,7 @@ using tavoro::testing::LocalStorageFixture;
 
 namespace {
 
-class CountingPushes : public TavoroRemoteSyncService {
-public:
-    QCoro::Task<> pushPreferencesForActiveProfile() override
-    {
-        ++pushes;
-        co_return;
-    }
-    int pushes{0};
-};
+using tavoro::testing::CountingPushes;
 
 class CatalogPreferencesCell : public LocalStorageFixture {
 protected:
