@@ -294,16 +294,26 @@ def distribute(lang_groups, text_cell):
 
 # ---------------------------------------------------------------- main extraction
 
+# Numbered section headings of the design document: "# <word> 3.102: Title".
+SECTION_HEADING = re.compile(r"^# \S+ (\d+\.\d+):")
+
+
+def section_number(line):
+    m = SECTION_HEADING.match(line)
+    return m.group(1) if m else None
+
+
 def extract(doc_path):
     with open(doc_path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    start = next(i for i, l in enumerate(lines) if l.startswith("# Part 3.102"))
-    end = next(i for i, l in enumerate(lines) if l.startswith("# Part 4."))
+    # the message tables run from section 3.102 up to the first section of area 4
+    start = next(i for i, l in enumerate(lines) if section_number(l) == "3.102")
+    end = next(i for i, l in enumerate(lines) if (section_number(l) or "").startswith("4."))
     part_of_line = {}
     part = None
     for i in range(start, end):
-        if lines[i].startswith("# Part "):
-            part = lines[i].split(":")[0][7:]
+        if section_number(lines[i]):
+            part = section_number(lines[i])
         part_of_line[i + 1] = part
     body = lines[:end]
     body = [l if i >= start else "" for i, l in enumerate(body)]
@@ -459,12 +469,12 @@ def placeholders(value):
 
 
 def part_placeholder_types(lines):
-    """'- {name}: ... whole number' lists under 'Placeholders used in this Part'."""
+    """'- {name}: ... whole number' lists under each section's placeholder list."""
     out = {}
     part = None
     for l in lines:
-        if l.startswith("# Part "):
-            part = l.split(":")[0][7:]
+        if section_number(l):
+            part = section_number(l)
         m = re.match(r"- \{([A-Za-z]+)\}: (.*)", l)
         if m and part:
             out.setdefault(part, {})[m.group(1)] = kind_in(m.group(2))
