@@ -16,19 +16,7 @@ const QString PlaylistRefreshState::kArchiveProfileId = QStringLiteral("__playli
 namespace {
 std::optional<qint64> refreshStateInt(const std::optional<BoxValue> &v)
 {
-    if (!v)
-        return std::nullopt;
-    if (auto i = v->toInt())
-        return i;
-    if (auto d = v->toNumber(); d && std::isfinite(*d))
-        return qint64(std::trunc(*d));
-    if (auto t = v->toText()) {
-        bool ok = false;
-        const qint64 n = t->trimmed().toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
+    return v ? v->toWholeNumber() : std::nullopt;
 }
 
 std::optional<QDateTime> refreshStateInstant(std::optional<qint64> ms)

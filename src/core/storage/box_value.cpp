@@ -1,5 +1,7 @@
 #include "box_value.h"
 
+#include <cmath>
+
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -66,6 +68,21 @@ std::optional<qint64> BoxValue::toInt() const
 {
     if (auto p = std::get_if<qint64>(&m_v))
         return *p;
+    return std::nullopt;
+}
+
+std::optional<qint64> BoxValue::toWholeNumber() const
+{
+    if (auto i = toInt())
+        return i;
+    if (auto d = toNumber(); d && std::isfinite(*d))
+        return qint64(std::trunc(*d));
+    if (auto t = toText()) {
+        bool ok = false;
+        const qint64 n = t->trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
     return std::nullopt;
 }
 

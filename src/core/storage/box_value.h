@@ -91,6 +91,9 @@ public:
     std::optional<bool> toBool() const;
     std::optional<QString> toText() const;
     std::optional<QByteArray> toBytes() const;
+    // Lenient whole number: an integer as it is, another finite number truncated, a text holding
+    // a decimal integer (white space around ignored); none otherwise.
+    std::optional<qint64> toWholeNumber() const;
     const std::vector<qint64> *intListValue() const;
     const std::vector<double> *doubleListValue() const;
     const std::vector<bool> *boolListValue() const;
