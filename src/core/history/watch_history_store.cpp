@@ -130,28 +130,28 @@ QCoro::Task<> WatchHistoryStore::addToHistory(QString type, qint64 id, QString n
 QCoro::Task<> WatchHistoryStore::updateProgress(QString type, qint64 id, double progress, qint64 lastPositionMs,
                                                 qint64 durationMs)
 {
-    if (historyIsLive(type))
-        co_return;
-    auto guard = co_await m_storage._historyLock().lock();
-    BoxFile *box = _historyBox();
-    const auto key = m_storage._scopedStoreKey(innerKey(type, id));
-    if (!box || !key)
-        co_return;
-    const auto stored = box->get(*key);
-    const BoxMap *existing = stored ? stored->mapValue() : nullptr;
-    if (!existing)
-        co_return;
-    BoxMap map = *existing;
-    historyvalues::setMember(map, historyfield::progress, progress);
-    historyvalues::setMember(map, historyfield::lastPositionMs, lastPositionMs);
-    if (durationMs > 0)
-        historyvalues::setMember(map, historyfield::durationMs, durationMs);
-    historyvalues::setMember(map, historyfield::timestamp, fw::Clock::instance().nowMs());
-    historyPutQuietly(*box, *key, map);
+    co_await patchExistingEntry(std::move(type), id, [=](BoxMap &map) {
+        historyvalues::setMember(map, historyfield::progress, progress);
+        historyvalues::setMember(map, historyfield::lastPositionMs, lastPositionMs);
+        if (durationMs > 0)
+            historyvalues::setMember(map, historyfield::durationMs, durationMs);
+        historyvalues::setMember(map, historyfield::timestamp, fw::Clock::instance().nowMs());
+    });
 }
 
 QCoro::Task<> WatchHistoryStore::patchHistoryMetadata(QString type, qint64 id, QString name,
                                                       std::optional<QString> poster, std::optional<QString> ext)
+{
+    co_await patchExistingEntry(std::move(type), id, [=](BoxMap &map) {
+        historyvalues::setMember(map, historyfield::name, name);
+        if (poster)
+            historyvalues::setMember(map, historyfield::poster, *poster);
+        if (ext)
+            historyvalues::setMember(map, historyfield::ext, *ext);
+    });
+}
+
+QCoro::Task<> WatchHistoryStore::patchExistingEntry(QString type, qint64 id, std::function<void(BoxMap &)> patch)
 {
     if (historyIsLive(type))
         co_return;
@@ -165,11 +165,7 @@ QCoro::Task<> WatchHistoryStore::patchHistoryMetadata(QString type, qint64 id, Q
     if (!existing)
         co_return;
     BoxMap map = *existing;
-    historyvalues::setMember(map, historyfield::name, name);
-    if (poster)
-        historyvalues::setMember(map, historyfield::poster, *poster);
-    if (ext)
-        historyvalues::setMember(map, historyfield::ext, *ext);
+    patch(map);
     historyPutQuietly(*box, *key, map);
 }
 

@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace tavoro {
@@ -66,6 +67,8 @@ public:
 
 private:
     QCoro::Task<> removeGroup(QString type, QString idField, QSet<qint64> ids);
+    // Changes an existing entry under the history lock; an absent entry stays absent.
+    QCoro::Task<> patchExistingEntry(QString type, qint64 id, std::function<void(BoxMap &)> patch);
     std::optional<QString> tombstoneKey(const std::optional<QString> &profileId) const;
 
     LocalStorage &m_storage;
