@@ -1,8 +1,12 @@
 // Reading stored arrangement JSON leniently.
 #pragma once
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+
+#include <optional>
 
 namespace tavoro {
 
@@ -24,6 +28,18 @@ inline QString arrangementTextOf(const QJsonValue &v)
     default:
         return QString();
     }
+}
+
+// The stored text as a JSON object; none for blank text, broken JSON or another kind.
+inline std::optional<QJsonObject> arrangementJsonObject(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
 }
 
 } // namespace tavoro

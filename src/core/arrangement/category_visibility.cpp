@@ -1,4 +1,5 @@
 #include "category_visibility.h"
+#include "arrangement_json.h"
 
 #include "core/prefs/preference_keys.h"
 #include "core/storage/local_storage_hidden_categories.h"
@@ -12,22 +13,12 @@ namespace tavoro {
 
 namespace {
 
+// As arrangementTextOf, but lists and objects keep their JSON text.
 QString categoryVisibilityTextOf(const QJsonValue &v)
 {
-    switch (v.type()) {
-    case QJsonValue::String:
-        return v.toString();
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
-    }
-    case QJsonValue::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    default:
+    if (v.isArray() || v.isObject() || v.isUndefined())
         return QString::fromUtf8(QJsonDocument::fromVariant(v.toVariant()).toJson(QJsonDocument::Compact));
-    }
+    return arrangementTextOf(v);
 }
 
 QString categoryVisibilityJsonList(const QStringList &ids)

@@ -137,13 +137,10 @@ QString LiveChannelArrangement::encode() const
 
 LiveChannelArrangement LiveChannelArrangement::decode(const QString &text)
 {
-    if (text.trimmed().isEmpty())
+    const auto parsed = arrangementJsonObject(text);
+    if (!parsed)
         return {};
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return {};
-    const QJsonObject o = doc.object();
+    const QJsonObject &o = *parsed;
     LiveChannelArrangement out;
     const QJsonValue hiddenValue = o.value(QStringLiteral("hidden"));
     if (!hiddenValue.isUndefined() && !hiddenValue.isNull() && !hiddenValue.isArray())

@@ -96,13 +96,10 @@ QString LiveFavoriteFolders::encode() const
 
 LiveFavoriteFolders LiveFavoriteFolders::decode(const QString &text)
 {
-    if (text.trimmed().isEmpty())
+    const auto parsed = arrangementJsonObject(text);
+    if (!parsed)
         return {};
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return {};
-    const QJsonObject o = doc.object();
+    const QJsonObject &o = *parsed;
     const QJsonValue fv = o.value(QStringLiteral("folders"));
     if (!fv.isUndefined() && !fv.isNull() && !fv.isArray())
         return {};
