@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import TavoroTV.Framework
+import TavoroTV.L10n
 
 Window {
     id: root
@@ -18,5 +19,8 @@ Window {
         anchors.fill: parent
         router: root.router
         focus: true
+        // Right-to-left languages mirror every view below.
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
     }
 }
