@@ -2,62 +2,43 @@
 
 #include "catalog_added_date.h"
 #include "text_utils.h"
+#include "title_draft_builder.h"
 
-#include <QHash>
+#include <span>
 
 namespace tavoro {
+
+namespace {
+
+using MovieMembers = std::span<const qsizetype>;
+
+// The year of the first member (in join order) that has one and shares the key of the first
+// member with this stream id; none when that key is empty.
+std::optional<QString> movieDraftKnownYear(const TitleIdentityTable &table, MovieMembers members,
+                                           const QList<Movie> &movies, qint64 streamId)
+{
+    for (const qsizetype m : members) {
+        if (movies[m].streamId != streamId)
+            continue;
+        const quint32 key = table.key(m);
+        if (!key)
+            return std::nullopt;
+        for (const qsizetype other : members) {
+            if (table.year(other) && table.key(other) == key)
+                return QString::number(table.year(other));
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 namespace moviegrouping {
 
 bool isBlankText(const std::optional<QString> &text)
 {
     return !text || textutil::trimmed(*text).isEmpty();
-}
-
-bool movieAddedContradictsGroupYear(const Draft &draft, const Movie &movie, const MovieIdentity &identity)
-{
-    std::optional<QString> refYear;
-    std::optional<QString> refAdded;
-    if (identity.year) {
-        refYear = identity.year;
-        refAdded = movie.added;
-    } else {
-        for (size_t i = 0; i < draft.identities.size(); ++i) {
-            if (draft.identities[i].year) {
-                refYear = draft.identities[i].year;
-                refAdded = draft.members[i]->added;
-                break;
-            }
-        }
-    }
-    if (!refYear)
-        return false;
-    if (catalogAddedPredatesYear(refAdded, refYear))
-        return false;
-    if (!identity.year && catalogAddedPredatesYear(movie.added, refYear))
-        return true;
-    for (size_t i = 0; i < draft.identities.size(); ++i) {
-        if (!draft.identities[i].year && catalogAddedPredatesYear(draft.members[i]->added, refYear))
-            return true;
-    }
-    return false;
-}
-
-std::optional<QString> draftKnownYear(const Draft &draft, qint64 streamId)
-{
-    for (size_t i = 0; i < draft.members.size(); ++i) {
-        if (draft.members[i]->streamId != streamId)
-            continue;
-        const QString &key = draft.identities[i].key;
-        if (key.isEmpty())
-            return std::nullopt;
-        for (const MovieIdentity &member : draft.identities) {
-            if (member.year && member.key == key)
-                return member.year;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, const std::optional<QString> &knownYear)
@@ -88,20 +69,41 @@ Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, con
 QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,
                                                          const CatalogProfilePreferences &prefs)
 {
-    const auto drafts = moviegrouping::buildTitleDrafts(
-        movies, &movieIdentity, &movieIdentitiesCompatible, &moviegrouping::movieAddedContradictsGroupYear);
+    TitleIdentityTable table(TitleIdentityTable::Kind::movie);
+    // normalizeVodTitle of each name, kept from the identity for the variant signals
+    std::vector<NormalizedTitle> titles(size_t(movies.size()));
+    std::vector<std::optional<qint64>> added(size_t(movies.size()));
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        table.addMovie(movies[i], &titles[size_t(i)]);
+        if (const auto at = catalogAddedAt(movies[i].added))
+            added[size_t(i)] = at->toSecsSinceEpoch();
+    }
+    const TitleDrafts drafts = buildTitleDrafts(table, &added);
 
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     QList<CanonicalCatalogGroup<Movie>> groups;
-    groups.reserve(qsizetype(drafts.size()));
-    for (const moviegrouping::Draft &draft : drafts) {
-        QList<Movie> variants = sortedVariants(
-            draft.memberList(), [](const Movie &m) { return m.streamId; }, prefs,
-            [](const Movie &m) {
-                return detectCatalogVariantSignals(m.name, CatalogSignalOptions::withExtension(m.containerExtension));
-            });
-        if (variants.isEmpty())
-            continue;
-        const auto knownYear = moviegrouping::draftKnownYear(draft, variants.front().streamId);
+    groups.reserve(drafts.count());
+    std::vector<catalogvariant::ScoredVariantKey> keys;
+    for (qsizetype d = 0; d < drafts.count(); ++d) {
+        const MovieMembers members(drafts.members.data() + drafts.starts[size_t(d)],
+                                   size_t(drafts.starts[size_t(d) + 1] - drafts.starts[size_t(d)]));
+        QList<Movie> variants;
+        variants.reserve(qsizetype(members.size()));
+        if (members.size() == 1) {
+            variants.append(movies[members.front()]);
+        } else {
+            keys.clear();
+            for (size_t j = 0; j < members.size(); ++j) {
+                const Movie &m = movies[members[j]];
+                const CatalogVariantSignals sig = catalogvariant::signalsFromNormalizedTitle(
+                    m.name, std::move(titles[size_t(members[j])]), m.containerExtension, false);
+                keys.push_back({qsizetype(j), catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
+                                sig.backupSource, m.streamId});
+            }
+            for (const qsizetype j : catalogvariant::sortScoredVariants(std::move(keys)))
+                variants.append(movies[members[size_t(j)]]);
+        }
+        const auto knownYear = movieDraftKnownYear(table, members, movies, variants.front().streamId);
         Movie representative = moviegrouping::movieWithBestArtwork(variants.front(), variants, knownYear);
         groups.append({std::move(representative), std::move(variants)});
     }

@@ -59,14 +59,7 @@ const MovieIdOrdinalWords &movieIdWordOrdinals()
 
 bool movieIdIsOrdinalSuffix(QStringView s)
 {
-    static const QStringList kSuffixes = {QStringLiteral("er"), QStringLiteral("ere"), QStringLiteral("ère"),
-                                          QStringLiteral("re"), QStringLiteral("eme"), QStringLiteral("ème"),
-                                          QStringLiteral("e")};
-    for (const QString &w : kSuffixes) {
-        if (s == w)
-            return true;
-    }
-    return false;
+    return s == u"er" || s == u"ere" || s == u"ère" || s == u"re" || s == u"eme" || s == u"ème" || s == u"e";
 }
 
 bool movieIdIsNumericSuffix(QStringView s)
@@ -163,37 +156,62 @@ bool movieYearsCompatible(const std::optional<QString> &a, const std::optional<Q
     return !ya || !yb || *ya == *yb;
 }
 
-std::optional<QString> ordinalValue(QStringView token)
+QStringView ordinalValueView(QStringView token)
 {
+    static const QString kNumbers[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                       QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                                       QStringLiteral("9"), QStringLiteral("10")};
     qsizetype digits = 0;
     while (digits < token.size() && movieIdIsAsciiDigit(token[digits]))
         ++digits;
     if (digits > 0) {
         if (digits <= 2 && movieIdIsNumericSuffix(token.sliced(digits)))
-            return token.first(digits).toString();
-        return std::nullopt;
+            return token.first(digits);
+        return {};
     }
     if (token.size() > 10)
-        return std::nullopt;
+        return {};
     const auto &words = movieIdWordOrdinals();
     const auto it = std::lower_bound(words.begin(), words.end(), token,
                                      [](const auto &w, QStringView t) { return QStringView(w.first) < t; });
     if (it != words.end() && QStringView(it->first) == token)
-        return QString::number(it->second);
-    return std::nullopt;
+        return kNumbers[it->second];
+    return {};
+}
+
+std::optional<QString> ordinalValue(QStringView token)
+{
+    const QStringView value = ordinalValueView(token);
+    if (value.isEmpty())
+        return std::nullopt;
+    return value.toString();
+}
+
+bool isOrdinalSuffixWord(QStringView token)
+{
+    return movieIdIsOrdinalSuffix(token);
+}
+
+QStringView ordinalMarkerView(QStringView token)
+{
+    if (token == u"part" || token == u"partie" || token == u"pt")
+        return u"part";
+    if (token == u"chapter" || token == u"chapitre")
+        return u"chapter";
+    if (token == u"episode" || token == u"ep")
+        return u"episode";
+    if (token == u"vol" || token == u"volume")
+        return u"volume";
+    return {};
 }
 
 std::optional<QString> canonicalOrdinalMarker(QStringView token)
 {
-    if (token == u"part" || token == u"partie" || token == u"pt")
-        return QStringLiteral("part");
-    if (token == u"chapter" || token == u"chapitre")
-        return QStringLiteral("chapter");
-    if (token == u"episode" || token == u"ep")
-        return QStringLiteral("episode");
-    if (token == u"vol" || token == u"volume")
-        return QStringLiteral("volume");
-    return std::nullopt;
+    const QStringView marker = ordinalMarkerView(token);
+    if (marker.isEmpty())
+        return std::nullopt;
+    return marker.toString();
 }
 
 std::optional<QString> nextOrdinalMarker(const QStringList &tokens, qsizetype i)

@@ -49,8 +49,15 @@ std::optional<QString> year4(const std::optional<QString> &text);
 bool movieYearsCompatible(const std::optional<QString> &a, const std::optional<QString> &b);
 
 std::optional<QString> ordinalValue(QStringView token);
+// The same value without building a text: a view into the token or a static number text; empty
+// for none.
+QStringView ordinalValueView(QStringView token);
+// "er", "ere", "ère", "re", "eme", "ème", "e".
+bool isOrdinalSuffixWord(QStringView token);
 // "part", "chapter", "episode", "volume" or none.
 std::optional<QString> canonicalOrdinalMarker(QStringView token);
+// The same as a static text; empty for none.
+QStringView ordinalMarkerView(QStringView token);
 std::optional<QString> nextOrdinalMarker(const QStringList &tokens, qsizetype i);
 QStringList criticalMovieOrdinals(QStringView key);
 bool criticalMovieOrdinalsCompatible(const MovieIdentity &a, const MovieIdentity &b);

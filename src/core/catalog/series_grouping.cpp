@@ -1,6 +1,7 @@
 #include "series_grouping.h"
 
 #include "movie_grouping.h"
+#include "title_draft_builder.h"
 #include "title_normalization.h"
 
 namespace tavoro {
@@ -47,11 +48,6 @@ void seriesAddUnique(QStringList &list, const QString &value)
 {
     if (!value.isEmpty() && !list.contains(value))
         list.append(value);
-}
-
-bool seriesNoVeto(const moviegrouping::TitleDraft<Series> &, const Series &, const MovieIdentity &)
-{
-    return false;
 }
 
 }  // namespace
@@ -180,16 +176,37 @@ bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
 QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &series,
                                                            const CatalogProfilePreferences &prefs)
 {
-    const auto drafts = moviegrouping::buildTitleDrafts(series, &seriesIdentity, &seriesIdentitiesCompatible,
-                                                        &seriesNoVeto);
+    TitleIdentityTable table(TitleIdentityTable::Kind::series);
+    // normalizeVodTitle of each name, kept from the identity for the variant signals
+    std::vector<NormalizedTitle> titles(size_t(series.size()));
+    for (qsizetype i = 0; i < series.size(); ++i)
+        table.addSeries(series[i], &titles[size_t(i)]);
+    const TitleDrafts drafts = buildTitleDrafts(table, nullptr);
+
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     QList<CanonicalCatalogGroup<Series>> groups;
-    groups.reserve(qsizetype(drafts.size()));
-    for (const auto &draft : drafts) {
-        QList<Series> variants = sortedVariants(
-            draft.memberList(), [](const Series &s) { return s.seriesId; }, prefs,
-            [](const Series &s) { return detectCatalogVariantSignals(s.name); });
-        if (variants.isEmpty())
-            continue;
+    groups.reserve(drafts.count());
+    std::vector<catalogvariant::ScoredVariantKey> keys;
+    for (qsizetype d = 0; d < drafts.count(); ++d) {
+        const qsizetype begin = drafts.starts[size_t(d)];
+        const qsizetype count = drafts.starts[size_t(d) + 1] - begin;
+        QList<Series> variants;
+        variants.reserve(count);
+        if (count == 1) {
+            variants.append(series[drafts.members[size_t(begin)]]);
+        } else {
+            keys.clear();
+            for (qsizetype j = 0; j < count; ++j) {
+                const qsizetype m = drafts.members[size_t(begin + j)];
+                const Series &s = series[m];
+                const CatalogVariantSignals sig = catalogvariant::signalsFromNormalizedTitle(
+                    s.name, std::move(titles[size_t(m)]), std::nullopt, false);
+                keys.push_back({j, catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
+                                sig.backupSource, s.seriesId});
+            }
+            for (const qsizetype j : catalogvariant::sortScoredVariants(std::move(keys)))
+                variants.append(series[drafts.members[size_t(begin + j)]]);
+        }
         Series representative = seriesgrouping::seriesWithBestArtwork(variants.front(), variants);
         groups.append({std::move(representative), std::move(variants)});
     }
