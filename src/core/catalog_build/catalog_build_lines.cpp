@@ -3,9 +3,9 @@
 #include "fuzzy_search.h"
 #include "json_write.h"
 #include "preferred_language_ranking.h"
+#include "record_json.h"
 #include "text_utils.h"
 
-#include <QJsonArray>
 
 namespace tavoro::catalogbuild {
 
@@ -13,14 +13,18 @@ namespace {
 
 constexpr qsizetype kMaxSiblingCategories = 8;
 
-QJsonValue buildLinesBackdrop(const std::optional<QString> &backdrop)
-{
-    return backdrop ? QJsonValue(QJsonArray{*backdrop}) : QJsonValue(QJsonValue::Null);
-}
-
 QString buildLinesVodSearchText(const QString &name)
 {
     return fuzzy::normalize(titleForCatalogSearch(name));
+}
+
+void buildLinesMatchKey(JsonObjectWriter &w, const std::optional<CatalogTitleMatchKey> &key)
+{
+    if (!key) {
+        w.nullField("_match");
+        return;
+    }
+    w.rawField("_match", [&key](QByteArray &out) { appendTitleMatchKeyJson(out, *key); });
 }
 
 template<typename V>
@@ -30,12 +34,18 @@ void buildLinesFieldIfPresent(JsonObjectWriter &w, const char *key, const std::o
         w.field(key, value);
 }
 
+void buildLinesSiblings(JsonObjectWriter &w, const std::optional<QStringList> &siblings)
+{
+    if (siblings)
+        w.textListField("sibling_category_ids", &*siblings);
+}
+
 }  // namespace
 
-QByteArray movieSearchIndexLine(const Movie &m)
+void appendMovieSearchIndexLine(QByteArray &out, const Movie &m)
 {
-    JsonObjectWriter w(256);
-    w.field("stream_id", m.streamId)
+    JsonObjectWriter(out)
+        .field("stream_id", m.streamId)
         .field("name", QStringView(m.name))
         .field("st", QStringView(buildLinesVodSearchText(m.name)))
         .field("stream_icon", m.streamIcon)
@@ -43,106 +53,100 @@ QByteArray movieSearchIndexLine(const Movie &m)
         .field("container_extension", m.containerExtension)
         .field("releaseDate", m.releaseDate)
         .field("year", m.year)
-        .field("backdrop_path", buildLinesBackdrop(m.backdrop))
+        .singleTextListField("backdrop_path", m.backdrop)
         .field("rating", m.rating)
         .field("tmdb_id", m.tmdbId)
-        .field("added", m.added);
-    return w.finish();
+        .field("added", m.added)
+        .close();
 }
 
-QByteArray seriesSearchIndexLine(const Series &s)
+void appendSeriesSearchIndexLine(QByteArray &out, const Series &s)
 {
-    JsonObjectWriter w(256);
-    w.field("series_id", s.seriesId)
+    JsonObjectWriter(out)
+        .field("series_id", s.seriesId)
         .field("name", QStringView(s.name))
         .field("st", QStringView(buildLinesVodSearchText(s.name)))
         .field("cover", s.cover)
         .field("category_id", s.categoryId)
         .field("releaseDate", s.releaseDate)
         .field("year", s.year)
-        .field("backdrop_path", buildLinesBackdrop(s.backdrop))
+        .singleTextListField("backdrop_path", s.backdrop)
         .field("rating", s.rating)
-        .field("tmdb_id", s.tmdbId);
-    return w.finish();
+        .field("tmdb_id", s.tmdbId)
+        .close();
 }
 
-QByteArray liveSearchIndexLine(const StreamItem &s)
+void appendLiveSearchIndexLine(QByteArray &out, const StreamItem &s)
 {
-    JsonObjectWriter w(192);
-    w.field("stream_id", s.streamId)
+    JsonObjectWriter(out)
+        .field("stream_id", s.streamId)
         .field("name", QStringView(s.name))
         .field("st", QStringView(fuzzy::normalize(s.name)))
         .field("stream_icon", s.streamIcon)
         .field("epg_channel_id", s.epgChannelId)
         .field("category_id", s.categoryId)
-        .field("current_program", s.currentProgram);
-    return w.finish();
+        .field("current_program", s.currentProgram)
+        .close();
 }
 
-QByteArray movieScoringLine(const Movie &m, const std::optional<QStringList> &siblings)
+void appendMovieScoringLine(QByteArray &out, const Movie &m, const std::optional<QStringList> &siblings)
 {
-    JsonObjectWriter w(192);
-    w.field("_match", m.titleMatchKey ? m.titleMatchKey->toJson() : QJsonValue(QJsonValue::Null))
-        .field("stream_id", m.streamId)
-        .field("name", QStringView(m.name));
+    JsonObjectWriter w(out);
+    buildLinesMatchKey(w, m.titleMatchKey);
+    w.field("stream_id", m.streamId).field("name", QStringView(m.name));
     buildLinesFieldIfPresent(w, "rating", m.rating);
     buildLinesFieldIfPresent(w, "rating_5based", m.rating5based);
     buildLinesFieldIfPresent(w, "added", m.added);
     buildLinesFieldIfPresent(w, "category_id", m.categoryId);
-    if (siblings)
-        w.field("sibling_category_ids", QJsonValue(QJsonArray::fromStringList(*siblings)));
+    buildLinesSiblings(w, siblings);
     buildLinesFieldIfPresent(w, "genre", m.genre);
     buildLinesFieldIfPresent(w, "releaseDate", m.releaseDate);
     buildLinesFieldIfPresent(w, "year", m.year);
     buildLinesFieldIfPresent(w, "tmdb_id", m.tmdbId);
-    return w.finish();
+    w.close();
 }
 
-QByteArray seriesScoringLine(const Series &s, const std::optional<QStringList> &siblings)
+void appendSeriesScoringLine(QByteArray &out, const Series &s, const std::optional<QStringList> &siblings)
 {
-    JsonObjectWriter w(192);
-    w.field("_match", s.titleMatchKey ? s.titleMatchKey->toJson() : QJsonValue(QJsonValue::Null))
-        .field("series_id", s.seriesId)
-        .field("name", QStringView(s.name));
+    JsonObjectWriter w(out);
+    buildLinesMatchKey(w, s.titleMatchKey);
+    w.field("series_id", s.seriesId).field("name", QStringView(s.name));
     buildLinesFieldIfPresent(w, "rating", s.rating);
     buildLinesFieldIfPresent(w, "category_id", s.categoryId);
-    if (siblings)
-        w.field("sibling_category_ids", QJsonValue(QJsonArray::fromStringList(*siblings)));
+    buildLinesSiblings(w, siblings);
     buildLinesFieldIfPresent(w, "genre", s.genre);
     buildLinesFieldIfPresent(w, "releaseDate", s.releaseDate);
     buildLinesFieldIfPresent(w, "year", s.year);
     buildLinesFieldIfPresent(w, "tmdb_id", s.tmdbId);
-    return w.finish();
+    w.close();
 }
 
-QByteArray movieVariantIndexLine(const CanonicalCatalogGroup<Movie> &group)
+void appendMovieVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Movie> &group)
 {
-    QByteArray out("{\"v\":[");
+    out += "{\"v\":[";
     for (qsizetype i = 0; i < group.variants.size(); ++i) {
         const Movie &m = group.variants[i];
         if (i > 0)
             out += ',';
-        JsonObjectWriter w(96);
-        w.field("id", m.streamId).field("n", QStringView(m.name)).field("x", m.containerExtension);
-        out += w.finish();
+        JsonObjectWriter(out)
+            .field("id", m.streamId)
+            .field("n", QStringView(m.name))
+            .field("x", m.containerExtension)
+            .close();
     }
     out += "]}";
-    return out;
 }
 
-QByteArray seriesVariantIndexLine(const CanonicalCatalogGroup<Series> &group)
+void appendSeriesVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Series> &group)
 {
-    QByteArray out("{\"v\":[");
+    out += "{\"v\":[";
     for (qsizetype i = 0; i < group.variants.size(); ++i) {
         const Series &s = group.variants[i];
         if (i > 0)
             out += ',';
-        JsonObjectWriter w(96);
-        w.field("id", s.seriesId).field("n", QStringView(s.name));
-        out += w.finish();
+        JsonObjectWriter(out).field("id", s.seriesId).field("n", QStringView(s.name)).close();
     }
     out += "]}";
-    return out;
 }
 
 std::optional<QStringList> siblingCategoryIds(const QList<std::optional<QString>> &memberCategoryIds,
@@ -152,7 +156,8 @@ std::optional<QStringList> siblingCategoryIds(const QList<std::optional<QString>
     for (const auto &raw : memberCategoryIds) {
         if (!raw)
             continue;
-        const QString id = textutil::trimmedString(*raw);
+        const QStringView trimmed = textutil::trimmed(*raw);
+        const QString id = trimmed.size() == raw->size() ? *raw : trimmed.toString();
         if (id.isEmpty() || (primaryCategoryId && id == *primaryCategoryId) || out.contains(id))
             continue;
         out.append(id);

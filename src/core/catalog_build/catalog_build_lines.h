@@ -16,15 +16,16 @@
 
 namespace tavoro::catalogbuild {
 
-QByteArray movieSearchIndexLine(const Movie &movie);
-QByteArray seriesSearchIndexLine(const Series &series);
-QByteArray liveSearchIndexLine(const StreamItem &stream);
+// Each adds one line, without its line feed, to the end of out.
+void appendMovieSearchIndexLine(QByteArray &out, const Movie &movie);
+void appendSeriesSearchIndexLine(QByteArray &out, const Series &series);
+void appendLiveSearchIndexLine(QByteArray &out, const StreamItem &stream);
 
-QByteArray movieScoringLine(const Movie &movie, const std::optional<QStringList> &siblings);
-QByteArray seriesScoringLine(const Series &series, const std::optional<QStringList> &siblings);
+void appendMovieScoringLine(QByteArray &out, const Movie &movie, const std::optional<QStringList> &siblings);
+void appendSeriesScoringLine(QByteArray &out, const Series &series, const std::optional<QStringList> &siblings);
 
-QByteArray movieVariantIndexLine(const CanonicalCatalogGroup<Movie> &group);
-QByteArray seriesVariantIndexLine(const CanonicalCatalogGroup<Series> &group);
+void appendMovieVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Movie> &group);
+void appendSeriesVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Series> &group);
 
 // The other categories a film is listed in: at most 8, in member order; none when there are none.
 std::optional<QStringList> siblingCategoryIds(const QList<std::optional<QString>> &memberCategoryIds,

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 
 #include <cerrno>
+#include <future>
 #include <unistd.h>
 
 namespace tavoro {
@@ -26,21 +27,26 @@ namespace tavoro {
 namespace {
 
 constexpr int kPipelineLinesPerBlock = 256;
+constexpr qsizetype kPipelineBlockReserve = 256 * 1024;
 const QString kPipelineSignatureVersion = QStringLiteral("catalog-build-1");
 
-// A derived file's draft beside its target, handed to the file in blocks of 256 lines.
+// A derived file's draft beside its target. Lines are built in one reused buffer that is
+// handed to the file after every 256 lines.
 class PipelineDraftFile {
 public:
     explicit PipelineDraftFile(const QString &target) : m_file(target + QStringLiteral(".tmp"))
     {
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw FileSystemError(QStringLiteral("cannot open ") + m_file.fileName(), errno);
+        m_buffer.reserve(kPipelineBlockReserve);
     }
 
-    void add(const QByteArray &line)
+    // The next line goes onto the end of this buffer, then endLine().
+    QByteArray &line() { return m_buffer; }
+
+    void endLine()
     {
-        m_buffer += line;
         m_buffer += '\n';
         if (++m_pending == kPipelineLinesPerBlock)
             flushBlock();
@@ -49,7 +55,7 @@ public:
     void finish()
     {
         flushBlock();
-        if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+        if (::fsync(m_file.handle()) != 0)
             throw FileSystemError(QStringLiteral("cannot flush ") + m_file.fileName(), errno);
         m_file.close();
     }
@@ -59,7 +65,7 @@ private:
     {
         if (!m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
             throw FileSystemError(QStringLiteral("cannot write ") + m_file.fileName(), errno);
-        m_buffer.clear();
+        m_buffer.resize(0);  // keeps the allocation for the next block
         m_pending = 0;
     }
 
@@ -71,6 +77,8 @@ private:
 struct PipelineDerivedFile {
     QString target;
     std::function<void(PipelineDraftFile &)> fill;
+    // Drafted on a second thread while the others are drafted on this one.
+    bool aside{false};
 };
 
 void pipelineWriteSmallFile(const QString &path, const QJsonObject &object)
@@ -97,13 +105,30 @@ void pipelineStop(const CanonicalBuildArgs &args, const QString &step)
         args.stopPoint(step);
 }
 
-// Drafts, then the journal that commits the set, then the renames, then the build record.
+void pipelineDraft(const PipelineDerivedFile &file)
+{
+    PipelineDraftFile draft(file.target);
+    file.fill(draft);
+    draft.finish();
+}
+
+// Drafts (the heavy one beside the others), then the journal that commits the set, then the
+// renames, then the build record.
 void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<PipelineDerivedFile> &files, int count)
 {
-    for (const PipelineDerivedFile &file : files) {
-        PipelineDraftFile draft(file.target);
-        file.fill(draft);
-        draft.finish();
+    {
+        // a future of std::async waits for its thread when destroyed, also when a draft here throws
+        std::vector<std::future<void>> aside;
+        for (const PipelineDerivedFile &file : files) {
+            if (file.aside)
+                aside.push_back(std::async(std::launch::async, [&file] { pipelineDraft(file); }));
+        }
+        for (const PipelineDerivedFile &file : files) {
+            if (!file.aside)
+                pipelineDraft(file);
+        }
+        for (std::future<void> &f : aside)
+            f.get();
     }
     pipelineStop(args, QStringLiteral("drafts"));
 
@@ -128,29 +153,31 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
 {
     const QSet<QString> hidden(args.hiddenCategoryIds.begin(), args.hiddenCategoryIds.end());
     QList<T> kept;
-    readCatalogJsonlBatches(args.rawFilePath, [&](QList<QJsonObject> batch) {
-        for (const QJsonObject &json : std::as_const(batch)) {
-            T record = T::fromJson(json);
-            if (record.categoryId && hidden.contains(*record.categoryId))
-                continue;
-            if (!accept(record))
-                continue;
-            kept.append(std::move(record));
-        }
-        return true;
+    readCatalogJsonlRecords<T>(args.rawFilePath, [&](T &&record) {
+        if (record.categoryId && hidden.contains(*record.categoryId))
+            return;
+        if (!accept(record))
+            return;
+        kept.append(std::move(record));
     });
     return kept;
 }
 
+// The sibling categories of each group, with one reused list of member categories.
 template<typename T>
-QList<std::optional<QString>> pipelineMemberCategories(const CanonicalCatalogGroup<T> &group)
-{
-    QList<std::optional<QString>> out;
-    out.reserve(group.variants.size());
-    for (const T &member : group.variants)
-        out.append(member.categoryId);
-    return out;
-}
+class PipelineSiblings {
+public:
+    std::optional<QStringList> of(const CanonicalCatalogGroup<T> &group, const std::optional<QString> &primary)
+    {
+        m_members.clear();
+        for (const T &member : group.variants)
+            m_members.append(member.categoryId);
+        return catalogbuild::siblingCategoryIds(m_members, primary);
+    }
+
+private:
+    QList<std::optional<QString>> m_members;
+};
 
 QStringList pipelineJournalFiles(const QJsonObject &journal)
 {
@@ -185,27 +212,36 @@ int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
 
     std::vector<PipelineDerivedFile> files;
     files.push_back({args.canonicalFilePath, [&](PipelineDraftFile &f) {
-                         for (const Movie &m : canonical)
-                             f.add(m.toJsonText());
+                         for (const Movie &m : canonical) {
+                             m.appendJsonText(f.line());
+                             f.endLine();
+                         }
                      }});
-    files.push_back({args.searchIndexFilePath, [&](PipelineDraftFile &f) {
-                         for (const Movie &m : canonical)
-                             f.add(catalogbuild::movieSearchIndexLine(m));
-                     }});
+    files.push_back({args.searchIndexFilePath,
+                     [&](PipelineDraftFile &f) {
+                         for (const Movie &m : canonical) {
+                             catalogbuild::appendMovieSearchIndexLine(f.line(), m);
+                             f.endLine();
+                         }
+                     },
+                     true});
     if (args.scoringIndexFilePath) {
         files.push_back({*args.scoringIndexFilePath, [&](PipelineDraftFile &f) {
+                             PipelineSiblings<Movie> siblings;
                              for (qsizetype i = 0; i < canonical.size(); ++i) {
-                                 const auto siblings = catalogbuild::siblingCategoryIds(
-                                     pipelineMemberCategories(groups[i]), canonical[i].categoryId);
-                                 f.add(catalogbuild::movieScoringLine(canonical[i], siblings));
+                                 catalogbuild::appendMovieScoringLine(f.line(), canonical[i],
+                                                                      siblings.of(groups[i], canonical[i].categoryId));
+                                 f.endLine();
                              }
                          }});
     }
     if (args.variantIndexFilePath) {
         files.push_back({*args.variantIndexFilePath, [&](PipelineDraftFile &f) {
                              for (const auto &group : groups) {
-                                 if (group.variants.size() >= 2)
-                                     f.add(catalogbuild::movieVariantIndexLine(group));
+                                 if (group.variants.size() < 2)
+                                     continue;
+                                 catalogbuild::appendMovieVariantIndexLine(f.line(), group);
+                                 f.endLine();
                              }
                          }});
     }
@@ -234,27 +270,36 @@ int runCanonicalSeriesBuild(const CanonicalBuildArgs &args)
 
     std::vector<PipelineDerivedFile> files;
     files.push_back({args.canonicalFilePath, [&](PipelineDraftFile &f) {
-                         for (const Series &s : canonical)
-                             f.add(s.toJsonText());
+                         for (const Series &s : canonical) {
+                             s.appendJsonText(f.line());
+                             f.endLine();
+                         }
                      }});
-    files.push_back({args.searchIndexFilePath, [&](PipelineDraftFile &f) {
-                         for (const Series &s : canonical)
-                             f.add(catalogbuild::seriesSearchIndexLine(s));
-                     }});
+    files.push_back({args.searchIndexFilePath,
+                     [&](PipelineDraftFile &f) {
+                         for (const Series &s : canonical) {
+                             catalogbuild::appendSeriesSearchIndexLine(f.line(), s);
+                             f.endLine();
+                         }
+                     },
+                     true});
     if (args.scoringIndexFilePath) {
         files.push_back({*args.scoringIndexFilePath, [&](PipelineDraftFile &f) {
+                             PipelineSiblings<Series> siblings;
                              for (qsizetype i = 0; i < canonical.size(); ++i) {
-                                 const auto siblings = catalogbuild::siblingCategoryIds(
-                                     pipelineMemberCategories(groups[i]), canonical[i].categoryId);
-                                 f.add(catalogbuild::seriesScoringLine(canonical[i], siblings));
+                                 catalogbuild::appendSeriesScoringLine(f.line(), canonical[i],
+                                                                       siblings.of(groups[i], canonical[i].categoryId));
+                                 f.endLine();
                              }
                          }});
     }
     if (args.variantIndexFilePath) {
         files.push_back({*args.variantIndexFilePath, [&](PipelineDraftFile &f) {
                              for (const auto &group : groups) {
-                                 if (group.variants.size() >= 2)
-                                     f.add(catalogbuild::seriesVariantIndexLine(group));
+                                 if (group.variants.size() < 2)
+                                     continue;
+                                 catalogbuild::appendSeriesVariantIndexLine(f.line(), group);
+                                 f.endLine();
                              }
                          }});
     }
@@ -269,13 +314,19 @@ int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
     const QList<StreamItem> canonical = canonicalLiveStreams(kept, prefs);
     std::vector<PipelineDerivedFile> files;
     files.push_back({args.canonicalFilePath, [&](PipelineDraftFile &f) {
-                         for (const StreamItem &s : canonical)
-                             f.add(s.toJsonText());
+                         for (const StreamItem &s : canonical) {
+                             s.appendJsonText(f.line());
+                             f.endLine();
+                         }
                      }});
-    files.push_back({args.searchIndexFilePath, [&](PipelineDraftFile &f) {
-                         for (const StreamItem &s : canonical)
-                             f.add(catalogbuild::liveSearchIndexLine(s));
-                     }});
+    files.push_back({args.searchIndexFilePath,
+                     [&](PipelineDraftFile &f) {
+                         for (const StreamItem &s : canonical) {
+                             catalogbuild::appendLiveSearchIndexLine(f.line(), s);
+                             f.endLine();
+                         }
+                     },
+                     true});
     pipelinePublishSet(args, files, int(canonical.size()));
     return int(canonical.size());
 }

@@ -16,6 +16,7 @@ namespace tavoro {
 
 namespace {
 constexpr qint64 kCatalogReadChunk = 64 * 1024;
+constexpr qint64 kCatalogReadBlock = 1024 * 1024;
 
 QFile &catalogReaderOpen(QFile &file, const QString &path)
 {
@@ -197,14 +198,15 @@ QStringList readCatalogJsonlLines(const QString &path)
     return lines;
 }
 
-void _forEachJsonlLine(const QString &path, const CatalogJsonlLineCutter::Visit &visit)
+namespace {
+void catalogReaderForEachLine(const QString &path, const CatalogJsonlLineCutter::Visit &visit, qint64 chunkSize)
 {
     QFile file;
     catalogReaderOpen(file, path);
     CatalogJsonlLineCutter cutter(visit);
-    QByteArray chunk(kCatalogReadChunk, Qt::Uninitialized);
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = file.read(chunk.data(), kCatalogReadChunk);
+        const qint64 n = file.read(chunk.data(), chunkSize);
         if (n < 0)
             throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), EIO);
         if (n == 0)
@@ -213,6 +215,17 @@ void _forEachJsonlLine(const QString &path, const CatalogJsonlLineCutter::Visit 
             return;
     }
     cutter.close();
+}
+} // namespace
+
+void _forEachJsonlLine(const QString &path, const CatalogJsonlLineCutter::Visit &visit)
+{
+    catalogReaderForEachLine(path, visit, kCatalogReadChunk);
+}
+
+void _forEachJsonlLineInBlocks(const QString &path, const CatalogJsonlLineCutter::Visit &visit)
+{
+    catalogReaderForEachLine(path, visit, kCatalogReadBlock);
 }
 
 void readCatalogJsonlBatches(const QString &path, const CatalogBatchSink &onBatch)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -76,12 +77,31 @@ std::optional<QJsonObject> decodeCatalogJsonlLine(QStringView line);
 
 // Visits the file's lines; a missing file throws FileSystemError.
 void _forEachJsonlLine(const QString &path, const CatalogJsonlLineCutter::Visit &visit);
+// The same, read in blocks of about a megabyte for a pass over the whole file.
+void _forEachJsonlLineInBlocks(const QString &path, const CatalogJsonlLineCutter::Visit &visit);
 
 // Non-empty batches of records in file order, one per chunk read; onBatch returns false to
 // stop. A missing file gives no batch; a bad line throws after the earlier batches.
 using CatalogBatchSink = std::function<bool(QList<QJsonObject> batch)>;
 void readCatalogJsonlBatches(const QString &path, const CatalogBatchSink &onBatch);
 QList<QJsonObject> readCatalogJsonl(const QString &path);
+// The file's records in order, as readCatalogJsonlBatches reads them, each given to
+// onRecord(T&&). A line is read straight into the record when T::fromJsonLine takes it on, and
+// through QJsonDocument and T::fromJson otherwise.
+template<typename T, typename Sink>
+void readCatalogJsonlRecords(const QString &path, Sink &&onRecord)
+{
+    if (!QFile::exists(path))
+        return;
+    _forEachJsonlLineInBlocks(path, [&onRecord](const char *bytes, qsizetype start, qsizetype end, qint64) {
+        if (std::optional<T> record = T::fromJsonLine(QByteArrayView(bytes + start, end - start)))
+            onRecord(std::move(*record));
+        else if (const std::optional<QJsonObject> json = _decodeJsonlLineBytes(bytes, start, end))
+            onRecord(T::fromJson(*json));
+        return false;
+    });
+}
+
 // The scoring file when scoringPath is set and exists, else the canonical file.
 void readCatalogScoringJsonlBatches(const QString &canonicalPath, const QString &scoringPath,
                                     const CatalogBatchSink &onBatch);

@@ -6,11 +6,19 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <charconv>
 #include <cmath>
 
 namespace tavoro {
 
 namespace {
+
+void appendJsonInteger(QByteArray &out, qint64 value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr - digits);
+}
 
 void appendJsonDouble(QByteArray &out, double d)
 {
@@ -19,7 +27,7 @@ void appendJsonDouble(QByteArray &out, double d)
         return;
     }
     if (d == std::trunc(d) && std::fabs(d) < 9.007199254740992e15) {
-        out += QByteArray::number(static_cast<qint64>(d));
+        appendJsonInteger(out, static_cast<qint64>(d));
         return;
     }
     out += jsNumberText(d).toLatin1();
@@ -30,52 +38,62 @@ void appendJsonDouble(QByteArray &out, double d)
 void appendJsonString(QByteArray &out, QStringView s)
 {
     static const char kHex[] = "0123456789abcdef";
-    out += '"';
     const qsizetype n = s.size();
+    const qsizetype before = out.size();
+    // room for the worst case: every unit written as \u00XX
+    out.resize(before + 6 * n + 2);
+    char *const start = out.data();
+    char *o = start + before;
+    *o++ = '"';
+    const char16_t *u = s.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
+        const char16_t c = u[i];
         if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *o++ = char(c);
+                continue;
+            }
+            *o++ = '\\';
             switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"': *o++ = '"'; break;
+            case '\\': *o++ = '\\'; break;
+            case '\b': *o++ = 'b'; break;
+            case '\f': *o++ = 'f'; break;
+            case '\n': *o++ = 'n'; break;
+            case '\r': *o++ = 'r'; break;
+            case '\t': *o++ = 't'; break;
             default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
-                } else {
-                    out += char(c);
-                }
+                *o++ = 'u';
+                *o++ = '0';
+                *o++ = '0';
+                *o++ = kHex[c >> 4];
+                *o++ = kHex[c & 15];
             }
             continue;
         }
         char32_t cp = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
-            cp = QChar::surrogateToUcs4(c, s[i + 1].unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            cp = QChar::surrogateToUcs4(c, u[i + 1]);
             ++i;
         } else if (QChar::isSurrogate(c)) {
             cp = 0xFFFD;  // a lone half cannot be written as UTF-8
         }
         if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
+            *o++ = char(0xC0 | (cp >> 6));
+            *o++ = char(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
+            *o++ = char(0xE0 | (cp >> 12));
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = char(0x80 | (cp & 0x3F));
         } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
+            *o++ = char(0xF0 | (cp >> 18));
+            *o++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = char(0x80 | (cp & 0x3F));
         }
     }
-    out += '"';
+    *o++ = '"';
+    out.resize(o - start);
 }
 
 namespace {
@@ -84,7 +102,7 @@ void appendJsonNumber(QByteArray &out, const QJsonValue &v)
 {
     const QVariant var = v.toVariant();
     if (var.typeId() == QMetaType::LongLong) {
-        out += QByteArray::number(var.toLongLong());
+        appendJsonInteger(out, var.toLongLong());
         return;
     }
     appendJsonDouble(out, v.toDouble());
@@ -156,26 +174,32 @@ QByteArray writeJsonOrdered(const QJsonObject &object, const QStringList &keyOrd
     return out;
 }
 
-JsonObjectWriter::JsonObjectWriter(qsizetype reserve)
+JsonObjectWriter::JsonObjectWriter(qsizetype reserve) : m_out(&m_own)
 {
-    m_out.reserve(reserve);
-    m_out += '{';
+    m_own.reserve(reserve);
+    m_own += '{';
+}
+
+JsonObjectWriter::JsonObjectWriter(QByteArray &target) : m_out(&target)
+{
+    target += '{';
 }
 
 void JsonObjectWriter::key(const char *key)
 {
+    QByteArray &out = *m_out;
     if (!m_first)
-        m_out += ',';
+        out += ',';
     m_first = false;
-    m_out += '"';
-    m_out += key;  // keys are our own ASCII names
-    m_out += "\":";
+    out += '"';
+    out += key;  // keys are our own ASCII names
+    out += "\":";
 }
 
 JsonObjectWriter &JsonObjectWriter::field(const char *k, QStringView value)
 {
     key(k);
-    appendJsonString(m_out, value);
+    appendJsonString(*m_out, value);
     return *this;
 }
 
@@ -189,7 +213,7 @@ JsonObjectWriter &JsonObjectWriter::field(const char *k, const std::optional<QSt
 JsonObjectWriter &JsonObjectWriter::field(const char *k, qint64 value)
 {
     key(k);
-    m_out += QByteArray::number(value);
+    appendJsonInteger(*m_out, value);
     return *this;
 }
 
@@ -204,30 +228,62 @@ JsonObjectWriter &JsonObjectWriter::field(const char *k, const std::optional<dou
 {
     key(k);
     if (value)
-        appendJsonDouble(m_out, *value);
+        appendJsonDouble(*m_out, *value);
     else
-        m_out += "null";
+        *m_out += "null";
     return *this;
 }
 
 JsonObjectWriter &JsonObjectWriter::field(const char *k, const QJsonValue &value)
 {
     key(k);
-    appendJsonValue(m_out, value);
+    appendJsonValue(*m_out, value);
     return *this;
 }
 
 JsonObjectWriter &JsonObjectWriter::nullField(const char *k)
 {
     key(k);
-    m_out += "null";
+    *m_out += "null";
+    return *this;
+}
+
+JsonObjectWriter &JsonObjectWriter::textListField(const char *k, const QStringList *values)
+{
+    if (!values)
+        return nullField(k);
+    key(k);
+    QByteArray &out = *m_out;
+    out += '[';
+    for (qsizetype i = 0; i < values->size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendJsonString(out, values->at(i));
+    }
+    out += ']';
+    return *this;
+}
+
+JsonObjectWriter &JsonObjectWriter::singleTextListField(const char *k, const std::optional<QString> &value)
+{
+    if (!value)
+        return nullField(k);
+    key(k);
+    *m_out += '[';
+    appendJsonString(*m_out, *value);
+    *m_out += ']';
     return *this;
 }
 
 QByteArray JsonObjectWriter::finish()
 {
-    m_out += '}';
-    return std::move(m_out);
+    close();
+    return std::move(m_own);
+}
+
+void JsonObjectWriter::close()
+{
+    *m_out += '}';
 }
 
 }  // namespace tavoro

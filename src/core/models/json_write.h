@@ -16,10 +16,14 @@ namespace tavoro {
 void appendJsonValue(QByteArray &out, const QJsonValue &v);
 void appendJsonString(QByteArray &out, QStringView s);
 
-// Writes one object's members straight from record fields, in call order.
+// Writes one object's members straight from record fields, in call order, either into its own
+// buffer (finish() gives it) or onto the end of a caller's buffer (close() ends the object there).
 class JsonObjectWriter {
 public:
     explicit JsonObjectWriter(qsizetype reserve = 256);
+    explicit JsonObjectWriter(QByteArray &target);
+    JsonObjectWriter(const JsonObjectWriter &) = delete;
+    JsonObjectWriter &operator=(const JsonObjectWriter &) = delete;
 
     JsonObjectWriter &field(const char *key, QStringView value);
     JsonObjectWriter &field(const char *key, const std::optional<QString> &value);
@@ -28,13 +32,27 @@ public:
     JsonObjectWriter &field(const char *key, const std::optional<double> &value);
     JsonObjectWriter &field(const char *key, const QJsonValue &value);
     JsonObjectWriter &nullField(const char *key);
+    // A list of texts, or null when there is none.
+    JsonObjectWriter &textListField(const char *key, const QStringList *values);
+    // [text], or null when there is none.
+    JsonObjectWriter &singleTextListField(const char *key, const std::optional<QString> &value);
+    // The value written by appendValue(buffer).
+    template<typename AppendValue>
+    JsonObjectWriter &rawField(const char *k, AppendValue &&appendValue)
+    {
+        key(k);
+        appendValue(*m_out);
+        return *this;
+    }
 
     QByteArray finish();
+    void close();
 
 private:
     void key(const char *key);
 
-    QByteArray m_out;
+    QByteArray m_own;
+    QByteArray *m_out;
     bool m_first{true};
 };
 // Writes the listed keys in that order (missing ones as null); other keys are left out.

@@ -2,6 +2,7 @@
 
 #include "json_read.h"
 #include "json_write.h"
+#include "record_json.h"
 
 #include <QJsonArray>
 
@@ -9,32 +10,107 @@ namespace tavoro {
 
 namespace {
 
+// Every key a movie is read from, in the order of MovieJsonKey.
+enum MovieJsonKey : int {
+    mkMatch,
+    mkStreamId,
+    mkName,
+    mkRating,
+    mkRating5based,
+    mkAdded,
+    mkCategoryId,
+    mkGenre,
+    mkReleaseDate,
+    mkYear,
+    mkStreamIcon,
+    mkContainerExtension,
+    mkPlot,
+    mkCast,
+    mkDirector,
+    mkDuration,
+    mkBackdropPath,
+    mkDirectUrl,
+    mkInfo,
+    mkTmdbIds,
+    mkCount = mkTmdbIds + kProviderTmdbIdKeyCount
+};
+
+constexpr std::string_view kMovieJsonKeys[] = {
+    "_match", "stream_id", "name", "rating", "rating_5based", "added", "category_id", "genre",
+    "releaseDate", "year", "stream_icon", "container_extension", "plot", "cast", "director", "duration",
+    "backdrop_path", "direct_url", "info", kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1],
+    kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4]};
+static_assert(std::size(kMovieJsonKeys) == mkCount);
+
 std::optional<qint64> providerTmdbIdIn(const QJsonObject &json)
 {
-    const auto id = jsonWholeNumber(jsonFirstPresent(json, {"tmdb_id", "tmdbId", "tmdb", "tmdbID", "themoviedb_id"}));
-    if (id && *id > 0)
-        return id;
+    for (const std::string_view key : kProviderTmdbIdKeys) {
+        const QJsonValue v = json.value(QLatin1StringView(key.data(), qsizetype(key.size())));
+        if (v.isUndefined() || v.isNull())
+            continue;
+        const auto id = jsonWholeNumber(v);
+        if (id && *id > 0)
+            return id;
+        return std::nullopt;
+    }
     return std::nullopt;
 }
 
-QLatin1String movieKey(const char *k) { return QLatin1String(k); }
-
-void readMovieDiscoveryFields(Movie &m, const QJsonObject &json)
+std::optional<qint64> lineProviderTmdbIdIn(const JsonLineValue *ids)
 {
-    m.titleMatchKey = CatalogTitleMatchKey::fromJson(json.value(movieKey("_match")));
-    m.streamId = jsonWholeNumber(json.value(movieKey("stream_id"))).value_or(0);
-    m.name = jsonTextOr(json.value(movieKey("name")));
-    m.rating = jsonDecimal(json.value(movieKey("rating")));
-    m.rating5based = jsonText(json.value(movieKey("rating_5based")));
-    m.added = jsonText(json.value(movieKey("added")));
-    m.categoryId = jsonText(json.value(movieKey("category_id")));
-    m.genre = jsonText(json.value(movieKey("genre")));
-    m.releaseDate = jsonText(json.value(movieKey("releaseDate")));
-    m.year = jsonText(json.value(movieKey("year")));
-    m.tmdbId = readProviderTmdbId(json);
+    for (int i = 0; i < kProviderTmdbIdKeyCount; ++i) {
+        if (!ids[i].isPresent())
+            continue;
+        const auto id = ids[i].wholeNumber();
+        if (id && *id > 0)
+            return id;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+template<typename Source>
+void readMovieDiscoveryFields(Movie &m, const Source &src, std::optional<qint64> tmdbId)
+{
+    m.titleMatchKey = src.matchKey(mkMatch);
+    m.streamId = src.wholeNumber(mkStreamId).value_or(0);
+    m.name = src.text(mkName).value_or(QString());
+    m.rating = src.decimal(mkRating);
+    m.rating5based = src.text(mkRating5based);
+    m.added = src.text(mkAdded);
+    m.categoryId = src.text(mkCategoryId);
+    m.genre = src.text(mkGenre);
+    m.releaseDate = src.text(mkReleaseDate);
+    m.year = src.text(mkYear);
+    m.tmdbId = tmdbId;
+}
+
+template<typename Source>
+void readMovieDetailFields(Movie &m, const Source &src)
+{
+    m.streamIcon = src.text(mkStreamIcon);
+    m.containerExtension = src.text(mkContainerExtension);
+    m.plot = src.text(mkPlot);
+    m.cast = src.text(mkCast);
+    m.director = src.text(mkDirector);
+    m.duration = src.text(mkDuration);
+    m.backdrop = src.backdropList(mkBackdropPath);
+    m.directUrl = src.text(mkDirectUrl);
 }
 
 }  // namespace
+
+void appendTitleMatchKeyJson(QByteArray &out, const CatalogTitleMatchKey &key)
+{
+    out += "[1,";
+    appendJsonString(out, key.key);
+    out += ',';
+    if (key.year)
+        appendJsonString(out, *key.year);
+    else
+        out += "null";
+    out += ']';
+}
 
 std::optional<qint64> readProviderTmdbId(const QJsonObject &json)
 {
@@ -44,6 +120,18 @@ std::optional<qint64> readProviderTmdbId(const QJsonObject &json)
     if (info.isObject())
         return providerTmdbIdIn(info.toObject());
     return std::nullopt;
+}
+
+bool readProviderTmdbIdFromLine(const JsonLineValue *ids, const JsonLineValue &info, std::optional<qint64> *out)
+{
+    *out = lineProviderTmdbIdIn(ids);
+    if (*out || info.kind != JsonLineValue::Kind::Object)
+        return true;
+    JsonLineValue nested[kProviderTmdbIdKeyCount];
+    if (!scanJsonLineObject(info.bytes(), kProviderTmdbIdKeys, nested))
+        return false;
+    *out = lineProviderTmdbIdIn(nested);
+    return true;
 }
 
 std::optional<QString> readProviderBackdropList(const QJsonValue &value)
@@ -56,25 +144,56 @@ std::optional<QString> readProviderBackdropList(const QJsonValue &value)
     return jsonText(a.at(0));
 }
 
+std::optional<QString> JsonLineRecordSource::backdropList(int key) const
+{
+    JsonLineValue first;
+    if (jsonLineArrayElements(m_values[key], std::span(&first, 1)) == 0)
+        return std::nullopt;
+    return first.text();
+}
+
+std::optional<CatalogTitleMatchKey> JsonLineRecordSource::matchKey(int key) const
+{
+    JsonLineValue parts[3];
+    if (jsonLineArrayElements(m_values[key], parts) != 3)
+        return std::nullopt;
+    const double version = parts[0].kind == JsonLineValue::Kind::Integer ? double(parts[0].integer) : parts[0].number;
+    if (!parts[0].isNumber() || version != 1 || parts[1].kind != JsonLineValue::Kind::String)
+        return std::nullopt;
+    if (parts[2].kind == JsonLineValue::Kind::String)
+        return CatalogTitleMatchKey{parts[1].string(), parts[2].string()};
+    if (parts[2].kind == JsonLineValue::Kind::Null)
+        return CatalogTitleMatchKey{parts[1].string(), std::nullopt};
+    return std::nullopt;
+}
+
 Movie Movie::fromJson(const QJsonObject &json)
 {
     Movie m;
-    readMovieDiscoveryFields(m, json);
-    m.streamIcon = jsonText(json.value(movieKey("stream_icon")));
-    m.containerExtension = jsonText(json.value(movieKey("container_extension")));
-    m.plot = jsonText(json.value(movieKey("plot")));
-    m.cast = jsonText(json.value(movieKey("cast")));
-    m.director = jsonText(json.value(movieKey("director")));
-    m.duration = jsonText(json.value(movieKey("duration")));
-    m.backdrop = readProviderBackdropList(json.value(movieKey("backdrop_path")));
-    m.directUrl = jsonText(json.value(movieKey("direct_url")));
+    const JsonObjectRecordSource src(json, kMovieJsonKeys);
+    readMovieDiscoveryFields(m, src, readProviderTmdbId(json));
+    readMovieDetailFields(m, src);
+    return m;
+}
+
+std::optional<Movie> Movie::fromJsonLine(QByteArrayView line)
+{
+    JsonLineValue values[mkCount];
+    std::optional<qint64> tmdbId;
+    if (!scanJsonLineObject(line, kMovieJsonKeys, values)
+        || !readProviderTmdbIdFromLine(values + mkTmdbIds, values[mkInfo], &tmdbId))
+        return std::nullopt;
+    std::optional<Movie> m(std::in_place);
+    const JsonLineRecordSource src(values);
+    readMovieDiscoveryFields(*m, src, tmdbId);
+    readMovieDetailFields(*m, src);
     return m;
 }
 
 Movie Movie::discoveryFields(const QJsonObject &json)
 {
     Movie m;
-    readMovieDiscoveryFields(m, json);
+    readMovieDiscoveryFields(m, JsonObjectRecordSource(json, kMovieJsonKeys), readProviderTmdbId(json));
     return m;
 }
 
@@ -107,9 +226,17 @@ QJsonObject Movie::toJson() const
 
 QByteArray Movie::toJsonText() const
 {
-    JsonObjectWriter w(512);
+    QByteArray out;
+    out.reserve(512);
+    appendJsonText(out);
+    return out;
+}
+
+void Movie::appendJsonText(QByteArray &out) const
+{
+    JsonObjectWriter w(out);
     if (titleMatchKey)
-        w.field("_match", titleMatchKey->toJson());
+        w.rawField("_match", [this](QByteArray &o) { appendTitleMatchKeyJson(o, *titleMatchKey); });
     w.field("stream_id", streamId)
         .field("name", QStringView(name))
         .field("stream_icon", streamIcon)
@@ -124,13 +251,11 @@ QByteArray Movie::toJsonText() const
         .field("director", director)
         .field("releaseDate", releaseDate)
         .field("year", year)
-        .field("duration", duration);
-    if (backdrop)
-        w.field("backdrop_path", QJsonValue(QJsonArray{*backdrop}));
-    else
-        w.nullField("backdrop_path");
-    w.field("tmdb_id", tmdbId).field("direct_url", directUrl);
-    return w.finish();
+        .field("duration", duration)
+        .singleTextListField("backdrop_path", backdrop)
+        .field("tmdb_id", tmdbId)
+        .field("direct_url", directUrl);
+    w.close();
 }
 
 Movie Movie::copyWith(const MovieChanges &changes) const

@@ -2,6 +2,7 @@
 
 #include "catalog_title_match_key.h"
 
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 
@@ -45,10 +46,15 @@ struct Movie {
     std::optional<QString> directUrl;
 
     static Movie fromJson(const QJsonObject &json);
+    // The same read straight from one JSON line; nothing when the line must go through
+    // QJsonDocument and fromJson (it is not plainly valid, or uses what this reader leaves out).
+    static std::optional<Movie> fromJsonLine(QByteArrayView line);
     // Only the fields the discovery and home scans read.
     static Movie discoveryFields(const QJsonObject &json);
     QJsonObject toJson() const;
     QByteArray toJsonText() const;
+    // The same text added to the end of out.
+    void appendJsonText(QByteArray &out) const;
 
     // A new year without a new match key drops the key: the key contains the year.
     Movie copyWith(const MovieChanges &changes) const;
@@ -57,3 +63,6 @@ struct Movie {
 };
 
 }  // namespace tavoro
+
+// Fields are Qt values and std::optional of them; moving one in memory needs no constructor.
+Q_DECLARE_TYPEINFO(tavoro::Movie, Q_RELOCATABLE_TYPE);

@@ -3,6 +3,7 @@
 #include "json_read.h"
 #include "json_write.h"
 #include "movie.h"
+#include "record_json.h"
 
 #include <QJsonArray>
 
@@ -10,19 +11,56 @@ namespace tavoro {
 
 namespace {
 
-QLatin1String seriesKey(const char *k) { return QLatin1String(k); }
+// Every key a series is read from, in the order of SeriesJsonKey.
+enum SeriesJsonKey : int {
+    skMatch,
+    skSeriesId,
+    skName,
+    skGenre,
+    skReleaseDate,
+    skRating,
+    skCategoryId,
+    skYear,
+    skCover,
+    skPlot,
+    skCast,
+    skDirector,
+    skBackdropPath,
+    skLastModified,
+    skInfo,
+    skTmdbIds,
+    skCount = skTmdbIds + kProviderTmdbIdKeyCount
+};
 
-void readSeriesDiscoveryFields(Series &s, const QJsonObject &json)
+constexpr std::string_view kSeriesJsonKeys[] = {
+    "_match", "series_id", "name", "genre", "releaseDate", "rating", "category_id", "year", "cover", "plot",
+    "cast", "director", "backdrop_path", "last_modified", "info", kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1],
+    kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4]};
+static_assert(std::size(kSeriesJsonKeys) == skCount);
+
+template<typename Source>
+void readSeriesDiscoveryFields(Series &s, const Source &src, std::optional<qint64> tmdbId)
 {
-    s.titleMatchKey = CatalogTitleMatchKey::fromJson(json.value(seriesKey("_match")));
-    s.seriesId = jsonWholeNumber(json.value(seriesKey("series_id"))).value_or(0);
-    s.name = jsonTextOr(json.value(seriesKey("name")));
-    s.genre = jsonText(json.value(seriesKey("genre")));
-    s.releaseDate = jsonText(json.value(seriesKey("releaseDate")));
-    s.rating = jsonText(json.value(seriesKey("rating")));
-    s.categoryId = jsonText(json.value(seriesKey("category_id")));
-    s.year = jsonText(json.value(seriesKey("year")));
-    s.tmdbId = readProviderTmdbId(json);
+    s.titleMatchKey = src.matchKey(skMatch);
+    s.seriesId = src.wholeNumber(skSeriesId).value_or(0);
+    s.name = src.text(skName).value_or(QString());
+    s.genre = src.text(skGenre);
+    s.releaseDate = src.text(skReleaseDate);
+    s.rating = src.text(skRating);
+    s.categoryId = src.text(skCategoryId);
+    s.year = src.text(skYear);
+    s.tmdbId = tmdbId;
+}
+
+template<typename Source>
+void readSeriesDetailFields(Series &s, const Source &src)
+{
+    s.cover = src.text(skCover);
+    s.plot = src.text(skPlot);
+    s.cast = src.text(skCast);
+    s.director = src.text(skDirector);
+    s.backdrop = src.backdropList(skBackdropPath);
+    s.lastModified = src.text(skLastModified);
 }
 
 }  // namespace
@@ -30,20 +68,30 @@ void readSeriesDiscoveryFields(Series &s, const QJsonObject &json)
 Series Series::fromJson(const QJsonObject &json)
 {
     Series s;
-    readSeriesDiscoveryFields(s, json);
-    s.cover = jsonText(json.value(seriesKey("cover")));
-    s.plot = jsonText(json.value(seriesKey("plot")));
-    s.cast = jsonText(json.value(seriesKey("cast")));
-    s.director = jsonText(json.value(seriesKey("director")));
-    s.backdrop = readProviderBackdropList(json.value(seriesKey("backdrop_path")));
-    s.lastModified = jsonText(json.value(seriesKey("last_modified")));
+    const JsonObjectRecordSource src(json, kSeriesJsonKeys);
+    readSeriesDiscoveryFields(s, src, readProviderTmdbId(json));
+    readSeriesDetailFields(s, src);
+    return s;
+}
+
+std::optional<Series> Series::fromJsonLine(QByteArrayView line)
+{
+    JsonLineValue values[skCount];
+    std::optional<qint64> tmdbId;
+    if (!scanJsonLineObject(line, kSeriesJsonKeys, values)
+        || !readProviderTmdbIdFromLine(values + skTmdbIds, values[skInfo], &tmdbId))
+        return std::nullopt;
+    std::optional<Series> s(std::in_place);
+    const JsonLineRecordSource src(values);
+    readSeriesDiscoveryFields(*s, src, tmdbId);
+    readSeriesDetailFields(*s, src);
     return s;
 }
 
 Series Series::discoveryFields(const QJsonObject &json)
 {
     Series s;
-    readSeriesDiscoveryFields(s, json);
+    readSeriesDiscoveryFields(s, JsonObjectRecordSource(json, kSeriesJsonKeys), readProviderTmdbId(json));
     return s;
 }
 
@@ -72,9 +120,17 @@ QJsonObject Series::toJson() const
 
 QByteArray Series::toJsonText() const
 {
-    JsonObjectWriter w(512);
+    QByteArray out;
+    out.reserve(512);
+    appendJsonText(out);
+    return out;
+}
+
+void Series::appendJsonText(QByteArray &out) const
+{
+    JsonObjectWriter w(out);
     if (titleMatchKey)
-        w.field("_match", titleMatchKey->toJson());
+        w.rawField("_match", [this](QByteArray &o) { appendTitleMatchKeyJson(o, *titleMatchKey); });
     w.field("series_id", seriesId)
         .field("name", QStringView(name))
         .field("cover", cover)
@@ -84,13 +140,12 @@ QByteArray Series::toJsonText() const
         .field("genre", genre)
         .field("releaseDate", releaseDate)
         .field("rating", rating)
-        .field("category_id", categoryId);
-    if (backdrop)
-        w.field("backdrop_path", QJsonValue(QJsonArray{*backdrop}));
-    else
-        w.nullField("backdrop_path");
-    w.field("year", year).field("tmdb_id", tmdbId).field("last_modified", lastModified);
-    return w.finish();
+        .field("category_id", categoryId)
+        .singleTextListField("backdrop_path", backdrop)
+        .field("year", year)
+        .field("tmdb_id", tmdbId)
+        .field("last_modified", lastModified);
+    w.close();
 }
 
 Series Series::copyWith(const SeriesChanges &changes) const

@@ -2,6 +2,7 @@
 
 #include "catalog_title_match_key.h"
 
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 
@@ -35,12 +36,19 @@ struct Series {
     std::optional<QString> lastModified;
 
     static Series fromJson(const QJsonObject &json);
+    // The same read straight from one JSON line; nothing when the line must go through
+    // QJsonDocument and fromJson.
+    static std::optional<Series> fromJsonLine(QByteArrayView line);
     static Series discoveryFields(const QJsonObject &json);
     QJsonObject toJson() const;
     QByteArray toJsonText() const;
+    void appendJsonText(QByteArray &out) const;
     Series copyWith(const SeriesChanges &changes) const;
 
     bool operator==(const Series &) const = default;
 };
 
 }  // namespace tavoro
+
+// Fields are Qt values and std::optional of them; moving one in memory needs no constructor.
+Q_DECLARE_TYPEINFO(tavoro::Series, Q_RELOCATABLE_TYPE);

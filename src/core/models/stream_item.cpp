@@ -3,16 +3,42 @@
 #include "epg_text.h"
 #include "json_read.h"
 #include "json_write.h"
+#include "record_json.h"
 #include "text_utils.h"
 
 namespace tavoro {
 
 namespace {
 
-std::optional<QString> streamItemCurrentProgram(const QJsonObject &json)
+// Every key a channel is read from, in the order of StreamItemJsonKey; the programme keys
+// last, best first.
+enum StreamItemJsonKey : int {
+    siStreamId,
+    siName,
+    siStreamIcon,
+    siEpgChannelId,
+    siCategoryId,
+    siContainerExtension,
+    siAdded,
+    siCustomSid,
+    siTvArchive,
+    siTvArchiveDuration,
+    siDirectUrl,
+    siProgrammes,
+    siCount = siProgrammes + 5
+};
+
+constexpr std::string_view kStreamItemJsonKeys[] = {
+    "stream_id", "name", "stream_icon", "epg_channel_id", "category_id", "container_extension", "added",
+    "custom_sid", "tv_archive", "tv_archive_duration", "direct_url", "current_program", "now_playing",
+    "now_playing_title", "program_title", "epg_title"};
+static_assert(std::size(kStreamItemJsonKeys) == siCount);
+
+template<typename Source>
+std::optional<QString> streamItemCurrentProgram(const Source &src)
 {
-    for (const char *key : {"current_program", "now_playing", "now_playing_title", "program_title", "epg_title"}) {
-        const auto text = jsonText(json.value(QLatin1String(key)));
+    for (int key = siProgrammes; key < siCount; ++key) {
+        const auto text = src.text(key);
         if (!text)
             continue;
         const QStringView t = textutil::trimmed(*text);
@@ -22,23 +48,39 @@ std::optional<QString> streamItemCurrentProgram(const QJsonObject &json)
     return std::nullopt;
 }
 
+template<typename Source>
+void readStreamItemFields(StreamItem &s, const Source &src)
+{
+    s.streamId = src.wholeNumber(siStreamId).value_or(0);
+    s.name = src.text(siName).value_or(QString());
+    s.streamIcon = src.text(siStreamIcon);
+    s.epgChannelId = src.text(siEpgChannelId);
+    s.categoryId = src.text(siCategoryId);
+    s.containerExtension = src.wholeNumber(siContainerExtension);
+    s.currentProgram = streamItemCurrentProgram(src);
+    s.added = src.wholeNumber(siAdded);
+    s.customSid = src.wholeNumber(siCustomSid);
+    s.tvArchive = src.wholeNumber(siTvArchive);
+    s.tvArchiveDuration = src.wholeNumber(siTvArchiveDuration);
+    s.directUrl = src.text(siDirectUrl);
+}
+
 }  // namespace
 
 StreamItem StreamItem::fromJson(const QJsonObject &json)
 {
     StreamItem s;
-    s.streamId = jsonWholeNumber(json.value(QLatin1String("stream_id"))).value_or(0);
-    s.name = jsonTextOr(json.value(QLatin1String("name")));
-    s.streamIcon = jsonText(json.value(QLatin1String("stream_icon")));
-    s.epgChannelId = jsonText(json.value(QLatin1String("epg_channel_id")));
-    s.categoryId = jsonText(json.value(QLatin1String("category_id")));
-    s.containerExtension = jsonWholeNumber(json.value(QLatin1String("container_extension")));
-    s.currentProgram = streamItemCurrentProgram(json);
-    s.added = jsonWholeNumber(json.value(QLatin1String("added")));
-    s.customSid = jsonWholeNumber(json.value(QLatin1String("custom_sid")));
-    s.tvArchive = jsonWholeNumber(json.value(QLatin1String("tv_archive")));
-    s.tvArchiveDuration = jsonWholeNumber(json.value(QLatin1String("tv_archive_duration")));
-    s.directUrl = jsonText(json.value(QLatin1String("direct_url")));
+    readStreamItemFields(s, JsonObjectRecordSource(json, kStreamItemJsonKeys));
+    return s;
+}
+
+std::optional<StreamItem> StreamItem::fromJsonLine(QByteArrayView line)
+{
+    JsonLineValue values[siCount];
+    if (!scanJsonLineObject(line, kStreamItemJsonKeys, values))
+        return std::nullopt;
+    std::optional<StreamItem> s(std::in_place);
+    readStreamItemFields(*s, JsonLineRecordSource(values));
     return s;
 }
 
@@ -62,7 +104,15 @@ QJsonObject StreamItem::toJson() const
 
 QByteArray StreamItem::toJsonText() const
 {
-    return JsonObjectWriter(384)
+    QByteArray out;
+    out.reserve(384);
+    appendJsonText(out);
+    return out;
+}
+
+void StreamItem::appendJsonText(QByteArray &out) const
+{
+    JsonObjectWriter(out)
         .field("stream_id", streamId)
         .field("name", QStringView(name))
         .field("stream_icon", streamIcon)
@@ -75,7 +125,7 @@ QByteArray StreamItem::toJsonText() const
         .field("tv_archive", tvArchive)
         .field("tv_archive_duration", tvArchiveDuration)
         .field("direct_url", directUrl)
-        .finish();
+        .close();
 }
 
 StreamItem StreamItem::withCatchupOf(const StreamItem &other) const

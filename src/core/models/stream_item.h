@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 
@@ -23,8 +24,12 @@ struct StreamItem {
     std::optional<QString> directUrl;
 
     static StreamItem fromJson(const QJsonObject &json);
+    // The same read straight from one JSON line; nothing when the line must go through
+    // QJsonDocument and fromJson.
+    static std::optional<StreamItem> fromJsonLine(QByteArrayView line);
     QJsonObject toJson() const;
     QByteArray toJsonText() const;
+    void appendJsonText(QByteArray &out) const;
 
     // This channel with the catch-up flags of another (used when variants merge).
     StreamItem withCatchupOf(const StreamItem &other) const;
@@ -34,3 +39,6 @@ struct StreamItem {
 };
 
 }  // namespace tavoro
+
+// Fields are Qt values and std::optional of them; moving one in memory needs no constructor.
+Q_DECLARE_TYPEINFO(tavoro::StreamItem, Q_RELOCATABLE_TYPE);
