@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,85 +47,259 @@ std::optional<QString> m3uNullIfEmpty(QStringView text)
     return t.toString();
 }
 
-bool m3uIsWordOrDash(QChar c)
+// The playlist is read as UTF-8 bytes or as UTF-16 units. Every mark the reader looks for is
+// ASCII, so both give the same slices; only white space and the decoding of a kept field differ.
+template <typename Unit>
+struct M3uUnits;
+
+template <>
+struct M3uUnits<char16_t> {
+    using View = std::u16string_view;
+    static qsizetype spaceAtStart(View s) { return isEsWhiteSpace(s.front()) ? 1 : 0; }
+    static qsizetype spaceAtEnd(View s) { return isEsWhiteSpace(s.back()) ? 1 : 0; }
+    static qsizetype charLength(View) { return 1; }
+    static QString decode(View s) { return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size())); }
+    static const char16_t *lineEnd(const char16_t *p, const char16_t *end, const char16_t *&)
+    {
+        while (p < end && *p != u'\n' && *p != u'\r')
+            ++p;
+        return p;
+    }
+};
+
+char16_t m3uThreeByteChar(const char *p)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
+    return char16_t(((uchar(p[0]) & 0x0F) << 12) | ((uchar(p[1]) & 0x3F) << 6) | (uchar(p[2]) & 0x3F));
 }
 
-// Every key="value" pair, as the pattern ([\w-]+)="([^"]*)" finds them left to right.
-std::vector<std::pair<QString, QString>> m3uAttributes(QStringView text)
+// Only well-formed UTF-8 is read this way, so a slice never starts or ends inside a character.
+// White space beyond ASCII is U+00A0 (two bytes) or a three-byte character.
+template <>
+struct M3uUnits<char> {
+    using View = std::string_view;
+    static qsizetype spaceAtStart(View s)
+    {
+        const uchar lead = uchar(s.front());
+        if (lead < 0x80)
+            return isEsWhiteSpace(lead) ? 1 : 0;
+        if (lead == 0xC2)
+            return s.size() >= 2 && uchar(s[1]) == 0xA0 ? 2 : 0;
+        if ((lead & 0xF0) == 0xE0 && s.size() >= 3)
+            return isEsWhiteSpace(m3uThreeByteChar(s.data())) ? 3 : 0;
+        return 0;
+    }
+    static qsizetype spaceAtEnd(View s)
+    {
+        const std::size_t n = s.size();
+        const uchar last = uchar(s.back());
+        if (last < 0x80)
+            return isEsWhiteSpace(last) ? 1 : 0;
+        if (n >= 2 && uchar(s[n - 2]) == 0xC2)
+            return last == 0xA0 ? 2 : 0;
+        if (n >= 3 && (uchar(s[n - 3]) & 0xF0) == 0xE0)
+            return isEsWhiteSpace(m3uThreeByteChar(s.data() + n - 3)) ? 3 : 0;
+        return 0;
+    }
+    static qsizetype charLength(View s)
+    {
+        const uchar lead = uchar(s.front());
+        return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    }
+    static QString decode(View s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+    // nextLf keeps the next "\n" (or the end) between calls, so a playlist split by "\r" alone is
+    // not searched to its end for every line.
+    static const char *lineEnd(const char *p, const char *end, const char *&nextLf)
+    {
+        if (p == end)
+            return end;
+        if (!nextLf || nextLf < p) {
+            const auto *lf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
+            nextLf = lf ? lf : end;
+        }
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', std::size_t(nextLf - p)));
+        return cr ? cr : nextLf;
+    }
+};
+
+template <typename Unit>
+std::basic_string_view<Unit> m3uTrimmed(std::basic_string_view<Unit> s)
 {
-    std::vector<std::pair<QString, QString>> attrs;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
+    using U = M3uUnits<Unit>;
+    while (!s.empty()) {
+        const qsizetype k = U::spaceAtStart(s);
+        if (k == 0)
+            break;
+        s.remove_prefix(std::size_t(k));
+    }
+    while (!s.empty()) {
+        const qsizetype k = U::spaceAtEnd(s);
+        if (k == 0)
+            break;
+        s.remove_suffix(std::size_t(k));
+    }
+    return s;
+}
+
+template <typename Unit>
+bool m3uStartsWith(std::basic_string_view<Unit> s, std::string_view ascii)
+{
+    if (s.size() < ascii.size())
+        return false;
+    for (std::size_t i = 0; i < ascii.size(); ++i) {
+        if (s[i] != Unit(ascii[i]))
+            return false;
+    }
+    return true;
+}
+
+template <typename Unit>
+char m3uAsciiLower(Unit c)
+{
+    return (c >= Unit('A') && c <= Unit('Z')) ? char(c - Unit('A') + 'a') : char(c);
+}
+
+// s, of ASCII letters, digits and punctuation, equal to the lower-case word ignoring case.
+template <typename Unit>
+bool m3uEqualsFolded(std::basic_string_view<Unit> s, std::string_view lower)
+{
+    if (s.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        if (m3uAsciiLower(s[i]) != lower[i])
+            return false;
+    }
+    return true;
+}
+
+template <typename Unit>
+bool m3uIsWordOrDash(Unit c)
+{
+    return (c >= Unit('a') && c <= Unit('z')) || (c >= Unit('A') && c <= Unit('Z')) || (c >= Unit('0') && c <= Unit('9')) ||
+           c == Unit('_') || c == Unit('-');
+}
+
+template <typename Unit>
+bool m3uIsAsciiLetter(Unit c)
+{
+    return (c >= Unit('a') && c <= Unit('z')) || (c >= Unit('A') && c <= Unit('Z'));
+}
+
+template <typename Unit>
+std::optional<qsizetype> m3uSchemeEnd(std::basic_string_view<Unit> url)
+{
+    if (url.empty() || !m3uIsAsciiLetter(url[0]))
+        return std::nullopt;
+    for (std::size_t i = 1; i < url.size(); ++i) {
+        const Unit c = url[i];
+        if (c == Unit(':'))
+            return qsizetype(i);
+        if (!(m3uIsAsciiLetter(c) || (c >= Unit('0') && c <= Unit('9')) || c == Unit('+') || c == Unit('-') || c == Unit('.')))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::u16string_view m3uUnitsOf(QStringView text)
+{
+    return {text.utf16(), std::size_t(text.size())};
+}
+
+template <typename Unit>
+bool m3uIsNetworkScheme(std::basic_string_view<Unit> url)
+{
+    static constexpr std::string_view kSchemes[] = {"http", "https", "rtmp", "rtmps", "rtsp", "rtp", "udp", "mms", "srt"};
+    const auto end = m3uSchemeEnd(url);
+    if (!end || !m3uStartsWith(url.substr(std::size_t(*end)), "://"))
+        return false;
+    const auto scheme = url.substr(0, std::size_t(*end));
+    return std::any_of(std::begin(kSchemes), std::end(kSchemes), [&](std::string_view s) { return m3uEqualsFolded(scheme, s); });
+}
+
+template <typename Unit>
+bool m3uIsAcceptedArtwork(std::basic_string_view<Unit> url)
+{
+    if (m3uSchemeEnd(url))
+        return m3uIsNetworkScheme(url);
+    // Relative references stay (a provider may resolve them); absolute local paths do not.
+    return !(m3uStartsWith(url, "/") || m3uStartsWith(url, "\\") || m3uStartsWith(url, "~"));
+}
+
+// What one "#EXTINF" line announced, as trimmed slices of the line; empty means absent.
+template <typename Unit>
+struct M3uEntrySlices {
+    std::basic_string_view<Unit> name;
+    std::basic_string_view<Unit> guideId;
+    std::basic_string_view<Unit> logo;
+    std::basic_string_view<Unit> group;
+    std::basic_string_view<Unit> type;
+};
+
+// Every key="value" pair, as the pattern ([\w-]+)="([^"]*)" finds them left to right; a later
+// key overwrites an earlier one. Only the keys an entry uses are kept.
+template <typename Unit>
+void m3uReadAttributes(std::basic_string_view<Unit> text, M3uEntrySlices<Unit> &entry, std::basic_string_view<Unit> &tvgName)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
     while (i < n) {
         if (!m3uIsWordOrDash(text[i])) {
             ++i;
             continue;
         }
-        qsizetype runEnd = i;
+        std::size_t runEnd = i;
         while (runEnd < n && m3uIsWordOrDash(text[runEnd]))
             ++runEnd;
-        if (runEnd + 1 < n && text[runEnd] == u'=' && text[runEnd + 1] == u'"') {
-            const qsizetype valueStart = runEnd + 2;
-            const qsizetype close = text.indexOf(u'"', valueStart);
-            if (close >= 0) {
-                QString key = text.sliced(i, runEnd - i).toString().toLower();
-                QString value = textutil::trimmedString(text.sliced(valueStart, close - valueStart));
-                auto same = std::find_if(attrs.begin(), attrs.end(), [&](const auto &kv) { return kv.first == key; });
-                if (same != attrs.end())
-                    same->second = std::move(value);
-                else
-                    attrs.emplace_back(std::move(key), std::move(value));
+        if (runEnd + 1 < n && text[runEnd] == Unit('=') && text[runEnd + 1] == Unit('"')) {
+            const std::size_t valueStart = runEnd + 2;
+            const std::size_t close = text.find(Unit('"'), valueStart);
+            if (close != std::basic_string_view<Unit>::npos) {
+                const auto key = text.substr(i, runEnd - i);
+                const auto value = m3uTrimmed(text.substr(valueStart, close - valueStart));
+                if (m3uEqualsFolded(key, "tvg-id"))
+                    entry.guideId = value;
+                else if (m3uEqualsFolded(key, "tvg-name"))
+                    tvgName = value;
+                else if (m3uEqualsFolded(key, "tvg-logo"))
+                    entry.logo = value;
+                else if (m3uEqualsFolded(key, "group-title"))
+                    entry.group = value;
+                else if (m3uEqualsFolded(key, "type"))
+                    entry.type = value;
                 i = close + 1;
                 continue;
             }
         }
         i = runEnd;
     }
-    return attrs;
-}
-
-std::optional<QString> m3uAttribute(const std::vector<std::pair<QString, QString>> &attrs, QStringView key)
-{
-    for (const auto &kv : attrs) {
-        if (kv.first == key)
-            return m3uNullIfEmpty(kv.second);
-    }
-    return std::nullopt;
 }
 
 // A line too short to hold "#EXTINF:" announces nothing.
-std::optional<M3uPendingEntry> m3uParseExtInf(QStringView line)
+template <typename Unit>
+std::optional<M3uEntrySlices<Unit>> m3uParseExtInf(std::basic_string_view<Unit> line)
 {
-    constexpr qsizetype kPrefix = 8;
-    if (line.size() < kPrefix)
+    using U = M3uUnits<Unit>;
+    constexpr std::size_t kDirective = 7;
+    if (line.size() <= kDirective)
         return std::nullopt;
-    const QStringView rest = line.sliced(kPrefix);
-    qsizetype split = -1;
+    // The directive and the one character after it (normally its colon).
+    const auto rest = line.substr(kDirective + std::size_t(U::charLength(line.substr(kDirective))));
+    std::size_t split = std::basic_string_view<Unit>::npos;
     bool quoted = false;
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        const QChar c = rest[i];
-        if (c == u'"')
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const Unit c = rest[i];
+        if (c == Unit('"'))
             quoted = !quoted;
-        else if (c == u',' && !quoted)
+        else if (c == Unit(',') && !quoted)
             split = i;
     }
-    const QStringView attrPart = split < 0 ? rest : rest.first(split);
-    const QStringView title = split < 0 ? QStringView() : rest.sliced(split + 1);
-    const auto attrs = m3uAttributes(attrPart);
+    const bool hasTitle = split != std::basic_string_view<Unit>::npos;
+    const auto attrPart = hasTitle ? rest.substr(0, split) : rest;
+    const auto title = hasTitle ? m3uTrimmed(rest.substr(split + 1)) : std::basic_string_view<Unit>();
 
-    M3uPendingEntry entry;
-    if (!textutil::trimmed(title).isEmpty())
-        entry.name = textutil::trimmedString(title);
-    else if (auto tvgName = m3uAttribute(attrs, u"tvg-name"))
-        entry.name = *tvgName;
-    entry.guideId = m3uAttribute(attrs, u"tvg-id");
-    entry.logo = m3uAttribute(attrs, u"tvg-logo");
-    entry.group = m3uAttribute(attrs, u"group-title");
-    if (auto type = m3uAttribute(attrs, u"type"))
-        entry.type = type->toLower();
+    M3uEntrySlices<Unit> entry;
+    std::basic_string_view<Unit> tvgName;
+    m3uReadAttributes(attrPart, entry, tvgName);
+    entry.name = title.empty() ? tvgName : title;
     return entry;
 }
 
@@ -134,15 +310,46 @@ bool m3uIsVideoExtension(const QString &ext)
     return kVideo.contains(ext);
 }
 
+// Which telling folder the path names, by the same case-insensitive search a text search does.
+std::optional<M3uEntryKind> m3uKindByFolder(QStringView path)
+{
+    const bool ascii = std::all_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        // Case folding beyond ASCII (such as U+017F for 's') is left to Qt.
+        if (path.contains(u"/series/", Qt::CaseInsensitive))
+            return M3uEntryKind::series;
+        if (path.contains(u"/movie/", Qt::CaseInsensitive) || path.contains(u"/vod/", Qt::CaseInsensitive))
+            return M3uEntryKind::movie;
+        if (path.contains(u"/live/", Qt::CaseInsensitive))
+            return M3uEntryKind::live;
+        return std::nullopt;
+    }
+    const std::u16string_view units = m3uUnitsOf(path);
+    const auto namesFolder = [&](std::size_t slash, std::string_view name) {
+        const std::size_t close = slash + 1 + name.size();
+        return close < units.size() && units[close] == u'/' && m3uEqualsFolded(units.substr(slash + 1, name.size()), name);
+    };
+    bool series = false;
+    bool movie = false;
+    bool live = false;
+    for (std::size_t i = units.find(u'/'); i != std::u16string_view::npos; i = units.find(u'/', i + 1)) {
+        series = series || namesFolder(i, "series");
+        movie = movie || namesFolder(i, "movie") || namesFolder(i, "vod");
+        live = live || namesFolder(i, "live");
+    }
+    if (series)
+        return M3uEntryKind::series;
+    if (movie)
+        return M3uEntryKind::movie;
+    if (live)
+        return M3uEntryKind::live;
+    return std::nullopt;
+}
+
 M3uEntryKind m3uClassify(QStringView url, QStringView name, const std::optional<QString> &type)
 {
-    const QStringView path = m3u::pathOf(url);
-    if (path.contains(u"/series/", Qt::CaseInsensitive))
-        return M3uEntryKind::series;
-    if (path.contains(u"/movie/", Qt::CaseInsensitive) || path.contains(u"/vod/", Qt::CaseInsensitive))
-        return M3uEntryKind::movie;
-    if (path.contains(u"/live/", Qt::CaseInsensitive))
-        return M3uEntryKind::live;
+    if (const auto byFolder = m3uKindByFolder(m3u::pathOf(url)))
+        return *byFolder;
     if (type != QStringLiteral("video")) {
         const auto ext = m3u::extractExtension(url);
         if (!ext || !m3uIsVideoExtension(*ext))
@@ -187,30 +394,6 @@ std::optional<QString> m3uNumericFileName(QStringView path)
     if (i == digitsEnd || i == 0 || path[i - 1] != u'/')
         return std::nullopt;
     return path.sliced(i, digitsEnd - i).toString();
-}
-
-std::optional<qsizetype> m3uSchemeEnd(QStringView url)
-{
-    if (url.isEmpty() || !textutil::isAsciiLetter(url[0]))
-        return std::nullopt;
-    for (qsizetype i = 1; i < url.size(); ++i) {
-        const QChar c = url[i];
-        if (c == u':')
-            return i;
-        if (!(textutil::isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'))
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-bool m3uIsNetworkScheme(QStringView url)
-{
-    static const QSet<QString> kSchemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("rtmp"), QStringLiteral("rtmps"), QStringLiteral("rtsp"),
-                                           QStringLiteral("rtp"),  QStringLiteral("udp"),   QStringLiteral("mms"),  QStringLiteral("srt")};
-    const auto end = m3uSchemeEnd(url);
-    if (!end)
-        return false;
-    return url.sliced(*end).startsWith(u"://") && kSchemes.contains(url.first(*end).toString().toLower());
 }
 
 // Hands out category ids for one kind.
@@ -297,6 +480,8 @@ public:
         return id;
     }
 
+    void reserve(qsizetype size) { m_used.reserve(size); }
+
     bool take(qint64 id)
     {
         if (m_used.contains(id))
@@ -312,11 +497,17 @@ private:
 
 class M3uParse {
 public:
-    M3uCatalog run(QStringView text);
+    template <typename Unit>
+    M3uCatalog run(std::basic_string_view<Unit> text);
 
 private:
-    void onUrl(QStringView url, M3uPendingEntry entry);
+    template <typename Unit>
+    void onLine(std::basic_string_view<Unit> line, std::optional<M3uEntrySlices<Unit>> &pending);
+    template <typename Unit>
+    void onUrlLine(std::basic_string_view<Unit> url, const M3uEntrySlices<Unit> &slices);
+    void onUrl(const QString &url, M3uPendingEntry entry);
     void addSeriesEpisode(const QString &url, M3uPendingEntry &entry, const QString &categoryId);
+    M3uCatalog finish();
 
     M3uCatalog m_out;
     M3uCategoryAccumulator m_liveCats{QStringLiteral("live")};
@@ -328,42 +519,94 @@ private:
     QHash<QString, qsizetype> m_bucketByKey;
     std::vector<M3uSeriesBucket> m_buckets;
     qint64 m_fallbackEpisode{0};
+    const QString m_defaultGroup{QString::fromUtf16(kM3uDefaultGroupName)};
 };
 
-M3uCatalog M3uParse::run(QStringView text)
+template <typename Unit>
+qsizetype m3uCountAnnounced(std::basic_string_view<Unit> text)
 {
-    std::optional<M3uPendingEntry> pending;
-    const qsizetype n = text.size();
+    qsizetype count = 0;
+    for (std::size_t at = text.find(Unit('#')); at != std::basic_string_view<Unit>::npos; at = text.find(Unit('#'), at + 1)) {
+        if (m3uStartsWith(text.substr(at), "#EXTINF"))
+            ++count;
+    }
+    return count;
+}
+
+template <typename Unit>
+M3uCatalog M3uParse::run(std::basic_string_view<Unit> text)
+{
+    using View = std::basic_string_view<Unit>;
     // Records never move while the lists grow; untouched capacity costs no memory pages.
-    const qsizetype announced = text.count(u"#EXTINF");
+    const qsizetype announced = m3uCountAnnounced(text);
     m_out.live.reserve(announced);
     m_out.movies.reserve(announced);
-    qsizetype pos = 0;
-    while (pos <= n) {
-        qsizetype end = pos;
-        while (end < n && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        const QStringView line = textutil::trimmed(text.sliced(pos, end - pos));
-        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
-            ++end;
-        pos = end + 1;
+    m_streamIds.reserve(announced);
 
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(u"#EXTINF")) {
-            pending = m3uParseExtInf(line);
-        } else if (line.startsWith(u"#EXTGRP:")) {
-            const QStringView group = textutil::trimmed(line.sliced(8));
-            if (pending && !group.isEmpty() && !pending->group)
-                pending->group = group.toString();
-        } else if (line.startsWith(u'#')) {
-            continue;
-        } else if (pending) {
-            onUrl(line, std::move(*pending));
-            pending.reset();
-        }
+    std::optional<M3uEntrySlices<Unit>> pending;
+    const Unit *pos = text.data();
+    const Unit *const end = pos + text.size();
+    const Unit *nextLf = nullptr;
+    for (;;) {
+        const Unit *lineEnd = M3uUnits<Unit>::lineEnd(pos, end, nextLf);
+        onLine(m3uTrimmed(View(pos, std::size_t(lineEnd - pos))), pending);
+        if (lineEnd == end)
+            break;
+        if (*lineEnd == Unit('\r') && lineEnd + 1 < end && lineEnd[1] == Unit('\n'))
+            ++lineEnd;
+        pos = lineEnd + 1;
     }
+    return finish();
+}
 
+template <typename Unit>
+void M3uParse::onLine(std::basic_string_view<Unit> line, std::optional<M3uEntrySlices<Unit>> &pending)
+{
+    if (line.empty())
+        return;
+    if (m3uStartsWith(line, "#EXTINF")) {
+        pending = m3uParseExtInf(line);
+    } else if (m3uStartsWith(line, "#EXTGRP:")) {
+        const auto group = m3uTrimmed(line.substr(8));
+        if (pending && !group.empty() && pending->group.empty())
+            pending->group = group;
+    } else if (line.front() == Unit('#')) {
+        return;
+    } else if (pending) {
+        onUrlLine(line, *pending);
+        pending.reset();
+    }
+}
+
+// Fields are decoded only for an entry that is kept.
+template <typename Unit>
+void M3uParse::onUrlLine(std::basic_string_view<Unit> url, const M3uEntrySlices<Unit> &slices)
+{
+    using U = M3uUnits<Unit>;
+    if (!m3uIsNetworkScheme(url)) {
+        ++m_out.rejectedStreams;
+        return;
+    }
+    M3uPendingEntry entry;
+    if (!slices.name.empty())
+        entry.name = U::decode(slices.name);
+    if (!slices.guideId.empty())
+        entry.guideId = U::decode(slices.guideId);
+    if (!slices.logo.empty()) {
+        if (m3uIsAcceptedArtwork(slices.logo))
+            entry.logo = U::decode(slices.logo);
+        else
+            ++m_out.rejectedArtwork;
+    }
+    if (!slices.group.empty())
+        entry.group = U::decode(slices.group);
+    if (!slices.type.empty())
+        entry.type = U::decode(slices.type).toLower();
+    onUrl(U::decode(url), std::move(entry));
+}
+
+M3uCatalog M3uParse::finish()
+{
     m_out.series.reserve(qsizetype(m_buckets.size()));
     for (M3uSeriesBucket &bucket : m_buckets)
         m_out.series.append(std::move(bucket).toSeriesInfo());
@@ -378,19 +621,10 @@ M3uCatalog M3uParse::run(QStringView text)
     return std::move(m_out);
 }
 
-void M3uParse::onUrl(QStringView urlView, M3uPendingEntry entry)
+void M3uParse::onUrl(const QString &url, M3uPendingEntry entry)
 {
-    if (!m3u::isAcceptedStreamUrl(urlView)) {
-        ++m_out.rejectedStreams;
-        return;
-    }
-    if (entry.logo && !m3u::isAcceptedArtworkUrl(*entry.logo)) {
-        ++m_out.rejectedArtwork;
-        entry.logo.reset();
-    }
-    const QString url = urlView.toString();
-    const QString group = entry.group.value_or(QString::fromUtf16(kM3uDefaultGroupName));
-    switch (m3uClassify(urlView, entry.name, entry.type)) {
+    const QString group = entry.group ? std::move(*entry.group) : m_defaultGroup;
+    switch (m3uClassify(url, entry.name, entry.type)) {
     case M3uEntryKind::live: {
         StreamItem &item = m_out.live.emplaceBack();
         item.streamId = m_streamIds.claim(url);
@@ -456,13 +690,16 @@ void M3uParse::addSeriesEpisode(const QString &url, M3uPendingEntry &entry, cons
 M3uCatalog parseM3uPlaylist(QStringView text)
 {
     M3uParse parse;
-    return parse.run(text);
+    return parse.run(m3uUnitsOf(text));
 }
 
 M3uCatalog parseM3uPlaylistUtf8(QByteArrayView utf8)
 {
-    const QString text = QString::fromUtf8(utf8);
-    return parseM3uPlaylist(text);
+    // Broken bytes read as the decoder's replacement characters, exactly as in decoded text.
+    if (!utf8.isValidUtf8())
+        return parseM3uPlaylist(QString::fromUtf8(utf8));
+    M3uParse parse;
+    return parse.run(std::string_view(utf8.data(), std::size_t(utf8.size())));
 }
 
 namespace m3u {
@@ -479,21 +716,18 @@ qint64 stableId(QStringView text)
 
 bool isAcceptedStreamUrl(QStringView url)
 {
-    return m3uIsNetworkScheme(url);
+    return m3uIsNetworkScheme(m3uUnitsOf(url));
 }
 
 bool isAcceptedArtworkUrl(QStringView url)
 {
-    if (m3uSchemeEnd(url))
-        return m3uIsNetworkScheme(url);
-    // Relative references stay (a provider may resolve them); absolute local paths do not.
-    return !(url.startsWith(u'/') || url.startsWith(u'\\') || url.startsWith(u'~'));
+    return m3uIsAcceptedArtwork(m3uUnitsOf(url));
 }
 
 QStringView pathOf(QStringView url)
 {
     qsizetype pos = 0;
-    if (const auto schemeEnd = m3uSchemeEnd(url))
+    if (const auto schemeEnd = m3uSchemeEnd(m3uUnitsOf(url)))
         pos = *schemeEnd + 1;
     if (url.sliced(pos).startsWith(u"//")) {
         qsizetype authEnd = pos + 2;

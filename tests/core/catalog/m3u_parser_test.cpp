@@ -350,3 +350,41 @@ TEST(M3uParser, StoredFallbackTextsAreRecognisedForLocalisedDisplay)
     EXPECT_EQ(m3u::fallbackEpisodeNumber(u"Épisode 12 bis"), std::nullopt);
     EXPECT_EQ(m3u::fallbackEpisodeNumber(u"Secrets"), std::nullopt);
 }
+
+struct M3uBytesCase {
+    QByteArray bytes;
+    const char *name;  // of the one record the playlist gives, as UTF-8; empty: not checked
+};
+
+template <std::size_t N>
+QByteArray m3uTestBytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+// Bytes are read without decoding the whole playlist first; the result must be that of the
+// decoded text, including white space beyond ASCII, broken bytes and odd line ends.
+TEST(M3uParser, Utf8BytesReadLikeTheDecodedText)
+{
+    const std::vector<M3uBytesCase> cases = {
+        {m3uTestBytes("#EXTINF:-1 tvg-id=\"\xC2\xA0" "a.b\xE3\x80\x80\" group-title=\"\xE2\x80\x83News\xC2\xA0\","
+                      "\xEF\xBB\xBF" "Chan\xC2\xA0One\xE2\x80\xA8\n\xE3\x80\x80http://h.example/live/1.ts\xC2\xA0"),
+         "Chan\xC2\xA0One"},
+        {m3uTestBytes("#EXTINF:-1,Caf\xE9 \xFF\xC3\nhttp://h.example/live/1.ts"), "Caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {m3uTestBytes("#EXTINF:-1,A\0B\r\r\n\r#EXTGRP:G\rhttp://h.example/live/1.ts"), ""},
+        {m3uTestBytes("#EXTINF\xF0\x9F\x98\x80-1 tvg-name=\"\xCE\xA9 Name\",\nhttp://h.example/live/1.ts"), "\xCE\xA9 Name"},
+        // U+017F folds to 's', so this names the series folder.
+        {m3uTestBytes("#EXTINF:-1,Dark Tales\nhttp://h.example/\xC5\xBF" "eries/u/p/7.mkv"), "Dark Tales"},
+        {"#EXTINF:-1," + QByteArray(300000, 'x') + "\r\nhttp://h.example/live/1.ts", ""},
+    };
+    for (const M3uBytesCase &tc : cases) {
+        const QByteArray shown = tc.bytes.left(80).toPercentEncoding();
+        const M3uCatalog fromBytes = parseM3uPlaylistUtf8(tc.bytes);
+        EXPECT_EQ(fromBytes, parseM3uPlaylist(QString::fromUtf8(tc.bytes))) << shown.constData();
+        ASSERT_EQ(fromBytes.live.size() + fromBytes.series.size(), 1) << shown.constData();
+        if (*tc.name) {
+            const QString name = fromBytes.live.isEmpty() ? fromBytes.series.front().series.name : fromBytes.live.front().name;
+            EXPECT_EQ(name, QString::fromUtf8(tc.name)) << shown.constData();
+        }
+    }
+}
