@@ -1,6 +1,7 @@
 #include "core/catalog_store/atomic_file_replace.h"
 #include "core/catalog_store/catalog_file_readers.h"
 
+#include "movie.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -94,6 +95,38 @@ TEST(CatalogFileReaders, MalformedLinesEndTheStreamAfterEarlierBatches)
     EXPECT_THROW(readCatalogJsonlLines(dir.file("missing")), FileSystemError);
     EXPECT_THROW(decodeCatalogJsonlLine(u"{oops"), CatalogReadError);
     EXPECT_FALSE(decodeCatalogJsonlLine(u" \u00a0 "));
+}
+
+TEST(CatalogFileReaders, RecordReaderReadsWhatTheBatchReaderReads)
+{
+    TempDir dir;
+    // the third line straddles the first read block; others are left to the general parser
+    const QByteArray big = "{\"stream_id\":1,\"plot\":\"" + QByteArray(1024 * 1024 - 30, 'p') + "\"}\n";
+    const std::vector<QByteArray> files = {
+        "{\"stream_id\":1,\"name\":\"A\"}\r\n\n  \t\n[1,2]\n7\r{\"stream_id\":2e0,\"name\":\"B\"}",
+        "{\"stream_id\":3,\"name\":\"\\ud800\"}\n{\"stream_id\":4,\"name\":\"x\",\"name\":\"y\"}\n",
+        big + "{\"stream_id\":2,\"name\":\"" + QByteArray(300, 'n') + "\"}\n{\"stream_id\":3}\n",
+        "",
+    };
+    for (const QByteArray &bytes : files) {
+        const QString path = writeFile(dir, bytes);
+        QList<Movie> expected;
+        for (const QJsonObject &json : readCatalogJsonl(path))
+            expected.append(Movie::fromJson(json));
+        QList<Movie> records;
+        readCatalogJsonlRecords<Movie>(path, [&records](Movie &&m) { records.append(std::move(m)); });
+        EXPECT_EQ(records, expected) << bytes.left(80).toStdString();
+    }
+
+    int before = 0;
+    const QString malformed = writeFile(dir, "{\"stream_id\":1}\n{\"stream_id\":2,}\n{\"stream_id\":3}\n");
+    EXPECT_THROW(readCatalogJsonlRecords<Movie>(malformed, [&before](Movie &&) { ++before; }), CatalogReadError);
+    EXPECT_EQ(before, 1);
+    const QString badUtf8 = writeFile(dir, "{\"name\":\"\xc3\"}\n", "bad.jsonl");
+    EXPECT_THROW(readCatalogJsonlRecords<Movie>(badUtf8, [](Movie &&) {}), CatalogReadError);
+    int none = 0;
+    readCatalogJsonlRecords<Movie>(dir.file("missing.jsonl"), [&none](Movie &&) { ++none; });
+    EXPECT_EQ(none, 0);
 }
 
 TEST(CatalogFileReaders, ReadByIdsDecodesOnlyWantedLinesAndStopsWhenAllAreFound)

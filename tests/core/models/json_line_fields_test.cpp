@@ -1,0 +1,289 @@
+#include "json_line_fields.h"
+#include "json_write.h"
+#include "movie.h"
+#include "series.h"
+#include "stream_item.h"
+
+#include "model_test_printers.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace tavoro;
+
+namespace {
+
+// The general reading of a line: nothing when QJsonDocument refuses it or it is no object.
+std::optional<QJsonObject> lineFieldsGeneralObject(const QByteArray &line)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+// Whenever the line reader takes a line on, the general parser must accept it and read the same
+// record from it. Gives whether the line reader took it on.
+template<typename T>
+bool lineFieldsAgreeWithGeneral(const QByteArray &line)
+{
+    const std::optional<T> fast = T::fromJsonLine(line);
+    if (!fast)
+        return false;
+    const std::optional<QJsonObject> json = lineFieldsGeneralObject(line);
+    EXPECT_TRUE(json.has_value()) << "taken on but refused by QJsonDocument: " << line.toStdString();
+    if (json) {
+        const T general = T::fromJson(*json);
+        EXPECT_TRUE(general == *fast) << line.toStdString() << "\n  general: " << general.toJsonText().toStdString()
+                                      << "\n  line:    " << fast->toJsonText().toStdString();
+    }
+    return true;
+}
+
+bool lineFieldsAllAgree(const QByteArray &line)
+{
+    const bool movie = lineFieldsAgreeWithGeneral<Movie>(line);
+    lineFieldsAgreeWithGeneral<Series>(line);
+    lineFieldsAgreeWithGeneral<StreamItem>(line);
+    return movie;
+}
+
+struct LineFieldsCase {
+    QByteArray line;
+    // whether the movie reader takes it on (otherwise the general parser reads it)
+    bool taken;
+};
+
+QByteArray lineFieldsNested(int depth)
+{
+    return "{\"name\":\"x\",\"deep\":" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+}
+
+}  // namespace
+
+TEST(JsonLineFields, TrickyLinesReadAsTheGeneralParserReadsThem)
+{
+    const std::vector<LineFieldsCase> cases = {
+        // plain lines and lenient kinds
+        {R"({"stream_id":7,"name":"Film","rating":"7.5","category_id":12,"stream_icon":"http://i/x.jpg"})", true},
+        {R"({"stream_id":" 42 ","series_id":"0042","added":1500000000,"tmdb_id":"603","rating":7})", true},
+        {R"({"stream_id":42.0,"rating":42.5,"rating_5based":3.8,"year":2019.0,"added":"-12","tv_archive":1.5})", true},
+        {R"({"stream_id":-0.0,"rating":-0,"container_extension":"12","custom_sid":"x","tv_archive_duration":" 3 "})", true},
+        {R"({"stream_id":"4.2","rating":" 7.25 ","added":0.000001,"year":0.1,"duration":-3.75})", true},
+        {R"({"stream_id":null,"name":null,"backdrop_path":null,"_match":null,"rating":null,"info":null})", true},
+        {R"({"stream_id":true,"name":["x"],"category_id":{"a":1},"rating":false,"added":[1],"genre":true})", true},
+        {R"({"name":123456789012345678,"plot":-999999999999999999,"cast":12.34567890123456789})", true},
+        {"{}", true},
+        {" \t{ \"name\" : \"x\" , \"stream_id\" : 5 }\t ", true},
+        // texts
+        {R"({"name":"A \"quoted\" \\ back\/slash \b\f\n\r\t \u00e9\u0041 \u0000 end"})", true},
+        {R"({"name":"\ud83c\udfac film \uD83D\uDE00","plot":"\u20ac"})", true},
+        {"{\"name\":\"\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\xac \xc3\x9c\",\"cover\":\"x\xef\xbb\xbf\"}", true},
+        {"{\"name\":\"\xef\xbf\xbf\xef\xb7\x90\xf4\x8f\xbf\xbf\x7f\"}", true},
+        // unknown members of every kind, also repeated
+        {R"({"stream_id":1,"x":[[1,[2,{"a":[]}]],{"b":{"c":null}}],"name":"n","y":{},"z":[]})", true},
+        {"{\"x\":1,\"x\":\"two\",\"name\":\"n\",\"category_ids\":[5,6],\"\xc3\xa9\":1}", true},
+        {lineFieldsNested(30), true},
+        // TMDB ids at the top or in "info"
+        {R"({"stream_id":1,"info":{"tmdb_id":"550","other":[1]}})", true},
+        {R"({"tmdb_id":0,"tmdb":7,"info":{"tmdb_id":5}})", true},
+        {R"({"tmdb_id":null,"tmdbId":"12","themoviedb_id":3})", true},
+        {R"({"tmdbID":-4,"info":{"tmdb":"9"}})", true},
+        {R"({"tmdb_id":"abc","info":{"tmdb_id":1}})", true},
+        {R"({"info":{"tmdbId":2.0,"tmdb_id":null}})", true},
+        {R"({"info":[{"tmdb_id":1}]})", true},
+        // match keys and backdrops
+        {R"({"_match":[1,"key","2019"],"name":"x"})", true},
+        {R"({"_match":[1.0,"key",null]})", true},
+        {R"({"_match":[2,"k",null]})", true},
+        {R"({"_match":[1,"k"]})", true},
+        {R"({"_match":[1,"k",null,4]})", true},
+        {R"({"_match":["1","k",null]})", true},
+        {R"({"_match":[1,5,"2019"]})", true},
+        {R"({"_match":[1,"k",2019]})", true},
+        {R"({"_match":{"0":1}})", true},
+        {R"({"backdrop_path":[]})", true},
+        {R"({"backdrop_path":["a","b"]})", true},
+        {R"({"backdrop_path":[5.5]})", true},
+        {R"({"backdrop_path":[[1]]})", true},
+        {R"({"backdrop_path":[null,"b"]})", true},
+        {R"({"backdrop_path":"a"})", true},
+        // live programme keys, first non-blank wins
+        {R"({"current_program":"  ","now_playing":"News &amp; more","epg_title":"Late"})", true},
+        {R"({"current_program":null,"now_playing_title":7,"program_title":"x"})", true},
+        // left to the general parser
+        {R"({"stream_id":1e3})", false},
+        {R"({"rating":1.5E+3})", false},
+        {R"({"stream_id":12345678901234567890})", false},
+        {R"({"added":1234567890123456789})", false},
+        {R"({"x":0.123456789012345678})", false},
+        {R"({"name":"\ud800"})", false},
+        {R"({"name":"\udc00x"})", false},
+        {R"({"name":"\ud83cx"})", false},
+        {R"({"name":"\ud83c\u0041"})", false},
+        {R"({"name":"a","name":"b"})", false},
+        {R"({"n\u0061me":"x"})", false},
+        {R"({"k\"q":2,"name":"x"})", false},
+        {"{\"cover\":\"\xef\xbb\xbfx\"}", false},
+        {"{\"\xef\xbb\xbfname\":\"x\"}", false},
+        {R"({"name":"\x"})", false},
+        {R"({"name":"\U0041"})", false},
+        {"{\"name\":\"a\x01" "b\"}", false},
+        {R"({"rating":1.})", false},
+        {R"({"rating":.5})", false},
+        {lineFieldsNested(40), false},
+        {"\xef\xbb\xbf{\"name\":\"x\"}", false},
+        {R"({"info":{"tmdb_id":1,"tmdb_id":2}})", false},
+        {R"({"info":{"tmdb\u005fid":1}})", false},
+        // malformed: the general parser refuses them too
+        {R"({"name":"x")", false},
+        {R"({"name":"x",})", false},
+        {R"({"name":"x"}})", false},
+        {R"({"name" "x"})", false},
+        {R"({name:"x"})", false},
+        {R"({"a":tru})", false},
+        {R"({"a":nul})", false},
+        {R"({"a":[1,]})", false},
+        {R"({"a":01})", false},
+        {R"({"a":-01})", false},
+        {R"({"a":-})", false},
+        {R"({"a":+1})", false},
+        {R"({"a":1}x)", false},
+        {"{\"a\":1}\x0b", false},
+        {"{\"a\":\"\xc0\x80\"}", false},
+        {"{\"a\":\"\xed\xa0\x80\"}", false},
+        {"{\"a\":\"\xf4\x90\x80\x80\"}", false},
+        {"{\"a\":\"\xff\"}", false},
+        {"{\"a\":\"\xe6\x97\"}", false},
+        {"{\"a\xff\":1}", false},
+        {"{\"name\":\"x\xc3\"}", false},
+        // valid JSON that is no object, and blank text
+        {"[1]", false},
+        {"\"x\"", false},
+        {"   ", false},
+        {"", false},
+    };
+    for (const LineFieldsCase &c : cases)
+        EXPECT_EQ(lineFieldsAllAgree(c.line), c.taken) << c.line.toStdString();
+}
+
+TEST(JsonLineFields, GeneratedAndDamagedLinesNeverDisagreeWithTheGeneralParser)
+{
+    std::mt19937 rng(20240611);
+    const auto pick = [&rng](std::initializer_list<const char *> options) {
+        return QByteArray(options.begin()[rng() % options.size()]);
+    };
+    const auto text = [&] {
+        QByteArray s = "\"";
+        for (int i = int(rng() % 4); i > 0; --i)
+            s += pick({"abc", "\xc3\x9cn\xc3\xaf", "\\u00e9", "\\ud83c\\udfac", "\\\"", "\\\\", "\\/", "\\n\\t", "\xe6\x97\xa5",
+                       "\xf0\x9f\x8e\xac", " ", " 7.5 ", "42", "-3", "XXX ", "[4K]", "\\u0000", "\xef\xbb\xbf", "\t"});
+        return s + "\"";
+    };
+    std::function<QByteArray(int)> value = [&](int depth) -> QByteArray {
+        switch (rng() % (depth > 2 ? 5 : 7)) {
+        case 0:
+        case 1:
+            return text();
+        case 2:
+            return pick({"0", "42", "-7", "42.0", "42.5", "3.8", "1e3", "7.25", "1500000000", "0.1", "-0", "1E-7",
+                         "100000000000000000000", "2.50", "-0.0"});
+        case 3:
+            return pick({"true", "false"});
+        case 4:
+            return "null";
+        case 5: {
+            QByteArray a = "[";
+            for (int i = int(rng() % 4); i > 0; --i)
+                a += value(depth + 1) + (i > 1 ? "," : "");
+            return a + "]";
+        }
+        default: {
+            QByteArray o = "{";
+            for (int i = int(rng() % 3); i > 0; --i)
+                o += pick({"\"tmdb_id\":", "\"k\":", "\"tmdb\":"}) + value(depth + 1) + (i > 1 ? "," : "");
+            return o + "}";
+        }
+        }
+    };
+    const QList<QByteArray> keys = {"stream_id", "series_id", "name", "rating", "rating_5based", "added", "category_id",
+                                    "backdrop_path", "_match", "info", "tmdb_id", "tmdb", "year", "current_program",
+                                    "now_playing", "tv_archive", "container_extension", "extra"};
+    int taken = 0;
+    int damagedTaken = 0;
+    for (int n = 0; n < 4000; ++n) {
+        QByteArray line = "{";
+        for (int i = int(rng() % 8); i > 0; --i) {
+            const QByteArray &key = keys[int(rng() % keys.size())];
+            QByteArray v = value(0);
+            if (key == "_match" && rng() % 2)
+                v = "[1," + text() + "," + (rng() % 2 ? text() : QByteArray("null")) + "]";
+            line += '"' + key + "\":" + v + (i > 1 ? (rng() % 5 ? "," : " , ") : "");
+        }
+        line += "}";
+        taken += lineFieldsAllAgree(line) ? 1 : 0;
+        // the same line cut short, with a byte changed, or with a byte put in
+        QByteArray damaged = line;
+        const qsizetype at = qsizetype(rng() % quint32(line.size()));
+        switch (rng() % 3) {
+        case 0: damaged.truncate(at); break;
+        case 1: damaged[at] = char(rng() % 256); break;
+        default: damaged.insert(at, char(rng() % 256)); break;
+        }
+        damagedTaken += lineFieldsAllAgree(damaged) ? 1 : 0;
+    }
+    // both readings were really exercised
+    EXPECT_GT(taken, 1000);
+    EXPECT_LT(taken, 4000);
+    EXPECT_GT(damagedTaken, 0);
+}
+
+TEST(JsonWrite, TextsAreEscapedAndWrittenAsUtf8)
+{
+    const struct {
+        QString text;
+        QByteArray json;
+    } cases[] = {
+        {u"plain"_qs, R"("plain")"},
+        {QString(), R"("")"},
+        {u"q\"b\\s/"_qs, R"("q\"b\\s/")"},
+        {u"\b\f\n\r\t"_qs, R"("\b\f\n\r\t")"},
+        {QString(QChar(0)) + QChar(0x1f) + QChar(0x7f), "\"\\u0000\\u001f\x7f\""},
+        {u"\u00e9\u20ac\U0001F3AC"_qs, "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xac\""},
+        {QString(QChar(0xD800)) + u'x' + QChar(0xDC00), "\"\xef\xbf\xbdx\xef\xbf\xbd\""},
+    };
+    for (const auto &c : cases) {
+        QByteArray out("prefix:");
+        appendJsonString(out, c.text);
+        EXPECT_EQ(out, "prefix:" + c.json);
+    }
+}
+
+TEST(JsonWrite, RecordsAppendTheirTextAfterWhatTheBufferHolds)
+{
+    Movie m;
+    m.streamId = 3;
+    m.name = u"Film \"x\""_qs;
+    m.backdrop = u"b.jpg"_qs;
+    m.titleMatchKey = CatalogTitleMatchKey{u"film x"_qs, std::nullopt};
+    Series s;
+    s.seriesId = 4;
+    s.name = u"Show"_qs;
+    StreamItem c;
+    c.streamId = 5;
+    c.name = u"Channel"_qs;
+    QByteArray buffer("line\n");
+    m.appendJsonText(buffer);
+    s.appendJsonText(buffer);
+    c.appendJsonText(buffer);
+    EXPECT_EQ(buffer, "line\n" + m.toJsonText() + s.toJsonText() + c.toJsonText());
+    EXPECT_TRUE(m.toJsonText().startsWith(R"({"_match":[1,"film x",null],"stream_id":3,"name":"Film \"x\"")"));
+    EXPECT_EQ(Movie::fromJsonLine(m.toJsonText()), std::optional<Movie>(m));
+    EXPECT_EQ(Series::fromJsonLine(s.toJsonText()), std::optional<Series>(s));
+    EXPECT_EQ(StreamItem::fromJsonLine(c.toJsonText()), std::optional<StreamItem>(c));
+}
