@@ -69,18 +69,24 @@ Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, con
 QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,
                                                          const CatalogProfilePreferences &prefs)
 {
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::movie);
-    // normalizeVodTitle of each name, kept from the identity for the variant signals
-    std::vector<NormalizedTitle> titles(size_t(movies.size()));
     std::vector<std::optional<qint64>> added(size_t(movies.size()));
+    // Scored now, while the identity's normalised title is at hand, so no title is kept.
+    std::vector<catalogvariant::ScoredVariantKey> scores(size_t(movies.size()));
     for (qsizetype i = 0; i < movies.size(); ++i) {
-        table.addMovie(movies[i], &titles[size_t(i)]);
-        if (const auto at = catalogAddedAt(movies[i].added))
+        const Movie &m = movies[i];
+        NormalizedTitle title;
+        table.addMovie(m, &title);
+        const CatalogVariantSignals sig =
+            catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
+        scores[size_t(i)] = {i, catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
+                             sig.backupSource, m.streamId};
+        if (const auto at = catalogAddedAt(m.added))
             added[size_t(i)] = at->toSecsSinceEpoch();
     }
     const TitleDrafts drafts = buildTitleDrafts(table, &added);
 
-    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     QList<CanonicalCatalogGroup<Movie>> groups;
     groups.reserve(drafts.count());
     std::vector<catalogvariant::ScoredVariantKey> keys;
@@ -93,15 +99,10 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
             variants.append(movies[members.front()]);
         } else {
             keys.clear();
-            for (size_t j = 0; j < members.size(); ++j) {
-                const Movie &m = movies[members[j]];
-                const CatalogVariantSignals sig = catalogvariant::signalsFromNormalizedTitle(
-                    m.name, std::move(titles[size_t(members[j])]), m.containerExtension, false);
-                keys.push_back({qsizetype(j), catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
-                                sig.backupSource, m.streamId});
-            }
-            for (const qsizetype j : catalogvariant::sortScoredVariants(std::move(keys)))
-                variants.append(movies[members[size_t(j)]]);
+            for (const qsizetype m : members)
+                keys.push_back(scores[size_t(m)]);
+            for (const qsizetype m : catalogvariant::sortScoredVariants(std::move(keys)))
+                variants.append(movies[m]);
         }
         const auto knownYear = movieDraftKnownYear(table, members, movies, variants.front().streamId);
         Movie representative = moviegrouping::movieWithBestArtwork(variants.front(), variants, knownYear);

@@ -176,14 +176,21 @@ bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
 QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &series,
                                                            const CatalogProfilePreferences &prefs)
 {
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::series);
-    // normalizeVodTitle of each name, kept from the identity for the variant signals
-    std::vector<NormalizedTitle> titles(size_t(series.size()));
-    for (qsizetype i = 0; i < series.size(); ++i)
-        table.addSeries(series[i], &titles[size_t(i)]);
+    // Scored now, while the identity's normalised title is at hand, so no title is kept.
+    std::vector<catalogvariant::ScoredVariantKey> scores(size_t(series.size()));
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const Series &s = series[i];
+        NormalizedTitle title;
+        table.addSeries(s, &title);
+        const CatalogVariantSignals sig =
+            catalogvariant::signalsFromNormalizedTitle(s.name, std::move(title), std::nullopt, false);
+        scores[size_t(i)] = {i, catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
+                             sig.backupSource, s.seriesId};
+    }
     const TitleDrafts drafts = buildTitleDrafts(table, nullptr);
 
-    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     QList<CanonicalCatalogGroup<Series>> groups;
     groups.reserve(drafts.count());
     std::vector<catalogvariant::ScoredVariantKey> keys;
@@ -196,16 +203,10 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
             variants.append(series[drafts.members[size_t(begin)]]);
         } else {
             keys.clear();
-            for (qsizetype j = 0; j < count; ++j) {
-                const qsizetype m = drafts.members[size_t(begin + j)];
-                const Series &s = series[m];
-                const CatalogVariantSignals sig = catalogvariant::signalsFromNormalizedTitle(
-                    s.name, std::move(titles[size_t(m)]), std::nullopt, false);
-                keys.push_back({j, catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
-                                sig.backupSource, s.seriesId});
-            }
-            for (const qsizetype j : catalogvariant::sortScoredVariants(std::move(keys)))
-                variants.append(series[drafts.members[size_t(begin + j)]]);
+            for (qsizetype j = 0; j < count; ++j)
+                keys.push_back(scores[size_t(drafts.members[size_t(begin + j)])]);
+            for (const qsizetype m : catalogvariant::sortScoredVariants(std::move(keys)))
+                variants.append(series[m]);
         }
         Series representative = seriesgrouping::seriesWithBestArtwork(variants.front(), variants);
         groups.append({std::move(representative), std::move(variants)});

@@ -51,6 +51,7 @@ QStringView EsMatch::view(int group) const
 
 struct EsRegex::Impl {
     pcre2_code *code{nullptr};
+    bool jit{false};
 };
 
 QString EsRegex::translate(QStringView pattern)
@@ -141,7 +142,7 @@ EsRegex::EsRegex(QStringView pattern, int flags)
                      QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer)).toUtf8().constData());
         std::abort();
     }
-    pcre2_jit_compile(d->code, PCRE2_JIT_COMPLETE);
+    d->jit = pcre2_jit_compile(d->code, PCRE2_JIT_COMPLETE) == 0;
 }
 
 EsRegex::~EsRegex()
@@ -185,7 +186,9 @@ std::optional<EsMatch> EsRegex::matchRaw(QStringView subject, qsizetype from) co
     static const char16_t kEmpty[1] = {0};
     const auto *ptr = subject.isEmpty() ? reinterpret_cast<PCRE2_SPTR>(kEmpty)
                                         : reinterpret_cast<PCRE2_SPTR>(subject.utf16());
-    const int rc = pcre2_match(d->code, ptr, subject.size(), from, 0, md, nullptr);
+    // the JIT entry skips the per-call checks; invalid UTF-16 is handled by the compiled code
+    const int rc = d->jit ? pcre2_jit_match(d->code, ptr, subject.size(), from, 0, md, nullptr)
+                          : pcre2_match(d->code, ptr, subject.size(), from, 0, md, nullptr);
     if (rc <= 0)
         return std::nullopt;
     EsMatch m;
@@ -199,46 +202,14 @@ std::optional<EsMatch> EsRegex::matchRaw(QStringView subject, qsizetype from) co
     return m;
 }
 
-void EsRegex::forEachMatch(QStringView subject, const std::function<void(const EsMatch &)> &fn) const
+qsizetype EsRegex::nextSearchStart(const EsMatch &m, QStringView subject) const
 {
-    QString storage;
-    const QStringView prepared = prepareSubject(subject, storage);
-    qsizetype pos = 0;
-    while (pos <= subject.size()) {
-        auto m = matchRaw(prepared, pos);
-        if (!m)
-            return;
-        m->m_subject = subject;
-        fn(*m);
-        if (m->end() > m->start()) {
-            pos = m->end();
-        } else {
-            pos = m->end() + 1;
-            if (m_unicode && pos < subject.size() && subject[pos - 1].isHighSurrogate()
-                && subject[pos].isLowSurrogate())
-                ++pos;
-        }
-    }
-}
-
-QString EsRegex::replaceAll(QStringView subject, const std::function<QString(const EsMatch &)> &fn) const
-{
-    QString out;
-    qsizetype copied = 0;
-    bool any = false;
-    forEachMatch(subject, [&](const EsMatch &m) {
-        if (!any) {
-            out.reserve(subject.size());
-            any = true;
-        }
-        out += subject.mid(copied, m.start() - copied);
-        out += fn(m);
-        copied = m.end();
-    });
-    if (!any)
-        return subject.toString();
-    out += subject.mid(copied);
-    return out;
+    if (m.end() > m.start())
+        return m.end();
+    qsizetype pos = m.end() + 1;
+    if (m_unicode && pos < subject.size() && subject[pos - 1].isHighSurrogate() && subject[pos].isLowSurrogate())
+        ++pos;
+    return pos;
 }
 
 QString EsRegex::replaceAll(QStringView subject, QStringView replacement) const

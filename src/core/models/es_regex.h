@@ -7,7 +7,9 @@
 #include <QStringView>
 
 #include <array>
-#include <functional>
+#include <concepts>
+#include <type_traits>
+#include <utility>
 #include <optional>
 
 namespace tavoro {
@@ -44,17 +46,55 @@ public:
     bool matches(QStringView subject) const { return match(subject).has_value(); }
 
     // Calls fn for every non-overlapping match, left to right.
-    void forEachMatch(QStringView subject, const std::function<void(const EsMatch &)> &fn) const;
+    template<typename Fn>
+        requires std::invocable<Fn &, const EsMatch &>
+    void forEachMatch(QStringView subject, Fn &&fn) const
+    {
+        QString storage;
+        const QStringView prepared = prepareSubject(subject, storage);
+        qsizetype pos = 0;
+        while (pos <= subject.size()) {
+            auto m = matchRaw(prepared, pos);
+            if (!m)
+                return;
+            m->m_subject = subject;
+            fn(std::as_const(*m));
+            pos = nextSearchStart(*m, subject);
+        }
+    }
 
     QString replaceAll(QStringView subject, QStringView replacement) const;
     QString replaceFirst(QStringView subject, QStringView replacement) const;
-    QString replaceAll(QStringView subject, const std::function<QString(const EsMatch &)> &fn) const;
+    template<typename Fn>
+        requires std::is_invocable_r_v<QString, Fn &, const EsMatch &>
+    QString replaceAll(QStringView subject, Fn &&fn) const
+    {
+        QString out;
+        qsizetype copied = 0;
+        bool any = false;
+        forEachMatch(subject, [&](const EsMatch &m) {
+            if (!any) {
+                out.reserve(subject.size());
+                any = true;
+            }
+            out += subject.mid(copied, m.start() - copied);
+            out += fn(m);
+            copied = m.end();
+        });
+        if (!any)
+            return subject.toString();
+        out += subject.mid(copied);
+        return out;
+    }
 
     // The pattern as handed to PCRE2 (for diagnostics and tests).
     static QString translate(QStringView pattern);
 
 private:
     std::optional<EsMatch> matchRaw(QStringView subject, qsizetype from) const;
+    // Where the search goes on after a match (one past an empty match, whole surrogate pairs
+    // in Unicode mode).
+    qsizetype nextSearchStart(const EsMatch &m, QStringView subject) const;
     QStringView prepareSubject(QStringView subject, QString &storage) const;
 
     struct Impl;

@@ -41,8 +41,6 @@ struct VodTitlePatterns {
     R seasonToken{uR"(^S\d{1,2}$)", R::CaseInsensitive};
     R subtitleMarker{uR"(\bsub[\s\-]*(ita|eng|en|fra|fr|esp|spa|es)\b)", R::CaseInsensitive};
     R trailingDashes{uR"([\s\-–]+$)"};
-    R gluedSuffixTag{uR"((_|-{1,2})([A-Za-z]{2,5})$)"};
-    R spacedSuffixTag{uR"(\s([A-Z]{2,6})$)"};
     R lowercaseLetter{uR"(\p{Ll})", R::Unicode};
     R anyLetter{uR"(\p{L})", R::Unicode};
     R nonLatinLetter{uR"((?!\p{Script=Latin})\p{L})", R::Unicode};
@@ -268,21 +266,42 @@ struct VodSuffixTag {
     QString code;
 };
 
+// The run of ASCII letters (capitals only when asked) that ends the text.
+qsizetype vodTrailingLetterRun(QStringView text, bool capitalsOnly)
+{
+    qsizetype run = 0;
+    while (run < text.size()) {
+        const char16_t c = text[text.size() - 1 - run].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (!capitalsOnly && c >= u'a' && c <= u'z');
+        if (!letter)
+            break;
+        ++run;
+    }
+    return run;
+}
+
+// The glued and spaced suffix patterns end at the end of the text, so their leftmost match is
+// fixed by the trailing letter run: found here by a scan from the end.
 std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
 {
     const auto &p = VodTitlePatterns::get();
     // both forms end in ASCII letters
     if (text.isEmpty() || !textutil::isAsciiLetter(text.back()))
         return std::nullopt;
-    const bool mayBeGlued = text.contains(u'_') || text.contains(u'-');
-    if (const auto glued = mayBeGlued ? p.gluedSuffixTag.match(text) : std::nullopt) {
-        const QStringView joint = glued->view(1);
-        const QStringView word = glued->view(2);
+    const qsizetype letters = vodTrailingLetterRun(text, false);
+    const qsizetype wordStart = text.size() - letters;
+    // (_|-{1,2})([A-Za-z]{2,5})$
+    if (letters >= 2 && letters <= 5 && wordStart >= 1 && (text[wordStart - 1] == u'_' || text[wordStart - 1] == u'-')) {
+        qsizetype jointStart = wordStart - 1;
+        if (text[jointStart] == u'-' && jointStart >= 1 && text[jointStart - 1] == u'-')
+            --jointStart;
+        const QStringView joint = QStringView(text).sliced(jointStart, wordStart - jointStart);
+        const QStringView word = QStringView(text).sliced(wordStart);
         const QString code = word.toString().toUpper();
         if (!vodGluedSuffixCodes().contains(code))
             return std::nullopt;
         if (joint == u"_") {
-            if (text.indexOf(u'_') != glued->start(1))
+            if (text.indexOf(u'_') != jointStart)
                 return std::nullopt;
         } else {
             const bool upper = isAllAsciiCase(word, true);
@@ -290,18 +309,20 @@ std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
             if (!upper && !(lower && word != u"se" && word != u"no"))
                 return std::nullopt;
         }
-        return VodSuffixTag{trimmed(QStringView(text).left(glued->start())).toString(), code};
+        return VodSuffixTag{trimmed(QStringView(text).left(jointStart)).toString(), code};
     }
-    if (const auto spaced = p.spacedSuffixTag.match(text)) {
-        const QString word = spaced->captured(1);
-        if (!vodSpacedSuffixCodes().contains(word))
-            return std::nullopt;
-        const QStringView before = QStringView(text).left(spaced->start());
-        if (p.anyLetter.matches(before) && !p.lowercaseLetter.matches(before))
-            return std::nullopt;
-        return VodSuffixTag{trimmed(before).toString(), word};
-    }
-    return std::nullopt;
+    // \s([A-Z]{2,6})$
+    const qsizetype capitals = vodTrailingLetterRun(text, true);
+    const qsizetype blankAt = text.size() - capitals - 1;
+    if (capitals < 2 || capitals > 6 || blankAt < 0 || !isEsWhiteSpace(text[blankAt].unicode()))
+        return std::nullopt;
+    const QString word = text.sliced(blankAt + 1);
+    if (!vodSpacedSuffixCodes().contains(word))
+        return std::nullopt;
+    const QStringView before = QStringView(text).left(blankAt);
+    if (p.anyLetter.matches(before) && !p.lowercaseLetter.matches(before))
+        return std::nullopt;
+    return VodSuffixTag{trimmed(before).toString(), word};
 }
 
 QString stripVodSuffixTags(QString text, QStringList &tags)
@@ -327,6 +348,13 @@ QString stripVodSuffixTags(QString text, QStringList &tags)
 // Tags of a "(Tamil + English)" style source group; empty when the group is anything else.
 QStringList vodParenthesizedSourceTags(QStringView content)
 {
+    // every piece must be a language word, so digits and other ASCII marks rule the group out
+    for (const QChar c : content) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 && !((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || isEsWhiteSpace(u) || u == u','
+                          || u == u'+' || u == u'/' || u == u'&'))
+            return {};
+    }
     const auto &p = VodTitlePatterns::get();
     const QString lower = content.toString().toLower();
     QStringList pieces;
@@ -359,8 +387,16 @@ QString stripVodParenthesizedSourceTags(const QString &text, QStringList &tags)
 {
     if (!text.contains(u'('))
         return text;
+    const EsRegex &parenGroup = VodTitlePatterns::get().parenGroup;
+    bool anySource = false;
+    parenGroup.forEachMatch(text, [&anySource](const EsMatch &m) {
+        if (!anySource && !vodParenthesizedSourceTags(m.view(1)).isEmpty())
+            anySource = true;
+    });
+    if (!anySource)
+        return text;
     QStringList collected;
-    const QString replaced = VodTitlePatterns::get().parenGroup.replaceAll(text, [&](const EsMatch &m) {
+    const QString replaced = parenGroup.replaceAll(text, [&](const EsMatch &m) {
         const QStringList groupTags = vodParenthesizedSourceTags(m.view(1));
         if (groupTags.isEmpty())
             return m.captured(0);
@@ -484,6 +520,20 @@ QString liftVodFlagTags(const QString &text, QStringList &tags)
 }
 
 // Prefix tags: "FR - ", "|EN| ", "(VOSTFR) ", "| FR HEVC |" ...
+// Each prefix pattern is anchored and needs a pipe, an opening bracket or a capital first.
+bool vodPrefixMayMatch(const EsRegex &re, const VodTitlePatterns &p, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    if (&re == &p.iptvPrefixTag)
+        return text.contains(u'|');
+    if (&re == &p.iptvQualifiedPrefixTag)
+        return text.front() == u'|';
+    if (&re == &p.iptvParenPrefixTag)
+        return text.front() == u'(';
+    return text.front() >= u'A' && text.front() <= u'Z';
+}
+
 QString stripVodPrefixTags(QString text, QStringList &tags)
 {
     const auto &p = VodTitlePatterns::get();
@@ -493,6 +543,8 @@ QString stripVodPrefixTags(QString text, QStringList &tags)
         std::optional<EsMatch> prefix;
         const EsRegex *which = nullptr;
         for (const EsRegex *re : prefixPatterns) {
+            if (!vodPrefixMayMatch(*re, p, text))
+                continue;
             prefix = re->match(text);
             if (prefix) {
                 which = re;
@@ -544,7 +596,11 @@ QString rewriteVodPipeYears(QString text)
 QString stripVodLeadingShortPrefixes(QString text, QStringList &tags)
 {
     const auto &p = VodTitlePatterns::get();
-    while (const auto m = p.leadingAlphanumPipe.match(text)) {
+    // the pattern needs a pipe
+    while (text.contains(u'|')) {
+        const auto m = p.leadingAlphanumPipe.match(text);
+        if (!m)
+            break;
         const QString group = m->captured(1).toUpper();
         if (p.digitsOnlyToken.matches(group) || p.seasonToken.matches(group))
             break;
@@ -636,12 +692,14 @@ QString finishVodTitle(const QString &text)
 {
     const auto &p = VodTitlePatterns::get();
     QString out = replaceVodSeparatorsAndCollapse(text);
-    if (out.contains(u'(') || out.contains(u'[')) {
+    // out is already collapsed, so without an empty group this step changes nothing
+    if ((out.contains(u'(') || out.contains(u'[')) && p.emptyBracketGroup.matches(out)) {
         const QString withoutEmpty = collapseWhitespace(p.emptyBracketGroup.replaceAll(out, u" "));
         if (!withoutEmpty.isEmpty())
             out = withoutEmpty;
     }
-    if (const auto m = p.leadingColons.match(out)) {
+    const bool mayHaveColons = !out.isEmpty() && (out.front() == u':' || isEsWhiteSpace(out.front().unicode()));
+    if (const auto m = mayHaveColons ? p.leadingColons.match(out) : std::nullopt) {
         const QString rest = out.mid(m->end());
         if (!rest.isEmpty())
             out = rest;
@@ -660,7 +718,8 @@ NormalizedTitle normalizeVodTitle(QStringView rawTitle)
     QString text = liftVodFlagTags(trimmed(rawTitle).toString(), tags);
     for (QChar &c : text)
         c = QChar(vodUnicodeBarReplacement(c.unicode()));
-    text = trimmed(text).toString();
+    if (const QStringView t = trimmed(text); t.size() != text.size())
+        text = t.toString();
     text = stripVodPrefixTags(text, tags);
     text = rewriteVodPipeYears(text);
     text = stripVodLeadingShortPrefixes(text, tags);
@@ -675,11 +734,31 @@ NormalizedTitle normalizeVodTitle(QStringView rawTitle)
     text = stripVodSuffixTags(text, tags);
     if (text.contains(u'|'))
         text = preferFilmTitlePipeSegment(text);
-    return NormalizedTitle{finishVodTitle(text), year, tags};
+    return NormalizedTitle{finishVodTitle(text), std::move(year), std::move(tags)};
 }
 
 QString normalizeForComparison(QStringView text)
 {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        // ASCII: lower-case and split in one pass, no intermediate text
+        QString out;
+        out.reserve(text.size());
+        bool pendingBlank = false;
+        for (const QChar c : text) {
+            char16_t u = c.unicode();
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + 32);
+            if (!((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))) {
+                pendingBlank = true;
+                continue;
+            }
+            if (pendingBlank && !out.isEmpty())
+                out += u' ';
+            pendingBlank = false;
+            out += QChar(u);
+        }
+        return out;
+    }
     const QString lower = text.toString().toLower();
     bool ascii = true;
     for (const QChar c : lower) {
