@@ -1,11 +1,13 @@
 // Matching outside titles (trending lists, recommendations, credits) to the catalogue.
 // Aim: 10,000 outside titles matched against a 200,000-title index in under 0.5 s on one core,
-// as callers that match many titles at once do it (no whole-catalogue fallback); the run with the
-// fallback scan is measured beside it.
+// with the whole-catalogue fallback scan (the trending path) as well as without it (callers that
+// match many titles at once). Building the index runs on every catalogue load, so it is measured too,
+// and so is the fallback scan on its own (detail recommendations use one over their own rows).
 // Catalogue titles draw their words from a skewed vocabulary (a few words are very common), carry
 // provider prefixes and tags, and most have a year; a third of the queries name a catalogue title
 // exactly, a third a near form (other year, extra word, no year) and a third nothing in it.
 
+#include "title_fallback_scan.h"
 #include "title_match_key_index.h"
 #include "title_normalization.h"
 
@@ -141,6 +143,25 @@ BENCHMARK(BM_Match10kAgainst200k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Match10kAgainst200kNoFallback(benchmark::State &state) { matchBenchQueries(state, false); }
 BENCHMARK(BM_Match10kAgainst200kNoFallback)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Tables built on the first query, then 10,000 candidate lists.
+void BM_FallbackScan10kAgainst200k(benchmark::State &state)
+{
+    const MatchBenchData &d = matchBenchData();
+    QStringList keys;
+    keys.reserve(d.catalogue.size());
+    for (const Movie &m : d.catalogue)
+        keys.append(m.titleMatchKey->key);
+    qint64 candidates = 0;
+    for (auto _ : state) {
+        tavoro::TitleFallbackScan scan(keys);
+        candidates = 0;
+        for (const MatchBenchQuery &q : d.queries)
+            candidates += scan.candidatesFor(q.key).size();
+    }
+    state.counters["candidates"] = double(candidates);
+}
+BENCHMARK(BM_FallbackScan10kAgainst200k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

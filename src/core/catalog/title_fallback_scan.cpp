@@ -1,23 +1,43 @@
 #include "title_fallback_scan.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <vector>
 
 namespace tavoro {
 
+namespace {
+
+// Words of a key that are also among the query's word ids (both ascending).
+qsizetype fallbackSharedWords(const std::vector<int> &queryIds, std::span<const int> keyIds)
+{
+    qsizetype shared = 0;
+    auto q = queryIds.begin();
+    auto k = keyIds.begin();
+    while (q != queryIds.end() && k != keyIds.end()) {
+        if (*q < *k) {
+            ++q;
+        } else if (*k < *q) {
+            ++k;
+        } else {
+            ++shared;
+            ++q;
+            ++k;
+        }
+    }
+    return shared;
+}
+
+}  // namespace
+
 QStringList TitleFallbackScan::_wordsOf(QStringView text)
 {
-    QStringList words;
-    QSet<QStringView> seen;
-    for (QStringView token : text.split(u' ')) {
-        if (token.size() < 2 || seen.contains(token))
-            continue;
-        seen.insert(token);
-        words.append(token.toString());
-    }
-    return words;
+    std::vector<QStringView> words;
+    TitleKeyTable::distinctWords(text, words);
+    QStringList out;
+    out.reserve(qsizetype(words.size()));
+    for (QStringView w : words)
+        out.append(w.toString());
+    return out;
 }
 
 bool TitleFallbackScan::_contained(QStringView a, QStringView b)
@@ -31,105 +51,61 @@ bool TitleFallbackScan::_contained(QStringView a, QStringView b)
     return longer.contains(shorter);
 }
 
-void TitleFallbackScan::buildKeysIndex()
+bool TitleFallbackScan::_isCandidate(QStringView query, qsizetype queryWords, QStringView key, qsizetype keyWords,
+                                     qsizetype sharedWords)
 {
-    m_keysIndex.emplace();
-    for (int i = 0; i < m_keys.size(); ++i) {
-        const QString &key = m_keys[i];
-        if (key.size() < kMinContainedLength && _wordsOf(key).isEmpty())
-            (*m_keysIndex)[key].append(i);
-    }
-}
-
-void TitleFallbackScan::buildWordIndex()
-{
-    m_wordIndex.emplace();
-    m_wordCounts.resize(m_keys.size());
-    m_hits.assign(m_keys.size(), 0);
-    for (int i = 0; i < m_keys.size(); ++i) {
-        const QStringList words = _wordsOf(m_keys[i]);
-        m_wordCounts[i] = int(words.size());
-        for (const QString &w : words)
-            (*m_wordIndex)[w].append(i);
-    }
-}
-
-void TitleFallbackScan::buildLengthIndex()
-{
-    m_lengthIndex.emplace();
-    for (int i = 0; i < m_keys.size(); ++i) {
-        const int len = int(m_keys[i].size());
-        (*m_lengthIndex)[len].append(i);
-        m_bigramMasks[len].push_back(_bigramMask(m_keys[i]));
-    }
-}
-
-quint64 TitleFallbackScan::_bigramMask(QStringView text)
-{
-    quint64 mask = 0;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        mask |= quint64(1) << ((text[i].unicode() * 31u + text[i + 1].unicode()) % 64u);
-    return mask;
+    const qsizetype n = query.size();
+    if (queryWords == 0 && n < kMinContainedLength && key == query)
+        return true;
+    if (queryWords > 0 && sharedWords * 100 >= 81 * queryWords && sharedWords * 100 >= 81 * keyWords)
+        return true;
+    if (n < kMinContainedLength)
+        return false;
+    const qsizetype length = key.size();
+    return length >= std::max<qsizetype>(kMinContainedLength, (9 * n + 9) / 10) && length <= 10 * n / 9
+           && _contained(query, key);
 }
 
 QList<int> TitleFallbackScan::candidatesFor(const QString &query)
 {
-    const int n = int(query.size());
-    const QStringList words = _wordsOf(query);
-    QList<int> out;
+    if (!m_table)
+        m_table = std::make_shared<const TitleKeyTable>(std::move(m_keys));
+    const TitleKeyTable &table = *m_table;
+    TitleKeyTable::distinctWords(query, m_queryWords);
+    const qsizetype queryWords = qsizetype(m_queryWords.size());
+    m_queryIds.clear();
+    for (QStringView w : m_queryWords)
+        if (const int id = table.wordId(w); id >= 0)
+            m_queryIds.push_back(id);
+    std::sort(m_queryIds.begin(), m_queryIds.end());
 
-    if (words.isEmpty() && n < kMinContainedLength) {
-        if (!m_keysIndex)
-            buildKeysIndex();
-        out += m_keysIndex->value(query);
+    std::vector<int> out;
+    const auto consider = [&](int pos) {
+        const QStringView key = table.key(pos);
+        const qsizetype shared = queryWords == 0 ? 0 : fallbackSharedWords(m_queryIds, table.wordsOf(pos));
+        if (_isCandidate(query, queryWords, key, table.wordCount(pos), shared))
+            out.push_back(pos);
+    };
+    if (queryWords == 0 && query.size() < kMinContainedLength)
+        table.forEachEqualKey(query, consider);
+    if (queryWords > 0) {
+        // A key sharing 81 % of the query's words holds at least one of its rarest few.
+        const qsizetype needed = (81 * queryWords + 99) / 100;
+        std::vector<std::span<const int>> lists;
+        for (int id : m_queryIds)
+            lists.push_back(table.postings(id));
+        std::sort(lists.begin(), lists.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
+        // unknown words have no keys: they count among the rarest
+        const qsizetype seeds = queryWords - needed + 1 - (queryWords - qsizetype(m_queryIds.size()));
+        for (qsizetype i = 0; i < seeds && i < qsizetype(lists.size()); ++i)
+            for (int pos : lists[size_t(i)])
+                consider(pos);
     }
-
-    if (!words.isEmpty()) {
-        if (!m_wordIndex)
-            buildWordIndex();
-        std::vector<int> touched;
-        for (const QString &w : words) {
-            const auto it = m_wordIndex->constFind(w);
-            if (it == m_wordIndex->cend())
-                continue;
-            for (int pos : *it)
-                if (m_hits[pos]++ == 0)
-                    touched.push_back(pos);
-        }
-        const qint64 queryWords = words.size();
-        for (int pos : touched) {
-            const qint64 h = qint64(m_hits[pos]) * 100;
-            if (h >= 81 * queryWords && h >= 81 * qint64(m_wordCounts[pos]))
-                out.append(pos);
-            m_hits[pos] = 0;
-        }
-    }
-
-    if (n >= kMinContainedLength) {
-        if (!m_lengthIndex)
-            buildLengthIndex();
-        const quint64 queryMask = _bigramMask(query);
-        const int from = std::max(kMinContainedLength, (9 * n + 9) / 10);
-        const int to = 10 * n / 9;
-        for (int len = from; len <= to; ++len) {
-            const auto it = m_lengthIndex->constFind(len);
-            if (it == m_lengthIndex->cend())
-                continue;
-            const std::vector<quint64> &masks = m_bigramMasks[len];
-            for (qsizetype j = 0; j < it->size(); ++j) {
-                const int pos = it->at(j);
-                // a text contained in another has no character pair the other lacks
-                const quint64 keyMask = masks[size_t(j)];
-                const bool possible = len >= n ? (queryMask & ~keyMask) == 0 : (keyMask & ~queryMask) == 0;
-                if (possible && _contained(query, m_keys[pos]))
-                    out.append(pos);
-            }
-        }
-    }
+    table.forEachContainmentCandidate(query, consider);
 
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    return QList<int>(out.begin(), out.end());
 }
 
 }  // namespace tavoro

@@ -4,12 +4,12 @@
 #include "text_utils.h"
 #include "title_normalization.h"
 
-#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace tavoro {
@@ -73,221 +73,343 @@ int yearClosenessScore(const std::optional<QString> &queryYear, const std::optio
 
 namespace {
 
-QSet<QStringView> titleMatchDistinctWords(QStringView key)
+constexpr int kTitleMatchFirstYear = 1900;
+constexpr int kTitleMatchYearCount = 200;
+constexpr int kTitleMatchNoRank = std::numeric_limits<int>::max();
+
+bool titleMatchYearsCompatible(int a, int b)
 {
-    QSet<QStringView> words;
-    for (QStringView w : key.split(u' '))
-        if (w.size() >= 2)
-            words.insert(w);
-    return words;
+    return a == 0 || b == 0 || std::abs(a - b) <= 1;
 }
 
-quint64 titleMatchWordBit(QStringView word)
+int titleMatchCloseness(int a, int b)
 {
-    return quint64(1) << (qHash(word, 0) % 64u);
+    if (a == 0 || b == 0)
+        return 1;
+    const int d = std::abs(a - b);
+    return d == 0 ? 3 : (d == 1 ? 2 : 0);
 }
 
 }  // namespace
 
 struct TitleMatchIndexCore::Query {
-    const QString &key;
+    QStringView key;
     const std::optional<QString> &year;
-    std::optional<int> yearValue;
-    int wordCount{0};
+    int yearValue{0};
     // catalogOnlineBeforeYear's cut-off: 1 January of the year before, UTC.
     std::optional<qint64> addedCutoffSecs;
-    quint64 bigrams{0};
-    std::vector<quint64> wordBits;
+    // Distinct words of 2+ characters.
+    qsizetype wordCount{0};
+    // Ids of those found in some key, ascending.
+    std::vector<int> wordIds;
+    // Ids of the significant words found in some key, first occurrences in key order.
+    std::vector<int> significantWords;
 
-    Query(const QString &k, const std::optional<QString> &y)
-        : key(k), year(y), yearValue(year4Value(y)), bigrams(TitleFallbackScan::_bigramMask(k))
+    Query(QStringView k, const std::optional<QString> &y, const TitleKeyTable &table, std::vector<QStringView> &words)
+        : key(k), year(y), yearValue(year4Value(y).value_or(0))
     {
-        const QSet<QStringView> words = titleMatchDistinctWords(k);
-        wordCount = int(words.size());
-        for (QStringView w : words)
-            wordBits.push_back(titleMatchWordBit(w));
-        if (yearValue)
-            addedCutoffSecs = QDateTime(QDate(*yearValue - 1, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        TitleKeyTable::distinctWords(k, words);
+        wordCount = qsizetype(words.size());
+        for (QStringView w : words) {
+            const int id = table.wordId(w);
+            if (id < 0)
+                continue;
+            wordIds.push_back(id);
+            if (_isSignificantToken(w))
+                significantWords.push_back(id);
+        }
+        std::sort(wordIds.begin(), wordIds.end());
+        if (yearValue != 0)
+            addedCutoffSecs = QDateTime(QDate(yearValue - 1, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
     }
 };
 
-namespace {
-
-int titleMatchDistinctWordCount(QStringView key)
+void TitleMatchIndexCore::reserve(qsizetype count)
 {
-    return int(titleMatchDistinctWords(key).size());
+    m_ids.reserve(size_t(count));
+    m_years.reserve(size_t(count));
+    m_addedSecs.reserve(size_t(count));
+    m_pendingKeys.reserve(count);
 }
-
-}  // namespace
 
 void TitleMatchIndexCore::add(MatchEntry entry, std::optional<qint64> tmdbId)
 {
-    const int pos = int(m_entries.size());
-    entry.yearValue = year4Value(entry.year);
-    entry.wordCount = titleMatchDistinctWordCount(entry.key);
-    if (entry.addedAt && entry.addedAt->toSecsSinceEpoch() != 0)
-        entry.addedSecs = entry.addedAt->toSecsSinceEpoch();
-    entry.slot = m_slotById.value(entry.id, pos);
-    if (entry.slot == pos)
-        m_slotById.insert(entry.id, pos);
-    else
-        m_sharedIds = true;
-    quint64 wordMask = 0;
-    for (QStringView w : titleMatchDistinctWords(entry.key))
-        wordMask |= titleMatchWordBit(w);
-    m_briefs.push_back(Brief{entry.slot, entry.yearValue.value_or(0), int(entry.key.size()), entry.wordCount,
-                             entry.addedSecs.value_or(0), TitleFallbackScan::_bigramMask(entry.key), wordMask});
+    const int pos = int(m_ids.size());
+    m_ids.push_back(entry.id);
+    m_years.push_back(entry.year.value_or(0));
+    const qint64 added = entry.addedAt ? entry.addedAt->toSecsSinceEpoch() : 0;
+    m_addedSecs.push_back(added);
+    m_pendingKeys.append(std::move(entry.key));
     if (tmdbId && *tmdbId >= 1 && !m_byTmdbId.contains(*tmdbId))
         m_byTmdbId.insert(*tmdbId, pos);
-    const auto first = m_byKey.constFind(entry.key);
-    if (first == m_byKey.cend()) {
-        m_byKey.insert(entry.key, pos);
-    } else {
-        QList<int> &dups = m_keyDuplicates[entry.key];
-        if (dups.isEmpty())
-            dups.append(*first);
-        dups.append(pos);
-    }
-    if (entry.year)
-        m_byYear[*entry.year].append(pos);
-    for (QStringView word : QStringView(entry.key).split(u' '))
-        if (_isSignificantToken(word))
-            m_byWord[word.toString()].append(pos);
-    m_entries.append(std::move(entry));
 }
 
-bool TitleMatchIndexCore::briefRulesOut(const Query &query, const Brief &b) const
+void TitleMatchIndexCore::finish()
 {
-    // an undated entry online before the year ahead of the query year
-    if (b.year == 0 && b.addedSecs != 0 && query.addedCutoffSecs && b.addedSecs < *query.addedCutoffSecs)
-        return true;
-    const int ql = int(query.key.size());
-    if (b.keyLength == ql)
-        return false;  // maybe the same key
-    if (query.yearValue && b.year != 0 && *query.yearValue != b.year)
-        return true;
-    // a contained text has no character pair the containing one lacks
-    const quint64 shorterPairs = ql <= b.keyLength ? query.bigrams : b.bigrams;
-    const quint64 longerPairs = ql <= b.keyLength ? b.bigrams : query.bigrams;
-    const bool lengthsCanContain = std::min(ql, b.keyLength) >= 14
-                                   && double(std::min(ql, b.keyLength)) / double(std::max(ql, b.keyLength)) >= 0.9
-                                   && (shorterPairs & ~longerPairs) == 0;
-    if (lengthsCanContain)
-        return false;
-    const int qw = query.wordCount;
-    if (qw == 0 || b.wordCount == 0)
-        return true;
-    // shared words are at most the query words whose hash bit the entry has; shared / union
-    // reaches 0.82 only from 0.82 × (qw + ew) / 1.82 shared words on
-    int sharedAtMost = 0;
-    for (quint64 bit : query.wordBits)
-        if (b.words & bit)
-            ++sharedAtMost;
-    return double(sharedAtMost) * 1.82 < 0.82 * double(qw + b.wordCount) - 1e-9;
+    const size_t n = m_ids.size();
+    std::vector<qint64> sortedIds = m_ids;
+    std::sort(sortedIds.begin(), sortedIds.end());
+    m_sharedIds = std::adjacent_find(sortedIds.begin(), sortedIds.end()) != sortedIds.end();
+    if (m_sharedIds) {
+        QHash<qint64, int> firstOfId;
+        firstOfId.reserve(qsizetype(n));
+        m_slots.resize(n);
+        for (size_t pos = 0; pos < n; ++pos) {
+            auto it = firstOfId.constFind(m_ids[pos]);
+            if (it == firstOfId.cend())
+                it = firstOfId.insert(m_ids[pos], int(pos));
+            m_slots[pos] = *it;
+        }
+    }
+
+    m_yearStart.assign(kTitleMatchYearCount + 1, 0);
+    for (int y : m_years)
+        if (y >= kTitleMatchFirstYear && y < kTitleMatchFirstYear + kTitleMatchYearCount)
+            ++m_yearStart[size_t(y - kTitleMatchFirstYear + 1)];
+    for (int i = 0; i < kTitleMatchYearCount; ++i)
+        m_yearStart[size_t(i + 1)] += m_yearStart[size_t(i)];
+    m_byYear.resize(m_yearStart.back());
+    std::vector<quint32> fill(m_yearStart.begin(), m_yearStart.end() - 1);
+    for (size_t pos = 0; pos < n; ++pos) {
+        const int y = m_years[pos];
+        if (y >= kTitleMatchFirstYear && y < kTitleMatchFirstYear + kTitleMatchYearCount)
+            m_byYear[fill[size_t(y - kTitleMatchFirstYear)]++] = int(pos);
+    }
+
+    m_table = std::make_shared<const TitleKeyTable>(std::move(m_pendingKeys));
+    m_pendingKeys = QStringList();
+    m_stamp.assign(n, 0);
+    m_value.assign(n, 0);
+    if (m_sharedIds)
+        m_yearStamp.assign(n, 0);
+}
+
+std::span<const int> TitleMatchIndexCore::yearBucket(int year) const
+{
+    if (year < kTitleMatchFirstYear || year >= kTitleMatchFirstYear + kTitleMatchYearCount || m_yearStart.empty())
+        return {};
+    const size_t i = size_t(year - kTitleMatchFirstYear);
+    return {m_byYear.data() + m_yearStart[i], m_byYear.data() + m_yearStart[i + 1]};
+}
+
+bool TitleMatchIndexCore::addedContradicts(int pos, const Query &query) const
+{
+    const qint64 added = m_addedSecs[size_t(pos)];
+    return m_years[size_t(pos)] == 0 && added != 0 && query.addedCutoffSecs && added < *query.addedCutoffSecs;
+}
+
+qsizetype TitleMatchIndexCore::sharedWords(const Query &query, int pos) const
+{
+    const std::span<const int> keyIds = m_table->wordsOf(pos);
+    qsizetype shared = 0;
+    auto q = query.wordIds.begin();
+    auto k = keyIds.begin();
+    while (q != query.wordIds.end() && k != keyIds.end()) {
+        if (*q < *k) {
+            ++q;
+        } else if (*k < *q) {
+            ++k;
+        } else {
+            ++shared;
+            ++q;
+            ++k;
+        }
+    }
+    return shared;
 }
 
 bool TitleMatchIndexCore::representsSameFilm(const Query &query, int pos) const
 {
-    if (briefRulesOut(query, m_briefs[size_t(pos)]))
+    if (addedContradicts(pos, query))
         return false;
-    const MatchEntry &e = m_entries[pos];
-    return titlesRepresentSameFilm(query.key, e.key, query.year, e.year);
-}
-
-bool TitleMatchIndexCore::addedContradicts(const MatchEntry &entry, const Query &query)
-{
-    return !entry.yearValue && entry.addedSecs && query.addedCutoffSecs && *entry.addedSecs < *query.addedCutoffSecs;
+    const QStringView key = m_table->key(pos);
+    const int year = m_years[size_t(pos)];
+    const auto confirm = [&] {
+        return titlesRepresentSameFilm(query.key, key, query.year,
+                                       year == 0 ? std::nullopt : std::optional<QString>(QString::number(year)));
+    };
+    if (key == query.key)
+        return confirm();
+    if (query.yearValue != 0 && year != 0 && query.yearValue != year)
+        return false;
+    if (TitleFallbackScan::_contained(query.key, key))
+        return confirm();
+    // word sets: shared / union must reach 0.82
+    const qsizetype qw = query.wordCount;
+    const qsizetype ew = m_table->wordCount(pos);
+    if (qw == 0 || ew == 0 || double(std::min(qw, ew)) / double(std::max(qw, ew)) < 0.82 - 1e-9)
+        return false;
+    const qsizetype shared = sharedWords(query, pos);
+    if (double(shared) / double(qw + ew - shared) < 0.82 - 1e-9)
+        return false;
+    return confirm();
 }
 
 std::optional<int> TitleMatchIndexCore::exactKeyMatch(const Query &query) const
 {
-    const QString &key = query.key;
-    const std::optional<QString> &year = query.year;
-    const auto first = m_byKey.constFind(key);
-    if (first == m_byKey.cend())
-        return std::nullopt;
-    const auto dups = m_keyDuplicates.constFind(key);
-    if (dups == m_keyDuplicates.cend()) {
-        const MatchEntry &e = m_entries[*first];
-        if (titleYearsCompatible(year, e.year) && !addedContradicts(e, query))
-            return *first;
-        return std::nullopt;
-    }
+    std::optional<int> only;
     std::optional<int> best;
     int bestScore = 0;
-    for (int pos : *dups) {
-        const MatchEntry &e = m_entries[pos];
-        if (addedContradicts(e, query))
-            continue;
-        const int score = yearClosenessScore(year, e.year);
+    int count = 0;
+    m_table->forEachEqualKey(query.key, [&](int pos) {
+        if (++count == 1)
+            only = pos;
+        if (addedContradicts(pos, query))
+            return;
+        const int score = titleMatchCloseness(query.yearValue, m_years[size_t(pos)]);
         if (score > bestScore) {
             bestScore = score;
             best = pos;
         }
+    });
+    if (count == 1) {
+        if (titleMatchYearsCompatible(query.yearValue, m_years[size_t(*only)]) && !addedContradicts(*only, query))
+            return only;
+        return std::nullopt;
     }
     return best;
 }
 
-std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std::optional<QString> &year,
-                                                  bool scanWholeCatalog) const
+bool TitleMatchIndexCore::wordCandidatesExceed(const Query &query, qsizetype limit) const
 {
-    if (key.isEmpty())
-        return std::nullopt;
-    const Query query(key, year);
-    if (const auto exact = exactKeyMatch(query))
-        return exact;
-
-    const qsizetype n = m_entries.size();
-    if (qsizetype(m_stamp.size()) != n) {
-        m_stamp.assign(n, 0);
-        m_value.assign(n, 0);
-        m_yearStamp.assign(n, 0);
+    qsizetype total = 0;
+    qsizetype largest = 0;
+    for (int id : query.significantWords) {
+        const qsizetype size = qsizetype(m_table->postings(id).size());
+        total += size;
+        largest = std::max(largest, size);
     }
+    if (largest > limit)
+        return true;
+    if (total <= limit)
+        return false;
+    const int generation = ++m_generation;
+    qsizetype distinct = 0;
+    for (int id : query.significantWords)
+        for (int pos : m_table->postings(id))
+            if (m_value[size_t(pos)] != generation) {
+                m_value[size_t(pos)] = generation;
+                ++distinct;
+            }
+    return distinct > limit;
+}
+
+std::optional<int> TitleMatchIndexCore::findAmongPossibleMatches(const Query &query, bool scanWholeCatalog) const
+{
+    const TitleKeyTable &table = *m_table;
+    const int generation = ++m_generation;
+    m_found.clear();
+    const auto consider = [&](int pos) {
+        if (m_stamp[size_t(pos)] == generation)
+            return;
+        m_stamp[size_t(pos)] = generation;
+        if (representsSameFilm(query, pos))
+            m_found.push_back(pos);
+    };
+    table.forEachEqualKey(query.key, consider);
+    table.forEachContainmentCandidate(query.key, consider);
+    if (query.wordCount > 0) {
+        // shared / union ≥ 0.82 needs at least 0.82 of the query's words, so a match holds
+        // one of the rarest few; words found in no key are the rarest of all
+        const qsizetype needed = (81 * query.wordCount + 99) / 100;
+        const qsizetype unknown = query.wordCount - qsizetype(query.wordIds.size());
+        const qsizetype seeds = query.wordCount - needed + 1 - unknown;
+        if (seeds > 0) {
+            std::vector<std::span<const int>> lists;
+            lists.reserve(query.wordIds.size());
+            for (int id : query.wordIds)
+                lists.push_back(table.postings(id));
+            std::sort(lists.begin(), lists.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
+            for (qsizetype i = 0; i < seeds && i < qsizetype(lists.size()); ++i)
+                for (int pos : lists[size_t(i)])
+                    consider(pos);
+        }
+    }
+    if (m_found.empty())
+        return std::nullopt;
+
+    // The candidate map: entries holding a significant query word, in word order then
+    // catalogue order; with a year bucket, its entries join after them (at most 600 word
+    // candidates) or the word candidates are cut to that year (more).
+    const bool bucket = query.yearValue != 0 && !yearBucket(query.yearValue).empty();
+    std::optional<bool> exceeds;
+    std::optional<int> best;
+    std::pair<int, int> bestRank{kTitleMatchNoRank, 0};
+    for (int pos : m_found) {
+        const std::span<const int> keyIds = table.wordsOf(pos);
+        int word = kTitleMatchNoRank;
+        for (size_t i = 0; i < query.significantWords.size(); ++i) {
+            if (std::binary_search(keyIds.begin(), keyIds.end(), query.significantWords[i])) {
+                word = int(i);
+                break;
+            }
+        }
+        bool member = word != kTitleMatchNoRank;
+        if (bucket && member != (m_years[size_t(pos)] == query.yearValue)) {
+            if (!exceeds)
+                exceeds = wordCandidatesExceed(query, kTitleMatchYearBucketLimit);
+            member = !*exceeds;
+        }
+        const std::pair<int, int> rank{word, pos};
+        if (member && (!best || rank < bestRank)) {
+            best = pos;
+            bestRank = rank;
+        }
+    }
+    if (best || !scanWholeCatalog)
+        return best;
+
+    // Nothing in the map matched: the first of the fallback scan's candidates that does.
+    for (int pos : m_found) {
+        if (best && pos > *best)
+            continue;
+        if (TitleFallbackScan::_isCandidate(query.key, query.wordCount, table.key(pos), table.wordCount(pos),
+                                            query.wordCount == 0 ? 0 : sharedWords(query, pos)))
+            best = pos;
+    }
+    return best;
+}
+
+std::optional<int> TitleMatchIndexCore::findBySlots(const Query &query, bool scanWholeCatalog) const
+{
     const int generation = ++m_generation;
     // Slots in first-insertion order; a later entry of the same id takes the slot's value.
-    std::vector<int> order;
-    order.reserve(256);
-    // With unique ids every entry is its own slot and value.
-    const bool shared = m_sharedIds;
+    std::vector<int> &order = m_order;
+    order.clear();
     const auto put = [&](int pos) {
-        const int slot = shared ? m_briefs[size_t(pos)].slot : pos;
-        if (m_stamp[slot] != generation) {
-            m_stamp[slot] = generation;
+        const int slot = m_slots[size_t(pos)];
+        if (m_stamp[size_t(slot)] != generation) {
+            m_stamp[size_t(slot)] = generation;
             order.push_back(slot);
         }
-        if (shared)
-            m_value[slot] = pos;
+        m_value[size_t(slot)] = pos;
     };
-    for (QStringView word : QStringView(key).split(u' ')) {
-        if (!_isSignificantToken(word))
+    // every significant word of the key in order, repeats too: a repeat can move slot values
+    for (QStringView token : query.key.split(u' ')) {
+        if (!_isSignificantToken(token))
             continue;
-        const auto it = m_byWord.constFind(word.toString());
-        if (it == m_byWord.cend())
-            continue;
-        for (int pos : *it)
-            put(pos);
+        if (const int id = m_table->wordId(token); id >= 0)
+            for (int pos : m_table->postings(id))
+                put(pos);
     }
 
-    if (const auto queryYear4 = titleYear4(year)) {
-        const auto bucket = m_byYear.constFind(*queryYear4);
-        if (bucket != m_byYear.cend()) {
+    if (query.yearValue != 0) {
+        const std::span<const int> bucket = yearBucket(query.yearValue);
+        if (!bucket.empty()) {
             if (qsizetype(order.size()) <= kTitleMatchYearBucketLimit) {
-                for (int pos : *bucket)
+                for (int pos : bucket)
                     put(pos);
             } else {
-                // with unique ids a slot is its one entry, so its own year decides
-                if (m_sharedIds) {
-                    for (int pos : *bucket)
-                        m_yearStamp[m_briefs[size_t(pos)].slot] = generation;
-                }
-                const int wanted = *query.yearValue;
+                // an id with an entry of that year stays
+                for (int pos : bucket)
+                    m_yearStamp[size_t(m_slots[size_t(pos)])] = generation;
                 std::vector<int> kept;
                 kept.reserve(order.size());
                 for (int slot : order) {
-                    if (m_sharedIds ? m_yearStamp[slot] == generation : m_briefs[size_t(slot)].year == wanted)
+                    if (m_yearStamp[size_t(slot)] == generation)
                         kept.push_back(slot);
                     else
-                        m_stamp[slot] = 0;
+                        m_stamp[size_t(slot)] = 0;
                 }
                 order = std::move(kept);
             }
@@ -295,20 +417,15 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
     }
 
     for (int slot : order)
-        if (const int pos = shared ? m_value[slot] : slot; representsSameFilm(query, pos))
+        if (const int pos = m_value[size_t(slot)]; representsSameFilm(query, pos))
             return pos;
 
     if (!scanWholeCatalog)
         return std::nullopt;
-    if (!m_fallback) {
-        QStringList keys;
-        keys.reserve(m_entries.size());
-        for (const MatchEntry &e : m_entries)
-            keys.append(e.key);
-        m_fallback = std::make_unique<TitleFallbackScan>(std::move(keys));
-    }
-    for (int pos : m_fallback->candidatesFor(key)) {
-        if (m_stamp[m_briefs[size_t(pos)].slot] == generation)
+    if (!m_fallback)
+        m_fallback = std::make_unique<TitleFallbackScan>(m_table);
+    for (int pos : m_fallback->candidatesFor(query.key.toString())) {
+        if (m_stamp[size_t(m_slots[size_t(pos)])] == generation)
             continue;
         if (representsSameFilm(query, pos))
             return pos;
@@ -316,10 +433,21 @@ std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std:
     return std::nullopt;
 }
 
+std::optional<int> TitleMatchIndexCore::findMatch(const QString &key, const std::optional<QString> &year,
+                                                  bool scanWholeCatalog) const
+{
+    if (key.isEmpty() || !m_table)
+        return std::nullopt;
+    const Query query(key, year, *m_table, m_queryWords);
+    if (const auto exact = exactKeyMatch(query))
+        return exact;
+    return m_sharedIds ? findBySlots(query, scanWholeCatalog) : findAmongPossibleMatches(query, scanWholeCatalog);
+}
+
 std::optional<int> TitleMatchIndexCore::findByTmdbId(qint64 tmdbId, const std::optional<QString> &year) const
 {
     const auto it = m_byTmdbId.constFind(tmdbId);
-    if (it == m_byTmdbId.cend() || !titleYearsCompatible(year, m_entries[*it].year))
+    if (it == m_byTmdbId.cend() || !titleMatchYearsCompatible(year4Value(year).value_or(0), m_years[size_t(*it)]))
         return std::nullopt;
     return *it;
 }
@@ -329,16 +457,22 @@ std::optional<int> TitleMatchIndexCore::findByTmdbId(qint64 tmdbId, const std::o
 CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::fromMovies(const QList<Movie> &movies)
 {
     CatalogMovieTitleMatchIndex index;
-    for (const Movie &movie : movies) {
-        const CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
+    index.m_records = movies;
+    index.m_core.reserve(movies.size());
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        const Movie &movie = movies[i];
+        CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
         if (key.key.isEmpty())
             continue;
-        titlematch::MatchEntry entry{movie.streamId, key.key, titleYear4(key.year), std::nullopt};
+        titlematch::MatchEntry entry{movie.streamId, std::move(key.key), year4Value(key.year), std::nullopt};
         if (!entry.year)
             entry.addedAt = catalogAddedAt(movie.added);
         index.m_core.add(std::move(entry), movie.tmdbId);
-        index.m_records.append(movie);
+        index.m_recordOf.push_back(int(i));
     }
+    index.m_core.finish();
+    if (qsizetype(index.m_recordOf.size()) == movies.size())
+        index.m_recordOf = {};
     return index;
 }
 
@@ -346,13 +480,13 @@ std::optional<Movie> CatalogMovieTitleMatchIndex::findMatch(const QString &key, 
                                                             bool scanWholeCatalog) const
 {
     const auto pos = m_core.findMatch(key, year, scanWholeCatalog);
-    return pos ? std::optional<Movie>(m_records[*pos]) : std::nullopt;
+    return pos ? std::optional<Movie>(m_records[m_recordOf.empty() ? *pos : m_recordOf[size_t(*pos)]]) : std::nullopt;
 }
 
 std::optional<Movie> CatalogMovieTitleMatchIndex::findByTmdbId(qint64 tmdbId, const std::optional<QString> &year) const
 {
     const auto pos = m_core.findByTmdbId(tmdbId, year);
-    return pos ? std::optional<Movie>(m_records[*pos]) : std::nullopt;
+    return pos ? std::optional<Movie>(m_records[m_recordOf.empty() ? *pos : m_recordOf[size_t(*pos)]]) : std::nullopt;
 }
 
 std::optional<Movie> CatalogMovieTitleMatchIndex::matchTmdbMovie(const TmdbMovie &movie) const
@@ -378,13 +512,19 @@ std::optional<Movie> CatalogMovieTitleMatchIndex::matchTmdbMovie(const TmdbMovie
 CatalogSeriesTitleMatchIndex CatalogSeriesTitleMatchIndex::fromSeries(const QList<Series> &series)
 {
     CatalogSeriesTitleMatchIndex index;
-    for (const Series &s : series) {
-        const CatalogTitleMatchKey key = catalogSeriesMatchKey(s);
+    index.m_records = series;
+    index.m_core.reserve(series.size());
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const Series &s = series[i];
+        CatalogTitleMatchKey key = catalogSeriesMatchKey(s);
         if (key.key.isEmpty())
             continue;
-        index.m_core.add(titlematch::MatchEntry{s.seriesId, key.key, titleYear4(key.year), std::nullopt}, s.tmdbId);
-        index.m_records.append(s);
+        index.m_core.add(titlematch::MatchEntry{s.seriesId, std::move(key.key), year4Value(key.year), std::nullopt}, s.tmdbId);
+        index.m_recordOf.push_back(int(i));
     }
+    index.m_core.finish();
+    if (qsizetype(index.m_recordOf.size()) == series.size())
+        index.m_recordOf = {};
     return index;
 }
 
@@ -392,13 +532,13 @@ std::optional<Series> CatalogSeriesTitleMatchIndex::findMatch(const QString &key
                                                               bool scanWholeCatalog) const
 {
     const auto pos = m_core.findMatch(key, year, scanWholeCatalog);
-    return pos ? std::optional<Series>(m_records[*pos]) : std::nullopt;
+    return pos ? std::optional<Series>(m_records[m_recordOf.empty() ? *pos : m_recordOf[size_t(*pos)]]) : std::nullopt;
 }
 
 std::optional<Series> CatalogSeriesTitleMatchIndex::findByTmdbId(qint64 tmdbId, const std::optional<QString> &year) const
 {
     const auto pos = m_core.findByTmdbId(tmdbId, year);
-    return pos ? std::optional<Series>(m_records[*pos]) : std::nullopt;
+    return pos ? std::optional<Series>(m_records[m_recordOf.empty() ? *pos : m_recordOf[size_t(*pos)]]) : std::nullopt;
 }
 
 std::optional<Series> CatalogSeriesTitleMatchIndex::matchTmdbShow(const TmdbShow &show) const

@@ -7,6 +7,7 @@
 #include "movie.h"
 #include "series.h"
 #include "title_fallback_scan.h"
+#include "title_key_table.h"
 #include "tmdb_title.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <optional>
 #include <vector>
 
@@ -35,60 +37,58 @@ int yearClosenessScore(const std::optional<QString> &queryYear, const std::optio
 struct MatchEntry {
     qint64 id{0};
     QString key;
-    std::optional<QString> year;
+    std::optional<int> year;
     // Only for entries without a year (movies): when the provider put it online.
     std::optional<QDateTime> addedAt;
-    // Filled by the index: the year as a number, distinct words of 2+ characters, the first
-    // entry with the same record id.
-    std::optional<int> yearValue;
-    std::optional<qint64> addedSecs;
-    int wordCount{0};
-    int slot{0};
 };
 
 // The lookup shared by the movie and series indexes; works on entry positions.
 class TitleMatchIndexCore {
 public:
+    void reserve(qsizetype count);
     void add(MatchEntry entry, std::optional<qint64> tmdbId);
+    // Builds the lookup tables; call once after the last add.
+    void finish();
 
     std::optional<int> findMatch(const QString &key, const std::optional<QString> &year, bool scanWholeCatalog) const;
     std::optional<int> findByTmdbId(qint64 tmdbId, const std::optional<QString> &year) const;
 
 private:
     struct Query;
-    static bool addedContradicts(const MatchEntry &entry, const Query &query);
+    bool addedContradicts(int pos, const Query &query) const;
     std::optional<int> exactKeyMatch(const Query &query) const;
-    // titlesRepresentSameFilm, skipping it where word counts, lengths or years rule a match out.
+    // titlesRepresentSameFilm and the added-date rule, decided from the tables where they rule it out.
     bool representsSameFilm(const Query &query, int pos) const;
-    // Compact copies of what the candidate loops test first.
-    struct Brief {
-        int slot{0};
-        int year{0};
-        int keyLength{0};
-        int wordCount{0};
-        qint64 addedSecs{0};
-        // One bit per hashed character pair, and per hashed word of 2+ characters.
-        quint64 bigrams{0};
-        quint64 words{0};
-    };
-    bool briefRulesOut(const Query &query, const Brief &brief) const;
+    qsizetype sharedWords(const Query &query, int pos) const;
+    // With one entry per record id: every entry that can match is found from the rarest query
+    // words, the containment anchors and the exact key, then ranked as the candidate order would.
+    std::optional<int> findAmongPossibleMatches(const Query &query, bool scanWholeCatalog) const;
+    // Record ids held by several entries: the candidate map by record id, step by step.
+    std::optional<int> findBySlots(const Query &query, bool scanWholeCatalog) const;
+    bool wordCandidatesExceed(const Query &query, qsizetype limit) const;
+    std::span<const int> yearBucket(int year) const;
 
-    QList<MatchEntry> m_entries;
+    std::vector<qint64> m_ids;
+    std::vector<int> m_years;  // 0: none
+    std::vector<qint64> m_addedSecs;  // 0: none
+    QStringList m_pendingKeys;
+    std::shared_ptr<const TitleKeyTable> m_table;
     QHash<qint64, int> m_byTmdbId;
-    QHash<QString, int> m_byKey;
-    QHash<QString, QList<int>> m_keyDuplicates;
-    QHash<QString, QList<int>> m_byWord;
-    QHash<QString, QList<int>> m_byYear;
-    QHash<qint64, int> m_slotById;
-    std::vector<Brief> m_briefs;
-    // Some record id is held by two or more entries.
+    // Entry positions by year (1900..2099), ascending.
+    std::vector<quint32> m_yearStart;
+    std::vector<int> m_byYear;
+    // Some record id is held by two or more entries; then the first entry of each id's position.
     bool m_sharedIds{false};
+    std::vector<int> m_slots;
     mutable std::unique_ptr<TitleFallbackScan> m_fallback;
-    // Candidate set of one query, by slot: generation stamps instead of clearing.
+    // Per-query scratch: generation stamps instead of clearing.
     mutable std::vector<int> m_stamp;
     mutable std::vector<int> m_value;
     mutable std::vector<int> m_yearStamp;
     mutable int m_generation{0};
+    mutable std::vector<int> m_found;
+    mutable std::vector<int> m_order;
+    mutable std::vector<QStringView> m_queryWords;
 };
 
 }  // namespace titlematch
@@ -105,7 +105,9 @@ public:
     std::optional<Movie> matchTmdbMovie(const TmdbMovie &movie) const;
 
 private:
+    // Shares the caller's list; entry position to record index only when some were skipped.
     QList<Movie> m_records;
+    std::vector<int> m_recordOf;
     titlematch::TitleMatchIndexCore m_core;
 };
 
@@ -121,6 +123,7 @@ public:
 
 private:
     QList<Series> m_records;
+    std::vector<int> m_recordOf;
     titlematch::TitleMatchIndexCore m_core;
 };
 
