@@ -156,6 +156,7 @@ TitleKeyTable::TitleKeyTable(QStringList keys) : m_keys(std::move(keys))
         std::sort(m_keyWords.begin() + qsizetype(begin), m_keyWords.end());
         m_keyWordStart.push_back(quint32(m_keyWords.size()));
         keyItems.emplace_back(keyHash(k), pos);
+        m_longestKey = std::max(m_longestKey, int(k.size()));
         if (k.size() >= kMinContainedLength) {
             const auto [skip, length] = coreOf(int(k.size()));
             coreItems.emplace_back(coreHash(polyHash(k.sliced(skip, length)), int(k.size())), pos);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -102,6 +103,7 @@ private:
     HashPostings m_byKeyHash;
     // Keys of 14+ characters by the hash of their length and middle part.
     HashPostings m_byCore;
+    int m_longestKey{0};
 
     static constexpr quint64 kPolyBase = 0x100000001b3ull;
 };
@@ -115,7 +117,7 @@ void TitleKeyTable::forEachContainmentCandidate(QStringView text, F &&f) const
     if (n < kMinContainedLength)
         return;
     const int from = std::max(kMinContainedLength, (9 * n + 9) / 10);
-    const int to = 10 * n / 9;
+    const int to = std::min(10 * n / 9, m_longestKey);
     for (int length = from; length <= to; ++length) {
         const int coreLength = coreOf(length).second;
         if (coreLength > n)
