@@ -8,8 +8,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,8 +26,13 @@ struct M3uPendingEntry {
     QString name;
     std::optional<QString> guideId;
     std::optional<QString> logo;
-    std::optional<QString> group;
     std::optional<QString> type;
+};
+
+// A group name and its category id per kind, each registered on its first use.
+struct M3uGroupIds {
+    QString name;
+    std::array<QString, 3> ids;
 };
 
 const EsRegex &m3uSxxExxRegExp()
@@ -153,19 +161,19 @@ bool m3uStartsWith(std::basic_string_view<Unit> s, std::string_view ascii)
 }
 
 template <typename Unit>
-char m3uAsciiLower(Unit c)
+Unit m3uAsciiLower(Unit c)
 {
-    return (c >= Unit('A') && c <= Unit('Z')) ? char(c - Unit('A') + 'a') : char(c);
+    return (c >= Unit('A') && c <= Unit('Z')) ? Unit(c - Unit('A') + Unit('a')) : c;
 }
 
-// s, of ASCII letters, digits and punctuation, equal to the lower-case word ignoring case.
+// s equal to the lower-case ASCII word, ignoring ASCII case.
 template <typename Unit>
 bool m3uEqualsFolded(std::basic_string_view<Unit> s, std::string_view lower)
 {
     if (s.size() != lower.size())
         return false;
     for (std::size_t i = 0; i < lower.size(); ++i) {
-        if (m3uAsciiLower(s[i]) != lower[i])
+        if (m3uAsciiLower(s[i]) != Unit(lower[i]))
             return false;
     }
     return true;
@@ -233,6 +241,16 @@ struct M3uEntrySlices {
     std::basic_string_view<Unit> group;
     std::basic_string_view<Unit> type;
 };
+
+template <typename Unit>
+struct M3uSliceHash {
+    using is_transparent = void;
+    std::size_t operator()(std::basic_string_view<Unit> s) const { return std::hash<std::basic_string_view<Unit>>{}(s); }
+};
+
+// Groups by their raw text, so a group met again is neither decoded nor looked up by name.
+template <typename Unit>
+using M3uGroupTable = std::unordered_map<std::basic_string<Unit>, M3uGroupIds, M3uSliceHash<Unit>, std::equal_to<>>;
 
 // Every key="value" pair, as the pattern ([\w-]+)="([^"]*)" finds them left to right; a later
 // key overwrites an earlier one. Only the keys an entry uses are kept.
@@ -471,23 +489,22 @@ public:
     qint64 claim(const QString &text)
     {
         qint64 id = m3u::stableId(text);
-        for (int n = 1; m_used.contains(id); ++n) {
+        for (int n = 1; !take(id); ++n) {
             if (n == 1)
                 ++*m_collisions;
             id = m3u::stableId(text + u'#' + QString::number(n));
         }
-        m_used.insert(id);
         return id;
     }
 
     void reserve(qsizetype size) { m_used.reserve(size); }
 
+    // One hash lookup: the set grows only when the id was free.
     bool take(qint64 id)
     {
-        if (m_used.contains(id))
-            return false;
+        const qsizetype before = m_used.size();
         m_used.insert(id);
-        return true;
+        return m_used.size() != before;
     }
 
 private:
@@ -502,10 +519,11 @@ public:
 
 private:
     template <typename Unit>
-    void onLine(std::basic_string_view<Unit> line, std::optional<M3uEntrySlices<Unit>> &pending);
+    void onLine(std::basic_string_view<Unit> line, std::optional<M3uEntrySlices<Unit>> &pending, M3uGroupTable<Unit> &groups);
     template <typename Unit>
-    void onUrlLine(std::basic_string_view<Unit> url, const M3uEntrySlices<Unit> &slices);
-    void onUrl(const QString &url, M3uPendingEntry entry);
+    void onUrlLine(std::basic_string_view<Unit> url, const M3uEntrySlices<Unit> &slices, M3uGroupTable<Unit> &groups);
+    void onUrl(const QString &url, M3uPendingEntry entry, M3uGroupIds &group);
+    const QString &categoryIdFor(M3uEntryKind kind, M3uGroupIds &group);
     void addSeriesEpisode(const QString &url, M3uPendingEntry &entry, const QString &categoryId);
     M3uCatalog finish();
 
@@ -544,12 +562,13 @@ M3uCatalog M3uParse::run(std::basic_string_view<Unit> text)
     m_streamIds.reserve(announced);
 
     std::optional<M3uEntrySlices<Unit>> pending;
+    M3uGroupTable<Unit> groups;
     const Unit *pos = text.data();
     const Unit *const end = pos + text.size();
     const Unit *nextLf = nullptr;
     for (;;) {
         const Unit *lineEnd = M3uUnits<Unit>::lineEnd(pos, end, nextLf);
-        onLine(m3uTrimmed(View(pos, std::size_t(lineEnd - pos))), pending);
+        onLine(m3uTrimmed(View(pos, std::size_t(lineEnd - pos))), pending, groups);
         if (lineEnd == end)
             break;
         if (*lineEnd == Unit('\r') && lineEnd + 1 < end && lineEnd[1] == Unit('\n'))
@@ -560,7 +579,7 @@ M3uCatalog M3uParse::run(std::basic_string_view<Unit> text)
 }
 
 template <typename Unit>
-void M3uParse::onLine(std::basic_string_view<Unit> line, std::optional<M3uEntrySlices<Unit>> &pending)
+void M3uParse::onLine(std::basic_string_view<Unit> line, std::optional<M3uEntrySlices<Unit>> &pending, M3uGroupTable<Unit> &groups)
 {
     if (line.empty())
         return;
@@ -573,14 +592,14 @@ void M3uParse::onLine(std::basic_string_view<Unit> line, std::optional<M3uEntryS
     } else if (line.front() == Unit('#')) {
         return;
     } else if (pending) {
-        onUrlLine(line, *pending);
+        onUrlLine(line, *pending, groups);
         pending.reset();
     }
 }
 
 // Fields are decoded only for an entry that is kept.
 template <typename Unit>
-void M3uParse::onUrlLine(std::basic_string_view<Unit> url, const M3uEntrySlices<Unit> &slices)
+void M3uParse::onUrlLine(std::basic_string_view<Unit> url, const M3uEntrySlices<Unit> &slices, M3uGroupTable<Unit> &groups)
 {
     using U = M3uUnits<Unit>;
     if (!m3uIsNetworkScheme(url)) {
@@ -598,11 +617,16 @@ void M3uParse::onUrlLine(std::basic_string_view<Unit> url, const M3uEntrySlices<
         else
             ++m_out.rejectedArtwork;
     }
-    if (!slices.group.empty())
-        entry.group = U::decode(slices.group);
     if (!slices.type.empty())
         entry.type = U::decode(slices.type).toLower();
-    onUrl(U::decode(url), std::move(entry));
+    // An entry without a group is keyed by the empty text, which no named group has.
+    auto group = groups.find(slices.group);
+    if (group == groups.end()) {
+        M3uGroupIds ids;
+        ids.name = slices.group.empty() ? m_defaultGroup : U::decode(slices.group);
+        group = groups.emplace(std::basic_string<Unit>(slices.group), std::move(ids)).first;
+    }
+    onUrl(U::decode(url), std::move(entry), group->second);
 }
 
 M3uCatalog M3uParse::finish()
@@ -621,17 +645,28 @@ M3uCatalog M3uParse::finish()
     return std::move(m_out);
 }
 
-void M3uParse::onUrl(const QString &url, M3uPendingEntry entry)
+const QString &M3uParse::categoryIdFor(M3uEntryKind kind, M3uGroupIds &group)
 {
-    const QString group = entry.group ? std::move(*entry.group) : m_defaultGroup;
-    switch (m3uClassify(url, entry.name, entry.type)) {
+    QString &id = group.ids[std::size_t(kind)];
+    if (id.isNull()) {
+        M3uCategoryAccumulator &cats = kind == M3uEntryKind::live ? m_liveCats : kind == M3uEntryKind::movie ? m_vodCats : m_seriesCats;
+        id = cats.idFor(group.name);
+    }
+    return id;
+}
+
+void M3uParse::onUrl(const QString &url, M3uPendingEntry entry, M3uGroupIds &group)
+{
+    const M3uEntryKind kind = m3uClassify(url, entry.name, entry.type);
+    const QString &categoryId = categoryIdFor(kind, group);
+    switch (kind) {
     case M3uEntryKind::live: {
         StreamItem &item = m_out.live.emplaceBack();
         item.streamId = m_streamIds.claim(url);
         item.name = std::move(entry.name);
         item.streamIcon = std::move(entry.logo);
         item.epgChannelId = std::move(entry.guideId);
-        item.categoryId = m_liveCats.idFor(group);
+        item.categoryId = categoryId;
         item.directUrl = url;
         break;
     }
@@ -640,13 +675,13 @@ void M3uParse::onUrl(const QString &url, M3uPendingEntry entry)
         movie.streamId = m_streamIds.claim(url);
         movie.name = std::move(entry.name);
         movie.streamIcon = std::move(entry.logo);
-        movie.categoryId = m_vodCats.idFor(group);
+        movie.categoryId = categoryId;
         movie.containerExtension = m3u::extractExtension(url);
         movie.directUrl = url;
         break;
     }
     case M3uEntryKind::series:
-        addSeriesEpisode(url, entry, m_seriesCats.idFor(group));
+        addSeriesEpisode(url, entry, categoryId);
         break;
     }
 }
