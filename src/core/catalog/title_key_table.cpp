@@ -29,81 +29,65 @@ void TitleKeyTable::distinctWords(QStringView text, std::vector<QStringView> &ou
     out.clear();
     // titles have a handful of words; a set only pays for long texts
     QSet<QStringView> seen;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start <= n) {
-        qsizetype end = text.indexOf(u' ', start);
-        if (end < 0)
-            end = n;
-        const QStringView word = text.sliced(start, end - start);
-        start = end + 1;
-        if (word.size() < 2)
-            continue;
+    forEachToken(text, [&](QStringView word, quint64) {
         if (out.size() < 16) {
             if (std::find(out.begin(), out.end(), word) != out.end())
-                continue;
+                return;
             if (out.size() == 15)
                 seen = QSet<QStringView>(out.begin(), out.end()) << word;
         } else {
             if (seen.contains(word))
-                continue;
+                return;
             seen.insert(word);
         }
         out.push_back(word);
-    }
+    });
 }
 
 int TitleKeyTable::wordId(QStringView word) const
 {
     const quint64 h = mix(polyHash(word));
-    const size_t mask = m_wordSlotId.size() - 1;
+    const size_t mask = m_wordSlots.size() - 1;
     for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-        const int id = m_wordSlotId[i];
-        if (id < 0)
+        const WordSlot &slot = m_wordSlots[i];
+        if (slot.id < 0)
             return -1;
-        if (m_wordSlotHash[i] == h && m_words[size_t(id)] == word)
-            return id;
+        if (slot.hash == h && QStringView(slot.text, slot.length) == word)
+            return slot.id;
     }
 }
 
-int TitleKeyTable::findOrAddWord(QStringView word)
+int TitleKeyTable::findOrAddWord(QStringView word, quint64 hash)
 {
-    const quint64 h = mix(polyHash(word));
-    const size_t mask = m_wordSlotId.size() - 1;
-    size_t i = size_t(h) & mask;
+    const size_t mask = m_wordSlots.size() - 1;
+    size_t i = size_t(hash) & mask;
     for (;; i = (i + 1) & mask) {
-        const int id = m_wordSlotId[i];
-        if (id < 0)
+        const WordSlot &slot = m_wordSlots[i];
+        if (slot.id < 0)
             break;
-        if (m_wordSlotHash[i] == h && m_words[size_t(id)] == word)
-            return id;
+        if (slot.hash == hash && QStringView(slot.text, slot.length) == word)
+            return slot.id;
     }
-    const int id = int(m_words.size());
-    m_words.push_back(word);
-    m_wordSlotHash[i] = h;
-    m_wordSlotId[i] = id;
-    if (m_words.size() * 2 > m_wordSlotId.size())
+    const int id = m_wordTotal++;
+    m_wordSlots[i] = WordSlot{hash, word.data(), id, int(word.size())};
+    if (size_t(m_wordTotal) * 2 > m_wordSlots.size())
         growWordSlots();
     return id;
 }
 
 void TitleKeyTable::growWordSlots()
 {
-    const size_t size = std::max<size_t>(64, m_wordSlotId.size() * 2);
-    std::vector<quint64> hashes(size, 0);
-    std::vector<int> ids(size, -1);
-    const size_t mask = size - 1;
-    for (size_t s = 0; s < m_wordSlotId.size(); ++s) {
-        if (m_wordSlotId[s] < 0)
+    std::vector<WordSlot> grown(std::max<size_t>(64, m_wordSlots.size() * 2));
+    const size_t mask = grown.size() - 1;
+    for (const WordSlot &slot : m_wordSlots) {
+        if (slot.id < 0)
             continue;
-        size_t i = size_t(m_wordSlotHash[s]) & mask;
-        while (ids[i] >= 0)
+        size_t i = size_t(slot.hash) & mask;
+        while (grown[i].id >= 0)
             i = (i + 1) & mask;
-        hashes[i] = m_wordSlotHash[s];
-        ids[i] = m_wordSlotId[s];
+        grown[i] = slot;
     }
-    m_wordSlotHash = std::move(hashes);
-    m_wordSlotId = std::move(ids);
+    m_wordSlots = std::move(grown);
 }
 
 void TitleKeyTable::HashPostings::build(std::vector<std::pair<quint64, int>> items)
@@ -137,23 +121,19 @@ TitleKeyTable::TitleKeyTable(QStringList keys) : m_keys(std::move(keys))
     m_keyWords.reserve(size_t(n) * 4);
     growWordSlots();
     std::vector<int> wordCounts;
-    std::vector<QStringView> words;
     std::vector<std::pair<quint64, int>> keyItems;
     keyItems.reserve(size_t(n));
     std::vector<std::pair<quint64, int>> coreItems;
     coreItems.reserve(size_t(n));
     for (int pos = 0; pos < n; ++pos) {
         const QStringView k = key(pos);
-        distinctWords(k, words);
-        const size_t begin = m_keyWords.size();
-        for (QStringView w : words) {
-            const int id = findOrAddWord(w);
-            if (size_t(id) == wordCounts.size())
-                wordCounts.push_back(0);
-            ++wordCounts[size_t(id)];
-            m_keyWords.push_back(id);
-        }
-        std::sort(m_keyWords.begin() + qsizetype(begin), m_keyWords.end());
+        const auto begin = m_keyWords.end() - m_keyWords.begin();
+        forEachToken(k, [&](QStringView w, quint64 poly) { m_keyWords.push_back(findOrAddWord(w, mix(poly))); });
+        std::sort(m_keyWords.begin() + begin, m_keyWords.end());
+        m_keyWords.erase(std::unique(m_keyWords.begin() + begin, m_keyWords.end()), m_keyWords.end());
+        wordCounts.resize(size_t(m_wordTotal), 0);
+        for (auto it = m_keyWords.begin() + begin; it != m_keyWords.end(); ++it)
+            ++wordCounts[size_t(*it)];
         m_keyWordStart.push_back(quint32(m_keyWords.size()));
         keyItems.emplace_back(keyHash(k), pos);
         m_longestKey = std::max(m_longestKey, int(k.size()));

@@ -88,14 +88,38 @@ private:
     static std::pair<int, int> coreOf(int length) { return {length / 10, length - 2 * (length / 10)}; }
     static quint64 coreHash(quint64 poly, int length) { return mix(poly ^ (quint64(length) * 0x9E3779B97F4A7C15ull)); }
 
-    int findOrAddWord(QStringView word);
+    // Calls f(word, polyHash(word)) for every token of 2+ characters, repeats too.
+    template<typename F>
+    static void forEachToken(QStringView text, F &&f)
+    {
+        qsizetype start = 0;
+        quint64 h = 0;
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i <= n; ++i) {
+            if (i == n || text[i] == u' ') {
+                if (i - start >= 2)
+                    f(text.sliced(start, i - start), h);
+                start = i + 1;
+                h = 0;
+            } else {
+                h = h * kPolyBase + text[i].unicode();
+            }
+        }
+    }
+    int findOrAddWord(QStringView word, quint64 hash);
     void growWordSlots();
 
+    // One slot of the open-addressing word table; the text points into m_keys.
+    struct WordSlot {
+        quint64 hash{0};
+        const QChar *text{nullptr};
+        int id{-1};
+        int length{0};
+    };
+
     QStringList m_keys;
-    // Open addressing from word hash to word id; the texts point into m_keys.
-    std::vector<quint64> m_wordSlotHash;
-    std::vector<int> m_wordSlotId;
-    std::vector<QStringView> m_words;
+    std::vector<WordSlot> m_wordSlots;
+    int m_wordTotal{0};
     std::vector<quint32> m_keyWordStart;
     std::vector<int> m_keyWords;
     std::vector<quint32> m_postingStart;
