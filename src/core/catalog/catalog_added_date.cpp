@@ -37,7 +37,7 @@ std::optional<QDateTime> addedParseReleaseDate(const QString &text)
 
 }  // namespace
 
-std::optional<QDateTime> catalogAddedAt(const std::optional<QString> &added)
+std::optional<qint64> catalogAddedSecs(const std::optional<QString> &added)
 {
     if (!added)
         return std::nullopt;
@@ -46,7 +46,15 @@ std::optional<QDateTime> catalogAddedAt(const std::optional<QString> &added)
         return std::nullopt;
     if (seconds < kEarliestCredibleAddedSecs || seconds > kLatestReadableAddedSecs)
         return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    return seconds;
+}
+
+std::optional<QDateTime> catalogAddedAt(const std::optional<QString> &added)
+{
+    const auto seconds = catalogAddedSecs(added);
+    if (!seconds)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(*seconds, QTimeZone::utc());
 }
 
 bool catalogOnlineBeforeYear(const std::optional<QDateTime> &addedAt, const std::optional<QString> &yearText)

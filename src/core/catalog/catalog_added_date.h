@@ -13,6 +13,8 @@ namespace tavoro {
 
 // None for a non-integer, a time before 2000-01-01 UTC, or one outside the readable range.
 std::optional<QDateTime> catalogAddedAt(const std::optional<QString> &added);
+// The same instant as seconds since the epoch (no date-time object built).
+std::optional<qint64> catalogAddedSecs(const std::optional<QString> &added);
 // Added before 1 January of the year before the title's first standalone year.
 bool catalogOnlineBeforeYear(const std::optional<QDateTime> &addedAt, const std::optional<QString> &yearText);
 bool catalogAddedPredatesYear(const std::optional<QString> &added, const std::optional<QString> &yearText);

@@ -333,9 +333,9 @@ qint64 scoreForMedia(const CatalogVariantSignals &sig, const PreparedCatalogPref
     return score;
 }
 
-std::vector<qsizetype> sortScoredVariants(std::vector<ScoredVariantKey> keys)
+void sortScoredVariantsInPlace(std::vector<ScoredVariantKey> &keys)
 {
-    std::stable_sort(keys.begin(), keys.end(), [](const ScoredVariantKey &a, const ScoredVariantKey &b) {
+    const auto before = [](const ScoredVariantKey &a, const ScoredVariantKey &b) {
         if (a.score != b.score)
             return a.score > b.score;
         if (a.qualityRank != b.qualityRank)
@@ -343,7 +343,24 @@ std::vector<qsizetype> sortScoredVariants(std::vector<ScoredVariantKey> keys)
         if (a.backupSource != b.backupSource)
             return !a.backupSource;
         return a.id < b.id;
-    });
+    };
+    // most films have a handful of entries: a stable insertion sort needs no buffer
+    if (keys.size() > 32) {
+        std::stable_sort(keys.begin(), keys.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const ScoredVariantKey k = keys[i];
+        size_t j = i;
+        for (; j > 0 && before(k, keys[j - 1]); --j)
+            keys[j] = keys[j - 1];
+        keys[j] = k;
+    }
+}
+
+std::vector<qsizetype> sortScoredVariants(std::vector<ScoredVariantKey> keys)
+{
+    sortScoredVariantsInPlace(keys);
     std::vector<qsizetype> order;
     order.reserve(keys.size());
     for (const auto &k : keys)

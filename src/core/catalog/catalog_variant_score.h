@@ -114,6 +114,8 @@ struct ScoredVariantKey {
 
 // Indices of the variants, best first: score, quality rank, non-backup, smaller id.
 std::vector<qsizetype> sortScoredVariants(std::vector<ScoredVariantKey> keys);
+// The same order in place (equal keys keep their order), without allocating for short lists.
+void sortScoredVariantsInPlace(std::vector<ScoredVariantKey> &keys);
 
 }  // namespace catalogvariant
 

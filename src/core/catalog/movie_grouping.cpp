@@ -71,6 +71,7 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::movie);
+    table.reserve(movies.size());
     std::vector<std::optional<qint64>> added(size_t(movies.size()));
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::ScoredVariantKey> scores(size_t(movies.size()));
@@ -82,8 +83,7 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
             catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
         scores[size_t(i)] = {i, catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
                              sig.backupSource, m.streamId};
-        if (const auto at = catalogAddedAt(m.added))
-            added[size_t(i)] = at->toSecsSinceEpoch();
+        added[size_t(i)] = catalogAddedSecs(m.added);
     }
     const TitleDrafts drafts = buildTitleDrafts(table, &added);
 
@@ -101,10 +101,14 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
             keys.clear();
             for (const qsizetype m : members)
                 keys.push_back(scores[size_t(m)]);
-            for (const qsizetype m : catalogvariant::sortScoredVariants(std::move(keys)))
-                variants.append(movies[m]);
+            catalogvariant::sortScoredVariantsInPlace(keys);
+            for (const auto &k : keys)
+                variants.append(movies[k.index]);
         }
-        const auto knownYear = movieDraftKnownYear(table, members, movies, variants.front().streamId);
+        // only a first variant without a year takes the draft's
+        const auto knownYear = moviegrouping::isBlankText(variants.front().year)
+                                   ? movieDraftKnownYear(table, members, movies, variants.front().streamId)
+                                   : std::nullopt;
         Movie representative = moviegrouping::movieWithBestArtwork(variants.front(), variants, knownYear);
         groups.append({std::move(representative), std::move(variants)});
     }

@@ -178,6 +178,7 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::series);
+    table.reserve(series.size());
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::ScoredVariantKey> scores(size_t(series.size()));
     for (qsizetype i = 0; i < series.size(); ++i) {
@@ -205,8 +206,9 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
             keys.clear();
             for (qsizetype j = 0; j < count; ++j)
                 keys.push_back(scores[size_t(drafts.members[size_t(begin + j)])]);
-            for (const qsizetype m : catalogvariant::sortScoredVariants(std::move(keys)))
-                variants.append(series[m]);
+            catalogvariant::sortScoredVariantsInPlace(keys);
+            for (const auto &k : keys)
+                variants.append(series[k.index]);
         }
         Series representative = seriesgrouping::seriesWithBestArtwork(variants.front(), variants);
         groups.append({std::move(representative), std::move(variants)});

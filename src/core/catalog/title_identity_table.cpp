@@ -106,6 +106,15 @@ std::optional<QString> identityYearText(int year)
 
 }  // namespace
 
+void TitleIdentityTable::reserve(qsizetype entries)
+{
+    m_entries.reserve(size_t(entries));
+    m_lists.reserve(size_t(entries) * 8);
+    // about one new key and a few new words per entry
+    m_pool.reserve(entries * 3);
+    m_facts.reserve(size_t(entries));
+}
+
 TitleIdentityTable::TitleIdentityTable(Kind kind)
     : m_kind(kind)
 {
@@ -131,7 +140,10 @@ qsizetype TitleIdentityTable::addEntry(const QString &name, qint64 tmdbId, const
 {
     Entry entry;
     entry.tmdbId = tmdbId >= 1 ? tmdbId : 0;
-    const QString cleaned = movieid::titleWithoutAliasParentheticals(name, isAlias);
+    // Without alias brackets the cleaned title is the name itself; sharing it saves a copy.
+    const QStringList aliases =
+        name.contains(u'(') ? movieid::parentheticalAliases(name, isAlias) : QStringList();
+    const QString cleaned = aliases.isEmpty() ? name : movieid::titleWithoutAliasParentheticals(name, isAlias);
     NormalizedTitle normalized = normalizeVodTitle(cleaned);
     entry.year = identityYearNumber(normalized.year ? normalized.year : year ? year : fallbackYear);
     entry.key = m_pool.intern(normalizeForComparison(normalized.title));
@@ -144,12 +156,12 @@ qsizetype TitleIdentityTable::addEntry(const QString &name, qint64 tmdbId, const
     };
     addUnique(entry.key);
     addUnique(entry.relaxedKey);
-    if (name == cleaned) {
+    if (aliases.isEmpty()) {
         if (providerTitle)
             *providerTitle = std::move(normalized);
     } else {
         addTitleKey(name, matchKeys, providerTitle);
-        for (const QString &alias : movieid::parentheticalAliases(name, isAlias))
+        for (const QString &alias : aliases)
             addTitleKey(alias, matchKeys, nullptr);
     }
     entry.matchKeys = store(matchKeys);
@@ -243,14 +255,14 @@ TitleIdentityTable::KeyFacts &TitleIdentityTable::facts(quint32 key)
     for (const QStringView t : std::as_const(tokens)) {
         if (!identityIsContentWord(t))
             continue;
-        sequence.append(m_pool.intern(t));
+        sequence.append(m_pool.internLasting(t));
         const QStringView value = movieid::ordinalValueView(t);
         if (!value.isEmpty())
-            sequence.append(m_pool.intern(value));
+            sequence.append(m_pool.internLasting(value));
         if (identityHasFirstLetterVariant(t) && t.size() - 1 >= 4)
-            sequence.append(m_pool.intern(t.sliced(1)));
+            sequence.append(m_pool.internLasting(t.sliced(1)));
         if (m_kind == Kind::series)
-            folded.append(identityNeedsFold(t) ? m_pool.intern(movieid::foldDiacritics(t)) : m_pool.intern(t));
+            folded.append(identityNeedsFold(t) ? m_pool.intern(movieid::foldDiacritics(t)) : m_pool.internLasting(t));
     }
     f.sequence = store(sequence);
     Scratch buckets;
@@ -321,7 +333,7 @@ const TitleIdentityTable::KeyFacts &TitleIdentityTable::wordFacts(quint32 key)
     Scratch words;
     for (const QStringView w : m_pool.view(key).tokenize(u' ', Qt::SkipEmptyParts)) {
         if (w.size() >= 2)
-            words.append(m_pool.intern(w));
+            words.append(m_pool.internLasting(w));
     }
     const Ids stored = storeSortedSet(words);
     KeyFacts &f = m_facts[size_t(at)];
@@ -344,7 +356,7 @@ const TitleIdentityTable::KeyFacts &TitleIdentityTable::shortTokenFacts(quint32 
             leading = t[0].unicode();
         first = false;
         if (identityIsDigits(t))
-            digits.append(m_pool.intern(t));
+            digits.append(m_pool.internLasting(t));
     }
     const Ids stored = storeSortedSet(digits);
     KeyFacts &f = m_facts[size_t(at)];

@@ -28,6 +28,7 @@ public:
     };
 
     explicit TitleIdentityTable(Kind kind);
+    void reserve(qsizetype entries);
 
     // Adds the entry's identity and returns its index. `providerTitle` receives
     // normalizeVodTitle of the entry's name, which the identity needs anyway.

@@ -10,12 +10,16 @@ namespace {
 
 constexpr qsizetype kTokenPoolChunkChars = 1 << 16;
 
+quint32 tokenPoolHash(QStringView text)
+{
+    return quint32(qHash(text));
+}
+
 }  // namespace
 
 TitleTokenPool::TitleTokenPool()
 {
     m_views.emplace_back();
-    m_hashes.push_back(0);
     m_slots.assign(1024, 0);
 }
 
@@ -35,39 +39,75 @@ QStringView TitleTokenPool::store(QStringView text)
     return QStringView(at, n);
 }
 
-void TitleTokenPool::grow()
+void TitleTokenPool::reserve(qsizetype texts)
 {
-    std::vector<quint32> table(m_slots.size() * 2, 0);
+    m_views.reserve(size_t(texts));
+    size_t slotCount = m_slots.size();
+    while (slotCount < size_t(texts) * 2)
+        slotCount *= 2;
+    if (slotCount != m_slots.size())
+        rehash(slotCount);
+}
+
+void TitleTokenPool::rehash(size_t slotCount)
+{
+    std::vector<quint64> table(slotCount, 0);
     const size_t mask = table.size() - 1;
-    for (quint32 id = 1; id < m_views.size(); ++id) {
-        size_t at = m_hashes[id] & mask;
+    for (const quint64 slot : m_slots) {
+        if (!slot)
+            continue;
+        size_t at = size_t(slot >> 32) & mask;
         while (table[at] != 0)
             at = (at + 1) & mask;
-        table[at] = id;
+        table[at] = slot;
     }
     m_slots = std::move(table);
+}
+
+quint32 TitleTokenPool::find(QStringView text, quint32 hash, size_t &at) const
+{
+    const size_t mask = m_slots.size() - 1;
+    at = hash & mask;
+    while (const quint64 slot = m_slots[at]) {
+        const auto id = quint32(slot);
+        if (quint32(slot >> 32) == hash && m_views[id] == text)
+            return id;
+        at = (at + 1) & mask;
+    }
+    return kEmpty;
+}
+
+quint32 TitleTokenPool::add(QStringView stored, quint32 hash, size_t at)
+{
+    const auto id = quint32(m_views.size());
+    m_views.push_back(stored);
+    m_slots[at] = (quint64(hash) << 32) | id;
+    // keep the table at most half full
+    if (m_views.size() * 2 > m_slots.size())
+        rehash(m_slots.size() * 2);
+    return id;
 }
 
 quint32 TitleTokenPool::intern(QStringView text)
 {
     if (text.isEmpty())
         return kEmpty;
-    const size_t hash = qHash(text);
-    const size_t mask = m_slots.size() - 1;
-    size_t at = hash & mask;
-    while (const quint32 id = m_slots[at]) {
-        if (m_hashes[id] == hash && m_views[id] == text)
-            return id;
-        at = (at + 1) & mask;
-    }
-    const auto id = quint32(m_views.size());
-    m_views.push_back(store(text));
-    m_hashes.push_back(hash);
-    m_slots[at] = id;
-    // keep the table at most half full
-    if (m_views.size() * 2 > m_slots.size())
-        grow();
-    return id;
+    const quint32 hash = tokenPoolHash(text);
+    size_t at = 0;
+    if (const quint32 id = find(text, hash, at))
+        return id;
+    return add(store(text), hash, at);
+}
+
+quint32 TitleTokenPool::internLasting(QStringView text)
+{
+    if (text.isEmpty())
+        return kEmpty;
+    const quint32 hash = tokenPoolHash(text);
+    size_t at = 0;
+    if (const quint32 id = find(text, hash, at))
+        return id;
+    return add(text, hash, at);
 }
 
 }  // namespace tavoro

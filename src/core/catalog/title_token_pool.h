@@ -19,19 +19,26 @@ public:
     TitleTokenPool(const TitleTokenPool &) = delete;
     TitleTokenPool &operator=(const TitleTokenPool &) = delete;
 
+    // Room for this many texts without growing the table.
+    void reserve(qsizetype texts);
     quint32 intern(QStringView text);
+    // For a text that outlives the pool (a piece of a pooled text, a static text): kept by
+    // reference, not copied.
+    quint32 internLasting(QStringView text);
     // The text of a number; valid for the life of the pool.
     QStringView view(quint32 id) const { return m_views[id]; }
     quint32 size() const { return quint32(m_views.size()); }
 
 private:
     QStringView store(QStringView text);
-    void grow();
+    void rehash(size_t slotCount);
+    quint32 find(QStringView text, quint32 hash, size_t &at) const;
+    quint32 add(QStringView stored, quint32 hash, size_t at);
 
     std::vector<QStringView> m_views;
-    std::vector<size_t> m_hashes;
-    // Open addressing; a slot holds a number, 0 meaning free (the empty text is never hashed).
-    std::vector<quint32> m_slots;
+    // Open addressing; a slot holds the text's hash (high half) and number (low half), 0 meaning
+    // free (the empty text is never hashed, so no number is 0).
+    std::vector<quint64> m_slots;
     std::vector<std::unique_ptr<char16_t[]>> m_chunks;
     char16_t *m_free{nullptr};
     qsizetype m_freeLeft{0};
