@@ -257,37 +257,37 @@ using M3uGroupTable = std::unordered_map<std::basic_string<Unit>, M3uGroupIds, M
 template <typename Unit>
 void m3uReadAttributes(std::basic_string_view<Unit> text, M3uEntrySlices<Unit> &entry, std::basic_string_view<Unit> &tvgName)
 {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (!m3uIsWordOrDash(text[i])) {
-            ++i;
+    // Jumps from one '="' to the next; the key is the run of word characters before it, never
+    // reaching back into the previous value. Without a closing quote no later pair can match.
+    constexpr auto npos = std::basic_string_view<Unit>::npos;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t eq = text.find(Unit('='), pos);
+        if (eq == npos || eq + 1 >= text.size())
+            return;
+        std::size_t keyStart = eq;
+        while (keyStart > pos && m3uIsWordOrDash(text[keyStart - 1]))
+            --keyStart;
+        if (text[eq + 1] != Unit('"') || keyStart == eq) {
+            pos = eq + 1;
             continue;
         }
-        std::size_t runEnd = i;
-        while (runEnd < n && m3uIsWordOrDash(text[runEnd]))
-            ++runEnd;
-        if (runEnd + 1 < n && text[runEnd] == Unit('=') && text[runEnd + 1] == Unit('"')) {
-            const std::size_t valueStart = runEnd + 2;
-            const std::size_t close = text.find(Unit('"'), valueStart);
-            if (close != std::basic_string_view<Unit>::npos) {
-                const auto key = text.substr(i, runEnd - i);
-                const auto value = m3uTrimmed(text.substr(valueStart, close - valueStart));
-                if (m3uEqualsFolded(key, "tvg-id"))
-                    entry.guideId = value;
-                else if (m3uEqualsFolded(key, "tvg-name"))
-                    tvgName = value;
-                else if (m3uEqualsFolded(key, "tvg-logo"))
-                    entry.logo = value;
-                else if (m3uEqualsFolded(key, "group-title"))
-                    entry.group = value;
-                else if (m3uEqualsFolded(key, "type"))
-                    entry.type = value;
-                i = close + 1;
-                continue;
-            }
-        }
-        i = runEnd;
+        const std::size_t close = text.find(Unit('"'), eq + 2);
+        if (close == npos)
+            return;
+        const auto key = text.substr(keyStart, eq - keyStart);
+        const auto value = m3uTrimmed(text.substr(eq + 2, close - eq - 2));
+        if (m3uEqualsFolded(key, "tvg-id"))
+            entry.guideId = value;
+        else if (m3uEqualsFolded(key, "tvg-name"))
+            tvgName = value;
+        else if (m3uEqualsFolded(key, "tvg-logo"))
+            entry.logo = value;
+        else if (m3uEqualsFolded(key, "group-title"))
+            entry.group = value;
+        else if (m3uEqualsFolded(key, "type"))
+            entry.type = value;
+        pos = close + 1;
     }
 }
 
@@ -301,16 +301,23 @@ std::optional<M3uEntrySlices<Unit>> m3uParseExtInf(std::basic_string_view<Unit> 
         return std::nullopt;
     // The directive and the one character after it (normally its colon).
     const auto rest = line.substr(kDirective + std::size_t(U::charLength(line.substr(kDirective))));
-    std::size_t split = std::basic_string_view<Unit>::npos;
+    // The title follows the last comma outside double quotes; quoted stretches are jumped over.
+    constexpr auto npos = std::basic_string_view<Unit>::npos;
+    std::size_t split = npos;
     bool quoted = false;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const Unit c = rest[i];
-        if (c == Unit('"'))
-            quoted = !quoted;
-        else if (c == Unit(',') && !quoted)
-            split = i;
+    for (std::size_t pos = 0;;) {
+        const std::size_t quote = rest.find(Unit('"'), pos);
+        if (!quoted) {
+            const std::size_t stretchEnd = quote == npos ? rest.size() : quote;
+            if (const std::size_t comma = rest.substr(pos, stretchEnd - pos).rfind(Unit(',')); comma != npos)
+                split = pos + comma;
+        }
+        if (quote == npos)
+            break;
+        quoted = !quoted;
+        pos = quote + 1;
     }
-    const bool hasTitle = split != std::basic_string_view<Unit>::npos;
+    const bool hasTitle = split != npos;
     const auto attrPart = hasTitle ? rest.substr(0, split) : rest;
     const auto title = hasTitle ? m3uTrimmed(rest.substr(split + 1)) : std::basic_string_view<Unit>();
 
@@ -480,6 +487,67 @@ struct M3uSeriesBucket {
     }
 };
 
+// The ids handed out, in one open-addressed table: a playlist claims one id per entry, and a
+// node per id would cost an allocation each.
+class M3uUsedIds {
+public:
+    void reserve(qsizetype count)
+    {
+        if (count * 2 > qsizetype(m_slots.size()))
+            rehash(count);
+    }
+
+    // False when the id was taken already.
+    bool insert(qint64 id)
+    {
+        if (id == kFree) {
+            const bool fresh = !m_hasFreeMarker;
+            m_hasFreeMarker = true;
+            return fresh;
+        }
+        if ((m_count + 1) * 2 > qsizetype(m_slots.size()))
+            rehash(m_count + 1);
+        if (!place(id))
+            return false;
+        ++m_count;
+        return true;
+    }
+
+private:
+    static constexpr qint64 kFree = -1;
+
+    bool place(qint64 id)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = std::size_t((quint64(id) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (m_slots[at] != kFree) {
+            if (m_slots[at] == id)
+                return false;
+            at = (at + 1) & mask;
+        }
+        m_slots[at] = id;
+        return true;
+    }
+
+    void rehash(qsizetype count)
+    {
+        std::size_t size = 16;
+        while (size < std::size_t(count) * 2)
+            size *= 2;
+        size = std::max(size, m_slots.size() * 2);
+        std::vector<qint64> old(size, kFree);
+        old.swap(m_slots);
+        for (const qint64 id : old) {
+            if (id != kFree)
+                place(id);
+        }
+    }
+
+    std::vector<qint64> m_slots;
+    qsizetype m_count{0};
+    bool m_hasFreeMarker{false};
+};
+
 // One id space per record kind; an id already handed out moves on to the hash of the text with
 // "#1", "#2", ... so entries never shadow each other and a re-parse gives the same ids.
 class M3uIdSpace {
@@ -499,16 +567,10 @@ public:
 
     void reserve(qsizetype size) { m_used.reserve(size); }
 
-    // One hash lookup: the set grows only when the id was free.
-    bool take(qint64 id)
-    {
-        const qsizetype before = m_used.size();
-        m_used.insert(id);
-        return m_used.size() != before;
-    }
+    bool take(qint64 id) { return m_used.insert(id); }
 
 private:
-    QSet<qint64> m_used;
+    M3uUsedIds m_used;
     int *m_collisions;
 };
 
