@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <string_view>
+
 namespace tavoro {
 
 namespace {
@@ -16,8 +18,8 @@ struct VariantSignalPatterns {
     using R = EsRegex;
     // The five quality patterns (8K: 8K|4320P, 4K: 4K|UHD|2160P, 1080p: FHD|FULLHD|FULL HD|1080P,
     // 720p: HD|720P, SD: SD|576P|480P, each between word boundaries) tried best first give the
-    // same answer as the best rank among the words this one finds in a single pass.
-    R anyQuality{uR"(\b(8K|4320P|4K|UHD|2160P|FHD|FULLHD|FULL HD|1080P|HD|720P|SD|576P|480P)\b)"};
+    // same answer as the best rank among the quality words found in one pass
+    // (variantBestQualityWordRank).
     R backupSource{uR"(\b(backup|back\s*up|bkp|secours|alt|mirror|server\s*\d+|srv\s*\d+)\b)", R::CaseInsensitive};
     R liveTag{
         uR"(\b(FR|EN|DE|ES|IT|PT|AR|TR|RU|NL|PL|JA|KO|ZH|SD|HD|FHD|FULLHD|FULL HD|UHD|4K|8K|1080P|720P|480P|BACKUP|BKP|HEVC|H\.?265|H\.?264|X265|X264|AVC|HDR|HDR10|HDR10\+|DV|DOLBY|ATMOS|EAC3|E-AC-3|EC-3|AC3|DTS|TRUEHD|AAC|MP3)\b)",
@@ -51,15 +53,76 @@ const QHash<QString, QString> &variantVodExtraLanguageCodes()
 // The rank of one word found by the combined quality pattern.
 qint64 qualityWordRank(QStringView word)
 {
-    static const QHash<QString, qint64> ranks{
-        {QStringLiteral("8K"), qualityrank::uhd8k},      {QStringLiteral("4320P"), qualityrank::uhd8k},
-        {QStringLiteral("4K"), qualityrank::uhd4k},      {QStringLiteral("UHD"), qualityrank::uhd4k},
-        {QStringLiteral("2160P"), qualityrank::uhd4k},   {QStringLiteral("FHD"), qualityrank::hd1080},
-        {QStringLiteral("FULLHD"), qualityrank::hd1080}, {QStringLiteral("FULL HD"), qualityrank::hd1080},
-        {QStringLiteral("1080P"), qualityrank::hd1080},  {QStringLiteral("HD"), qualityrank::hd720},
-        {QStringLiteral("720P"), qualityrank::hd720},
+    if (word == u"8K" || word == u"4320P")
+        return qualityrank::uhd8k;
+    if (word == u"4K" || word == u"UHD" || word == u"2160P")
+        return qualityrank::uhd4k;
+    if (word == u"FHD" || word == u"FULLHD" || word == u"FULL HD" || word == u"1080P")
+        return qualityrank::hd1080;
+    if (word == u"HD" || word == u"720P")
+        return qualityrank::hd720;
+    return qualityrank::sd;
+}
+
+bool variantIsWordChar(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// The best rank among the quality words standing alone in an upper-case text, found as the
+// pattern \b(8K|4320P|4K|UHD|2160P|FHD|FULLHD|FULL HD|1080P|HD|720P|SD|576P|480P)\b finds them:
+// left to right, without overlaps, the first listed word that fits at each place.
+qint64 variantBestQualityWordRank(QStringView text)
+{
+    static constexpr std::u16string_view kWords[] = {u"8K",     u"4320P",   u"4K",    u"UHD", u"2160P",
+                                                     u"FHD",    u"FULLHD",  u"FULL HD", u"1080P", u"HD",
+                                                     u"720P",   u"SD",      u"576P",  u"480P"};
+    const qsizetype n = text.size();
+    const char16_t *chars = text.utf16();
+    const auto wordAt = [chars, n](qsizetype pos, std::u16string_view w) {
+        if (pos + qsizetype(w.size()) > n)
+            return false;
+        for (size_t k = 0; k < w.size(); ++k) {
+            if (chars[pos + qsizetype(k)] != w[k])
+                return false;
+        }
+        return true;
     };
-    return ranks.value(word.toString(), qualityrank::sd);
+    qint64 best = qualityrank::automatic;
+    qsizetype pos = 0;
+    while (pos < n) {
+        const char16_t c = chars[pos];
+        // every word starts with one of these
+        const bool mayStart = c == u'8' || c == u'4' || c == u'U' || c == u'2' || c == u'F' || c == u'1' || c == u'H'
+                              || c == u'7' || c == u'S' || c == u'5';
+        if (!mayStart || (pos > 0 && variantIsWordChar(chars[pos - 1]))) {
+            ++pos;
+            continue;
+        }
+        qsizetype end = -1;
+        for (const std::u16string_view w : kWords) {
+            const auto len = qsizetype(w.size());
+            if (!wordAt(pos, w) || (pos + len < n && variantIsWordChar(chars[pos + len])))
+                continue;
+            best = std::max(best, qualityWordRank(text.sliced(pos, len)));
+            end = pos + len;
+            break;
+        }
+        pos = end > pos ? end : pos + 1;
+    }
+    return best;
+}
+
+// The upper-case tag of a container extension; films share a few, so the last one is kept.
+QString variantExtensionTag(const QString &extension)
+{
+    thread_local QString lastExtension;
+    thread_local QString lastTag;
+    if (extension.isNull() || extension != lastExtension || lastExtension.isNull()) {
+        lastTag = textutil::trimmed(extension).toString().toUpper();
+        lastExtension = extension;
+    }
+    return lastTag;
 }
 
 void addSignalCode(QStringList &set, const QString &code)
@@ -91,7 +154,7 @@ CatalogVariantSignals signalsFromNormalizedTitle(QStringView rawTitle, Normalize
             tagSet.append(cleaned);
     }
     if (extension) {
-        const QString ext = textutil::trimmed(*extension).toString().toUpper();
+        const QString ext = variantExtensionTag(*extension);
         if (!ext.isEmpty() && !tagSet.contains(ext))
             tagSet.append(ext);
     }
@@ -156,7 +219,6 @@ QStringList collectLiveTags(QStringView title)
 
 QualityGrade qualityFromTagsAndTitle(const QStringList &tags, QStringView rawTitle)
 {
-    const auto &p = VariantSignalPatterns::get();
     QString text;
     qsizetype length = rawTitle.size() + 1;
     for (const QString &t : tags)
@@ -169,13 +231,17 @@ QualityGrade qualityFromTagsAndTitle(const QStringList &tags, QStringView rawTit
     }
     text += u' ';
     text += rawTitle;
-    text = std::move(text).toUpper();
-    qint64 best = qualityrank::automatic;
-    p.anyQuality.forEachMatch(text, [&best](const EsMatch &m) {
-        if (best == qualityrank::uhd8k)
-            return;
-        best = std::max(best, qualityWordRank(m.view(1)));
-    });
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        // ASCII upper-cases letter by letter, without the Unicode tables
+        for (QChar &c : text) {
+            if (c >= u'a' && c <= u'z')
+                c = QChar(char16_t(c.unicode() - 32));
+        }
+    } else {
+        text = std::move(text).toUpper();
+    }
+    const qint64 best = variantBestQualityWordRank(text);
     switch (best) {
     case qualityrank::uhd8k: return {QStringLiteral("8K"), best};
     case qualityrank::uhd4k: return {QStringLiteral("4K"), best};

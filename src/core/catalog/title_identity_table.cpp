@@ -110,9 +110,9 @@ void TitleIdentityTable::reserve(qsizetype entries)
 {
     m_entries.reserve(size_t(entries));
     m_lists.reserve(size_t(entries) * 8);
-    // about one new key and a few new words per entry
-    m_pool.reserve(entries * 3);
-    m_facts.reserve(size_t(entries));
+    // catalogues repeat titles: fewer distinct texts than entries, and about half as many keys
+    m_pool.reserve(entries);
+    m_facts.reserve(size_t(entries / 2));
 }
 
 TitleIdentityTable::TitleIdentityTable(Kind kind)
