@@ -13,11 +13,6 @@ namespace {
 
 constexpr qsizetype kMaxSiblingCategories = 8;
 
-QString buildLinesVodSearchText(const QString &name)
-{
-    return fuzzy::normalize(titleForCatalogSearch(name));
-}
-
 void buildLinesMatchKey(JsonObjectWriter &w, const std::optional<CatalogTitleMatchKey> &key)
 {
     if (!key) {
@@ -42,12 +37,17 @@ void buildLinesSiblings(JsonObjectWriter &w, const std::optional<QStringList> &s
 
 }  // namespace
 
-void appendMovieSearchIndexLine(QByteArray &out, const Movie &m)
+QString vodSearchText(QStringView name, QStringView cleanTitleOfTrimmedName)
+{
+    return fuzzy::normalize(titleForCatalogSearch(name, cleanTitleOfTrimmedName));
+}
+
+void appendMovieSearchIndexLine(QByteArray &out, const Movie &m, QStringView searchText)
 {
     JsonObjectWriter(out)
         .field("stream_id", m.streamId)
         .field("name", QStringView(m.name))
-        .field("st", QStringView(buildLinesVodSearchText(m.name)))
+        .field("st", searchText)
         .field("stream_icon", m.streamIcon)
         .field("category_id", m.categoryId)
         .field("container_extension", m.containerExtension)
@@ -60,12 +60,12 @@ void appendMovieSearchIndexLine(QByteArray &out, const Movie &m)
         .close();
 }
 
-void appendSeriesSearchIndexLine(QByteArray &out, const Series &s)
+void appendSeriesSearchIndexLine(QByteArray &out, const Series &s, QStringView searchText)
 {
     JsonObjectWriter(out)
         .field("series_id", s.seriesId)
         .field("name", QStringView(s.name))
-        .field("st", QStringView(buildLinesVodSearchText(s.name)))
+        .field("st", searchText)
         .field("cover", s.cover)
         .field("category_id", s.categoryId)
         .field("releaseDate", s.releaseDate)

@@ -16,9 +16,13 @@
 
 namespace tavoro::catalogbuild {
 
+// The search text "st" of a movie or series: the clean title of the trimmed name
+// (normalizeVodTitle) is passed in, as the build has it already.
+QString vodSearchText(QStringView name, QStringView cleanTitleOfTrimmedName);
+
 // Each adds one line, without its line feed, to the end of out.
-void appendMovieSearchIndexLine(QByteArray &out, const Movie &movie);
-void appendSeriesSearchIndexLine(QByteArray &out, const Series &series);
+void appendMovieSearchIndexLine(QByteArray &out, const Movie &movie, QStringView searchText);
+void appendSeriesSearchIndexLine(QByteArray &out, const Series &series, QStringView searchText);
 void appendLiveSearchIndexLine(QByteArray &out, const StreamItem &stream);
 
 void appendMovieScoringLine(QByteArray &out, const Movie &movie, const std::optional<QStringList> &siblings);

@@ -9,6 +9,8 @@
 #include "live_channel_grouping.h"
 #include "movie_grouping.h"
 #include "series_grouping.h"
+#include "text_utils.h"
+#include "title_normalization.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,7 +22,12 @@
 
 #include <cerrno>
 #include <future>
+#include <memory>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace tavoro {
 
@@ -28,6 +35,8 @@ namespace {
 
 constexpr int kPipelineLinesPerBlock = 256;
 constexpr qsizetype kPipelineBlockReserve = 256 * 1024;
+// Below this many groups a second thread costs more than it saves.
+constexpr qsizetype kPipelineParallelMinimum = 2048;
 const QString kPipelineSignatureVersion = QStringLiteral("catalog-build-1");
 
 // A derived file's draft beside its target. Lines are built in one reused buffer that is
@@ -74,10 +83,12 @@ private:
     int m_pending{0};
 };
 
+// One derived file: row i of the build (a canonical entry) adds its line to out, or nothing
+// when it has none in this file.
 struct PipelineDerivedFile {
     QString target;
-    std::function<void(PipelineDraftFile &)> fill;
-    // Drafted on a second thread while the others are drafted on this one.
+    std::function<bool(qsizetype row, QByteArray &out)> line;
+    // Drafted on a second thread, in one pass with the other files marked so.
     bool aside{false};
 };
 
@@ -105,30 +116,38 @@ void pipelineStop(const CanonicalBuildArgs &args, const QString &step)
         args.stopPoint(step);
 }
 
-void pipelineDraft(const PipelineDerivedFile &file)
+// Drafts the files in one pass over the rows, so each row's record is fetched once for all.
+void pipelineDraftPass(const std::vector<const PipelineDerivedFile *> &files, qsizetype rows)
 {
-    PipelineDraftFile draft(file.target);
-    file.fill(draft);
-    draft.finish();
+    std::vector<std::unique_ptr<PipelineDraftFile>> drafts;
+    for (const PipelineDerivedFile *file : files)
+        drafts.push_back(std::make_unique<PipelineDraftFile>(file->target));
+    for (qsizetype row = 0; row < rows; ++row) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files[i]->line(row, drafts[i]->line()))
+                drafts[i]->endLine();
+        }
+    }
+    for (const auto &draft : drafts)
+        draft->finish();
 }
 
-// Drafts (the heavy one beside the others), then the journal that commits the set, then the
-// renames, then the build record.
-void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<PipelineDerivedFile> &files, int count)
+// Drafts (those marked aside on a second thread), then the journal that commits the set, then
+// the renames, then the build record.
+void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<PipelineDerivedFile> &files, qsizetype rows)
 {
     {
+        std::vector<const PipelineDerivedFile *> here;
+        std::vector<const PipelineDerivedFile *> aside;
+        for (const PipelineDerivedFile &file : files)
+            (file.aside && rows >= kPipelineParallelMinimum ? aside : here).push_back(&file);
         // a future of std::async waits for its thread when destroyed, also when a draft here throws
-        std::vector<std::future<void>> aside;
-        for (const PipelineDerivedFile &file : files) {
-            if (file.aside)
-                aside.push_back(std::async(std::launch::async, [&file] { pipelineDraft(file); }));
-        }
-        for (const PipelineDerivedFile &file : files) {
-            if (!file.aside)
-                pipelineDraft(file);
-        }
-        for (std::future<void> &f : aside)
-            f.get();
+        std::future<void> asideDone;
+        if (!aside.empty())
+            asideDone = std::async(std::launch::async, [&aside, rows] { pipelineDraftPass(aside, rows); });
+        pipelineDraftPass(here, rows);
+        if (asideDone.valid())
+            asideDone.get();
     }
     pipelineStop(args, QStringLiteral("drafts"));
 
@@ -138,14 +157,30 @@ void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<Pipeli
     pipelineWriteSmallFile(args.publishJournalPath,
                            {{QStringLiteral("files"), names},
                             {QStringLiteral("signature"), args.signature},
-                            {QStringLiteral("count"), count}});
+                            {QStringLiteral("count"), int(rows)}});
     for (const PipelineDerivedFile &file : files) {
         pipelineStop(args, file.target);
         replaceFile(file.target + QStringLiteral(".tmp"), file.target);
     }
     pipelineWriteSmallFile(args.buildRecordPath,
-                           {{QStringLiteral("signature"), args.signature}, {QStringLiteral("count"), count}});
+                           {{QStringLiteral("signature"), args.signature}, {QStringLiteral("count"), int(rows)}});
     deleteFileQuietly(args.publishJournalPath);
+}
+
+// A large list of records fills fresh memory page by page; huge pages there save most of the
+// page faults. Only a hint: the system may ignore it.
+template<typename T>
+void pipelineAdviseHugePages(const QList<T> &list)
+{
+#ifdef __linux__
+    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(list.constData() + list.size()) + kHugePage - 1) & ~(kHugePage - 1);
+    const quintptr end = quintptr(list.constData() + list.capacity()) & ~(kHugePage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(list);
+#endif
 }
 
 template<typename T, typename Accept>
@@ -153,12 +188,20 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
 {
     const QSet<QString> hidden(args.hiddenCategoryIds.begin(), args.hiddenCategoryIds.end());
     QList<T> kept;
+    // sized up front (a little over the estimate), so the records are not moved as it fills
+    kept.reserve(estimateCatalogJsonlLineCount(args.rawFilePath) * 21 / 20);
+    pipelineAdviseHugePages(kept);
+    qsizetype advisedCapacity = kept.capacity();
     readCatalogJsonlRecords<T>(args.rawFilePath, [&](T &&record) {
         if (record.categoryId && hidden.contains(*record.categoryId))
             return;
         if (!accept(record))
             return;
         kept.append(std::move(record));
+        if (kept.capacity() != advisedCapacity) {
+            advisedCapacity = kept.capacity();
+            pipelineAdviseHugePages(kept);
+        }
     });
     return kept;
 }
@@ -178,6 +221,35 @@ public:
 private:
     QList<std::optional<QString>> m_members;
 };
+
+// Sets the title match key of every group's primary record and gives the clean title of each
+// primary's trimmed name for its search text, so one normalisation of a title serves both. The
+// second half of a large catalogue is worked on a second thread.
+template<typename T, typename FallbackYear>
+QStringList pipelineSetMatchKeys(QList<CanonicalCatalogGroup<T>> &groups, FallbackYear fallbackYear)
+{
+    const qsizetype n = groups.size();
+    QStringList clean(n);
+    CanonicalCatalogGroup<T> *const group = groups.data();
+    QString *const cleanTitle = clean.data();
+    const auto work = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            T &primary = group[i].representative;
+            const NormalizedTitle normalized = normalizeVodTitle(primary.name);
+            primary.titleMatchKey = CatalogTitleMatchKey::fromNormalizedTitle(normalized, fallbackYear(primary));
+            const QStringView trimmed = textutil::trimmed(primary.name);
+            cleanTitle[i] = trimmed.size() == primary.name.size() ? normalized.title : normalizeVodTitle(trimmed).title;
+        }
+    };
+    if (n < kPipelineParallelMinimum) {
+        work(0, n);
+        return clean;
+    }
+    std::future<void> secondHalf = std::async(std::launch::async, work, n / 2, n);
+    work(0, n / 2);
+    secondHalf.get();
+    return clean;
+}
 
 QStringList pipelineJournalFiles(const QJsonObject &journal)
 {
@@ -200,58 +272,49 @@ int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
         pipelineReadKept<Movie>(args, [](const Movie &m) { return !isLikelyAdultVodTitle(m.name); });
     const qint64 readMs = watch.restart();
 
-    const QList<CanonicalCatalogGroup<Movie>> groups = canonicalMovieGroups(kept, prefs);
-    QList<Movie> canonical;
-    canonical.reserve(groups.size());
-    for (const auto &group : groups) {
-        Movie m = group.representative;
-        m.titleMatchKey = CatalogTitleMatchKey::build(m.name, m.year ? m.year : m.releaseDate);
-        canonical.append(std::move(m));
-    }
+    QList<CanonicalCatalogGroup<Movie>> groups = canonicalMovieGroups(kept, prefs);
+    const QStringList cleanTitles =
+        pipelineSetMatchKeys(groups, [](const Movie &m) { return m.year ? m.year : m.releaseDate; });
     const qint64 groupMs = watch.restart();
 
+    // the search lines (with their search texts, the heaviest part) beside the others
+    const auto primary = [&groups](qsizetype i) -> const Movie & { return groups.at(i).representative; };
+    PipelineSiblings<Movie> siblings;
     std::vector<PipelineDerivedFile> files;
-    files.push_back({args.canonicalFilePath, [&](PipelineDraftFile &f) {
-                         for (const Movie &m : canonical) {
-                             m.appendJsonText(f.line());
-                             f.endLine();
-                         }
+    files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
+                         primary(i).appendJsonText(out);
+                         return true;
                      }});
     files.push_back({args.searchIndexFilePath,
-                     [&](PipelineDraftFile &f) {
-                         for (const Movie &m : canonical) {
-                             catalogbuild::appendMovieSearchIndexLine(f.line(), m);
-                             f.endLine();
-                         }
+                     [&](qsizetype i, QByteArray &out) {
+                         const Movie &m = primary(i);
+                         catalogbuild::appendMovieSearchIndexLine(out, m,
+                                                                  catalogbuild::vodSearchText(m.name, cleanTitles.at(i)));
+                         return true;
                      },
                      true});
     if (args.scoringIndexFilePath) {
-        files.push_back({*args.scoringIndexFilePath, [&](PipelineDraftFile &f) {
-                             PipelineSiblings<Movie> siblings;
-                             for (qsizetype i = 0; i < canonical.size(); ++i) {
-                                 catalogbuild::appendMovieScoringLine(f.line(), canonical[i],
-                                                                      siblings.of(groups[i], canonical[i].categoryId));
-                                 f.endLine();
-                             }
+        files.push_back({*args.scoringIndexFilePath, [&](qsizetype i, QByteArray &out) {
+                             const Movie &m = primary(i);
+                             catalogbuild::appendMovieScoringLine(out, m, siblings.of(groups.at(i), m.categoryId));
+                             return true;
                          }});
     }
     if (args.variantIndexFilePath) {
-        files.push_back({*args.variantIndexFilePath, [&](PipelineDraftFile &f) {
-                             for (const auto &group : groups) {
-                                 if (group.variants.size() < 2)
-                                     continue;
-                                 catalogbuild::appendMovieVariantIndexLine(f.line(), group);
-                                 f.endLine();
-                             }
+        files.push_back({*args.variantIndexFilePath, [&](qsizetype i, QByteArray &out) {
+                             if (groups.at(i).variants.size() < 2)
+                                 return false;
+                             catalogbuild::appendMovieVariantIndexLine(out, groups.at(i));
+                             return true;
                          }});
     }
-    pipelinePublishSet(args, files, int(canonical.size()));
+    pipelinePublishSet(args, files, groups.size());
     qInfo().noquote() << QStringLiteral("[CATALOG] build movies phases: read=%1ms group=%2ms write=%3ms count=%4")
                              .arg(readMs)
                              .arg(groupMs)
                              .arg(watch.elapsed())
-                             .arg(canonical.size());
-    return int(canonical.size());
+                             .arg(groups.size());
+    return int(groups.size());
 }
 
 int runCanonicalSeriesBuild(const CanonicalBuildArgs &args)
@@ -259,52 +322,41 @@ int runCanonicalSeriesBuild(const CanonicalBuildArgs &args)
     const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
     const QList<Series> kept =
         pipelineReadKept<Series>(args, [](const Series &s) { return !isLikelyAdultVodTitle(s.name); });
-    const QList<CanonicalCatalogGroup<Series>> groups = canonicalSeriesGroups(kept, prefs);
-    QList<Series> canonical;
-    canonical.reserve(groups.size());
-    for (const auto &group : groups) {
-        Series s = group.representative;
-        s.titleMatchKey = CatalogTitleMatchKey::build(s.name, s.year);
-        canonical.append(std::move(s));
-    }
+    QList<CanonicalCatalogGroup<Series>> groups = canonicalSeriesGroups(kept, prefs);
+    const QStringList cleanTitles = pipelineSetMatchKeys(groups, [](const Series &s) { return s.year; });
 
+    const auto primary = [&groups](qsizetype i) -> const Series & { return groups.at(i).representative; };
+    PipelineSiblings<Series> siblings;
     std::vector<PipelineDerivedFile> files;
-    files.push_back({args.canonicalFilePath, [&](PipelineDraftFile &f) {
-                         for (const Series &s : canonical) {
-                             s.appendJsonText(f.line());
-                             f.endLine();
-                         }
+    files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
+                         primary(i).appendJsonText(out);
+                         return true;
                      }});
     files.push_back({args.searchIndexFilePath,
-                     [&](PipelineDraftFile &f) {
-                         for (const Series &s : canonical) {
-                             catalogbuild::appendSeriesSearchIndexLine(f.line(), s);
-                             f.endLine();
-                         }
+                     [&](qsizetype i, QByteArray &out) {
+                         const Series &s = primary(i);
+                         catalogbuild::appendSeriesSearchIndexLine(out, s,
+                                                                   catalogbuild::vodSearchText(s.name, cleanTitles.at(i)));
+                         return true;
                      },
                      true});
     if (args.scoringIndexFilePath) {
-        files.push_back({*args.scoringIndexFilePath, [&](PipelineDraftFile &f) {
-                             PipelineSiblings<Series> siblings;
-                             for (qsizetype i = 0; i < canonical.size(); ++i) {
-                                 catalogbuild::appendSeriesScoringLine(f.line(), canonical[i],
-                                                                       siblings.of(groups[i], canonical[i].categoryId));
-                                 f.endLine();
-                             }
+        files.push_back({*args.scoringIndexFilePath, [&](qsizetype i, QByteArray &out) {
+                             const Series &s = primary(i);
+                             catalogbuild::appendSeriesScoringLine(out, s, siblings.of(groups.at(i), s.categoryId));
+                             return true;
                          }});
     }
     if (args.variantIndexFilePath) {
-        files.push_back({*args.variantIndexFilePath, [&](PipelineDraftFile &f) {
-                             for (const auto &group : groups) {
-                                 if (group.variants.size() < 2)
-                                     continue;
-                                 catalogbuild::appendSeriesVariantIndexLine(f.line(), group);
-                                 f.endLine();
-                             }
+        files.push_back({*args.variantIndexFilePath, [&](qsizetype i, QByteArray &out) {
+                             if (groups.at(i).variants.size() < 2)
+                                 return false;
+                             catalogbuild::appendSeriesVariantIndexLine(out, groups.at(i));
+                             return true;
                          }});
     }
-    pipelinePublishSet(args, files, int(canonical.size()));
-    return int(canonical.size());
+    pipelinePublishSet(args, files, groups.size());
+    return int(groups.size());
 }
 
 int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
@@ -313,21 +365,17 @@ int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
     const QList<StreamItem> kept = pipelineReadKept<StreamItem>(args, [](const StreamItem &) { return true; });
     const QList<StreamItem> canonical = canonicalLiveStreams(kept, prefs);
     std::vector<PipelineDerivedFile> files;
-    files.push_back({args.canonicalFilePath, [&](PipelineDraftFile &f) {
-                         for (const StreamItem &s : canonical) {
-                             s.appendJsonText(f.line());
-                             f.endLine();
-                         }
+    files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
+                         canonical.at(i).appendJsonText(out);
+                         return true;
                      }});
     files.push_back({args.searchIndexFilePath,
-                     [&](PipelineDraftFile &f) {
-                         for (const StreamItem &s : canonical) {
-                             catalogbuild::appendLiveSearchIndexLine(f.line(), s);
-                             f.endLine();
-                         }
+                     [&](qsizetype i, QByteArray &out) {
+                         catalogbuild::appendLiveSearchIndexLine(out, canonical.at(i));
+                         return true;
                      },
                      true});
-    pipelinePublishSet(args, files, int(canonical.size()));
+    pipelinePublishSet(args, files, canonical.size());
     return int(canonical.size());
 }
 

@@ -228,6 +228,19 @@ void _forEachJsonlLineInBlocks(const QString &path, const CatalogJsonlLineCutter
     catalogReaderForEachLine(path, visit, kCatalogReadBlock);
 }
 
+qsizetype estimateCatalogJsonlLineCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 size = file.size();
+    const QByteArray head = file.read(kCatalogReadChunk);
+    if (head.isEmpty())
+        return 0;
+    const qsizetype lines = head.count('\n') + (head.endsWith('\n') ? 0 : 1);
+    return qsizetype(double(size) * double(lines) / double(head.size())) + 1;
+}
+
 void readCatalogJsonlBatches(const QString &path, const CatalogBatchSink &onBatch)
 {
     if (!QFile::exists(path))

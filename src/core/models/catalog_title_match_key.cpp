@@ -9,7 +9,12 @@ namespace tavoro {
 
 CatalogTitleMatchKey CatalogTitleMatchKey::build(QStringView providerTitle, const std::optional<QString> &fallbackYear)
 {
-    const NormalizedTitle normalized = normalizeVodTitle(providerTitle);
+    return fromNormalizedTitle(normalizeVodTitle(providerTitle), fallbackYear);
+}
+
+CatalogTitleMatchKey CatalogTitleMatchKey::fromNormalizedTitle(const NormalizedTitle &normalized,
+                                                               const std::optional<QString> &fallbackYear)
+{
     return CatalogTitleMatchKey{normalizeForComparison(normalized.title), normalized.year ? normalized.year : fallbackYear};
 }
 

@@ -8,42 +8,43 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace tavoro {
 
 namespace {
 
-void appendJsonInteger(QByteArray &out, qint64 value)
+// Writers fill reserved room through a cursor: a QByteArray append per piece costs more than
+// the piece. jsonWriteRoom gives room for at most `most` bytes; jsonWriteDone trims to the cursor.
+char *jsonWriteRoom(QByteArray &out, qsizetype most)
 {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr - digits);
+    const qsizetype at = out.size();
+    out.resize(at + most);
+    return out.data() + at;
 }
 
-void appendJsonDouble(QByteArray &out, double d)
+void jsonWriteDone(QByteArray &out, const char *cursor)
 {
-    if (!std::isfinite(d)) {
-        out += "null";
-        return;
-    }
-    if (d == std::trunc(d) && std::fabs(d) < 9.007199254740992e15) {
-        appendJsonInteger(out, static_cast<qint64>(d));
-        return;
-    }
-    out += jsNumberText(d).toLatin1();
+    out.truncate(cursor - out.constData());
 }
 
-}  // namespace
+constexpr qsizetype kJsonIntegerMost = 20;
 
-void appendJsonString(QByteArray &out, QStringView s)
+char *jsonWriteInteger(char *o, qint64 value)
+{
+    return std::to_chars(o, o + kJsonIntegerMost, value).ptr;
+}
+
+// At most six bytes per UTF-16 unit (as \u00XX) and the quotes.
+qsizetype jsonStringMost(QStringView s)
+{
+    return 6 * s.size() + 2;
+}
+
+char *jsonWriteString(char *o, QStringView s)
 {
     static const char kHex[] = "0123456789abcdef";
     const qsizetype n = s.size();
-    const qsizetype before = out.size();
-    // room for the worst case: every unit written as \u00XX
-    out.resize(before + 6 * n + 2);
-    char *const start = out.data();
-    char *o = start + before;
     *o++ = '"';
     const char16_t *u = s.utf16();
     for (qsizetype i = 0; i < n; ++i) {
@@ -93,7 +94,32 @@ void appendJsonString(QByteArray &out, QStringView s)
         }
     }
     *o++ = '"';
-    out.resize(o - start);
+    return o;
+}
+
+void appendJsonInteger(QByteArray &out, qint64 value)
+{
+    jsonWriteDone(out, jsonWriteInteger(jsonWriteRoom(out, kJsonIntegerMost), value));
+}
+
+void appendJsonDouble(QByteArray &out, double d)
+{
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    if (d == std::trunc(d) && std::fabs(d) < 9.007199254740992e15) {
+        appendJsonInteger(out, static_cast<qint64>(d));
+        return;
+    }
+    out += jsNumberText(d).toLatin1();
+}
+
+}  // namespace
+
+void appendJsonString(QByteArray &out, QStringView s)
+{
+    jsonWriteDone(out, jsonWriteString(jsonWriteRoom(out, jsonStringMost(s)), s));
 }
 
 namespace {
@@ -185,21 +211,31 @@ JsonObjectWriter::JsonObjectWriter(QByteArray &target) : m_out(&target)
     target += '{';
 }
 
+// The separator, the quoted key and the colon; keys are our own ASCII names.
+char *JsonObjectWriter::writeKey(char *o, const char *key, qsizetype keySize)
+{
+    if (!m_first)
+        *o++ = ',';
+    m_first = false;
+    *o++ = '"';
+    std::memcpy(o, key, size_t(keySize));
+    o += keySize;
+    *o++ = '"';
+    *o++ = ':';
+    return o;
+}
+
 void JsonObjectWriter::key(const char *key)
 {
-    QByteArray &out = *m_out;
-    if (!m_first)
-        out += ',';
-    m_first = false;
-    out += '"';
-    out += key;  // keys are our own ASCII names
-    out += "\":";
+    const qsizetype size = qsizetype(std::strlen(key));
+    jsonWriteDone(*m_out, writeKey(jsonWriteRoom(*m_out, size + 4), key, size));
 }
 
 JsonObjectWriter &JsonObjectWriter::field(const char *k, QStringView value)
 {
-    key(k);
-    appendJsonString(*m_out, value);
+    const qsizetype size = qsizetype(std::strlen(k));
+    char *o = jsonWriteRoom(*m_out, size + 4 + jsonStringMost(value));
+    jsonWriteDone(*m_out, jsonWriteString(writeKey(o, k, size), value));
     return *this;
 }
 
@@ -212,8 +248,9 @@ JsonObjectWriter &JsonObjectWriter::field(const char *k, const std::optional<QSt
 
 JsonObjectWriter &JsonObjectWriter::field(const char *k, qint64 value)
 {
-    key(k);
-    appendJsonInteger(*m_out, value);
+    const qsizetype size = qsizetype(std::strlen(k));
+    char *o = jsonWriteRoom(*m_out, size + 4 + kJsonIntegerMost);
+    jsonWriteDone(*m_out, jsonWriteInteger(writeKey(o, k, size), value));
     return *this;
 }
 
@@ -243,8 +280,10 @@ JsonObjectWriter &JsonObjectWriter::field(const char *k, const QJsonValue &value
 
 JsonObjectWriter &JsonObjectWriter::nullField(const char *k)
 {
-    key(k);
-    *m_out += "null";
+    const qsizetype size = qsizetype(std::strlen(k));
+    char *o = writeKey(jsonWriteRoom(*m_out, size + 8), k, size);
+    std::memcpy(o, "null", 4);
+    jsonWriteDone(*m_out, o + 4);
     return *this;
 }
 

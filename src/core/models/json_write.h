@@ -50,6 +50,7 @@ public:
 
 private:
     void key(const char *key);
+    char *writeKey(char *cursor, const char *key, qsizetype keySize);
 
     QByteArray m_own;
     QByteArray *m_out;

@@ -150,8 +150,13 @@ QList<SearchResult<T>> prioritizeByPreferredLanguages(const QList<SearchResult<T
 
 QString titleForCatalogSearch(QStringView name)
 {
+    return titleForCatalogSearch(name, normalizeVodTitle(textutil::trimmed(name)).title);
+}
+
+QString titleForCatalogSearch(QStringView name, QStringView cleanTitleOfTrimmedName)
+{
     const QString trimmedName = textutil::trimmedString(name);
-    const QString clean = textutil::trimmedString(normalizeVodTitle(trimmedName).title);
+    const QString clean = textutil::trimmedString(cleanTitleOfTrimmedName);
     if (!clean.isEmpty() && clean != trimmedName)
         return clean + u' ' + trimmedName;
     return trimmedName;

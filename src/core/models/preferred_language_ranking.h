@@ -14,6 +14,8 @@
 namespace tavoro {
 
 QString titleForCatalogSearch(QStringView name);
+// The same when the clean title of the trimmed name (normalizeVodTitle) is known already.
+QString titleForCatalogSearch(QStringView name, QStringView cleanTitleOfTrimmedName);
 
 int vodCatalogLanguageBoost(QStringView language, QStringView name);
 int vodCatalogLanguageBoostFromTags(QStringView language, const QStringList &tags);
