@@ -195,9 +195,8 @@ CatalogVariantSignals signalsFromNormalizedTitle(QStringView rawTitle, Normalize
     s.qualityLabel = grade.label;
     s.qualityRank = grade.rank;
     s.backupSource = VariantSignalPatterns::get().backupSource.matches(rawTitle);
-    for (const QString &tag : std::as_const(tagSet))
-        if (!tag.isEmpty())
-            s.tags.append(tag);
+    tagSet.removeIf([](const QString &tag) { return tag.isEmpty(); });
+    s.tags = std::move(tagSet);
     std::sort(s.tags.begin(), s.tags.end());
     s.title = std::move(title);
     return s;

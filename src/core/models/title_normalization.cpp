@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -458,7 +459,9 @@ struct VodMatchSpan {
 };
 
 // Every match replaced by one blank, in one pass over positions found earlier.
-QString replaceVodSpansWithBlank(const QString &text, const QList<VodMatchSpan> &spans)
+using VodMatchSpans = QVarLengthArray<VodMatchSpan, 8>;
+
+QString replaceVodSpansWithBlank(const QString &text, const VodMatchSpans &spans)
 {
     QString out;
     out.reserve(text.size());
@@ -560,19 +563,21 @@ QString stripVodPrefixTags(QString text, QStringList &tags)
         if (which == &p.iptvDashPrefixTag && !tags.isEmpty() && !tags.contains(code)
             && (prefix->view().contains(u':') || p.bareYear.matches(rest)))
             break;
-        QStringList codes{code};
+        if (!code.isEmpty())
+            addVodTag(tags, code.toUpper());
         if (prefix->hasGroup(2)) {
             qsizetype from = 0;
             const QStringView qualifier = prefix->view(2);
+            const auto addPiece = [&tags](QStringView piece) {
+                if (!piece.isEmpty())
+                    addVodTag(tags, piece.toString().toUpper());
+            };
             p.prefixQualifierSeparator.forEachMatch(qualifier, [&](const EsMatch &m) {
-                codes.append(qualifier.mid(from, m.start() - from).toString());
+                addPiece(qualifier.mid(from, m.start() - from));
                 from = m.end();
             });
-            codes.append(qualifier.mid(from).toString());
+            addPiece(qualifier.mid(from));
         }
-        for (const QString &c : codes)
-            if (!c.isEmpty())
-                addVodTag(tags, c.toUpper());
         text = rest;
     }
     return text;
@@ -617,7 +622,7 @@ QString stripVodSubtitleMarkers(const QString &text, QStringList &tags)
 {
     if (!text.contains(QLatin1String("sub"), Qt::CaseInsensitive))
         return text;
-    QList<VodMatchSpan> spans;
+    VodMatchSpans spans;
     VodTitlePatterns::get().subtitleMarker.forEachMatch(text, [&](const EsMatch &m) {
         addVodTag(tags, QStringLiteral("VOST") + vodSubtitleCode(m.captured(1)));
         spans.append({m.start(), m.end()});
@@ -664,7 +669,7 @@ QString stripVodBracketTags(const QString &text, QStringList &tags)
 template<typename TagOf>
 QString stripVodKeywords(const QString &text, const EsRegex &keywords, QStringList &tags, TagOf tagOf)
 {
-    QList<VodMatchSpan> spans;
+    VodMatchSpans spans;
     keywords.forEachMatch(text, [&](const EsMatch &m) {
         addVodTag(tags, tagOf(m.captured(0)));
         spans.append({m.start(), m.end()});
