@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tavoro {
 
@@ -318,6 +319,32 @@ void lineFieldsAppendUnit(char16_t *&out, char32_t cp)
     }
 }
 
+// Short ASCII texts (category ids, extensions, years, ratings) repeat across a catalogue; each
+// thread keeps the last one per slot and hands out shared copies instead of new allocations.
+constexpr qsizetype kLineFieldsShortText = 8;
+constexpr int kLineFieldsShortTextSlotBits = 12;
+
+struct LineFieldsShortTextSlot {
+    quint64 bytes{0};
+    qsizetype size{-1};
+    QString text;
+};
+
+QString lineFieldsShortText(const char *begin, qsizetype size)
+{
+    thread_local std::vector<LineFieldsShortTextSlot> shortTexts(size_t(1) << kLineFieldsShortTextSlotBits);
+    quint64 bytes = 0;
+    std::memcpy(&bytes, begin, size_t(size));
+    const quint64 hash = (bytes + quint64(size)) * 0x9E3779B97F4A7C15ULL;
+    LineFieldsShortTextSlot &slot = shortTexts[size_t(hash >> (64 - kLineFieldsShortTextSlotBits))];
+    if (slot.size != size || slot.bytes != bytes) {
+        slot.bytes = bytes;
+        slot.size = size;
+        slot.text = QString::fromLatin1(begin, size);
+    }
+    return slot.text;
+}
+
 }  // namespace
 
 bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> keys, JsonLineValue *values)
@@ -401,7 +428,7 @@ qsizetype jsonLineArrayElements(const JsonLineValue &array, std::span<JsonLineVa
 QString JsonLineValue::string() const
 {
     if (plainAscii)
-        return QString::fromLatin1(begin, size);
+        return size <= kLineFieldsShortText ? lineFieldsShortText(begin, size) : QString::fromLatin1(begin, size);
     // never more UTF-16 units than bytes
     QString out(size, Qt::Uninitialized);
     char16_t *start = reinterpret_cast<char16_t *>(out.data());
