@@ -8,6 +8,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace tavoro {
 
@@ -321,7 +323,12 @@ std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
     if (!vodSpacedSuffixCodes().contains(word))
         return std::nullopt;
     const QStringView before = QStringView(text).left(blankAt);
-    if (p.anyLetter.matches(before) && !p.lowercaseLetter.matches(before))
+    const bool asciiBefore = std::all_of(before.begin(), before.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool anyLetter = asciiBefore ? textutil::containsAsciiLetter(before) : p.anyLetter.matches(before);
+    const bool anyLowercase = asciiBefore ? std::any_of(before.begin(), before.end(), [](QChar c) {
+        return c >= u'a' && c <= u'z';
+    }) : p.lowercaseLetter.matches(before);
+    if (anyLetter && !anyLowercase)
         return std::nullopt;
     return VodSuffixTag{trimmed(before).toString(), word};
 }
@@ -534,7 +541,16 @@ bool vodPrefixMayMatch(const EsRegex &re, const VodTitlePatterns &p, const QStri
         return text.front() == u'|';
     if (&re == &p.iptvParenPrefixTag)
         return text.front() == u'(';
-    return text.front() >= u'A' && text.front() <= u'Z';
+    // the dash form starts with one of its language codes ("AL" for ALB)
+    static const QSet<QString> kDashCodeStarts = [] {
+        QSet<QString> codes;
+        for (const auto *c : {u"FR", u"EN", u"DE", u"ES", u"IT", u"PT", u"AR", u"TR", u"RU", u"NL", u"PL", u"JA", u"KO",
+                              u"ZH", u"SE", u"DK", u"NO", u"FI", u"GR", u"CZ", u"BG", u"RO", u"HU", u"BR", u"IR", u"IN",
+                              u"PK", u"AL"})
+            codes.insert(QString::fromUtf16(c));
+        return codes;
+    }();
+    return text.size() >= 2 && kDashCodeStarts.contains(QStringView(text).first(2).toString());
 }
 
 QString stripVodPrefixTags(QString text, QStringList &tags)
@@ -618,9 +634,24 @@ QString stripVodLeadingShortPrefixes(QString text, QStringList &tags)
     return text;
 }
 
+// Whether "sub" may occur in any letter case; any non-ASCII character counts as a possible
+// letter, so this never misses what a case-insensitive search finds.
+bool vodMayContainSub(QStringView text)
+{
+    const auto is = [](QChar c, char16_t lower) {
+        const char16_t u = c.unicode();
+        return u == lower || u == lower - 32 || u >= 0x80;
+    };
+    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
+        if (is(text[i], u's') && is(text[i + 1], u'u') && is(text[i + 2], u'b'))
+            return true;
+    }
+    return false;
+}
+
 QString stripVodSubtitleMarkers(const QString &text, QStringList &tags)
 {
-    if (!text.contains(QLatin1String("sub"), Qt::CaseInsensitive))
+    if (!vodMayContainSub(text))
         return text;
     VodMatchSpans spans;
     VodTitlePatterns::get().subtitleMarker.forEachMatch(text, [&](const EsMatch &m) {
@@ -675,6 +706,91 @@ QString stripVodKeywords(const QString &text, const EsRegex &keywords, QStringLi
         spans.append({m.start(), m.end()});
     });
     return spans.isEmpty() ? text : replaceVodSpansWithBlank(text, spans);
+}
+
+// Words (lower case, sorted) a keyword match can start with: each keyword pattern begins at a
+// word boundary with one of these as a whole ASCII word ("full" of "full hd", "h" of "h.264").
+using VodKeywordWords = std::vector<std::u16string_view>;
+
+const VodKeywordWords &vodQualityKeywordWords()
+{
+    static const VodKeywordWords words = [] {
+        VodKeywordWords w{u"360p", u"480p", u"576p", u"720p", u"1080p", u"2160p", u"4320p", u"sd", u"hd", u"fhd", u"full",
+                          u"fullhd", u"4k", u"8k", u"uhd", u"hdr", u"hdr10", u"dolby", u"atmos", u"x264", u"x265", u"h",
+                          u"h264", u"h265", u"hevc", u"avc", u"webrip", u"web", u"webdl", u"brrip", u"bdrip", u"blu",
+                          u"bluray", u"dvdrip", u"hdtv", u"hdrip", u"remux", u"aac", u"dts", u"ac3", u"flac", u"mp3",
+                          u"truehd", u"mkv", u"mp4", u"avi", u"backup", u"back", u"bkp", u"server", u"srv"};
+        std::sort(w.begin(), w.end());
+        return w;
+    }();
+    return words;
+}
+
+const VodKeywordWords &vodLanguageKeywordWords()
+{
+    static const VodKeywordWords words = [] {
+        VodKeywordWords w{u"french", u"francais", u"vostfr", u"vost", u"vff", u"vfq", u"vf", u"vo", u"multi",
+                          u"truefrench", u"english", u"german", u"deutsch", u"spanish", u"espanol", u"castellano",
+                          u"italian", u"italiano", u"portuguese", u"portugues", u"arabic", u"arabe", u"turkish",
+                          u"hindi"};
+        std::sort(w.begin(), w.end());
+        return w;
+    }();
+    return words;
+}
+
+bool vodIsAsciiWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// False only when no keyword pattern can match: the text is ASCII and none of its words (runs
+// of letters, digits and underscores) is a starting word, nor "server"/"srv" glued to digits.
+bool vodMayHoldKeyword(QStringView text, const VodKeywordWords &startWords)
+{
+    constexpr qsizetype kLongestWord = 32;
+    char16_t lower[kLongestWord];
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return true;
+        if (!vodIsAsciiWordChar(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && text[end].unicode() < 0x80 && vodIsAsciiWordChar(text[end].unicode()))
+            ++end;
+        if (end < n && text[end].unicode() >= 0x80)
+            return true;
+        const qsizetype len = end - i;
+        for (qsizetype k = 0; k < std::min(len, kLongestWord); ++k) {
+            const char16_t d = text[i + k].unicode();
+            lower[k] = (d >= u'A' && d <= u'Z') ? char16_t(d + 32) : d;
+        }
+        if (len <= kLongestWord) {
+            const std::u16string_view word(lower, size_t(len));
+            if (std::binary_search(startWords.begin(), startWords.end(), word))
+                return true;
+        }
+        for (const std::u16string_view glued : {std::u16string_view(u"server"), std::u16string_view(u"srv")}) {
+            const auto g = qsizetype(glued.size());
+            if (len <= g || len > kLongestWord || std::u16string_view(lower, size_t(g)) != glued)
+                continue;
+            bool digits = true;
+            for (qsizetype k = i + g; k < end; ++k)
+                digits = digits && text[k] >= u'0' && text[k] <= u'9';
+            if (digits)
+                return true;
+        }
+        // a word longer than the buffer might be a long glued server number
+        if (len > kLongestWord)
+            return true;
+        i = end;
+    }
+    return false;
 }
 
 QString liftVodStandaloneYear(const QString &text, std::optional<QString> &year)
@@ -733,8 +849,10 @@ NormalizedTitle normalizeVodTitle(QStringView rawTitle)
     text = stripVodParenthesizedSourceTags(text, tags);
     text = liftVodParenthesizedYear(text, year);
     text = stripVodBracketTags(text, tags);
-    text = stripVodKeywords(text, p.qualityKeywords, tags, [](const QString &m) { return m.toUpper(); });
-    text = stripVodKeywords(text, p.langKeywords, tags, vodLanguageTagFor);
+    if (vodMayHoldKeyword(text, vodQualityKeywordWords()))
+        text = stripVodKeywords(text, p.qualityKeywords, tags, [](const QString &m) { return m.toUpper(); });
+    if (vodMayHoldKeyword(text, vodLanguageKeywordWords()))
+        text = stripVodKeywords(text, p.langKeywords, tags, vodLanguageTagFor);
     text = liftVodStandaloneYear(text, year);
     text = stripVodSuffixTags(text, tags);
     if (text.contains(u'|'))
