@@ -390,8 +390,13 @@ bool movieContentTokensCompatible(const QStringList &a, const QStringList &b)
 
 bool isMovieAliasParenthetical(QStringView text)
 {
+    // a bare year (the commonest bracket) is its own key
+    if (movieIdIsFourDigitYear(text))
+        return false;
     const QString n = normalizeForComparison(text);
-    if (n.isEmpty() || movieIdIsFourDigitYear(n) || movieIdOrderedSectionMarker().matches(n))
+    // a section marker needs a number
+    const bool hasDigit = std::any_of(n.begin(), n.end(), [](QChar c) { return movieIdIsAsciiDigit(c); });
+    if (n.isEmpty() || movieIdIsFourDigitYear(n) || (hasDigit && movieIdOrderedSectionMarker().matches(n)))
         return false;
     qsizetype significant = 0;
     bool anyContentWord = false;

@@ -29,6 +29,8 @@ struct MovieIdentity {
     QStringList criticalOrdinals;
     // Index for index with matchKeys; empty for series.
     QList<QStringList> ordinalsByMatchKey;
+
+    bool operator==(const MovieIdentity &) const = default;
 };
 
 MovieIdentity movieIdentity(const Movie &movie);
