@@ -2,7 +2,7 @@
 
 #include "catalog_variant_score.h"
 #include "es_regex.h"
-#include "movie_identity.h"
+#include "title_identity_table.h"
 
 #include <algorithm>
 #include <vector>
@@ -86,10 +86,13 @@ QList<Movie> sortedMovieVariantsForStream(const QList<Movie> &movies, qint64 sel
                                        [selectedStreamId](const Movie &m) { return m.streamId == selectedStreamId; });
     if (selected == movies.end())
         return {};
-    const MovieIdentity identity = movieIdentity(*selected);
+    // one pooled identity per movie: repeated keys are worked out once
+    TitleIdentityTable table(TitleIdentityTable::Kind::movie);
+    table.reserve(movies.size() + 1);
+    const qsizetype chosen = table.addMovie(*selected);
     QList<Movie> members;
     for (const Movie &m : movies)
-        if (movieIdentitiesCompatible(identity, movieIdentity(m)))
+        if (table.compatible(chosen, table.addMovie(m)))
             members.append(m);
     return sortedVariants(
         members, [](const Movie &m) { return m.streamId; }, prefs,
