@@ -3,6 +3,9 @@
 #include "catalog_build_lines.h"
 #include "catalog_compute_gate.h"
 #include "catalog_file_readers.h"
+#include "fuzzy_search.h"
+#include "json_read.h"
+#include "preferred_language_ranking.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -70,7 +73,74 @@ QList<QByteArray> sampleMovies()
             rawMovie(6, "Dune", "13", R"(,"releaseDate":"15/09/21")")};
 }
 
+// A made-up title per number, so a large catalogue has that many distinct films.
+QString pipelineWordTitle(int n)
+{
+    static const char *syllables[] = {"ka", "lo", "mi", "ra", "ten", "sol", "vi", "dor", "ne", "pa", "ris", "tu"};
+    QString title;
+    for (int i = 0; i < 4; ++i, n /= 12)
+        title += QString::fromUtf8(syllables[n % 12]) + (i == 1 ? u" "_qs : QString());
+    title[0] = title[0].toUpper();
+    return title;
+}
+
 }  // namespace
+
+// Large enough that the primaries' match keys and the search lines are worked on two threads.
+TEST_F(PipelineFixture, LargeCatalogueLinesMatchTheirRecordsOneForOne)
+{
+    static const char *decorations[] = {"%1", "FR - %1", "%1 (1999)", "  %1 [4K] ", "|EN| %1 MULTI"};
+    QList<QByteArray> movies;
+    QList<QByteArray> series;
+    for (int i = 0; i < 3000; ++i) {
+        for (int copy = 0; copy < 1 + i % 3; ++copy) {
+            const QString name = QString::fromUtf8(decorations[(i + copy) % 5]).arg(pipelineWordTitle(i));
+            const QString extra = i % 4 == 0 ? QStringLiteral(R"(,"year":"2001")")
+                                  : i % 4 == 1 ? QStringLiteral(R"(,"releaseDate":"2010-02-03")")
+                                               : QString();
+            movies.append(rawMovie(movies.size() + 1, name.toUtf8().constData(), QByteArray::number(copy).constData(),
+                                   extra.toUtf8().constData()));
+            series.append(QStringLiteral(R"({"series_id":%1,"name":"%2","category_id":"%3"%4})")
+                              .arg(series.size() + 1)
+                              .arg(name, QString::number(copy), extra)
+                              .toUtf8());
+        }
+    }
+    writeRaw(catalogkind::movies, movies);
+    writeRaw(catalogkind::series, series);
+    CatalogDiskPipeline pipeline(store, &gate);
+    const int movieCount = runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile));
+    const int seriesCount = runTask(pipeline.buildCanonicalSeries({}, {}, kPipelineProfile));
+    EXPECT_GE(movieCount, 3000);
+    EXPECT_GE(seriesCount, 3000);
+
+    for (const QString &kind : {catalogkind::movies, catalogkind::series}) {
+        const bool isMovies = kind == catalogkind::movies;
+        const QString idKey = isMovies ? u"stream_id"_qs : u"series_id"_qs;
+        const auto canonical = lines(store.canonicalPath(kPipelineProfile, kind));
+        const auto search = lines(store.searchIndexPath(kPipelineProfile, kind));
+        const auto scoring = lines(store.scoringIndexPath(kPipelineProfile, kind));
+        ASSERT_EQ(canonical.size(), isMovies ? movieCount : seriesCount);
+        ASSERT_EQ(search.size(), canonical.size());
+        ASSERT_EQ(scoring.size(), canonical.size());
+        qsizetype members = 0;
+        for (const QJsonObject &line : lines(store.variantIndexPath(kPipelineProfile, kind)))
+            members += line.value(u"v").toArray().size();
+        EXPECT_GT(members, 0);
+        for (qsizetype i = 0; i < canonical.size(); ++i) {
+            const QJsonObject &c = canonical[i];
+            const QString name = c.value(u"name").toString();
+            std::optional<QString> fallbackYear = jsonText(c.value(u"year"));
+            if (isMovies && !fallbackYear)
+                fallbackYear = jsonText(c.value(u"releaseDate"));
+            ASSERT_EQ(c.value(u"_match"), CatalogTitleMatchKey::build(name, fallbackYear).toJson()) << name.toStdString();
+            ASSERT_EQ(search[i].value(idKey), c.value(idKey));
+            ASSERT_EQ(search[i].value(u"st").toString(), fuzzy::normalize(titleForCatalogSearch(name)));
+            ASSERT_EQ(scoring[i].value(idKey), c.value(idKey));
+            ASSERT_EQ(scoring[i].value(u"_match"), c.value(u"_match"));
+        }
+    }
+}
 
 TEST_F(PipelineFixture, MoviesBuildWritesAllFourFiles)
 {
