@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cerrno>
 #include <future>
 #include <memory>
@@ -188,8 +189,10 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
 {
     const QSet<QString> hidden(args.hiddenCategoryIds.begin(), args.hiddenCategoryIds.end());
     QList<T> kept;
-    // sized up front (a little over the estimate), so the records are not moved as it fills
-    kept.reserve(estimateCatalogJsonlLineCount(args.rawFilePath) * 21 / 20);
+    // sized up front (a little over the estimate), so the records are not moved as it fills;
+    // an odd file's estimate never reserves more than one record per 32 bytes of it
+    const qsizetype estimate = estimateCatalogJsonlLineCount(args.rawFilePath) * 21 / 20;
+    kept.reserve(std::min<qsizetype>(estimate, QFileInfo(args.rawFilePath).size() / 32 + 1));
     pipelineAdviseHugePages(kept);
     qsizetype advisedCapacity = kept.capacity();
     readCatalogJsonlRecords<T>(args.rawFilePath, [&](T &&record) {

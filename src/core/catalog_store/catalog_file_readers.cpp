@@ -235,9 +235,17 @@ qsizetype estimateCatalogJsonlLineCount(const QString &path)
         return 0;
     const qint64 size = file.size();
     const QByteArray head = file.read(kCatalogReadChunk);
+    qsizetype lines = 0;
+    CatalogJsonlLineCutter cutter([&lines](const char *bytes, qsizetype start, qsizetype end, qint64) {
+        if (!std::all_of(bytes + start, bytes + end, catalogReaderIsBlankByte))
+            ++lines;
+        return false;
+    });
+    cutter.feed(head.constData(), head.size());
+    if (head.size() == size)
+        cutter.close();
     if (head.isEmpty())
         return 0;
-    const qsizetype lines = head.count('\n') + (head.endsWith('\n') ? 0 : 1);
     return qsizetype(double(size) * double(lines) / double(head.size())) + 1;
 }
 

@@ -85,8 +85,8 @@ void _forEachJsonlLineInBlocks(const QString &path, const CatalogJsonlLineCutter
 using CatalogBatchSink = std::function<bool(QList<QJsonObject> batch)>;
 void readCatalogJsonlBatches(const QString &path, const CatalogBatchSink &onBatch);
 QList<QJsonObject> readCatalogJsonl(const QString &path);
-// About how many lines the file has, from its size and the lines of its first 64 KiB; 0 for a
-// missing or empty file. For sizing a list before a whole-file read.
+// About how many non-blank lines the file has, from its size and the lines of its first 64 KiB;
+// 0 for a missing or empty file. For sizing a list before a whole-file read.
 qsizetype estimateCatalogJsonlLineCount(const QString &path);
 
 // The file's records in order, as readCatalogJsonlBatches reads them, each given to

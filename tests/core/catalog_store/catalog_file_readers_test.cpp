@@ -129,6 +129,20 @@ TEST(CatalogFileReaders, RecordReaderReadsWhatTheBatchReaderReads)
     EXPECT_EQ(none, 0);
 }
 
+TEST(CatalogFileReaders, LineCountEstimateCountsRecordsNotBlankLines)
+{
+    TempDir dir;
+    EXPECT_EQ(estimateCatalogJsonlLineCount(dir.file("missing.jsonl")), 0);
+    EXPECT_EQ(estimateCatalogJsonlLineCount(writeFile(dir, "", "empty.jsonl")), 0);
+    EXPECT_EQ(estimateCatalogJsonlLineCount(writeFile(dir, "{}\n\n  \n{\"a\":1}", "small.jsonl")), 3);
+    QByteArray many;
+    for (int i = 0; i < 100000; ++i)
+        many += "{\"stream_id\":" + QByteArray::number(i) + (i % 3 ? ",\"name\":\"abc\"}\n" : "}\r\n");
+    const qsizetype estimate = estimateCatalogJsonlLineCount(writeFile(dir, "\n\n\n" + many, "many.jsonl"));
+    EXPECT_GT(estimate, 95000);
+    EXPECT_LT(estimate, 110000);
+}
+
 TEST(CatalogFileReaders, ReadByIdsDecodesOnlyWantedLinesAndStopsWhenAllAreFound)
 {
     TempDir dir;
