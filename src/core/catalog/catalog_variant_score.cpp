@@ -194,7 +194,10 @@ CatalogVariantSignals signalsFromNormalizedTitle(QStringView rawTitle, Normalize
     const auto grade = catalogvariant::qualityFromTagsAndTitle(tagSet, rawTitle);
     s.qualityLabel = grade.label;
     s.qualityRank = grade.rank;
-    s.backupSource = VariantSignalPatterns::get().backupSource.matches(rawTitle);
+    // the pattern's alternatives all start with one of these words
+    static const EsWordGate backupGate({u"backup", u"back", u"bkp", u"secours", u"alt", u"mirror", u"server", u"srv"},
+                                       {u"server", u"srv"});
+    s.backupSource = backupGate.mayMatch(rawTitle) && VariantSignalPatterns::get().backupSource.matches(rawTitle);
     tagSet.removeIf([](const QString &tag) { return tag.isEmpty(); });
     s.tags = std::move(tagSet);
     std::sort(s.tags.begin(), s.tags.end());

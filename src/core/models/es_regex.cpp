@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +42,65 @@ bool isEsWhiteSpace(char16_t c)
     default:
         return c >= 0x2000 && c <= 0x200A;
     }
+}
+
+namespace {
+
+bool esGateWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+}  // namespace
+
+EsWordGate::EsWordGate(std::initializer_list<std::u16string_view> startWords,
+                       std::initializer_list<std::u16string_view> numberedWords)
+    : m_words(startWords), m_numbered(numberedWords)
+{
+    std::sort(m_words.begin(), m_words.end());
+}
+
+bool EsWordGate::mayMatch(QStringView text) const
+{
+    constexpr qsizetype kLongestWord = 32;
+    char16_t lower[kLongestWord];
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        // case folding outside ASCII is left to the pattern
+        if (c >= 0x80)
+            return true;
+        if (!esGateWordChar(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && text[end].unicode() < 0x80 && esGateWordChar(text[end].unicode()))
+            ++end;
+        if (end < n && text[end].unicode() >= 0x80)
+            return true;
+        const qsizetype len = end - i;
+        // a longer word might be a long numbered one
+        if (len > kLongestWord)
+            return true;
+        for (qsizetype k = 0; k < len; ++k) {
+            const char16_t d = text[i + k].unicode();
+            lower[k] = (d >= u'A' && d <= u'Z') ? char16_t(d + 32) : d;
+        }
+        const std::u16string_view word(lower, size_t(len));
+        if (std::binary_search(m_words.begin(), m_words.end(), word))
+            return true;
+        for (const std::u16string_view numbered : m_numbered) {
+            if (word.size() <= numbered.size() || word.substr(0, numbered.size()) != numbered)
+                continue;
+            const std::u16string_view digits = word.substr(numbered.size());
+            if (std::all_of(digits.begin(), digits.end(), [](char16_t d) { return d >= u'0' && d <= u'9'; }))
+                return true;
+        }
+        i = end;
+    }
+    return false;
 }
 
 QStringView EsMatch::view(int group) const

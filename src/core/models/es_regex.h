@@ -10,7 +10,10 @@
 #include <concepts>
 #include <type_traits>
 #include <utility>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace tavoro {
 
@@ -101,6 +104,21 @@ private:
     Impl *d;
     bool m_unicode{false};
     bool m_caseInsensitive{false};
+};
+
+// Whether a case-insensitive pattern of the form \b(word|word\s*word|word\s*\d+|...)\b can match,
+// decided without running it: false only for an ASCII text none of whose words (runs of
+// letters, digits and underscores) is a starting word, nor a numbered word glued to digits.
+// Starting words are lower case; every alternative must begin with a whole starting word.
+class EsWordGate {
+public:
+    EsWordGate(std::initializer_list<std::u16string_view> startWords,
+               std::initializer_list<std::u16string_view> numberedWords = {});
+    bool mayMatch(QStringView text) const;
+
+private:
+    std::vector<std::u16string_view> m_words;
+    std::vector<std::u16string_view> m_numbered;
 };
 
 // ECMAScript \s: ASCII and Unicode white space, line terminators and the BOM.

@@ -8,8 +8,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <string_view>
-#include <vector>
 
 namespace tavoro {
 
@@ -708,89 +706,27 @@ QString stripVodKeywords(const QString &text, const EsRegex &keywords, QStringLi
     return spans.isEmpty() ? text : replaceVodSpansWithBlank(text, spans);
 }
 
-// Words (lower case, sorted) a keyword match can start with: each keyword pattern begins at a
-// word boundary with one of these as a whole ASCII word ("full" of "full hd", "h" of "h.264").
-using VodKeywordWords = std::vector<std::u16string_view>;
-
-const VodKeywordWords &vodQualityKeywordWords()
+// Each keyword pattern begins at a word boundary with one of these as a whole ASCII word
+// ("full" of "full hd", "h" of "h.264", "server" of "server 2" or "server2").
+const EsWordGate &vodQualityKeywordGate()
 {
-    static const VodKeywordWords words = [] {
-        VodKeywordWords w{u"360p", u"480p", u"576p", u"720p", u"1080p", u"2160p", u"4320p", u"sd", u"hd", u"fhd", u"full",
-                          u"fullhd", u"4k", u"8k", u"uhd", u"hdr", u"hdr10", u"dolby", u"atmos", u"x264", u"x265", u"h",
-                          u"h264", u"h265", u"hevc", u"avc", u"webrip", u"web", u"webdl", u"brrip", u"bdrip", u"blu",
-                          u"bluray", u"dvdrip", u"hdtv", u"hdrip", u"remux", u"aac", u"dts", u"ac3", u"flac", u"mp3",
-                          u"truehd", u"mkv", u"mp4", u"avi", u"backup", u"back", u"bkp", u"server", u"srv"};
-        std::sort(w.begin(), w.end());
-        return w;
-    }();
-    return words;
+    static const EsWordGate gate(
+        {u"360p", u"480p", u"576p", u"720p", u"1080p", u"2160p", u"4320p", u"sd", u"hd", u"fhd", u"full", u"fullhd",
+         u"4k", u"8k", u"uhd", u"hdr", u"hdr10", u"dolby", u"atmos", u"x264", u"x265", u"h", u"h264", u"h265", u"hevc",
+         u"avc", u"webrip", u"web", u"webdl", u"brrip", u"bdrip", u"blu", u"bluray", u"dvdrip", u"hdtv", u"hdrip",
+         u"remux", u"aac", u"dts", u"ac3", u"flac", u"mp3", u"truehd", u"mkv", u"mp4", u"avi", u"backup", u"back",
+         u"bkp", u"server", u"srv"},
+        {u"server", u"srv"});
+    return gate;
 }
 
-const VodKeywordWords &vodLanguageKeywordWords()
+const EsWordGate &vodLanguageKeywordGate()
 {
-    static const VodKeywordWords words = [] {
-        VodKeywordWords w{u"french", u"francais", u"vostfr", u"vost", u"vff", u"vfq", u"vf", u"vo", u"multi",
-                          u"truefrench", u"english", u"german", u"deutsch", u"spanish", u"espanol", u"castellano",
-                          u"italian", u"italiano", u"portuguese", u"portugues", u"arabic", u"arabe", u"turkish",
-                          u"hindi"};
-        std::sort(w.begin(), w.end());
-        return w;
-    }();
-    return words;
-}
-
-bool vodIsAsciiWordChar(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-// False only when no keyword pattern can match: the text is ASCII and none of its words (runs
-// of letters, digits and underscores) is a starting word, nor "server"/"srv" glued to digits.
-bool vodMayHoldKeyword(QStringView text, const VodKeywordWords &startWords)
-{
-    constexpr qsizetype kLongestWord = 32;
-    char16_t lower[kLongestWord];
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80)
-            return true;
-        if (!vodIsAsciiWordChar(c)) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < n && text[end].unicode() < 0x80 && vodIsAsciiWordChar(text[end].unicode()))
-            ++end;
-        if (end < n && text[end].unicode() >= 0x80)
-            return true;
-        const qsizetype len = end - i;
-        for (qsizetype k = 0; k < std::min(len, kLongestWord); ++k) {
-            const char16_t d = text[i + k].unicode();
-            lower[k] = (d >= u'A' && d <= u'Z') ? char16_t(d + 32) : d;
-        }
-        if (len <= kLongestWord) {
-            const std::u16string_view word(lower, size_t(len));
-            if (std::binary_search(startWords.begin(), startWords.end(), word))
-                return true;
-        }
-        for (const std::u16string_view glued : {std::u16string_view(u"server"), std::u16string_view(u"srv")}) {
-            const auto g = qsizetype(glued.size());
-            if (len <= g || len > kLongestWord || std::u16string_view(lower, size_t(g)) != glued)
-                continue;
-            bool digits = true;
-            for (qsizetype k = i + g; k < end; ++k)
-                digits = digits && text[k] >= u'0' && text[k] <= u'9';
-            if (digits)
-                return true;
-        }
-        // a word longer than the buffer might be a long glued server number
-        if (len > kLongestWord)
-            return true;
-        i = end;
-    }
-    return false;
+    static const EsWordGate gate({u"french", u"francais", u"vostfr", u"vost", u"vff", u"vfq", u"vf", u"vo", u"multi",
+                                  u"truefrench", u"english", u"german", u"deutsch", u"spanish", u"espanol",
+                                  u"castellano", u"italian", u"italiano", u"portuguese", u"portugues", u"arabic",
+                                  u"arabe", u"turkish", u"hindi"});
+    return gate;
 }
 
 QString liftVodStandaloneYear(const QString &text, std::optional<QString> &year)
@@ -849,9 +785,9 @@ NormalizedTitle normalizeVodTitle(QStringView rawTitle)
     text = stripVodParenthesizedSourceTags(text, tags);
     text = liftVodParenthesizedYear(text, year);
     text = stripVodBracketTags(text, tags);
-    if (vodMayHoldKeyword(text, vodQualityKeywordWords()))
+    if (vodQualityKeywordGate().mayMatch(text))
         text = stripVodKeywords(text, p.qualityKeywords, tags, [](const QString &m) { return m.toUpper(); });
-    if (vodMayHoldKeyword(text, vodLanguageKeywordWords()))
+    if (vodLanguageKeywordGate().mayMatch(text))
         text = stripVodKeywords(text, p.langKeywords, tags, vodLanguageTagFor);
     text = liftVodStandaloneYear(text, year);
     text = stripVodSuffixTags(text, tags);

@@ -84,4 +84,21 @@ TEST(EsRegex, CapturesReportOnTheOriginalText)
     EXPECT_FALSE(m->hasGroup(3));
 }
 
+// A gate may only say "no" when the pattern cannot match.
+TEST(EsWordGate, NeverRulesOutAMatch)
+{
+    const EsRegex re(uR"(\b(backup|back\s*up|bkp|server\s*\d+|h\.?264)\b)", EsRegex::CaseInsensitive);
+    const EsWordGate gate({u"backup", u"back", u"bkp", u"server", u"h", u"h264"}, {u"server"});
+    for (const char16_t *text : {u"Film BACKUP", u"Film back  up", u"Film server12", u"Film Server 3", u"Film H.264",
+                                 u"Film h264", u"Film \u017Frv", u"Film b\u00e4ckup", u"_backup", u"backups", u"Film 2021",
+                                 u"Serverless", u"hd264", u""}) {
+        const bool matches = re.matches(text);
+        if (matches)
+            EXPECT_TRUE(gate.mayMatch(text)) << QString::fromUtf16(text).toStdString();
+        // ASCII text with none of the words is the only case the gate rules out
+        if (QStringView(text) == u"Film 2021" || QStringView(text) == u"Serverless" || QStringView(text) == u"hd264")
+            EXPECT_FALSE(gate.mayMatch(text));
+    }
+}
+
 }  // namespace
