@@ -8,6 +8,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace tavoro {
 
@@ -23,7 +25,6 @@ struct VodTitlePatterns {
     R trailingPipeYear{uR"(\|\s*((?:19|20)\d{2})\s*$)"};
     R trailingPipe{uR"(\|\s*$)"};
     R bareYear{uR"(^\(?(?:19|20)\d{2}\)?$)"};
-    R yearInParens{uR"(\((\d{4})\))"};
     R flagEmoji{uR"([\u{1F1E6}-\u{1F1FF}]{2})", R::Unicode};
     R iptvPrefixTag{
         uR"(^\|?\s*(FR|EN|DE|ES|IT|PT|AR|TR|RU|NL|PL|JA|KO|ZH|VF|VO|VOSTFR|MULTI|TRUEFRENCH|FRENCH|4K|UHD|HD|SD|FHD|1080P|720P|480P)\s*\|\s*)",
@@ -389,9 +390,27 @@ QStringList vodParenthesizedSourceTags(QStringView content)
     return tags;
 }
 
+// A source group needs an Indian language word; in ASCII text one can be looked for directly.
+bool vodMayHoldIndianLanguage(QStringView text)
+{
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return true;
+    std::u16string lower(size_t(text.size()), u' ');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        lower[size_t(i)] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    }
+    for (const std::u16string_view word : {u"tamil", u"telugu", u"kannada", u"malayalam", u"bengali", u"bangla",
+                                           u"marathi", u"punjabi", u"gujarati", u"urdu"}) {
+        if (lower.find(word) != std::u16string::npos)
+            return true;
+    }
+    return false;
+}
+
 QString stripVodParenthesizedSourceTags(const QString &text, QStringList &tags)
 {
-    if (!text.contains(u'('))
+    if (!text.contains(u'(') || !vodMayHoldIndianLanguage(text))
         return text;
     const EsRegex &parenGroup = VodTitlePatterns::get().parenGroup;
     bool anySource = false;
@@ -665,14 +684,23 @@ QString liftVodParenthesizedYear(const QString &text, std::optional<QString> &ye
 {
     if (!text.contains(u'('))
         return text;
-    const auto m = VodTitlePatterns::get().yearInParens.match(text);
-    if (!m)
+    // \((\d{4})\): the first bracket holding exactly four ASCII digits
+    const qsizetype n = text.size();
+    qsizetype at = -1;
+    for (qsizetype i = text.indexOf(u'('); i >= 0 && i + 5 < n; i = text.indexOf(u'(', i + 1)) {
+        const auto digit = [&text](qsizetype k) { return text[k] >= u'0' && text[k] <= u'9'; };
+        if (digit(i + 1) && digit(i + 2) && digit(i + 3) && digit(i + 4) && text[i + 5] == u')') {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0)
         return text;
     QString replaced = text;
-    replaced.replace(m->start(), m->end() - m->start(), QStringLiteral(" "));
+    replaced.replace(at, 6, QStringLiteral(" "));
     if (isBlankAfterCleanup(replaced))
         return text;
-    year = m->captured(1);
+    year = text.sliced(at + 1, 4);
     return replaced;
 }
 
