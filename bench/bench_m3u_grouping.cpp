@@ -1,6 +1,6 @@
 // M3U parsing and movie/series grouping at catalogue scale.
-// Aim: a 100,000-entry playlist (about 30 MB) parsed in under 0.3 s; 200,000 movies and 50,000
-// series grouped well inside the 5 s the whole catalogue build may take.
+// Aim: a 100,000-entry playlist (about 30 MB) parsed in under 0.3 s; on one core 200,000 movies
+// grouped in about 1.5 s and 50,000 series in 0.3 s, so the whole catalogue build stays inside 5 s.
 
 #include "catalog_bench_data.h"
 #include "m3u_parser.h"
