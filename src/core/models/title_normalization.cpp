@@ -336,7 +336,8 @@ QString stripVodSuffixTags(QString text, QStringList &tags)
 {
     const auto &p = VodTitlePatterns::get();
     if (!text.isEmpty()) {
-        const char16_t last = text.back().unicode();
+        // read through a const view: a non-const back() would copy the shared text
+        const char16_t last = std::as_const(text).back().unicode();
         if (last == u'-' || last == u'–' || isEsWhiteSpace(last)) {
             if (const auto m = p.trailingDashes.match(text))
                 text.truncate(m->start());
@@ -559,15 +560,13 @@ bool vodPrefixMayMatch(const EsRegex &re, const VodTitlePatterns &p, const QStri
     if (&re == &p.iptvParenPrefixTag)
         return text.front() == u'(';
     // the dash form starts with one of its language codes ("AL" for ALB)
-    static const QSet<QString> kDashCodeStarts = [] {
-        QSet<QString> codes;
-        for (const auto *c : {u"FR", u"EN", u"DE", u"ES", u"IT", u"PT", u"AR", u"TR", u"RU", u"NL", u"PL", u"JA", u"KO",
-                              u"ZH", u"SE", u"DK", u"NO", u"FI", u"GR", u"CZ", u"BG", u"RO", u"HU", u"BR", u"IR", u"IN",
-                              u"PK", u"AL"})
-            codes.insert(QString::fromUtf16(c));
-        return codes;
-    }();
-    return text.size() >= 2 && kDashCodeStarts.contains(QStringView(text).first(2).toString());
+    static constexpr std::u16string_view kDashCodeStarts[] = {
+        u"FR", u"EN", u"DE", u"ES", u"IT", u"PT", u"AR", u"TR", u"RU", u"NL", u"PL", u"JA", u"KO", u"ZH",
+        u"SE", u"DK", u"NO", u"FI", u"GR", u"CZ", u"BG", u"RO", u"HU", u"BR", u"IR", u"IN", u"PK", u"AL"};
+    if (text.size() < 2)
+        return false;
+    const std::u16string_view start(reinterpret_cast<const char16_t *>(text.utf16()), 2);
+    return std::find(std::begin(kDashCodeStarts), std::end(kDashCodeStarts), start) != std::end(kDashCodeStarts);
 }
 
 QString stripVodPrefixTags(QString text, QStringList &tags)
