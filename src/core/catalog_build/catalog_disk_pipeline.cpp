@@ -62,9 +62,12 @@ public:
             flushBlock();
     }
 
-    void finish()
+    // Hands the last block to the file.
+    void finish() { flushBlock(); }
+
+    // Waits until the file is on disk, then closes it.
+    void sync()
     {
-        flushBlock();
         if (::fsync(m_file.handle()) != 0)
             throw FileSystemError(QStringLiteral("cannot flush ") + m_file.fileName(), errno);
         m_file.close();
@@ -117,38 +120,55 @@ void pipelineStop(const CanonicalBuildArgs &args, const QString &step)
         args.stopPoint(step);
 }
 
-// Drafts the files in one pass over the rows, so each row's record is fetched once for all.
-void pipelineDraftPass(const std::vector<const PipelineDerivedFile *> &files, qsizetype rows)
+// Fills the drafts of the files in one pass over the rows, so each row's record is fetched once
+// for all of them.
+void pipelineDraftPass(const std::vector<const PipelineDerivedFile *> &files,
+                       const std::vector<PipelineDraftFile *> &drafts, qsizetype rows)
 {
-    std::vector<std::unique_ptr<PipelineDraftFile>> drafts;
-    for (const PipelineDerivedFile *file : files)
-        drafts.push_back(std::make_unique<PipelineDraftFile>(file->target));
     for (qsizetype row = 0; row < rows; ++row) {
         for (size_t i = 0; i < files.size(); ++i) {
             if (files[i]->line(row, drafts[i]->line()))
                 drafts[i]->endLine();
         }
     }
-    for (const auto &draft : drafts)
+    for (PipelineDraftFile *draft : drafts)
         draft->finish();
 }
 
-// Drafts (those marked aside on a second thread), then the journal that commits the set, then
-// the renames, then the build record.
-void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<PipelineDerivedFile> &files, qsizetype rows)
+// Drafts (those marked aside filled on a second thread), then the journal that commits the set,
+// then the renames, then the build record. releaseRows frees what the lines were made from while
+// the drafts are synced to disk.
+void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<PipelineDerivedFile> &files, qsizetype rows,
+                        const std::function<void()> &releaseRows)
 {
     {
+        std::vector<std::unique_ptr<PipelineDraftFile>> drafts;
         std::vector<const PipelineDerivedFile *> here;
         std::vector<const PipelineDerivedFile *> aside;
-        for (const PipelineDerivedFile &file : files)
-            (file.aside && rows >= kPipelineParallelMinimum ? aside : here).push_back(&file);
-        // a future of std::async waits for its thread when destroyed, also when a draft here throws
-        std::future<void> asideDone;
-        if (!aside.empty())
-            asideDone = std::async(std::launch::async, [&aside, rows] { pipelineDraftPass(aside, rows); });
-        pipelineDraftPass(here, rows);
-        if (asideDone.valid())
-            asideDone.get();
+        std::vector<PipelineDraftFile *> hereDrafts;
+        std::vector<PipelineDraftFile *> asideDrafts;
+        for (const PipelineDerivedFile &file : files) {
+            drafts.push_back(std::make_unique<PipelineDraftFile>(file.target));
+            const bool second = file.aside && rows >= kPipelineParallelMinimum;
+            (second ? aside : here).push_back(&file);
+            (second ? asideDrafts : hereDrafts).push_back(drafts.back().get());
+        }
+        {
+            // a future of std::async waits for its thread when destroyed, also when a draft here throws
+            std::future<void> asideDone;
+            if (!aside.empty())
+                asideDone = std::async(std::launch::async,
+                                       [&aside, &asideDrafts, rows] { pipelineDraftPass(aside, asideDrafts, rows); });
+            pipelineDraftPass(here, hereDrafts, rows);
+            if (asideDone.valid())
+                asideDone.get();
+        }
+        std::future<void> synced = std::async(std::launch::async, [&drafts] {
+            for (const auto &draft : drafts)
+                draft->sync();
+        });
+        releaseRows();
+        synced.get();
     }
     pipelineStop(args, QStringLiteral("drafts"));
 
@@ -271,13 +291,14 @@ int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
     QElapsedTimer watch;
     watch.start();
     const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
-    const QList<Movie> kept =
+    QList<Movie> kept =
         pipelineReadKept<Movie>(args, [](const Movie &m) { return !isLikelyAdultVodTitle(m.name); });
     const qint64 readMs = watch.restart();
 
     QList<CanonicalCatalogGroup<Movie>> groups = canonicalMovieGroups(kept, prefs);
-    const QStringList cleanTitles =
+    QStringList cleanTitles =
         pipelineSetMatchKeys(groups, [](const Movie &m) { return m.year ? m.year : m.releaseDate; });
+    const qsizetype count = groups.size();
     const qint64 groupMs = watch.restart();
 
     // the search lines (with their search texts, the heaviest part) beside the others
@@ -311,22 +332,27 @@ int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
                              return true;
                          }});
     }
-    pipelinePublishSet(args, files, groups.size());
+    pipelinePublishSet(args, files, count, [&] {
+        kept = {};
+        groups = {};
+        cleanTitles = {};
+    });
     qInfo().noquote() << QStringLiteral("[CATALOG] build movies phases: read=%1ms group=%2ms write=%3ms count=%4")
                              .arg(readMs)
                              .arg(groupMs)
                              .arg(watch.elapsed())
-                             .arg(groups.size());
-    return int(groups.size());
+                             .arg(count);
+    return int(count);
 }
 
 int runCanonicalSeriesBuild(const CanonicalBuildArgs &args)
 {
     const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
-    const QList<Series> kept =
+    QList<Series> kept =
         pipelineReadKept<Series>(args, [](const Series &s) { return !isLikelyAdultVodTitle(s.name); });
     QList<CanonicalCatalogGroup<Series>> groups = canonicalSeriesGroups(kept, prefs);
-    const QStringList cleanTitles = pipelineSetMatchKeys(groups, [](const Series &s) { return s.year; });
+    QStringList cleanTitles = pipelineSetMatchKeys(groups, [](const Series &s) { return s.year; });
+    const qsizetype count = groups.size();
 
     const auto primary = [&groups](qsizetype i) -> const Series & { return groups.at(i).representative; };
     PipelineSiblings<Series> siblings;
@@ -358,15 +384,20 @@ int runCanonicalSeriesBuild(const CanonicalBuildArgs &args)
                              return true;
                          }});
     }
-    pipelinePublishSet(args, files, groups.size());
-    return int(groups.size());
+    pipelinePublishSet(args, files, count, [&] {
+        kept = {};
+        groups = {};
+        cleanTitles = {};
+    });
+    return int(count);
 }
 
 int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
 {
     const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
-    const QList<StreamItem> kept = pipelineReadKept<StreamItem>(args, [](const StreamItem &) { return true; });
-    const QList<StreamItem> canonical = canonicalLiveStreams(kept, prefs);
+    QList<StreamItem> kept = pipelineReadKept<StreamItem>(args, [](const StreamItem &) { return true; });
+    QList<StreamItem> canonical = canonicalLiveStreams(kept, prefs);
+    const qsizetype count = canonical.size();
     std::vector<PipelineDerivedFile> files;
     files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
                          canonical.at(i).appendJsonText(out);
@@ -378,8 +409,11 @@ int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
                          return true;
                      },
                      true});
-    pipelinePublishSet(args, files, canonical.size());
-    return int(canonical.size());
+    pipelinePublishSet(args, files, count, [&] {
+        kept = {};
+        canonical = {};
+    });
+    return int(count);
 }
 
 // ---------------------------------------------------------------- caller side
