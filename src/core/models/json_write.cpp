@@ -14,8 +14,9 @@ namespace tavoro {
 
 namespace {
 
-// Writers fill reserved room through a cursor: a QByteArray append per piece costs more than
-// the piece. jsonWriteRoom gives room for at most `most` bytes; jsonWriteDone trims to the cursor.
+// Writers fill reserved room through a cursor: a QByteArray append for each small fragment costs
+// more than the fragment. jsonWriteRoom gives room for at most `most` bytes; jsonWriteDone trims
+// to the cursor.
 char *jsonWriteRoom(QByteArray &out, qsizetype most)
 {
     const qsizetype at = out.size();

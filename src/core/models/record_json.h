@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the records' JSON forms. Fields are read from a parsed QJsonObject or from the
+// Shared parts of the records' JSON forms. Fields are read from a parsed QJsonObject or from the
 // values of one JSON line read in place (json_line_fields.h): the records name their keys once,
 // as a table, and read each field by its index through either source with the same meaning.
 
