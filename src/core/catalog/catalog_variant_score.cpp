@@ -113,6 +113,20 @@ qint64 variantBestQualityWordRank(QStringView text)
     return best;
 }
 
+// liveLanguageTokenCode of a tag, remembered: catalogues repeat a few dozen tags endlessly.
+QString variantLanguageCodeOf(const QString &tag)
+{
+    thread_local QHash<QString, QString> known;
+    if (const auto it = known.constFind(tag); it != known.constEnd())
+        return *it;
+    // bracket contents are free text: keep the memory bounded
+    if (known.size() >= 4096)
+        known.clear();
+    const QString code = liveLanguageTokenCode(tag);
+    known.insert(tag, code);
+    return code;
+}
+
 // The upper-case tag of a container extension; films share a few, so the last one is kept.
 QString variantExtensionTag(const QString &extension)
 {
@@ -183,7 +197,7 @@ CatalogVariantSignals signalsFromNormalizedTitle(QStringView rawTitle, Normalize
             for (const QString &code : std::as_const(s.audioLanguages))
                 addSignalCode(s.subtitleLanguages, code);
         }
-        QString code = liveLanguageTokenCode(tag);
+        QString code = variantLanguageCodeOf(tag);
         if (code.isEmpty() && !live)
             code = variantVodExtraLanguageCodes().value(tag);
         addSignalCode(s.audioLanguages, code);
