@@ -36,9 +36,6 @@ public:
     qsizetype addSeries(const Series &series, NormalizedTitle *providerTitle = nullptr);
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
-    // Distinct texts held (keys, words, bucket keys).
-    qsizetype textCount() const { return qsizetype(m_pool.size()); }
-    qsizetype keyCount() const { return qsizetype(m_facts.size()); }
     Kind kind() const { return m_kind; }
     // 0 when absent.
     qint64 tmdbId(qsizetype i) const { return m_entries[size_t(i)].tmdbId; }

@@ -77,7 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         VodTitleCase{"Le Fabuleux Destin FRANÇAIS", "Le Fabuleux Destin", std::nullopt, {"FR"}},
         VodTitleCase{"Naruto | ナルト", "Naruto", std::nullopt, {}},
         VodTitleCase{"Show | Some Longer Title", "Some Longer Title", std::nullopt, {"SHOW"}},
-        VodTitleCase{"Les Évadés | The Shawshank | Redemption Story", "Redemption Story", std::nullopt, {}}));
+        VodTitleCase{"Les Évadés | The Shawshank | Redemption Story", "Redemption Story", std::nullopt, {}},
+        // words the keyword, source-group and suffix shortcuts must still see
+        VodTitleCase{"Film srv2", "Film", std::nullopt, {"SRV2"}},
+        VodTitleCase{"Film h.264 WEB-DL", "Film", std::nullopt, {"H.264", "WEB-DL"}},
+        VodTitleCase{"Film Server 12", "Film", std::nullopt, {"SERVER 12"}},
+        VodTitleCase{"Film HD_", "Film HD", std::nullopt, {}},
+        VodTitleCase{"Title (Telugu + English)", "Title", std::nullopt, {"TELUGU", "EN"}},
+        VodTitleCase{"Tamil Story (2019)", "Tamil Story", y("2019"), {}},
+        VodTitleCase{"Movie--fr", "Movie", std::nullopt, {"FR"}},
+        VodTitleCase{"Film ſub ita", "Film ſub ita", std::nullopt, {}}));
 
 struct ComparisonCase {
     const char *input;
