@@ -72,7 +72,7 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::movie);
     table.reserve(movies.size());
-    std::vector<std::optional<qint64>> added(size_t(movies.size()));
+    std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::ScoredVariantKey> scores(size_t(movies.size()));
     for (qsizetype i = 0; i < movies.size(); ++i) {
@@ -83,7 +83,8 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
             catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
         scores[size_t(i)] = {i, catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
                              sig.backupSource, m.streamId};
-        added[size_t(i)] = catalogAddedSecs(m.added);
+        if (const auto secs = catalogAddedSecs(m.added))
+            added[size_t(i)] = *secs;
     }
     const TitleDrafts drafts = buildTitleDrafts(table, &added);
 

@@ -4,13 +4,10 @@
 #include <QHash>
 #include <QTimeZone>
 
-#include <limits>
 
 namespace tavoro {
 
 namespace {
-
-constexpr qint64 kDraftNoAdded = std::numeric_limits<qint64>::max();
 
 // Seconds of 1 January of the year before `year`: an entry added earlier predates the year.
 qint64 draftYearCutoffSecs(int year)
@@ -26,7 +23,7 @@ qint64 draftYearCutoffSecs(int year)
 
 bool draftAddedPredates(qint64 addedSecs, int year)
 {
-    return addedSecs != kDraftNoAdded && addedSecs < draftYearCutoffSecs(year);
+    return addedSecs != kTitleDraftNoAdded && addedSecs < draftYearCutoffSecs(year);
 }
 
 struct DraftState {
@@ -35,7 +32,7 @@ struct DraftState {
     int firstYear{0};
     bool manyYears{false};
     qsizetype firstYearMember{-1};
-    qint64 earliestAddedWithoutYear{kDraftNoAdded};
+    qint64 earliestAddedWithoutYear{kTitleDraftNoAdded};
     // Head of this draft's list of bucket keys it is registered under.
     qint32 buckets{-1};
 };
@@ -47,16 +44,10 @@ struct DraftListNode {
 
 class DraftBuilder {
 public:
-    DraftBuilder(TitleIdentityTable &table, const std::vector<std::optional<qint64>> *addedSecs)
+    DraftBuilder(TitleIdentityTable &table, const std::vector<qint64> *addedSecs)
         : m_table(table), m_added(addedSecs)
     {
-        const size_t n = size_t(table.size());
-        m_next.assign(n, -1);
-        if (m_added) {
-            m_addedSecs.reserve(n);
-            for (const auto &a : *m_added)
-                m_addedSecs.push_back(a.value_or(kDraftNoAdded));
-        }
+        m_next.assign(size_t(table.size()), -1);
     }
 
     TitleDrafts run()
@@ -132,16 +123,16 @@ private:
     {
         const int ownYear = m_table.year(i);
         int year = ownYear;
-        qint64 refAdded = m_addedSecs[size_t(i)];
+        qint64 refAdded = (*m_added)[size_t(i)];
         if (!ownYear) {
             if (s.firstYearMember < 0)
                 return false;
             year = m_table.year(s.firstYearMember);
-            refAdded = m_addedSecs[size_t(s.firstYearMember)];
+            refAdded = (*m_added)[size_t(s.firstYearMember)];
         }
         if (draftAddedPredates(refAdded, year))
             return false;
-        if (!ownYear && draftAddedPredates(m_addedSecs[size_t(i)], year))
+        if (!ownYear && draftAddedPredates((*m_added)[size_t(i)], year))
             return true;
         return draftAddedPredates(s.earliestAddedWithoutYear, year);
     }
@@ -162,7 +153,7 @@ private:
                 s.manyYears = true;
             }
         } else if (m_added) {
-            s.earliestAddedWithoutYear = std::min(s.earliestAddedWithoutYear, m_addedSecs[size_t(i)]);
+            s.earliestAddedWithoutYear = std::min(s.earliestAddedWithoutYear, (*m_added)[size_t(i)]);
         }
         if (const qint64 tmdb = m_table.tmdbId(i))
             m_draftByTmdb.insert(tmdb, d);
@@ -194,8 +185,7 @@ private:
     }
 
     TitleIdentityTable &m_table;
-    const std::vector<std::optional<qint64>> *m_added;
-    std::vector<qint64> m_addedSecs;
+    const std::vector<qint64> *m_added;
     std::vector<DraftState> m_drafts;
     // Next member of the same draft, in join order.
     std::vector<qsizetype> m_next;
@@ -211,7 +201,7 @@ private:
 
 }  // namespace
 
-TitleDrafts buildTitleDrafts(TitleIdentityTable &table, const std::vector<std::optional<qint64>> *addedSecs)
+TitleDrafts buildTitleDrafts(TitleIdentityTable &table, const std::vector<qint64> *addedSecs)
 {
     return DraftBuilder(table, addedSecs).run();
 }

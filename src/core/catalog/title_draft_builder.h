@@ -6,7 +6,7 @@
 
 #include "title_identity_table.h"
 
-#include <optional>
+#include <limits>
 #include <vector>
 
 namespace tavoro {
@@ -20,8 +20,11 @@ struct TitleDrafts {
     qsizetype count() const { return qsizetype(starts.size()) - 1; }
 };
 
-// `addedSecs` (the provider's added date of each entry as seconds, from catalogAddedAt) turns on
-// the movies' added-date rule; series pass none.
-TitleDrafts buildTitleDrafts(TitleIdentityTable &table, const std::vector<std::optional<qint64>> *addedSecs);
+// An entry without a readable added date.
+constexpr qint64 kTitleDraftNoAdded = std::numeric_limits<qint64>::max();
+
+// `addedSecs` (the provider's added date of each entry as seconds, from catalogAddedSecs, or
+// kTitleDraftNoAdded) turns on the movies' added-date rule; series pass none.
+TitleDrafts buildTitleDrafts(TitleIdentityTable &table, const std::vector<qint64> *addedSecs);
 
 }  // namespace tavoro
