@@ -2,9 +2,10 @@
 
 // Reads the wanted members of one JSON object straight from its UTF-8 bytes, without building a
 // QJsonObject, for the catalogue's large JSON-lines files. It takes on only plainly valid lines
-// and declines the rest (escaped or repeated wanted keys, lone surrogates, exponents, unusual
-// escapes, deep nesting, anything malformed); the caller then parses the line the general way.
-// A value read here means exactly what the lenient readers of json_read.h make of it.
+// and declines the rest: escaped keys, repeated wanted keys, lone surrogates, raw control
+// characters, texts opening with a byte order mark, exponents and very long numbers, deep
+// nesting, anything malformed. The caller then parses the line the general way. A value read
+// here means exactly what the lenient readers of json_read.h make of the parsed value.
 
 #include <QByteArrayView>
 #include <QString>
