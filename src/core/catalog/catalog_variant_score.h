@@ -112,6 +112,16 @@ struct ScoredVariantKey {
     qint64 id{0};
 };
 
+// What the order needs of one entry's signals, kept per entry while groups form.
+struct VariantRank {
+    qint64 score{0};
+    // One of the qualityrank values.
+    qint32 qualityRank{0};
+    bool backupSource{false};
+
+    ScoredVariantKey key(qsizetype index, qint64 id) const { return {index, score, qualityRank, backupSource, id}; }
+};
+
 // Indices of the variants, best first: score, quality rank, non-backup, smaller id.
 std::vector<qsizetype> sortScoredVariants(std::vector<ScoredVariantKey> keys);
 // The same order in place (equal keys keep their order), without allocating for short lists.

@@ -74,15 +74,15 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
     table.reserve(movies.size());
     std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
-    std::vector<catalogvariant::ScoredVariantKey> scores(size_t(movies.size()));
+    std::vector<catalogvariant::VariantRank> scores(size_t(movies.size()));
     for (qsizetype i = 0; i < movies.size(); ++i) {
         const Movie &m = movies[i];
         NormalizedTitle title;
         table.addMovie(m, &title);
         const CatalogVariantSignals sig =
             catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
-        scores[size_t(i)] = {i, catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
-                             sig.backupSource, m.streamId};
+        scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
+                             sig.backupSource};
         if (const auto secs = catalogAddedSecs(m.added))
             added[size_t(i)] = *secs;
     }
@@ -101,7 +101,7 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
         } else {
             keys.clear();
             for (const qsizetype m : members)
-                keys.push_back(scores[size_t(m)]);
+                keys.push_back(scores[size_t(m)].key(m, movies[m].streamId));
             catalogvariant::sortScoredVariantsInPlace(keys);
             for (const auto &k : keys)
                 variants.append(movies[k.index]);

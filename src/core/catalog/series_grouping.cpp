@@ -180,15 +180,15 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
     TitleIdentityTable table(TitleIdentityTable::Kind::series);
     table.reserve(series.size());
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
-    std::vector<catalogvariant::ScoredVariantKey> scores(size_t(series.size()));
+    std::vector<catalogvariant::VariantRank> scores(size_t(series.size()));
     for (qsizetype i = 0; i < series.size(); ++i) {
         const Series &s = series[i];
         NormalizedTitle title;
         table.addSeries(s, &title);
         const CatalogVariantSignals sig =
             catalogvariant::signalsFromNormalizedTitle(s.name, std::move(title), std::nullopt, false);
-        scores[size_t(i)] = {i, catalogvariant::scoreForMedia(sig, prepared, {}, false), sig.qualityRank,
-                             sig.backupSource, s.seriesId};
+        scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
+                             sig.backupSource};
     }
     const TitleDrafts drafts = buildTitleDrafts(table, nullptr);
 
@@ -204,8 +204,10 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
             variants.append(series[drafts.members[size_t(begin)]]);
         } else {
             keys.clear();
-            for (qsizetype j = 0; j < count; ++j)
-                keys.push_back(scores[size_t(drafts.members[size_t(begin + j)])]);
+            for (qsizetype j = 0; j < count; ++j) {
+                const qsizetype m = drafts.members[size_t(begin + j)];
+                keys.push_back(scores[size_t(m)].key(m, series[m].seriesId));
+            }
             catalogvariant::sortScoredVariantsInPlace(keys);
             for (const auto &k : keys)
                 variants.append(series[k.index]);
