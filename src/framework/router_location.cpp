@@ -1,5 +1,7 @@
 #include "router_location.h"
 
+#include "hex_digit.h"
+
 #include <QByteArray>
 
 namespace tavoro::fw {
@@ -151,20 +153,11 @@ QString Location::decodeComponent(const QString &text, bool plusIsBlank)
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
     out.reserve(utf8.size());
-    auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
         if (c == '%' && i + 2 < utf8.size()) {
-            const int hi = hexValue(utf8[i + 1]);
-            const int lo = hexValue(utf8[i + 2]);
+            const int hi = hexDigitValue(utf8[i + 1]);
+            const int lo = hexDigitValue(utf8[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 out.append(char(hi * 16 + lo));
                 i += 2;

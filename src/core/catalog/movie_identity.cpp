@@ -1,6 +1,7 @@
 #include "movie_identity.h"
 
 #include "es_regex.h"
+#include "sorted_ranges.h"
 #include "text_utils.h"
 #include "title_normalization.h"
 
@@ -352,21 +353,7 @@ void makeSortedSet(QStringList &list)
 
 qsizetype sortedIntersectionSize(const QStringList &a, const QStringList &b)
 {
-    qsizetype shared = 0;
-    auto i = a.cbegin();
-    auto j = b.cbegin();
-    while (i != a.cend() && j != b.cend()) {
-        if (*i < *j) {
-            ++i;
-        } else if (*j < *i) {
-            ++j;
-        } else {
-            ++shared;
-            ++i;
-            ++j;
-        }
-    }
-    return shared;
+    return sortedCommonCount(a, b);
 }
 
 QStringList movieContentTokens(const QStringList &matchKeys)

@@ -1,33 +1,11 @@
 #include "title_fallback_scan.h"
 
+#include "sorted_ranges.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace tavoro {
-
-namespace {
-
-// Words of a key that are also among the query's word ids (both ascending).
-qsizetype fallbackSharedWords(const std::vector<int> &queryIds, std::span<const int> keyIds)
-{
-    qsizetype shared = 0;
-    auto q = queryIds.begin();
-    auto k = keyIds.begin();
-    while (q != queryIds.end() && k != keyIds.end()) {
-        if (*q < *k) {
-            ++q;
-        } else if (*k < *q) {
-            ++k;
-        } else {
-            ++shared;
-            ++q;
-            ++k;
-        }
-    }
-    return shared;
-}
-
-}  // namespace
 
 QStringList TitleFallbackScan::_wordsOf(QStringView text)
 {
@@ -82,7 +60,7 @@ QList<int> TitleFallbackScan::candidatesFor(const QString &query)
     std::vector<int> out;
     const auto consider = [&](int pos) {
         const QStringView key = table.key(pos);
-        const qsizetype shared = queryWords == 0 ? 0 : fallbackSharedWords(m_queryIds, table.wordsOf(pos));
+        const qsizetype shared = queryWords == 0 ? 0 : sortedCommonCount(m_queryIds, table.wordsOf(pos));
         if (_isCandidate(query, queryWords, key, table.wordCount(pos), shared))
             out.push_back(pos);
     };

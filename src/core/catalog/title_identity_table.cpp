@@ -1,9 +1,11 @@
 #include "title_identity_table.h"
 
 #include "series_grouping.h"
+#include "sorted_ranges.h"
 #include "text_utils.h"
 
 #include <algorithm>
+#include <span>
 
 namespace tavoro {
 
@@ -398,23 +400,8 @@ bool TitleIdentityTable::sameIds(Ids a, Ids b) const
 
 qsizetype TitleIdentityTable::sharedCount(Ids a, Ids b) const
 {
-    qsizetype shared = 0;
-    quint32 i = 0;
-    quint32 j = 0;
-    while (i < a.count && j < b.count) {
-        const quint32 x = m_lists[a.begin + i];
-        const quint32 y = m_lists[b.begin + j];
-        if (x < y) {
-            ++i;
-        } else if (y < x) {
-            ++j;
-        } else {
-            ++shared;
-            ++i;
-            ++j;
-        }
-    }
-    return shared;
+    return sortedCommonCount(std::span<const quint32>(m_lists.data() + a.begin, a.count),
+                             std::span<const quint32>(m_lists.data() + b.begin, b.count));
 }
 
 bool TitleIdentityTable::canIgnoreSoloTailOne(const Entry &a, const Entry &b)

@@ -1,6 +1,7 @@
 #include "title_match_key_index.h"
 
 #include "catalog_added_date.h"
+#include "sorted_ranges.h"
 #include "text_utils.h"
 #include "title_normalization.h"
 
@@ -200,22 +201,7 @@ bool TitleMatchIndexCore::addedContradicts(int pos, const Query &query) const
 
 qsizetype TitleMatchIndexCore::sharedWords(const Query &query, int pos) const
 {
-    const std::span<const int> keyIds = m_table->wordsOf(pos);
-    qsizetype shared = 0;
-    auto q = query.wordIds.begin();
-    auto k = keyIds.begin();
-    while (q != query.wordIds.end() && k != keyIds.end()) {
-        if (*q < *k) {
-            ++q;
-        } else if (*k < *q) {
-            ++k;
-        } else {
-            ++shared;
-            ++q;
-            ++k;
-        }
-    }
-    return shared;
+    return sortedCommonCount(query.wordIds, m_table->wordsOf(pos));
 }
 
 bool TitleMatchIndexCore::representsSameFilm(const Query &query, int pos) const

@@ -90,16 +90,15 @@ quint32 TitleTokenPool::add(QStringView stored, quint32 hash, size_t at)
 
 quint32 TitleTokenPool::intern(QStringView text)
 {
-    if (text.isEmpty())
-        return kEmpty;
-    const quint32 hash = tokenPoolHash(text);
-    size_t at = 0;
-    if (const quint32 id = find(text, hash, at))
-        return id;
-    return add(store(text), hash, at);
+    return internAs(text, true);
 }
 
 quint32 TitleTokenPool::internLasting(QStringView text)
+{
+    return internAs(text, false);
+}
+
+quint32 TitleTokenPool::internAs(QStringView text, bool copy)
 {
     if (text.isEmpty())
         return kEmpty;
@@ -107,7 +106,7 @@ quint32 TitleTokenPool::internLasting(QStringView text)
     size_t at = 0;
     if (const quint32 id = find(text, hash, at))
         return id;
-    return add(text, hash, at);
+    return add(copy ? store(text) : text, hash, at);
 }
 
 }  // namespace tavoro

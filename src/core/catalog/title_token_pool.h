@@ -30,6 +30,7 @@ public:
     quint32 size() const { return quint32(m_views.size()); }
 
 private:
+    quint32 internAs(QStringView text, bool copy);
     QStringView store(QStringView text);
     void rehash(size_t slotCount);
     quint32 find(QStringView text, quint32 hash, size_t &at) const;

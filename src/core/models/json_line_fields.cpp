@@ -1,5 +1,6 @@
 #include "json_line_fields.h"
 
+#include "framework/hex_digit.h"
 #include "json_read.h"
 #include "text_utils.h"
 
@@ -33,17 +34,6 @@ const char *lineFieldsSkipBlanks(const char *p, const char *end)
     return p;
 }
 
-int lineFieldsHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Four hex digits at p (which must hold them) as one UTF-16 unit, or -1.
 int lineFieldsHex4(const char *p, const char *end)
 {
@@ -51,7 +41,7 @@ int lineFieldsHex4(const char *p, const char *end)
         return -1;
     int value = 0;
     for (int i = 0; i < 4; ++i) {
-        const int d = lineFieldsHexDigit(p[i]);
+        const int d = fw::hexDigitValue(p[i]);
         if (d < 0)
             return -1;
         value = value * 16 + d;
