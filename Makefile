@@ -33,7 +33,8 @@ test: build
 	  echo "tests took $$(( $$(date +%s) - start )) s"; exit $$rc
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.05 || exit 1; done
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; $$b --benchmark_min_time=0.05 || exit 1; done
 
 screenshot: build
 	tools/screenshot/screenshot $(BUILD_DIR)/bin/TavoroTV $(BUILD_DIR)/screenshot.png

@@ -1,6 +1,7 @@
 // The whole catalogue build over a large profile: 200,000 movies, 50,000 series and 60,000 live
-// channels read from raw files, grouped and written as derived files, movies on one core and
-// series then live on the other.
+// channels read from raw files, grouped and written as derived files, movies on one thread and
+// series then live on another. The process is held to two cores, so helper threads of a build
+// share them too.
 // Aim: under 5 s on 2 cores, peak memory under 1 GB (the "peak_rss_MB" counter).
 
 #include "catalog_bench_data.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <thread>
@@ -62,6 +64,25 @@ QList<StreamItem> generateLive(int count)
     return out;
 }
 
+// The first two cores this process may use.
+void holdToTwoCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    }
+    sched_setaffinity(0, sizeof(two), &two);
+}
+
 double peakRssMb()
 {
     rusage usage{};
@@ -103,6 +124,7 @@ BENCHMARK(BM_FullCatalogBuildTwoCores)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
+    holdToTwoCores();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
