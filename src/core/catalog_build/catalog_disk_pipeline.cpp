@@ -286,24 +286,67 @@ QStringList pipelineJournalFiles(const QJsonObject &journal)
 
 // ---------------------------------------------------------------- worker side
 
-int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
+namespace {
+
+// What a film build and a show build differ in.
+QList<CanonicalCatalogGroup<Movie>> pipelineGroups(const QList<Movie> &kept, const CatalogProfilePreferences &prefs)
+{
+    return canonicalMovieGroups(kept, prefs);
+}
+QList<CanonicalCatalogGroup<Series>> pipelineGroups(const QList<Series> &kept, const CatalogProfilePreferences &prefs)
+{
+    return canonicalSeriesGroups(kept, prefs);
+}
+std::optional<QString> pipelineMatchYear(const Movie &m)
+{
+    return m.year ? m.year : m.releaseDate;
+}
+std::optional<QString> pipelineMatchYear(const Series &s)
+{
+    return s.year;
+}
+void pipelineAppendSearchLine(QByteArray &out, const Movie &m, QStringView text)
+{
+    catalogbuild::appendMovieSearchIndexLine(out, m, text);
+}
+void pipelineAppendSearchLine(QByteArray &out, const Series &s, QStringView text)
+{
+    catalogbuild::appendSeriesSearchIndexLine(out, s, text);
+}
+void pipelineAppendScoringLine(QByteArray &out, const Movie &m, const std::optional<QStringList> &siblings)
+{
+    catalogbuild::appendMovieScoringLine(out, m, siblings);
+}
+void pipelineAppendScoringLine(QByteArray &out, const Series &s, const std::optional<QStringList> &siblings)
+{
+    catalogbuild::appendSeriesScoringLine(out, s, siblings);
+}
+void pipelineAppendVariantLine(QByteArray &out, const CanonicalCatalogGroup<Movie> &group)
+{
+    catalogbuild::appendMovieVariantIndexLine(out, group);
+}
+void pipelineAppendVariantLine(QByteArray &out, const CanonicalCatalogGroup<Series> &group)
+{
+    catalogbuild::appendSeriesVariantIndexLine(out, group);
+}
+
+template<typename T>
+int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kindName)
 {
     QElapsedTimer watch;
     watch.start();
     const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
-    QList<Movie> kept =
-        pipelineReadKept<Movie>(args, [](const Movie &m) { return !isLikelyAdultVodTitle(m.name); });
+    QList<T> kept = pipelineReadKept<T>(args, [](const T &t) { return !isLikelyAdultVodTitle(t.name); });
     const qint64 readMs = watch.restart();
 
-    QList<CanonicalCatalogGroup<Movie>> groups = canonicalMovieGroups(kept, prefs);
-    QStringList cleanTitles =
-        pipelineSetMatchKeys(groups, [](const Movie &m) { return m.year ? m.year : m.releaseDate; });
+    QList<CanonicalCatalogGroup<T>> groups = pipelineGroups(kept, prefs);
+    QStringList cleanTitles = pipelineSetMatchKeys(groups, [](const T &t) { return pipelineMatchYear(t); });
     const qsizetype count = groups.size();
     const qint64 groupMs = watch.restart();
 
     // the search lines (with their search texts, the heaviest part) beside the others
-    const auto primary = [&groups](qsizetype i) -> const Movie & { return groups.at(i).representative; };
-    PipelineSiblings<Movie> siblings;
+    const auto primary = [&groups](qsizetype i) -> const T & { return groups.at(i).representative; };
+    PipelineSiblings<T> siblings;
     std::vector<PipelineDerivedFile> files;
     files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
                          primary(i).appendJsonText(out);
@@ -311,16 +354,15 @@ int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
                      }});
     files.push_back({args.searchIndexFilePath,
                      [&](qsizetype i, QByteArray &out) {
-                         const Movie &m = primary(i);
-                         catalogbuild::appendMovieSearchIndexLine(out, m,
-                                                                  catalogbuild::vodSearchText(m.name, cleanTitles.at(i)));
+                         const T &t = primary(i);
+                         pipelineAppendSearchLine(out, t, catalogbuild::vodSearchText(t.name, cleanTitles.at(i)));
                          return true;
                      },
                      true});
     if (args.scoringIndexFilePath) {
         files.push_back({*args.scoringIndexFilePath, [&](qsizetype i, QByteArray &out) {
-                             const Movie &m = primary(i);
-                             catalogbuild::appendMovieScoringLine(out, m, siblings.of(groups.at(i), m.categoryId));
+                             const T &t = primary(i);
+                             pipelineAppendScoringLine(out, t, siblings.of(groups.at(i), t.categoryId));
                              return true;
                          }});
     }
@@ -328,7 +370,7 @@ int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
         files.push_back({*args.variantIndexFilePath, [&](qsizetype i, QByteArray &out) {
                              if (groups.at(i).variants.size() < 2)
                                  return false;
-                             catalogbuild::appendMovieVariantIndexLine(out, groups.at(i));
+                             pipelineAppendVariantLine(out, groups.at(i));
                              return true;
                          }});
     }
@@ -337,7 +379,8 @@ int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
         groups = {};
         cleanTitles = {};
     });
-    qInfo().noquote() << QStringLiteral("[CATALOG] build movies phases: read=%1ms group=%2ms write=%3ms count=%4")
+    qInfo().noquote() << QStringLiteral("[CATALOG] build %1 phases: read=%2ms group=%3ms write=%4ms count=%5")
+                             .arg(kindName)
                              .arg(readMs)
                              .arg(groupMs)
                              .arg(watch.elapsed())
@@ -345,51 +388,16 @@ int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
     return int(count);
 }
 
+}  // namespace
+
+int runCanonicalMoviesBuild(const CanonicalBuildArgs &args)
+{
+    return pipelineRunTitleBuild<Movie>(args, QLatin1StringView("movies"));
+}
+
 int runCanonicalSeriesBuild(const CanonicalBuildArgs &args)
 {
-    const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
-    QList<Series> kept =
-        pipelineReadKept<Series>(args, [](const Series &s) { return !isLikelyAdultVodTitle(s.name); });
-    QList<CanonicalCatalogGroup<Series>> groups = canonicalSeriesGroups(kept, prefs);
-    QStringList cleanTitles = pipelineSetMatchKeys(groups, [](const Series &s) { return s.year; });
-    const qsizetype count = groups.size();
-
-    const auto primary = [&groups](qsizetype i) -> const Series & { return groups.at(i).representative; };
-    PipelineSiblings<Series> siblings;
-    std::vector<PipelineDerivedFile> files;
-    files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
-                         primary(i).appendJsonText(out);
-                         return true;
-                     }});
-    files.push_back({args.searchIndexFilePath,
-                     [&](qsizetype i, QByteArray &out) {
-                         const Series &s = primary(i);
-                         catalogbuild::appendSeriesSearchIndexLine(out, s,
-                                                                   catalogbuild::vodSearchText(s.name, cleanTitles.at(i)));
-                         return true;
-                     },
-                     true});
-    if (args.scoringIndexFilePath) {
-        files.push_back({*args.scoringIndexFilePath, [&](qsizetype i, QByteArray &out) {
-                             const Series &s = primary(i);
-                             catalogbuild::appendSeriesScoringLine(out, s, siblings.of(groups.at(i), s.categoryId));
-                             return true;
-                         }});
-    }
-    if (args.variantIndexFilePath) {
-        files.push_back({*args.variantIndexFilePath, [&](qsizetype i, QByteArray &out) {
-                             if (groups.at(i).variants.size() < 2)
-                                 return false;
-                             catalogbuild::appendSeriesVariantIndexLine(out, groups.at(i));
-                             return true;
-                         }});
-    }
-    pipelinePublishSet(args, files, count, [&] {
-        kept = {};
-        groups = {};
-        cleanTitles = {};
-    });
-    return int(count);
+    return pipelineRunTitleBuild<Series>(args, QLatin1StringView("series"));
 }
 
 int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
