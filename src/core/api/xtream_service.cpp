@@ -62,6 +62,17 @@ QCoro::Task<QList<Record>> xtreamServiceDecodeCatalog(QByteArray bytes, QString 
     co_return co_await decoding;
 }
 
+// One catalogue list: the panel's answer, then its decoding.
+template<typename Record>
+QCoro::Task<QList<Record>> xtreamServiceFetchCatalog(std::shared_ptr<XtreamClient> client, XtreamQuery query,
+                                                     QString label, std::optional<qint64> maxChars = std::nullopt)
+{
+    auto request = client->getRawBytes(std::move(query), maxChars);
+    QByteArray body = co_await request;
+    auto decoding = xtreamServiceDecodeCatalog<Record>(std::move(body), std::move(label));
+    co_return co_await decoding;
+}
+
 QJsonArray xtreamServiceListings(const QJsonObject &answer)
 {
     return asJsonList(answer.value(QStringLiteral("epg_listings")));
@@ -154,30 +165,22 @@ QCoro::Task<QList<StreamItem>> XtreamService::getLiveStreams(std::optional<QStri
     XtreamQuery query = actionQuery(QStringLiteral("get_live_streams"));
     if (categoryId)
         query.append({QStringLiteral("category_id"), *categoryId});
-    auto request = m_client->getRawBytes(std::move(query), maxChars);
-    QByteArray body = co_await request;
-    auto decoding = xtreamServiceDecodeCatalog<StreamItem>(std::move(body), QStringLiteral("decodeLiveStreams"));
-    co_return co_await decoding;
+    return xtreamServiceFetchCatalog<StreamItem>(m_client, std::move(query), QStringLiteral("decodeLiveStreams"),
+                                                 maxChars);
 }
 
 QCoro::Task<QList<Movie>> XtreamService::getVodStreams(QString categoryId) const
 {
     XtreamQuery query = actionQuery(QStringLiteral("get_vod_streams"));
     query.append({QStringLiteral("category_id"), categoryId});
-    auto request = m_client->getRawBytes(std::move(query));
-    QByteArray body = co_await request;
-    auto decoding = xtreamServiceDecodeCatalog<Movie>(std::move(body), QStringLiteral("decodeVodStreams"));
-    co_return co_await decoding;
+    return xtreamServiceFetchCatalog<Movie>(m_client, std::move(query), QStringLiteral("decodeVodStreams"));
 }
 
 QCoro::Task<QList<Series>> XtreamService::getSeries(QString categoryId) const
 {
     XtreamQuery query = actionQuery(QStringLiteral("get_series"));
     query.append({QStringLiteral("category_id"), categoryId});
-    auto request = m_client->getRawBytes(std::move(query));
-    QByteArray body = co_await request;
-    auto decoding = xtreamServiceDecodeCatalog<Series>(std::move(body), QStringLiteral("decodeSeries"));
-    co_return co_await decoding;
+    return xtreamServiceFetchCatalog<Series>(m_client, std::move(query), QStringLiteral("decodeSeries"));
 }
 
 QCoro::Task<MovieInfo> XtreamService::getVodInfo(qint64 vodId) const
