@@ -1,6 +1,8 @@
 // Reading stored arrangement JSON leniently.
 #pragma once
 
+#include "core/models/whole_number.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -18,8 +20,8 @@ inline QString arrangementTextOf(const QJsonValue &v)
     case QJsonValue::String:
         return v.toString();
     case QJsonValue::Double: {
-        const double d = v.toDouble();
-        return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
+        const auto n = exactWholeNumber(v.toDouble());
+        return n ? QString::number(*n) : QString::number(v.toDouble());
     }
     case QJsonValue::Bool:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");

@@ -1,5 +1,6 @@
 #include "recent_items.h"
 
+#include "core/models/whole_number.h"
 #include "core/prefs/preference_keys.h"
 #include "framework/clock.h"
 
@@ -67,10 +68,10 @@ QHash<qint64, qint64> _decodeRecentLiveWatchedAt(const QString &text)
     for (auto it = o.begin(); it != o.end(); ++it) {
         bool ok = false;
         const qint64 id = it.key().toLongLong(&ok);
-        const double v = it.value().toDouble();
-        if (!ok || !it.value().isDouble() || v != double(qint64(v)))
+        const auto at = jsonExactWholeNumber(it.value());
+        if (!ok || !at)
             continue;
-        out.insert(id, qint64(v));
+        out.insert(id, *at);
     }
     return out;
 }

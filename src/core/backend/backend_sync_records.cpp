@@ -1,5 +1,7 @@
 #include "backend_sync_records.h"
 
+#include "core/models/whole_number.h"
+
 #include <QJsonValue>
 
 #include <cmath>
@@ -25,10 +27,8 @@ QString backendRecordText(const QJsonValue &v)
 
 qint64 backendRecordInt(const QJsonValue &v)
 {
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
-    }
+    if (v.isDouble())
+        return jsonTruncatedWholeNumber(v).value_or(0);
     bool ok = false;
     const qint64 n = backendRecordText(v).trimmed().toLongLong(&ok);
     return ok ? n : 0;

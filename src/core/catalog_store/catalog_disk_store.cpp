@@ -3,6 +3,8 @@
 #include "atomic_file_replace.h"
 #include "catalog_hash.h"
 
+#include "core/models/whole_number.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -344,8 +346,8 @@ HeldEmptiedCategories CatalogDiskStore::heldEmptiedCategories(const QString &p, 
             held.categoryIds.append(v.toString());
     }
     const QJsonValue r = o.value(QStringLiteral("refreshes"));
-    if (r.isDouble() && r.toDouble() == double(qint64(r.toDouble())))
-        held.refreshes = int(r.toDouble());
+    if (const auto refreshes = jsonExactWholeNumber<int>(r))
+        held.refreshes = *refreshes;
     return held;
 }
 

@@ -2,6 +2,8 @@
 
 #include "atomic_file_replace.h"
 
+#include "core/models/whole_number.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -341,7 +343,9 @@ QHash<qint64, QList<QJsonObject>> readCatalogVariantIndex(const QString &path)
                 continue;
             if (!id.isDouble())
                 throw CatalogReadError("a variant member id is not a number");
-            result.insert(qint64(id.toDouble()), group); // implicitly shared: one list per group
+            // an id that fits no integer names no item
+            if (const auto key = jsonTruncatedWholeNumber(id))
+                result.insert(*key, group); // implicitly shared: one list per group
         }
     }
     return result;

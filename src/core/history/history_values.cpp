@@ -1,5 +1,6 @@
 #include "history_values.h"
 
+#include "core/models/whole_number.h"
 #include "core/storage/local_storage.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ QVariantMap toVariantMap(const BoxMap &map)
 
 qint64 roundHalfAway(double value)
 {
-    return std::isfinite(value) ? qint64(std::round(value)) : 0;
+    return truncatedWholeNumber(std::round(value)).value_or(0);
 }
 
 } // namespace tavoro::historyvalues

@@ -1,13 +1,13 @@
 #include "sports_interests.h"
 
 #include "core/models/json_write.h"
+#include "core/models/whole_number.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tavoro {
 
@@ -20,8 +20,8 @@ QHash<QString, qint64> sportsInterestTimes(const QJsonValue &value)
         return out;
     const QJsonObject o = value.toObject();
     for (auto it = o.begin(); it != o.end(); ++it) {
-        if (it.value().isDouble() && std::isfinite(it.value().toDouble()))
-            out.insert(it.key(), it.value().toInteger(qint64(it.value().toDouble())));
+        if (const auto at = jsonTruncatedWholeNumber(it.value()))
+            out.insert(it.key(), *at);
     }
     return out;
 }

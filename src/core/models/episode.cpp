@@ -3,8 +3,7 @@
 #include "json_read.h"
 #include "json_write.h"
 #include "text_utils.h"
-
-#include <cmath>
+#include "whole_number.h"
 
 namespace tavoro {
 
@@ -25,11 +24,8 @@ std::optional<QString> episodeFirstNonEmpty(const QJsonObject &json, std::initia
 
 QString episodeIdFrom(const QJsonValue &v)
 {
-    if (v.isDouble()) {
-        const double d = std::trunc(v.toDouble());
-        if (std::isfinite(d) && std::fabs(d) < 9.2e18)
-            return QString::number(static_cast<qint64>(d));
-    }
+    if (const auto n = jsonTruncatedWholeNumber(v))
+        return QString::number(*n);
     const auto text = jsonText(v);
     return text ? textutil::trimmedString(*text) : QString();
 }
@@ -41,9 +37,9 @@ std::optional<qint64> episodeIdNumber(QStringView id)
         return n;
     bool ok = false;
     const double d = textutil::trimmed(id).toDouble(&ok);
-    if (!ok || !std::isfinite(d) || std::fabs(d) >= 9.2e18)
+    if (!ok)
         return std::nullopt;
-    return static_cast<qint64>(std::trunc(d));
+    return truncatedWholeNumber(d);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include "json_write.h"
 #include "text_utils.h"
 #include "tmdb_image_host.h"
+#include "whole_number.h"
 
 #include <QJsonArray>
 
-#include <cmath>
 
 namespace tavoro {
 
@@ -39,12 +39,6 @@ bool tmdbNumber(const QJsonValue &v, double *out)
     return true;
 }
 
-qint64 tmdbTruncate(double d)
-{
-    if (!std::isfinite(d))
-        return 0;
-    return static_cast<qint64>(std::trunc(d));
-}
 
 std::optional<TmdbTitleFields> readTmdbTitle(const QJsonObject &json, const char *titleKey,
                                              const char *originalKey, const char *dateKey)
@@ -57,9 +51,9 @@ std::optional<TmdbTitleFields> readTmdbTitle(const QJsonObject &json, const char
         || !tmdbNumber(json.value(QLatin1String("vote_average")), &average)
         || !tmdbNumber(json.value(QLatin1String("vote_count")), &count))
         return std::nullopt;
-    f.id = tmdbTruncate(id);
+    f.id = truncatedWholeNumber(id).value_or(0);
     f.voteAverage = average;
-    f.voteCount = tmdbTruncate(count);
+    f.voteCount = truncatedWholeNumber(count).value_or(0);
     const QJsonValue genres = json.value(QLatin1String("genre_ids"));
     if (!genres.isUndefined() && !genres.isNull()) {
         if (!genres.isArray())
@@ -67,7 +61,9 @@ std::optional<TmdbTitleFields> readTmdbTitle(const QJsonObject &json, const char
         for (const QJsonValue &g : genres.toArray()) {
             if (!g.isDouble())
                 return std::nullopt;
-            f.genreIds.append(tmdbTruncate(g.toDouble()));
+            // a genre id that fits no integer names no genre
+            if (const auto genre = truncatedWholeNumber(g.toDouble()))
+                f.genreIds.append(*genre);
         }
     }
     f.title = jsonTextOr(json.value(QLatin1String(titleKey)));

@@ -2,12 +2,12 @@
 
 #include "json_read.h"
 #include "text_utils.h"
+#include "whole_number.h"
 
 #include "clock.h"
 
 #include <QTimeZone>
 
-#include <cmath>
 
 namespace tavoro {
 
@@ -15,12 +15,10 @@ namespace {
 
 std::optional<QDateTime> accountEpochInstant(double value)
 {
-    if (!std::isfinite(value))
+    const auto whole = truncatedWholeNumber(value);
+    if (!whole || *whole < 1 || *whole > qint64(9e15))
         return std::nullopt;
-    const double whole = std::trunc(value);
-    if (whole < 1 || whole > 9.0e15)
-        return std::nullopt;
-    const qint64 n = static_cast<qint64>(whole);
+    const qint64 n = *whole;
     const qint64 ms = n < 10000000000LL ? n * 1000 : n;
     const QDateTime dt = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
     if (!dt.isValid())
@@ -33,10 +31,10 @@ std::optional<qint64> accountCount(const QJsonValue &v)
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
     if (v.isDouble()) {
-        const double d = std::trunc(v.toDouble());
-        if (!std::isfinite(d) || d < 0)
+        const auto n = jsonTruncatedWholeNumber(v);
+        if (!n || *n < 0)
             return std::nullopt;
-        return static_cast<qint64>(d);
+        return n;
     }
     const auto text = jsonText(v);
     qint64 n = 0;

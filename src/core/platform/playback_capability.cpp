@@ -1,5 +1,7 @@
 #include "playback_capability.h"
 
+#include "core/models/whole_number.h"
+
 #include <QVariantMap>
 
 namespace tavoro {
@@ -16,7 +18,7 @@ std::optional<qint64> playbackSide(const QVariantMap &map, const char *key)
     const double d = v.toDouble(&ok);
     if (!v.isValid() || !ok)
         return std::nullopt;
-    return qint64(d);
+    return truncatedWholeNumber(d);
 }
 
 } // namespace

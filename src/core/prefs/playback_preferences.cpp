@@ -4,6 +4,8 @@
 #include "preference_keys.h"
 #include "preference_read.h"
 
+#include "core/models/whole_number.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -45,8 +47,8 @@ std::optional<qint64> playbackPrefsWholeNumber(const std::optional<BoxValue> &v)
         return std::nullopt;
     if (auto i = v->toInt())
         return *i;
-    if (auto d = v->toNumber(); d && std::isfinite(*d))
-        return qint64(std::trunc(*d));
+    if (auto d = v->toNumber())
+        return truncatedWholeNumber(*d);
     return std::nullopt;
 }
 
@@ -203,7 +205,7 @@ void setPlayerVideoFill(LocalStorage &storage, const QString &context, bool fill
 std::optional<int> getPlayerVideoZoom(const LocalStorage &storage, const QString &context)
 {
     const auto v = storage.readProfilePreference(playbackPrefsContextKey(prefkeys::playerVideoZoom, context));
-    if (auto i = v ? v->toInt() : std::nullopt)
+    if (auto i = v ? v->toInt() : std::nullopt; i && std::in_range<int>(*i))
         return int(*i);
     return std::nullopt;
 }

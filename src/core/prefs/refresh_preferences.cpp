@@ -3,6 +3,8 @@
 #include "preference_keys.h"
 #include "preference_read.h"
 
+#include "core/models/whole_number.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,10 +74,11 @@ std::optional<StartupLiveChannel> StartupLiveChannel::fromJson(const QJsonValue 
     const QJsonValue id = o.value(QStringLiteral("streamId"));
     const QJsonValue name = o.value(QStringLiteral("name"));
     // Only a whole JSON number is an integer stream id.
-    if (!id.isDouble() || id.toDouble() != double(qint64(id.toDouble())) || !name.isString())
+    const auto streamId = jsonExactWholeNumber(id);
+    if (!streamId || !name.isString())
         return std::nullopt;
     StartupLiveChannel c;
-    c.streamId = qint64(id.toDouble());
+    c.streamId = *streamId;
     c.name = name.toString();
     const QJsonValue scope = o.value(QStringLiteral("scope"));
     if (scope.isString() && !scope.toString().isEmpty())

@@ -1,5 +1,6 @@
 #include "viewer_profile.h"
 
+#include "core/models/whole_number.h"
 #include "core/observability/report_error.h"
 
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cmath>
 
 namespace tavoro {
 
@@ -41,10 +41,7 @@ ViewerProfile ViewerProfile::fromJson(const QJsonObject &json)
     if (p.name.isEmpty())
         p.name = QStringLiteral("Profile");
     const QJsonValue color = json.value(QStringLiteral("accentColor"));
-    if (color.isDouble() && std::isfinite(color.toDouble()))
-        p.accentColor = static_cast<qint64>(std::trunc(color.toDouble()));
-    else
-        p.accentColor = kDefaultAccentColor;
+    p.accentColor = jsonTruncatedWholeNumber(color).value_or(kDefaultAccentColor);
     const QJsonValue emoji = json.value(QStringLiteral("emoji"));
     const QString emojiText = emoji.isString() ? emoji.toString().trimmed() : QString();
     p.emoji = emojiText.isEmpty() ? QStringLiteral("a01") : emojiText.left(8);

@@ -1,6 +1,7 @@
 #include "box_value.h"
 
-#include <cmath>
+#include "core/models/whole_number.h"
+
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -75,8 +76,8 @@ std::optional<qint64> BoxValue::toWholeNumber() const
 {
     if (auto i = toInt())
         return i;
-    if (auto d = toNumber(); d && std::isfinite(*d))
-        return qint64(std::trunc(*d));
+    if (auto d = toNumber())
+        return truncatedWholeNumber(*d);
     if (auto t = toText()) {
         bool ok = false;
         const qint64 n = t->trimmed().toLongLong(&ok);

@@ -2,6 +2,7 @@
 
 #include "box_errors.h"
 #include "box_store.h"
+#include "core/models/whole_number.h"
 #include "core/observability/report_error.h"
 #include "core/prefs/preference_keys.h"
 #include "credential_adapter.h"
@@ -238,7 +239,7 @@ void LocalStorage::_migrateLegacyPlaybackBufferDefault()
         return;
     if (auto stored = readPreference(prefkeys::playbackBufferMb)) {
         if (auto n = stored->toNumber()) {
-            const qint64 mb = qint64(std::trunc(*n));
+            const qint64 mb = truncatedWholeNumber(*n).value_or(0);
             if (mb == 48 || mb == 96)
                 deletePreference(prefkeys::playbackBufferMb);
         }
@@ -408,8 +409,7 @@ qint64 LocalStorage::_readIntValue(const QVariant &value)
     case QMetaType::UShort: return value.toLongLong();
     case QMetaType::Double:
     case QMetaType::Float: {
-        const double d = value.toDouble();
-        return std::isfinite(d) ? qint64(std::trunc(d)) : 0;
+        return truncatedWholeNumber(value.toDouble()).value_or(0);
     }
     default: break;
     }

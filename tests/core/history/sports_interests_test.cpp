@@ -12,6 +12,13 @@ TEST(SportsInterests, UnreadableTextIsEmpty)
         EXPECT_TRUE(SportsInterests::decode(QString::fromUtf8(text)).isEmpty()) << text;
 }
 
+TEST(SportsInterests, TimesBeyondAnIntegerAreDropped)
+{
+    const auto interests = SportsInterests::decode(QStringLiteral(R"({"w":{"a":1e300,"b":5},"r":{"c":-1e19}})"));
+    EXPECT_EQ(interests.watches(), (QList<std::pair<QString, qint64>>{{"b", 5}}));
+    EXPECT_TRUE(interests.resets().isEmpty());
+}
+
 TEST(SportsInterests, MergeKeepsNewestWatchesWithinTheWindowAndTheCap)
 {
     constexpr qint64 day = 24LL * 3600 * 1000;

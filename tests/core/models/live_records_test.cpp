@@ -210,6 +210,11 @@ TEST(XtreamAccountInfo, ConnectionCountsAndAccountBlock)
     EXPECT_EQ(info.activeConnections, 1);
     info = XtreamAccountInfo::fromAuthenticatePayload(obj(R"({"user_info":"broken","max_connections":3})"));
     EXPECT_EQ(info.maxConnections, std::nullopt);
+    info = XtreamAccountInfo::fromAuthenticatePayload(
+        obj(R"({"user_info":{"max_connections":1e300,"active_cons":-1e300,"exp_date":1e300}})"));
+    EXPECT_EQ(info.maxConnections, std::nullopt);
+    EXPECT_EQ(info.activeConnections, std::nullopt);
+    EXPECT_EQ(info.expiration, std::nullopt);
 }
 
 TEST(XtreamAccountInfo, DaysUntilExpirationCountsLocalMidnights)

@@ -35,6 +35,19 @@ TEST(TmdbMovie, WrongNumberKindsFailTheConversion)
     EXPECT_TRUE(TmdbShow::fromJson(obj(R"({"id":1,"genre_ids":[18.9]})")));
 }
 
+TEST(TmdbMovie, NumbersBeyondAnIntegerReadAsDefault)
+{
+    const auto huge = TmdbMovie::fromJson(obj(R"({"id":1e20})"));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->id, 0);
+    const auto votes = TmdbMovie::fromJson(obj(R"({"id":1,"vote_count":-1e19})"));
+    ASSERT_TRUE(votes);
+    EXPECT_EQ(votes->voteCount, 0);
+    const auto genres = TmdbShow::fromJson(obj(R"({"id":1,"genre_ids":[9.3e18,18]})"));
+    ASSERT_TRUE(genres);
+    EXPECT_EQ(genres->genreIds, QList<qint64>{18});
+}
+
 TEST(TmdbMovie, EmptyPosterPathStillGivesAddress)
 {
     TmdbMovie m;

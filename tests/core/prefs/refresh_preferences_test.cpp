@@ -61,6 +61,8 @@ TEST(StartupLiveChannelJson, DecodesOnlyWellFormedChoices)
     EXPECT_FALSE(fixed->scope);
     EXPECT_EQ(parse(R"({"mode":"last"})"), StartupLiveChannel::lastWatched());
     EXPECT_FALSE(parse(R"({"mode":"other"})"));
+    EXPECT_FALSE(parse(R"({"mode":"channel","streamId":1e20,"name":"News"})"));
+    EXPECT_FALSE(parse(R"({"mode":"channel","streamId":4.5,"name":"News"})"));
     EXPECT_FALSE(StartupLiveChannel::fromJson(QJsonValue(3)));
     const StartupLiveChannel chosen{7, QStringLiteral("Sport \"1\""), QStringLiteral("folder:f1")};
     EXPECT_EQ(chosen.toJsonText(), QStringLiteral(R"({"mode":"channel","streamId":7,"name":"Sport \"1\"","scope":"folder:f1"})"));

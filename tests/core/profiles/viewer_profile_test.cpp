@@ -31,6 +31,10 @@ TEST(ViewerProfile, LenientDecodingFillsDefaults)
     EXPECT_TRUE(ViewerProfile::listFromJsonString(QStringLiteral("{not json")).isEmpty());
     EXPECT_TRUE(ViewerProfile::listFromJsonString(QStringLiteral(R"({"id": "x"})")).isEmpty());
     EXPECT_TRUE(ViewerProfile::listFromJsonString(std::nullopt).isEmpty());
+
+    const auto huge = ViewerProfile::listFromJsonString(QStringLiteral(R"([{"id": "%1", "accentColor": 1e300}])").arg(kId1));
+    ASSERT_EQ(huge.size(), 1);
+    EXPECT_EQ(huge[0].accentColor, 0xFFE57373);
 }
 
 TEST(ViewerProfile, FieldsAreNormalised)

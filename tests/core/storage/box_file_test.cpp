@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 using namespace tavoro;
@@ -116,6 +117,15 @@ TEST_F(BoxFileTest, LargeWholeNumberReadsBackAsNearestDouble)
     const qint64 twoTo53 = qint64(1) << 53;
     open()->put("n", BoxValue(twoTo53 + 1));
     EXPECT_EQ(open()->get("n")->toInt(), twoTo53);
+}
+
+TEST(BoxValue, WholeNumberBeyondAnIntegerIsNone)
+{
+    EXPECT_EQ(BoxValue(1e300).toWholeNumber(), std::nullopt);
+    EXPECT_EQ(BoxValue(-9.3e18).toWholeNumber(), std::nullopt);
+    EXPECT_EQ(BoxValue(std::numeric_limits<double>::quiet_NaN()).toWholeNumber(), std::nullopt);
+    EXPECT_EQ(BoxValue(-7.9).toWholeNumber(), -7);
+    EXPECT_EQ(BoxValue(QStringLiteral(" 12 ")).toWholeNumber(), 12);
 }
 
 TEST_F(BoxFileTest, TextKeyOf255BytesRoundTripsAndLongerIsRefused)

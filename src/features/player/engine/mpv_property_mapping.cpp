@@ -1,5 +1,7 @@
 #include "mpv_property_mapping.h"
 
+#include "core/models/whole_number.h"
+
 #include <mpv/client.h>
 
 #include <QRegularExpression>
@@ -169,14 +171,15 @@ PlaybackVideoParams mpvVideoParamsFrom(const QVariantMap &videoParams)
     const auto h = mpvOptionalNumber(videoParams, "h");
     const auto dw = mpvOptionalNumber(videoParams, "dw");
     const auto dh = mpvOptionalNumber(videoParams, "dh");
-    const int rotate = int(mpvOptionalNumber(videoParams, "rotate").value_or(0));
+    const int rotate = truncatedWholeNumber<int>(mpvOptionalNumber(videoParams, "rotate").value_or(0)).value_or(0);
     std::optional<double> displayedW = dw, displayedH = dh;
     if (rotate != 0 && rotate != 180)
         std::swap(displayedW, displayedH);
+    // sizes come from the stream: one that fits no int reads as unknown
     if (const auto width = displayedW ? displayedW : w)
-        params.width = int(*width);
+        params.width = truncatedWholeNumber<int>(*width);
     if (const auto height = displayedH ? displayedH : h)
-        params.height = int(*height);
+        params.height = truncatedWholeNumber<int>(*height);
     if (const auto aspect = mpvOptionalNumber(videoParams, "aspect"))
         params.aspect = *aspect;
     else if (dw && dh && *dh != 0)
