@@ -4,6 +4,7 @@
 // titles name the same film; parses episode titles; letter folding for key builders.
 
 #include "letter_folding.h"
+#include "same_film_rule.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,11 +32,6 @@ struct IptvEpisodeTitleParts {
 
 NormalizedTitle normalizeVodTitle(QStringView rawTitle);
 QString normalizeForComparison(QStringView text);
-bool titlesRepresentSameFilm(QStringView keyA, QStringView keyB, const std::optional<QString> &yearA,
-                             const std::optional<QString> &yearB);
-bool titleYearsCompatible(const std::optional<QString> &a, const std::optional<QString> &b);
-std::optional<QString> titleYear4(const std::optional<QString> &text);
-std::optional<int> year4Value(const std::optional<QString> &text);
 QString titleForTmdbSearch(QStringView rawTitle);
 IptvEpisodeTitleParts parseIptvEpisodeTitleParts(QStringView episodeTitle, QStringView showName);
 

@@ -1,0 +1,132 @@
+#pragma once
+
+// Small text tests and rewrites shared by the provider-title cleaning steps.
+
+#include "es_regex.h"
+#include "text_utils.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
+
+namespace tavoro::vodtitle {
+
+using textutil::collapseWhitespace;
+using textutil::trimmed;
+
+inline bool isVodSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == '.' || u == '_' || u == '-' || u == '|' || u == '/';
+}
+
+// Separators become blanks, white space collapses, and nothing is left.
+inline bool isBlankAfterCleanup(QStringView s)
+{
+    for (const QChar c : s)
+        if (!isVodSeparator(c) && !isEsWhiteSpace(c.unicode()))
+            return false;
+    return true;
+}
+
+inline QString replaceVodSeparatorsAndCollapse(QStringView s)
+{
+    QString out;
+    out.reserve(s.size());
+    bool pendingBlank = false;
+    for (const QChar c : s) {
+        if (isVodSeparator(c) || isEsWhiteSpace(c.unicode())) {
+            pendingBlank = true;
+            continue;
+        }
+        if (pendingBlank && !out.isEmpty())
+            out += u' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+inline int vodWordCount(QStringView s)
+{
+    int count = 0;
+    qsizetype run = 0;
+    for (const QChar c : s) {
+        if (isEsWhiteSpace(c.unicode())) {
+            if (run >= 2)
+                ++count;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    if (run >= 2)
+        ++count;
+    return count;
+}
+
+inline void addVodTag(QStringList &tags, const QString &tag)
+{
+    if (!tags.contains(tag))
+        tags.append(tag);
+}
+
+inline bool isAllAsciiCase(QStringView word, bool upper)
+{
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (upper ? (u < 'A' || u > 'Z') : (u < 'a' || u > 'z'))
+            return false;
+    }
+    return true;
+}
+
+struct VodMatchSpan {
+    qsizetype start;
+    qsizetype end;
+};
+
+// Every match replaced by one blank, in one pass over positions found earlier.
+using VodMatchSpans = QVarLengthArray<VodMatchSpan, 8>;
+
+inline QString replaceVodSpansWithBlank(const QString &text, const VodMatchSpans &spans)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (const VodMatchSpan &span : spans) {
+        out += QStringView(text).mid(copied, span.start - copied);
+        out += u' ';
+        copied = span.end;
+    }
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+inline bool vodContainsYearDigit(QStringView s)
+{
+    for (const QChar c : s)
+        if (c == u'1' || c == u'2')
+            return true;
+    return false;
+}
+
+inline char16_t vodUnicodeBarReplacement(char16_t c)
+{
+    switch (c) {
+    case u'▎': case u'▍': case u'▌': case u'▏': case u'│': case u'┃': case u'║':
+        return u'|';
+    default:
+        return c;
+    }
+}
+
+inline bool containsFlagCandidate(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() == 0xD83C)
+            return true;
+    return false;
+}
+}  // namespace tavoro::vodtitle
