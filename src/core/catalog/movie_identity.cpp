@@ -367,12 +367,9 @@ QStringList movieContentTokens(const QStringList &matchKeys)
 
 bool movieContentTokensCompatible(const QStringList &a, const QStringList &b)
 {
-    if (a.size() < 3 || b.size() < 3)
+    if (a.size() < kMinContentTokens || b.size() < kMinContentTokens)
         return false;
-    const qsizetype shared = sortedIntersectionSize(a, b);
-    if (shared < 3)
-        return false;
-    return double(shared) / double(std::min(a.size(), b.size())) >= 0.74;
+    return movieContentShareFits(sortedIntersectionSize(a, b), a.size(), b.size());
 }
 
 bool isMovieAliasParenthetical(QStringView text)

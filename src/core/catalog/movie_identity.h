@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 namespace tavoro {
@@ -73,6 +74,19 @@ QStringList movieSignificantTokensForKey(QStringView key);
 QStringList movieBucketKeys(const QStringList &matchKeys);
 QStringList movieContentTokens(const QStringList &matchKeys);
 bool movieContentTokensCompatible(const QStringList &a, const QStringList &b);
+// Content words decide only when each side has this many and shares this many; films then need
+// the shared words to be a share of the smaller set, shows a share of the union.
+inline constexpr qsizetype kMinContentTokens = 3;
+inline constexpr double kMovieContentShare = 0.74;
+inline constexpr double kSeriesContentShare = 0.82;
+inline bool movieContentShareFits(qsizetype shared, qsizetype a, qsizetype b)
+{
+    return shared >= kMinContentTokens && double(shared) / double(std::min(a, b)) >= kMovieContentShare;
+}
+inline bool seriesContentShareFits(qsizetype shared, qsizetype a, qsizetype b)
+{
+    return shared >= kMinContentTokens && double(shared) / double(a + b - shared) >= kSeriesContentShare;
+}
 // Sorts and drops repeats.
 void makeSortedSet(QStringList &list);
 qsizetype sortedIntersectionSize(const QStringList &a, const QStringList &b);

@@ -98,12 +98,9 @@ QStringList seriesContentTokens(const QStringList &matchKeys)
 
 bool seriesContentTokensCompatible(const QStringList &a, const QStringList &b)
 {
-    if (a.size() < 3 || b.size() < 3)
+    if (a.size() < movieid::kMinContentTokens || b.size() < movieid::kMinContentTokens)
         return false;
-    const qsizetype shared = movieid::sortedIntersectionSize(a, b);
-    if (shared < 3)
-        return false;
-    return double(shared) / double(a.size() + b.size() - shared) >= 0.82;
+    return movieid::seriesContentShareFits(movieid::sortedIntersectionSize(a, b), a.size(), b.size());
 }
 
 bool seriesFuzzyShortTokensVetoed(QStringView keyA, QStringView keyB)

@@ -22,16 +22,15 @@ bool TitleFallbackScan::_contained(QStringView a, QStringView b)
 {
     const QStringView shorter = a.size() <= b.size() ? a : b;
     const QStringView longer = a.size() <= b.size() ? b : a;
-    if (shorter.size() < kMinContainedLength)
-        return false;
-    if (double(shorter.size()) / double(longer.size()) < 0.9)
-        return false;
-    return longer.contains(shorter);
+    return samefilm::containmentLengthsFit(shorter.size(), longer.size()) && longer.contains(shorter);
 }
 
 bool TitleFallbackScan::_isCandidate(QStringView query, qsizetype queryWords, QStringView key, qsizetype keyWords,
                                      qsizetype sharedWords)
 {
+    // A word share of 0.82 of the union needs more than 0.81 of each side's words; lengths within
+    // nine tenths of each other are bounded in whole numbers.
+    static_assert(samefilm::kMinSharedWordShare >= 0.81 && samefilm::kMinContainedShare == 0.9);
     const qsizetype n = query.size();
     if (queryWords == 0 && n < kMinContainedLength && key == query)
         return true;

@@ -334,7 +334,7 @@ const TitleIdentityTable::KeyFacts &TitleIdentityTable::wordFacts(quint32 key)
         return m_facts[size_t(at)];
     Scratch words;
     for (const QStringView w : m_pool.view(key).tokenize(u' ', Qt::SkipEmptyParts)) {
-        if (w.size() >= 2)
+        if (w.size() >= samefilm::kMinWordLength)
             words.append(m_pool.internLasting(w));
     }
     const Ids stored = storeSortedSet(words);
@@ -457,14 +457,14 @@ bool TitleIdentityTable::sameFilm(quint32 ka, quint32 kb, int yearA, int yearB)
     if (!ka || !kb)
         return false;
     if (ka == kb)
-        return !yearA || !yearB || std::abs(yearA - yearB) <= 1;
+        return !yearA || !yearB || samefilm::yearsClose(yearA, yearB);
     if (yearA && yearB && yearA != yearB)
         return false;
     const QStringView a = m_pool.view(ka);
     const QStringView b = m_pool.view(kb);
     const QStringView shorter = a.size() <= b.size() ? a : b;
     const QStringView longer = a.size() <= b.size() ? b : a;
-    if (shorter.size() >= 14 && double(shorter.size()) / double(longer.size()) >= 0.9 && longer.contains(shorter))
+    if (samefilm::containmentLengthsFit(shorter.size(), longer.size()) && longer.contains(shorter))
         return true;
     const Ids wa = wordFacts(ka).words;
     const Ids wb = wordFacts(kb).words;
@@ -472,7 +472,7 @@ bool TitleIdentityTable::sameFilm(quint32 ka, quint32 kb, int yearA, int yearB)
         return false;
     const qsizetype common = sharedCount(wa, wb);
     const qsizetype unionSize = qsizetype(wa.count) + qsizetype(wb.count) - common;
-    return double(common) / double(unionSize) >= 0.82;
+    return samefilm::enoughSharedWords(common, unionSize);
 }
 
 bool TitleIdentityTable::moviesCompatible(const Entry &a, const Entry &b)
@@ -493,12 +493,9 @@ bool TitleIdentityTable::moviesCompatible(const Entry &a, const Entry &b)
     }
     const Ids ca = a.contentTokens;
     const Ids cb = b.contentTokens;
-    if (ca.count < 3 || cb.count < 3)
+    if (ca.count < movieid::kMinContentTokens || cb.count < movieid::kMinContentTokens)
         return false;
-    const qsizetype shared = sharedCount(ca, cb);
-    if (shared < 3)
-        return false;
-    return double(shared) / double(std::min(ca.count, cb.count)) >= 0.74;
+    return movieid::movieContentShareFits(sharedCount(ca, cb), ca.count, cb.count);
 }
 
 bool TitleIdentityTable::seriesCompatible(const Entry &a, const Entry &b)
@@ -520,12 +517,9 @@ bool TitleIdentityTable::seriesCompatible(const Entry &a, const Entry &b)
     }
     const Ids ca = a.contentTokens;
     const Ids cb = b.contentTokens;
-    if (ca.count < 3 || cb.count < 3)
+    if (ca.count < movieid::kMinContentTokens || cb.count < movieid::kMinContentTokens)
         return false;
-    const qsizetype shared = sharedCount(ca, cb);
-    if (shared < 3)
-        return false;
-    return double(shared) / double(qsizetype(ca.count) + qsizetype(cb.count) - shared) >= 0.82;
+    return movieid::seriesContentShareFits(sharedCount(ca, cb), ca.count, cb.count);
 }
 
 bool TitleIdentityTable::compatible(qsizetype a, qsizetype b)

@@ -3,6 +3,8 @@
 // Words, exact keys and containment anchors of a list of comparison keys, so that title lookups
 // reach the few keys that can match a query without comparing it with every key.
 
+#include "same_film_rule.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -53,7 +55,7 @@ public:
     template<typename F>
     void forEachContainmentCandidate(QStringView text, F &&f) const;
 
-    static constexpr int kMinContainedLength = 14;
+    static constexpr int kMinContainedLength = samefilm::kMinContainedLength;
 
     // Distinct words (2+ characters) of a text split at single spaces, in first-seen order.
     static void distinctWords(QStringView text, std::vector<QStringView> &out);
@@ -97,7 +99,7 @@ private:
         const qsizetype n = text.size();
         for (qsizetype i = 0; i <= n; ++i) {
             if (i == n || text[i] == u' ') {
-                if (i - start >= 2)
+                if (i - start >= samefilm::kMinWordLength)
                     f(text.sliced(start, i - start), h);
                 start = i + 1;
                 h = 0;
@@ -137,6 +139,7 @@ void TitleKeyTable::forEachContainmentCandidate(QStringView text, F &&f) const
 {
     // A key of length L within 0.9 of the text, either contained in it or containing it, has its
     // middle (L minus L/10 at each end) inside the text: look that middle up at every offset.
+    static_assert(samefilm::kMinContainedShare == 0.9, "the length bounds below are written in tenths");
     const int n = int(text.size());
     if (n < kMinContainedLength)
         return;

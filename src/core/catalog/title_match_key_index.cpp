@@ -80,7 +80,7 @@ constexpr int kTitleMatchNoRank = std::numeric_limits<int>::max();
 
 bool titleMatchYearsCompatible(int a, int b)
 {
-    return a == 0 || b == 0 || std::abs(a - b) <= 1;
+    return a == 0 || b == 0 || samefilm::yearsClose(a, b);
 }
 
 int titleMatchCloseness(int a, int b)
@@ -220,13 +220,14 @@ bool TitleMatchIndexCore::representsSameFilm(const Query &query, int pos) const
         return false;
     if (TitleFallbackScan::_contained(query.key, key))
         return confirm();
-    // word sets: shared / union must reach 0.82
+    // word sets: shared / union must reach the share; the smaller set over the larger bounds it
+    constexpr double kShare = samefilm::kMinSharedWordShare - 1e-9;
     const qsizetype qw = query.wordCount;
     const qsizetype ew = m_table->wordCount(pos);
-    if (qw == 0 || ew == 0 || double(std::min(qw, ew)) / double(std::max(qw, ew)) < 0.82 - 1e-9)
+    if (qw == 0 || ew == 0 || double(std::min(qw, ew)) / double(std::max(qw, ew)) < kShare)
         return false;
     const qsizetype shared = sharedWords(query, pos);
-    if (double(shared) / double(qw + ew - shared) < 0.82 - 1e-9)
+    if (double(shared) / double(qw + ew - shared) < kShare)
         return false;
     return confirm();
 }
@@ -297,6 +298,7 @@ std::optional<int> TitleMatchIndexCore::findAmongPossibleMatches(const Query &qu
     if (query.wordCount > 0) {
         // shared / union ≥ 0.82 needs at least 0.82 of the query's words, so a match holds
         // one of the rarest few; words found in no key are the rarest of all
+        static_assert(samefilm::kMinSharedWordShare >= 0.81, "the word bound below is written in hundredths");
         const qsizetype needed = (81 * query.wordCount + 99) / 100;
         const qsizetype unknown = query.wordCount - qsizetype(query.wordIds.size());
         const qsizetype seeds = query.wordCount - needed + 1 - unknown;

@@ -4,8 +4,6 @@
 
 #include <QSet>
 
-#include <cstdlib>
-
 namespace tavoro {
 
 std::optional<int> year4Value(const std::optional<QString> &text)
@@ -32,7 +30,7 @@ bool titleYearsCompatible(const std::optional<QString> &a, const std::optional<Q
     const auto yb = year4Value(b);
     if (!ya || !yb)
         return true;
-    return std::abs(*ya - *yb) <= 1;
+    return samefilm::yearsClose(*ya, *yb);
 }
 
 bool titlesRepresentSameFilm(QStringView keyA, QStringView keyB, const std::optional<QString> &yearA,
@@ -49,13 +47,12 @@ bool titlesRepresentSameFilm(QStringView keyA, QStringView keyB, const std::opti
         return false;
     const QStringView shorter = keyA.size() <= keyB.size() ? keyA : keyB;
     const QStringView longer = keyA.size() <= keyB.size() ? keyB : keyA;
-    if (shorter.size() >= 14 && longer.contains(shorter)
-        && double(shorter.size()) / double(longer.size()) >= 0.9)
+    if (samefilm::containmentLengthsFit(shorter.size(), longer.size()) && longer.contains(shorter))
         return true;
     const auto wordSet = [](QStringView key) {
         QSet<QStringView> words;
         for (const QStringView w : key.split(u' '))
-            if (w.size() >= 2)
+            if (w.size() >= samefilm::kMinWordLength)
                 words.insert(w);
         return words;
     };
@@ -68,7 +65,7 @@ bool titlesRepresentSameFilm(QStringView keyA, QStringView keyB, const std::opti
         if (b.contains(w))
             ++common;
     const qsizetype unionSize = a.size() + b.size() - common;
-    return double(common) / double(unionSize) >= 0.82;
+    return samefilm::enoughSharedWords(common, unionSize);
 }
 
 }  // namespace tavoro
