@@ -58,6 +58,19 @@ void m3uReadAttributes(std::basic_string_view<Unit> text, M3uEntrySlices<Unit> &
     }
 }
 
+// Whether the text starts, after blanks, with a key="value" attribute.
+template <typename Unit>
+bool m3uAttributeFollows(std::basic_string_view<Unit> text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == Unit(' ') || text[i] == Unit('\t')))
+        ++i;
+    const std::size_t keyStart = i;
+    while (i < text.size() && m3uIsWordOrDash(text[i]))
+        ++i;
+    return i > keyStart && i + 1 < text.size() && text[i] == Unit('=') && text[i + 1] == Unit('"');
+}
+
 // A line too short to hold "#EXTINF:" announces nothing.
 template <typename Unit>
 std::optional<M3uEntrySlices<Unit>> m3uParseExtInf(std::basic_string_view<Unit> line)
@@ -68,22 +81,34 @@ std::optional<M3uEntrySlices<Unit>> m3uParseExtInf(std::basic_string_view<Unit> 
         return std::nullopt;
     // The directive and the one character after it (normally its colon).
     const auto rest = line.substr(kDirective + std::size_t(U::charLength(line.substr(kDirective))));
-    // The title follows the last comma outside double quotes; quoted stretches are jumped over.
+    // The title follows the first comma outside double quotes that ends the attributes, so a
+    // title keeps its own commas. A comma followed by another attribute does not end them; when
+    // no comma ends them, the last comma outside quotes splits the line.
     constexpr auto npos = std::basic_string_view<Unit>::npos;
     std::size_t split = npos;
+    std::size_t lastComma = npos;
     bool quoted = false;
     for (std::size_t pos = 0;;) {
         const std::size_t quote = rest.find(Unit('"'), pos);
         if (!quoted) {
-            const std::size_t stretchEnd = quote == npos ? rest.size() : quote;
-            if (const std::size_t comma = rest.substr(pos, stretchEnd - pos).rfind(Unit(',')); comma != npos)
-                split = pos + comma;
+            const auto stretch = rest.substr(pos, (quote == npos ? rest.size() : quote) - pos);
+            for (std::size_t comma = stretch.find(Unit(',')); comma != npos; comma = stretch.find(Unit(','), comma + 1)) {
+                lastComma = pos + comma;
+                if (!m3uAttributeFollows(rest.substr(lastComma + 1))) {
+                    split = lastComma;
+                    break;
+                }
+            }
+            if (split != npos)
+                break;
         }
         if (quote == npos)
             break;
         quoted = !quoted;
         pos = quote + 1;
     }
+    if (split == npos)
+        split = lastComma;
     const bool hasTitle = split != npos;
     const auto attrPart = hasTitle ? rest.substr(0, split) : rest;
     const auto title = hasTitle ? m3uTrimmed(rest.substr(split + 1)) : std::basic_string_view<Unit>();

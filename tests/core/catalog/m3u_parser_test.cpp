@@ -71,7 +71,7 @@ struct ExtInfCase {
 TEST(M3uParser, ExtInfNamesAndAttributes)
 {
     const std::vector<ExtInfCase> cases = {
-        {"#EXTINF:-1,Law, Order", "Order", {}, {}},
+        {"#EXTINF:-1,Law, Order", "Law, Order", {}, {}},
         {"#EXTINF:-1 tvg-name=\"A, B\" tvg-logo=\"http://i/x,y.png\",Title", "Title", u"http://i/x,y.png"_qs, {}},
         {"#EXTINF:-1 tvg-name=\"Fallback\",   ", "Fallback", {}, {}},
         {"#EXTINF:-1 tvg-id=\"x\"", "", {}, u"x"_qs},
@@ -86,6 +86,57 @@ TEST(M3uParser, ExtInfNamesAndAttributes)
         EXPECT_EQ(c.live.front().name, QString::fromUtf8(tc.name)) << tc.line;
         EXPECT_EQ(c.live.front().streamIcon, tc.logo) << tc.line;
         EXPECT_EQ(c.live.front().epgChannelId, tc.guide) << tc.line;
+    }
+}
+
+struct CommaTitleCase {
+    const char *line;
+    const char *url;
+    const char *name;  // of the live channel or film, or the show of an episode
+    const char *group;
+};
+
+// Provider titles hold commas of their own: only the comma that ends the attributes splits.
+TEST(M3uParser, TitlesKeepTheirCommas)
+{
+    const std::vector<CommaTitleCase> cases = {
+        {"#EXTINF:-1 group-title=\"VOD\",Three Billboards Outside Ebbing, Missouri (2017)",
+         "http://h.example/movie/u/p/1.mkv", "Three Billboards Outside Ebbing, Missouri (2017)", "VOD"},
+        {"#EXTINF:-1 tvg-name=\"O Brother\" group-title=\"Films, Comedy\",O Brother, Where Art Thou? (2000)",
+         "http://h.example/movie/u/p/2.mkv", "O Brother, Where Art Thou? (2000)", "Films, Comedy"},
+        {"#EXTINF:-1 group-title=\"Shows\",Love, Death & Robots S01 E01", "http://h.example/series/u/p/3.mkv",
+         "Love, Death & Robots", "Shows"},
+        {"#EXTINF:-1 tvg-id=\"a.b\" tvg-logo=\"http://i/x,y.png\",News, Weather & Sport", "http://h.example/live/4.ts",
+         "News, Weather & Sport", ""},
+        // attributes after a comma still belong to the attribute part
+        {"#EXTINF:-1,tvg-id=\"a.b\" group-title=\"News\",Law, Order", "http://h.example/live/5.ts", "Law, Order", "News"},
+        {"#EXTINF:-1 group-title=\"News\" , Law, Order ", "http://h.example/live/6.ts", "Law, Order", "News"},
+        // an empty title still takes tvg-name, commas and all
+        {"#EXTINF:-1 tvg-name=\"Law, Order\" group-title=\"News\",", "http://h.example/live/7.ts", "Law, Order", "News"},
+        {"#EXTINF:-1 tvg-name=\"A, B\" group-title=\"G\",\"Quoted\", she said", "http://h.example/live/8.ts",
+         "\"Quoted\", she said", "G"},
+        // an unclosed quote in the attributes: no comma outside quotes, so no title, as before
+        {"#EXTINF:-1 tvg-name=\"Broken group-title=\"News\",Law, Order", "http://h.example/live/9.ts",
+         "Broken group-title=", ""},
+    };
+    for (const CommaTitleCase &tc : cases) {
+        const QString text = playlist({tc.line, tc.url});
+        const auto c = parseM3uPlaylist(text);
+        EXPECT_EQ(parseM3uPlaylistUtf8(text.toUtf8()), c) << tc.line;
+        QString name;
+        QString categoryName;
+        if (!c.live.isEmpty()) {
+            name = c.live.front().name;
+            categoryName = c.liveCategories.front().categoryName;
+        } else if (!c.movies.isEmpty()) {
+            name = c.movies.front().name;
+            categoryName = c.movieCategories.front().categoryName;
+        } else if (!c.series.isEmpty()) {
+            name = c.series.front().series.name;
+            categoryName = c.seriesCategories.front().categoryName;
+        }
+        EXPECT_EQ(name, QString::fromUtf8(tc.name)) << tc.line;
+        EXPECT_EQ(categoryName, *tc.group ? QString::fromUtf8(tc.group) : u"Autres"_qs) << tc.line;
     }
 }
 
@@ -301,7 +352,7 @@ TEST(M3uParser, RealWorldPlaylist)
     EXPECT_EQ(c.live[2].categoryId, u"live:autres"_qs);
 
     ASSERT_EQ(c.movies.size(), 2);
-    EXPECT_EQ(c.movies[0].name, u"Le Retour (2019)");
+    EXPECT_EQ(c.movies[0].name, u"Le Film, Le Retour (2019)");
     EXPECT_EQ(c.movies[0].categoryId, u"vod:vod-action"_qs);
     EXPECT_EQ(c.movies[0].containerExtension, u"mkv"_qs);
     EXPECT_EQ(c.movies[1].name, u"Movie 1920x1080");
