@@ -38,7 +38,8 @@ constexpr int kPipelineLinesPerBlock = 256;
 constexpr qsizetype kPipelineBlockReserve = 256 * 1024;
 // Below this many groups a second thread costs more than it saves.
 constexpr qsizetype kPipelineParallelMinimum = 2048;
-const QString kPipelineSignatureVersion = QStringLiteral("catalog-build-1");
+// Raised when stored lines would read differently: "2" folds accented Latin letters in title keys.
+const QString kPipelineSignatureVersion = QStringLiteral("catalog-build-2");
 
 // A derived file's draft beside its target. Lines are built in one reused buffer that is
 // handed to the file after every 256 lines.

@@ -4,8 +4,99 @@
 #include "vod_title_patterns.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 
 namespace tavoro {
+
+namespace {
+
+// The accented letters that comparison keys keep as they are.
+constexpr std::u16string_view kComparisonKeptLetters = u"àâäéèêëïîôùûüÿçœæ";
+
+bool isComparisonKeptLetter(char16_t c)
+{
+    return kComparisonKeptLetters.find(c) != std::u16string_view::npos;
+}
+
+// Base letter of an accented Latin letter outside the kept ones, by canonical decomposition with
+// the marks removed; letters drawn with a stroke or without their dot have none and are listed.
+// Covers the Latin blocks up to U+024F and U+1E00-U+1EFF; 0 where nothing folds.
+class ComparisonLatinFolds {
+public:
+    ComparisonLatinFolds()
+    {
+        const auto fill = [this](char16_t from, char16_t to, char16_t *table) {
+            for (char16_t c = from; c <= to; ++c) {
+                const QChar ch(c);
+                if (ch.script() != QChar::Script_Latin || !ch.isLetter() || isComparisonKeptLetter(ch.toLower().unicode()))
+                    continue;
+                QString base;
+                for (const QChar d : QString(ch).normalized(QString::NormalizationForm_D)) {
+                    if (!d.isMark())
+                        base += d.toLower();
+                }
+                if (base.size() == 1 && base[0] >= u'a' && base[0] <= u'z' && base[0] != ch)
+                    table[c - from] = base[0].unicode();
+            }
+        };
+        fill(0x80, 0x24F, m_low.data());
+        fill(0x1E00, 0x1EFF, m_extended.data());
+        for (const auto &[letter, base] : {std::pair{u'ł', u'l'}, std::pair{u'ø', u'o'}, std::pair{u'đ', u'd'},
+                                           std::pair{u'ħ', u'h'}, std::pair{u'ı', u'i'}, std::pair{u'ŧ', u't'}})
+            m_low[letter - 0x80] = base;
+    }
+
+    char16_t baseOf(char16_t c) const
+    {
+        if (c >= 0x80 && c <= 0x24F)
+            return m_low[c - 0x80];
+        if (c >= 0x1E00 && c <= 0x1EFF)
+            return m_extended[c - 0x1E00];
+        return 0;
+    }
+
+    static const ComparisonLatinFolds &get()
+    {
+        static const ComparisonLatinFolds folds;
+        return folds;
+    }
+
+private:
+    std::array<char16_t, 0x24F - 0x80 + 1> m_low{};
+    std::array<char16_t, 0x100> m_extended{};
+};
+
+// Lower-cased text with its accented Latin letters folded and its combining marks composed onto
+// their letters or, where nothing composes, removed; other scripts are left to the key rule.
+QString foldComparisonLetters(QString lower)
+{
+    const bool anyMark = std::any_of(lower.cbegin(), lower.cend(), [](QChar c) { return c.unicode() >= 0x300 && c.isMark(); });
+    if (anyMark)
+        lower = lower.normalized(QString::NormalizationForm_C);
+    const ComparisonLatinFolds &folds = ComparisonLatinFolds::get();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        const QChar c = std::as_const(lower)[i];
+        if (c.unicode() < 0x80) {
+            lower[kept++] = c;
+            continue;
+        }
+        if (const char16_t base = folds.baseOf(c.unicode())) {
+            lower[kept++] = QChar(base);
+            continue;
+        }
+        // a mark left on a Latin letter after composing adds nothing to the key
+        if (anyMark && c.isMark() && kept > 0 && std::as_const(lower)[kept - 1].script() == QChar::Script_Latin)
+            continue;
+        lower[kept++] = c;
+    }
+    lower.truncate(kept);
+    return lower;
+}
+
+}  // namespace
 
 QString normalizeForComparison(QStringView text)
 {
@@ -29,7 +120,7 @@ QString normalizeForComparison(QStringView text)
         }
         return out;
     }
-    const QString lower = text.toString().toLower();
+    const QString lower = foldComparisonLetters(text.toString().toLower());
     bool ascii = true;
     for (const QChar c : lower) {
         if (c.unicode() >= 0x80) {
@@ -45,13 +136,12 @@ QString normalizeForComparison(QStringView text)
         return textutil::collapseWhitespace(p.comparisonNonWordAnyScript.replaceAll(s, u" "));
     }
     // Latin branch: only a-z, 0-9 and twelve accented letters survive.
-    static const QString kKept = QStringLiteral("àâäéèêëïîôùûüÿçœæ");
     QString out;
     out.reserve(lower.size());
     bool pendingBlank = false;
     for (const QChar c : lower) {
         const char16_t u = c.unicode();
-        const bool keep = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || (u >= 0x80 && kKept.contains(c));
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || (u >= 0x80 && isComparisonKeptLetter(u));
         if (!keep) {
             pendingBlank = true;
             continue;

@@ -78,6 +78,35 @@ TEST(LiveChannelGrouping, ChannelKeysFollowGuideTitleAndScope)
         EXPECT_EQ(keys.value(it.key()), it.value()) << "stream " << it.key();
 }
 
+struct AccentKeyCase {
+    const char *a;
+    const char *b;
+    bool sameChannel;
+    const char *keyOfA;  // without a guide id
+};
+
+// Accented Latin letters fold to their base letter instead of splitting the name, so "ČT24" is
+// neither "T24" nor a channel of its own next to "CT24".
+TEST(LiveChannelGrouping, AccentedLatinLettersFoldInChannelKeys)
+{
+    const std::vector<AccentKeyCase> cases = {
+        {"ČT24", "T24", false, "title:ct24"},      {"ČT1", "T1", false, "title:ct1"},
+        {"ČT24", "CT24", true, "title:ct24"},      {"Šport", "Sport", true, "title:sport"},
+        {"Niño", "Nino", true, "title:nino"},      {"Göteborg", "Goteborg", true, "title:goteborg"},
+        {"Óčko", "ko", false, "title:ocko"},       {"TV Polsat Łódź", "TV Polsat Lodz", true, "title:tv polsat lodz"},
+        {"Télé Monte Carlo", "Tele Monte Carlo", false, "title:télé monte carlo"},
+    };
+    for (const AccentKeyCase &tc : cases) {
+        const QString a = QString::fromUtf8(tc.a);
+        const QString b = QString::fromUtf8(tc.b);
+        const auto byTitle = canonicalLiveChannelKeys({stream(1, a), stream(2, b)});
+        EXPECT_EQ(byTitle.value(1), QString::fromUtf8(tc.keyOfA)) << tc.a;
+        EXPECT_EQ(byTitle.value(1) == byTitle.value(2), tc.sameChannel) << tc.a << " / " << tc.b;
+        const auto byGuide = canonicalLiveChannelKeys({stream(1, a, u"guide.cz"_qs), stream(2, b, u"guide.cz"_qs)});
+        EXPECT_EQ(byGuide.value(1) == byGuide.value(2), tc.sameChannel) << tc.a << " / " << tc.b << " by guide";
+    }
+}
+
 TEST(LiveChannelGrouping, TitleWordsCompatibility)
 {
     const struct {

@@ -102,9 +102,20 @@ TEST_P(NormalizeForComparison, KeepsOnlyComparableLetters)
 
 INSTANTIATE_TEST_SUITE_P(Keys, NormalizeForComparison,
                          ::testing::Values(ComparisonCase{"Amélie!", "amélie"}, ComparisonCase{"L'Été", "l été"},
-                                           ComparisonCase{"Señor", "se or"}, ComparisonCase{"Москва", "москва"},
-                                           ComparisonCase{"Ёлки 2", "елки 2"},
-                                           ComparisonCase{"Señor Москва", "se or москва"},
+                                           ComparisonCase{"Москва", "москва"}, ComparisonCase{"Ёлки 2", "елки 2"},
+                                           // accented Latin letters beyond the twelve fold to their base letter
+                                           ComparisonCase{"Señor", "senor"}, ComparisonCase{"Señor Москва", "senor москва"},
+                                           ComparisonCase{"ČT24", "ct24"}, ComparisonCase{"Šport", "sport"},
+                                           ComparisonCase{"Óčko", "ocko"}, ComparisonCase{"Göteborg", "goteborg"},
+                                           ComparisonCase{"Łódź Kraków", "lodz krakow"}, ComparisonCase{"Færøerne", "færoerne"},
+                                           ComparisonCase{"İstanbul Kırmızı", "istanbul kirmizi"},
+                                           ComparisonCase{"Ångström Ǖ Ḗ", "angstrom u e"},
+                                           // marks compose first, so decomposed text keys like composed text
+                                           ComparisonCase{"C\u030cT24", "ct24"}, ComparisonCase{"Ame\u0301lie", "amélie"},
+                                           ComparisonCase{"q\u0301uiz", "quiz"},
+                                           // the twelve stay, other scripts keep their own letters
+                                           ComparisonCase{"Café Москва", "café москва"}, ComparisonCase{"Йога", "йога"},
+                                           ComparisonCase{"Straße", "stra e"},
                                            ComparisonCase{"  The   Matrix\u00a0Reloaded ", "the matrix reloaded"},
                                            ComparisonCase{"🎬🎬", ""}, ComparisonCase{"!!!", ""}));
 
