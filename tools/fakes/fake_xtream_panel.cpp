@@ -37,14 +37,9 @@ QString fakePanelBase64(const QString &text)
 
 } // namespace
 
-FakeXtreamPanel::FakeXtreamPanel()
+FakeXtreamPanel::FakeXtreamPanel(Family family)
 {
-    m_categories.insert(QStringLiteral("live"), sampleCategories(QStringLiteral("live")));
-    m_categories.insert(QStringLiteral("vod"), sampleCategories(QStringLiteral("vod")));
-    m_categories.insert(QStringLiteral("series"), sampleCategories(QStringLiteral("series")));
-    m_streams.insert(QStringLiteral("live"), sampleLiveStreams());
-    m_streams.insert(QStringLiteral("vod"), sampleVodStreams());
-    m_streams.insert(QStringLiteral("series"), sampleSeries());
+    setFamily(family);
     m_xmltv = QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv generator-info-name=\"Xtream Codes\">\n"
         "<channel id=\"france2.fr\"><display-name>France 2</display-name></channel>\n"
@@ -55,6 +50,23 @@ FakeXtreamPanel::FakeXtreamPanel()
 FakeXtreamPanel::~FakeXtreamPanel()
 {
     stop();
+}
+
+void FakeXtreamPanel::setFamily(Family family)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_family = family;
+    for (const char *kind : {"live", "vod", "series"})
+        m_categories.insert(QLatin1String(kind), sampleCategories(QLatin1String(kind)));
+    m_streams.insert(QStringLiteral("live"), sampleLiveStreams(family));
+    m_streams.insert(QStringLiteral("vod"), sampleVodStreams(family));
+    m_streams.insert(QStringLiteral("series"), sampleSeries(family));
+}
+
+FakeXtreamPanel::Family FakeXtreamPanel::family() const
+{
+    std::lock_guard lock(m_panelMutex);
+    return m_family;
 }
 
 void FakeXtreamPanel::setAccount(const QString &username, const QString &password)
@@ -110,6 +122,18 @@ void FakeXtreamPanel::setRawAnswer(const QString &action, const QByteArray &body
 {
     std::lock_guard lock(m_panelMutex);
     m_rawAnswers.insert(action, {body, contentType});
+}
+
+void FakeXtreamPanel::setVodInfo(qint64 vodId, const QJsonObject &info)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_vodInfo.insert(vodId, info);
+}
+
+void FakeXtreamPanel::setSeriesEpisodes(qint64 seriesId, const QMap<int, int> &episodesPerSeason)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_seriesEpisodes.insert(seriesId, episodesPerSeason);
 }
 
 void FakeXtreamPanel::setShortEpg(qint64 streamId, const QJsonArray &listings)
@@ -208,54 +232,6 @@ QStringList FakeXtreamPanel::actionsSeen() const
     return out;
 }
 
-QJsonArray FakeXtreamPanel::sampleCategories(const QString &kind)
-{
-    if (kind == QLatin1String("live"))
-        return QJsonArray{QJsonObject{{"category_id", "1"}, {"category_name", "FR | Généralistes"}, {"parent_id", 0}},
-                          QJsonObject{{"category_id", "2"}, {"category_name", "UK | News"}, {"parent_id", 0}}};
-    if (kind == QLatin1String("vod"))
-        return QJsonArray{QJsonObject{{"category_id", "10"}, {"category_name", "Films | Action"}, {"parent_id", 0}}};
-    return QJsonArray{QJsonObject{{"category_id", "20"}, {"category_name", "Séries | Drame"}, {"parent_id", 0}}};
-}
-
-QJsonArray FakeXtreamPanel::sampleLiveStreams()
-{
-    return QJsonArray{
-        QJsonObject{{"num", 1}, {"name", "FR: France 2 HD"}, {"stream_type", "live"}, {"stream_id", 101},
-                    {"stream_icon", "http://logos.example/france2.png"}, {"epg_channel_id", "france2.fr"},
-                    {"added", "1688000000"}, {"is_adult", "0"}, {"category_id", "1"}, {"category_ids", QJsonArray{1}},
-                    {"custom_sid", ""}, {"tv_archive", 1}, {"direct_source", ""}, {"tv_archive_duration", "7"}},
-        QJsonObject{{"num", 2}, {"name", "UK: BBC News"}, {"stream_type", "live"}, {"stream_id", "102"},
-                    {"stream_icon", ""}, {"epg_channel_id", QJsonValue::Null}, {"added", "1688000100"},
-                    {"is_adult", 0}, {"category_id", "2"}, {"custom_sid", QJsonValue::Null}, {"tv_archive", 0},
-                    {"direct_source", ""}, {"tv_archive_duration", 0}},
-    };
-}
-
-QJsonArray FakeXtreamPanel::sampleVodStreams()
-{
-    return QJsonArray{
-        QJsonObject{{"num", 1}, {"name", "Heat (1995)"}, {"stream_type", "movie"}, {"stream_id", 201},
-                    {"stream_icon", "http://images.example/heat.jpg"}, {"rating", "7.9"}, {"rating_5based", 3.95},
-                    {"added", "1690000000"}, {"is_adult", "0"}, {"category_id", "10"},
-                    {"container_extension", "mkv"}, {"custom_sid", ""}, {"direct_source", ""}},
-        QJsonObject{{"num", 2}, {"name", "Ronin"}, {"stream_type", "movie"}, {"stream_id", "202"},
-                    {"stream_icon", ""}, {"rating", 6.8}, {"rating_5based", "3.4"}, {"added", "1690000100"},
-                    {"category_id", "10"}, {"container_extension", "mp4"}, {"custom_sid", QJsonValue::Null},
-                    {"direct_source", ""}},
-    };
-}
-
-QJsonArray FakeXtreamPanel::sampleSeries()
-{
-    return QJsonArray{QJsonObject{{"num", 1}, {"name", "The Bureau"}, {"series_id", 301},
-                                  {"cover", "http://images.example/bureau.jpg"}, {"plot", "Spies in Paris."},
-                                  {"cast", "Mathieu Kassovitz"}, {"director", "Éric Rochant"}, {"genre", "Drama"},
-                                  {"releaseDate", "2015-04-27"}, {"last_modified", "1690000200"}, {"rating", "8"},
-                                  {"rating_5based", 4}, {"backdrop_path", QJsonArray{"http://images.example/b1.jpg"}},
-                                  {"youtube_trailer", ""}, {"episode_run_time", "52"}, {"category_id", "20"}}};
-}
-
 QJsonObject FakeXtreamPanel::epgListing(const QString &title, const QDateTime &start, const QDateTime &stop,
                                         bool hasArchive, const QString &description)
 {
@@ -299,24 +275,30 @@ bool FakeXtreamPanel::accountMatches(const FakeRequest &request) const
            request.param(QStringLiteral("password")) == m_password;
 }
 
+QDateTime FakeXtreamPanel::panelWallClock(const QDateTime &utc) const
+{
+    const QTimeZone zone(m_timezone.toUtf8());
+    if (!m_timezone.isEmpty() && zone.isValid())
+        return utc.toTimeZone(zone);
+    return utc.toUTC();
+}
+
 QJsonObject FakeXtreamPanel::authenticateAnswer() const
 {
     std::lock_guard lock(m_panelMutex);
     const QDateTime now = m_serverTime.value_or(QDateTime::currentDateTimeUtc());
-    QDateTime wall = now;
-    const QTimeZone zone(m_timezone.toUtf8());
-    if (!m_timezone.isEmpty() && zone.isValid())
-        wall = now.toTimeZone(zone);
+    const QString wall = panelWallClock(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const bool xui = m_family == Family::xui;
     QJsonObject user{{"username", m_username},
                      {"password", m_password},
-                     {"message", "Welcome to our panel"},
+                     {"message", xui ? "" : "Welcome to our panel"},
                      {"auth", 1},
                      {"status", "Active"},
-                     {"exp_date", "1798761600"},
+                     {"exp_date", xui ? QJsonValue(QJsonValue::Null) : QJsonValue("1798761600")},
                      {"is_trial", "0"},
-                     {"active_cons", "0"},
+                     {"active_cons", xui ? QJsonValue(0) : QJsonValue("0")},
                      {"created_at", "1672531200"},
-                     {"max_connections", "2"},
+                     {"max_connections", xui ? "1" : "2"},
                      {"allowed_output_formats", QJsonArray{"m3u8", "ts", "rtmp"}}};
     for (auto it = m_userInfoExtra.begin(); it != m_userInfoExtra.end(); ++it)
         user.insert(it.key(), it.value());
@@ -326,26 +308,236 @@ QJsonObject FakeXtreamPanel::authenticateAnswer() const
                        {"server_protocol", "http"},
                        {"rtmp_port", "8880"},
                        {"timestamp_now", now.toSecsSinceEpoch()},
-                       {"time_now", wall.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+                       {"time_now", wall}};
+    if (xui) {
+        server.insert(QStringLiteral("xui"), true);
+        server.insert(QStringLiteral("version"), QStringLiteral("1.5.12"));
+        server.insert(QStringLiteral("revision"), 2);
+    }
     if (!m_timezone.isEmpty())
         server.insert(QStringLiteral("timezone"), m_timezone);
     return QJsonObject{{"user_info", user}, {"server_info", server}};
 }
 
+namespace {
+
+QString fakePanelIdText(const QJsonValue &id)
+{
+    return id.isString() ? id.toString().trimmed() : QString::number(id.toInteger());
+}
+
+qint64 fakePanelId(const QJsonObject &record, const char *key)
+{
+    const QJsonValue v = record.value(QLatin1String(key));
+    return v.isString() ? v.toString().trimmed().toLongLong() : v.toInteger();
+}
+
+// What a film's details say beyond its list entry, in the classic panel's keys.
+QJsonObject fakePanelFilmFacts(qint64 vodId)
+{
+    if (vodId == 201)
+        return QJsonObject{{"plot", "A group of professional bank robbers."},
+                           {"cast", "Al Pacino, Robert De Niro"},
+                           {"director", "Michael Mann"},
+                           {"genre", "Crime / Drama"},
+                           {"releasedate", "1995-12-15"},
+                           {"duration_secs", 10200},
+                           {"duration", "02:50:00"},
+                           {"backdrop_path", QJsonArray{"http://images.example/heat-bd.jpg"}},
+                           {"tmdb_id", "949"}};
+    return QJsonObject{{"plot", ""}, {"cast", ""}, {"director", ""}, {"genre", ""}, {"releasedate", ""},
+                       {"duration_secs", 0}, {"duration", "00:00:00"}, {"backdrop_path", QJsonArray{}}};
+}
+
+QJsonObject fakePanelEpisode(qint64 id, int season, int number, bool xui)
+{
+    const QString title = QStringLiteral("Episode %1").arg(number);
+    QJsonObject info{{"duration_secs", 3120}, {"duration", "00:52:00"}, {"plot", "An agent comes back."},
+                     {"movie_image", ""}};
+    if (xui) {
+        info.insert(QStringLiteral("season"), QString::number(season));
+        info.insert(QStringLiteral("cover_big"), QStringLiteral("http://images.example/ep%1.jpg").arg(id));
+        info.insert(QStringLiteral("bitrate"), 0);
+        info.insert(QStringLiteral("rating"), QString());
+    }
+    return QJsonObject{{"id", QString::number(id)},
+                       {"episode_num", xui ? QJsonValue(QString::asprintf("%02d", number)) : QJsonValue(number)},
+                       {"title", title},
+                       {"container_extension", "mkv"},
+                       {"info", info},
+                       {"custom_sid", xui ? QJsonValue(QJsonValue::Null) : QJsonValue("")},
+                       {"added", xui ? QJsonValue(1690000300) : QJsonValue("1690000300")},
+                       {"season", season},
+                       {"direct_source", ""}};
+}
+
+} // namespace
+
 QJsonArray FakeXtreamPanel::streamsOf(const QString &kind, const QString &categoryId) const
 {
     std::lock_guard lock(m_panelMutex);
     const QJsonArray all = m_streams.value(kind);
-    if (categoryId.isEmpty())
-        return all;
     QJsonArray out;
     for (const QJsonValue &v : all) {
-        const QJsonValue id = v.toObject().value(QStringLiteral("category_id"));
-        const QString text = id.isString() ? id.toString() : QString::number(id.toInteger());
-        if (text == categoryId)
+        const QJsonObject record = v.toObject();
+        const QJsonValue ids = record.value(QStringLiteral("category_ids"));
+        if (m_family == Family::xui && ids.isArray() && !ids.toArray().isEmpty()) {
+            // one row per category the entry is in, each naming that category
+            for (const QJsonValue &id : ids.toArray()) {
+                const QString text = fakePanelIdText(id);
+                if (!categoryId.isEmpty() && text != categoryId)
+                    continue;
+                QJsonObject row = record;
+                row.insert(QStringLiteral("category_id"), text);
+                out.append(row);
+            }
+            continue;
+        }
+        if (categoryId.isEmpty() || fakePanelIdText(record.value(QStringLiteral("category_id"))) == categoryId)
             out.append(v);
     }
     return out;
+}
+
+QJsonValue FakeXtreamPanel::vodInfoAnswer(qint64 vodId) const
+{
+    std::optional<QJsonObject> entry;
+    for (const QJsonValue &v : streamsOf(QStringLiteral("vod"), {})) {
+        if (fakePanelId(v.toObject(), "stream_id") == vodId) {
+            entry = v.toObject();
+            break;
+        }
+    }
+    if (!entry)
+        return QJsonObject{{"info", QJsonArray{}}};
+    std::lock_guard lock(m_panelMutex);
+    const QJsonObject facts = fakePanelFilmFacts(vodId);
+    const QString icon = entry->value(QStringLiteral("stream_icon")).toString();
+    QJsonObject info;
+    if (m_family == Family::xui) {
+        auto listed = [&](const char *key, const char *factKey) {
+            const QJsonValue v = entry->value(QLatin1String(key));
+            return v.isString() && !v.toString().isEmpty() ? v : facts.value(QLatin1String(factKey));
+        };
+        info = QJsonObject{{"kinopoisk_url", ""},
+                           {"tmdb_id", facts.value(QStringLiteral("tmdb_id")).toString().toInt()},
+                           {"name", entry->value(QStringLiteral("title"))},
+                           {"o_name", entry->value(QStringLiteral("title"))},
+                           {"cover_big", icon},
+                           {"movie_image", icon},
+                           {"release_date", listed("release_date", "releasedate")},
+                           {"episode_run_time", entry->value(QStringLiteral("episode_run_time"))},
+                           {"youtube_trailer", entry->value(QStringLiteral("youtube_trailer"))},
+                           {"director", listed("director", "director")},
+                           {"actors", listed("cast", "cast")},
+                           {"cast", listed("cast", "cast")},
+                           {"description", listed("plot", "plot")},
+                           {"plot", listed("plot", "plot")},
+                           {"age", ""},
+                           {"mpaa_rating", ""},
+                           {"rating_count_kinopoisk", 0},
+                           {"country", ""},
+                           {"genre", listed("genre", "genre")},
+                           {"backdrop_path", facts.value(QStringLiteral("backdrop_path"))},
+                           {"duration_secs", facts.value(QStringLiteral("duration_secs"))},
+                           {"duration", facts.value(QStringLiteral("duration"))},
+                           {"bitrate", 0},
+                           {"rating", entry->value(QStringLiteral("rating"))},
+                           {"status", "Released"}};
+    } else {
+        info = facts;
+        info.insert(QStringLiteral("movie_image"), icon);
+        info.insert(QStringLiteral("rating"), entry->value(QStringLiteral("rating")));
+    }
+    const QJsonObject overrides = m_vodInfo.value(vodId);
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        info.insert(it.key(), it.value());
+    QJsonObject movieData{{"stream_id", vodId}, {"name", entry->value(QStringLiteral("name"))}};
+    for (const char *key : {"title", "year", "added", "category_id", "category_ids", "container_extension", "custom_sid",
+                            "direct_source"}) {
+        if (entry->contains(QLatin1String(key)))
+            movieData.insert(QLatin1String(key), entry->value(QLatin1String(key)));
+    }
+    return QJsonObject{{"info", info}, {"movie_data", movieData}};
+}
+
+QJsonValue FakeXtreamPanel::seriesInfoAnswer(qint64 seriesId) const
+{
+    std::optional<QJsonObject> entry;
+    {
+        std::lock_guard lock(m_panelMutex);
+        for (const QJsonValue &v : m_streams.value(QStringLiteral("series"))) {
+            if (fakePanelId(v.toObject(), "series_id") == seriesId) {
+                entry = v.toObject();
+                break;
+            }
+        }
+    }
+    std::lock_guard lock(m_panelMutex);
+    const bool xui = m_family == Family::xui;
+    static const char *infoKeys[] = {"name", "title", "year", "cover", "plot", "cast", "director", "genre",
+                                     "release_date", "releaseDate", "last_modified", "rating", "rating_5based",
+                                     "backdrop_path", "youtube_trailer", "episode_run_time", "category_id",
+                                     "category_ids"};
+    if (!entry) {
+        if (!xui)
+            return QJsonArray{};
+        QJsonObject nulls;
+        for (const char *key : infoKeys)
+            nulls.insert(QLatin1String(key), QJsonValue::Null);
+        return QJsonObject{{"seasons", QJsonArray{}}, {"info", nulls}};
+    }
+    QJsonObject info;
+    for (const char *key : infoKeys) {
+        if (entry->contains(QLatin1String(key)))
+            info.insert(QLatin1String(key), entry->value(QLatin1String(key)));
+    }
+    const QMap<int, int> defaults = xui ? QMap<int, int>{{1, 2}, {2, 1}} : QMap<int, int>{{1, 2}};
+    const QMap<int, int> perSeason = m_seriesEpisodes.value(seriesId, defaults);
+    QJsonArray seasons;
+    QJsonObject byKey;
+    QJsonArray byPosition;
+    qint64 nextId = seriesId * 10;
+    for (auto it = perSeason.begin(); it != perSeason.end(); ++it) {
+        seasons.append(QJsonObject{{"air_date", "2015-04-27"}, {"episode_count", it.value()}, {"id", it.key()},
+                                   {"name", QStringLiteral("Season %1").arg(it.key())}, {"season_number", it.key()}});
+        QJsonArray episodes;
+        for (int n = 1; n <= it.value(); ++n)
+            episodes.append(fakePanelEpisode(nextId++, it.key(), n, xui));
+        byKey.insert(QString::number(it.key()), episodes);
+        byPosition.append(episodes);
+    }
+    return QJsonObject{{"seasons", seasons},
+                       {"info", info},
+                       {"episodes", xui ? QJsonValue(byPosition) : QJsonValue(byKey)}};
+}
+
+QJsonObject FakeXtreamPanel::shortEpgAnswer(qint64 streamId, const QString &limit) const
+{
+    bool ok = false;
+    int count = limit.toInt(&ok);
+    if (!ok || count <= 0)
+        count = 4;
+    std::lock_guard lock(m_panelMutex);
+    const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QJsonArray out;
+    for (const QJsonValue &v : m_shortEpg.value(streamId)) {
+        if (out.size() >= count)
+            break;
+        QJsonObject listing = v.toObject();
+        // panels write the wall-clock texts in their own zone; the timestamps stay epoch seconds
+        const qint64 start = listing.value(QStringLiteral("start_timestamp")).toVariant().toLongLong();
+        const qint64 stop = listing.value(QStringLiteral("stop_timestamp")).toVariant().toLongLong();
+        if (start > 0)
+            listing.insert(QStringLiteral("start"), panelWallClock(QDateTime::fromSecsSinceEpoch(start, Qt::UTC)).toString(fmt));
+        if (stop > 0) {
+            const QString end = panelWallClock(QDateTime::fromSecsSinceEpoch(stop, Qt::UTC)).toString(fmt);
+            listing.insert(QStringLiteral("end"), end);
+            listing.insert(QStringLiteral("stop"), end);
+        }
+        out.append(listing);
+    }
+    return QJsonObject{{"epg_listings", out}};
 }
 
 FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
@@ -361,8 +553,6 @@ FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
             return reply;
         }
     }
-    if (action.isEmpty())
-        return fakePanelJsonReply(authenticateAnswer());
     static const QMap<QString, QString> categoryKinds{{"get_live_categories", "live"},
                                                       {"get_vod_categories", "vod"},
                                                       {"get_series_categories", "series"}};
@@ -374,57 +564,20 @@ FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
     }
     if (streamKinds.contains(action))
         return fakePanelJsonReply(streamsOf(streamKinds.value(action), request.param(QStringLiteral("category_id"))));
-    if (action == QLatin1String("get_vod_info")) {
-        const QString id = request.param(QStringLiteral("vod_id"));
-        return fakePanelJsonReply(QJsonObject{
-            {"info", QJsonObject{{"movie_image", "http://images.example/heat.jpg"},
-                                 {"plot", "A group of professional bank robbers."},
-                                 {"cast", "Al Pacino, Robert De Niro"},
-                                 {"director", "Michael Mann"},
-                                 {"genre", "Crime / Drama"},
-                                 {"releasedate", "1995-12-15"},
-                                 {"duration_secs", 10200},
-                                 {"duration", "02:50:00"},
-                                 {"rating", "7.9"},
-                                 {"backdrop_path", QJsonArray{"http://images.example/heat-bd.jpg"}},
-                                 {"tmdb_id", "949"}}},
-            {"movie_data", QJsonObject{{"stream_id", id.toLongLong()},
-                                       {"name", "Heat (1995)"},
-                                       {"added", "1690000000"},
-                                       {"category_id", "10"},
-                                       {"container_extension", "mkv"},
-                                       {"custom_sid", ""},
-                                       {"direct_source", ""}}}});
-    }
-    if (action == QLatin1String("get_series_info")) {
-        const QString id = request.param(QStringLiteral("series_id"));
-        auto episode = [](const char *epId, int num, const char *title, int season) {
-            return QJsonObject{{"id", epId},
-                               {"episode_num", num},
-                               {"title", title},
-                               {"container_extension", "mkv"},
-                               {"info", QJsonObject{{"duration_secs", 3120}, {"duration", "00:52:00"},
-                                                    {"plot", "An agent comes back."}, {"movie_image", ""}}},
-                               {"custom_sid", ""},
-                               {"added", "1690000300"},
-                               {"season", season},
-                               {"direct_source", ""}};
-        };
-        return fakePanelJsonReply(QJsonObject{
-            {"seasons", QJsonArray{QJsonObject{{"air_date", "2015-04-27"}, {"episode_count", 2}, {"id", 1}, {"name", "Season 1"},
-                                               {"season_number", 1}}}},
-            {"info", QJsonObject{{"name", "The Bureau"}, {"cover", "http://images.example/bureau.jpg"},
-                                 {"plot", "Spies in Paris."}, {"genre", "Drama"}, {"releaseDate", "2015-04-27"},
-                                 {"rating", "8"}, {"category_id", "20"}, {"series_id", id.toLongLong()}}},
-            {"episodes", QJsonObject{{"1", QJsonArray{episode("3001", 1, "Episode 1", 1), episode("3002", 2, "Episode 2", 1)}}}}});
-    }
-    if (action == QLatin1String("get_short_epg") || action == QLatin1String("get_simple_data_table")) {
+    if (action == QLatin1String("get_vod_info"))
+        return fakePanelJsonReply(vodInfoAnswer(request.param(QStringLiteral("vod_id")).toLongLong()));
+    if (action == QLatin1String("get_series_info"))
+        return fakePanelJsonReply(seriesInfoAnswer(request.param(QStringLiteral("series_id")).toLongLong()));
+    if (action == QLatin1String("get_short_epg"))
+        return fakePanelJsonReply(shortEpgAnswer(request.param(QStringLiteral("stream_id")).toLongLong(),
+                                                 request.param(QStringLiteral("limit"))));
+    if (action == QLatin1String("get_simple_data_table")) {
         const qint64 id = request.param(QStringLiteral("stream_id")).toLongLong();
         std::lock_guard lock(m_panelMutex);
-        const auto &table = action == QLatin1String("get_short_epg") ? m_shortEpg : m_archiveEpg;
-        return fakePanelJsonReply(QJsonObject{{"epg_listings", table.value(id)}});
+        return fakePanelJsonReply(QJsonObject{{"epg_listings", m_archiveEpg.value(id)}});
     }
-    return fakePanelJsonReply(QJsonArray{});
+    // the sign-in call and every action a panel does not know answer with the account
+    return fakePanelJsonReply(authenticateAnswer());
 }
 
 FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind)
@@ -445,6 +598,15 @@ FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind
     static const QRegularExpression timeshift(QStringLiteral(R"(^\d+/\d{4}-\d{2}-\d{2}:\d{2}-\d{2}/\d+\.[A-Za-z0-9]+$)"));
     if (!(kind == QLatin1String("timeshift") ? timeshift : plain).match(rest).hasMatch())
         return notFound();
+    if (rest.endsWith(QLatin1String(".m3u8"))) {
+        // one segment beside the playlist: the same stream as transport stream
+        const QString segment = rest.section(QLatin1Char('/'), -1).chopped(5) + QStringLiteral(".ts");
+        QByteArray playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                              "#EXTINF:10.0,\n" + segment.toUtf8() + "\n";
+        if (kind != QLatin1String("live"))
+            playlist += "#EXT-X-ENDLIST\n";
+        return FakeReply::bytes(playlist, "application/vnd.apple.mpegurl");
+    }
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return notFound();

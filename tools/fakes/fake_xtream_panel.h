@@ -1,9 +1,11 @@
 // A loopback Xtream-Codes panel: sign-in answer with user and server information, category and
 // stream lists, movie and series details, short and archive guides, XMLTV, and the live, movie,
-// series and timeshift paths serving a real MPEG-TS file. Field names and value kinds follow
-// what real panels send (ids as numbers or texts, counters as texts, flags as numbers).
-// Failures are scripted: a refused user agent, queued replies (404 runs, 429 with
-// "Retry-After", slow, hanging or truncated answers), and counters of what arrived.
+// series and timeshift paths serving a real MPEG-TS file (".m3u8" gives an HLS playlist over it).
+// It speaks either panel family: the classic one, or the XUI-derived one (entries listed once per
+// category in whole lists, numeric timestamps, episodes as a list of lists, nulls for empty values).
+// Field names and value kinds follow what real panels send. Failures are scripted: a refused user
+// agent, queued replies (404 runs, 429 with "Retry-After", slow, hanging or truncated answers),
+// and counters of what arrived.
 #pragma once
 
 #include "fake_server.h"
@@ -19,8 +21,14 @@ namespace tavoro::fakes {
 
 class FakeXtreamPanel : public FakeServer {
 public:
-    FakeXtreamPanel();
+    enum class Family { classic, xui };
+
+    explicit FakeXtreamPanel(Family family = Family::classic);
     ~FakeXtreamPanel() override;
+
+    // Switches the answer shapes and reloads that family's sample catalogue.
+    void setFamily(Family family);
+    Family family() const;
 
     // ---- account and server
     void setAccount(const QString &username, const QString &password);
@@ -36,6 +44,12 @@ public:
     void setStreams(const QString &kind, const QJsonArray &streams);
     // The exact body one action answers with (overrides everything else for that action).
     void setRawAnswer(const QString &action, const QByteArray &body, QByteArray contentType = "application/json; charset=utf-8");
+    // Fields of one film's "info" block laid over what the panel derives from its list entry.
+    void setVodInfo(qint64 vodId, const QJsonObject &info);
+    // Episodes of one show: season number -> episode count (default: its family's sample seasons).
+    void setSeriesEpisodes(qint64 seriesId, const QMap<int, int> &episodesPerSeason);
+    // Listings in any clock; the answer rewrites "start", "end" and "stop" in the panel's zone
+    // from the timestamps and honours "limit" (4 when absent).
     void setShortEpg(qint64 streamId, const QJsonArray &listings);
     void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
     void setXmltv(const QByteArray &xml);
@@ -59,10 +73,10 @@ public:
     // Actions of "/player_api.php" requests in arrival order ("" for the sign-in call).
     QStringList actionsSeen() const;
 
-    // Sample records as panels send them.
-    static QJsonArray sampleLiveStreams();
-    static QJsonArray sampleVodStreams();
-    static QJsonArray sampleSeries();
+    // Sample records as panels of the family send them.
+    static QJsonArray sampleLiveStreams(Family family = Family::classic);
+    static QJsonArray sampleVodStreams(Family family = Family::classic);
+    static QJsonArray sampleSeries(Family family = Family::classic);
     static QJsonArray sampleCategories(const QString &kind);
     // "title" and "description" Base64 like real get_short_epg answers.
     static QJsonObject epgListing(const QString &title, const QDateTime &start, const QDateTime &stop, bool hasArchive,
@@ -80,8 +94,13 @@ private:
     QJsonObject authenticateAnswer() const;
     bool accountMatches(const FakeRequest &request) const;
     QJsonArray streamsOf(const QString &kind, const QString &categoryId) const;
+    QJsonValue vodInfoAnswer(qint64 vodId) const;
+    QJsonValue seriesInfoAnswer(qint64 seriesId) const;
+    QJsonObject shortEpgAnswer(qint64 streamId, const QString &limit) const;
+    QDateTime panelWallClock(const QDateTime &utc) const;
 
     mutable std::mutex m_panelMutex;
+    Family m_family{Family::classic};
     QString m_username{QStringLiteral("anna.k")};
     QString m_password{QStringLiteral("s3cret-pass")};
     QString m_timezone{QStringLiteral("Europe/Paris")};
@@ -90,6 +109,8 @@ private:
     QMap<QString, QJsonArray> m_categories;
     QMap<QString, QJsonArray> m_streams;
     QMap<QString, std::pair<QByteArray, QByteArray>> m_rawAnswers;
+    QMap<qint64, QJsonObject> m_vodInfo;
+    QMap<qint64, QMap<int, int>> m_seriesEpisodes;
     QMap<qint64, QJsonArray> m_shortEpg;
     QMap<qint64, QJsonArray> m_archiveEpg;
     QByteArray m_xmltv;

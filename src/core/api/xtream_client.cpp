@@ -97,15 +97,16 @@ private:
     static QString xtreamFailureMessage(const fw::HttpError &error)
     {
         switch (error.kind()) {
-        case fw::HttpFailureKind::connectionTimeout: return QStringLiteral("Connection timeout");
-        case fw::HttpFailureKind::receiveTimeout: return QStringLiteral("Server response timeout");
+        case fw::HttpFailureKind::connectionTimeout: return QString::fromLatin1(fw::http_messages::connectionTimeout);
+        case fw::HttpFailureKind::receiveTimeout: return QString::fromLatin1(fw::http_messages::receiveTimeout);
         case fw::HttpFailureKind::badResponse: {
             const auto status = error.statusCode();
             return QStringLiteral("Server error: ") + (status ? QString::number(*status) : QStringLiteral("null"));
         }
         case fw::HttpFailureKind::connectionError: return QStringLiteral("Cannot reach server");
         default:
-            return QStringLiteral("Network error: ") + (error.cause().isEmpty() ? error.message() : error.cause());
+            return QString::fromLatin1(fw::http_messages::network) + QStringLiteral(": ") +
+                   (error.cause().isEmpty() ? error.message() : error.cause());
         }
     }
 
@@ -428,28 +429,25 @@ void XtreamClient::throwFailure(std::exception_ptr failure)
 QCoro::Task<QJsonValue> XtreamClient::decodeJsonPayload(QByteArray body)
 {
     // a UTF-8 body of 3 bytes per character or fewer: this many bytes always hold enough characters
-    if (body.size() >= xtream_client::backgroundJsonChars * 3) {
-        auto counter = m_backgroundDecodes;
-        auto job = fw::runInBackground(fw::WorkerPool::shared(), std::move(body), [counter](const QByteArray &bytes) {
-            if (QThread::currentThread() != QCoreApplication::instance()->thread())
-                ++*counter;
-            return decodeXtreamJsonText(xtreamBodyText(bytes));
-        });
-        co_return co_await job;
+    const bool surelyLarge = body.size() >= xtream_client::backgroundJsonChars * 3;
+    QString text;
+    if (!surelyLarge) {
+        text = xtreamBodyText(body);
+        if (text.isEmpty())
+            co_return QJsonValue(QJsonValue::Undefined);
+        if (text.size() < xtream_client::backgroundJsonChars)
+            co_return decodeXtreamJsonText(text);
     }
-    QString text = xtreamBodyText(body);
-    if (text.isEmpty())
-        co_return QJsonValue(QJsonValue::Undefined);
-    if (text.size() >= xtream_client::backgroundJsonChars) {
-        auto counter = m_backgroundDecodes;
-        auto job = fw::runInBackground(fw::WorkerPool::shared(), std::move(text), [counter](const QString &t) {
-            if (QThread::currentThread() != QCoreApplication::instance()->thread())
-                ++*counter;
-            return decodeXtreamJsonText(t);
-        });
-        co_return co_await job;
-    }
-    co_return decodeXtreamJsonText(text);
+    // the worker gets the bytes when they were never converted, else the text it would make of them
+    auto counter = m_backgroundDecodes;
+    auto job = fw::runInBackground(fw::WorkerPool::shared(), std::pair{std::move(body), std::move(text)},
+                                   [counter, surelyLarge](const std::pair<QByteArray, QString> &input) {
+                                       if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                                           ++*counter;
+                                       return decodeXtreamJsonText(surelyLarge ? xtreamBodyText(input.first)
+                                                                               : input.second);
+                                   });
+    co_return co_await job;
 }
 
 QCoro::Task<XtreamJsonResponse> XtreamClient::get(XtreamQuery query, XtreamJsonShape shape)

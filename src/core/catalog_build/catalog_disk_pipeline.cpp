@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <unordered_set>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -205,21 +206,30 @@ void pipelineAdviseHugePages(const QList<T> &list)
 #endif
 }
 
+qint64 pipelineRecordId(const Movie &m) { return m.streamId; }
+qint64 pipelineRecordId(const Series &s) { return s.seriesId; }
+qint64 pipelineRecordId(const StreamItem &s) { return s.streamId; }
+
+// Some panels list an entry once per category it is in; the first visible row stands for it.
 template<typename T, typename Accept>
 QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
 {
     const QSet<QString> hidden(args.hiddenCategoryIds.begin(), args.hiddenCategoryIds.end());
+    std::unordered_set<qint64> seen;
     QList<T> kept;
     // sized up front (a little over the estimate), so the records are not moved as it fills;
     // an odd file's estimate never reserves more than one record per 32 bytes of it
     const qsizetype estimate = estimateCatalogJsonlLineCount(args.rawFilePath) * 21 / 20;
     kept.reserve(std::min<qsizetype>(estimate, QFileInfo(args.rawFilePath).size() / 32 + 1));
+    seen.reserve(size_t(kept.capacity()));
     pipelineAdviseHugePages(kept);
     qsizetype advisedCapacity = kept.capacity();
     readCatalogJsonlRecords<T>(args.rawFilePath, [&](T &&record) {
         if (record.categoryId && hidden.contains(*record.categoryId))
             return;
         if (!accept(record))
+            return;
+        if (const qint64 id = pipelineRecordId(record); id != 0 && !seen.insert(id).second)
             return;
         kept.append(std::move(record));
         if (kept.capacity() != advisedCapacity) {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace tavoro {
 
 namespace {
@@ -21,7 +23,10 @@ bool isEpgBase64Shaped(QStringView s)
 QString decodeEpgDisplayText(QStringView text)
 {
     const QStringView t = textutil::trimmed(text);
-    if (t.isEmpty() || t.size() < 8 || t.size() % 4 != 0 || !isEpgBase64Shaped(t))
+    // Panels encode every guide title, so "Tg1" arrives as "VGcx"; a short text is taken as
+    // encoded only when it decodes to printable UTF-8, which plain words of four letters rarely do.
+    const bool shortText = t.size() >= 4 && t.size() < 8;
+    if (t.isEmpty() || t.size() < 4 || t.size() % 4 != 0 || !isEpgBase64Shaped(t))
         return t.toString();
     const auto decoded = QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
@@ -35,6 +40,8 @@ QString decodeEpgDisplayText(QStringView text)
     const QString result = textutil::trimmed(asText).toString();
     if (result.isEmpty())
         return t.toString();
+    if (shortText)
+        return std::all_of(result.cbegin(), result.cend(), [](QChar c) { return c.isPrint(); }) ? result : t.toString();
     int control = 0;
     for (const QChar c : result) {
         const char16_t u = c.unicode();

@@ -19,9 +19,13 @@ std::optional<QString> movieInfoClean(const std::optional<QString> &text)
     return t;
 }
 
-std::optional<QString> movieInfoCleanKey(const QJsonObject &json, const char *key)
+// The first of the keys with a usable text: panels fill some alternatives and leave others "".
+std::optional<QString> movieInfoCleanKey(const QJsonObject &json, std::initializer_list<const char *> keys)
 {
-    return movieInfoClean(jsonText(json.value(QLatin1String(key))));
+    for (const char *key : keys)
+        if (auto text = movieInfoClean(jsonText(json.value(QLatin1String(key)))))
+            return text;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -38,14 +42,14 @@ MovieInfo MovieInfo::fromJson(const QJsonObject &json)
         info.backdrop = movieInfoClean(jsonText(backdrop));
     }
     info.rating = jsonDecimal(jsonFirstPresent(json, {"rating", "vote_average", "rating_5based"}));
-    info.image = movieInfoClean(jsonText(jsonFirstPresent(json, {"movie_image", "cover_big", "stream_icon"})));
-    info.plot = movieInfoCleanKey(json, "plot");
-    info.cast = movieInfoCleanKey(json, "cast");
-    info.director = movieInfoCleanKey(json, "director");
-    info.genre = movieInfoCleanKey(json, "genre");
-    info.releaseDate = movieInfoClean(jsonText(jsonFirstPresent(json, {"releasedate", "releaseDate"})));
-    info.year = movieInfoCleanKey(json, "year");
-    info.duration = movieInfoCleanKey(json, "duration");
+    info.image = movieInfoCleanKey(json, {"movie_image", "cover_big", "stream_icon"});
+    info.plot = movieInfoCleanKey(json, {"plot", "description"});
+    info.cast = movieInfoCleanKey(json, {"cast", "actors"});
+    info.director = movieInfoCleanKey(json, {"director"});
+    info.genre = movieInfoCleanKey(json, {"genre"});
+    info.releaseDate = movieInfoCleanKey(json, {"releasedate", "releaseDate", "release_date"});
+    info.year = movieInfoCleanKey(json, {"year"});
+    info.duration = movieInfoCleanKey(json, {"duration"});
     return info;
 }
 

@@ -26,17 +26,40 @@ SeriesInfo SeriesInfo::fromJson(const QJsonObject &answer, qint64 seriesId)
     info.series.rating = jsonText(block.value(QLatin1String("rating")));
     info.series.backdrop = readProviderBackdropList(block.value(QLatin1String("backdrop_path")));
 
-    for (const auto &[key, value] : asJsonKeyedEntries(answer.value(QLatin1String("episodes")))) {
-        Season season;
+    info.series.categoryId = jsonText(block.value(QLatin1String("category_id")));
+    info.series.lastModified = jsonText(block.value(QLatin1String("last_modified")));
+
+    // Keyed episodes name their season by key; in a list of lists the position only stands in
+    // for episodes that do not carry their own season.
+    const QJsonValue episodes = answer.value(QLatin1String("episodes"));
+    const bool positional = episodes.isArray();
+    auto seasonNumbered = [&info](qint64 number) -> Season & {
+        for (Season &s : info.seasons)
+            if (s.number == number)
+                return s;
+        info.seasons.append(Season{number, {}});
+        return info.seasons.last();
+    };
+    for (const auto &[key, value] : asJsonKeyedEntries(episodes)) {
         qint64 number = 0;
-        season.number = textutil::parseDecimalInt(key, &number) ? number : 0;
+        if (!textutil::parseDecimalInt(key, &number))
+            number = 0;
+        if (!positional)
+            info.seasons.append(Season{number, {}});
         QJsonArray elements;
         if (value.isArray() || value.isObject())
             elements = asJsonList(value);
-        for (const QJsonValue &e : elements)
-            if (e.isObject())
-                season.episodes.append(Episode::fromJson(e.toObject()));
-        info.seasons.append(season);
+        for (const QJsonValue &e : elements) {
+            if (!e.isObject())
+                continue;
+            Episode episode = Episode::fromJson(e.toObject());
+            if (positional)
+                seasonNumbered(episode.season.value_or(number)).episodes.append(std::move(episode));
+            else
+                info.seasons.last().episodes.append(std::move(episode));
+        }
+        if (positional && elements.isEmpty())
+            seasonNumbered(number);
     }
     std::stable_sort(info.seasons.begin(), info.seasons.end(),
                      [](const Season &a, const Season &b) { return a.number < b.number; });

@@ -255,7 +255,7 @@ TEST_F(XtreamClientTest, RetryAfterInSecondsAndEachDateFormIsHonoured)
 {
     fw::ScopedFakeClock clock;
     const QDateTime thursdayNoon(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
-    for (const QByteArray header : {QByteArray("90"), QByteArray("Thu, 01 Jan 2026 12:01:30 GMT"),
+    for (const QByteArray &header : {QByteArray("90"), QByteArray("Thu, 01 Jan 2026 12:01:30 GMT"),
                                     QByteArray("Thursday, 01-Jan-26 12:01:30 GMT"), QByteArray("Thu Jan  1 12:01:30 2026")}) {
         clock->setNow(thursdayNoon);
         options.throttle = std::make_shared<XtreamThrottle>();

@@ -234,6 +234,35 @@ TEST_F(PipelineFixture, SecondBuildOverUnchangedInputsDoesNoWork)
     EXPECT_EQ(pipeline.buildsRun(), 5);
 }
 
+// XUI-derived panels list an entry once per category it is in: the same id, each row naming
+// another category. The entry stays one title with one source.
+TEST_F(PipelineFixture, EntryListedOncePerCategoryStaysOneTitleWithOneSource)
+{
+    writeRaw(catalogkind::movies, {rawMovie(202, "Ronin", "10", R"(,"category_ids":[10,11])"),
+                                   rawMovie(202, "Ronin", "11", R"(,"category_ids":[10,11])"),
+                                   rawMovie(203, "Ronin VF", "12")});
+    CatalogDiskPipeline pipeline(store, &gate);
+    EXPECT_EQ(runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile)), 1);
+    const auto variants = lines(store.variantIndexPath(kPipelineProfile, catalogkind::movies));
+    ASSERT_EQ(variants.size(), 1);
+    QList<QJsonValue> ids;
+    for (const QJsonValue &v : variants[0].value(u"v").toArray())
+        ids.append(v.toObject().value(u"id"));
+    EXPECT_EQ(ids.size(), 2) << QJsonDocument(variants[0]).toJson().constData();
+    // hidden in one of its categories, it is still listed through the other
+    EXPECT_EQ(runTask(pipeline.buildCanonicalMovies({u"10"_qs, u"12"_qs}, {}, kPipelineProfile)), 1);
+
+    writeRaw(catalogkind::series,
+             {R"({"series_id":301,"name":"The Bureau","category_id":"20","category_ids":[20,21]})",
+              R"({"series_id":301,"name":"The Bureau","category_id":"21","category_ids":[20,21]})"});
+    EXPECT_EQ(runTask(pipeline.buildCanonicalSeries({}, {}, kPipelineProfile)), 1);
+
+    writeRaw(catalogkind::live, {R"({"stream_id":101,"name":"FR: France 2 HD","category_id":"1","category_ids":[1,2]})",
+                                 R"({"stream_id":101,"name":"FR: France 2 HD","category_id":"2","category_ids":[1,2]})",
+                                 R"({"stream_id":102,"name":"UK: BBC News","category_id":"2"})"});
+    EXPECT_EQ(runTask(pipeline.buildCanonicalLive({}, {}, kPipelineProfile)), 2);
+}
+
 struct KilledBuildCase {
     const char *stopAt;  // "drafts" or the derived file before which the build dies
     bool newSetAfterRecovery;

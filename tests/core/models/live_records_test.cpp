@@ -135,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GuideTextCase{"News", "News"}, GuideTextCase{"Evening News", "Evening News"},
                       GuideTextCase{"ICAgIA==", "ICAgIA=="},  // decodes to blanks only
                       GuideTextCase{"AAECAwQFBgc=", "AAECAwQFBgc="},  // control characters
-                      GuideTextCase{"", ""}));
+                      GuideTextCase{"", ""},
+                      // short titles are encoded too: 1-3 characters give 4 base64 letters
+                      GuideTextCase{"VGcx", "Tg1"}, GuideTextCase{"USZB", "Q&A"}, GuideTextCase{"SGk=", "Hi"},
+                      GuideTextCase{"w6k=", "é"}, GuideTextCase{"Film", "Film"}, GuideTextCase{"Sky1", "Sky1"},
+                      GuideTextCase{"BBC1", "BBC1"}, GuideTextCase{"AAAA", "AAAA"}, // decodes to control bytes
+                      GuideTextCase{"Sport", "Sport"}));
 
 TEST(DecodeEpgDisplayText, NullableFormGivesNoneForEmpty)
 {

@@ -167,6 +167,13 @@ TEST(MovieInfo, CleansTextsAndPicksFirstImage)
     EXPECT_EQ(i.image, QStringLiteral("big.jpg"));
     EXPECT_EQ(i.releaseDate, QStringLiteral("2020-01-02"));
     EXPECT_EQ(i.backdrop, QStringLiteral("x.jpg"));
+
+    const MovieInfo empties = MovieInfo::fromJson(vodJsonObject(
+        R"({"movie_image":"","cover_big":"big.jpg","plot":"","description":"Told here.","actors":"C, D","release_date":"1999"})"));
+    EXPECT_EQ(empties.image, QStringLiteral("big.jpg"));
+    EXPECT_EQ(empties.plot, QStringLiteral("Told here."));
+    EXPECT_EQ(empties.cast, QStringLiteral("C, D"));
+    EXPECT_EQ(empties.releaseDate, QStringLiteral("1999"));
 }
 
 TEST(Episode, IdPlotAndImageFallbacks)
@@ -231,6 +238,29 @@ TEST(SeriesInfo, SeasonsFromListOrKeyedObject)
     EXPECT_EQ(keyed.series.seriesId, 9);
     EXPECT_EQ(keyed.series.name, QStringLiteral("Dark"));
     EXPECT_EQ(keyed.series.backdrop, QStringLiteral("b"));
+}
+
+TEST(SeriesInfo, ListOfListsTakesEachEpisodesOwnSeason)
+{
+    const SeriesInfo own = SeriesInfo::fromJson(
+        vodJsonObject(R"({"info":{"category_id":20,"last_modified":"1690000200"},
+                "episodes":[[{"id":"1","season":1},{"id":"2","season":"1"}],[{"id":"3","season":2}]]})"), 5);
+    ASSERT_EQ(own.seasons.size(), 2);
+    EXPECT_EQ(own.seasons[0].number, 1);
+    EXPECT_EQ(own.seasons[0].episodes.size(), 2);
+    EXPECT_EQ(own.seasons[1].number, 2);
+    EXPECT_EQ(own.series.categoryId, QStringLiteral("20"));
+    EXPECT_EQ(own.series.lastModified, QStringLiteral("1690000200"));
+
+    // the position stands in only where an episode says nothing
+    const SeriesInfo mixed =
+        SeriesInfo::fromJson(vodJsonObject(R"({"episodes":[[{"id":"a","season":3},{"id":"b"}],[]]})"), 5);
+    ASSERT_EQ(mixed.seasons.size(), 3);
+    EXPECT_EQ(mixed.seasons[0].number, 0);
+    EXPECT_EQ(mixed.seasons[0].episodes[0].id, QStringLiteral("b"));
+    EXPECT_EQ(mixed.seasons[1].number, 1);
+    EXPECT_TRUE(mixed.seasons[1].episodes.isEmpty());
+    EXPECT_EQ(mixed.seasons[2].number, 3);
 }
 
 TEST(SeriesInfo, FlatOrderSortsByNumberThenIdText)
