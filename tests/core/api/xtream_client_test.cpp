@@ -172,13 +172,13 @@ TEST_F(XtreamClientTest, CappedAnswerFailsAsTooLarge)
 TEST_F(XtreamClientTest, LargeAnswerIsCancelledWhileItArrives)
 {
     FakeReply slow = FakeReply::json(QByteArray(2'000'000, ' ') + "[]");
-    slow.inChunks(64 * 1024, 20ms);
+    slow.inChunks(64 * 1024, 100ms);
     panel.scriptNext(slow);
     QElapsedTimer timer;
     timer.start();
     expectFailure<XtreamResponseTooLargeException>(client().getRawText(auth(QStringLiteral("get_live_streams")), 1000));
-    // the whole body would take over 600 ms
-    EXPECT_LT(timer.elapsed(), 400);
+    // the whole body would take over 3 s; the cap stops it after the first pieces
+    EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_TRUE(xtreamLines().isEmpty());
 }
 
