@@ -231,7 +231,11 @@ FakeServer::FakeServer(Options options) : m_options(options)
     m_server->Delete(any, handler);
     m_server->Options(any, handler);
 
-    const int port = m_server->bind_to_any_port("127.0.0.1");
+    int port = 0;
+    if (m_options.port > 0)
+        port = m_server->bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1;
+    else
+        port = m_server->bind_to_any_port("127.0.0.1");
     if (port <= 0)
         throw std::runtime_error("fake server: cannot bind a loopback port");
     m_port = quint16(port);

@@ -116,6 +116,8 @@ public:
         std::chrono::seconds keepAlive{1};
         // Serve https with the self-signed identity of fake_tls_identity.h.
         bool tls{false};
+        // 0: a free port chosen by the system (tests); a fixed one for a local demo stack.
+        int port{0};
     };
 
     FakeServer();

@@ -1,6 +1,6 @@
 #include "favorites_notifier.h"
 
-#include "core/backend/tavoro_remote_sync_service.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
 #include "favorites_store.h"

@@ -4,7 +4,7 @@
 // Runs on the storage's scoped profile (the sync uses withProfileScope for the synced profile).
 #pragma once
 
-#include "core/backend/backend_sync_records.h"
+#include "core/models/backend_sync_records.h"
 #include "core/storage/local_storage.h"
 
 #include <QHash>

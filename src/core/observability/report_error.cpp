@@ -12,9 +12,10 @@ ErrorReportSink &errorReportSinkSlot()
 }
 } // namespace
 
-QCoro::Task<> reportError(QString error, QString stackTrace, QString contextLabel, bool warning)
+QCoro::Task<> reportError(QString error, QString stackTrace, QString contextLabel, bool warning,
+                          QHash<QString, QString> tags)
 {
-    ErrorReport report{std::move(error), std::move(stackTrace), std::move(contextLabel), warning};
+    ErrorReport report{std::move(error), std::move(stackTrace), std::move(contextLabel), warning, std::move(tags)};
     if (auto &sink = errorReportSinkSlot()) {
         sink(report);
     } else {

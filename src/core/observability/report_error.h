@@ -2,6 +2,7 @@
 // log; the service (or a test) installs a sink to receive them.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -15,12 +16,15 @@ struct ErrorReport {
     QString stackTrace;
     QString context;
     bool warning{false};
+    // Further tags of the report beside its context (for example why a session was lost).
+    QHash<QString, QString> tags;
 };
 
 using ErrorReportSink = std::function<void(const ErrorReport &)>;
 
 // Sends the error with its stack trace and context label; callers wait but get no result.
-QCoro::Task<> reportError(QString error, QString stackTrace, QString contextLabel, bool warning = false);
+QCoro::Task<> reportError(QString error, QString stackTrace, QString contextLabel, bool warning = false,
+                          QHash<QString, QString> tags = {});
 // Replaces the receiver of reports; an empty sink restores logging. Returns the previous one.
 ErrorReportSink setErrorReportSink(ErrorReportSink sink);
 

@@ -1,6 +1,6 @@
 #include "preference_cell.h"
 
-#include "core/backend/tavoro_remote_sync_service.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 
 #include <QDebug>
 

@@ -8,7 +8,7 @@
 #include "async_mutex.h"
 #include "box_file.h"
 #include "box_value.h"
-#include "core/backend/backend_session.h"
+#include "core/models/backend_session.h"
 #include "core/models/credential.h"
 #include "core/profiles/viewer_profile.h"
 

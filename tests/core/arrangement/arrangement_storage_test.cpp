@@ -5,7 +5,7 @@
 #include "core/arrangement/live_favorite_folders.h"
 #include "core/arrangement/recent_items.h"
 #include "core/arrangement/section_layout.h"
-#include "core/backend/tavoro_remote_sync_service.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "framework/clock.h"
 #include "local_storage_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/backend/tavoro_remote_sync_service.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/history/favorites_notifier.h"
 #include "core/history/favorites_store.h"
 #include "core/history/history_sync.h"

@@ -1,4 +1,4 @@
-#include "core/backend/tavoro_remote_sync_service.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/storage/box_store.h"
 #include "counting_pushes.h"

@@ -1,7 +1,7 @@
 // A sync service stand-in that counts preference pushes.
 #pragma once
 
-#include "core/backend/tavoro_remote_sync_service.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 
 namespace tavoro::testing {
 

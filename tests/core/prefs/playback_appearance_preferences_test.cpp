@@ -1,4 +1,4 @@
-#include "core/backend/tavoro_remote_sync_service.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/playback_preferences.h"
 #include "counting_pushes.h"

@@ -1,4 +1,4 @@
-#include "core/backend/tavoro_remote_sync_service.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/prefs/preference_cell.h"
 #include "core/prefs/preference_keys.h"
 #include "core/storage/box_errors.h"

@@ -1,5 +1,6 @@
-// The account sync as the preference cells see it: a coalesced push of the active profile's
-// preferences. The cell holds no service until the account sync is wired in.
+// The account sync as local notifiers see it: the uploads they start right after a local change
+// of the active profile's favourites, history or synced preferences. The account backend
+// library overrides the cell at start-up with its service; until then it holds none.
 #pragma once
 
 #include "framework/cells.h"
@@ -12,10 +13,13 @@ namespace tavoro {
 
 class TavoroRemoteSyncService {
 public:
-    virtual ~TavoroRemoteSyncService() = default;
+    virtual ~TavoroRemoteSyncService();
+    // Coalesced: calls made while one runs share it and cause one follow-up run.
     virtual QCoro::Task<> pushPreferencesForActiveProfile() = 0;
     // Uploads the active profile's favourites; marks the profile unsynced when that fails.
     virtual QCoro::Task<> pushFavoritesForActiveProfile() { co_return; }
+    // Uploads the active profile's watch history, then (by default) its preferences.
+    virtual QCoro::Task<> pushHistoryForActiveProfile(bool includePreferences = true) { co_return; }
 };
 
 inline const auto tavoroRemoteSyncServiceProvider = fw::Provider<std::shared_ptr<TavoroRemoteSyncService>>(

@@ -1,0 +1,150 @@
+#include "backend_errors.h"
+
+#include "framework/scrubber.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tavoro {
+
+namespace {
+
+bool isSocketLevel(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template<typename F>
+auto withException(std::exception_ptr error, F fn) -> decltype(fn(std::declval<const std::exception &>()))
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return fn(e);
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
+
+BackendApiException::BackendApiException(QString message, std::optional<int> statusCode)
+    : m_message(fw::scrubSensitiveText(message)), m_statusCode(statusCode), m_what(m_message.toStdString())
+{
+}
+
+QString supportReportFailureName(SupportReportFailure failure)
+{
+    switch (failure) {
+    case SupportReportFailure::unavailable: return QStringLiteral("unavailable");
+    case SupportReportFailure::tooLarge: return QStringLiteral("tooLarge");
+    case SupportReportFailure::rateLimited: return QStringLiteral("rateLimited");
+    }
+    return {};
+}
+
+SupportReportException::SupportReportException(SupportReportFailure failure)
+    : m_failure(failure), m_what(("SupportReportException(" + supportReportFailureName(failure) + ")").toStdString())
+{
+}
+
+bool isTransientNetworkError(const std::exception &error)
+{
+    const auto *http = dynamic_cast<const fw::HttpError *>(&error);
+    if (!http)
+        return false;
+    switch (http->kind()) {
+    case fw::HttpFailureKind::connectionError:
+    case fw::HttpFailureKind::connectionTimeout:
+    case fw::HttpFailureKind::sendTimeout:
+    case fw::HttpFailureKind::receiveTimeout:
+        return true;
+    case fw::HttpFailureKind::badResponse:
+        return false;
+    default:
+        return !http->response() && isSocketLevel(http->networkError());
+    }
+}
+
+bool isTransientNetworkError(std::exception_ptr error)
+{
+    return withException(error, [](const std::exception &e) { return isTransientNetworkError(e); });
+}
+
+std::optional<int> backendFailureStatus(const std::exception &error)
+{
+    if (const auto *http = dynamic_cast<const fw::HttpError *>(&error))
+        return http->statusCode();
+    if (const auto *api = dynamic_cast<const BackendApiException *>(&error))
+        return api->statusCode();
+    return std::nullopt;
+}
+
+std::optional<int> backendFailureStatus(std::exception_ptr error)
+{
+    return withException(error, [](const std::exception &e) { return backendFailureStatus(e); });
+}
+
+QString backendFailureText(const std::exception &error)
+{
+    QString text;
+    if (const auto *http = dynamic_cast<const fw::HttpError *>(&error))
+        text = http->message();
+    else if (const auto *api = dynamic_cast<const BackendApiException *>(&error))
+        text = api->message();
+    else
+        text = QString::fromUtf8(error.what());
+    return fw::scrubSensitiveText(text.remove(QStringLiteral("Exception: ")));
+}
+
+QString backendFailureText(std::exception_ptr error)
+{
+    return withException(error, [](const std::exception &e) { return backendFailureText(e); });
+}
+
+std::optional<QString> backendMessageOf(const std::optional<fw::HttpResponse> &response)
+{
+    if (!response)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(response->body);
+    if (!doc.isObject())
+        return std::nullopt;
+    const QJsonObject body = doc.object();
+    QJsonValue v = body.value(QStringLiteral("error"));
+    if (v.isUndefined() || v.isNull())
+        v = body.value(QStringLiteral("message"));
+    if (!v.isString())
+        return std::nullopt;
+    const QString t = v.toString().trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+QString friendlyBackendMessage(const fw::HttpError &error)
+{
+    if (auto own = backendMessageOf(error.response()))
+        return *own;
+    switch (error.kind()) {
+    case fw::HttpFailureKind::connectionTimeout: return QStringLiteral("Connection timeout");
+    case fw::HttpFailureKind::receiveTimeout: return QStringLiteral("Server response timeout");
+    case fw::HttpFailureKind::badResponse:
+        return QStringLiteral("Backend error: ") + QString::number(error.statusCode().value_or(0));
+    case fw::HttpFailureKind::connectionError: return QStringLiteral("Cannot reach TavoroTV backend");
+    default: break;
+    }
+    return error.message().isEmpty() ? QStringLiteral("Network error") : error.message();
+}
+
+} // namespace tavoro

@@ -1,0 +1,65 @@
+// The failures of backend calls besides the HTTP layer's HttpError: a backend-level failure
+// with an optional status, the support-report and AI-search failures, and the shared tests
+// callers apply to any failure (its status, whether it is network trouble, its shown text).
+#pragma once
+
+#include "framework/http_error.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace tavoro {
+
+class BackendApiException : public std::exception {
+public:
+    explicit BackendApiException(QString message, std::optional<int> statusCode = std::nullopt);
+    const QString &message() const { return m_message; }
+    std::optional<int> statusCode() const { return m_statusCode; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    QString m_message;
+    std::optional<int> m_statusCode;
+    std::string m_what;
+};
+
+enum class SupportReportFailure { unavailable, tooLarge, rateLimited };
+QString supportReportFailureName(SupportReportFailure failure);
+
+class SupportReportException : public std::exception {
+public:
+    explicit SupportReportException(SupportReportFailure failure);
+    SupportReportFailure failure() const { return m_failure; }
+    // "SupportReportException(<failure>)"
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    SupportReportFailure m_failure;
+    std::string m_what;
+};
+
+// The AI service answered 404 or 503.
+class AiUnavailableException : public std::exception {
+public:
+    const char *what() const noexcept override { return "AiUnavailableException"; }
+};
+
+// Socket-level trouble worth retrying: no connection, time-outs. Never a status answer.
+bool isTransientNetworkError(const std::exception &error);
+bool isTransientNetworkError(std::exception_ptr error);
+// The response status of an HttpError, the status of a BackendApiException, else none.
+std::optional<int> backendFailureStatus(const std::exception &error);
+std::optional<int> backendFailureStatus(std::exception_ptr error);
+// The text a screen shows for a failure: its message with every "Exception: " removed.
+QString backendFailureText(const std::exception &error);
+QString backendFailureText(std::exception_ptr error);
+
+// The backend's own message in an error reply: "error", else "message", when it is non-blank text.
+std::optional<QString> backendMessageOf(const std::optional<fw::HttpResponse> &response);
+// The message a failed backend request reaches its caller with.
+QString friendlyBackendMessage(const fw::HttpError &error);
+
+} // namespace tavoro

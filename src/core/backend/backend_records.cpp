@@ -1,0 +1,198 @@
+#include "backend_records.h"
+
+#include "core/models/json_read.h"
+#include "core/models/whole_number.h"
+
+#include <cmath>
+
+namespace tavoro {
+
+namespace backendjson {
+
+std::optional<QString> readOptionalString(const QJsonValue &v)
+{
+    if (!v.isString())
+        return std::nullopt;
+    const QString t = v.toString().trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+qint64 readInt(const QJsonValue &v, qint64 fallback)
+{
+    if (v.isDouble())
+        return jsonTruncatedWholeNumber(v).value_or(fallback);
+    return jsonWholeNumber(v).value_or(fallback);
+}
+
+QString readText(const QJsonValue &v)
+{
+    return jsonTextOr(v);
+}
+
+} // namespace backendjson
+
+using namespace backendjson;
+
+BackendProfile BackendProfile::fromJson(const QJsonObject &json)
+{
+    BackendProfile p;
+    p.id = readText(json.value(QStringLiteral("id")));
+    const QJsonValue name = json.value(QStringLiteral("name"));
+    if (!name.isUndefined() && !name.isNull())
+        p.name = readText(name);
+    p.avatar = readOptionalString(json.value(QStringLiteral("avatar")));
+    p.hasCredentials = json.value(QStringLiteral("has_credentials")) == QJsonValue(true);
+    p.accentColor = jsonTruncatedWholeNumber(json.value(QStringLiteral("accent_color")));
+    return p;
+}
+
+BackendCredentials BackendCredentials::fromJson(const QJsonObject &json)
+{
+    BackendCredentials c;
+    const QJsonValue kind = json.value(QStringLiteral("kind"));
+    if (!kind.isUndefined() && !kind.isNull())
+        c.kind = readText(kind);
+    c.xtreamUrl = readText(json.value(QStringLiteral("xtream_url")));
+    c.xtreamUsername = readText(json.value(QStringLiteral("xtream_username")));
+    c.xtreamPassword = readText(json.value(QStringLiteral("xtream_password")));
+    c.m3uUrl = readText(json.value(QStringLiteral("m3u_url")));
+    return c;
+}
+
+namespace {
+
+bool isWebScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// A text without "://" whose first colon comes before the host's port ("host:8080/x") has no
+// real scheme; it is read again behind "http://".
+QUrl parseXtreamAddress(const QString &text)
+{
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || (!isWebScheme(url.scheme().toLower()) && !text.contains(QLatin1String("://"))))
+        url = QUrl(QStringLiteral("http://") + text, QUrl::StrictMode);
+    return url;
+}
+
+} // namespace
+
+Credential BackendCredentials::toCredential() const
+{
+    if (kind == QLatin1String("m3u")) {
+        const QString trimmed = m3uUrl.trimmed();
+        const QUrl url(trimmed, QUrl::StrictMode);
+        if (trimmed.isEmpty() || !url.isValid() || !isWebScheme(url.scheme().toLower()) || url.host().isEmpty())
+            throw CredentialFormatError(QStringLiteral("Invalid M3U URL"));
+        return Credential::m3uList(trimmed);
+    }
+    const QString trimmed = xtreamUrl.trimmed();
+    const QUrl url = trimmed.isEmpty() ? QUrl() : parseXtreamAddress(trimmed);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || !isWebScheme(scheme))
+        throw CredentialFormatError(QStringLiteral("Invalid Xtream URL: ") + xtreamUrl);
+    Credential c;
+    const QString host = url.host(QUrl::FullyEncoded);
+    c.serverUrl = scheme + QStringLiteral("://") + (host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host);
+    if (url.port() >= 0)
+        c.port = url.port();
+    c.username = xtreamUsername;
+    c.password = xtreamPassword;
+    return c;
+}
+
+BackendSyncState BackendSyncState::fromJson(const QJsonObject &json)
+{
+    BackendSyncState s;
+    const QJsonValue favorites = json.value(QStringLiteral("favorites"));
+    const QJsonValue history = json.value(QStringLiteral("history"));
+    const QJsonValue preferences = json.value(QStringLiteral("preferences"));
+    s.hasFavorites = favorites.isArray();
+    s.hasHistory = history.isArray();
+    s.hasPreferences = preferences.isArray();
+    s.favorites = readList<BackendFavorite>(favorites, &BackendFavorite::fromJson);
+    s.history = readList<BackendHistoryEntry>(history, &BackendHistoryEntry::fromJson);
+    s.preferences = readList<BackendPreference>(preferences, &BackendPreference::fromJson);
+    s.syncedAt = backendParseTime(json.value(QStringLiteral("synced_at")));
+    return s;
+}
+
+DevicePairingStart DevicePairingStart::fromJson(const QJsonObject &json)
+{
+    DevicePairingStart p;
+    p.deviceCode = readText(json.value(QStringLiteral("device_code")));
+    p.userCode = readText(json.value(QStringLiteral("user_code")));
+    p.verificationUri = readText(json.value(QStringLiteral("verification_uri")));
+    p.verificationUriComplete = readText(json.value(QStringLiteral("verification_uri_complete")));
+    if (p.verificationUriComplete.isEmpty())
+        p.verificationUriComplete = p.verificationUri;
+    p.expiresIn = wholenumber::fitted<int>(readInt(json.value(QStringLiteral("expires_in")), 300)).value_or(300);
+    p.interval = wholenumber::fitted<int>(readInt(json.value(QStringLiteral("interval")), 2)).value_or(2);
+    return p;
+}
+
+RemoteTarget RemoteTarget::fromJson(const QJsonObject &json)
+{
+    return {readText(json.value(QStringLiteral("device_id"))), readText(json.value(QStringLiteral("name")))};
+}
+
+std::optional<AiSuggestionKind> aiSuggestionKindFromWire(const std::optional<QString> &wire)
+{
+    if (!wire)
+        return std::nullopt;
+    const QString t = wire->trimmed();
+    if (t == QLatin1String("movie"))
+        return AiSuggestionKind::movie;
+    if (t == QLatin1String("series"))
+        return AiSuggestionKind::series;
+    if (t == QLatin1String("channel"))
+        return AiSuggestionKind::channel;
+    return std::nullopt;
+}
+
+std::optional<AiSuggestion> AiSuggestion::fromJson(const QJsonObject &json)
+{
+    const auto kind = aiSuggestionKindFromWire(jsonText(json.value(QStringLiteral("kind"))));
+    const QString local = readText(json.value(QStringLiteral("title_local"))).trimmed();
+    const QString original = readText(json.value(QStringLiteral("title_original"))).trimmed();
+    const auto year = wholenumber::fitted<int>(jsonWholeNumber(json.value(QStringLiteral("year"))));
+    if (!kind || !year || (local.isEmpty() && original.isEmpty()))
+        return std::nullopt;
+    AiSuggestion s;
+    s.kind = *kind;
+    s.title = local.isEmpty() ? original : local;
+    s.originalTitle = original.isEmpty() ? local : original;
+    s.year = *year;
+    return s;
+}
+
+AppRelease AppRelease::fromJson(const QJsonObject &json)
+{
+    AppRelease r;
+    r.version = readText(json.value(QStringLiteral("version"))).trimmed();
+    const QString minimum = readText(json.value(QStringLiteral("minimum_supported"))).trimmed();
+    if (!minimum.isEmpty())
+        r.minimumSupported = minimum;
+    return r;
+}
+
+QList<ReleaseNote> ReleaseNote::listFromJson(const QJsonObject &json)
+{
+    QList<ReleaseNote> out;
+    const QJsonValue releases = json.value(QStringLiteral("releases"));
+    if (!releases.isArray())
+        return out;
+    for (const QJsonValue &e : releases.toArray()) {
+        if (!e.isObject())
+            continue;
+        const QJsonObject o = e.toObject();
+        const QString version = readText(o.value(QStringLiteral("version"))).trimmed();
+        const QString notes = readText(o.value(QStringLiteral("notes"))).trimmed();
+        if (!version.isEmpty() && !notes.isEmpty())
+            out.append({version, notes});
+    }
+    return out;
+}
+
+} // namespace tavoro

@@ -1,0 +1,45 @@
+#include "core/backend/backend_configuration.h"
+
+#include <gtest/gtest.h>
+
+namespace tavoro {
+namespace {
+
+TEST(BackendConfiguration, BaseUrlIsTrimmedLosesOneSlashAndBlankIsBuiltIn)
+{
+    EXPECT_EQ(normalizeBackendBaseUrl(QStringLiteral("  https://api.example.com/  ")), QStringLiteral("https://api.example.com"));
+    EXPECT_EQ(normalizeBackendBaseUrl(QStringLiteral("https://api.example.com//")), QStringLiteral("https://api.example.com/"));
+    EXPECT_EQ(normalizeBackendBaseUrl(QStringLiteral("   ")), builtInBackendBaseUrl());
+    EXPECT_TRUE(builtInBackendBaseUrl().startsWith(QLatin1String("https://")));
+}
+
+TEST(BackendConfiguration, PlainHttpOnlyForLoopbackHosts)
+{
+    const std::vector<std::pair<const char *, bool>> cases{
+        {"https://api.example.com", true},  {"http://127.0.0.1:8080", true}, {"http://127.8.9.1", true},
+        {"http://localhost:9000/", true},   {"http://[::1]:9000", true},     {"http://api.example.com", false},
+        {"http://10.0.0.5:8080", false},    {"ftp://127.0.0.1", false},      {"not a url", false},
+        {"https://", false},
+    };
+    for (const auto &[url, ok] : cases)
+        EXPECT_EQ(isAcceptableBackendUrl(QString::fromLatin1(url)), ok) << url;
+}
+
+TEST(BackendConfiguration, EnvironmentWinsOverTheFileAndARefusedUrlFallsBack)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TAVORO_BACKEND_URL"), QStringLiteral(" http://127.0.0.1:7000/ "));
+    const auto fromEnv = BackendConfiguration::fromDotEnv("# demo\nexport TAVORO_BACKEND_URL=\"https://file.example.com\"\nGOOGLE_CLIENT_SECRET='s'\n", env);
+    EXPECT_EQ(resolveBackendBaseUrl(fromEnv), QStringLiteral("http://127.0.0.1:7000/"));
+    EXPECT_EQ(fromEnv.value(QStringLiteral("GOOGLE_CLIENT_SECRET")), QStringLiteral("s"));
+
+    const auto fromFile = BackendConfiguration::fromDotEnv("TAVORO_BACKEND_URL = https://file.example.com\n", {});
+    EXPECT_EQ(resolveBackendBaseUrl(fromFile), QStringLiteral("https://file.example.com"));
+
+    const auto refused = BackendConfiguration::fromDotEnv("TAVORO_BACKEND_URL=http://backend.example.com\n", {});
+    EXPECT_EQ(resolveBackendBaseUrl(refused), builtInBackendBaseUrl());
+    EXPECT_EQ(resolveBackendBaseUrl(BackendConfiguration{}), builtInBackendBaseUrl());
+}
+
+} // namespace
+} // namespace tavoro

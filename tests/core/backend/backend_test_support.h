@@ -1,0 +1,143 @@
+// A fake backend, a LocalStorage over a temporary folder and a client on both, with every log
+// line and every failure text of the test captured: none may carry a token, a password or an
+// Authorization value.
+#pragma once
+
+#include "core/backend/auth_trace.h"
+#include "core/backend/backend_errors.h"
+#include "core/backend/tavoro_backend_client.h"
+#include "fake_tavoro_backend.h"
+#include "local_storage_fixture.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace tavoro::testing {
+using fakes::FakeBackendPlaylist;
+using fakes::FakeReply;
+
+class BackendLogCapture {
+public:
+    BackendLogCapture() { m_previous = qInstallMessageHandler(&BackendLogCapture::handler); }
+    ~BackendLogCapture() { qInstallMessageHandler(m_previous); }
+
+    static QStringList lines()
+    {
+        std::lock_guard lock(mutex());
+        return store();
+    }
+    static void add(const QString &line)
+    {
+        std::lock_guard lock(mutex());
+        store().append(line);
+    }
+    static void clear()
+    {
+        std::lock_guard lock(mutex());
+        store().clear();
+    }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &message) { add(message); }
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QStringList &store()
+    {
+        static QStringList s;
+        return s;
+    }
+    QtMessageHandler m_previous{nullptr};
+};
+
+class BackendTest : public LocalStorageFixture {
+protected:
+    static constexpr const char *kEmail = "maria@example.com";
+    static constexpr const char *kPassword = "correct-horse-9";
+
+    void SetUp() override
+    {
+        LocalStorageFixture::SetUp();
+        BackendLogCapture::clear();
+        init();
+        storage = std::make_shared<LocalStorage>();
+        client = std::make_shared<TavoroBackendClient>(backend.baseUrl(), storage);
+        backend.addAccount(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword));
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        const QStringList everything = BackendLogCapture::lines() + failureTexts;
+        for (const QString &line : everything) {
+            EXPECT_FALSE(line.contains(QLatin1String(kPassword))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QLatin1String("Bearer "), Qt::CaseInsensitive)) << line.toStdString();
+            EXPECT_FALSE(jwtPattern().match(line).hasMatch()) << line.toStdString();
+            for (const QString &secret : extraSecrets)
+                EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+        }
+        for (const ErrorReport &r : reports) {
+            EXPECT_FALSE(jwtPattern().match(r.error).hasMatch()) << r.error.toStdString();
+            EXPECT_FALSE(r.error.contains(QLatin1String(kPassword)));
+        }
+        LocalStorageFixture::TearDown();
+    }
+
+    static const QRegularExpression &jwtPattern()
+    {
+        static const QRegularExpression p(QStringLiteral("eyJ[A-Za-z0-9_-]{8,}"));
+        return p;
+    }
+
+    // Runs the task; a failure's text is kept for the secrecy check and the failure rethrown.
+    template<typename T>
+    T run(QCoro::Task<T> task)
+    {
+        try {
+            return runTask(std::move(task));
+        } catch (const std::exception &e) {
+            failureTexts.append(QString::fromUtf8(e.what()));
+            failureTexts.append(backendFailureText(e));
+            throw;
+        }
+    }
+    void run(QCoro::Task<> task)
+    {
+        try {
+            runTask(std::move(task));
+        } catch (const std::exception &e) {
+            failureTexts.append(QString::fromUtf8(e.what()));
+            failureTexts.append(backendFailureText(e));
+            throw;
+        }
+    }
+    // The exception the task ends with (none when it succeeds).
+    template<typename T>
+    std::exception_ptr failureOf(QCoro::Task<T> task)
+    {
+        try {
+            run(std::move(task));
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+
+    void signIn() { run(client->login(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword))); }
+    QStringList authLines() const { return BackendLogCapture::lines().filter(QStringLiteral("[TavoroAuth] ")); }
+
+    BackendLogCapture capture;
+    fakes::FakeTavoroBackend backend;
+    std::shared_ptr<LocalStorage> storage;
+    std::shared_ptr<TavoroBackendClient> client;
+    QStringList failureTexts;
+    QStringList extraSecrets;
+};
+
+} // namespace tavoro::testing

@@ -1,0 +1,72 @@
+// tavoro_fake_backend: serves the fake account backend on 127.0.0.1 until interrupted.
+//   --port N           listen on N (default: a free port)
+//   --demo             seed the demo account (two profiles, a playlist on the first)
+//   --panel-url URL    the panel the demo playlist points at (default http://127.0.0.1:18081)
+//   --panel-username U, --panel-password P   the panel account of the demo playlist
+// The first line on standard output is machine-readable:
+//   TAVORO_FAKE_BACKEND url=http://127.0.0.1:<port> port=<port>
+// With --demo a second one names the account:
+//   TAVORO_DEMO_ACCOUNT email=<e-mail> password=<password>
+#include "fake_tavoro_backend.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int)
+{
+    g_stop = 1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake TavoroTV account backend on the loopback address"));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
+                                  QStringLiteral("0"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Seed the demo account."));
+    const QCommandLineOption panelUrl(QStringLiteral("panel-url"), QStringLiteral("Panel of the demo playlist."), QStringLiteral("url"),
+                                      QStringLiteral("http://127.0.0.1:18081"));
+    const QCommandLineOption panelUser(QStringLiteral("panel-username"), QStringLiteral("Panel user name."), QStringLiteral("name"),
+                                       QStringLiteral("anna.k"));
+    const QCommandLineOption panelPassword(QStringLiteral("panel-password"), QStringLiteral("Panel password."),
+                                           QStringLiteral("password"), QStringLiteral("s3cret-pass"));
+    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword});
+    parser.process(app);
+
+    tavoro::fakes::FakeServer::Options options;
+    options.port = parser.value(port).toInt();
+    std::unique_ptr<tavoro::fakes::FakeTavoroBackend> backend;
+    try {
+        backend = std::make_unique<tavoro::fakes::FakeTavoroBackend>(options);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tavoro_fake_backend: %s\n", e.what());
+        return 1;
+    }
+    std::printf("TAVORO_FAKE_BACKEND url=%s port=%d\n", qPrintable(backend->baseUrl()), int(backend->port()));
+    if (parser.isSet(demo)) {
+        const auto account = backend->seedDemo(parser.value(panelUrl), parser.value(panelUser), parser.value(panelPassword));
+        std::printf("TAVORO_DEMO_ACCOUNT email=%s password=%s\n", qPrintable(account.email), qPrintable(account.password));
+    }
+    std::fflush(stdout);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
+        if (g_stop)
+            app.quit();
+    });
+    poll.start(200);
+    const int rc = app.exec();
+    backend->stop();
+    return rc;
+}

@@ -1,0 +1,220 @@
+// A loopback stand-in for the maker's account backend: accounts with e-mail verification and
+// password reset codes, Google and Apple sign-in (it also plays Google's authorisation and token
+// endpoints and the backend's Apple start page), access and refresh tokens that expire on its own
+// clock and rotate on refresh, profiles with playlist credentials, favourites, history and
+// preferences with incremental sync, pairing, session pings, presence and remote targets, and the
+// configuration, release, support, AI and health endpoints. Replies have the real service's
+// shapes; failures can be scripted per path; counters tell what arrived.
+#pragma once
+
+#include "fake_server.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+
+namespace tavoro::fakes {
+
+// The playlist of an account profile as the backend stores it.
+struct FakeBackendPlaylist {
+    QString kind{QStringLiteral("xtream")};
+    QString xtreamUrl;
+    QString xtreamUsername;
+    QString xtreamPassword;
+    QString m3uUrl;
+    bool isSet() const { return kind == QLatin1String("m3u") ? !m3uUrl.isEmpty() : !xtreamUrl.isEmpty(); }
+};
+
+class FakeTavoroBackend : public FakeServer {
+public:
+    using Playlist = FakeBackendPlaylist;
+
+    FakeTavoroBackend();
+    explicit FakeTavoroBackend(Options options);
+    ~FakeTavoroBackend() override;
+
+    // ---- the fake's clock (tokens, codes, presence and sync stamps): the real time until
+    // setNow() pins it; advance() moves it either way.
+    QDateTime now() const;
+    void advance(std::chrono::milliseconds by);
+    void setNow(const QDateTime &utc);
+    std::chrono::seconds accessTokenLifetime{15 * 60};
+    std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
+    // Access and refresh tokens as JSON Web Tokens (with the e-mail inside) or as opaque texts.
+    std::atomic<bool> jwtTokens{true};
+
+    // ---- accounts
+    // Returns the account id. Verified accounts need no code.
+    QString addAccount(const QString &email, const QString &password, bool emailVerified = true);
+    bool hasAccount(const QString &email) const;
+    // The latest code mailed to the address ("verify" or "reset"), empty when none.
+    QString lastMailedCode(const QString &email, const QString &purpose) const;
+    bool isEmailVerified(const QString &email) const;
+    // Every token of the account stops working (a password change elsewhere, an admin action).
+    void revokeAllTokens(const QString &email);
+    // Marks the account's current access tokens expired at once.
+    void expireAccessTokens(const QString &email);
+    // A token pair as sign-in would hand out (for tests that start signed in).
+    QJsonObject issueTokens(const QString &email);
+
+    // ---- profiles (of the account with that e-mail); returns the profile id
+    QString addProfile(const QString &email, const QString &name, const QString &avatar = {}, qint64 accentColor = 0xFF7E57C2,
+                       const Playlist &playlist = {});
+    void setProfilePlaylist(const QString &email, const QString &profileId, const Playlist &playlist);
+    QJsonArray profilesOf(const QString &email) const;
+    QJsonArray favoritesOf(const QString &profileId) const;
+    QJsonArray historyOf(const QString &profileId) const;
+    QJsonObject preferencesOf(const QString &profileId) const;
+
+    // ---- identity providers played by the fake
+    // The Google account the authorisation page signs in (approved at once, like a remembered choice).
+    void setGoogleAccount(const QString &email);
+    // Makes the authorisation page send the browser back with ?error=<error> instead.
+    void setGoogleError(const QString &error);
+    void setAppleAccount(const QString &email);
+    void setAppleError(const QString &error);
+    QString googleClientId() const;
+
+    // ---- pairing, remote playback, support
+    // Plays the phone that approves a pairing code with a playlist.
+    bool approvePairing(const QString &userCode, const Playlist &playlist);
+    QJsonArray remotePlayRequests() const;
+    QJsonArray sessionPings() const;
+    int supportReportsReceived() const;
+    void setTmdbKey(const QString &key);
+    void setAppRelease(const QString &version, const QString &minimumSupported = {});
+
+    // ---- failures: the next `times` requests whose path matches get this reply
+    void failNext(const QString &pathPattern, const FakeReply &reply, int times = 1);
+    // The next `times` matching requests get their real answer, `delay` late.
+    void delayNext(const QString &pathPattern, std::chrono::milliseconds delay, int times = 1);
+    void clearFailures();
+
+    // ---- counters
+    int refreshCalls() const { return m_refreshCalls.load(); }
+    int requestsTo(const QString &method, const QString &path) const;
+
+    // One account, its two profiles, a playlist on the first pointing at the given panel.
+    struct Demo {
+        QString email;
+        QString password;
+    };
+    Demo seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword);
+
+private:
+    struct Token {
+        QString accountId;
+        QDateTime expiresAt;
+        bool refresh{false};
+        bool revoked{false};
+    };
+    struct Account {
+        QString id;
+        QString email;
+        QString password;
+        bool emailVerified{true};
+        QString verifyCode;
+        QString resetCode;
+        QDateTime lastVerificationMail;
+        QDateTime lastResetMail;
+        QStringList profileOrder;
+    };
+    struct Stamped {
+        QJsonObject record;
+        QDateTime updatedAt;
+    };
+    struct Profile {
+        QString id;
+        QString accountId;
+        QString name;
+        QString avatar;
+        std::optional<qint64> accentColor;
+        Playlist playlist;
+        std::map<QString, Stamped> favorites;   // "type|item_id"
+        std::map<QString, Stamped> history;     // "type|item_id"
+        std::map<QString, Stamped> preferences; // key
+    };
+    struct Presence {
+        QString accountId;
+        QString profileId;
+        QString kind;
+        QString name;
+        QDateTime at;
+    };
+    struct Pairing {
+        QString accountId;
+        QString profileId;
+        QString userCode;
+        QDateTime expiresAt;
+        bool approved{false};
+    };
+    struct Failure {
+        QRegularExpression pattern;
+        FakeReply reply;
+        int times;
+        std::optional<std::chrono::milliseconds> delayOnly;
+    };
+
+    FakeReply handle(const FakeRequest &request);
+
+    // All below run with m_stateMutex held.
+    Account *accountByEmail(const QString &email);
+    const Account *accountByEmail(const QString &email) const;
+    Account *accountById(const QString &id);
+    // The signed-in account of a request, or the 401 reply in `refusal`.
+    Account *authorised(const FakeRequest &request, FakeReply &refusal);
+    Profile *ownedProfile(const Account &account, const QString &id);
+    QJsonObject tokenPair(const Account &account);
+    QString makeJwt(const QJsonObject &payload) const;
+    QJsonObject profileJson(const Profile &p) const;
+    QJsonObject accountFlags(const Account &a) const;
+    QString randomCode(int length) const;
+    QDateTime nowLocked() const;
+
+    FakeReply signIn(const FakeRequest &request, const QString &kind);
+    FakeReply refresh(const FakeRequest &request);
+    FakeReply accountRoute(const FakeRequest &request);
+    FakeReply profilesRoute(const FakeRequest &request);
+    FakeReply profileRoute(const FakeRequest &request);
+    FakeReply syncRoute(const FakeRequest &request, Profile &profile, const QString &what);
+    FakeReply remoteRoute(const FakeRequest &request);
+    FakeReply pairingRoute(const FakeRequest &request);
+    FakeReply oauthRoute(const FakeRequest &request);
+    FakeReply infoRoute(const FakeRequest &request);
+    FakeReply answer(const FakeRequest &request);
+
+    mutable std::recursive_mutex m_stateMutex;
+    std::atomic<qint64> m_clockOffsetMs{0};
+    std::atomic<bool> m_clockPinned{false};
+    std::atomic<qint64> m_pinnedMs{0};
+    std::atomic<int> m_refreshCalls{0};
+    int m_nextId{1};
+    QMap<QString, Account> m_accounts;   // by id
+    QMap<QString, Token> m_tokens;       // by token text
+    QMap<QString, Profile> m_profiles;   // by id
+    QMap<QString, Presence> m_presence;  // by device id
+    QMap<QString, Pairing> m_pairings;   // by device code
+    QJsonArray m_pings;
+    QJsonArray m_remotePlays;
+    int m_supportReports{0};
+    QString m_tmdbKey{QStringLiteral("fake-tmdb-key")};
+    QString m_releaseVersion{QStringLiteral("1.0.0")};
+    QString m_releaseMinimum;
+    QString m_googleEmail{QStringLiteral("google.user@example.com")};
+    QString m_googleError;
+    QString m_appleEmail{QStringLiteral("apple.user@privaterelay.example.com")};
+    QString m_appleError;
+    // authorisation code -> (challenge, redirect uri, e-mail)
+    QMap<QString, QStringList> m_googleCodes;
+    std::deque<Failure> m_failures;
+};
+
+} // namespace tavoro::fakes

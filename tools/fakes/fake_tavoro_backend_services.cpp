@@ -1,0 +1,374 @@
+// The fake backend's devices (pings, presence, targets, remote play), playlist pairing, the
+// identity providers it plays (Google's authorisation and token endpoints, the Apple start
+// page), configuration, release, support, AI, health and legal pages, and the demo seed.
+#include "fake_tavoro_backend.h"
+
+#include "fake_tavoro_backend_util.h"
+
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QUrl>
+
+namespace tavoro::fakes {
+
+using namespace backendfake;
+
+namespace {
+constexpr qint64 kPresenceFreshSecs = 90;
+} // namespace
+
+// ------------------------------------------------------------------ devices
+
+FakeReply FakeTavoroBackend::remoteRoute(const FakeRequest &request)
+{
+    FakeReply refusal;
+    Account *account = authorised(request, refusal);
+    if (!account)
+        return refusal;
+    const QJsonObject body = bodyObject(request);
+    const QDateTime t = nowLocked();
+    const QString &path = request.path;
+
+    if (path == QLatin1String("/session/ping") && request.method == "POST") {
+        if (body.value(QStringLiteral("device_id")).toString().isEmpty() || body.value(QStringLiteral("platform")).toString().isEmpty())
+            return errorReply(400, QStringLiteral("device_id_required"));
+        QJsonObject ping = body;
+        ping.insert(QStringLiteral("account_id"), account->id);
+        ping.insert(QStringLiteral("at"), isoTime(t));
+        m_pings.append(ping);
+        return okReply();
+    }
+    if (path == QLatin1String("/remote/presence") && request.method == "POST") {
+        const QString device = body.value(QStringLiteral("device_id")).toString();
+        const QString profile = body.value(QStringLiteral("profile_id")).toString();
+        if (device.isEmpty())
+            return errorReply(400, QStringLiteral("device_id_required"));
+        if (!ownedProfile(*account, profile))
+            return errorReply(404, QStringLiteral("profile_not_found"));
+        m_presence.insert(device, Presence{account->id, profile, body.value(QStringLiteral("kind")).toString(),
+                                           body.value(QStringLiteral("name")).toString(), t});
+        return okReply();
+    }
+    const QString asking = request.param(QStringLiteral("device_id"));
+    const auto fresh = [&](const Presence &p) { return p.accountId == account->id && p.at.secsTo(t) < kPresenceFreshSecs; };
+    if (path == QLatin1String("/remote/targets") && request.method == "GET") {
+        QJsonArray out;
+        for (auto it = m_presence.cbegin(); it != m_presence.cend(); ++it) {
+            if (it.key() != asking && fresh(*it))
+                out.append(QJsonObject{{QStringLiteral("device_id"), it.key()},
+                                       {QStringLiteral("name"), it->name},
+                                       {QStringLiteral("kind"), it->kind}});
+        }
+        return jsonReply(out);
+    }
+    if (path == QLatin1String("/remote/active-profiles") && request.method == "GET") {
+        const QStringList wanted = request.param(QStringLiteral("profile_ids")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QSet<QString> seen;
+        for (auto it = m_presence.cbegin(); it != m_presence.cend(); ++it) {
+            if (it.key() != asking && fresh(*it) && wanted.contains(it->profileId))
+                seen.insert(it->profileId);
+        }
+        QJsonArray ids;
+        for (const QString &id : seen)
+            ids.append(id);
+        return jsonReply(QJsonObject{{QStringLiteral("profile_ids"), ids}});
+    }
+    if (path == QLatin1String("/remote/play") && request.method == "POST") {
+        const QString target = body.value(QStringLiteral("target_device_id")).toString();
+        const auto it = m_presence.constFind(target);
+        if (it == m_presence.cend() || it->accountId != account->id)
+            return errorReply(404, QStringLiteral("target_not_found"));
+        m_remotePlays.append(body);
+        return okReply();
+    }
+    return errorReply(404, QStringLiteral("not_found"));
+}
+
+QJsonArray FakeTavoroBackend::remotePlayRequests() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_remotePlays;
+}
+
+QJsonArray FakeTavoroBackend::sessionPings() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_pings;
+}
+
+// ------------------------------------------------------------------ pairing
+
+FakeReply FakeTavoroBackend::pairingRoute(const FakeRequest &request)
+{
+    const QJsonObject body = bodyObject(request);
+    const QDateTime t = nowLocked();
+    if (request.path == QLatin1String("/pair")) {
+        return htmlReply(QStringLiteral("Pair a playlist"),
+                         QStringLiteral("<p>Enter the code shown on your TV: %1</p>").arg(request.param(QStringLiteral("code")).toHtmlEscaped()));
+    }
+    if (request.path == QLatin1String("/pairing/playlist/token") && request.method == "POST") {
+        const auto it = m_pairings.find(body.value(QStringLiteral("device_code")).toString());
+        if (it == m_pairings.end())
+            return errorReply(400, QStringLiteral("invalid_device_code"));
+        if (it->approved) {
+            m_pairings.erase(it);
+            return okReply();
+        }
+        if (it->expiresAt <= t)
+            return errorReply(400, QStringLiteral("expired_token"));
+        return errorReply(400, QStringLiteral("authorization_pending"));
+    }
+    if (request.path == QLatin1String("/pairing/playlist") && request.method == "POST") {
+        FakeReply refusal;
+        Account *account = authorised(request, refusal);
+        if (!account)
+            return refusal;
+        const QString profile = body.value(QStringLiteral("profile_id")).toString();
+        if (!ownedProfile(*account, profile))
+            return errorReply(404, QStringLiteral("profile_not_found"));
+        Pairing p{account->id, profile, randomCode(8), t.addSecs(300), false};
+        const QString deviceCode = randomCode(32);
+        m_pairings.insert(deviceCode, p);
+        const QString base = baseUrl();
+        return jsonReply(QJsonObject{{QStringLiteral("device_code"), deviceCode},
+                                     {QStringLiteral("user_code"), p.userCode},
+                                     {QStringLiteral("verification_uri"), base + QStringLiteral("/pair")},
+                                     {QStringLiteral("verification_uri_complete"), base + QStringLiteral("/pair?code=") + p.userCode},
+                                     {QStringLiteral("expires_in"), 300},
+                                     {QStringLiteral("interval"), 2}});
+    }
+    return errorReply(404, QStringLiteral("not_found"));
+}
+
+bool FakeTavoroBackend::approvePairing(const QString &userCode, const Playlist &playlist)
+{
+    std::lock_guard lock(m_stateMutex);
+    for (auto &p : m_pairings) {
+        if (p.userCode != userCode || p.expiresAt <= nowLocked())
+            continue;
+        auto profile = m_profiles.find(p.profileId);
+        if (profile == m_profiles.end())
+            return false;
+        profile->playlist = playlist;
+        p.approved = true;
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ identity providers
+
+void FakeTavoroBackend::setGoogleAccount(const QString &email)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_googleEmail = email;
+    m_googleError.clear();
+}
+
+void FakeTavoroBackend::setGoogleError(const QString &error)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_googleError = error;
+}
+
+void FakeTavoroBackend::setAppleAccount(const QString &email)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_appleEmail = email;
+    m_appleError.clear();
+}
+
+void FakeTavoroBackend::setAppleError(const QString &error)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_appleError = error;
+}
+
+QString FakeTavoroBackend::googleClientId() const
+{
+    return QStringLiteral("tavoro-desktop.apps.googleusercontent.com");
+}
+
+namespace {
+
+bool isLoopbackRedirect(const QUrl &url)
+{
+    const QHostAddress host(url.host());
+    return url.scheme() == QLatin1String("http") && url.port() > 0 &&
+           (url.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback()));
+}
+
+QString withQuery(QUrl url, const QList<std::pair<QString, QString>> &items)
+{
+    QUrlQuery query(url);
+    for (const auto &[k, v] : items)
+        query.addQueryItem(k, QString::fromLatin1(QUrl::toPercentEncoding(v)));
+    url.setQuery(query);
+    if (url.path().isEmpty())
+        url.setPath(QStringLiteral("/"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+FakeReply FakeTavoroBackend::oauthRoute(const FakeRequest &request)
+{
+    const QDateTime t = nowLocked();
+    if (request.path == QLatin1String("/o/oauth2/v2/auth")) {
+        const QUrl redirect(request.param(QStringLiteral("redirect_uri")));
+        if (!isLoopbackRedirect(redirect) || request.param(QStringLiteral("response_type")) != QLatin1String("code") ||
+            request.param(QStringLiteral("code_challenge_method")) != QLatin1String("S256") ||
+            request.param(QStringLiteral("code_challenge")).isEmpty() || request.param(QStringLiteral("client_id")) != googleClientId())
+            return htmlReply(QStringLiteral("Error"), QStringLiteral("<p>invalid_request</p>"), 400);
+        const QString state = request.param(QStringLiteral("state"));
+        QList<std::pair<QString, QString>> items;
+        if (!m_googleError.isEmpty()) {
+            items = {{QStringLiteral("error"), m_googleError}};
+        } else {
+            const QString code = randomCode(24);
+            m_googleCodes.insert(code, {request.param(QStringLiteral("code_challenge")), redirect.toString(), m_googleEmail});
+            items = {{QStringLiteral("code"), code}};
+        }
+        if (!state.isEmpty())
+            items.append({QStringLiteral("state"), state});
+        return redirectTo(withQuery(redirect, items));
+    }
+    if (request.path == QLatin1String("/token") && request.method == "POST") {
+        const QUrlQuery form(QString::fromUtf8(request.body));
+        const auto field = [&](const char *key) { return form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded); };
+        const auto it = m_googleCodes.constFind(field("code"));
+        if (field("grant_type") != QLatin1String("authorization_code") || it == m_googleCodes.cend())
+            return errorReply(400, QStringLiteral("invalid_grant"));
+        const QStringList grant = *it;
+        m_googleCodes.remove(field("code"));
+        const QByteArray challenge = QCryptographicHash::hash(field("code_verifier").toUtf8(), QCryptographicHash::Sha256)
+                                         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        if (QString::fromLatin1(challenge) != grant[0] || field("redirect_uri") != grant[1] || field("client_id") != googleClientId())
+            return errorReply(400, QStringLiteral("invalid_grant"));
+        const QString idToken = makeJwt({{QStringLiteral("iss"), QStringLiteral("google")},
+                                         {QStringLiteral("aud"), googleClientId()},
+                                         {QStringLiteral("email"), grant[2]},
+                                         {QStringLiteral("email_verified"), true},
+                                         {QStringLiteral("exp"), double(t.addSecs(3600).toSecsSinceEpoch())}});
+        return jsonReply(QJsonObject{{QStringLiteral("id_token"), idToken},
+                                     {QStringLiteral("access_token"), randomCode(32)},
+                                     {QStringLiteral("token_type"), QStringLiteral("Bearer")},
+                                     {QStringLiteral("expires_in"), 3600}});
+    }
+    if (request.path == QLatin1String("/auth/apple/start")) {
+        bool ok = false;
+        const int port = request.param(QStringLiteral("port")).toInt(&ok);
+        const QString state = request.param(QStringLiteral("state"));
+        if (!ok || port <= 0 || port > 65535 || state.isEmpty())
+            return htmlReply(QStringLiteral("Error"), QStringLiteral("<p>invalid_request</p>"), 400);
+        QList<std::pair<QString, QString>> items{{QStringLiteral("state"), state}};
+        if (!m_appleError.isEmpty()) {
+            items.append({QStringLiteral("error"), m_appleError});
+        } else {
+            items.append({QStringLiteral("id_token"), makeJwt({{QStringLiteral("iss"), QStringLiteral("apple")},
+                                                               {QStringLiteral("email"), m_appleEmail},
+                                                               {QStringLiteral("exp"), double(t.addSecs(600).toSecsSinceEpoch())}})});
+        }
+        return redirectTo(withQuery(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)), items));
+    }
+    return errorReply(404, QStringLiteral("not_found"));
+}
+
+// ------------------------------------------------------------------ configuration, information, support, AI
+
+void FakeTavoroBackend::setTmdbKey(const QString &key)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_tmdbKey = key;
+}
+
+void FakeTavoroBackend::setAppRelease(const QString &version, const QString &minimumSupported)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_releaseVersion = version;
+    m_releaseMinimum = minimumSupported;
+}
+
+int FakeTavoroBackend::supportReportsReceived() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_supportReports;
+}
+
+FakeReply FakeTavoroBackend::infoRoute(const FakeRequest &request)
+{
+    const QString &path = request.path;
+    if (path == QLatin1String("/health"))
+        return FakeReply::text("ok");
+    if (path == QLatin1String("/terms") || path == QLatin1String("/privacy")) {
+        const bool terms = path == QLatin1String("/terms");
+        return htmlReply(terms ? QStringLiteral("Terms of use") : QStringLiteral("Privacy policy"),
+                         QStringLiteral("<h1>%1</h1><p>Language: %2</p>")
+                             .arg(terms ? QStringLiteral("Terms of use") : QStringLiteral("Privacy policy"),
+                                  request.param(QStringLiteral("lang")).toHtmlEscaped()));
+    }
+    if (path == QLatin1String("/app-version")) {
+        QJsonObject o{{QStringLiteral("version"), m_releaseVersion}};
+        if (!m_releaseMinimum.isEmpty())
+            o.insert(QStringLiteral("minimum_supported"), m_releaseMinimum);
+        return jsonReply(o);
+    }
+    if (path == QLatin1String("/release-notes")) {
+        const bool french = request.param(QStringLiteral("lang")) == QLatin1String("fr");
+        QJsonArray releases{QJsonObject{{QStringLiteral("version"), m_releaseVersion},
+                                        {QStringLiteral("notes"), french ? QStringLiteral("Première version de démonstration.")
+                                                                         : QStringLiteral("First demo release.")}}};
+        return jsonReply(QJsonObject{{QStringLiteral("releases"), releases}});
+    }
+
+    FakeReply refusal;
+    Account *account = authorised(request, refusal);
+    if (!account)
+        return refusal;
+    if (path == QLatin1String("/config/tmdb-key") && request.method == "GET")
+        return jsonReply(QJsonObject{{QStringLiteral("tmdbApiKey"), m_tmdbKey}});
+    if (path == QLatin1String("/support/report") && request.method == "POST") {
+        const FakeFormPart *log = request.part("log");
+        if (!log)
+            return errorReply(400, QStringLiteral("log_required"));
+        qint64 total = 0;
+        for (const auto &p : request.parts)
+            total += p.content.size();
+        if (total > 20 * 1024 * 1024)
+            return errorReply(413, QStringLiteral("too_large"));
+        ++m_supportReports;
+        return jsonReply(QJsonObject{{QStringLiteral("report_id"), QStringLiteral("rep-%1").arg(m_supportReports)}});
+    }
+    if (path == QLatin1String("/ai/suggestions") && request.method == "POST") {
+        const QJsonObject body = bodyObject(request);
+        if (body.value(QStringLiteral("prompt")).toString().trimmed().isEmpty())
+            return errorReply(400, QStringLiteral("prompt_required"));
+        const QJsonArray suggestions{
+            QJsonObject{{QStringLiteral("kind"), QStringLiteral("movie")}, {QStringLiteral("title_local"), QStringLiteral("Le Voyage")},
+                        {QStringLiteral("title_original"), QStringLiteral("The Journey")}, {QStringLiteral("year"), 2019}},
+            QJsonObject{{QStringLiteral("kind"), QStringLiteral("series")}, {QStringLiteral("title_local"), QString()},
+                        {QStringLiteral("title_original"), QStringLiteral("Northern Lights")}, {QStringLiteral("year"), QStringLiteral("2021")}},
+            QJsonObject{{QStringLiteral("kind"), QStringLiteral("channel")}, {QStringLiteral("title_local"), QStringLiteral("France 2")},
+                        {QStringLiteral("year"), 0}}};
+        return jsonReply(QJsonObject{{QStringLiteral("suggestions"), suggestions}});
+    }
+    return errorReply(404, QStringLiteral("not_found"));
+}
+
+// ------------------------------------------------------------------ demo
+
+FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword)
+{
+    Demo demo{QStringLiteral("demo@tavoro.test"), QStringLiteral("demo-password")};
+    if (!hasAccount(demo.email))
+        addAccount(demo.email, demo.password, true);
+    Playlist playlist;
+    playlist.xtreamUrl = panelUrl;
+    playlist.xtreamUsername = panelUsername;
+    playlist.xtreamPassword = panelPassword;
+    addProfile(demo.email, QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2, playlist);
+    addProfile(demo.email, QStringLiteral("Kids"), QStringLiteral("a05"), 0xFFE57373);
+    return demo;
+}
+
+} // namespace tavoro::fakes
