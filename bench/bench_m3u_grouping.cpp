@@ -1,6 +1,7 @@
 // M3U parsing and movie/series grouping at catalogue scale.
 // Aim: a 100,000-entry playlist (about 30 MB) parsed in under 0.3 s; on one core 200,000 movies
 // grouped in about 1.5 s and 50,000 series in 0.3 s, so the whole catalogue build stays inside 5 s.
+// A playlist repeating one address 40,000 times (placeholder streams) parses in under 50 ms.
 
 #include "catalog_bench_data.h"
 #include "m3u_parser.h"
@@ -49,6 +50,32 @@ void BM_ParseM3u100k(benchmark::State &state)
     state.counters["MB"] = double(playlist.size()) / 1e6;
 }
 BENCHMARK(BM_ParseM3u100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Every entry the same address: live channels, or episodes of one show.
+QByteArray repeatedAddressPlaylist(int entries, bool episodes)
+{
+    QByteArray out = "#EXTM3U\n";
+    for (int i = 0; i < entries; ++i) {
+        if (episodes)
+            out += "#EXTINF:-1,Show S01E" + QByteArray::number(1 + i % 999) + "\nhttp://h.example/series/u/p/play.mkv\n";
+        else
+            out += "#EXTINF:-1,Placeholder\nhttp://h.example/live/u/p/placeholder.ts\n";
+    }
+    return out;
+}
+
+void BM_ParseM3uRepeatedAddress(benchmark::State &state)
+{
+    const QByteArray playlist = repeatedAddressPlaylist(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        const tavoro::M3uCatalog catalog = tavoro::parseM3uPlaylistUtf8(playlist);
+        benchmark::DoNotOptimize(catalog.resolvedIdCollisions);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseM3uRepeatedAddress)
+    ->ArgsProduct({{10000, 20000, 40000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GroupMovies(benchmark::State &state)
 {

@@ -4,6 +4,7 @@
 
 #include "m3u_parser.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -82,13 +83,20 @@ public:
 
     qint64 claim(const QString &text)
     {
-        qint64 id = m3u::stableId(text);
-        for (int n = 1; !take(id); ++n) {
-            if (n == 1)
-                ++*m_collisions;
-            id = m3u::stableId(text + u'#' + QString::number(n));
+        const qint64 id = m3u::stableId(text);
+        if (take(id))
+            return id;
+        ++*m_collisions;
+        // Ids are never given back, so a text met again goes on after the suffixes it tried
+        // last time: a playlist repeating one address costs constant time per entry.
+        int &next = m_nextSuffix[text];
+        for (next = std::max(next, 1);; ++next) {
+            const qint64 moved = m3u::stableId(text + u'#' + QString::number(next));
+            if (take(moved)) {
+                ++next;
+                return moved;
+            }
         }
-        return id;
     }
 
     void reserve(qsizetype size) { m_used.reserve(size); }
@@ -97,6 +105,8 @@ public:
 
 private:
     M3uUsedIds m_used;
+    // Only texts whose own hash was taken are remembered.
+    QHash<QString, int> m_nextSuffix;
     int *m_collisions;
 };
 

@@ -3,6 +3,7 @@
 #include "catalog_test_printers.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,68 @@ TEST(M3uParser, CollidingIdsAreMovedDeterministically)
     EXPECT_NE(first.live[2].streamId, first.live[1].streamId);
     EXPECT_EQ(first.resolvedIdCollisions, 2);
     EXPECT_EQ(parseM3uPlaylist(text), first);
+}
+
+namespace {
+
+// The id rule written plainly: every claim tries the text, then "#1", "#2", ... from the start.
+std::pair<QList<qint64>, int> m3uPlainIds(const QStringList &texts)
+{
+    QSet<qint64> used;
+    QList<qint64> ids;
+    int collisions = 0;
+    for (const QString &text : texts) {
+        qint64 id = m3u::stableId(text);
+        if (used.contains(id))
+            ++collisions;
+        for (int n = 1; used.contains(id); ++n)
+            id = m3u::stableId(text + u'#' + QString::number(n));
+        used.insert(id);
+        ids.append(id);
+    }
+    return {ids, collisions};
+}
+
+}  // namespace
+
+TEST(M3uParser, RepeatedAddressesGetTheIdsOfThePlainRule)
+{
+    const QString a = u"http://h.example/live/u/p/3959.ts"_qs;
+    const QString b = u"http://h.example/live/u/p/151476.ts"_qs;  // same hash as a
+    QStringList addresses;
+    for (int i = 0; i < 300; ++i) {
+        addresses.append(a);
+        if (i % 7 == 0)
+            addresses.append(b);
+        if (i % 50 == 0)
+            addresses.append(a + u"#"_qs + QString::number(i / 50 + 1));  // a literal suffixed address
+        if (i % 3 == 0)
+            addresses.append(u"http://h.example/live/u/p/"_qs + QString::number(i) + u".ts"_qs);
+    }
+    QStringList lines;
+    for (const QString &address : addresses)
+        lines << u"#EXTINF:-1,Channel"_qs << address;
+    const M3uCatalog c = parseM3uPlaylist(lines.join(u'\n'));
+    QList<qint64> ids;
+    for (const StreamItem &item : c.live)
+        ids.append(item.streamId);
+    const auto [plainIds, plainCollisions] = m3uPlainIds(addresses);
+    EXPECT_EQ(ids, plainIds);
+    EXPECT_EQ(c.resolvedIdCollisions, plainCollisions);
+
+    // episodes sharing one address move on the same way
+    lines.clear();
+    QStringList episodeAddresses;
+    for (int i = 1; i <= 200; ++i) {
+        episodeAddresses.append(u"http://h.example/series/u/p/play.mkv"_qs);
+        lines << u"#EXTINF:-1,Show S01E"_qs + QString::number(i) << episodeAddresses.back();
+    }
+    const M3uCatalog shows = parseM3uPlaylist(lines.join(u'\n'));
+    ASSERT_EQ(shows.series.size(), 1);
+    QList<qint64> episodeIds;
+    for (const Episode &e : shows.series.front().seasons.front().episodes)
+        episodeIds.append(e.id.toLongLong());
+    EXPECT_EQ(episodeIds, m3uPlainIds(episodeAddresses).first);
 }
 
 TEST(M3uParser, RealWorldPlaylist)
