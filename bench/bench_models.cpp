@@ -1,6 +1,8 @@
 // Title normalisation and fuzzy search at catalogue scale.
 // Aims: 200,000 provider titles normalised in under 1 s; each keystroke of a query over
-// 100,000 titles answered in under 16 ms on one core.
+// 100,000 titles answered in under 16 ms on one core; a 1 MB title of any shape normalised in
+// under 100 ms, in time linear in its length (BM_NormalizeLongTitle: the fitted complexity is
+// O(N) and its RMS stays small).
 
 #include "fuzzy_search.h"
 #include "movie.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -79,6 +82,65 @@ void BM_FuzzyIndexBuild100k(benchmark::State &state)
         benchmark::DoNotOptimize(tavoro::FuzzySearchIndex::fromRawTexts(titles));
 }
 BENCHMARK(BM_FuzzyIndexBuild100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Hostile or broken provider titles: one part repeated to the requested length.
+struct LongTitleShape {
+    const char *name;
+    const char16_t *head;
+    const char16_t *unit;
+    const char16_t *tail;
+};
+
+constexpr LongTitleShape kLongTitleShapes[] = {
+    {"PipePrefixes", u"", u"|FR| ", u"The Matrix"},
+    {"DashPrefixes", u"", u"FR - ", u"The Matrix"},
+    {"BracketPrefixes", u"", u"(VOSTFR) ", u"The Matrix"},
+    {"ShortPipePrefixes", u"", u"AB|", u"The Matrix"},
+    {"SpacedSuffixes", u"The Matrix", u" FR", u""},
+    {"GluedSuffixes", u"The Matrix", u"-FR", u""},
+    {"UnderscoreSuffixes", u"The_Matrix", u"_FR", u""},
+    {"DistinctQualityTags", u"The Matrix", u" server", u""},
+    {"SubtitleMarkers", u"The Matrix", u" sub ita", u""},
+    {"SourceGroups", u"The Matrix", u" (Tamil + English)", u""},
+    {"UnclosedBrackets", u"The Matrix ", u"[", u""},
+    {"DashRuns", u"The Matrix", u" -", u"x -"},
+    {"PipeSegments", u"The Matrix", u" | Night", u""},
+    {"Words", u"", u"Dark Knight ", u"1999"},
+    {"Years", u"The Matrix", u" 1999", u""},
+};
+
+QString longTitle(const LongTitleShape &shape, qsizetype length)
+{
+    QString text = QString::fromUtf16(shape.head);
+    const QString unit = QString::fromUtf16(shape.unit);
+    text.reserve(length + 64);
+    for (int i = 0; text.size() < length; ++i) {
+        text += unit;
+        // quality tags that differ from each other ("server 1", "server 2", ...)
+        if (unit == u" server")
+            text += QString::number(i);
+    }
+    return text + QString::fromUtf16(shape.tail);
+}
+
+void BM_NormalizeLongTitle(benchmark::State &state, const LongTitleShape &shape)
+{
+    const QString title = longTitle(shape, state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tavoro::normalizeVodTitle(title));
+    state.SetComplexityN(state.range(0));
+}
+
+const bool kLongTitlesRegistered = [] {
+    for (const LongTitleShape &shape : kLongTitleShapes) {
+        benchmark::RegisterBenchmark((std::string("BM_NormalizeLongTitle/") + shape.name).c_str(), BM_NormalizeLongTitle, shape)
+            ->RangeMultiplier(4)
+            ->Range(64 << 10, 1 << 20)
+            ->Unit(benchmark::kMillisecond)
+            ->Complexity(benchmark::oN);
+    }
+    return true;
+}();
 
 // One iteration = one keystroke; the reported time is the mean per keystroke, and the
 // "worst_ms" counter the slowest keystroke.

@@ -212,22 +212,46 @@ EsRegex::~EsRegex()
     delete d;
 }
 
-QStringView EsRegex::prepareSubject(QStringView subject, QString &storage) const
+namespace {
+
+// ECMAScript (non-Unicode mode) never folds U+017F and U+212A onto ASCII s and k, PCRE2 does;
+// case-insensitive patterns match on a copy in which they are a non-letter, and report on the
+// original. Null when the text holds neither.
+QString esFoldedForCaseInsensitive(QStringView subject)
 {
-    if (!m_caseInsensitive)
-        return subject;
-    // ECMAScript (non-Unicode mode) never folds U+017F and U+212A onto ASCII s and k, PCRE2
-    // does; match on a copy in which they are a non-letter, report on the original.
     qsizetype i = 0;
     while (i < subject.size() && subject[i].unicode() != 0x17F && subject[i].unicode() != 0x212A)
         ++i;
     if (i == subject.size())
-        return subject;
-    storage = subject.toString();
+        return {};
+    QString storage = subject.toString();
     for (QChar &c : storage)
         if (c.unicode() == 0x17F || c.unicode() == 0x212A)
             c = QChar(0xFFFF);
     return storage;
+}
+
+}  // namespace
+
+EsSubject::EsSubject(QStringView text) : m_text(text), m_folded(esFoldedForCaseInsensitive(text)) {}
+
+QStringView EsRegex::prepareSubject(QStringView subject, QString &storage) const
+{
+    if (!m_caseInsensitive)
+        return subject;
+    storage = esFoldedForCaseInsensitive(subject);
+    return storage.isNull() ? subject : QStringView(storage);
+}
+
+std::optional<EsMatch> EsRegex::matchFrom(const EsSubject &subject, qsizetype begin) const
+{
+    const QStringView text = subject.m_text.sliced(begin);
+    const QStringView prepared =
+        m_caseInsensitive && !subject.m_folded.isNull() ? QStringView(subject.m_folded).sliced(begin) : text;
+    auto m = matchRaw(prepared, 0);
+    if (m)
+        m->m_subject = text;
+    return m;
 }
 
 std::optional<EsMatch> EsRegex::match(QStringView subject, qsizetype from) const

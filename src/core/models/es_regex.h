@@ -34,6 +34,20 @@ private:
     std::array<qsizetype, 2 * kMaxGroups> m_offsets{};
 };
 
+// One text matched many times from later and later starts (a loop taking tags off its front):
+// what case-insensitive matching needs of the text is done once here, not at every match.
+class EsSubject {
+public:
+    explicit EsSubject(QStringView text);
+    QStringView text() const { return m_text; }
+
+private:
+    friend class EsRegex;
+    QStringView m_text;
+    // The text with U+017F and U+212A made non-letters; null when it holds neither.
+    QString m_folded;
+};
+
 class EsRegex {
 public:
     enum Flag { None = 0, CaseInsensitive = 1, Unicode = 2 };
@@ -47,6 +61,9 @@ public:
     // First match at or after `from`.
     std::optional<EsMatch> match(QStringView subject, qsizetype from = 0) const;
     bool matches(QStringView subject) const { return match(subject).has_value(); }
+    // The subject's text from `begin` on, matched as a text of its own (^ anchors at begin);
+    // offsets are relative to begin. Costs what the match reads, not the length of the text.
+    std::optional<EsMatch> matchFrom(const EsSubject &subject, qsizetype begin) const;
 
     // Calls fn for every non-overlapping match, left to right.
     template<typename Fn>

@@ -36,7 +36,7 @@ QString liftVodParenthesizedYear(const QString &text, std::optional<QString> &ye
     return replaced;
 }
 
-QString stripVodBracketTags(const QString &text, QStringList &tags)
+QString stripVodBracketTags(const QString &text, VodTagList &tags)
 {
     if (!text.contains(u'['))
         return text;
@@ -56,11 +56,11 @@ QString stripVodBracketTags(const QString &text, QStringList &tags)
 }
 
 template<typename TagOf>
-QString stripVodKeywords(const QString &text, const EsRegex &keywords, QStringList &tags, TagOf tagOf)
+QString stripVodKeywords(const QString &text, const EsRegex &keywords, VodTagList &tags, TagOf tagOf)
 {
     VodMatchSpans spans;
     keywords.forEachMatch(text, [&](const EsMatch &m) {
-        addVodTag(tags, tagOf(m.captured(0)));
+        tags.add(tagOf(m.captured(0)));
         spans.append({m.start(), m.end()});
     });
     return spans.isEmpty() ? text : replaceVodSpansWithBlank(text, spans);
@@ -151,7 +151,7 @@ NormalizedTitle normalizeVodTitle(QStringView rawTitle)
 {
     using namespace vodtitle;
     const auto &p = VodTitlePatterns::get();
-    QStringList tags;
+    VodTagList tags;
     std::optional<QString> year;
 
     QString text = liftVodFlagTags(trimmed(rawTitle).toString(), tags);
@@ -175,7 +175,7 @@ NormalizedTitle normalizeVodTitle(QStringView rawTitle)
     text = stripVodSuffixTags(text, tags);
     if (text.contains(u'|'))
         text = preferFilmTitlePipeSegment(text);
-    return NormalizedTitle{finishVodTitle(text), std::move(year), std::move(tags)};
+    return NormalizedTitle{finishVodTitle(text), std::move(year), tags.take()};
 }
 
 QString titleForTmdbSearch(QStringView rawTitle)

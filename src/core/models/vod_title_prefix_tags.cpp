@@ -10,12 +10,12 @@ namespace tavoro::vodtitle {
 namespace {
 
 // Each prefix pattern is anchored and needs a pipe, an opening bracket or a capital first.
-bool vodPrefixMayMatch(const EsRegex &re, const VodTitlePatterns &p, const QString &text)
+bool vodPrefixMayMatch(const EsRegex &re, const VodTitlePatterns &p, QStringView text, bool hasPipe)
 {
     if (text.isEmpty())
         return false;
     if (&re == &p.iptvPrefixTag)
-        return text.contains(u'|');
+        return hasPipe;
     if (&re == &p.iptvQualifiedPrefixTag)
         return text.front() == u'|';
     if (&re == &p.iptvParenPrefixTag)
@@ -47,7 +47,7 @@ bool vodMayContainSub(QStringView text)
 
 }  // namespace
 
-QString liftVodFlagTags(const QString &text, QStringList &tags)
+QString liftVodFlagTags(const QString &text, VodTagList &tags)
 {
     if (!containsFlagCandidate(text))
         return text;
@@ -59,23 +59,29 @@ QString liftVodFlagTags(const QString &text, QStringList &tags)
         const QString country = QString(QChar(char16_t(a))) + QChar(char16_t(b));
         const auto it = vodFlagLanguages().constFind(country);
         if (it != vodFlagLanguages().constEnd())
-            addVodTag(tags, *it);
+            tags.add(*it);
     });
     return p.flagEmoji.replaceAll(text, u" ");
 }
 
-QString stripVodPrefixTags(QString text, QStringList &tags)
+// Prefixes are taken off by moving the start of the text: a title made of thousands of them
+// costs time in its length, not in its length squared.
+QString stripVodPrefixTags(const QString &original, VodTagList &tags)
 {
     const auto &p = VodTitlePatterns::get();
     const EsRegex *prefixPatterns[] = {&p.iptvPrefixTag, &p.iptvQualifiedPrefixTag, &p.iptvParenPrefixTag,
                                        &p.iptvDashPrefixTag};
+    const EsSubject subject(original);
+    const qsizetype lastPipe = original.lastIndexOf(u'|');
+    qsizetype begin = 0;
+    QStringView text = original;
     while (true) {
         std::optional<EsMatch> prefix;
         const EsRegex *which = nullptr;
         for (const EsRegex *re : prefixPatterns) {
-            if (!vodPrefixMayMatch(*re, p, text))
+            if (!vodPrefixMayMatch(*re, p, text, lastPipe >= begin))
                 continue;
-            prefix = re->match(text);
+            prefix = re->matchFrom(subject, begin);
             if (prefix) {
                 which = re;
                 break;
@@ -83,7 +89,7 @@ QString stripVodPrefixTags(QString text, QStringList &tags)
         }
         if (!prefix)
             break;
-        const QString rest = trimmed(QStringView(text).mid(prefix->end())).toString();
+        const QStringView rest = trimmed(text.sliced(prefix->end()));
         if (isBlankAfterCleanup(rest))
             break;
         const QString code = prefix->captured(1);
@@ -91,13 +97,13 @@ QString stripVodPrefixTags(QString text, QStringList &tags)
             && (prefix->view().contains(u':') || p.bareYear.matches(rest)))
             break;
         if (!code.isEmpty())
-            addVodTag(tags, code.toUpper());
+            tags.add(code.toUpper());
         if (prefix->hasGroup(2)) {
             qsizetype from = 0;
             const QStringView qualifier = prefix->view(2);
             const auto addPiece = [&tags](QStringView piece) {
                 if (!piece.isEmpty())
-                    addVodTag(tags, piece.toString().toUpper());
+                    tags.add(piece.toString().toUpper());
             };
             p.prefixQualifierSeparator.forEachMatch(qualifier, [&](const EsMatch &m) {
                 addPiece(qualifier.mid(from, m.start() - from));
@@ -105,9 +111,10 @@ QString stripVodPrefixTags(QString text, QStringList &tags)
             });
             addPiece(qualifier.mid(from));
         }
+        begin = rest.data() - original.data();
         text = rest;
     }
-    return text;
+    return begin == 0 ? original : text.toString();
 }
 
 // "| 1999 |" and a trailing "| 1999" become "(1999)"; a trailing pipe goes.
@@ -125,33 +132,38 @@ QString rewriteVodPipeYears(QString text)
     return trimmed(text).toString();
 }
 
-QString stripVodLeadingShortPrefixes(QString text, QStringList &tags)
+QString stripVodLeadingShortPrefixes(const QString &original, VodTagList &tags)
 {
     const auto &p = VodTitlePatterns::get();
+    const EsSubject subject(original);
+    const qsizetype lastPipe = original.lastIndexOf(u'|');
+    qsizetype begin = 0;
+    QStringView text = original;
     // the pattern needs a pipe
-    while (text.contains(u'|')) {
-        const auto m = p.leadingAlphanumPipe.match(text);
+    while (lastPipe >= begin) {
+        const auto m = p.leadingAlphanumPipe.matchFrom(subject, begin);
         if (!m)
             break;
         const QString group = m->captured(1).toUpper();
         if (p.digitsOnlyToken.matches(group) || p.seasonToken.matches(group))
             break;
-        const QString rest = trimmed(QStringView(text).mid(m->end())).toString();
+        const QStringView rest = trimmed(text.sliced(m->end()));
         if (rest.size() < 4)
             break;
-        addVodTag(tags, group);
+        tags.add(group);
+        begin = rest.data() - original.data();
         text = rest;
     }
-    return text;
+    return begin == 0 ? original : text.toString();
 }
 
-QString stripVodSubtitleMarkers(const QString &text, QStringList &tags)
+QString stripVodSubtitleMarkers(const QString &text, VodTagList &tags)
 {
     if (!vodMayContainSub(text))
         return text;
     VodMatchSpans spans;
     VodTitlePatterns::get().subtitleMarker.forEachMatch(text, [&](const EsMatch &m) {
-        addVodTag(tags, QStringLiteral("VOST") + vodSubtitleCode(m.captured(1)));
+        tags.add(QStringLiteral("VOST") + vodSubtitleCode(m.captured(1)));
         spans.append({m.start(), m.end()});
     });
     if (spans.isEmpty())

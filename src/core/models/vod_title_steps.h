@@ -11,13 +11,13 @@
 
 namespace tavoro::vodtitle {
 
-QString liftVodFlagTags(const QString &text, QStringList &tags);
+QString liftVodFlagTags(const QString &text, VodTagList &tags);
 // Prefix tags: "FR - ", "|EN| ", "(VOSTFR) ", "| FR HEVC |" ...
-QString stripVodPrefixTags(QString text, QStringList &tags);
+QString stripVodPrefixTags(const QString &original, VodTagList &tags);
 QString rewriteVodPipeYears(QString text);
-QString stripVodLeadingShortPrefixes(QString text, QStringList &tags);
-QString stripVodSubtitleMarkers(const QString &text, QStringList &tags);
-QString stripVodSuffixTags(QString text, QStringList &tags);
-QString stripVodParenthesizedSourceTags(const QString &text, QStringList &tags);
+QString stripVodLeadingShortPrefixes(const QString &original, VodTagList &tags);
+QString stripVodSubtitleMarkers(const QString &text, VodTagList &tags);
+QString stripVodSuffixTags(QString text, VodTagList &tags);
+QString stripVodParenthesizedSourceTags(const QString &text, VodTagList &tags);
 
 }  // namespace tavoro::vodtitle

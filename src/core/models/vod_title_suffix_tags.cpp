@@ -11,8 +11,9 @@ namespace tavoro::vodtitle {
 
 namespace {
 
+// A suffix tag: the code and where the text before it ends (before trimming).
 struct VodSuffixTag {
-    QString before;
+    qsizetype cut;
     QString code;
 };
 
@@ -30,11 +31,64 @@ qsizetype vodTrailingLetterRun(QStringView text, bool capitalsOnly)
     return run;
 }
 
+// What the suffix loop asks of the text before a tag, answered from positions found once in the
+// whole text: every text the loop looks at is a start of it.
+class VodSuffixFacts {
+public:
+    explicit VodSuffixFacts(QStringView whole) : m_whole(whole)
+    {
+        m_firstUnderscore = whole.indexOf(u'_');
+        m_firstNonBlank = 0;
+        while (m_firstNonBlank < whole.size() && isBlankAfterCleanup(whole.sliced(m_firstNonBlank, 1)))
+            ++m_firstNonBlank;
+    }
+
+    // Whether the first "_" of the text is at this position.
+    bool isFirstUnderscore(qsizetype at) const { return m_firstUnderscore == at; }
+    // Whether the text up to `end` holds anything but separators and blanks.
+    bool anythingBefore(qsizetype end) const { return m_firstNonBlank < end; }
+    // Whether the text up to `end` holds a letter but no lower-case letter (an all-capitals title).
+    bool allCapitalsBefore(qsizetype end)
+    {
+        findLetters();
+        return m_firstLetter < end && m_firstLowercase >= end;
+    }
+
+private:
+    void findLetters()
+    {
+        if (m_lettersFound)
+            return;
+        m_lettersFound = true;
+        const qsizetype none = m_whole.size();
+        const bool ascii = std::all_of(m_whole.begin(), m_whole.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            const auto letter = std::find_if(m_whole.begin(), m_whole.end(), [](QChar c) { return textutil::isAsciiLetter(c); });
+            const auto lower = std::find_if(m_whole.begin(), m_whole.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+            m_firstLetter = letter - m_whole.begin();
+            m_firstLowercase = lower - m_whole.begin();
+            return;
+        }
+        const auto &p = VodTitlePatterns::get();
+        const auto letter = p.anyLetter.match(m_whole);
+        const auto lower = p.lowercaseLetter.match(m_whole);
+        m_firstLetter = letter ? letter->start() : none;
+        m_firstLowercase = lower ? lower->start() : none;
+    }
+
+    QStringView m_whole;
+    qsizetype m_firstUnderscore{-1};
+    qsizetype m_firstNonBlank{0};
+    bool m_lettersFound{false};
+    qsizetype m_firstLetter{0};
+    qsizetype m_firstLowercase{0};
+};
+
 // The glued and spaced suffix patterns end at the end of the text, so their leftmost match is
-// fixed by the trailing letter run: found here by a scan from the end.
-std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
+// fixed by the trailing letter run: found here by a scan from the end. `text` starts where the
+// whole text does.
+std::optional<VodSuffixTag> findVodSuffixTag(QStringView text, VodSuffixFacts &facts)
 {
-    const auto &p = VodTitlePatterns::get();
     // both forms end in ASCII letters
     if (text.isEmpty() || !textutil::isAsciiLetter(text.back()))
         return std::nullopt;
@@ -45,13 +99,13 @@ std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
         qsizetype jointStart = wordStart - 1;
         if (text[jointStart] == u'-' && jointStart >= 1 && text[jointStart - 1] == u'-')
             --jointStart;
-        const QStringView joint = QStringView(text).sliced(jointStart, wordStart - jointStart);
-        const QStringView word = QStringView(text).sliced(wordStart);
+        const QStringView joint = text.sliced(jointStart, wordStart - jointStart);
+        const QStringView word = text.sliced(wordStart);
         const QString code = word.toString().toUpper();
         if (!vodGluedSuffixCodes().contains(code))
             return std::nullopt;
         if (joint == u"_") {
-            if (text.indexOf(u'_') != jointStart)
+            if (!facts.isFirstUnderscore(jointStart))
                 return std::nullopt;
         } else {
             const bool upper = isAllAsciiCase(word, true);
@@ -59,25 +113,19 @@ std::optional<VodSuffixTag> findVodSuffixTag(const QString &text)
             if (!upper && !(lower && word != u"se" && word != u"no"))
                 return std::nullopt;
         }
-        return VodSuffixTag{trimmed(QStringView(text).left(jointStart)).toString(), code};
+        return VodSuffixTag{jointStart, code};
     }
     // \s([A-Z]{2,6})$
     const qsizetype capitals = vodTrailingLetterRun(text, true);
     const qsizetype blankAt = text.size() - capitals - 1;
     if (capitals < 2 || capitals > 6 || blankAt < 0 || !isEsWhiteSpace(text[blankAt].unicode()))
         return std::nullopt;
-    const QString word = text.sliced(blankAt + 1);
+    const QString word = text.sliced(blankAt + 1).toString();
     if (!vodSpacedSuffixCodes().contains(word))
         return std::nullopt;
-    const QStringView before = QStringView(text).left(blankAt);
-    const bool asciiBefore = std::all_of(before.begin(), before.end(), [](QChar c) { return c.unicode() < 0x80; });
-    const bool anyLetter = asciiBefore ? textutil::containsAsciiLetter(before) : p.anyLetter.matches(before);
-    const bool anyLowercase = asciiBefore ? std::any_of(before.begin(), before.end(), [](QChar c) {
-        return c >= u'a' && c <= u'z';
-    }) : p.lowercaseLetter.matches(before);
-    if (anyLetter && !anyLowercase)
+    if (facts.allCapitalsBefore(blankAt))
         return std::nullopt;
-    return VodSuffixTag{trimmed(before).toString(), word};
+    return VodSuffixTag{blankAt, word};
 }
 
 // Tags of a "(Tamil + English)" style source group; empty when the group is anything else.
@@ -138,7 +186,9 @@ bool vodMayHoldIndianLanguage(QStringView text)
 
 }  // namespace
 
-QString stripVodSuffixTags(QString text, QStringList &tags)
+// Suffixes are taken off by moving the end of the text: a title ending in thousands of them
+// costs time in its length, not in its length squared.
+QString stripVodSuffixTags(QString text, VodTagList &tags)
 {
     const auto &p = VodTitlePatterns::get();
     if (!text.isEmpty()) {
@@ -149,17 +199,23 @@ QString stripVodSuffixTags(QString text, QStringList &tags)
                 text.truncate(m->start());
         }
     }
+    VodSuffixFacts facts(text);
+    QStringView rest = text;
     while (true) {
-        const auto suffix = findVodSuffixTag(text);
-        if (!suffix || isBlankAfterCleanup(suffix->before))
+        const auto suffix = findVodSuffixTag(rest, facts);
+        if (!suffix || !facts.anythingBefore(suffix->cut))
             break;
-        addVodTag(tags, suffix->code);
-        text = suffix->before;
+        tags.add(suffix->code);
+        // the text before the tag, trimmed; leading blanks are the whole text's own
+        rest = trimmed(rest.first(suffix->cut));
+        rest = QStringView(text).first(rest.data() - text.constData() + rest.size());
     }
-    return text;
+    if (rest.size() == text.size())
+        return text;
+    return trimmed(rest).toString();
 }
 
-QString stripVodParenthesizedSourceTags(const QString &text, QStringList &tags)
+QString stripVodParenthesizedSourceTags(const QString &text, VodTagList &tags)
 {
     if (!text.contains(u'(') || !vodMayHoldIndianLanguage(text))
         return text;
@@ -182,7 +238,7 @@ QString stripVodParenthesizedSourceTags(const QString &text, QStringList &tags)
     if (collected.isEmpty() || isBlankAfterCleanup(replaced))
         return text;
     for (const QString &t : collected)
-        addVodTag(tags, t);
+        tags.add(t);
     return replaced;
 }
 }  // namespace tavoro::vodtitle

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QSet>
 #include <QVarLengthArray>
+
+#include <utility>
 
 namespace tavoro::vodtitle {
 
@@ -66,11 +69,34 @@ inline int vodWordCount(QStringView s)
     return count;
 }
 
-inline void addVodTag(QStringList &tags, const QString &tag)
-{
-    if (!tags.contains(tag))
-        tags.append(tag);
-}
+// Tags in the order found. A hostile title can carry many different tags ("server 1",
+// "server 2", ...), so past a few a set answers whether one is present.
+class VodTagList {
+public:
+    // Appends the tag unless it is present.
+    void add(const QString &tag)
+    {
+        if (!contains(tag))
+            append(tag);
+    }
+    // Appends even a tag already present.
+    void append(const QString &tag)
+    {
+        m_tags.append(tag);
+        if (!m_seen.isEmpty())
+            m_seen.insert(tag);
+        else if (m_tags.size() > kListOnly)
+            m_seen = QSet<QString>(m_tags.cbegin(), m_tags.cend());
+    }
+    bool contains(const QString &tag) const { return m_seen.isEmpty() ? m_tags.contains(tag) : m_seen.contains(tag); }
+    bool isEmpty() const { return m_tags.isEmpty(); }
+    QStringList take() { return std::move(m_tags); }
+
+private:
+    static constexpr qsizetype kListOnly = 16;
+    QStringList m_tags;
+    QSet<QString> m_seen;
+};
 
 inline bool isAllAsciiCase(QStringView word, bool upper)
 {

@@ -84,6 +84,25 @@ TEST(EsRegex, CapturesReportOnTheOriginalText)
     EXPECT_FALSE(m->hasGroup(3));
 }
 
+TEST(EsRegex, MatchFromAnchorsAtItsStartAndSeesTheFoldedLetters)
+{
+    const QString text = QStringLiteral("|FR| \u017fub ita |EN| x");
+    const EsSubject subject(text);
+    const EsRegex prefix(uR"(^\|?\s*(FR|EN)\s*\|\s*)", EsRegex::CaseInsensitive);
+    const auto first = prefix.matchFrom(subject, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->captured(1), u"FR");
+    EXPECT_FALSE(prefix.matchFrom(subject, first->end()));
+    const auto later = prefix.matchFrom(subject, text.indexOf(u"|EN"));
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->start(), 0);
+    EXPECT_EQ(later->view(), u"|EN| ");
+    // as with match(): U+017F is no "s" for a case-insensitive pattern
+    const EsRegex sub(uR"(^sub\s(ita))", EsRegex::CaseInsensitive);
+    EXPECT_FALSE(sub.matchFrom(subject, first->end()));
+    EXPECT_EQ(sub.matchFrom(subject, first->end()).has_value(), sub.match(QStringView(text).sliced(first->end())).has_value());
+}
+
 // A gate may only say "no" when the pattern cannot match.
 TEST(EsWordGate, NeverRulesOutAMatch)
 {

@@ -206,6 +206,57 @@ TEST(FoldLetters, AccentTables)
 
 namespace {
 
+QString repeated(const char16_t *unit, int times)
+{
+    QString out;
+    for (int i = 0; i < times; ++i)
+        out += QString::fromUtf16(unit);
+    return out;
+}
+
+struct RepeatedTagCase {
+    QString raw;
+    QString title;
+    QStringList tags;
+};
+
+// Titles made of thousands of tags read as the same title with one of them: the loops that
+// take tags off move along the text (their time is a benchmark's concern, their result this one's).
+TEST(NormalizeVodTitle, ThousandsOfTagsReadLikeOne)
+{
+    const std::vector<RepeatedTagCase> cases = {
+        {repeated(u"|FR| ", 5000) + u"The Matrix"_qs, u"The Matrix"_qs, {u"FR"_qs}},
+        {repeated(u"FR - ", 5000) + u"The Matrix"_qs, u"The Matrix"_qs, {u"FR"_qs}},
+        {repeated(u"(VOSTFR) ", 3000) + u"The Matrix"_qs, u"The Matrix"_qs, {u"VOSTFR"_qs}},
+        {repeated(u"AB|", 5000) + u"The Matrix"_qs, u"The Matrix"_qs, {u"AB"_qs}},
+        {u"The Matrix"_qs + repeated(u" FR", 5000), u"The Matrix"_qs, {u"FR"_qs}},
+        {u"The Matrix"_qs + repeated(u"-FR", 5000), u"The Matrix"_qs, {u"FR"_qs}},
+        {u"  \u017ftar"_qs + repeated(u" FR", 3000), u"\u017ftar"_qs, {u"FR"_qs}},
+        // only the first "_" may glue a code, and an all-capitals title keeps its spaced codes
+        {u"The_Matrix"_qs + repeated(u"_FR", 3000), u"The Matrix"_qs + repeated(u" FR", 3000), {}},
+        {u"THE MATRIX"_qs + repeated(u" FR", 3000), u"THE MATRIX"_qs + repeated(u" FR", 3000), {}},
+    };
+    for (const RepeatedTagCase &tc : cases) {
+        const NormalizedTitle n = normalizeVodTitle(tc.raw);
+        EXPECT_TRUE(n.title == tc.title) << tc.raw.left(40).toStdString() << " gave " << n.title.left(40).toStdString();
+        EXPECT_EQ(n.tags, tc.tags) << tc.raw.left(40).toStdString();
+    }
+}
+
+TEST(NormalizeVodTitle, ManyDifferentTagsKeepTheirFirstSeenOrder)
+{
+    QString raw = u"The Matrix"_qs;
+    QStringList expected;
+    for (int i = 0; i < 40; ++i) {
+        raw += u" server "_qs + QString::number(i % 30);
+        if (i < 30)
+            expected << u"SERVER "_qs + QString::number(i);
+    }
+    const NormalizedTitle n = normalizeVodTitle(raw);
+    EXPECT_EQ(n.title, u"The Matrix");
+    EXPECT_EQ(n.tags, expected);
+}
+
 TEST(NormalizeVodTitleThreads, WorkersGetTheSameResultsAsTheCallingThread)
 {
     const QStringList titles{QStringLiteral("FR - The Matrix (1999) [MULTI] 1080p"), QStringLiteral("|EN| Inception 2010"),
