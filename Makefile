@@ -6,7 +6,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build run test bench screenshot clean
+.PHONY: deps configure build run test fuzz bench screenshot clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,21 @@ run: build
 test: build
 	@start=$$(date +%s); cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600; rc=$$?; \
 	  echo "tests took $$(( $$(date +%s) - start )) s"; exit $$rc
+
+# Every parser's fuzz target with AddressSanitizer and UndefinedBehaviorSanitizer, built in its
+# own folder and run FUZZ_SECONDS each (FUZZ_TARGET=m3u for one). Inputs that fail land in
+# $(FUZZ_BUILD_DIR)/findings/<target>/; a fixed one goes to tests/fuzz/<target>/ as a reproducer.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGET ?=
+
+$(FUZZ_BUILD_DIR)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORO_FUZZ=ON \
+	  -DTAVORO_BUILD_TESTS=OFF -DTAVORO_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=$(CC_BIN) -DCMAKE_CXX_COMPILER=$(CXX_BIN)
+
+fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(if $(FUZZ_TARGET),fuzz_$(FUZZ_TARGET),tavoro_fuzz_targets)
+	scripts/run-fuzz $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGET)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \

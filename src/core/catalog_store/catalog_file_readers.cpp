@@ -206,6 +206,8 @@ void catalogReaderForEachLine(const QString &path, const CatalogJsonlLineCutter:
     QFile file;
     catalogReaderOpen(file, path);
     CatalogJsonlLineCutter cutter(visit);
+    // a small file needs no block-sized buffer (the loop reads on until the end either way)
+    chunkSize = std::clamp<qint64>(file.size() + 1, 1, chunkSize);
     QByteArray chunk(chunkSize, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(chunk.data(), chunkSize);

@@ -73,6 +73,12 @@ char *jsonWriteString(char *o, QStringView s)
             }
             continue;
         }
+        if (c == 0xFEFF && i == 0) {
+            // Qt's reader drops a byte order mark that opens a string written plainly
+            for (const char e : {'\\', 'u', 'f', 'e', 'f', 'f'})
+                *o++ = e;
+            continue;
+        }
         char32_t cp = c;
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
             cp = QChar::surrogateToUcs4(c, u[i + 1]);

@@ -6,6 +6,7 @@
 
 #include "model_test_printers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -256,12 +257,23 @@ TEST(JsonWrite, TextsAreEscapedAndWrittenAsUtf8)
         {QString(QChar(0)) + QChar(0x1f) + QChar(0x7f), "\"\\u0000\\u001f\x7f\""},
         {u"\u00e9\u20ac\U0001F3AC"_qs, "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xac\""},
         {QString(QChar(0xD800)) + u'x' + QChar(0xDC00), "\"\xef\xbf\xbdx\xef\xbf\xbd\""},
+        // an opening byte order mark is escaped, as Qt's reader drops it when written plainly
+        {u"\ufeffa\ufeff"_qs, "\"\\ufeffa\xef\xbb\xbf\""},
     };
     for (const auto &c : cases) {
         QByteArray out("prefix:");
         appendJsonString(out, c.text);
         EXPECT_EQ(out, "prefix:" + c.json);
     }
+}
+
+TEST(JsonWrite, TextOpeningWithAByteOrderMarkReadsBackWhole)
+{
+    const QString text = u"\ufeffTitle"_qs;
+    QByteArray out("[");
+    appendJsonString(out, text);
+    out += ']';
+    EXPECT_EQ(QJsonDocument::fromJson(out).array().at(0).toString(), text);
 }
 
 TEST(JsonWrite, RecordsAppendTheirTextAfterWhatTheBufferHolds)
