@@ -233,7 +233,14 @@ QString esFoldedForCaseInsensitive(QStringView subject)
 
 }  // namespace
 
-EsSubject::EsSubject(QStringView text) : m_text(text), m_folded(esFoldedForCaseInsensitive(text)) {}
+QStringView EsSubject::folded() const
+{
+    if (!m_foldedKnown) {
+        m_folded = esFoldedForCaseInsensitive(m_text);
+        m_foldedKnown = true;
+    }
+    return m_folded.isNull() ? m_text : QStringView(m_folded);
+}
 
 QStringView EsRegex::prepareSubject(QStringView subject, QString &storage) const
 {
@@ -246,8 +253,7 @@ QStringView EsRegex::prepareSubject(QStringView subject, QString &storage) const
 std::optional<EsMatch> EsRegex::matchFrom(const EsSubject &subject, qsizetype begin) const
 {
     const QStringView text = subject.m_text.sliced(begin);
-    const QStringView prepared =
-        m_caseInsensitive && !subject.m_folded.isNull() ? QStringView(subject.m_folded).sliced(begin) : text;
+    const QStringView prepared = m_caseInsensitive ? subject.folded().sliced(begin) : text;
     auto m = matchRaw(prepared, 0);
     if (m)
         m->m_subject = text;

@@ -38,14 +38,18 @@ private:
 // what case-insensitive matching needs of the text is done once here, not at every match.
 class EsSubject {
 public:
-    explicit EsSubject(QStringView text);
+    explicit EsSubject(QStringView text) : m_text(text) {}
     QStringView text() const { return m_text; }
 
 private:
     friend class EsRegex;
+    // The text with U+017F and U+212A made non-letters, made on the first case-insensitive match.
+    QStringView folded() const;
+
     QStringView m_text;
-    // The text with U+017F and U+212A made non-letters; null when it holds neither.
-    QString m_folded;
+    mutable bool m_foldedKnown{false};
+    // null when the text holds neither letter
+    mutable QString m_folded;
 };
 
 class EsRegex {

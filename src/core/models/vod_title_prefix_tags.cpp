@@ -45,6 +45,22 @@ bool vodMayContainSub(QStringView text)
     return false;
 }
 
+// Whether a "|" is left from a start that only moves forward; the text is read once in all.
+class VodNextPipe {
+public:
+    explicit VodNextPipe(const QString &text) : m_text(text), m_next(text.indexOf(u'|')) {}
+    bool anyFrom(qsizetype begin)
+    {
+        if (m_next >= 0 && m_next < begin)
+            m_next = m_text.indexOf(u'|', begin);
+        return m_next >= 0;
+    }
+
+private:
+    const QString &m_text;
+    qsizetype m_next;
+};
+
 }  // namespace
 
 QString liftVodFlagTags(const QString &text, VodTagList &tags)
@@ -72,14 +88,14 @@ QString stripVodPrefixTags(const QString &original, VodTagList &tags)
     const EsRegex *prefixPatterns[] = {&p.iptvPrefixTag, &p.iptvQualifiedPrefixTag, &p.iptvParenPrefixTag,
                                        &p.iptvDashPrefixTag};
     const EsSubject subject(original);
-    const qsizetype lastPipe = original.lastIndexOf(u'|');
     qsizetype begin = 0;
+    VodNextPipe pipe(original);
     QStringView text = original;
     while (true) {
         std::optional<EsMatch> prefix;
         const EsRegex *which = nullptr;
         for (const EsRegex *re : prefixPatterns) {
-            if (!vodPrefixMayMatch(*re, p, text, lastPipe >= begin))
+            if (!vodPrefixMayMatch(*re, p, text, pipe.anyFrom(begin)))
                 continue;
             prefix = re->matchFrom(subject, begin);
             if (prefix) {
@@ -136,11 +152,11 @@ QString stripVodLeadingShortPrefixes(const QString &original, VodTagList &tags)
 {
     const auto &p = VodTitlePatterns::get();
     const EsSubject subject(original);
-    const qsizetype lastPipe = original.lastIndexOf(u'|');
     qsizetype begin = 0;
+    VodNextPipe pipe(original);
     QStringView text = original;
     // the pattern needs a pipe
-    while (lastPipe >= begin) {
+    while (pipe.anyFrom(begin)) {
         const auto m = p.leadingAlphanumPipe.matchFrom(subject, begin);
         if (!m)
             break;

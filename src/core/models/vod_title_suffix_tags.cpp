@@ -31,22 +31,29 @@ qsizetype vodTrailingLetterRun(QStringView text, bool capitalsOnly)
     return run;
 }
 
-// What the suffix loop asks of the text before a tag, answered from positions found once in the
-// whole text: every text the loop looks at is a start of it.
+// What the suffix loop asks of the text before a tag, answered from positions found once (on the
+// first question) in the whole text: every text the loop looks at is a start of it.
 class VodSuffixFacts {
 public:
-    explicit VodSuffixFacts(QStringView whole) : m_whole(whole)
-    {
-        m_firstUnderscore = whole.indexOf(u'_');
-        m_firstNonBlank = 0;
-        while (m_firstNonBlank < whole.size() && isBlankAfterCleanup(whole.sliced(m_firstNonBlank, 1)))
-            ++m_firstNonBlank;
-    }
+    explicit VodSuffixFacts(QStringView whole) : m_whole(whole) {}
 
     // Whether the first "_" of the text is at this position.
-    bool isFirstUnderscore(qsizetype at) const { return m_firstUnderscore == at; }
+    bool isFirstUnderscore(qsizetype at)
+    {
+        if (m_firstUnderscore == kUnknown)
+            m_firstUnderscore = m_whole.indexOf(u'_');
+        return m_firstUnderscore == at;
+    }
     // Whether the text up to `end` holds anything but separators and blanks.
-    bool anythingBefore(qsizetype end) const { return m_firstNonBlank < end; }
+    bool anythingBefore(qsizetype end)
+    {
+        if (m_firstNonBlank == kUnknown) {
+            m_firstNonBlank = 0;
+            while (m_firstNonBlank < m_whole.size() && isBlankAfterCleanup(m_whole.sliced(m_firstNonBlank, 1)))
+                ++m_firstNonBlank;
+        }
+        return m_firstNonBlank < end;
+    }
     // Whether the text up to `end` holds a letter but no lower-case letter (an all-capitals title).
     bool allCapitalsBefore(qsizetype end)
     {
@@ -76,9 +83,10 @@ private:
         m_firstLowercase = lower ? lower->start() : none;
     }
 
+    static constexpr qsizetype kUnknown = -2;
     QStringView m_whole;
-    qsizetype m_firstUnderscore{-1};
-    qsizetype m_firstNonBlank{0};
+    qsizetype m_firstUnderscore{kUnknown};
+    qsizetype m_firstNonBlank{kUnknown};
     bool m_lettersFound{false};
     qsizetype m_firstLetter{0};
     qsizetype m_firstLowercase{0};
