@@ -203,20 +203,7 @@ bool isLiveSeparatorOrSpace(char16_t c)
 // Separator runs become one blank, blanks collapse, ends trimmed.
 QString collapseLiveSeparators(QStringView s)
 {
-    QString out;
-    out.reserve(s.size());
-    bool pending = false;
-    for (const QChar c : s) {
-        if (isLiveSeparatorOrSpace(c.unicode())) {
-            pending = true;
-            continue;
-        }
-        if (pending && !out.isEmpty())
-            out += u' ';
-        pending = false;
-        out += c;
-    }
-    return out;
+    return textutil::joinedWords(s, isLiveSeparatorOrSpace);
 }
 
 std::optional<QString> lookupScopeCode(const QString &cleaned)

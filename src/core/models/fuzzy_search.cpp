@@ -264,21 +264,7 @@ QString fuzzy::removeDiacritics(QStringView text)
 QString fuzzy::normalize(QStringView text)
 {
     const QString lowered = removeDiacritics(textutil::trimmed(text.toString().toLower()));
-    QString out;
-    out.reserve(lowered.size());
-    bool pendingBlank = false;
-    for (const QChar c : lowered) {
-        const char16_t u = c.unicode();
-        if (isFuzzyPunctuation(u) || isEsWhiteSpace(u)) {
-            pendingBlank = true;
-            continue;
-        }
-        if (pendingBlank && !out.isEmpty())
-            out += u' ';
-        pendingBlank = false;
-        out += c;
-    }
-    return out;
+    return textutil::joinedWords(lowered, [](char16_t u) { return isFuzzyPunctuation(u) || isEsWhiteSpace(u); });
 }
 
 void FuzzySearchIndex::append(QStringView normalized)

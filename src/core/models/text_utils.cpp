@@ -19,22 +19,7 @@ QStringView trimmed(QStringView s)
 
 QString collapseWhitespace(QStringView s)
 {
-    const QStringView t = trimmed(s);
-    QString out;
-    out.reserve(t.size());
-    bool pendingBlank = false;
-    for (const QChar c : t) {
-        if (isEsWhiteSpace(c.unicode())) {
-            pendingBlank = true;
-            continue;
-        }
-        if (pendingBlank) {
-            out += u' ';
-            pendingBlank = false;
-        }
-        out += c;
-    }
-    return out;
+    return joinedWords(s, isEsWhiteSpace);
 }
 
 bool isAsciiLetter(QChar c)

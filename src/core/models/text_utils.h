@@ -15,6 +15,26 @@ inline QString trimmedString(QStringView s) { return trimmed(s).toString(); }
 // Every run of white space becomes one blank, then trimmed.
 QString collapseWhitespace(QStringView s);
 
+// The words between runs of breaks (characters `isBreak` picks), one blank between them.
+template<typename IsBreak>
+QString joinedWords(QStringView s, IsBreak isBreak)
+{
+    QString out;
+    out.reserve(s.size());
+    bool pendingBlank = false;
+    for (const QChar c : s) {
+        if (isBreak(c.unicode())) {
+            pendingBlank = true;
+            continue;
+        }
+        if (pendingBlank && !out.isEmpty())
+            out += u' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
 bool isAsciiLetter(QChar c);
 bool containsAsciiLetter(QStringView s);
 

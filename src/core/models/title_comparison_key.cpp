@@ -136,22 +136,9 @@ QString normalizeForComparison(QStringView text)
         return textutil::collapseWhitespace(p.comparisonNonWordAnyScript.replaceAll(s, u" "));
     }
     // Latin branch: only a-z, 0-9 and twelve accented letters survive.
-    QString out;
-    out.reserve(lower.size());
-    bool pendingBlank = false;
-    for (const QChar c : lower) {
-        const char16_t u = c.unicode();
-        const bool keep = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || (u >= 0x80 && isComparisonKeptLetter(u));
-        if (!keep) {
-            pendingBlank = true;
-            continue;
-        }
-        if (pendingBlank && !out.isEmpty())
-            out += u' ';
-        pendingBlank = false;
-        out += c;
-    }
-    return out;
+    return textutil::joinedWords(lower, [](char16_t u) {
+        return !((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || (u >= 0x80 && isComparisonKeptLetter(u)));
+    });
 }
 
 }  // namespace tavoro

@@ -35,20 +35,7 @@ inline bool isBlankAfterCleanup(QStringView s)
 
 inline QString replaceVodSeparatorsAndCollapse(QStringView s)
 {
-    QString out;
-    out.reserve(s.size());
-    bool pendingBlank = false;
-    for (const QChar c : s) {
-        if (isVodSeparator(c) || isEsWhiteSpace(c.unicode())) {
-            pendingBlank = true;
-            continue;
-        }
-        if (pendingBlank && !out.isEmpty())
-            out += u' ';
-        pendingBlank = false;
-        out += c;
-    }
-    return out;
+    return textutil::joinedWords(s, [](char16_t c) { return isVodSeparator(QChar(c)) || isEsWhiteSpace(c); });
 }
 
 inline int vodWordCount(QStringView s)
