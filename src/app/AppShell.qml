@@ -1,5 +1,6 @@
 import QtQuick
 import TavoroTV.Framework
+import TavoroTV.L10n
 
 // The navigation shell: the current branch's page under a floating top bar with the four
 // branch tabs and the settings button.
@@ -9,10 +10,10 @@ FocusScope {
     required property Router router
 
     readonly property var tabs: [
-        { label: qsTr("Home"), index: 0 },
-        { label: qsTr("Live"), index: 1 },
-        { label: qsTr("Movies"), index: 2 },
-        { label: qsTr("Series"), index: 3 }
+        { label: L10n.tr("navHome"), index: 0 },
+        { label: L10n.tr("navLiveTv"), index: 1 },
+        { label: L10n.tr("navMovies"), index: 2 },
+        { label: L10n.tr("navSeries"), index: 3 }
     ]
 
     ShellBranchContainer {
@@ -67,7 +68,7 @@ FocusScope {
 
             NavTab {
                 objectName: "navSettings"
-                text: qsTr("Settings")
+                text: L10n.tr("navSettings")
                 onClicked: shell.router.push("/settings")
             }
         }

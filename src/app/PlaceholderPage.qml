@@ -1,15 +1,17 @@
 import QtQuick
 import TavoroTV.Framework
+import TavoroTV.L10n
 
-// Stands in for a screen that is not built yet: its name, its location and the way on.
+// Stands in for a screen that is not built yet: its name, its location and the way on. Texts
+// arrive as message keys so they follow the language.
 Rectangle {
     id: page
 
     property Router router
-    property string title
+    property string titleKey
     property string location
     property string nextLocation
-    property string nextLabel
+    property string nextLabelKey
 
     objectName: "placeholder:" + location
     color: "#0b0d12"
@@ -28,7 +30,7 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: page.title
+            text: L10n.tr(page.titleKey)
             color: "#f2f3f5"
             font.family: "Inter Display"
             font.pixelSize: 44
@@ -51,14 +53,14 @@ Rectangle {
             PlaceholderButton {
                 visible: page.router !== null && page.router.canPop
                 objectName: "placeholderBack"
-                text: qsTr("Back")
+                text: L10n.tr("backAction")
                 onClicked: page.router.pop()
             }
             PlaceholderButton {
                 visible: page.nextLocation.length > 0
                 objectName: "placeholderNext"
                 primary: true
-                text: page.nextLabel
+                text: L10n.tr(page.nextLabelKey)
                 onClicked: page.router.go(page.nextLocation)
             }
         }

@@ -15,18 +15,19 @@ QUrl appPage(const char *file)
 }
 
 // A placeholder page titled for its location; next leads on (the sign-in and profile pages).
-fw::RouteDef placeholderRoute(const QString &path, const QString &title, const QString &next = {},
-                              const QString &nextLabel = {})
+// Texts go as message keys: the page reads them from the catalogue in the current language.
+fw::RouteDef placeholderRoute(const QString &path, const QString &titleKey, const QString &next = {},
+                              const QString &nextLabelKey = {})
 {
     fw::RouteDef route;
     route.path = path;
     route.page = appPage("PlaceholderPage.qml");
-    route.arguments = [title, next, nextLabel](const fw::RouteMatch &match) {
+    route.arguments = [titleKey, next, nextLabelKey](const fw::RouteMatch &match) {
         return QVariantMap{
-            {QStringLiteral("title"), title},
+            {QStringLiteral("titleKey"), titleKey},
             {QStringLiteral("location"), match.location.path()},
             {QStringLiteral("nextLocation"), next},
-            {QStringLiteral("nextLabel"), nextLabel},
+            {QStringLiteral("nextLabelKey"), nextLabelKey},
         };
     };
     return route;
@@ -36,19 +37,20 @@ fw::RouteTable appRouteTable()
 {
     fw::RouteTable table;
     table.routes = {
-        placeholderRoute(QStringLiteral("/tavoro-connect"), QStringLiteral("Sign in"),
-                         QStringLiteral("/select-profile"), QStringLiteral("Continue")),
-        placeholderRoute(QStringLiteral("/select-profile"), QStringLiteral("Who's watching?"),
-                         QStringLiteral("/"), QStringLiteral("Open profile")),
-        placeholderRoute(QStringLiteral("/settings"), QStringLiteral("Settings")),
+        placeholderRoute(QStringLiteral("/tavoro-connect"), QStringLiteral("authSignInTitle"),
+                         QStringLiteral("/select-profile"), QStringLiteral("authSignInHeading")),
+        placeholderRoute(QStringLiteral("/select-profile"), QStringLiteral("profilesWhoWatching"),
+                         QStringLiteral("/"), QStringLiteral("profilesSwitchTo")),
+        placeholderRoute(QStringLiteral("/settings"), QStringLiteral("settingsTitle")),
     };
     table.shell.frame = appPage("AppShell.qml");
     table.shell.branches = {
-        placeholderRoute(QStringLiteral("/"), QStringLiteral("Home")),
-        placeholderRoute(QStringLiteral("/live"), QStringLiteral("Live TV")),
-        placeholderRoute(QStringLiteral("/vod"), QStringLiteral("Movies")),
-        placeholderRoute(QStringLiteral("/series"), QStringLiteral("Series")),
+        placeholderRoute(QStringLiteral("/"), QStringLiteral("navHome")),
+        placeholderRoute(QStringLiteral("/live"), QStringLiteral("liveTvTitle")),
+        placeholderRoute(QStringLiteral("/vod"), QStringLiteral("moviesTitle")),
+        placeholderRoute(QStringLiteral("/series"), QStringLiteral("seriesTitle")),
     };
+    table.errorPage = appPage("RouteNotFoundPage.qml");
     return table;
 }
 

@@ -1,7 +1,8 @@
 import QtQuick
 import TavoroTV.Framework
 
-// Shown for a location no route matches, or a redirect that never settles.
+// Shown for a location no route matches when the table names no error page of its own. It
+// carries no words (the framework has no message catalogue): the location and a way back.
 Rectangle {
     id: page
 
@@ -17,13 +18,6 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Page not found")
-            color: "#f2f3f5"
-            font.pixelSize: 24
-            font.weight: Font.DemiBold
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
             text: page.location
             color: "#8a8f98"
             font.pixelSize: 14
@@ -31,10 +25,10 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: page.router !== null && page.router.canPop
-            text: qsTr("Back")
+            objectName: "routerErrorBack"
+            text: "\u2190"
             color: "#f2f3f5"
-            font.pixelSize: 14
-            font.underline: true
+            font.pixelSize: 24
 
             MouseArea {
                 anchors.fill: parent

@@ -11,6 +11,6 @@ QtObject {
     readonly property bool mirrored: layoutDirection === Qt.RightToLeft
 
     function tr(key, args) {
-        return revision >= 0 ? LanguageController.tr(key, args === undefined ? [] : args) : ""
+        return revision >= 0 ? LanguageController.message(key, args === undefined ? [] : args) : ""
     }
 }

@@ -91,7 +91,7 @@ void LanguageController::installQtTranslations(const QString &code)
     }
 }
 
-QString LanguageController::tr(const QString &key, const QVariantList &args) const
+QString LanguageController::message(const QString &key, const QVariantList &args) const
 {
     const int index = AppLocalizations::keyIndex(key);
     if (index < 0) {

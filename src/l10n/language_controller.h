@@ -45,7 +45,7 @@ public:
     int revision() const { return m_revision; }
 
     // A message by key; plural messages take their count among the arguments.
-    Q_INVOKABLE QString tr(const QString &key, const QVariantList &args = {}) const;
+    Q_INVOKABLE QString message(const QString &key, const QVariantList &args = {}) const;
 
 signals:
     void languageModeChanged();

@@ -3,10 +3,13 @@
 #include "framework/router.h"
 #include "qml_harness.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using tavoro::testing::QmlHarness;
 
@@ -93,7 +96,7 @@ TEST_F(AppNavigation, EscapeClosesADialogOverTheShell)
     router->go(QStringLiteral("/live"));
     harness.settle();
     const int id = router->openDialog(QUrl(QStringLiteral("qrc:/TavoroTV/App/PlaceholderPage.qml")),
-                                      {{QStringLiteral("title"), QStringLiteral("Detail")},
+                                      {{QStringLiteral("titleKey"), QStringLiteral("details")},
                                        {QStringLiteral("location"), QStringLiteral("dialog")}});
     harness.settle();
     QQuickItem *dialog = harness.findVisible(QStringLiteral("routerDialog-") + QString::number(id));
@@ -110,3 +113,51 @@ TEST_F(AppNavigation, EscapeClosesADialogOverTheShell)
 }
 
 } // namespace
+
+namespace {
+
+// Texts of the visible Text items in the window, in tree order.
+void appNavigationVisibleTexts(QQuickItem *item, QStringList &out)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText"))
+        out.append(item->property("text").toString());
+    for (QQuickItem *child : item->childItems())
+        appNavigationVisibleTexts(child, out);
+}
+
+} // namespace
+
+// Pages, the shell and the error page read their words from the message catalogue: in Russian
+// every word on screen is Cyrillic; only locations and the product name stay as they are.
+TEST_F(AppNavigation, EveryVisibleWordFollowsTheLanguage)
+{
+    const int controllerType = qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController");
+    auto *controller = harness.engine().singletonInstance<QObject *>(controllerType);
+    ASSERT_NE(controller, nullptr);
+    const QVariant previousMode = controller->property("languageMode");
+    controller->setProperty("languageMode", QStringLiteral("russian"));
+
+    const QStringList locations{QStringLiteral("/tavoro-connect"), QStringLiteral("/select-profile"),
+                                QStringLiteral("/"), QStringLiteral("/live"), QStringLiteral("/vod"),
+                                QStringLiteral("/series"), QStringLiteral("/settings"),
+                                QStringLiteral("/no-such-page")};
+    for (const QString &location : locations) {
+        router->go(location);
+        harness.settle();
+        QStringList texts;
+        appNavigationVisibleTexts(harness.window()->contentItem(), texts);
+        ASSERT_FALSE(texts.isEmpty()) << location.toStdString();
+        for (const QString &text : texts) {
+            if (text.startsWith(u'/') || text == u"TavoroTV")
+                continue;
+            const bool cyrillic = std::any_of(text.begin(), text.end(),
+                                              [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+            EXPECT_TRUE(cyrillic) << location.toStdString() << ": " << text.toStdString();
+        }
+    }
+    EXPECT_NE(harness.findVisible(QStringLiteral("routeNotFound")), nullptr);
+    controller->setProperty("languageMode", previousMode);
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
+}

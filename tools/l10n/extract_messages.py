@@ -444,6 +444,15 @@ def extract(doc_path):
         english[key] = text
         notes[key] = "Every language shows the same text as `%s`." % alias
         part_of_key[key] = part
+    from manual_rows import APP_KEYS
+    for key, texts in APP_KEYS.items():
+        if key in english:
+            fail("%s now has a row of its own" % key)
+        english[key] = texts["en"]
+        notes[key] = ""
+        part_of_key[key] = "app"
+        for lang in NON_EN:
+            fixed[lang][key] = texts[lang]
     return english, notes, part_of_key, fixed, unparsed, lines
 
 

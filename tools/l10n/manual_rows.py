@@ -132,6 +132,14 @@ MANUAL_ROWS = {
                               "ru": "Смотреть с начала", "tr": "Baştan izle"},
 }
 
+# Texts the app's own views need that no table lists (placeholder pages, the router's error
+# page): key -> every language's text.
+APP_KEYS = {
+    "routeNotFound": {"en": "Page not found", "ar": "الصفحة غير موجودة", "de": "Seite nicht gefunden",
+                      "es": "Página no encontrada", "fr": "Page introuvable", "it": "Pagina non trovata",
+                      "pt": "Página não encontrada", "ru": "Страница не найдена", "tr": "Sayfa bulunamadı"},
+}
+
 # Keys whose English text every language shows (each language named in its own language).
 SAME_AS_ENGLISH = ["appLanguageArabic", "appLanguageEnglish", "appLanguageFrench", "appLanguageGerman",
                    "appLanguageItalian", "appLanguagePortuguese", "appLanguageRussian", "appLanguageSpanish",

@@ -1,0 +1,43 @@
+import QtQuick
+import TavoroTV.Framework
+import TavoroTV.L10n
+
+// Shown for a location no route matches, or a redirect that never settles.
+Rectangle {
+    id: page
+
+    property Router router
+    property string location
+    property string message
+
+    objectName: "routeNotFound"
+    color: "#0b0d12"
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 12
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: L10n.tr("routeNotFound")
+            color: "#f2f3f5"
+            font.family: "Inter"
+            font.pixelSize: 24
+            font.weight: Font.DemiBold
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: page.location
+            color: "#8a8f98"
+            font.family: "Inter"
+            font.pixelSize: 14
+        }
+        PlaceholderButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.router !== null && page.router.canPop
+            objectName: "routeNotFoundBack"
+            text: L10n.tr("backAction")
+            onClicked: page.router.pop()
+        }
+    }
+}
