@@ -6,7 +6,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build run test fuzz bench screenshot clean
+.PHONY: deps configure build run test fuzz bench screenshot gallery clean
 
 deps:
 	@scripts/install-deps
@@ -49,7 +49,12 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; $$b --benchmark_min_time=0.05 || exit 1; done
+	  echo "== $$b"; xvfb-run -a -s "-screen 0 1920x1080x24" $$b --benchmark_min_time=0.05 || exit 1; done
+
+# One PNG per shared component and state, light and dark, German and Arabic.
+gallery: build
+	rm -rf $(BUILD_DIR)/gallery
+	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/bin/tavoro_gallery $(BUILD_DIR)/gallery
 
 screenshot: build
 	tools/screenshot/screenshot $(BUILD_DIR)/bin/TavoroTV $(BUILD_DIR)/screenshot.png

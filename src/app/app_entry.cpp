@@ -2,6 +2,7 @@
 
 #include "app_router.h"
 #include "framework/router.h"
+#include "shared/theme_fonts.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -21,10 +22,28 @@ void prepareProcess()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVORO_VERSION));
+}
+
+void prepareViews()
+{
+    registerThemeFonts();
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
+}
+
+bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
+{
+    prepareViews();
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(url);
+    return !engine.rootObjects().isEmpty();
 }
 
 bool loadRoot(QQmlApplicationEngine &engine)
 {
+    prepareViews();
     engine.addImportPath(QStringLiteral("qrc:/"));
     fw::Router *router = createAppRouter(&engine);
     engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router)}});
@@ -36,10 +55,6 @@ int appMain(QGuiApplication &app)
 {
     // mpv_create() refuses a non-C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
-
-    QFont font(QStringLiteral("Inter"));
-    font.setPixelSize(14);
-    app.setFont(font);
 
     QQmlApplicationEngine engine;
     if (!loadRoot(engine))

@@ -1,0 +1,171 @@
+// Frame cost of a page of 40 glass cards scrolling in a real window, per performance mode:
+// each iteration moves the page and waits for the window to swap the frame. The lightest mode
+// (no blur, no glow, no marquee motion) must cost at most a third of the richest per frame.
+#include "app_entry.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSurfaceFormat>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const char *const kGlassPageQml = R"(
+import QtQuick
+import QtQuick.Window
+import TavoroTV.Shared
+
+Window {
+    width: 1280; height: 800; visible: true
+    color: Theme.background
+    property alias flick: flick
+    Item {
+        id: ambient
+        anchors.fill: parent
+        Repeater {
+            model: 6
+            Rectangle {
+                required property int index
+                x: index * 230 - 80; y: (index % 3) * 220 - 60
+                width: 420; height: 420; radius: 210; opacity: 0.4
+                color: ["#ff6b3d", "#3d7bff", "#1fbf8f"][index % 3]
+            }
+        }
+        Component.onCompleted: GlassBackdrop.layer = ambient
+    }
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: grid.height + 200
+        Grid {
+            id: grid
+            x: 28; y: 28
+            columns: 8
+            spacing: 16
+            Repeater {
+                model: 40
+                GlassCard {
+                    required property int index
+                    width: 140; height: 260
+                    raised: true
+                    hoverScale: 1.045
+                    TvAwareBackdropBlur {
+                        anchors.fill: parent
+                        sigma: 16
+                        radius: Theme.borderRadius
+                    }
+                    ShapeSurface {
+                        anchors.fill: parent
+                        radius: Theme.borderRadius
+                        color: Theme.monoOverlay(0.08)
+                        borderWidth: 1
+                        borderColor: Theme.monoOverlay(0.12)
+                    }
+                    MarqueeText {
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10 }
+                        height: 18
+                        text: "A title long enough to slide sideways in its card " + index
+                    }
+                }
+            }
+        }
+    }
+}
+)";
+
+struct GlassPage {
+    QQmlApplicationEngine engine;
+    QQuickWindow *window{nullptr};
+    QObject *effects{nullptr};
+    QQuickItem *flick{nullptr};
+};
+
+GlassPage &glassPage()
+{
+    static GlassPage *page = [] {
+        auto *p = new GlassPage;
+        tavoro::prepareViews();
+        p->engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&p->engine);
+        component.setData(kGlassPageQml, QUrl(QStringLiteral("qrc:/bench/GlassPage.qml")));
+        p->window = qobject_cast<QQuickWindow *>(component.create());
+        if (!p->window) {
+            std::fprintf(stderr, "bench_shared: %s\n", qPrintable(component.errorString()));
+            std::exit(2);
+        }
+        if (!QTest::qWaitForWindowExposed(p->window))
+            std::exit(2);
+        p->effects = p->engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.Shared", 1, 0, "VisualEffects"));
+        p->flick = p->window->property("flick").value<QQuickItem *>();
+        return p;
+    }();
+    return *page;
+}
+
+// Moves the page one step and returns when the window has swapped the frame.
+void glassScrollOneFrame(GlassPage &page, int step)
+{
+    bool swapped = false;
+    const auto connection = QObject::connect(page.window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    const qreal range = page.flick->property("contentHeight").toReal() - page.window->height();
+    page.flick->setProperty("contentY", std::fmod(step * 7.0, std::max(1.0, range)));
+    page.window->update();
+    while (!swapped)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(connection);
+}
+
+std::map<int, double> g_msPerFrame;
+
+void BM_GlassCardsScroll(benchmark::State &state)
+{
+    GlassPage &page = glassPage();
+    const int mode = int(state.range(0));
+    page.effects->setProperty("performanceMode", mode);
+    for (int i = 0; i < 20; ++i) // settle: layers built for the mode
+        glassScrollOneFrame(page, i);
+    int step = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        glassScrollOneFrame(page, ++step);
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["ms_per_frame"] = ms;
+    g_msPerFrame[mode] = ms;
+}
+// 0: every effect, 1: fewer animations, 2: the lightest
+BENCHMARK(BM_GlassCardsScroll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    tavoro::prepareProcess();
+    // frames as fast as they can be made, not paced by the display
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_msPerFrame.count(0) && g_msPerFrame.count(2)) {
+        const double ratio = g_msPerFrame[0] / std::max(1e-6, g_msPerFrame[2]);
+        std::printf("glass cards: richest %.2f ms, lightest %.2f ms per frame, %.1fx cheaper (aim: 3x)\n",
+                    g_msPerFrame[0], g_msPerFrame[2], ratio);
+        return ratio >= 3.0 ? 0 : 1;
+    }
+    return 0;
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import TavoroTV.Shared
+
+// The hover-reactive frame of poster and tile cards. It has no fill of its own: a resting
+// shadow when raised, a scale while hovered, and the card flag (CardInteractionScope) for
+// everything inside it.
+Item {
+    id: card
+
+    property real radius: Theme.borderRadius
+    property bool raised: false
+    property bool clipContent: false
+    property real hoverScale: 1.0
+    property bool tappable: false
+    property bool tvLayout: false
+    default property alias content: holder.data
+
+    readonly property bool hovered: hover.hovered
+    readonly property bool active: CardInteractionScope.enclosingActive || hovered
+
+    signal tapped()
+    signal hoverEntered()
+    signal hoverExited()
+
+    CardInteractionScope.isScope: true
+    CardInteractionScope.value: active
+
+    scale: hovered ? hoverScale : 1.0
+    Behavior on scale {
+        NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+    }
+
+    ShapeShadow {
+        anchors.fill: parent
+        visible: card.raised && !card.hovered && !card.tvLayout
+        radius: card.radius
+        color: Qt.rgba(0, 0, 0, 0.12)
+        offsetY: 3
+        blur: 8
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+        visible: !card.clipContent
+        layer.enabled: card.clipContent
+        layer.smooth: true
+    }
+    ShapeImage {
+        anchors.fill: parent
+        visible: card.clipContent
+        source: card.clipContent ? holder : null
+        radius: card.radius
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: card.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        // callbacks run after the frame, as the card's own flag changes at once
+        onHoveredChanged: Qt.callLater(hovered ? card.hoverEntered : card.hoverExited)
+    }
+    TapHandler {
+        enabled: card.tappable
+        onTapped: card.tapped()
+    }
+}

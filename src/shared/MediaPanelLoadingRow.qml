@@ -1,0 +1,31 @@
+import QtQuick
+import TavoroTV.Shared
+
+Item {
+    id: root
+    property string label
+    width: parent ? parent.width : 380
+    implicitHeight: Math.max(36, text.implicitHeight) + 24
+
+    Item {
+        x: 20; y: 12
+        width: 36; height: 36
+        SpinnerArc {
+            anchors.centerIn: parent
+            width: 18; height: 18
+            strokeWidth: 2.4
+            trackColor: Qt.rgba(1, 1, 1, 0.18)
+            color: "white"
+        }
+    }
+    Text {
+        id: text
+        x: 20 + 36 + 14
+        width: root.width - x - 20
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.label
+        font: Theme.inter(14)
+        color: Qt.rgba(1, 1, 1, 0.55)
+        wrapMode: Text.Wrap
+    }
+}

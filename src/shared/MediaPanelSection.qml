@@ -1,0 +1,14 @@
+import QtQuick
+import TavoroTV.Shared
+
+Text {
+    property string label
+    width: parent ? parent.width : implicitWidth
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: 16
+    bottomPadding: 6
+    text: label.toUpperCase()
+    font: Theme.inter(11, Font.DemiBold, 0.77)
+    color: Qt.rgba(1, 1, 1, 0.45)
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import TavoroTV.Shared
+
+// The dark frame of media panels and the player's floating cards: fill, white hairline, a deep
+// shadow, circular corners; the content is clipped to it.
+Item {
+    id: root
+
+    property real radius: 22
+    property color fillColor: "#F7141416"
+    default property alias content: holder.data
+
+    ShapeShadow {
+        anchors.fill: parent
+        squircle: false
+        radius: root.radius
+        color: Qt.rgba(0, 0, 0, 0.5)
+        offsetY: 20
+        blur: 60
+    }
+    ShapeSurface {
+        anchors.fill: parent
+        squircle: false
+        radius: root.radius
+        color: root.fillColor
+    }
+    Item {
+        id: holder
+        anchors.fill: parent
+        clip: true
+    }
+    ShapeSurface {
+        anchors.fill: parent
+        squircle: false
+        radius: root.radius
+        borderWidth: 1
+        borderColor: Qt.rgba(1, 1, 1, 0.08)
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+
+// A thin rounded bar: the fill at value (0..1), or a running segment when indeterminate.
+Rectangle {
+    id: root
+
+    property real value: 0
+    property bool indeterminate: false
+    property color fillColor: "#D0D0D0"
+    property real runner: 0
+
+    implicitHeight: 3
+    radius: height
+    clip: true
+
+    Rectangle {
+        x: root.indeterminate ? (root.width * 1.4) * root.runner - root.width * 0.4 : 0
+        width: root.indeterminate ? root.width * 0.4 : root.width * Math.max(0, Math.min(1, root.value))
+        height: parent.height
+        radius: parent.radius
+        color: root.fillColor
+    }
+    NumberAnimation on runner {
+        running: root.indeterminate && root.visible
+        from: 0; to: 1; duration: 1400; loops: Animation.Infinite
+    }
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// A monochrome vector asset drawn in one colour (every painted pixel takes it).
+Item {
+    id: root
+
+    property url source
+    property color color: "white"
+
+    Image {
+        id: image
+        anchors.fill: parent
+        source: root.source
+        sourceSize: Qt.size(Math.ceil(root.width * 2), Math.ceil(root.height * 2))
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        visible: false
+    }
+    ColorOverlay {
+        anchors.fill: parent
+        source: image
+        color: root.color
+    }
+}

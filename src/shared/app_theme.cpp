@@ -1,0 +1,198 @@
+#include "app_theme.h"
+
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace tavoro {
+namespace {
+
+bool g_themeLight = false;
+
+QColor themePick(QRgb light, QRgb dark)
+{
+    return QColor::fromRgba(g_themeLight ? light : dark);
+}
+
+QColor themeRgbAt(QRgb rgb, qreal opacity)
+{
+    QColor c = QColor::fromRgb(rgb);
+    c.setAlphaF(std::clamp(opacity, 0.0, 1.0));
+    return c;
+}
+
+constexpr QRgb kThemeWhite = 0xFFFFFFFF;
+constexpr QRgb kThemeBlack = 0xFF000000;
+
+} // namespace
+
+AppTheme::AppTheme(QObject *parent) : QObject(parent) {}
+
+AppTheme *AppTheme::instance()
+{
+    static AppTheme *theme = new AppTheme;
+    return theme;
+}
+
+AppTheme *AppTheme::create(QQmlEngine *, QJSEngine *)
+{
+    AppTheme *theme = instance();
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    return theme;
+}
+
+bool AppTheme::light()
+{
+    return g_themeLight;
+}
+
+void AppTheme::setLight(bool light)
+{
+    if (light == g_themeLight)
+        return;
+    g_themeLight = light;
+    emit instance()->appearanceChanged();
+}
+
+QColor AppTheme::background() { return themePick(0xFFF5F6F8, 0xFF0A0A0A); }
+QColor AppTheme::surface() { return themePick(0xFFFFFFFF, 0xFF141414); }
+QColor AppTheme::surface2() { return themePick(0xFFECEFF3, 0xFF1E1E1E); }
+QColor AppTheme::text() { return themePick(0xFF101418, 0xFFF0F0F0); }
+QColor AppTheme::textMuted() { return themePick(0xFF535B65, 0xFFA0A0A0); }
+QColor AppTheme::textDim() { return themePick(0xFF7D8792, 0xFF858585); }
+QColor AppTheme::accent() { return themePick(0xFF242A31, 0xFFD0D0D0); }
+QColor AppTheme::border() { return themePick(0xFFD7DCE3, 0xFF2A2A2A); }
+QColor AppTheme::selectedFill() { return themePick(0xFF101418, 0xFFFFFFFF); }
+QColor AppTheme::onSelectedFill() { return themePick(0xFFFFFFFF, 0xFF000000); }
+
+QColor AppTheme::tvChromeSurface()
+{
+    return g_themeLight ? chromeSurface(0.86, 0.88) : QColor::fromRgba(0xFF101010);
+}
+
+QColor AppTheme::monoOverlay(qreal opacity) { return themeRgbAt(g_themeLight ? kThemeBlack : kThemeWhite, opacity); }
+QColor AppTheme::monoUnderlay(qreal opacity) { return themeRgbAt(g_themeLight ? kThemeWhite : kThemeBlack, opacity); }
+QColor AppTheme::mediaOverlay(qreal opacity) { return themeRgbAt(kThemeWhite, opacity); }
+
+QColor AppTheme::shadow(qreal opacity)
+{
+    // light shadows are weaker
+    return themeRgbAt(kThemeBlack, g_themeLight ? opacity * 0.58 : opacity);
+}
+
+QColor AppTheme::chromeSurface(qreal darkOpacity, qreal lightOpacity)
+{
+    return g_themeLight ? themeRgbAt(kThemeWhite, lightOpacity) : themeRgbAt(kThemeBlack, darkOpacity);
+}
+
+QColor AppTheme::withAlpha(const QColor &color, qreal opacity)
+{
+    QColor c = color;
+    c.setAlphaF(std::clamp(color.alphaF() * opacity, 0.0, 1.0));
+    return c;
+}
+
+TextRoleStyle AppTheme::textStyle(ThemeTextRole role)
+{
+    switch (role) {
+    case ThemeTextRole::displayLarge: return {44, 500, 1.1, -1.5, text()};
+    case ThemeTextRole::displayMedium: return {32, 500, 1.15, -1.0, text()};
+    case ThemeTextRole::displaySmall: return {26, 500, 0, -0.5, text()};
+    case ThemeTextRole::titleLarge: return {20, 500, 0, 0, text()};
+    case ThemeTextRole::titleMedium: return {15, 500, 0, 0, text()};
+    case ThemeTextRole::bodyLarge: return {15, 400, 1.6, 0, textMuted()};
+    case ThemeTextRole::bodyMedium: return {13, 400, 0, 0, textMuted()};
+    case ThemeTextRole::labelLarge: return {13, 500, 0, 0.2, text()};
+    case ThemeTextRole::labelSmall: return {10, 500, 0, 1.5, textDim()};
+    }
+    return {};
+}
+
+QFont AppTheme::interFont(qreal pixelSize, int weight, qreal letterSpacing)
+{
+    QFont font(fontFamily());
+    if (qFuzzyCompare(pixelSize, qreal(qRound(pixelSize)))) {
+        font.setPixelSize(qMax(1, qRound(pixelSize)));
+    } else {
+        // pixel sizes are whole numbers: a size such as 12.5 goes as points at the screen's dpi
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+        font.setPointSizeF(pixelSize * 72.0 / dpi);
+    }
+    font.setWeight(QFont::Weight(weight));
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+QFont AppTheme::font(int role)
+{
+    const TextRoleStyle style = textStyle(ThemeTextRole(role));
+    return interFont(style.size, style.weight, style.letterSpacing);
+}
+
+QColor AppTheme::textColor(int role)
+{
+    return textStyle(ThemeTextRole(role)).color;
+}
+
+qreal AppTheme::lineHeight(int role)
+{
+    const qreal height = textStyle(ThemeTextRole(role)).lineHeight;
+    return height > 0 ? height : 1.0;
+}
+
+ToolkitTheme AppTheme::buildTheme(bool light)
+{
+    const bool remembered = g_themeLight;
+    g_themeLight = light;
+    ToolkitTheme t;
+    t.dark = !light;
+    t.pageBackground = background();
+    auto rgb = [](QRgb v) { return QColor::fromRgba(v); };
+    if (light) {
+        t.colors = {text(), rgb(kThemeWhite), rgb(0xFF242A31), rgb(kThemeBlack), rgb(kThemeWhite), rgb(0xFF101418),
+                    rgb(0xFFB00020), rgb(kThemeWhite), rgb(kThemeWhite), rgb(kThemeBlack)};
+    } else {
+        t.colors = {rgb(0xFFF0F0F0), rgb(0xFF0A0A0A), rgb(0xFFD0D0D0), rgb(kThemeBlack), rgb(0xFF141414),
+                    rgb(0xFFF0F0F0), rgb(0xFFCF6679), rgb(kThemeBlack), rgb(0xFF121212), rgb(kThemeWhite)};
+    }
+    t.appBarIcon = text();
+
+    t.textField.fill = monoOverlay(light ? 0.045 : 0.06);
+    t.textField.idleBorder = monoOverlay(light ? 0.12 : 0.10);
+    t.textField.focusedBorder = monoOverlay(light ? 0.26 : 0.30);
+    t.textField.errorBorder = rgb(0xFFFF5252);
+    t.textField.radius = borderRadius();
+    t.textField.labelColor = textMuted();
+    t.textField.floatingLabelColor = text();
+    t.textField.hintColor = textDim();
+
+    t.filledButton = {text(), light ? rgb(kThemeWhite) : background(), borderRadius(), 32, 16, 14, 500};
+    t.textButton = {QColor(Qt::transparent), textMuted(), borderRadiusSm(), 0, 0, 13, 400};
+    t.icon = {textMuted(), 20, 0};
+    t.divider = {monoOverlay(light ? 0.10 : 0.08), 0.5, 0};
+    t.scrollbar = {monoOverlay(light ? 0.20 : 0.15), 4, 4};
+
+    t.card.fill = surface();
+    t.card.radius = borderRadius();
+    t.dialog.fill = surface();
+    t.dialog.radius = borderRadiusXl();
+    t.bottomSheet.fill = surface();
+    t.bottomSheet.radius = borderRadiusXl();
+    t.popupMenu.fill = withAlpha(surface2(), light ? 0.96 : 0.90);
+    t.popupMenu.radius = borderRadius();
+    t.popupMenu.sideColor = monoOverlay(light ? 0.13 : 0.12);
+    t.popupMenu.sideWidth = 1.0;
+    t.popupMenu.elevation = 14;
+    t.popupMenu.shadowColor = shadow(0.35);
+    t.popupMenu.textColor = text();
+    t.popupMenu.textSize = 13;
+    t.popupMenu.textWeight = 500;
+    g_themeLight = remembered;
+    return t;
+}
+
+} // namespace tavoro

@@ -1,0 +1,175 @@
+#include "halftone_dots.h"
+
+#include "tex_color_material.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+#include <QRadialGradient>
+#include <QSGGeometryNode>
+#include <QSGTexture>
+
+#include <algorithm>
+
+namespace tavoro {
+namespace {
+
+QImage halftoneSprite(const QList<std::pair<qreal, QColor>> &stops)
+{
+    QImage image(halftone::kSpriteSize, halftone::kSpriteSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(32, 32);
+    QRadialGradient gradient(centre, 32);
+    for (const auto &[at, color] : stops)
+        gradient.setColorAt(at, color);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(centre, 32, 32);
+    return image;
+}
+
+class HalftoneNode : public QSGGeometryNode {
+public:
+    HalftoneNode()
+        : m_geometry(texColorAttributes(), 0), m_material(true)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        setGeometry(&m_geometry);
+        setMaterial(&m_material);
+    }
+    ~HalftoneNode() override { delete m_texture; }
+
+    void setTexture(QSGTexture *texture)
+    {
+        delete m_texture;
+        m_texture = texture;
+        m_material.setTexture(texture);
+        markDirty(DirtyMaterial);
+    }
+    QSGTexture *texture() const { return m_texture; }
+
+    QSGGeometry m_geometry;
+    TexColorMaterial m_material;
+    QSGTexture *m_texture{nullptr};
+};
+
+} // namespace
+
+QImage renderHalftoneDotSprite()
+{
+    return halftoneSprite({{0, QColor(255, 255, 255, 255)}, {0.72, QColor(255, 255, 255, 255)},
+                           {1, QColor(255, 255, 255, 0)}});
+}
+
+QImage renderHalftoneHaloSprite()
+{
+    return halftoneSprite({{0, QColor(255, 255, 255, 255)}, {0.3, QColor(255, 255, 255, 0x66)},
+                           {1, QColor(255, 255, 255, 0)}});
+}
+
+std::vector<float> halftoneSpriteRects(int n)
+{
+    std::vector<float> rects;
+    rects.reserve(size_t(std::max(0, n)) * 4);
+    for (int i = 0; i < n; ++i)
+        rects.insert(rects.end(), {0.f, 0.f, 64.f, 64.f});
+    return rects;
+}
+
+HalftoneDots::HalftoneDots(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void HalftoneDots::setHalo(bool halo)
+{
+    if (halo == m_halo)
+        return;
+    m_halo = halo;
+    m_spriteDirty = true;
+    emit haloChanged();
+    update();
+}
+
+void HalftoneDots::setBatch(const std::vector<float> &transforms, const std::vector<float> &rects,
+                            const std::vector<quint32> &colors, int count)
+{
+    const int n = std::max(0, std::min({count, int(transforms.size() / 4), int(rects.size() / 4), int(colors.size())}));
+    // keep the arrays' capacity; only the first n entries are live
+    m_transforms.assign(transforms.begin(), transforms.begin() + n * 4);
+    m_rects.assign(rects.begin(), rects.begin() + n * 4);
+    m_colors.assign(colors.begin(), colors.begin() + n);
+    if (n != m_count) {
+        m_count = n;
+        emit countChanged();
+    }
+    update();
+}
+
+void HalftoneDots::setDots(const QVariantList &dots)
+{
+    std::vector<float> transforms, rects = halftoneSpriteRects(int(dots.size()));
+    std::vector<quint32> colors;
+    transforms.reserve(size_t(dots.size()) * 4);
+    for (const QVariant &v : dots) {
+        const QVariantMap dot = v.toMap();
+        const float d = dot.value(QStringLiteral("size")).toFloat();
+        transforms.insert(transforms.end(), {d / 64.f, 0.f, dot.value(QStringLiteral("x")).toFloat() - d / 2,
+                                             dot.value(QStringLiteral("y")).toFloat() - d / 2});
+        colors.push_back(dot.value(QStringLiteral("color")).value<QColor>().rgba());
+    }
+    setBatch(transforms, rects, colors, int(dots.size()));
+}
+
+void HalftoneDots::releaseResources()
+{
+    m_spriteDirty = true;
+}
+
+QSGNode *HalftoneDots::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    if (m_count == 0) {
+        delete old; // nothing to draw: no draw call at all
+        m_spriteDirty = true;
+        return nullptr;
+    }
+    auto *node = static_cast<HalftoneNode *>(old);
+    if (!node) {
+        node = new HalftoneNode;
+        m_spriteDirty = true;
+    }
+    if (m_spriteDirty) {
+        QSGTexture *texture = window()->createTextureFromImage(m_halo ? renderHalftoneHaloSprite()
+                                                                      : renderHalftoneDotSprite());
+        texture->setFiltering(QSGTexture::Linear);
+        node->setTexture(texture);
+        m_spriteDirty = false;
+    }
+    QSGGeometry &g = node->m_geometry;
+    g.allocate(m_count * 6);
+    auto *v = static_cast<TexColorVertex *>(g.vertexData());
+    for (int i = 0; i < m_count; ++i) {
+        const float sc = m_transforms[size_t(i) * 4], ss = m_transforms[size_t(i) * 4 + 1];
+        const float tx = m_transforms[size_t(i) * 4 + 2], ty = m_transforms[size_t(i) * 4 + 3];
+        const float rx = m_rects[size_t(i) * 4], ry = m_rects[size_t(i) * 4 + 1];
+        const float rw = m_rects[size_t(i) * 4 + 2], rh = m_rects[size_t(i) * 4 + 3];
+        const QColor color = QColor::fromRgba(m_colors[size_t(i)]);
+        // rotation-scale-translation: (x, y) of the sprite maps to (sc x - ss y + tx, ss x + sc y + ty)
+        auto corner = [&](float x, float y, TexColorVertex &out) {
+            out.set(sc * x - ss * y + tx, ss * x + sc * y + ty, (rx + x) / 64.f, (ry + y) / 64.f, color);
+        };
+        TexColorVertex *q = v + i * 6;
+        corner(0, 0, q[0]);
+        corner(rw, 0, q[1]);
+        corner(rw, rh, q[2]);
+        corner(0, 0, q[3]);
+        corner(rw, rh, q[4]);
+        corner(0, rh, q[5]);
+    }
+    g.markVertexDataDirty();
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+} // namespace tavoro

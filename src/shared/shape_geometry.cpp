@@ -1,0 +1,158 @@
+#include "shape_geometry.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavoro {
+namespace {
+
+// Appends one corner from its start (on the previous side) to its end (on the next side).
+// centre is the point the corner bends around; dirA/dirB the unit vectors from it to the two
+// sides' tangent points.
+void appendCorner(QList<QPointF> &out, QPointF centre, QPointF dirA, QPointF dirB, qreal extentA, qreal extentB,
+                  CornerStyle style, int segments)
+{
+    if (extentA <= 0 || extentB <= 0) {
+        out.append(centre + dirA * extentA + dirB * extentB);
+        return;
+    }
+    const qreal exponent = style == CornerStyle::squircle ? squircle::kExponent : 2.0;
+    for (int i = 0; i <= segments; ++i) {
+        const qreal t = M_PI_2 * i / segments;
+        // superellipse |x|^n + |y|^n = 1 in the corner's frame; n = 2 is the circle
+        const qreal a = std::pow(std::cos(t), 2.0 / exponent);
+        const qreal b = std::pow(std::sin(t), 2.0 / exponent);
+        out.append(centre + dirA * (a * extentA) + dirB * (b * extentB));
+    }
+}
+
+qreal clampRadius(qreal r, qreal limit)
+{
+    return std::clamp(r, 0.0, std::max(0.0, limit));
+}
+
+} // namespace
+
+QList<QPointF> shapeOutline(const QRectF &rect, const CornerRadii &radii, CornerStyle style, int segmentsPerCorner)
+{
+    QList<QPointF> out;
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return out;
+    const qreal half = std::min(rect.width(), rect.height()) / 2;
+    const qreal grow = style == CornerStyle::squircle ? squircle::kExtent : 1.0;
+    auto extent = [&](qreal r) { return clampRadius(r * grow, half); };
+    const qreal tl = extent(radii.topLeft), tr = extent(radii.topRight), br = extent(radii.bottomRight),
+                bl = extent(radii.bottomLeft);
+    out.reserve(4 * (segmentsPerCorner + 1));
+    // each corner runs from the side before it to the side after it, clockwise
+    appendCorner(out, {rect.left() + tl, rect.top() + tl}, {-1, 0}, {0, -1}, tl, tl, style, segmentsPerCorner);
+    appendCorner(out, {rect.right() - tr, rect.top() + tr}, {0, -1}, {1, 0}, tr, tr, style, segmentsPerCorner);
+    appendCorner(out, {rect.right() - br, rect.bottom() - br}, {1, 0}, {0, 1}, br, br, style, segmentsPerCorner);
+    appendCorner(out, {rect.left() + bl, rect.bottom() - bl}, {0, 1}, {-1, 0}, bl, bl, style, segmentsPerCorner);
+    // corners that meet at a side's midpoint leave duplicate points
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](QPointF a, QPointF b) { return QLineF(a, b).length() < 1e-4; }),
+              out.end());
+    if (out.size() > 1 && QLineF(out.first(), out.last()).length() < 1e-4)
+        out.removeLast();
+    return out;
+}
+
+QList<QPointF> offsetOutline(const QList<QPointF> &outline, qreal distance)
+{
+    const int n = outline.size();
+    QList<QPointF> out;
+    out.reserve(n);
+    if (n < 3 || distance == 0)
+        return outline;
+    for (int i = 0; i < n; ++i) {
+        const QPointF prev = outline[(i + n - 1) % n], cur = outline[i], next = outline[(i + 1) % n];
+        auto normal = [](QPointF a, QPointF b) {
+            const QPointF d = b - a;
+            const qreal len = std::hypot(d.x(), d.y());
+            // clockwise outline in y-down coordinates: the outward normal is (dy, -dx)
+            return len > 0 ? QPointF(d.y() / len, -d.x() / len) : QPointF();
+        };
+        QPointF nrm = normal(prev, cur) + normal(cur, next);
+        const qreal len = std::hypot(nrm.x(), nrm.y());
+        if (len > 0)
+            nrm /= len;
+        // keep the offset perpendicular to both sides at a sharp corner
+        const QPointF edge = normal(cur, next);
+        const qreal cosHalf = std::max(0.35, nrm.x() * edge.x() + nrm.y() * edge.y());
+        out.append(cur + nrm * (distance / cosHalf));
+    }
+    return out;
+}
+
+bool outlineContains(const QList<QPointF> &outline, QPointF p)
+{
+    const int n = outline.size();
+    if (n < 3)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const QPointF a = outline[i], b = outline[(i + 1) % n];
+        const qreal cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
+        if (cross < -1e-9)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+qreal gradientPosition(const ShapeGradient &g, QPointF p)
+{
+    const QPointF d = g.to - g.from;
+    const qreal len2 = d.x() * d.x() + d.y() * d.y();
+    if (len2 <= 0)
+        return 0;
+    return ((p.x() - g.from.x()) * d.x() + (p.y() - g.from.y()) * d.y()) / len2;
+}
+} // namespace
+
+QColor ShapeGradient::colorAt(QPointF p) const
+{
+    if (stops.isEmpty())
+        return Qt::transparent;
+    const qreal t = gradientPosition(*this, p);
+    if (t <= stops.first().first)
+        return stops.first().second;
+    for (int i = 1; i < stops.size(); ++i) {
+        if (t <= stops[i].first) {
+            const auto &[t0, c0] = stops[i - 1];
+            const auto &[t1, c1] = stops[i];
+            const qreal f = t1 > t0 ? (t - t0) / (t1 - t0) : 1.0;
+            return QColor::fromRgbF(c0.redF() + (c1.redF() - c0.redF()) * f,
+                                    c0.greenF() + (c1.greenF() - c0.greenF()) * f,
+                                    c0.blueF() + (c1.blueF() - c0.blueF()) * f,
+                                    c0.alphaF() + (c1.alphaF() - c0.alphaF()) * f);
+        }
+    }
+    return stops.last().second;
+}
+
+std::pair<QList<QPointF>, QList<QPointF>> splitConvexAt(const QList<QPointF> &polygon, const ShapeGradient &gradient,
+                                                        qreal t)
+{
+    QList<QPointF> before, after;
+    const int n = polygon.size();
+    for (int i = 0; i < n; ++i) {
+        const QPointF a = polygon[i], b = polygon[(i + 1) % n];
+        const qreal ta = gradientPosition(gradient, a) - t, tb = gradientPosition(gradient, b) - t;
+        (ta <= 0 ? before : after).append(a);
+        if ((ta < 0 && tb > 0) || (ta > 0 && tb < 0)) {
+            const QPointF cut = a + (b - a) * (ta / (ta - tb));
+            before.append(cut);
+            after.append(cut);
+        }
+    }
+    if (before.size() < 3)
+        before.clear();
+    if (after.size() < 3)
+        after.clear();
+    return {before, after};
+}
+
+} // namespace tavoro

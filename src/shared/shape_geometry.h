@@ -1,0 +1,58 @@
+// Outlines of rounded surfaces as polygons: the squircle (rounded superellipse corners, whose
+// curvature runs continuously into the straight sides) and the plain circular-arc corner. Pure
+// geometry, shared by the scene-graph items and the tests.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+#include <utility>
+
+namespace tavoro {
+
+struct CornerRadii {
+    qreal topLeft{0};
+    qreal topRight{0};
+    qreal bottomRight{0};
+    qreal bottomLeft{0};
+
+    static CornerRadii all(qreal r) { return {r, r, r, r}; }
+};
+
+enum class CornerStyle { squircle, circular };
+
+namespace squircle {
+// A squircle corner of radius r bends over 1.5 r of each side with exponent 4: at 45 degrees it
+// cuts about as much as a circular arc of radius r, without the arc's jump in curvature.
+inline constexpr qreal kExtent = 1.5;
+inline constexpr qreal kExponent = 4.0;
+} // namespace squircle
+
+// The closed outline, clockwise from the top-left corner's upper end. Radii are clamped to the
+// rectangle; a corner of radius 0 is one point.
+QList<QPointF> shapeOutline(const QRectF &rect, const CornerRadii &radii, CornerStyle style,
+                            int segmentsPerCorner = 16);
+
+// The outline moved along its vertex normals: positive grows it, negative shrinks it.
+QList<QPointF> offsetOutline(const QList<QPointF> &outline, qreal distance);
+
+// Whether p lies inside the (convex) outline.
+bool outlineContains(const QList<QPointF> &outline, QPointF p);
+
+// Linear gradient stops (position 0..1 along from→to).
+struct ShapeGradient {
+    QPointF from;
+    QPointF to;
+    QList<std::pair<qreal, QColor>> stops;
+    bool isEmpty() const { return stops.isEmpty(); }
+    QColor colorAt(QPointF p) const;
+};
+
+// Cuts a convex polygon by the line where the gradient reaches position t: the part before
+// and the part after (either may be empty).
+std::pair<QList<QPointF>, QList<QPointF>> splitConvexAt(const QList<QPointF> &polygon, const ShapeGradient &gradient,
+                                                        qreal t);
+
+} // namespace tavoro

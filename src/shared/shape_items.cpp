@@ -1,0 +1,515 @@
+#include "shape_items.h"
+
+#include "tex_color_material.h"
+
+#include <QQuickWindow>
+#include <QSGDynamicTexture>
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
+#include <QSGTextureProvider>
+#include <QSGVertexColorMaterial>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavoro {
+namespace {
+
+using ColoredVertex = QSGGeometry::ColoredPoint2D;
+
+void setColored(ColoredVertex &v, QPointF p, const QColor &c, qreal alpha = 1.0)
+{
+    const qreal a = c.alphaF() * alpha;
+    v.set(float(p.x()), float(p.y()), uchar(c.redF() * a * 255 + 0.5), uchar(c.greenF() * a * 255 + 0.5),
+          uchar(c.blueF() * a * 255 + 0.5), uchar(a * 255 + 0.5));
+}
+
+QPointF shapeCentroid(const QList<QPointF> &polygon)
+{
+    QPointF sum;
+    for (QPointF p : polygon)
+        sum += p;
+    return polygon.isEmpty() ? sum : sum / polygon.size();
+}
+
+// Triangles of the geometry being built, each vertex with its colour.
+struct ColoredTriangles {
+    std::vector<std::pair<QPointF, QColor>> vertices;
+
+    void add(QPointF a, const QColor &ca, QPointF b, const QColor &cb, QPointF c, const QColor &cc)
+    {
+        vertices.push_back({a, ca});
+        vertices.push_back({b, cb});
+        vertices.push_back({c, cc});
+    }
+    // Fan of a convex polygon around its centroid, coloured by fn(point).
+    template<typename F>
+    void fan(const QList<QPointF> &polygon, F &&fn)
+    {
+        if (polygon.size() < 3)
+            return;
+        const QPointF c = shapeCentroid(polygon);
+        const QColor cc = fn(c);
+        for (int i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            add(c, cc, a, fn(a), b, fn(b));
+        }
+    }
+    // Band between two outlines of the same length.
+    template<typename F, typename G>
+    void ring(const QList<QPointF> &inner, const QList<QPointF> &outer, F &&innerColor, G &&outerColor)
+    {
+        const int n = std::min(inner.size(), outer.size());
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const QColor ci = innerColor(inner[i]), cj = innerColor(inner[j]);
+            const QColor oi = outerColor(outer[i]), oj = outerColor(outer[j]);
+            add(inner[i], ci, outer[i], oi, outer[j], oj);
+            add(inner[i], ci, outer[j], oj, inner[j], cj);
+        }
+    }
+    void upload(QSGGeometry *geometry) const
+    {
+        geometry->allocate(int(vertices.size()));
+        auto *v = geometry->vertexDataAsColoredPoint2D();
+        for (size_t i = 0; i < vertices.size(); ++i)
+            setColored(v[i], vertices[i].first, vertices[i].second);
+        geometry->markVertexDataDirty();
+    }
+};
+
+QColor transparentOf(const QColor &c)
+{
+    QColor t = c;
+    t.setAlphaF(0);
+    return t;
+}
+
+QSGGeometryNode *coloredNode()
+{
+    auto *node = new QSGGeometryNode;
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    node->setMaterial(new QSGVertexColorMaterial);
+    node->setFlag(QSGNode::OwnsMaterial);
+    return node;
+}
+
+// Complementary error function of the normal distribution: the coverage of a blurred edge at
+// distance d (outward positive) for the given sigma.
+qreal blurredEdgeCoverage(qreal d, qreal sigma)
+{
+    return 0.5 * std::erfc(d / (sigma * M_SQRT2));
+}
+
+} // namespace
+
+// ---- base
+
+ShapeItemBase::ShapeItemBase(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    connect(this, &ShapeItemBase::shapeChanged, this, &QQuickItem::update);
+}
+
+void ShapeItemBase::setSquircle(bool on)
+{
+    if (on == m_squircle)
+        return;
+    m_squircle = on;
+    emit shapeChanged();
+}
+
+void ShapeItemBase::setValue(qreal &field, qreal value)
+{
+    if (qFuzzyCompare(field, value))
+        return;
+    field = value;
+    emit shapeChanged();
+}
+
+CornerRadii ShapeItemBase::radii() const
+{
+    auto corner = [this](qreal r) { return r < 0 ? m_radius : r; };
+    return {corner(m_corners[0]), corner(m_corners[1]), corner(m_corners[2]), corner(m_corners[3])};
+}
+
+int ShapeItemBase::segmentsFor(qreal largestRadius) const
+{
+    return std::clamp(int(std::ceil(largestRadius / 2.0)), 4, 24);
+}
+
+void ShapeItemBase::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+namespace {
+qreal largestOf(const CornerRadii &r)
+{
+    return std::max({r.topLeft, r.topRight, r.bottomRight, r.bottomLeft});
+}
+} // namespace
+
+// ---- surface
+
+ShapeSurface::ShapeSurface(QQuickItem *parent) : ShapeItemBase(parent)
+{
+    connect(this, &ShapeSurface::appearanceChanged, this, &QQuickItem::update);
+}
+
+void ShapeSurface::setColor(const QColor &c)
+{
+    if (c == m_color)
+        return;
+    m_color = c;
+    emit appearanceChanged();
+}
+
+void ShapeSurface::setGradient(const QVariantList &stops)
+{
+    if (stops == m_gradient)
+        return;
+    m_gradient = stops;
+    emit appearanceChanged();
+}
+
+void ShapeSurface::setGradientAngle(qreal angle)
+{
+    if (qFuzzyCompare(angle, m_gradientAngle))
+        return;
+    m_gradientAngle = angle;
+    emit appearanceChanged();
+}
+
+void ShapeSurface::setBorderColor(const QColor &c)
+{
+    if (c == m_borderColor)
+        return;
+    m_borderColor = c;
+    emit appearanceChanged();
+}
+
+void ShapeSurface::setBorderWidth(qreal w)
+{
+    if (qFuzzyCompare(w, m_borderWidth))
+        return;
+    m_borderWidth = w;
+    emit appearanceChanged();
+}
+
+ShapeGradient ShapeSurface::shapeGradient() const
+{
+    ShapeGradient gradient;
+    for (const QVariant &stop : m_gradient) {
+        const QVariantMap map = stop.toMap();
+        gradient.stops.append({map.value(QStringLiteral("position")).toReal(),
+                           map.value(QStringLiteral("color")).value<QColor>()});
+    }
+    std::sort(gradient.stops.begin(), gradient.stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    // the gradient line crosses the bounds through the centre at the given angle
+    const qreal rad = qDegreesToRadians(m_gradientAngle);
+    const QPointF dir(std::sin(rad), std::cos(rad));
+    const qreal halfLength = (std::abs(dir.x()) * width() + std::abs(dir.y()) * height()) / 2;
+    const QPointF centre(width() / 2, height() / 2);
+    gradient.from = centre - dir * halfLength;
+    gradient.to = centre + dir * halfLength;
+    return gradient;
+}
+
+bool ShapeSurface::containsPoint(QPointF point) const
+{
+    return outlineContains(shapeOutline(boundingRect(), radii(), cornerStyle(), 8), point);
+}
+
+QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGGeometryNode *>(old);
+    if (!node)
+        node = coloredNode();
+    ColoredTriangles tris;
+    const CornerRadii r = radii();
+    const QList<QPointF> outline = shapeOutline(boundingRect(), r, cornerStyle(), segmentsFor(largestOf(r)));
+    if (outline.size() >= 3) {
+        const ShapeGradient gradient = shapeGradient();
+        const bool filled = !gradient.isEmpty() || m_color.alpha() > 0;
+        auto fillAt = [&](QPointF p) { return gradient.isEmpty() ? m_color : gradient.colorAt(p); };
+        const QList<QPointF> inner = offsetOutline(outline, -0.5);
+        const QList<QPointF> outer = offsetOutline(outline, 0.5);
+        if (filled) {
+            if (gradient.isEmpty()) {
+                tris.fan(inner, fillAt);
+            } else {
+                // split at every stop so each piece's colours vary linearly, as vertex colours do
+                QList<QPointF> rest = inner;
+                for (const auto &stop : gradient.stops) {
+                    auto [before, after] = splitConvexAt(rest, gradient, stop.first);
+                    tris.fan(before, fillAt);
+                    rest = after;
+                }
+                tris.fan(rest, fillAt);
+            }
+            tris.ring(inner, outer, fillAt, [&](QPointF p) { return transparentOf(fillAt(p)); });
+        }
+        if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
+            const QColor bc = m_borderColor;
+            const qreal w = m_borderWidth;
+            auto solid = [bc](QPointF) { return bc; };
+            auto clear = [bc](QPointF) { return transparentOf(bc); };
+            // thinner than a pixel: one ramp whose peak carries the width as coverage
+            const qreal peak = std::min(1.0, w);
+            QColor peakColor = bc;
+            peakColor.setAlphaF(bc.alphaF() * peak);
+            auto peakFn = [peakColor](QPointF) { return peakColor; };
+            const QList<QPointF> outerEdge = offsetOutline(outline, 0.5);
+            const QList<QPointF> outerBody = offsetOutline(outline, -0.5);
+            const QList<QPointF> innerBody = offsetOutline(outline, -std::max(0.5, w - 0.5));
+            const QList<QPointF> innerEdge = offsetOutline(outline, -std::max(0.5, w - 0.5) - 1.0);
+            if (w >= 1) {
+                tris.ring(outerBody, outerEdge, solid, clear);
+                tris.ring(innerBody, outerBody, solid, solid);
+                tris.ring(innerBody, innerEdge, solid, clear);
+            } else {
+                const QList<QPointF> mid = offsetOutline(outline, -0.5);
+                tris.ring(mid, outerEdge, peakFn, clear);
+                tris.ring(mid, offsetOutline(outline, -1.5), peakFn, clear);
+            }
+        }
+    }
+    tris.upload(node->geometry());
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+// ---- shadow
+
+ShapeShadow::ShapeShadow(QQuickItem *parent) : ShapeItemBase(parent)
+{
+    connect(this, &ShapeShadow::appearanceChanged, this, &QQuickItem::update);
+}
+
+void ShapeShadow::setColor(const QColor &c)
+{
+    if (c == m_color)
+        return;
+    m_color = c;
+    emit appearanceChanged();
+}
+
+void ShapeShadow::setBlur(qreal b)
+{
+    if (qFuzzyCompare(b, m_blur))
+        return;
+    m_blur = b;
+    emit appearanceChanged();
+}
+
+void ShapeShadow::setOffsetX(qreal v)
+{
+    if (qFuzzyCompare(v, m_offsetX))
+        return;
+    m_offsetX = v;
+    emit appearanceChanged();
+}
+
+void ShapeShadow::setOffsetY(qreal v)
+{
+    if (qFuzzyCompare(v, m_offsetY))
+        return;
+    m_offsetY = v;
+    emit appearanceChanged();
+}
+
+void ShapeShadow::setSpread(qreal v)
+{
+    if (qFuzzyCompare(v, m_spread))
+        return;
+    m_spread = v;
+    emit appearanceChanged();
+}
+
+QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGGeometryNode *>(old);
+    if (!node)
+        node = coloredNode();
+    ColoredTriangles tris;
+    if (m_color.alpha() > 0 && width() > 0 && height() > 0) {
+        const QRectF rect = boundingRect().translated(m_offsetX, m_offsetY).adjusted(-m_spread, -m_spread, m_spread,
+                                                                                    m_spread);
+        CornerRadii r = radii();
+        for (qreal *c : {&r.topLeft, &r.topRight, &r.bottomRight, &r.bottomLeft})
+            *c = std::max(0.0, *c + m_spread);
+        // a soft edge hides the corner's facets: half the segments do
+        const QList<QPointF> outline = shapeOutline(rect, r, cornerStyle(), std::max(4, segmentsFor(largestOf(r)) / 2));
+        // a blur radius is about 1/sqrt(3) of a sigma plus a half, as box shadows define it
+        const qreal sigma = m_blur > 0 ? m_blur * 0.57735 + 0.5 : 0.0;
+        const QColor c = m_color;
+        if (sigma <= 0) {
+            tris.fan(outline, [c](QPointF) { return c; });
+        } else {
+            const qreal reach = 3 * sigma;
+            const qreal inset = std::min(reach, std::min(rect.width(), rect.height()) / 2 - 0.5);
+            constexpr int steps = 6;
+            QList<QPointF> previous = offsetOutline(outline, -inset);
+            auto colorAt = [c](qreal coverage) {
+                QColor out = c;
+                out.setAlphaF(c.alphaF() * coverage);
+                return out;
+            };
+            const QColor core = colorAt(blurredEdgeCoverage(-inset, sigma));
+            tris.fan(previous, [core](QPointF) { return core; });
+            qreal previousD = -inset;
+            for (int i = 1; i <= steps; ++i) {
+                const qreal d = -inset + (reach + inset) * i / steps;
+                const QList<QPointF> next = offsetOutline(outline, d);
+                const QColor ci = colorAt(blurredEdgeCoverage(previousD, sigma));
+                const QColor co = colorAt(i == steps ? 0.0 : blurredEdgeCoverage(d, sigma));
+                tris.ring(previous, next, [ci](QPointF) { return ci; }, [co](QPointF) { return co; });
+                previous = next;
+                previousD = d;
+            }
+        }
+    }
+    tris.upload(node->geometry());
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+// ---- image
+
+namespace {
+// A layer or effect source renders its texture only when a consumer asks before the frame.
+class TexturedShapeNode : public QSGGeometryNode {
+public:
+    TexturedShapeNode() { setFlag(UsePreprocess); }
+    void preprocess() override
+    {
+        auto *material = static_cast<TexColorMaterial *>(this->material());
+        if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(material ? material->texture() : nullptr))
+            dynamic->updateTexture();
+    }
+};
+} // namespace
+
+ShapeImage::ShapeImage(QQuickItem *parent) : ShapeItemBase(parent) {}
+
+void ShapeImage::setSource(QQuickItem *item)
+{
+    if (item == m_source)
+        return;
+    m_source = item;
+    emit sourceChanged();
+    update();
+}
+
+void ShapeImage::setSourceRect(const QRectF &rect)
+{
+    if (rect == m_sourceRect)
+        return;
+    m_sourceRect = rect;
+    emit sourceChanged();
+    update();
+}
+
+void ShapeImage::setFillMode(FillMode mode)
+{
+    if (mode == m_fillMode)
+        return;
+    m_fillMode = mode;
+    emit sourceChanged();
+    update();
+}
+
+QSGNode *ShapeImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    QSGTextureProvider *provider = m_source && m_source->isTextureProvider() ? m_source->textureProvider() : nullptr;
+    QSGTexture *texture = provider ? provider->texture() : nullptr;
+    if (provider && !m_textureConnection)
+        m_textureConnection = connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update,
+                                      Qt::QueuedConnection);
+    if (!texture || width() <= 0 || height() <= 0) {
+        delete old;
+        return nullptr;
+    }
+    auto *node = static_cast<QSGGeometryNode *>(old);
+    if (!node) {
+        node = new TexturedShapeNode;
+        auto *geometry = new QSGGeometry(texColorAttributes(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setMaterial(new TexColorMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    auto *material = static_cast<TexColorMaterial *>(node->material());
+    texture->setFiltering(QSGTexture::Linear);
+    material->setTexture(texture);
+
+    // the drawn rectangle and the texture part it shows, by fill mode
+    QRectF drawn = boundingRect();
+    QRectF tex = texture->normalizedTextureSubRect();
+    tex = QRectF(tex.x() + m_sourceRect.x() * tex.width(), tex.y() + m_sourceRect.y() * tex.height(),
+                 m_sourceRect.width() * tex.width(), m_sourceRect.height() * tex.height());
+    const QSizeF texSize(texture->textureSize().width() * m_sourceRect.width(),
+                         texture->textureSize().height() * m_sourceRect.height());
+    if (m_fillMode != Stretch && texSize.width() > 0 && texSize.height() > 0) {
+        const qreal itemAspect = width() / height();
+        const qreal texAspect = texSize.width() / texSize.height();
+        if (m_fillMode == Cover) {
+            if (texAspect > itemAspect) {
+                const qreal keep = itemAspect / texAspect;
+                tex = QRectF(tex.x() + tex.width() * (1 - keep) / 2, tex.y(), tex.width() * keep, tex.height());
+            } else {
+                const qreal keep = texAspect / itemAspect;
+                tex = QRectF(tex.x(), tex.y() + tex.height() * (1 - keep) / 2, tex.width(), tex.height() * keep);
+            }
+        } else {
+            QSizeF fitted = texSize.scaled(size(), Qt::KeepAspectRatio);
+            drawn = QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        }
+    }
+    const CornerRadii r = radii();
+    const QList<QPointF> outline = shapeOutline(drawn, r, cornerStyle(), segmentsFor(largestOf(r)));
+    const QList<QPointF> inner = offsetOutline(outline, -0.5);
+    const QList<QPointF> outer = offsetOutline(outline, 0.5);
+    auto uvOf = [&](QPointF p) {
+        return QPointF(tex.x() + (p.x() - drawn.x()) / drawn.width() * tex.width(),
+                       tex.y() + (p.y() - drawn.y()) / drawn.height() * tex.height());
+    };
+    std::vector<std::pair<QPointF, float>> verts; // position, alpha
+    auto tri = [&](QPointF a, float aa, QPointF b, float ab, QPointF c, float ac) {
+        verts.push_back({a, aa});
+        verts.push_back({b, ab});
+        verts.push_back({c, ac});
+    };
+    if (inner.size() >= 3) {
+        const QPointF c = shapeCentroid(inner);
+        const int n = inner.size();
+        for (int i = 0; i < n; ++i)
+            tri(c, 1, inner[i], 1, inner[(i + 1) % n], 1);
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            tri(inner[i], 1, outer[i], 0, outer[j], 0);
+            tri(inner[i], 1, outer[j], 0, inner[j], 1);
+        }
+    }
+    QSGGeometry *geometry = node->geometry();
+    geometry->allocate(int(verts.size()));
+    auto *v = static_cast<TexColorVertex *>(geometry->vertexData());
+    const QColor white(Qt::white);
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const QPointF uv = uvOf(verts[i].first);
+        v[i].set(float(verts[i].first.x()), float(verts[i].first.y()), float(uv.x()), float(uv.y()), white,
+                 verts[i].second);
+    }
+    geometry->markVertexDataDirty();
+    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+    return node;
+}
+
+} // namespace tavoro

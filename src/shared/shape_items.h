@@ -1,0 +1,177 @@
+// Scene-graph items that draw rounded surfaces without offscreen passes: a filled (or gradient)
+// outline with its border, a soft shadow of the same outline, and a texture clipped to it. Edges
+// are smoothed by a half-pixel alpha ring, so no multisampling is needed.
+#pragma once
+
+#include "shape_geometry.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantList>
+
+namespace tavoro {
+
+class ShapeItemBase : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
+    Q_PROPERTY(qreal topLeftRadius READ topLeftRadius WRITE setTopLeftRadius NOTIFY shapeChanged)
+    Q_PROPERTY(qreal topRightRadius READ topRightRadius WRITE setTopRightRadius NOTIFY shapeChanged)
+    Q_PROPERTY(qreal bottomRightRadius READ bottomRightRadius WRITE setBottomRightRadius NOTIFY shapeChanged)
+    Q_PROPERTY(qreal bottomLeftRadius READ bottomLeftRadius WRITE setBottomLeftRadius NOTIFY shapeChanged)
+    Q_PROPERTY(bool squircle READ squircle WRITE setSquircle NOTIFY shapeChanged)
+
+public:
+    explicit ShapeItemBase(QQuickItem *parent = nullptr);
+
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal r) { setValue(m_radius, r); }
+    // -1: the corner follows radius
+    qreal topLeftRadius() const { return m_corners[0]; }
+    void setTopLeftRadius(qreal r) { setValue(m_corners[0], r); }
+    qreal topRightRadius() const { return m_corners[1]; }
+    void setTopRightRadius(qreal r) { setValue(m_corners[1], r); }
+    qreal bottomRightRadius() const { return m_corners[2]; }
+    void setBottomRightRadius(qreal r) { setValue(m_corners[2], r); }
+    qreal bottomLeftRadius() const { return m_corners[3]; }
+    void setBottomLeftRadius(qreal r) { setValue(m_corners[3], r); }
+    bool squircle() const { return m_squircle; }
+    void setSquircle(bool on);
+
+    CornerRadii radii() const;
+    CornerStyle cornerStyle() const { return m_squircle ? CornerStyle::squircle : CornerStyle::circular; }
+
+signals:
+    void shapeChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void setValue(qreal &field, qreal value);
+    // Each corner gets segments by its size: small corners need few.
+    int segmentsFor(qreal largestRadius) const;
+
+private:
+    qreal m_radius{0};
+    qreal m_corners[4]{-1, -1, -1, -1};
+    bool m_squircle{true};
+};
+
+// Fill (a colour, or a linear gradient over the bounds) and an inside border.
+class ShapeSurface : public ShapeItemBase {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
+    // [{position, color}, ...]; empty: the plain colour
+    Q_PROPERTY(QVariantList gradient READ gradient WRITE setGradient NOTIFY appearanceChanged)
+    // 0: top to bottom, 90: left to right, 45: top left to bottom right
+    Q_PROPERTY(qreal gradientAngle READ gradientAngle WRITE setGradientAngle NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal borderWidth READ borderWidth WRITE setBorderWidth NOTIFY appearanceChanged)
+
+public:
+    explicit ShapeSurface(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    QVariantList gradient() const { return m_gradient; }
+    void setGradient(const QVariantList &stops);
+    qreal gradientAngle() const { return m_gradientAngle; }
+    void setGradientAngle(qreal angle);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &c);
+    qreal borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(qreal w);
+
+    Q_INVOKABLE bool containsPoint(QPointF point) const;
+
+signals:
+    void appearanceChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    ShapeGradient shapeGradient() const;
+
+    QColor m_color{Qt::transparent};
+    QVariantList m_gradient;
+    qreal m_gradientAngle{0};
+    QColor m_borderColor{Qt::transparent};
+    qreal m_borderWidth{0};
+};
+
+// A soft shadow of the outline (blur radius as the design gives it, offset and spread), drawn
+// around and under the item's rectangle.
+class ShapeShadow : public ShapeItemBase {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal offsetX READ offsetX WRITE setOffsetX NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal offsetY READ offsetY WRITE setOffsetY NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal spread READ spread WRITE setSpread NOTIFY appearanceChanged)
+
+public:
+    explicit ShapeShadow(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    qreal blur() const { return m_blur; }
+    void setBlur(qreal b);
+    qreal offsetX() const { return m_offsetX; }
+    void setOffsetX(qreal v);
+    qreal offsetY() const { return m_offsetY; }
+    void setOffsetY(qreal v);
+    qreal spread() const { return m_spread; }
+    void setSpread(qreal v);
+
+signals:
+    void appearanceChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    QColor m_color{Qt::transparent};
+    qreal m_blur{0};
+    qreal m_offsetX{0};
+    qreal m_offsetY{0};
+    qreal m_spread{0};
+};
+
+// The texture of another item (an Image, a layer) clipped to the outline.
+class ShapeImage : public ShapeItemBase {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *source READ source WRITE setSource NOTIFY sourceChanged)
+    // part of the texture to show, in 0..1 texture coordinates (before the fill mode)
+    Q_PROPERTY(QRectF sourceRect READ sourceRect WRITE setSourceRect NOTIFY sourceChanged)
+    Q_PROPERTY(FillMode fillMode READ fillMode WRITE setFillMode NOTIFY sourceChanged)
+
+public:
+    enum FillMode { Stretch, Cover, Contain };
+    Q_ENUM(FillMode)
+
+    explicit ShapeImage(QQuickItem *parent = nullptr);
+
+    QQuickItem *source() const { return m_source; }
+    void setSource(QQuickItem *item);
+    QRectF sourceRect() const { return m_sourceRect; }
+    void setSourceRect(const QRectF &rect);
+    FillMode fillMode() const { return m_fillMode; }
+    void setFillMode(FillMode mode);
+
+signals:
+    void sourceChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    QPointer<QQuickItem> m_source;
+    QRectF m_sourceRect{0, 0, 1, 1};
+    FillMode m_fillMode{Stretch};
+    QMetaObject::Connection m_textureConnection;
+};
+
+} // namespace tavoro

@@ -1,0 +1,110 @@
+// Fades measured on the pixels of a real window: the edge fade's alpha ramp over white content
+// on black, and what lightest-mode components leave out.
+#include "qml_harness.h"
+#include "shared/theme_fonts.h"
+#include "shared/visual_effects.h"
+
+#include <QImage>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using tavoro::testing::QmlHarness;
+
+TEST(EdgeFade, EdgesFadeOverWhatIsLeftToScroll)
+{
+    QmlHarness harness;
+    harness.loadData(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 100; color: "black"
+    HorizontalScrollEdgeFade {
+        width: 400; height: 100
+        flickable: list
+        ListView {
+            id: list
+            objectName: "list"
+            anchors.fill: parent
+            orientation: ListView.Horizontal
+            model: 10
+            delegate: Rectangle { width: 100; height: 100; color: "white" }
+        }
+    }
+}
+)");
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    harness.settle();
+    QImage image = harness.window()->grabWindow();
+    // at the start: the left edge is sharp, the right one fades over 24 px
+    EXPECT_GT(qGray(image.pixel(1, 50)), 245);
+    EXPECT_LT(qGray(image.pixel(399, 50)), 20);
+    EXPECT_NEAR(qGray(image.pixel(388, 50)), 128, 24);
+    EXPECT_GT(qGray(image.pixel(375, 50)), 245);
+
+    // 10 px from the start: the left edge fades over those 10 px
+    harness.find(QStringLiteral("list"))->setProperty("contentX", 10);
+    harness.settle();
+    image = harness.window()->grabWindow();
+    EXPECT_LT(qGray(image.pixel(0, 50)), 30);
+    EXPECT_NEAR(qGray(image.pixel(5, 50)), 128, 30);
+    EXPECT_GT(qGray(image.pixel(12, 50)), 245);
+    int previous = -1;
+    for (int x = 0; x < 10; ++x) { // the ramp only rises
+        const int gray = qGray(image.pixel(x, 50));
+        EXPECT_GE(gray, previous) << x;
+        previous = gray;
+    }
+}
+
+TEST(EdgeFade, ListThatFitsHasNoFade)
+{
+    QmlHarness harness;
+    harness.loadData(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 100; color: "black"
+    HorizontalScrollEdgeFade {
+        objectName: "fade"
+        width: 400; height: 100
+        flickable: list
+        ListView {
+            id: list
+            anchors.fill: parent
+            orientation: ListView.Horizontal
+            model: 2
+            delegate: Rectangle { width: 100; height: 100; color: "white" }
+        }
+    }
+}
+)");
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    harness.settle();
+    EXPECT_FALSE(harness.read(QStringLiteral("fade"), "masking").toBool());
+}
+
+TEST(LightestMode, NoBlurAndNoMarqueeMotion)
+{
+    tavoro::registerThemeFonts();
+    auto *effects = tavoro::VisualEffects::instance();
+    effects->setPerformanceMode(tavoro::VisualEffects::AnimationsAndMemory);
+    QmlHarness harness;
+    harness.loadData(R"(
+import QtQuick
+import TavoroTV.Shared
+Item {
+    width: 300; height: 100
+    TvAwareBackdropBlur { objectName: "blur"; width: 100; height: 100; backdrop: parent }
+    MarqueeText { objectName: "marquee"; width: 40; height: 20; text: "A text much wider than forty pixels" }
+}
+)");
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    harness.settle();
+    EXPECT_FALSE(harness.read(QStringLiteral("blur"), "blurring").toBool());
+    EXPECT_FALSE(harness.read(QStringLiteral("marquee"), "scrolling").toBool());
+    effects->setPerformanceMode(tavoro::VisualEffects::Off);
+    harness.settle();
+    EXPECT_TRUE(harness.read(QStringLiteral("blur"), "blurring").toBool());
+    EXPECT_TRUE(harness.read(QStringLiteral("marquee"), "scrolling").toBool());
+}

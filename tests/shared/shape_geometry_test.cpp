@@ -1,0 +1,82 @@
+#include "shared/shape_geometry.h"
+
+#include <QLineF>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using tavoro::CornerRadii;
+using tavoro::CornerStyle;
+
+namespace {
+
+// Where the outline crosses the diagonal from the top-left corner (0, 0): its x there.
+double shapeDiagonalInset(const QList<QPointF> &outline)
+{
+    for (int i = 0; i < outline.size(); ++i) {
+        const QPointF a = outline[i], b = outline[(i + 1) % outline.size()];
+        const double da = a.x() - a.y(), db = b.x() - b.y();
+        if (a.x() < 60 && a.y() < 60 && da <= 0 && db >= 0 && db - da > 0)
+            return a.x() + (b.x() - a.x()) * (-da / (db - da));
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(ShapeGeometry, SquircleCornerDiffersFromTheCircularArc)
+{
+    const QRectF rect(0, 0, 200, 120);
+    const auto circle = tavoro::shapeOutline(rect, CornerRadii::all(22), CornerStyle::circular, 64);
+    const auto squircle = tavoro::shapeOutline(rect, CornerRadii::all(22), CornerStyle::squircle, 64);
+    // the arc cuts r (1 - 1/sqrt 2) off the corner
+    EXPECT_NEAR(shapeDiagonalInset(circle), 22 * (1 - M_SQRT1_2), 0.3);
+    EXPECT_GT(std::abs(shapeDiagonalInset(squircle) - shapeDiagonalInset(circle)), 0.8);
+    // near the side the squircle stays fuller than the arc
+    EXPECT_FALSE(tavoro::outlineContains(circle, QPointF(2, 12)));
+    EXPECT_TRUE(tavoro::outlineContains(squircle, QPointF(2, 12)));
+}
+
+TEST(ShapeGeometry, RadiiClampToTheShortSideAndZeroIsSquare)
+{
+    const auto pill = tavoro::shapeOutline(QRectF(0, 0, 100, 36), CornerRadii::all(999), CornerStyle::circular, 16);
+    for (QPointF p : pill) {
+        EXPECT_GE(p.y(), -1e-9);
+        EXPECT_LE(p.y(), 36 + 1e-9);
+    }
+    EXPECT_TRUE(tavoro::outlineContains(pill, QPointF(18, 18)));
+    EXPECT_FALSE(tavoro::outlineContains(pill, QPointF(1, 1)));
+
+    const auto square = tavoro::shapeOutline(QRectF(0, 0, 50, 50), CornerRadii{0, 0, 22, 22}, CornerStyle::squircle, 8);
+    EXPECT_TRUE(tavoro::outlineContains(square, QPointF(0.2, 0.2)));
+    EXPECT_FALSE(tavoro::outlineContains(square, QPointF(49.5, 49.5)));
+}
+
+TEST(ShapeGeometry, OffsetGrowsAndShrinks)
+{
+    const auto outline = tavoro::shapeOutline(QRectF(0, 0, 100, 60), CornerRadii::all(10), CornerStyle::squircle, 8);
+    const auto grown = tavoro::offsetOutline(outline, 5);
+    const auto shrunk = tavoro::offsetOutline(outline, -5);
+    EXPECT_TRUE(tavoro::outlineContains(grown, QPointF(-4, 30)));
+    EXPECT_FALSE(tavoro::outlineContains(shrunk, QPointF(4, 30)));
+    EXPECT_TRUE(tavoro::outlineContains(shrunk, QPointF(6, 30)));
+}
+
+TEST(ShapeGeometry, GradientColoursAndSplitsAtStops)
+{
+    tavoro::ShapeGradient g;
+    g.from = QPointF(0, 0);
+    g.to = QPointF(0, 100);
+    g.stops = {{0, QColor(255, 255, 255, 18)}, {0.45, QColor(255, 255, 255, 0)}};
+    EXPECT_EQ(g.colorAt(QPointF(0, 0)).alpha(), 18);
+    EXPECT_EQ(g.colorAt(QPointF(0, 80)).alpha(), 0);
+    const auto rect = tavoro::shapeOutline(QRectF(0, 0, 100, 100), CornerRadii::all(0), CornerStyle::circular, 1);
+    auto [before, after] = tavoro::splitConvexAt(rect, g, 0.45);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_FALSE(after.isEmpty());
+    for (QPointF p : before)
+        EXPECT_LE(p.y(), 45 + 1e-9);
+    for (QPointF p : after)
+        EXPECT_GE(p.y(), 45 - 1e-9);
+}

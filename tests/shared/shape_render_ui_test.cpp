@@ -1,0 +1,97 @@
+// Rendered shapes and glass components in a real window: fill colours, squircle corners and
+// sizes measured on the pixels.
+#include "qml_harness.h"
+#include "shared/theme_fonts.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(TavoroTV_SharedPlugin)
+Q_IMPORT_QML_PLUGIN(TavoroTV_L10nPlugin)
+
+using tavoro::testing::QmlHarness;
+
+namespace {
+
+class ShapeRender : public ::testing::Test {
+protected:
+    void SetUp() override { tavoro::registerThemeFonts(); }
+
+    QImage render(const QByteArray &qml)
+    {
+        harness.loadData(qml);
+        EXPECT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+        harness.settle();
+        return harness.window() ? harness.window()->grabWindow() : QImage();
+    }
+
+    QmlHarness harness;
+};
+
+bool shapeRenderNear(QRgb actual, QRgb expected, int tolerance = 2)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
+           && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+} // namespace
+
+TEST_F(ShapeRender, SurfaceFillIsTheGivenColour)
+{
+    const QImage image = render(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 300; color: "black"
+    ShapeSurface { x: 20; y: 20; width: 200; height: 120; radius: 22; color: "#3366cc" }
+    ShapeSurface { x: 20; y: 160; width: 200; height: 120; radius: 22; color: Qt.rgba(1, 1, 1, 0.12) }
+}
+)");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(shapeRenderNear(image.pixel(120, 80), qRgb(0x33, 0x66, 0xcc))) << std::hex << image.pixel(120, 80);
+    // white at 0.12 over black
+    EXPECT_TRUE(shapeRenderNear(image.pixel(120, 220), qRgb(31, 31, 31))) << std::hex << image.pixel(120, 220);
+    // outside the corner stays black
+    EXPECT_TRUE(shapeRenderNear(image.pixel(21, 21), qRgb(0, 0, 0), 8));
+}
+
+TEST_F(ShapeRender, SquircleCornerIsNotACircularArc)
+{
+    const QImage image = render(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 200; color: "black"
+    ShapeSurface { x: 20; y: 20; width: 160; height: 120; radius: 22; squircle: true; color: "white" }
+    ShapeSurface { x: 220; y: 20; width: 160; height: 120; radius: 22; squircle: false; color: "white" }
+}
+)");
+    ASSERT_FALSE(image.isNull());
+    // the pixel 1 from the left side and 12 below the top: inside the squircle, outside the arc
+    EXPECT_GT(qGray(image.pixel(20 + 1, 20 + 12)), 120);
+    EXPECT_LT(qGray(image.pixel(220 + 1, 20 + 12)), 40);
+    // the middles are equal
+    EXPECT_EQ(image.pixel(100, 80), image.pixel(300, 80));
+}
+
+TEST_F(ShapeRender, PillWidthFollowsItsLabel)
+{
+    harness.loadData(R"(
+import QtQuick
+import TavoroTV.Shared
+Row {
+    GlassPill { objectName: "label"; label: "Discovery" }
+    GlassPill { objectName: "asset"; label: "Favorites"; iconAsset: "qrc:/TavoroTV/Shared/assets/icons/category/heart.svg" }
+    Text { objectName: "measure"; text: "Discovery"; font: Theme.inter(12, Font.Medium) }
+}
+)");
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    harness.settle();
+    const qreal labelWidth = harness.read(QStringLiteral("measure"), "implicitWidth").toReal();
+    // the pill plus its trailing 8 of space
+    EXPECT_NEAR(harness.read(QStringLiteral("label"), "implicitWidth").toReal(), labelWidth + 36 + 8, 0.5);
+    EXPECT_NEAR(harness.read(QStringLiteral("asset"), "implicitWidth").toReal(), 44 + 8, 0.5);
+}

@@ -1,0 +1,454 @@
+import QtQuick
+import QtQuick.Window
+import TavoroTV.Shared
+import TavoroTV.L10n
+
+// Every shared component in its states, one entry at a time. The gallery program picks an
+// entry, performs its action (hover, press, focus), waits and grabs frameRect.
+Window {
+    id: win
+
+    width: 960
+    height: 720
+    visible: true
+    color: Theme.background
+    title: "TavoroTV gallery"
+
+    property int entryIndex: 0
+    // the same component for two entries must still be built anew with the new values
+    onEntryIndexChanged: {
+        stage.sourceComponent = null
+        stage.sourceComponent = entries[entryIndex].comp
+    }
+    readonly property var entry: entries[entryIndex]
+    readonly property int entryCount: entries.length
+    readonly property string entryName: entry.name
+    readonly property string entryAction: entry.action || ""
+    readonly property int entryWait: entry.wait || 350
+    readonly property Item actionTarget: stage.item ? (stage.item.actionTarget || stage.item) : null
+    readonly property rect frameRect: Qt.rect(Math.max(0, frame.x), Math.max(0, frame.y),
+                                              Math.min(width, frame.width), Math.min(height, frame.height))
+
+    // name: file name; component; props: set on the item; action; wait (ms)
+    readonly property var entries: [
+        { name: "theme-palette", comp: paletteComp },
+        { name: "theme-text-roles", comp: textRolesComp },
+        { name: "theme-icons", comp: iconsComp },
+        { name: "glass-card-rest", comp: cardComp, props: { raised: true } },
+        { name: "glass-card-hover", comp: cardComp, props: { raised: true }, action: "hover" },
+        { name: "glass-pill-label", comp: pillComp, props: { labelKey: "discoveryMode" } },
+        { name: "glass-pill-hover", comp: pillComp, props: { labelKey: "discoveryMode" }, action: "hover" },
+        { name: "glass-pill-selected", comp: pillComp, props: { labelKey: "discoveryMode", selected: true } },
+        { name: "glass-pill-icon-asset", comp: pillComp, props: { labelKey: "favorites", asset: true } },
+        { name: "glass-pill-dropdown-long", comp: pillComp, props: { labelKey: "noProviderYetSubtitle", dropdown: true } },
+        { name: "glass-icon-button-rest", comp: iconButtonComp },
+        { name: "glass-icon-button-hover", comp: iconButtonComp, action: "hover" },
+        { name: "glass-icon-button-own-colour", comp: iconButtonComp, props: { ownColour: true } },
+        { name: "backdrop-blur", comp: blurComp },
+        { name: "marquee-fits", comp: marqueeComp, props: { key: "favorites" } },
+        { name: "marquee-long-start", comp: marqueeComp, props: { key: "noProviderYetSubtitle" }, wait: 200 },
+        { name: "marquee-long-sliding", comp: marqueeComp, props: { key: "noProviderYetSubtitle" }, wait: 1800 },
+        { name: "logo-and-beta-badge", comp: logoComp },
+        { name: "rail-loading-bar", comp: railBarComp },
+        { name: "grid-loading-more", comp: gridMoreComp },
+        { name: "section-row", comp: sectionRowComp },
+        { name: "download-badge-unknown", comp: badgeComp, props: { progress: 0 } },
+        { name: "download-badge-46", comp: badgeComp, props: { progress: 0.456 } },
+        { name: "download-ring", comp: ringComp },
+        { name: "resume-summary", comp: resumeComp },
+        { name: "avatar-and-device-tiles", comp: avatarComp },
+        { name: "detail-title-with-source", comp: detailTitleComp },
+        { name: "empty-discovery-callout", comp: emptyCalloutComp },
+        { name: "no-playlist-callout-wide", comp: noPlaylistComp, props: { width: 640 } },
+        { name: "no-playlist-callout-narrow", comp: noPlaylistComp, props: { width: 420 } },
+        { name: "no-playlist-callout-focused", comp: noPlaylistComp, props: { width: 640 }, action: "focus" },
+        { name: "status-message", comp: statusComp },
+        { name: "status-message-compact", comp: statusComp, props: { compact: true } },
+        { name: "inline-status", comp: inlineStatusComp },
+        { name: "media-panel", comp: mediaPanelComp },
+        { name: "media-panel-row-hover", comp: mediaPanelComp, action: "hover" },
+        { name: "halftone-dots", comp: halftoneComp },
+        { name: "edge-fade-list", comp: edgeFadeComp },
+        { name: "scroll-end-fade", comp: endFadeComp },
+        { name: "auto-scroll-text", comp: autoScrollTextComp, wait: 3200 }
+    ]
+
+    AmbientBackdrop {
+        id: ambient
+        anchors.fill: parent
+        Component.onCompleted: GlassBackdrop.layer = ambient
+    }
+
+    Item {
+        id: frame
+        x: stage.x - 24
+        y: stage.y - 24
+        width: stage.width + 48
+        height: stage.height + 48
+    }
+
+    Loader {
+        id: stage
+        anchors.centerIn: parent
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
+        Component.onCompleted: sourceComponent = win.entry.comp
+        onLoaded: {
+            const props = win.entries[win.entryIndex].props || {}
+            for (const key in props)
+                item[key] = props[key]
+        }
+    }
+
+    Component {
+        id: paletteComp
+        Grid {
+            columns: 4
+            spacing: 10
+            Repeater {
+                model: ["background", "surface", "surface2", "text", "textMuted", "textDim", "accent", "border",
+                        "selectedFill", "onSelectedFill", "tvChromeSurface"]
+                delegate: Column {
+                    required property string modelData
+                    spacing: 4
+                    ShapeSurface {
+                        width: 120; height: 56; radius: Theme.borderRadiusSm
+                        color: Theme[modelData]
+                        borderWidth: 1; borderColor: Theme.monoOverlay(0.12)
+                    }
+                    Text { text: modelData; font: Theme.inter(11, Font.Medium); color: Theme.textMuted }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: textRolesComp
+        Column {
+            spacing: 6
+            Repeater {
+                model: [AppTheme.DisplayLarge, AppTheme.DisplayMedium, AppTheme.DisplaySmall, AppTheme.TitleLarge,
+                        AppTheme.TitleMedium, AppTheme.BodyLarge, AppTheme.BodyMedium, AppTheme.LabelLarge,
+                        AppTheme.LabelSmall]
+                delegate: ThemedText {
+                    required property int modelData
+                    role: modelData
+                    text: L10n.tr("noProviderYet")
+                }
+            }
+        }
+    }
+
+    Component {
+        id: iconsComp
+        Grid {
+            columns: 6
+            spacing: 14
+            Repeater {
+                model: ["movie", "live_tv", "favorite", "favorite_border", "connected_tv", "cast", "open_in_new",
+                        "delete_outline", "info_outline", "drive_file_move", "keyboard_control", "refresh",
+                        "downloading", "person", "category", "playlist_add", "search", "close"]
+                delegate: MaterialIcon {
+                    required property string modelData
+                    name: modelData
+                    size: 28
+                    color: Theme.text
+                }
+            }
+        }
+    }
+
+    Component {
+        id: cardComp
+        GlassCard {
+            id: card
+            property alias raisedFlag: card.raised
+            width: 180
+            height: 270
+            hoverScale: 1.045
+            tappable: true
+            ShapeSurface {
+                anchors.fill: parent
+                radius: card.radius
+                gradientAngle: 45
+                gradient: [{ position: 0, color: "#3b4a6b" }, { position: 1, color: "#12161f" }]
+            }
+            Text {
+                anchors { left: parent.left; bottom: parent.bottom; margins: 14 }
+                text: card.active ? "active" : "rest"
+                color: "#F0F0F0"
+                font: Theme.inter(12, Font.Medium)
+            }
+        }
+    }
+
+    Component {
+        id: pillComp
+        GlassPill {
+            property string labelKey: "discoveryMode"
+            property bool asset: false
+            label: L10n.tr(labelKey)
+            iconAsset: asset ? "qrc:/TavoroTV/Shared/assets/icons/category/heart.svg" : ""
+        }
+    }
+
+    Component {
+        id: iconButtonComp
+        GlassIconButton {
+            property bool ownColour: false
+            icon: "favorite_border"
+            iconSize: 16
+            diameter: 30
+            backgroundColor: ownColour ? "#7a2e2e" : "transparent"
+        }
+    }
+
+    Component {
+        id: blurComp
+        TvAwareBackdropBlur {
+            width: 420
+            height: 200
+            sigma: 18
+            radius: Theme.borderRadiusLg
+            ShapeSurface {
+                anchors.fill: parent
+                radius: Theme.borderRadiusLg
+                color: Theme.monoOverlay(0.08)
+                borderWidth: 1
+                borderColor: Theme.monoOverlay(0.11)
+            }
+            Text {
+                anchors.centerIn: parent
+                text: L10n.tr("noProviderYet")
+                font: Theme.inter(15, Font.DemiBold)
+                color: Theme.text
+            }
+        }
+    }
+
+    Component {
+        id: marqueeComp
+        Item {
+            property string key: "favorites"
+            width: 220
+            height: 40
+            ShapeSurface { anchors.fill: parent; radius: 12; color: Theme.monoOverlay(0.06) }
+            MarqueeText {
+                anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
+                text: L10n.tr(parent.key)
+                font: Theme.inter(12, Font.Medium)
+                color: Theme.text
+            }
+        }
+    }
+
+    Component {
+        id: logoComp
+        Row {
+            AppLogo { logoHeight: 28 }
+            BetaBadge { version: "0.1.0" }
+        }
+    }
+
+    Component {
+        id: railBarComp
+        Column {
+            spacing: 12
+            RailLoadingBar {}
+            RailLoadingBar {}
+        }
+    }
+
+    Component {
+        id: gridMoreComp
+        Item { width: 400; height: 64; GridLoadingMore { width: 400 } }
+    }
+
+    Component {
+        id: sectionRowComp
+        SectionRow {
+            width: 640
+            title: L10n.tr("continueWatching")
+            stripHeight: 150
+            model: 6
+            delegate: GlassCard {
+                required property int index
+                width: 100; height: 150
+                raised: true
+                ShapeSurface {
+                    anchors.fill: parent
+                    radius: Theme.borderRadius
+                    gradientAngle: 45
+                    gradient: [{ position: 0, color: Qt.hsla(index / 6, 0.45, 0.42, 1) }, { position: 1, color: "#101010" }]
+                }
+            }
+        }
+    }
+
+    Component {
+        id: badgeComp
+        Item {
+            property alias progress: badge.progress
+            width: 180; height: 120
+            ShapeSurface { anchors.fill: parent; radius: 0; color: "#2d3a52" }
+            DownloadProgressBadge { id: badge; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom }
+        }
+    }
+
+    Component {
+        id: ringComp
+        Row {
+            spacing: 20
+            Repeater {
+                model: [0, 0.4, 1]
+                DownloadProgressRing {
+                    required property real modelData
+                    progress: modelData
+                    size: 28
+                    MaterialIcon { name: "download"; size: 18; color: "white" }
+                }
+            }
+            DownloadProgressRing { size: 28; MaterialIcon { name: "download"; size: 18; color: "white" } }
+        }
+    }
+
+    Component {
+        id: resumeComp
+        Rectangle {
+            width: 420; height: 110; color: "#1b1f27"; radius: 12
+            Column {
+                anchors.fill: parent; anchors.margins: 14; spacing: 16
+                ResumeProgressSummary { width: parent.width; label: DisplayText.episodeMarker(1, 3) + " · Pilot"; positionMs: 65000; durationMs: 3725000 }
+                ResumeProgressSummary { width: parent.width; large: true; positionMs: 1800000; durationMs: 3725000 }
+            }
+        }
+    }
+
+    Component {
+        id: avatarComp
+        Row {
+            spacing: 16
+            Rectangle { width: 56; height: 56; radius: 28; color: "#39424f"; ProfileAvatarContent { anchors.fill: parent; avatar: "🦊"; emojiSize: 30 } }
+            Rectangle { width: 56; height: 56; radius: 28; color: "#39424f"; ProfileAvatarContent { anchors.fill: parent; avatar: "" } }
+            DeviceIconTile { icon: "cast"; anchors.verticalCenter: parent.verticalCenter; baseColor: Theme.text }
+            DeviceIconTile { icon: "cast_connected"; selected: true; anchors.verticalCenter: parent.verticalCenter; baseColor: Theme.text }
+        }
+    }
+
+    Component {
+        id: detailTitleComp
+        Rectangle {
+            width: 440; height: 120; color: "#14161b"; radius: 14
+            DetailTitleWithSource {
+                anchors.fill: parent; anchors.margins: 16
+                displayTitle: "Matrix"
+                sourceTitle: "DE | The Matrix (1999) [4K] Director's Cut Multi-Audio"
+                titleColor: "white"
+            }
+        }
+    }
+
+    Component {
+        id: emptyCalloutComp
+        EmptyDiscoveryCallout { width: 420; message: L10n.tr("noProviderYetSubtitle") }
+    }
+
+    Component {
+        id: noPlaylistComp
+        NoPlaylistCallout { width: 640; property Item actionTarget: button }
+    }
+
+    Component {
+        id: statusComp
+        AppStatusMessage {
+            icon: "wifi_off"
+            title: L10n.tr("liveTvLoadFailed")
+            message: L10n.tr("playlistUnreachableDetail")
+            actionLabel: L10n.tr("retryAction")
+            hasAction: true
+        }
+    }
+
+    Component {
+        id: inlineStatusComp
+        AppInlineStatus { icon: "category"; text: L10n.tr("liveTrayCategoriesUnavailable") }
+    }
+
+    Component {
+        id: mediaPanelComp
+        MediaPanel {
+            width: 380
+            property Item actionTarget: secondRow
+            title: L10n.tr("playerSendToTv")
+            subtitle: "Living room"
+            MediaPanelSection { label: L10n.tr("favorites") }
+            MediaPanelRow { title: "Source 1 — 1080p"; tags: ["FHD", "DE"]; secondaryText: "H.264 · 5.1"; selected: true }
+            MediaPanelRow { id: secondRow; title: L10n.tr("noProviderYetSubtitle"); secondaryText: "720p" }
+            MediaPanelLoadingRow { label: L10n.tr("downloadInProgress") }
+            MediaPanelNote { text: L10n.tr("playlistUnreachableDetail") }
+        }
+    }
+
+    Component {
+        id: halftoneComp
+        Rectangle {
+            width: 360; height: 200; color: "#05060a"; radius: 16
+            HalftoneDots {
+                anchors.fill: parent
+                Component.onCompleted: {
+                    const dots = []
+                    for (let y = 0; y < 10; ++y)
+                        for (let x = 0; x < 18; ++x) {
+                            const d = 6 + 10 * Math.abs(Math.sin((x + y) / 4))
+                            dots.push({ x: 10 + x * 20, y: 10 + y * 20, size: d, color: Qt.rgba(0.3 + x / 30, 0.5, 1 - y / 12, 0.9) })
+                        }
+                    setDots(dots)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: edgeFadeComp
+        HorizontalScrollEdgeFade {
+            width: 480; height: 60
+            flickable: pills
+            ListView {
+                id: pills
+                anchors.fill: parent
+                orientation: ListView.Horizontal
+                model: ["discoveryMode", "favorites", "catalogRecentCategories", "catalogSortTitle", "catalogSortNewest", "catalogSortRating", "details"]
+                delegate: GlassPill { required property string modelData; label: L10n.tr(modelData); anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
+                Component.onCompleted: contentX = 10
+            }
+        }
+    }
+
+    Component {
+        id: endFadeComp
+        ScrollEndFade {
+            width: 300; height: 160
+            flickable: body
+            Flickable {
+                id: body
+                anchors.fill: parent
+                contentHeight: endText.implicitHeight
+                clip: true
+                Text { id: endText; width: 300; wrapMode: Text.Wrap; color: Theme.text; font: Theme.inter(14); text: L10n.tr("playlistUnreachableDetail") + " " + L10n.tr("noProviderYetSubtitle") + " " + L10n.tr("playlistUnreachableDetail") }
+            }
+        }
+    }
+
+    Component {
+        id: autoScrollTextComp
+        Rectangle {
+            width: 300; height: 90; radius: 12; color: Theme.monoOverlay(0.06)
+            AutoScrollText {
+                anchors.fill: parent; anchors.margins: 10
+                active: true
+                color: Theme.text
+                text: L10n.tr("playlistUnreachableDetail") + " " + L10n.tr("noProviderYetSubtitle") + " " + L10n.tr("playlistUnreachableDetail")
+            }
+        }
+    }
+}
