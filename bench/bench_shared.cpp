@@ -2,6 +2,7 @@
 // each iteration moves the page and waits for the window to swap the frame. The lightest mode
 // (no blur, no glow, no marquee motion) must cost at most a third of the richest per frame.
 #include "app_entry.h"
+#include "shared/category_picker_model.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -146,6 +147,27 @@ void BM_GlassCardsScroll(benchmark::State &state)
 }
 // 0: every effect, 1: fewer animations, 2: the lightest
 BENCHMARK(BM_GlassCardsScroll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+
+// Typing into the category picker over 3,000 categories: one filter pass per keystroke
+// (names are normalised once per list). Aim: under 5 ms per keystroke.
+void BM_PickerFilterPerKeystroke(benchmark::State &state)
+{
+    std::vector<tavoro::PickerEntry> entries;
+    const QStringList words{QStringLiteral("Sports"), QStringLiteral("Séries"), QStringLiteral("Kids"),
+                            QStringLiteral("News"), QStringLiteral("Documentaries"), QStringLiteral("Music")};
+    for (int i = 0; i < 3000; ++i)
+        entries.push_back({QString::number(i), QStringLiteral("%1 | %2 HD (%3)").arg(words[i % 6]).arg(i).arg(i % 7)});
+    tavoro::CategoryPickerModel model;
+    model.setRequest(entries, {}, 3, std::nullopt);
+    const QString typed = QStringLiteral("series hd 1");
+    int i = 0;
+    for (auto _ : state) {
+        model.applyQuery(typed.left(1 + i % typed.size()));
+        ++i;
+    }
+}
+BENCHMARK(BM_PickerFilterPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

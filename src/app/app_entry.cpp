@@ -2,6 +2,7 @@
 
 #include "app_router.h"
 #include "framework/router.h"
+#include "shared/poster_image_provider.h"
 #include "shared/theme_fonts.h"
 
 #include <QFontDatabase>
@@ -36,6 +37,7 @@ void prepareViews()
 bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
 {
     prepareViews();
+    installPosterImages(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(url);
     return !engine.rootObjects().isEmpty();
@@ -44,6 +46,7 @@ bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
 bool loadRoot(QQmlApplicationEngine &engine)
 {
     prepareViews();
+    installPosterImages(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     fw::Router *router = createAppRouter(&engine);
     engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router)}});

@@ -26,7 +26,9 @@ Window {
     readonly property string entryAction: entry.action || ""
     readonly property int entryWait: entry.wait || 350
     readonly property Item actionTarget: stage.item ? (stage.item.actionTarget || stage.item) : null
-    readonly property rect frameRect: Qt.rect(Math.max(0, frame.x), Math.max(0, frame.y),
+    // a poster served by the gallery program on 127.0.0.1
+    property string posterUrl
+    readonly property rect frameRect: entry.fullWindow ? Qt.rect(0, 0, width, height) : Qt.rect(Math.max(0, frame.x), Math.max(0, frame.y),
                                               Math.min(width, frame.width), Math.min(height, frame.height))
 
     // name: file name; component; props: set on the item; action; wait (ms)
@@ -70,7 +72,21 @@ Window {
         { name: "halftone-dots", comp: halftoneComp },
         { name: "edge-fade-list", comp: edgeFadeComp },
         { name: "scroll-end-fade", comp: endFadeComp },
-        { name: "auto-scroll-text", comp: autoScrollTextComp, wait: 3200 }
+        { name: "auto-scroll-text", comp: autoScrollTextComp, wait: 3200 },
+        { name: "content-card-rest", comp: contentCardComp, wait: 1500 },
+        { name: "content-card-hover", comp: contentCardComp, action: "hover", wait: 600 },
+        { name: "content-card-live-compact", comp: contentCardComp, props: { live: true, compactHeight: 200, progress: 0.25 } },
+        { name: "content-card-placeholder", comp: contentCardComp, props: { posterUrl: "file:///nowhere.jpg" } },
+        { name: "artwork-fallback-with-label", comp: fallbackComp },
+        { name: "card-context-menu", comp: cardMenuComp, wait: 500, fullWindow: true },
+        { name: "category-pills-row", comp: pillsRowComp },
+        { name: "category-pills-favorites", comp: pillsRowComp, props: { selectedCategoryId: "__favorites__" } },
+        { name: "sort-header", comp: sortHeaderComp },
+        { name: "sort-header-hover", comp: sortHeaderComp, action: "hover" },
+        { name: "sticky-header-surface", comp: stickyComp },
+        { name: "category-picker-search", comp: pickerComp, wait: 500, fullWindow: true },
+        { name: "category-picker-filtered", comp: pickerComp, props: { query: "dr" }, wait: 500, fullWindow: true },
+        { name: "category-picker-sort", comp: sortPickerComp, wait: 500, fullWindow: true }
     ]
 
     AmbientBackdrop {
@@ -448,6 +464,105 @@ Window {
                 active: true
                 color: Theme.text
                 text: L10n.tr("playlistUnreachableDetail") + " " + L10n.tr("noProviderYetSubtitle") + " " + L10n.tr("playlistUnreachableDetail")
+            }
+        }
+    }
+    Component {
+        id: contentCardComp
+        ContentCard {
+            property Item actionTarget: this
+            cardWidth: 160
+            posterHeight: 240
+            raised: true
+            posterUrl: win.posterUrl
+            title: L10n.tr("noProviderYetSubtitle")
+            subtitle: "2024 · ★ 7.8"
+            target: ({ kind: "movie", id: 42 })
+        }
+    }
+
+    Component {
+        id: fallbackComp
+        AppArtworkFallback { width: 180; height: 260; icon: "movie"; iconSize: 32; showLabel: true; label: "Poster unavailable" }
+    }
+
+    Component {
+        id: cardMenuComp
+        Item {
+            width: 260; height: 380
+            CardContextMenu {
+                id: menu
+                parent: win.contentItem
+                entries: MediaCardMenu.entries({ kind: "movie", id: 42 }, { hasShowDetail: true, providerActive: true, hasRemove: true })
+                Component.onCompleted: Qt.callLater(function() { menu.openAt(Qt.point(win.width / 2 - 120, win.height / 2 - 180)) })
+            }
+        }
+    }
+
+    Component {
+        id: pillsRowComp
+        CatalogCategoryPillsRow {
+            width: 700
+            categories: [{ id: "1", name: "Action" }, { id: "2", name: "Drama" }]
+            selectedCategoryId: "2"
+        }
+    }
+
+    Component {
+        id: sortHeaderComp
+        CatalogSortHeader { property Item actionTarget: this; width: 220; kind: "vod"; currentMode: "rating" }
+    }
+
+    Component {
+        id: stickyComp
+        CatalogStickyHeaderSurface {
+            width: 720; height: 140
+            Row {
+                x: 28; y: 76 + 8
+                spacing: 0
+                GlassPill { label: L10n.tr("discoveryMode"); selected: true }
+                GlassPill { label: L10n.tr("favorites") }
+            }
+        }
+    }
+
+    Component {
+        id: pickerComp
+        Item {
+            id: pickerHost
+            property string query: ""
+            width: 600; height: 620
+            CatalogCategoryPicker {
+                id: picker
+                parent: win.contentItem
+                entries: {
+                    const names = ["Action", "Animation", "Comedy", "Crime", "Documentary", "Drama", "Family", "Fantasy",
+                                   "History", "Horror", "Music", "Mystery", "Romance", "Science Fiction", "Thriller", "War"]
+                    return names.map(function(n, i) { return { id: String(i), name: n } })
+                }
+                counts: ({ "0": 120, "1": 45, "2": 310, "3": 0, "5": 980 })
+                recentCount: 2
+                selectedId: "5"
+                Component.onCompleted: Qt.callLater(function() {
+                    picker.show()
+                    if (pickerHost.query.length > 0)
+                        picker.model.applyQuery(pickerHost.query)
+                })
+            }
+        }
+    }
+
+    Component {
+        id: sortPickerComp
+        Item {
+            width: 600; height: 420
+            CatalogCategoryPicker {
+                id: sortPicker
+                parent: win.contentItem
+                title: L10n.tr("catalogSortTitle")
+                entries: CatalogControls.sortModes("vod").map(function(m) { return { id: m.id, name: L10n.tr(m.key) } })
+                selectedId: "rating"
+                Component.onCompleted: Qt.callLater(sortPicker.show)
             }
         }
     }

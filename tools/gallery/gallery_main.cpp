@@ -1,10 +1,14 @@
 // Renders every entry of Gallery.qml (a component in one state) to a PNG per appearance and
 // language: <out>/<entry>-<light|dark>-<de|ar>.png. Needs a real window (run under Xvfb).
 #include "app_entry.h"
+#include "fake_server.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,6 +30,29 @@ void galleryWaitForFrames(QQuickWindow *window, int ms)
     QTest::qWait(ms);
 }
 
+// A poster to show on the cards: a gradient with a title block.
+QByteArray galleryPosterPng()
+{
+    QImage image(400, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 400, 600);
+    gradient.setColorAt(0, QColor(0x2b, 0x5d, 0x8c));
+    gradient.setColorAt(1, QColor(0x14, 0x12, 0x2a));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xf2, 0xb1, 0x34));
+    painter.drawEllipse(QPointF(280, 180), 90, 90);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRect(40, 470, 240, 18);
+    painter.drawRect(40, 500, 160, 12);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -36,12 +63,16 @@ int main(int argc, char *argv[])
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(outDir);
 
+    tavoro::fakes::FakeServer posters;
+    posters.route("GET", QStringLiteral("/poster.png"), tavoro::fakes::FakeReply::bytes(galleryPosterPng(), "image/png"));
+
     QQmlApplicationEngine engine;
     if (!tavoro::loadViews(engine, QUrl(QStringLiteral("qrc:/TavoroTV/Gallery/Gallery.qml"))))
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return 1;
+    window->setProperty("posterUrl", posters.url(QStringLiteral("/poster.png")).toString());
     QObject *theme = gallerySingleton(engine, "TavoroTV.Shared", "AppTheme");
     QObject *language = gallerySingleton(engine, "TavoroTV.L10n", "LanguageController");
     if (!theme || !language || !QTest::qWaitForWindowExposed(window))

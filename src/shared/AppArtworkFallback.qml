@@ -1,0 +1,59 @@
+import QtQuick
+import TavoroTV.Shared
+
+// The drawn placeholder of missing artwork; the same in both appearances.
+Item {
+    id: root
+
+    property string icon: "movie"
+    property string label
+    property bool showLabel: false
+    property real iconSize: 30
+
+    clip: true
+
+    ShapeSurface {
+        anchors.fill: parent
+        gradientAngle: 45
+        gradient: [{ position: 0, color: "#1E1E1E" }, { position: 0.5, color: "#141414" }, { position: 1, color: "#101010" }]
+    }
+    Rectangle {
+        width: 96
+        height: 96
+        radius: 48
+        x: parent.width - 96 + 28
+        y: -32
+        color: Theme.mediaOverlay(0.035)
+    }
+    Column {
+        anchors.centerIn: parent
+        spacing: 10
+        scale: Math.min(1, root.width / Math.max(1, implicitWidth), root.height / Math.max(1, implicitHeight))
+
+        ShapeSurface {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: root.iconSize + 22
+            height: width
+            squircle: false
+            radius: width / 2
+            color: Theme.mediaOverlay(0.065)
+            borderWidth: 1
+            borderColor: Theme.mediaOverlay(0.10)
+            MaterialIcon { anchors.centerIn: parent; name: root.icon; size: root.iconSize; color: "#858585" }
+        }
+        Text {
+            visible: root.showLabel && root.label.trim().length > 0
+            width: Math.min(implicitWidth, Math.max(40, root.width - 24))
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.label
+            font: Theme.inter(11, Font.Medium)
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.25
+            color: "#A0A0A0"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,196 @@
+import QtQuick
+import TavoroTV.Shared
+
+// The one poster card: artwork (pinned, glowing while hovered), a title that slides when it
+// does not fit and an optional second line, inside a glass card that lifts under the pointer;
+// a right click opens the card menu. The compact form gives the whole card a fixed height.
+MediaCardMenuRegion {
+    id: root
+
+    property string posterUrl
+    property string title
+    property string subtitle
+    property bool tappable: true
+    property real cardWidth: 160
+    property real posterHeight: 240
+    property real compactHeight: 0
+    property var progress: undefined
+    property real radius: Theme.borderRadius
+    property bool raised: false
+    property bool logoGlow: false
+    property bool logoFit: false
+    property bool live: false
+    property real compactTitleSize: 0
+    property color compactTitleColor: "transparent"
+    property bool morphingTitle: false
+    // the setting that shows year and rating on catalogue cards
+    property bool showYearRating: true
+    property bool tvLayout: false
+
+    readonly property bool compact: compactHeight > 0
+    readonly property bool showsSecondLine: (showYearRating || live) && subtitle.length > 0
+    readonly property string artworkKey: MediaCardMenu.artworkKey(target)
+    readonly property real progressValue: (typeof progress === "number" && progress > 0) ? Math.min(1, progress) : 0
+
+    signal tapped()
+    signal posterFailed(string error)
+    signal hoverEntered()
+    signal hoverExited()
+
+    width: cardWidth
+    height: compact ? compactHeight : posterHeight + texts.implicitHeight
+
+    GlassCard {
+        id: glass
+        anchors.fill: parent
+        radius: root.radius
+        raised: root.raised
+        hoverScale: 1.045
+        tappable: root.tappable && !root.tvLayout
+        tvLayout: root.tvLayout
+        onTapped: root.tapped()
+        onHoverEntered: root.hoverEntered()
+        onHoverExited: root.hoverExited()
+
+        MediaArtworkGlow {
+            id: frame
+            width: parent.width
+            height: root.compact ? Math.max(0, root.height - texts.implicitHeight) : root.posterHeight
+            url: PosterPins.urlFor(root.artworkKey, root.posterUrl)
+            radius: root.radius
+            liveLogo: root.logoGlow
+            channelName: root.logoGlow ? root.title : ""
+            tvLayout: root.tvLayout
+
+            ShapeSurface {
+                anchors.fill: parent
+                visible: root.logoFit
+                radius: root.radius
+                color: Theme.surface2
+            }
+            AppPosterImage {
+                anchors.fill: parent
+                anchors.margins: root.logoFit ? root.cardWidth * 0.16 : 0
+                url: root.posterUrl
+                pinKey: root.artworkKey
+                radius: root.logoFit ? 0 : root.radius
+                fillMode: root.logoFit ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+                decodeWidth: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
+                placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
+                onFailed: function(error) { root.posterFailed(error) }
+            }
+            // the watched or aired fraction along the bottom edge, clipped by the outline
+            Item {
+                visible: root.progressValue > 0
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 3
+                Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.5) }
+                Rectangle {
+                    width: parent.width * root.progressValue
+                    height: parent.height
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: "#D0D0D0" }
+                        GradientStop { position: 1; color: "#CCD0D0D0" }
+                    }
+                }
+            }
+        }
+
+        Column {
+            id: texts
+            anchors.top: frame.bottom
+            width: parent.width
+
+            Item {
+                width: parent.width
+                implicitHeight: (root.compact ? titleCompact.implicitHeight : titleLine.implicitHeight)
+                                + (root.compact ? (root.tvLayout ? 5 : 6) + 2 : (root.tvLayout ? 6 + 2 : 10 + 4))
+                Loader {
+                    id: titleLine
+                    active: !root.compact
+                    x: 8
+                    y: root.tvLayout ? 6 : 10
+                    width: parent.width - 16
+                    height: item ? item.implicitHeight : 0
+                    sourceComponent: root.morphingTitle ? morphTitle : marqueeTitle
+                }
+                Text {
+                    id: titleCompact
+                    visible: root.compact
+                    x: 8
+                    y: root.tvLayout ? 5 : 6
+                    width: parent.width - 16
+                    text: root.title
+                    font: Theme.inter(root.compactTitleSize > 0 ? root.compactTitleSize : (root.tvLayout ? 10.5 : 11), Font.Medium)
+                    lineHeightMode: Text.ProportionalHeight
+                    lineHeight: 1.2
+                    color: root.compactTitleColor.a > 0 ? root.compactTitleColor : Theme.text
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+            Item {
+                visible: root.showsSecondLine
+                width: parent.width
+                implicitHeight: visible ? second.implicitHeight + (root.compact ? (root.tvLayout ? 5 : 6) : (root.tvLayout ? 5 : 10)) : 0
+                Row {
+                    id: second
+                    x: 8
+                    width: parent.width - 16
+                    spacing: 5
+                    Rectangle {
+                        visible: root.live
+                        width: 6; height: 6; radius: 3
+                        color: "#FF3B30"
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Loader {
+                        width: parent.width - (root.live ? 11 : 0)
+                        sourceComponent: root.live ? liveSecond : plainSecond
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: marqueeTitle
+        MarqueeText {
+            text: root.title
+            font: Theme.inter(root.tvLayout ? 10.5 : 12, Font.Medium)
+            color: Theme.text
+            tvLayout: root.tvLayout
+        }
+    }
+    Component {
+        id: morphTitle
+        MorphingMarqueeText {
+            text: root.title
+            font: Theme.inter(root.tvLayout ? 10.5 : 12, Font.Medium)
+            color: Theme.text
+            tvLayout: root.tvLayout
+        }
+    }
+    Component {
+        id: plainSecond
+        Text {
+            text: root.subtitle
+            font: Theme.inter(root.compact ? (root.tvLayout ? 8.5 : 9) : (root.tvLayout ? 8.5 : 10))
+            color: Theme.textDim
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+    Component {
+        id: liveSecond
+        MarqueeText {
+            height: implicitHeight
+            text: root.subtitle
+            font: Theme.inter(root.compact ? 9 : 10)
+            color: Theme.textDim
+            tvLayout: root.tvLayout
+        }
+    }
+}

@@ -1,0 +1,74 @@
+// What a card's context menu acts on and which entries it offers, in order: details,
+// favourite, move to a folder, the screen's own extras, send to TV, cast, external player and
+// remove, each only under its condition.
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+namespace tavoro {
+
+struct MediaCardMenuTarget {
+    QString kind; // "movie", "series" or "live"; anything else counts as a movie
+    qint64 id{0};
+    std::optional<qint64> seriesId;
+    QString containerExtension;
+    std::optional<QString> name;
+    std::optional<QString> poster;
+    qint64 lastPositionMs{0};
+
+    QString favoriteKind() const;
+    qint64 favoriteId() const;
+    bool canFavorite() const { return favoriteId() > 0; }
+    // "vod:42"; none when the target cannot be favourited
+    std::optional<QString> artworkKey() const;
+};
+
+enum class MediaCardMenuAction { showDetail, favorite, moveToFolder, extra, sendToTv, cast, openExternalPlayer, remove };
+
+struct MediaCardMenuEntry {
+    MediaCardMenuAction action;
+    QString labelKey; // message key; empty for an extra entry or a given remove label
+    QString label;    // the extra's or the remove action's own label
+    QString icon;
+    QString iconAsset;
+    bool destructive{false};
+    int extraIndex{-1};
+};
+
+struct MediaCardMenuContext {
+    bool hasShowDetail{false};
+    bool isFavorite{false};
+    bool hasFavoriteFolders{false};
+    bool providerActive{false};
+    bool hasRemove{false};
+    QString removeLabel;
+    QStringList extraLabels;
+    QStringList extraIcons;
+};
+
+std::vector<MediaCardMenuEntry> mediaCardMenuEntries(const MediaCardMenuTarget &target,
+                                                     const MediaCardMenuContext &context);
+
+// The rules for QML: targets and contexts as maps, entries as maps.
+class MediaCardMenu : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit MediaCardMenu(QObject *parent = nullptr) : QObject(parent) {}
+
+    static MediaCardMenuTarget targetFrom(const QVariantMap &map);
+    // [{action, labelKey, label, icon, iconAsset, destructive, extraIndex}]
+    Q_INVOKABLE static QVariantList entries(const QVariantMap &target, const QVariantMap &context);
+    Q_INVOKABLE static QString artworkKey(const QVariantMap &target);
+};
+
+} // namespace tavoro

@@ -1,0 +1,200 @@
+#include "poster_image_provider.h"
+
+#include "core/caches/poster_disk_cache.h"
+#include "core/colors/palette_image_source.h"
+#include "core/prefs/appearance_preferences.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+namespace tavoro {
+
+bool isLoadablePosterUrl(const QString &url)
+{
+    const QString u = url.trimmed();
+    return u.startsWith(u"http://", Qt::CaseInsensitive) || u.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
+struct PosterImageProvider::State {
+    PosterDiskCache *cache{nullptr};
+    fw::Clock *clock{nullptr};
+    mutable QMutex mutex;
+    QCache<QString, QImage> images{100 * 1024}; // cost in KiB
+    QHash<QString, qint64> failedAt; // url -> monotonic ms
+    int decodes{0};
+    int fetches{0};
+
+    fw::Clock &clockRef() const { return clock ? *clock : fw::Clock::instance(); }
+    PosterDiskCache &cacheRef() const { return cache ? *cache : PosterDiskCache::instance(); }
+};
+
+namespace {
+
+class PosterResponse : public QQuickImageResponse {
+public:
+    void finish(QImage image, QString error)
+    {
+        m_image = std::move(image);
+        m_error = std::move(error);
+        emit finished();
+    }
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return m_image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+    QString errorString() const override { return m_error; }
+
+private:
+    QImage m_image;
+    QString m_error;
+};
+
+QCoro::Task<QImage> posterDecodeOnWorker(QByteArray bytes, int width)
+{
+    co_return co_await QtConcurrent::run([bytes, width] { return decodeImageAtWidth(bytes, width); });
+}
+
+QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QString url, int width,
+                         QPointer<PosterResponse> response)
+{
+    const QString key = url + QLatin1Char('#') + QString::number(width);
+    QImage image;
+    QString error;
+    try {
+        PosterDiskCache &cache = state->cacheRef();
+        const std::optional<QString> file = co_await cache.fileFor(url);
+        if (file && QFile::exists(*file)) {
+            QFile f(*file);
+            QByteArray bytes;
+            if (f.open(QIODevice::ReadOnly))
+                bytes = f.readAll();
+            if (!bytes.isEmpty()) {
+                image = co_await posterDecodeOnWorker(bytes, width);
+                {
+                    QMutexLocker lock(&state->mutex);
+                    ++state->decodes;
+                }
+                if (image.isNull())
+                    cache.discard(*file); // not an image: fetched anew below
+                else
+                    cache.markRead(*file);
+            }
+        }
+        if (image.isNull()) {
+            {
+                QMutexLocker lock(&state->mutex);
+                ++state->fetches;
+            }
+            const QByteArray bytes = co_await cache.fetch(url);
+            image = co_await posterDecodeOnWorker(bytes, width);
+            QMutexLocker lock(&state->mutex);
+            ++state->decodes;
+            if (image.isNull())
+                error = QStringLiteral("Poster is not an image");
+        }
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    {
+        QMutexLocker lock(&state->mutex);
+        if (image.isNull()) {
+            state->failedAt.insert(url, state->clockRef().monotonic().count());
+        } else {
+            state->failedAt.remove(url);
+            state->images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+        }
+    }
+    if (response)
+        response->finish(image, image.isNull() ? error : QString());
+}
+
+} // namespace
+
+PosterImageProvider::PosterImageProvider(PosterDiskCache *cache, fw::Clock *clock)
+    : m_state(std::make_shared<State>())
+{
+    m_state->cache = cache;
+    m_state->clock = clock;
+}
+
+PosterImageProvider::~PosterImageProvider() = default;
+
+void PosterImageProvider::setByteLimit(qint64 bytes)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->images.setMaxCost(std::max<qint64>(1, bytes / 1024));
+}
+
+qint64 PosterImageProvider::byteLimit() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return qint64(m_state->images.maxCost()) * 1024;
+}
+
+int PosterImageProvider::decodeCount() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->decodes;
+}
+
+int PosterImageProvider::fetchCount() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->fetches;
+}
+
+QQuickImageResponse *PosterImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
+{
+    auto *response = new PosterResponse;
+    const QString url = QUrl::fromPercentEncoding(id.toLatin1()).trimmed();
+    const int width = requestedSize.width() > 0 ? std::min(requestedSize.width(), posterimages::kMaxDecodeWidth) : 0;
+    QPointer<PosterResponse> guard(response);
+    // every answer is delivered from the event loop, after the caller holds the response
+    auto answer = [guard](QImage image, QString error) {
+        QMetaObject::invokeMethod(qApp, [guard, image, error] {
+            if (guard)
+                guard->finish(image, error);
+        }, Qt::QueuedConnection);
+    };
+    if (!isLoadablePosterUrl(url)) {
+        answer({}, QStringLiteral("Not a web address"));
+        return response;
+    }
+    {
+        QMutexLocker lock(&m_state->mutex);
+        const QString key = url + QLatin1Char('#') + QString::number(width);
+        if (QImage *cached = m_state->images.object(key)) {
+            const QImage image = *cached;
+            lock.unlock();
+            answer(image, {});
+            return response;
+        }
+        const auto failed = m_state->failedAt.constFind(url);
+        if (failed != m_state->failedAt.constEnd()
+            && m_state->clockRef().monotonic().count() - *failed < posterimages::kFailureMemory.count()) {
+            lock.unlock();
+            answer({}, QStringLiteral("Failed a moment ago"));
+            return response;
+        }
+    }
+    // the disk cache and the network live on the application's thread
+    std::shared_ptr<State> state = m_state;
+    QMetaObject::invokeMethod(qApp, [state, url, width, guard] { posterLoad(state, url, width, guard); },
+                              Qt::QueuedConnection);
+    return response;
+}
+
+void installPosterImages(QQmlEngine &engine)
+{
+    auto *provider = new PosterImageProvider;
+    provider->setByteLimit(decodedImageCacheLimit());
+    engine.addImageProvider(QStringLiteral("poster"), provider); // the engine owns it
+}
+
+} // namespace tavoro

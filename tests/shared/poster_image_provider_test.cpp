@@ -1,0 +1,91 @@
+#include "shared/poster_image_provider.h"
+
+#include "core/caches/poster_disk_cache.h"
+#include "fake_server.h"
+#include "framework/clock.h"
+#include "framework/worker_pool.h"
+#include "test_support.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQuickTextureFactory>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using tavoro::fakes::FakeReply;
+using tavoro::fakes::FakeServer;
+
+namespace {
+
+QByteArray posterPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class PosterImages : public ::testing::Test {
+protected:
+    // Waits for the response; returns its image size, or an invalid size on failure.
+    QSize request(const QString &url, int width)
+    {
+        std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(tavoro::PosterImageProvider::idFor(url), QSize(width, 0)));
+        bool done = false;
+        QObject::connect(response.get(), &QQuickImageResponse::finished, [&] { done = true; });
+        tavoro::testing::waitUntil([&] { return done; });
+        EXPECT_TRUE(done);
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        return factory ? factory->textureSize() : QSize();
+    }
+
+    tavoro::testing::TempDir dir;
+    FakeServer server;
+    tavoro::fw::WorkerPool pool{1};
+    tavoro::PosterDiskCache cache{tavoro::PosterDiskCache::Options{dir.path(), std::nullopt, &pool}};
+    tavoro::fw::FakeClock clock;
+    tavoro::PosterImageProvider provider{&cache, &clock};
+};
+
+} // namespace
+
+TEST_F(PosterImages, OnlyWebAddressesAreLoaded)
+{
+    for (const QString &url : {QStringLiteral("file:///etc/passwd"), QStringLiteral("qrc:/TavoroTV/Shared/x.png"),
+                               QStringLiteral("data:image/png;base64,AAAA"), QString()}) {
+        EXPECT_FALSE(request(url, 100).isValid()) << url.toStdString();
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(tavoro::isLoadablePosterUrl(QStringLiteral(" HTTPS://x/y.jpg")));
+}
+
+TEST_F(PosterImages, DecodedAtTheDrawnWidthAndKeptInMemory)
+{
+    server.route("GET", "/p.png", FakeReply::bytes(posterPng(600, 900), "image/png"));
+    const QString url = server.url("/p.png").toString();
+    EXPECT_EQ(request(url, 200), QSize(200, 300));
+    EXPECT_EQ(request(url, 200), QSize(200, 300));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(provider.decodeCount(), 1);
+    // a wider request than the artwork decodes it at its own size, from the disk cache
+    EXPECT_EQ(request(url, 4000), QSize(600, 900));
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(PosterImages, AFailedPosterIsAskedForOncePerPeriod)
+{
+    server.route("GET", "/missing.jpg", FakeReply::error(404));
+    const QString url = server.url("/missing.jpg").toString();
+    EXPECT_FALSE(request(url, 100).isValid());
+    EXPECT_FALSE(request(url, 100).isValid());
+    EXPECT_EQ(server.requestCount(), 1);
+    clock.advance(tavoro::posterimages::kFailureMemory);
+    EXPECT_FALSE(request(url, 100).isValid());
+    EXPECT_EQ(server.requestCount(), 2);
+}
