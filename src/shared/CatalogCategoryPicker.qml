@@ -226,7 +226,7 @@ Popup {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.name
                                 font: Theme.inter(14, row.selected ? Font.DemiBold : Font.Normal)
-                                color: row.highlighted ? Theme.onSelectedFill : Theme.withAlpha(Theme.text, row.selected ? 1 : 0.86)
+                                color: row.highlighted ? Theme.contentOnSelectedFill : Theme.withAlpha(Theme.text, row.selected ? 1 : 0.86)
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                             }
@@ -237,7 +237,7 @@ Popup {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.count
                                 font: Theme.inter(13)
-                                color: row.highlighted ? Theme.withAlpha(Theme.onSelectedFill, 0.7) : Theme.textMuted
+                                color: row.highlighted ? Theme.withAlpha(Theme.contentOnSelectedFill, 0.7) : Theme.textMuted
                             }
                             Item { visible: check.visible; width: 8; height: 1 }
                             MaterialIcon {
@@ -245,7 +245,7 @@ Popup {
                                 visible: row.selected
                                 name: "check"
                                 size: 18
-                                color: row.highlighted ? Theme.onSelectedFill : Theme.text
+                                color: row.highlighted ? Theme.contentOnSelectedFill : Theme.text
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                         }

@@ -14,7 +14,7 @@ Item {
 
     readonly property bool hasAsset: iconAsset.toString().length > 0
     readonly property bool hovered: hover.hovered
-    readonly property color contentColor: selected ? Theme.onSelectedFill : Theme.withAlpha(Theme.text, 0.82)
+    readonly property color contentColor: selected ? Theme.contentOnSelectedFill : Theme.withAlpha(Theme.text, 0.82)
 
     signal tapped()
 

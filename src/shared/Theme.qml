@@ -15,7 +15,8 @@ QtObject {
     readonly property color accent: AppTheme.accent
     readonly property color border: AppTheme.border
     readonly property color selectedFill: AppTheme.selectedFill
-    readonly property color onSelectedFill: AppTheme.onSelectedFill
+    // "onSelectedFill": a QML name may not start with "on"
+    readonly property color contentOnSelectedFill: AppTheme.contentOnSelectedFill
     readonly property color tvChromeSurface: AppTheme.tvChromeSurface
     readonly property real borderRadiusSm: AppTheme.borderRadiusSm
     readonly property real borderRadius: AppTheme.borderRadius

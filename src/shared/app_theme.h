@@ -48,6 +48,8 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor border READ border NOTIFY appearanceChanged)
     Q_PROPERTY(QColor selectedFill READ selectedFill NOTIFY appearanceChanged)
     Q_PROPERTY(QColor onSelectedFill READ onSelectedFill NOTIFY appearanceChanged)
+    // the same colour for QML, where a name starting with "on" reads as a signal handler
+    Q_PROPERTY(QColor contentOnSelectedFill READ onSelectedFill NOTIFY appearanceChanged)
     Q_PROPERTY(QColor tvChromeSurface READ tvChromeSurface NOTIFY appearanceChanged)
     Q_PROPERTY(qreal borderRadiusSm READ borderRadiusSm CONSTANT)
     Q_PROPERTY(qreal borderRadius READ borderRadius CONSTANT)

@@ -22,8 +22,9 @@ void appendCorner(QList<QPointF> &out, QPointF centre, QPointF dirA, QPointF dir
     for (int i = 0; i <= segments; ++i) {
         const qreal t = M_PI_2 * i / segments;
         // superellipse |x|^n + |y|^n = 1 in the corner's frame; n = 2 is the circle
-        const qreal a = std::pow(std::cos(t), 2.0 / exponent);
-        const qreal b = std::pow(std::sin(t), 2.0 / exponent);
+        // rounding can take cos(pi/2) just below zero, where the fractional power has no value
+        const qreal a = std::pow(std::max(0.0, std::cos(t)), 2.0 / exponent);
+        const qreal b = std::pow(std::max(0.0, std::sin(t)), 2.0 / exponent);
         out.append(centre + dirA * (a * extentA) + dirB * (b * extentB));
     }
 }

@@ -80,3 +80,17 @@ TEST(ShapeGeometry, GradientColoursAndSplitsAtStops)
     for (QPointF p : after)
         EXPECT_GE(p.y(), 45 - 1e-9);
 }
+
+TEST(ShapeGeometry, EveryRadiusAndSegmentCountGivesFinitePoints)
+{
+    for (int segments = 2; segments <= 24; ++segments) {
+        for (qreal r : {6.0, 16.0, 22.0, 26.0, 30.0, 44.0}) {
+            for (CornerStyle style : {CornerStyle::squircle, CornerStyle::circular}) {
+                const auto outline = tavoro::shapeOutline(QRectF(0, 0, 200, 400), CornerRadii::all(r), style, segments);
+                for (QPointF p : outline)
+                    ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y())) << segments << " " << r;
+                EXPECT_TRUE(tavoro::outlineContains(outline, QPointF(1, 200))) << segments << " " << r;
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // Rendered shapes and glass components in a real window: fill colours, squircle corners and
 // sizes measured on the pixels.
 #include "qml_harness.h"
+#include "shared/app_theme.h"
 #include "shared/theme_fonts.h"
 
 #include <QImage>
@@ -94,4 +95,26 @@ Row {
     // the pill plus its trailing 8 of space
     EXPECT_NEAR(harness.read(QStringLiteral("label"), "implicitWidth").toReal(), labelWidth + 36 + 8, 0.5);
     EXPECT_NEAR(harness.read(QStringLiteral("asset"), "implicitWidth").toReal(), 44 + 8, 0.5);
+}
+
+// Bindings through the Theme facade follow the appearance, colours on the selected fill too.
+TEST_F(ShapeRender, ThemeBindingsFollowTheAppearance)
+{
+    harness.loadData(R"(
+import QtQuick
+import TavoroTV.Shared
+Item {
+    objectName: "probe"
+    property color onFill: Theme.contentOnSelectedFill
+    property color tint: Theme.monoOverlay(0.5)
+}
+)");
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    QObject *theme = tavoro::AppTheme::instance();
+    for (const bool light : {true, false}) {
+        theme->setProperty("isLight", light);
+        harness.settle();
+        EXPECT_EQ(harness.root()->property("onFill").value<QColor>().rgba(), light ? 0xFFFFFFFFu : 0xFF000000u);
+        EXPECT_EQ(qRed(harness.root()->property("tint").value<QColor>().rgba()), light ? 0 : 255);
+    }
 }

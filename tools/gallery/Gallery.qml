@@ -123,7 +123,7 @@ Window {
             spacing: 10
             Repeater {
                 model: ["background", "surface", "surface2", "text", "textMuted", "textDim", "accent", "border",
-                        "selectedFill", "onSelectedFill", "tvChromeSurface"]
+                        "selectedFill", "contentOnSelectedFill", "tvChromeSurface"]
                 delegate: Column {
                     required property string modelData
                     spacing: 4
