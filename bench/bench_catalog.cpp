@@ -3,10 +3,10 @@
 // n log n from 25,000 to 100,000 (a tenth of them under catch-all guide ids such as "none").
 // Channels come in one to four variants, each listed under one to three categories.
 
-#include "catalog_profile_preferences.h"
-#include "channel_brand_match.h"
-#include "live_channel_grouping.h"
-#include "stream_item.h"
+#include "core/models/catalog_profile_preferences.h"
+#include "core/catalog/channel_brand_match.h"
+#include "core/catalog/live_channel_grouping.h"
+#include "core/models/stream_item.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 // Aim: under 5 s on 2 cores, peak memory under 1 GB (the "peak_rss_MB" counter).
 
 #include "catalog_bench_data.h"
-#include "catalog_disk_pipeline.h"
-#include "catalog_disk_store.h"
-#include "stream_item.h"
+#include "core/catalog_build/catalog_disk_pipeline.h"
+#include "core/catalog_store/catalog_disk_store.h"
+#include "core/models/stream_item.h"
 
 #include <QCoreApplication>
 #include <QDir>

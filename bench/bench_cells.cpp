@@ -1,5 +1,5 @@
 // Reading and updating large cell families: a catalogue screen keys one cell per stream id.
-#include "cells.h"
+#include "framework/cells.h"
 
 #include <benchmark/benchmark.h>
 

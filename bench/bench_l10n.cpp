@@ -1,6 +1,6 @@
 // Catalogue costs: creating one per call (download notifications do), a constant message
 // (no allocation), and messages that fill placeholders or choose a plural form.
-#include "app_localizations_lookup.h"
+#include "l10n/app_localizations_lookup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // A playlist repeating one address 40,000 times (placeholder streams) parses in under 50 ms.
 
 #include "catalog_bench_data.h"
-#include "m3u_parser.h"
-#include "movie_grouping.h"
-#include "series_grouping.h"
+#include "core/catalog/m3u_parser.h"
+#include "core/catalog/movie_grouping.h"
+#include "core/catalog/series_grouping.h"
 
 #include <benchmark/benchmark.h>
 

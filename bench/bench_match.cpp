@@ -7,9 +7,9 @@
 // provider prefixes and tags, and most have a year; a third of the queries name a catalogue title
 // exactly, a third a near form (other year, extra word, no year) and a third nothing in it.
 
-#include "title_fallback_scan.h"
-#include "title_match_key_index.h"
-#include "title_normalization.h"
+#include "core/catalog/title_fallback_scan.h"
+#include "core/catalog/title_match_key_index.h"
+#include "core/models/title_normalization.h"
 
 #include <benchmark/benchmark.h>
 

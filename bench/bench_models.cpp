@@ -4,9 +4,9 @@
 // under 100 ms, in time linear in its length (BM_NormalizeLongTitle: the fitted complexity is
 // O(N) and its RMS stays small).
 
-#include "fuzzy_search.h"
-#include "movie.h"
-#include "title_normalization.h"
+#include "core/models/fuzzy_search.h"
+#include "core/models/movie.h"
+#include "core/models/title_normalization.h"
 
 #include <QJsonDocument>
 #include <QStringList>

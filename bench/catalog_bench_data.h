@@ -2,8 +2,8 @@
 // listed several times with language prefixes, quality tags, years and alias brackets.
 #pragma once
 
-#include "movie.h"
-#include "series.h"
+#include "core/models/movie.h"
+#include "core/models/series.h"
 
 #include <QList>
 #include <QString>

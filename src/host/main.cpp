@@ -1,5 +1,5 @@
 // The TavoroTV executable: creates the application object and hands over to App.
-#include "app_entry.h"
+#include "app/app_entry.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
 // The app's root under the offscreen QML harness: the placeholder pages and the shell's tabs.
-#include "app_entry.h"
+#include "app/app_entry.h"
 #include "framework/router.h"
 #include "qml_harness.h"
 

@@ -1,4 +1,4 @@
-#include "app_entry.h"
+#include "app/app_entry.h"
 #include "framework/router.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "cells.h"
+#include "framework/cells.h"
 
 #include <gtest/gtest.h>
 

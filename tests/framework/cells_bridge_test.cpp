@@ -1,5 +1,5 @@
-#include "cell_list_model.h"
-#include "qml_cell_bridge.h"
+#include "framework/cell_list_model.h"
+#include "framework/qml_cell_bridge.h"
 
 #include <gtest/gtest.h>
 

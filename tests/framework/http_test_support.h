@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fake_server.h"
-#include "http_network_client.h"
+#include "framework/http_network_client.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

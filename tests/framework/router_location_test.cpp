@@ -1,4 +1,4 @@
-#include "router_location.h"
+#include "framework/router_location.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "router.h"
+#include "framework/router.h"
 
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "scrubber.h"
+#include "framework/scrubber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "keychain_secret_store.h"
-#include "secret_store_keyring.h"
+#include "framework/keychain_secret_store.h"
+#include "framework/secret_store_keyring.h"
 #include "test_support.h"
 
 #include <QTimer>

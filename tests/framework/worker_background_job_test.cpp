@@ -1,4 +1,4 @@
-#include "background_job.h"
+#include "framework/background_job.h"
 #include "test_support.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "long_lived_worker.h"
+#include "framework/long_lived_worker.h"
 #include "test_support.h"
 
 #include <QThread>

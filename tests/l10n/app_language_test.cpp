@@ -1,5 +1,5 @@
-#include "app_language.h"
-#include "app_localizations_lookup.h"
+#include "l10n/app_language.h"
+#include "l10n/app_localizations_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "catalogue_validator.h"
+#include "l10n/catalogue_validator.h"
 
 #include <QFile>
 #include <QJsonArray>

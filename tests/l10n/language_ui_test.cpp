@@ -1,5 +1,5 @@
-#include "app_localizations_lookup.h"
-#include "language_controller.h"
+#include "l10n/app_localizations_lookup.h"
+#include "l10n/language_controller.h"
 
 #include <QTest>
 

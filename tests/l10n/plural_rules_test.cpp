@@ -1,4 +1,4 @@
-#include "plural_rules.h"
+#include "l10n/plural_rules.h"
 
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>

@@ -180,7 +180,7 @@ def generate(data_dir, out_dir):
             raise DataError("en: missing key %s" % key)
 
     h = ["// Generated from src/l10n/data by tools/l10n/generate_catalogue.py; do not edit.",
-         "#pragma once", "", "#include \"app_localizations_base.h\"", "", "namespace tavoro {", "",
+         "#pragma once", "", "#include \"l10n/app_localizations_base.h\"", "", "namespace tavoro {", "",
          "class AppLocalizations : public AppLocalizationsBase {",
          "public:",
          "    static constexpr int kMessageCount = %d;" % len(keys), ""]

@@ -1,7 +1,7 @@
 #include "catalog_added_date.h"
 
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include <QTimeZone>
 

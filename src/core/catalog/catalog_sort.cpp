@@ -2,9 +2,9 @@
 
 #include "framework/background_job.h"
 #include "framework/worker_pool.h"
-#include "letter_folding.h"
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/models/letter_folding.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include <QDateTime>
 

@@ -1,10 +1,10 @@
 #include "catalog_variant_score.h"
 
-#include "catalog_language.h"
-#include "es_regex.h"
-#include "letter_folding.h"
+#include "core/models/catalog_language.h"
+#include "core/models/es_regex.h"
+#include "core/models/letter_folding.h"
 #include "live_channel_title.h"
-#include "text_utils.h"
+#include "core/models/text_utils.h"
 
 #include <QHash>
 

@@ -3,9 +3,9 @@
 // What a variant's title says (languages, subtitles, quality, backup) and how much the viewer
 // wants it; orders one channel's or film's variants best first.
 
-#include "catalog_profile_preferences.h"
-#include "device_playback_caps.h"
-#include "title_normalization.h"
+#include "core/models/catalog_profile_preferences.h"
+#include "core/models/device_playback_caps.h"
+#include "core/models/title_normalization.h"
 
 #include <QList>
 #include <QString>

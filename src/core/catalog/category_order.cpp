@@ -1,7 +1,7 @@
 #include "category_order.h"
 
 #include "core/storage/local_storage.h"
-#include "text_utils.h"
+#include "core/models/text_utils.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,7 +3,7 @@
 // Applies a user's category order (a list of ids) to the provider's categories. The order cells
 // that hold and store these lists live with the other per-profile arrangements.
 
-#include "category.h"
+#include "core/models/category.h"
 
 #include <QList>
 #include <QStringList>

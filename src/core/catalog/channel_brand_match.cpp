@@ -1,10 +1,10 @@
 #include "channel_brand_match.h"
 
-#include "es_regex.h"
-#include "letter_folding.h"
+#include "core/models/es_regex.h"
+#include "core/models/letter_folding.h"
 #include "live_channel_title.h"
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 namespace tavoro {
 

@@ -2,8 +2,8 @@
 
 #include "live_channel_title.h"
 #include "live_title_clusters.h"
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include "framework/background_job.h"
 

@@ -3,9 +3,9 @@
 // Which provider streams are the same television channel (a channel key per stream), and the
 // live catalogue as one entry per channel with its sources best first.
 
-#include "catalog_profile_preferences.h"
+#include "core/models/catalog_profile_preferences.h"
 #include "catalog_variant_score.h"
-#include "stream_item.h"
+#include "core/models/stream_item.h"
 
 #include <QHash>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "live_channel_title.h"
 
-#include "es_regex.h"
-#include "letter_folding.h"
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/models/es_regex.h"
+#include "core/models/letter_folding.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include <QHash>
 #include <QSet>

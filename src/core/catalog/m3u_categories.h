@@ -2,7 +2,7 @@
 
 // Category ids of one record kind, handed out per group name in the order groups are met.
 
-#include "category.h"
+#include "core/models/category.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "m3u_parser.h"
 
-#include "es_regex.h"
-#include "text_utils.h"
+#include "core/models/es_regex.h"
+#include "core/models/text_utils.h"
 
 #include <algorithm>
 

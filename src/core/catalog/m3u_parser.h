@@ -3,10 +3,10 @@
 // An M3U playlist read into the records an Xtream panel delivers: live channels, movies, series
 // with seasons and episodes, and one category list per kind. Pure: the same text gives the same ids.
 
-#include "category.h"
-#include "movie.h"
-#include "series_info.h"
-#include "stream_item.h"
+#include "core/models/category.h"
+#include "core/models/movie.h"
+#include "core/models/series_info.h"
+#include "core/models/stream_item.h"
 
 #include <QByteArrayView>
 #include <QList>

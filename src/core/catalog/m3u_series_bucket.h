@@ -2,7 +2,7 @@
 
 // One show of a playlist collected episode by episode, then sorted into seasons.
 
-#include "series_info.h"
+#include "core/models/series_info.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "movie_grouping.h"
 
 #include "catalog_added_date.h"
-#include "text_utils.h"
+#include "core/models/text_utils.h"
 #include "title_draft_builder.h"
 
 #include <span>

@@ -3,11 +3,11 @@
 // The provider's flat movie list as one group per film: every entry of the film as a variant,
 // best first, and a representative with the best artwork. Pure; runs on catalogue workers.
 
-#include "catalog_profile_preferences.h"
+#include "core/models/catalog_profile_preferences.h"
 #include "catalog_variant_score.h"
-#include "movie.h"
+#include "core/models/movie.h"
 #include "movie_identity.h"
-#include "text_utils.h"
+#include "core/models/text_utils.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "movie_identity.h"
 
-#include "es_regex.h"
-#include "sorted_ranges.h"
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/models/es_regex.h"
+#include "core/models/sorted_ranges.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include <algorithm>
 

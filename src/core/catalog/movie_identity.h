@@ -3,7 +3,7 @@
 // What grouping knows about one film or show title (keys, year, sequel and part numbers, alias
 // titles in brackets) and when two such identities name the same film. Series reuse the record.
 
-#include "movie.h"
+#include "core/models/movie.h"
 
 #include <QHash>
 #include <QSet>

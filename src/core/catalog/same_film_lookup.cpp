@@ -1,8 +1,8 @@
 #include "same_film_lookup.h"
 
 #include "catalog_added_date.h"
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include <cstdlib>
 #include <utility>

@@ -5,8 +5,8 @@
 // once per catalogue list; lookups are hash reads.
 
 #include "core/catalog_store/catalog_yield.h"
-#include "movie.h"
-#include "series.h"
+#include "core/models/movie.h"
+#include "core/models/series.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "movie_grouping.h"
 #include "title_draft_builder.h"
-#include "title_normalization.h"
+#include "core/models/title_normalization.h"
 
 namespace tavoro {
 

@@ -3,10 +3,10 @@
 // The provider's series list as one group per show, like movie grouping with stricter word
 // tests: a veto on differing numbers or leading single letters, no added-date rule.
 
-#include "catalog_profile_preferences.h"
+#include "core/models/catalog_profile_preferences.h"
 #include "catalog_variant_score.h"
 #include "movie_identity.h"
-#include "series.h"
+#include "core/models/series.h"
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "title_fallback_scan.h"
 
-#include "sorted_ranges.h"
+#include "core/models/sorted_ranges.h"
 
 #include <algorithm>
 #include <vector>

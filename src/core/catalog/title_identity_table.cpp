@@ -1,8 +1,8 @@
 #include "title_identity_table.h"
 
 #include "series_grouping.h"
-#include "sorted_ranges.h"
-#include "text_utils.h"
+#include "core/models/sorted_ranges.h"
+#include "core/models/text_utils.h"
 
 #include <algorithm>
 #include <span>

@@ -4,10 +4,10 @@
 // distinct key yields (relaxed key, words, ordinals, bucket keys) worked out once per key.
 // Decides exactly as movieIdentitiesCompatible / seriesIdentitiesCompatible, only faster.
 
-#include "movie.h"
+#include "core/models/movie.h"
 #include "movie_identity.h"
-#include "series.h"
-#include "title_normalization.h"
+#include "core/models/series.h"
+#include "core/models/title_normalization.h"
 #include "title_token_pool.h"
 
 #include <QVarLengthArray>

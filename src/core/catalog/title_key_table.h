@@ -3,7 +3,7 @@
 // Words, exact keys and containment anchors of a list of comparison keys, so that title lookups
 // reach the few keys that can match a query without comparing it with every key.
 
-#include "same_film_rule.h"
+#include "core/models/same_film_rule.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "title_match_key_index.h"
 
 #include "catalog_added_date.h"
-#include "sorted_ranges.h"
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/models/sorted_ranges.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include <QTimeZone>
 

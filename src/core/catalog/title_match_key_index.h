@@ -4,11 +4,11 @@
 // names: by TMDB id, exact key, shared words and year, then optionally a fallback scan.
 // An index is immutable once built and confined to the thread that built it.
 
-#include "movie.h"
-#include "series.h"
+#include "core/models/movie.h"
+#include "core/models/series.h"
 #include "title_fallback_scan.h"
 #include "title_key_table.h"
-#include "tmdb_title.h"
+#include "core/models/tmdb_title.h"
 
 #include <QDateTime>
 #include <QHash>

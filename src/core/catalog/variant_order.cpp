@@ -1,7 +1,7 @@
 #include "variant_order.h"
 
 #include "catalog_variant_score.h"
-#include "es_regex.h"
+#include "core/models/es_regex.h"
 #include "title_identity_table.h"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 // The order in which the player tries one live channel's sources: best variant first, then
 // sources that often fail to start or stutter (HEVC, surround audio, HDR, 4K) moved down.
 
-#include "catalog_profile_preferences.h"
-#include "device_playback_caps.h"
+#include "core/models/catalog_profile_preferences.h"
+#include "core/models/device_playback_caps.h"
 #include "live_channel_grouping.h"
-#include "movie.h"
-#include "stream_item.h"
+#include "core/models/movie.h"
+#include "core/models/stream_item.h"
 
 #include <QList>
 

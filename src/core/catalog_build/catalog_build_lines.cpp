@@ -1,10 +1,10 @@
 #include "catalog_build_lines.h"
 
-#include "fuzzy_search.h"
-#include "json_write.h"
-#include "preferred_language_ranking.h"
-#include "record_json.h"
-#include "text_utils.h"
+#include "core/models/fuzzy_search.h"
+#include "core/models/json_write.h"
+#include "core/models/preferred_language_ranking.h"
+#include "core/models/record_json.h"
+#include "core/models/text_utils.h"
 
 
 namespace tavoro::catalogbuild {

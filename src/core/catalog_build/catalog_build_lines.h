@@ -3,10 +3,10 @@
 // The lines of the derived catalogue files: search index, scoring index and variant index,
 // each compact JSON with a fixed key order.
 
-#include "catalog_variant_score.h"
-#include "movie.h"
-#include "series.h"
-#include "stream_item.h"
+#include "core/catalog/catalog_variant_score.h"
+#include "core/models/movie.h"
+#include "core/models/series.h"
+#include "core/models/stream_item.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,16 +1,16 @@
 #include "catalog_disk_pipeline.h"
 
-#include "atomic_file_replace.h"
-#include "catalog_added_date.h"
+#include "core/catalog_store/atomic_file_replace.h"
+#include "core/catalog/catalog_added_date.h"
 #include "catalog_build_lines.h"
-#include "catalog_compute_gate.h"
-#include "catalog_file_readers.h"
-#include "catalog_hash.h"
-#include "live_channel_grouping.h"
-#include "movie_grouping.h"
-#include "series_grouping.h"
-#include "text_utils.h"
-#include "title_normalization.h"
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/catalog_store/catalog_file_readers.h"
+#include "core/catalog_store/catalog_hash.h"
+#include "core/catalog/live_channel_grouping.h"
+#include "core/catalog/movie_grouping.h"
+#include "core/catalog/series_grouping.h"
+#include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include <QDebug>
 #include <QDir>

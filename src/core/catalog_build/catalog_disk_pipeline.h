@@ -6,8 +6,8 @@
 // then the renames, so a build killed at any point leaves the old set or (after recovery) the new
 // one. A build over unchanged raw files and inputs does no work.
 
-#include "catalog_disk_store.h"
-#include "catalog_profile_preferences.h"
+#include "core/catalog_store/catalog_disk_store.h"
+#include "core/models/catalog_profile_preferences.h"
 
 #include <QJsonObject>
 #include <QSet>

@@ -1,11 +1,11 @@
 #include "favorite_catalog_reader.h"
 
-#include "catalog_added_date.h"
-#include "catalog_disk_store.h"
-#include "catalog_file_readers.h"
+#include "core/catalog/catalog_added_date.h"
+#include "core/catalog_store/catalog_disk_store.h"
+#include "core/catalog_store/catalog_file_readers.h"
 #include "framework/background_job.h"
 #include "framework/worker_pool.h"
-#include "text_utils.h"
+#include "core/models/text_utils.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // The catalogue records of a profile's favourite channels, movies or series read straight from
 // its raw catalogue file on a short-lived worker, without loading the whole list.
 
-#include "movie.h"
-#include "series.h"
-#include "stream_item.h"
+#include "core/models/movie.h"
+#include "core/models/series.h"
+#include "core/models/stream_item.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "text_utils.h"
 #include "whole_number.h"
 
-#include "clock.h"
+#include "framework/clock.h"
 
 #include <QTimeZone>
 

@@ -1,4 +1,4 @@
-#include "catalog_added_date.h"
+#include "core/catalog/catalog_added_date.h"
 
 #include "catalog_test_printers.h"
 

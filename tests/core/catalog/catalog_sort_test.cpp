@@ -1,4 +1,4 @@
-#include "catalog_sort.h"
+#include "core/catalog/catalog_sort.h"
 
 #include "catalog_test_printers.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
 #include "catalog_test_printers.h"
-#include "catalog_variant_score.h"
+#include "core/catalog/catalog_variant_score.h"
 
-#include "es_regex.h"
+#include "core/models/es_regex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "category_order.h"
+#include "core/catalog/category_order.h"
 
 #include "catalog_test_printers.h"
 

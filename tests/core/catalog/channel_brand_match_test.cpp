@@ -1,5 +1,5 @@
 #include "catalog_test_printers.h"
-#include "channel_brand_match.h"
+#include "core/catalog/channel_brand_match.h"
 
 #include <gtest/gtest.h>
 

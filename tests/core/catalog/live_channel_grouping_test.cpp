@@ -1,6 +1,6 @@
 #include "catalog_test_printers.h"
-#include "live_channel_grouping.h"
-#include "live_title_clusters.h"
+#include "core/catalog/live_channel_grouping.h"
+#include "core/catalog/live_title_clusters.h"
 
 #include "test_support.h"
 

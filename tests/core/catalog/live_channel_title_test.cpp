@@ -1,5 +1,5 @@
 #include "catalog_test_printers.h"
-#include "live_channel_title.h"
+#include "core/catalog/live_channel_title.h"
 
 #include <gtest/gtest.h>
 

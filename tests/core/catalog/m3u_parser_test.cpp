@@ -1,4 +1,4 @@
-#include "m3u_parser.h"
+#include "core/catalog/m3u_parser.h"
 
 #include "catalog_test_printers.h"
 

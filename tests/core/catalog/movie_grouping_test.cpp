@@ -1,4 +1,4 @@
-#include "movie_grouping.h"
+#include "core/catalog/movie_grouping.h"
 
 #include "catalog_test_printers.h"
 

@@ -1,4 +1,4 @@
-#include "same_film_lookup.h"
+#include "core/catalog/same_film_lookup.h"
 
 #include "catalog_test_printers.h"
 #include "test_support.h"

@@ -1,7 +1,7 @@
-#include "series_grouping.h"
+#include "core/catalog/series_grouping.h"
 
 #include "catalog_test_printers.h"
-#include "movie_grouping.h"
+#include "core/catalog/movie_grouping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "title_fallback_scan.h"
+#include "core/catalog/title_fallback_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "title_identity_table.h"
+#include "core/catalog/title_identity_table.h"
 
 #include "catalog_test_printers.h"
-#include "series_grouping.h"
+#include "core/catalog/series_grouping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "title_match_key_index.h"
+#include "core/catalog/title_match_key_index.h"
 
 #include "catalog_test_printers.h"
-#include "title_normalization.h"
+#include "core/models/title_normalization.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

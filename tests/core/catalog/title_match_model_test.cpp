@@ -2,10 +2,10 @@
 // random catalogues built to cross every threshold: common words with over 600 entries, narrow
 // year ranges, shared record ids, undated entries with added dates, keys that contain others.
 
-#include "catalog_added_date.h"
-#include "title_fallback_scan.h"
-#include "title_match_key_index.h"
-#include "title_normalization.h"
+#include "core/catalog/catalog_added_date.h"
+#include "core/catalog/title_fallback_scan.h"
+#include "core/catalog/title_match_key_index.h"
+#include "core/models/title_normalization.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,5 +1,5 @@
 #include "catalog_test_printers.h"
-#include "variant_order.h"
+#include "core/catalog/variant_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "catalog_disk_pipeline.h"
+#include "core/catalog_build/catalog_disk_pipeline.h"
 
-#include "catalog_build_lines.h"
-#include "catalog_compute_gate.h"
-#include "catalog_file_readers.h"
-#include "fuzzy_search.h"
-#include "json_read.h"
-#include "preferred_language_ranking.h"
+#include "core/catalog_build/catalog_build_lines.h"
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/catalog_store/catalog_file_readers.h"
+#include "core/models/fuzzy_search.h"
+#include "core/models/json_read.h"
+#include "core/models/preferred_language_ranking.h"
 #include "test_support.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "favorite_catalog_reader.h"
+#include "core/catalog_build/favorite_catalog_reader.h"
 
-#include "catalog_disk_store.h"
+#include "core/catalog_store/catalog_disk_store.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "core/catalog_store/atomic_file_replace.h"
 #include "core/catalog_store/catalog_file_readers.h"
 
-#include "movie.h"
+#include "core/models/movie.h"
 #include "test_support.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // Publishes the four derived files of one kind over and over, each generation a different
 // number of lines, until it is killed. Prints "generation N" after each complete generation.
-#include "catalog_disk_writer.h"
+#include "core/catalog_store/catalog_disk_writer.h"
 
 #include <QByteArray>
 #include <QString>

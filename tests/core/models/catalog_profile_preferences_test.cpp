@@ -1,5 +1,5 @@
-#include "catalog_language.h"
-#include "catalog_profile_preferences.h"
+#include "core/models/catalog_language.h"
+#include "core/models/catalog_profile_preferences.h"
 
 #include "model_test_printers.h"
 

@@ -1,5 +1,5 @@
-#include "display_labels.h"
-#include "tmdb_image_host.h"
+#include "core/models/display_labels.h"
+#include "core/models/tmdb_image_host.h"
 
 #include "model_test_printers.h"
 

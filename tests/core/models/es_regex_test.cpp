@@ -1,4 +1,4 @@
-#include "es_regex.h"
+#include "core/models/es_regex.h"
 
 #include "model_test_printers.h"
 

@@ -1,4 +1,4 @@
-#include "fuzzy_search.h"
+#include "core/models/fuzzy_search.h"
 
 #include "model_test_printers.h"
 

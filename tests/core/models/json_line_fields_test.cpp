@@ -1,8 +1,8 @@
-#include "json_line_fields.h"
-#include "json_write.h"
-#include "movie.h"
-#include "series.h"
-#include "stream_item.h"
+#include "core/models/json_line_fields.h"
+#include "core/models/json_write.h"
+#include "core/models/movie.h"
+#include "core/models/series.h"
+#include "core/models/stream_item.h"
 
 #include "model_test_printers.h"
 

@@ -1,9 +1,9 @@
-#include "category.h"
-#include "epg_text.h"
-#include "json_read.h"
-#include "short_epg_listing.h"
-#include "stream_item.h"
-#include "xtream_account_info.h"
+#include "core/models/category.h"
+#include "core/models/epg_text.h"
+#include "core/models/json_read.h"
+#include "core/models/short_epg_listing.h"
+#include "core/models/stream_item.h"
+#include "core/models/xtream_account_info.h"
 
 #include "model_test_printers.h"
 

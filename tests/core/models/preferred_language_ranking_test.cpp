@@ -1,4 +1,4 @@
-#include "preferred_language_ranking.h"
+#include "core/models/preferred_language_ranking.h"
 
 #include "model_test_printers.h"
 

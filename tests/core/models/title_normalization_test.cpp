@@ -1,4 +1,4 @@
-#include "title_normalization.h"
+#include "core/models/title_normalization.h"
 
 #include "model_test_printers.h"
 

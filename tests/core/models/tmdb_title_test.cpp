@@ -1,5 +1,5 @@
-#include "tmdb_image_host.h"
-#include "tmdb_title.h"
+#include "core/models/tmdb_image_host.h"
+#include "core/models/tmdb_title.h"
 
 #include "model_test_printers.h"
 

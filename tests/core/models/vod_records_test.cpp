@@ -1,8 +1,8 @@
-#include "catalog_title_match_key.h"
-#include "movie.h"
-#include "movie_info.h"
-#include "series.h"
-#include "series_info.h"
+#include "core/models/catalog_title_match_key.h"
+#include "core/models/movie.h"
+#include "core/models/movie_info.h"
+#include "core/models/series.h"
+#include "core/models/series_info.h"
 
 #include "model_test_printers.h"
 

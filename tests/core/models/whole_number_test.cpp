@@ -1,4 +1,4 @@
-#include "whole_number.h"
+#include "core/models/whole_number.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "display_wake_lock.h"
+#include "features/player/engine/display_wake_lock.h"
 #include "test_support.h"
 
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "mpv_playback_engine.h"
+#include "features/player/engine/mpv_playback_engine.h"
 #include "test_media.h"
 #include "test_support.h"
 

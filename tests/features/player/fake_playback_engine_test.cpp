@@ -1,4 +1,4 @@
-#include "fake_playback_engine.h"
+#include "features/player/engine/fake_playback_engine.h"
 #include "test_support.h"
 
 #include <QQuickItem>

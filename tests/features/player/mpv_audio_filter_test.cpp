@@ -1,4 +1,4 @@
-#include "mpv_audio_filter.h"
+#include "features/player/engine/mpv_audio_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "mpv_core.h"
-#include "mpv_playback_engine.h"
+#include "features/player/engine/mpv_core.h"
+#include "features/player/engine/mpv_playback_engine.h"
 #include "test_media.h"
 #include "test_support.h"
 

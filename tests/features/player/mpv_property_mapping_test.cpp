@@ -1,4 +1,4 @@
-#include "mpv_property_mapping.h"
+#include "features/player/engine/mpv_property_mapping.h"
 
 #include <QJsonDocument>
 

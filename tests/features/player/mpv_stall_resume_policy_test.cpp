@@ -1,5 +1,5 @@
-#include "mpv_cache_pause.h"
-#include "mpv_stall_resume_policy.h"
+#include "features/player/engine/mpv_cache_pause.h"
+#include "features/player/engine/mpv_stall_resume_policy.h"
 
 #include <gtest/gtest.h>
 

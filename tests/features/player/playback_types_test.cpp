@@ -1,4 +1,4 @@
-#include "playback_types.h"
+#include "features/player/engine/playback_types.h"
 
 #include <gtest/gtest.h>
 

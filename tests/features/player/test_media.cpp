@@ -1,6 +1,6 @@
 #include "test_media.h"
 
-#include "mpv_playback_engine.h"
+#include "features/player/engine/mpv_playback_engine.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "video_framing.h"
+#include "features/player/engine/video_framing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "mpv_black_bar_probe.h"
-#include "mpv_playback_engine.h"
-#include "mpv_video_item.h"
-#include "playback_engine.h"
+#include "features/player/engine/mpv_black_bar_probe.h"
+#include "features/player/engine/mpv_playback_engine.h"
+#include "features/player/engine/mpv_video_item.h"
+#include "features/player/engine/playback_engine.h"
 #include "test_media.h"
 #include "test_support.h"
-#include "video_surface.h"
+#include "features/player/engine/video_surface.h"
 
 #include <gtest/gtest.h>
 

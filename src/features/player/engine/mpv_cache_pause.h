@@ -2,7 +2,7 @@
 // buffered data is still arriving, so recovery should wait rather than act.
 #pragma once
 
-#include "clock.h"
+#include "framework/clock.h"
 #include "playback_types.h"
 
 #include <optional>

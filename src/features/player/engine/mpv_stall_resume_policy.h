@@ -2,7 +2,7 @@
 // ("cache-pause-wait"): repeated stalls wait longer, a stall right after a seek waits least.
 #pragma once
 
-#include "clock.h"
+#include "framework/clock.h"
 
 #include <functional>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "mpv_core.h"
-#include "mpv_playback_engine.h"
-#include "mpv_video_item.h"
-#include "subtitle_overlay.h"
+#include "features/player/engine/mpv_core.h"
+#include "features/player/engine/mpv_playback_engine.h"
+#include "features/player/engine/mpv_video_item.h"
+#include "features/player/engine/subtitle_overlay.h"
 #include "test_media.h"
 #include "test_support.h"
-#include "video_surface.h"
+#include "features/player/engine/video_surface.h"
 
 #include <QDir>
 #include <QGuiApplication>
