@@ -12,10 +12,20 @@ function(_tavoro_common target)
 endfunction()
 
 # tavoro_add_library(<name> [URI <qml uri>] SOURCES ... [QML_FILES ...] [RESOURCES ...] [DEPENDS ...])
-# Adds a static library linked into App. With URI it is also a QML module
-# whose plugin App imports.
+# Adds a static library (an interface library when it has only headers) linked into App.
+# With URI it is also a QML module whose plugin App imports.
 function(tavoro_add_library name)
   cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPENDS" ${ARGN})
+  set(compiled ${ARG_SOURCES})
+  list(FILTER compiled INCLUDE REGEX "\\.(c|cc|cpp)$")
+  if(NOT compiled AND NOT ARG_URI)
+    # Headers only (a subsystem that so far holds just its cells).
+    add_library(${name} INTERFACE ${ARG_SOURCES})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    set_property(GLOBAL APPEND PROPERTY TAVORO_LIBRARIES ${name})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   _tavoro_common(${name})
   # Other libraries include our headers by their path under src/; the folder itself is private

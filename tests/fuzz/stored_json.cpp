@@ -6,12 +6,12 @@
 #include "core/arrangement/recent_items.h"
 #include "core/arrangement/section_layout.h"
 #include "core/history/favorites_store.h"
-#include "core/history/sports_interests.h"
 #include "core/models/catalog_language.h"
 #include "core/models/catalog_profile_preferences.h"
 #include "core/models/catalog_title_match_key.h"
+#include "core/models/viewer_profile.h"
 #include "core/prefs/refresh_preferences.h"
-#include "core/profiles/viewer_profile.h"
+#include "core/sports/sports_interests.h"
 #include "fuzz_support.h"
 
 #include <QJsonArray>

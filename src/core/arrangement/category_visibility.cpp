@@ -1,8 +1,10 @@
 #include "category_visibility.h"
-#include "arrangement_json.h"
 
-#include "core/prefs/preference_keys.h"
+#include "arrangement_json.h"
+#include "core/models/loose_values.h"
+
 #include "core/storage/local_storage_hidden_categories.h"
+#include "core/storage/preference_keys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,7 +40,7 @@ void categoryVisibilityWriteOrder(LocalStorage &storage, const QString &key, con
 
 QStringList normalizeCategoryOrderIds(const QVariantList &values)
 {
-    return LocalStorage::normalizeCategoryIdList(values);
+    return normalizeCategoryIdList(values);
 }
 
 QSet<QString> _readIdSet(const LocalStorage &storage, const QString &fullKey)

@@ -1,7 +1,8 @@
 #include "live_channel_arrangement.h"
+
 #include "arrangement_json.h"
 
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,8 @@
 #include "live_favorite_folders.h"
+
 #include "arrangement_json.h"
 
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 
 #include <QJsonArray>

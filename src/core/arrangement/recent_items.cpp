@@ -1,7 +1,7 @@
 #include "recent_items.h"
 
 #include "core/models/whole_number.h"
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 
 #include <QJsonArray>

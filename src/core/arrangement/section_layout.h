@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/prefs/preference_cell.h"
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

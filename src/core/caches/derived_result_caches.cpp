@@ -2,8 +2,8 @@
 
 #include "core/catalog_store/catalog_yield.h"
 #include "core/catalog_store/playlist_refresh_state.h"
-#include "core/prefs/preference_keys.h"
 #include "core/storage/box_store.h"
+#include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // event loop; large lists are compared on a background worker, which sees only the keys.
 
 #include "core/catalog_store/catalog_yield.h"
-#include "core/prefs/catalog_sort_mode.h"
+#include "core/models/catalog_sort_mode.h"
 
 #include <QList>
 #include <QString>

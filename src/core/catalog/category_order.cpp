@@ -1,6 +1,6 @@
 #include "category_order.h"
 
-#include "core/storage/local_storage.h"
+#include "core/models/loose_values.h"
 #include "core/models/text_utils.h"
 
 #include <QHash>
@@ -24,7 +24,7 @@ QList<Category> orderCategoriesByIds(const QList<Category> &categories, const QS
     }
     QList<Category> out;
     QSet<QString> placed;
-    for (const QString &id : LocalStorage::normalizeCategoryIdList(QVariant(order).toList())) {
+    for (const QString &id : normalizeCategoryIdList(QVariant(order).toList())) {
         const auto it = byId.constFind(id);
         if (it == byId.cend())
             continue;

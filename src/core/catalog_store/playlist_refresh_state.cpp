@@ -1,6 +1,6 @@
 #include "playlist_refresh_state.h"
 
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "framework/secret_store.h"
 
 #include <QMessageAuthenticationCode>

@@ -1,7 +1,8 @@
 #include "history_sync.h"
 
 #include "core/models/json_write.h"
-#include "core/prefs/preference_keys.h"
+#include "core/models/loose_values.h"
+#include "core/storage/preference_keys.h"
 #include "favorites_store.h"
 #include "framework/clock.h"
 #include "history_values.h"
@@ -76,14 +77,14 @@ std::optional<BackendHistoryEntry> HistorySync::_historyMapToBackendEntry(const 
     const QString type = _toBackendSyncType(localType);
     if (!_isValidSyncType(type))
         return std::nullopt;
-    const qint64 id = LocalStorage::_readIntValue(entry.value(historyfield::id));
+    const qint64 id = readIntValue(entry.value(historyfield::id));
     if (id <= 0)
         return std::nullopt;
-    const qint64 position = LocalStorage::_readIntValue(entry.value(historyfield::lastPositionMs));
-    qint64 duration = LocalStorage::_readIntValue(entry.value(historyfield::durationMs));
-    const qint64 seriesId = LocalStorage::_readIntValue(entry.value(historyfield::seriesId));
-    const qint64 timestamp = LocalStorage::_readIntValue(entry.value(historyfield::timestamp));
-    const double progress = LocalStorage::_readDoubleValue(entry.value(historyfield::progress));
+    const qint64 position = readIntValue(entry.value(historyfield::lastPositionMs));
+    qint64 duration = readIntValue(entry.value(historyfield::durationMs));
+    const qint64 seriesId = readIntValue(entry.value(historyfield::seriesId));
+    const qint64 timestamp = readIntValue(entry.value(historyfield::timestamp));
+    const double progress = readDoubleValue(entry.value(historyfield::progress));
     if (duration < 1 && progress > 0 && position > 0)
         duration = historyvalues::roundHalfAway(double(position) / progress);
 
@@ -117,13 +118,13 @@ QString HistorySync::_backendHistoryMetadataSnapshot() const
         const QString type = _toBackendSyncType(entry.value(historyfield::type).toString());
         if (!_isValidSyncType(type))
             continue;
-        const qint64 id = LocalStorage::_readIntValue(entry.value(historyfield::id));
+        const qint64 id = readIntValue(entry.value(historyfield::id));
         if (id <= 0)
             continue;
         const auto name = historySyncCleanText(entry.value(historyfield::name));
         const auto poster = historySyncCleanText(entry.value(historyfield::poster));
         const auto ext = historySyncCleanText(entry.value(historyfield::ext));
-        const qint64 seriesId = LocalStorage::_readIntValue(entry.value(historyfield::seriesId));
+        const qint64 seriesId = readIntValue(entry.value(historyfield::seriesId));
         if (!name && !poster && !ext && seriesId <= 0)
             continue;
         JsonObjectWriter writer;
@@ -168,7 +169,7 @@ QCoro::Task<> HistorySync::_applyBackendHistoryMetadata(QString text)
         const QString type = _fromBackendSyncType(backendType);
         if (type == QLatin1String("live"))
             continue;
-        const qint64 id = LocalStorage::_readIntValue(historySyncPresent(o, "item_id", "id").toVariant());
+        const qint64 id = readIntValue(historySyncPresent(o, "item_id", "id").toVariant());
         if (id < 1)
             continue;
         const auto key = m_storage._scopedStoreKey(WatchHistoryStore::innerKey(type, id));
@@ -181,7 +182,7 @@ QCoro::Task<> HistorySync::_applyBackendHistoryMetadata(QString text)
         const auto name = historySyncCleanText(o.value("name").toVariant());
         const auto poster = historySyncCleanText(o.value("poster").toVariant());
         const auto ext = historySyncCleanText(o.value("ext").toVariant());
-        const qint64 seriesId = LocalStorage::_readIntValue(historySyncPresent(o, "series_id", "seriesId").toVariant());
+        const qint64 seriesId = readIntValue(historySyncPresent(o, "series_id", "seriesId").toVariant());
         BoxMap map = *existing;
         if (name)
             historyvalues::setMember(map, historyfield::name, *name);
@@ -309,7 +310,7 @@ HistoryRemoteSeen HistorySync::_historyRemoteSeen() const
         if (!doc.isObject())
             return seen;
         const QJsonObject o = doc.object();
-        seen.at = LocalStorage::_readIntValue(o.value("at").toVariant());
+        seen.at = readIntValue(o.value("at").toVariant());
         if (o.value("keys").isArray()) {
             QStringList keys;
             for (const QJsonValue &v : o.value("keys").toArray())

@@ -1,5 +1,6 @@
 #include "history_values.h"
 
+#include "core/models/loose_values.h"
 #include "core/models/whole_number.h"
 #include "core/storage/local_storage.h"
 
@@ -11,14 +12,14 @@ qint64 readInt(const std::optional<BoxValue> &value)
 {
     if (!value)
         return 0;
-    return LocalStorage::_readIntValue(value->toVariant());
+    return readIntValue(value->toVariant());
 }
 
 double readDouble(const std::optional<BoxValue> &value)
 {
     if (!value)
         return 0;
-    return LocalStorage::_readDoubleValue(value->toVariant());
+    return readDoubleValue(value->toVariant());
 }
 
 QString readText(const std::optional<BoxValue> &value)

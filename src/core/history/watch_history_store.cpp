@@ -1,8 +1,9 @@
 #include "watch_history_store.h"
 
-#include "core/prefs/preference_keys.h"
-#include "core/storage/box_store.h"
 #include "core/models/json_write.h"
+#include "core/models/loose_values.h"
+#include "core/storage/box_store.h"
+#include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 #include "history_values.h"
 
@@ -68,8 +69,8 @@ QList<QVariantMap> WatchHistoryStore::_collectWatchHistory(BoxFile *box) const
         return {};
     }
     std::stable_sort(out.begin(), out.end(), [](const QVariantMap &a, const QVariantMap &b) {
-        return LocalStorage::_readIntValue(a.value(historyfield::timestamp))
-            > LocalStorage::_readIntValue(b.value(historyfield::timestamp));
+        return readIntValue(a.value(historyfield::timestamp))
+            > readIntValue(b.value(historyfield::timestamp));
     });
     return out;
 }
@@ -288,7 +289,7 @@ HistoryTombstones WatchHistoryStore::_historyTombstones(const std::optional<QStr
         HistoryTombstones out;
         const QJsonObject object = doc.object();
         for (auto it = object.begin(); it != object.end(); ++it)
-            out.insert(it.key(), LocalStorage::_readIntValue(it.value().toVariant()));
+            out.insert(it.key(), readIntValue(it.value().toVariant()));
         return out;
     } catch (const std::exception &) {
         return {};

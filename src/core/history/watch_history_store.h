@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/storage/local_storage.h"
+#include "framework/cells.h"
 
 #include <QHash>
 #include <QList>
@@ -73,5 +74,9 @@ private:
 
     LocalStorage &m_storage;
 };
+
+// The active profile's watch history as a cell; its notifier comes with the history screens, until
+// then it is a cell the profile switch can invalidate.
+inline const auto watchHistoryProvider = fw::Provider<int>([](fw::Ref &) { return 0; }, {.name = "watchHistoryProvider"});
 
 } // namespace tavoro

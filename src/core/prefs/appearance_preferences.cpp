@@ -1,6 +1,6 @@
 #include "appearance_preferences.h"
 
-#include "preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "preference_read.h"
 
 #include <array>
@@ -28,32 +28,7 @@ constexpr std::array<std::pair<PerformanceMode, const char *>, 3> kAppearancePre
     {PerformanceMode::animationsAndMemory, "animationsAndMemory"},
 }};
 
-constexpr std::array<std::pair<CatalogSortMode, const char *>, 5> kAppearancePrefsSortNames{{
-    {CatalogSortMode::provider, "provider"},
-    {CatalogSortMode::newest, "newest"},
-    {CatalogSortMode::oldest, "oldest"},
-    {CatalogSortMode::rating, "rating"},
-    {CatalogSortMode::title, "title"},
-}};
-
 } // namespace
-
-QString catalogSortModeName(CatalogSortMode mode)
-{
-    for (const auto &[value, name] : kAppearancePrefsSortNames)
-        if (value == mode)
-            return QString::fromLatin1(name);
-    return QStringLiteral("provider");
-}
-
-CatalogSortMode catalogSortModeFromName(const std::optional<QString> &name)
-{
-    if (name)
-        for (const auto &[value, text] : kAppearancePrefsSortNames)
-            if (*name == QLatin1String(text))
-                return value;
-    return CatalogSortMode::provider;
-}
 
 QString appAppearanceModeStorageWord(AppAppearanceMode mode)
 {

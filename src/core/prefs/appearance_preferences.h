@@ -2,7 +2,8 @@
 // the per-profile catalogue sort, the session-only incognito mode and the release-notes values.
 #pragma once
 
-#include "catalog_sort_mode.h"
+#include "core/catalog_store/catalog_cold_window.h"
+#include "core/models/catalog_sort_mode.h"
 #include "preference_cell.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "catalog_preferences_notifier.h"
 
 #include "core/models/catalog_language.h"
-#include "preference_keys.h"
+#include "core/storage/preference_keys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "interface_language.h"
 
 #include "core/models/catalog_language.h"
+#include "core/storage/preference_keys.h"
 #include "l10n/language_controller.h"
-#include "preference_keys.h"
 #include "preference_read.h"
 
 #include <QSet>

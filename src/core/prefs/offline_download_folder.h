@@ -2,8 +2,6 @@
 // a path that leaves the folder (through "..", a symbolic link or an absolute path) is refused.
 #pragma once
 
-#include "framework/cells.h"
-
 #include <QString>
 
 #include <optional>
@@ -29,8 +27,5 @@ bool moveFileInsideFolder(const QString &folder, const QString &from, const QStr
 
 // Deletes the file when the path is not empty and the file exists; errors are ignored.
 void tryDeleteFile(const QString &path);
-
-// The active profile's download records; the downloads subsystem owns their contents.
-inline const auto offlineDownloadsProvider = fw::Provider<int>([](fw::Ref &) { return 0; }, {.name = "offlineDownloadsProvider"});
 
 } // namespace tavoro

@@ -1,7 +1,7 @@
 #include "playback_preferences.h"
 
 #include "appearance_preferences.h"
-#include "preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "preference_read.h"
 
 #include "core/models/whole_number.h"

@@ -1,6 +1,6 @@
 #include "refresh_preferences.h"
 
-#include "preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "preference_read.h"
 
 #include "core/models/whole_number.h"
@@ -263,7 +263,6 @@ void OfflineDownloadDirectoryNotifier::setDirectory(const std::optional<QString>
     setOfflineDownloadDirectory(storage(), folder);
     persistDownloadFolderAccess(folder);
     setState(getOfflineDownloadDirectory(storage()));
-    ref().invalidate(offlineDownloadsProvider);
 }
 
 } // namespace tavoro

@@ -76,7 +76,7 @@ inline const auto startupLiveChannelProvider = fw::NotifierProvider<StartupLiveC
 class OfflineDownloadDirectoryNotifier : public PreferenceNotifier<std::optional<QString>> {
 public:
     std::optional<QString> build() override { return getOfflineDownloadDirectory(storage()); }
-    // Store, keep the host's access, publish what was stored, reload the download records.
+    // Store, keep the host's access, publish what was stored (the download records watch it).
     void setDirectory(const std::optional<QString> &folder);
 };
 inline const auto offlineDownloadDirectoryProvider =

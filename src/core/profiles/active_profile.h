@@ -1,10 +1,10 @@
 // Which viewer profile is active in this run (none at every start), and the profile list cell.
 #pragma once
 
+#include "core/models/viewer_profile.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/cells.h"
-#include "viewer_profile.h"
 
 #include <optional>
 

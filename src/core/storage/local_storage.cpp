@@ -2,9 +2,10 @@
 
 #include "box_errors.h"
 #include "box_store.h"
+#include "core/models/loose_values.h"
 #include "core/models/whole_number.h"
 #include "core/observability/report_error.h"
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "credential_adapter.h"
 #include "framework/clock.h"
 #include "framework/secret_store.h"
@@ -75,18 +76,6 @@ QCoro::Task<LocalStorageOutcome> localStorageCapture(QCoro::Task<> task)
         error = std::current_exception();
     }
     co_return LocalStorageOutcome{error};
-}
-
-QString localStorageJsonElementText(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9.0e15)
-            return QString::number(qint64(d));
-    }
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return v.toString();
 }
 
 } // namespace
@@ -392,114 +381,6 @@ QString LocalStorage::getOrCreateRemoteDeviceId()
         qWarning().noquote() << "[Storage] storing remote_device_id failed:" << e.what();
     }
     return id;
-}
-
-// ---------------------------------------------------------------- coercions
-
-qint64 LocalStorage::_readIntValue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        return truncatedWholeNumber(value.toDouble()).value_or(0);
-    }
-    default: break;
-    }
-    bool ok = false;
-    const qint64 n = value.isValid() ? value.toString().toLongLong(&ok) : 0;
-    return ok ? n : 0;
-}
-
-double LocalStorage::_readDoubleValue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: return value.toDouble();
-    default: break;
-    }
-    bool ok = false;
-    const double d = value.isValid() ? value.toString().trimmed().toDouble(&ok) : 0;
-    return ok ? d : 0;
-}
-
-bool LocalStorage::_readBoolValue(const QString &text)
-{
-    const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("true"))
-        return true;
-    if (t == QLatin1String("false"))
-        return false;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + "]", &error);
-    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
-        return false;
-    return doc.array().at(0) == QJsonValue(true);
-}
-
-QStringList LocalStorage::normalizeCategoryIdList(const QVariantList &values)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (const QVariant &v : values) {
-        if (!v.isValid() || v.isNull())
-            continue;
-        const QString id = localStorageJsonElementText(v).trimmed();
-        if (id.isEmpty() || seen.contains(id))
-            continue;
-        seen.insert(id);
-        out.append(id);
-    }
-    return out;
-}
-
-QStringList LocalStorage::_readStringListValue(const QString &text)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error == QJsonParseError::NoError && doc.isArray())
-        return normalizeCategoryIdList(doc.array().toVariantList());
-    if (text.trimmed().isEmpty())
-        return {};
-    QVariantList parts;
-    for (const QString &p : text.split(QLatin1Char(',')))
-        parts.append(p);
-    return normalizeCategoryIdList(parts);
-}
-
-QSet<QString> LocalStorage::_readStringSetValue(const QString &text)
-{
-    QSet<QString> out;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error == QJsonParseError::NoError && doc.isArray()) {
-        for (const QVariant &v : doc.array().toVariantList())
-            out.insert(v.isNull() ? QStringLiteral("null") : localStorageJsonElementText(v));
-        return out;
-    }
-    if (text.trimmed().isEmpty())
-        return out;
-    for (const QString &p : text.split(QLatin1Char(','))) {
-        const QString t = p.trimmed();
-        if (!t.isEmpty())
-            out.insert(t);
-    }
-    return out;
 }
 
 QStringList LocalStorage::_readIdList(const QString &key) const

@@ -10,7 +10,7 @@
 #include "box_value.h"
 #include "core/models/backend_session.h"
 #include "core/models/credential.h"
-#include "core/profiles/viewer_profile.h"
+#include "core/models/viewer_profile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -130,16 +130,8 @@ public:
     std::optional<QDateTime> getXtreamPausedUntil(const QString &accountKey) const;
     QCoro::Task<> setXtreamPausedUntil(QString accountKey, QDateTime until);
 
-    // ---- value coercions for loosely typed values from the account backend
-    static qint64 _readIntValue(const QVariant &value);
-    static double _readDoubleValue(const QVariant &value);
-    static bool _readBoolValue(const QString &text);
-    static QStringList _readStringListValue(const QString &text);
-    static QSet<QString> _readStringSetValue(const QString &text);
     QStringList _readIdList(const QString &key) const;
     static bool fitsStoreStringKey(const QString &text);
-    // Trimmed texts of the non-null elements, empty ones and repeats dropped, first kept.
-    static QStringList normalizeCategoryIdList(const QVariantList &values);
 
     // Serialises every read-modify-write of the box "watch_history".
     AsyncMutex &_historyLock() const;

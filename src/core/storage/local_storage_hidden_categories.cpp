@@ -1,6 +1,6 @@
 #include "local_storage_hidden_categories.h"
 
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "local_storage.h"
 
 #include <QDebug>

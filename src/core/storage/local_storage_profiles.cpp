@@ -3,7 +3,7 @@
 #include "local_storage.h"
 
 #include "box_store.h"
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

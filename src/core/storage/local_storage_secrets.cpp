@@ -3,7 +3,7 @@
 #include "local_storage.h"
 
 #include "box_errors.h"
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "framework/secret_store.h"
 
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "backend_test_support.h"
 
 #include "core/backend/backend_session_revocation.h"
-#include "core/profiles/viewer_profile.h"
+#include "core/models/viewer_profile.h"
 #include "framework/clock.h"
 #include "framework/http_network_client.h"
 

@@ -1,5 +1,5 @@
 #include "core/catalog_store/playlist_refresh_state.h"
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 
 #include "../storage/local_storage_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/history/favorites_notifier.h"
 #include "core/history/favorites_store.h"
 #include "core/history/history_sync.h"
 #include "core/profiles/active_profile.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "history_fixture.h"
 
 using namespace tavoro;

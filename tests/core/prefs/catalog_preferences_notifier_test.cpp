@@ -1,6 +1,6 @@
-#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/storage/box_store.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "counting_pushes.h"
 #include "local_storage_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/playback_preferences.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "counting_pushes.h"
 #include "local_storage_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/prefs/preference_cell.h"
-#include "core/prefs/preference_keys.h"
 #include "core/storage/box_errors.h"
 #include "core/storage/box_store.h"
+#include "core/storage/preference_keys.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "local_storage_fixture.h"
 
 using namespace tavoro;

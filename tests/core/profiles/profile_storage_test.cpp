@@ -1,5 +1,5 @@
 #include "core/profiles/active_profile.h"
-#include "core/prefs/preference_keys.h"
+#include "core/storage/preference_keys.h"
 #include "local_storage_fixture.h"
 
 using namespace tavoro;

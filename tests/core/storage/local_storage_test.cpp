@@ -1,7 +1,8 @@
-#include "core/prefs/preference_keys.h"
+#include "core/models/loose_values.h"
 #include "core/storage/box_codec.h"
 #include "core/storage/box_errors.h"
 #include "core/storage/credential_adapter.h"
+#include "core/storage/preference_keys.h"
 #include "local_storage_fixture.h"
 
 #include "framework/clock.h"
@@ -320,7 +321,7 @@ TEST(LocalStorageValues, BoolTextReadsOnlyTrueAsTrue)
     const std::vector<std::pair<QString, bool>> cases = {
         {" TRUE ", true}, {"false", false}, {"1", false}, {"true ", true}, {"", false}, {"[true]", false}, {"yes", false}};
     for (const auto &[text, expected] : cases)
-        EXPECT_EQ(LocalStorage::_readBoolValue(text), expected) << text.toStdString();
+        EXPECT_EQ(readBoolValue(text), expected) << text.toStdString();
 }
 
 TEST(LocalStorageValues, StringListsAreTrimmedUniqueInFirstSeenOrder)
@@ -332,19 +333,19 @@ TEST(LocalStorageValues, StringListsAreTrimmedUniqueInFirstSeenOrder)
         {"[]", {}},
     };
     for (const auto &[text, expected] : cases)
-        EXPECT_EQ(LocalStorage::_readStringListValue(text), expected) << text.toStdString();
-    EXPECT_EQ(LocalStorage::_readStringSetValue(R"([" a", "b"])"), (QSet<QString>{" a", "b"}));
-    EXPECT_EQ(LocalStorage::_readStringSetValue(" a, b ,,"), (QSet<QString>{"a", "b"}));
+        EXPECT_EQ(readStringListValue(text), expected) << text.toStdString();
+    EXPECT_EQ(readStringSetValue(R"([" a", "b"])"), (QSet<QString>{" a", "b"}));
+    EXPECT_EQ(readStringSetValue(" a, b ,,"), (QSet<QString>{"a", "b"}));
 }
 
 TEST(LocalStorageValues, NumbersAreCoercedLeniently)
 {
-    EXPECT_EQ(LocalStorage::_readIntValue(QVariant(7.9)), 7);
-    EXPECT_EQ(LocalStorage::_readIntValue(QVariant(QStringLiteral("42"))), 42);
-    EXPECT_EQ(LocalStorage::_readIntValue(QVariant(QStringLiteral("4x"))), 0);
-    EXPECT_EQ(LocalStorage::_readIntValue(QVariant()), 0);
-    EXPECT_DOUBLE_EQ(LocalStorage::_readDoubleValue(QVariant(QStringLiteral("2.5"))), 2.5);
-    EXPECT_DOUBLE_EQ(LocalStorage::_readDoubleValue(QVariant(3)), 3.0);
+    EXPECT_EQ(readIntValue(QVariant(7.9)), 7);
+    EXPECT_EQ(readIntValue(QVariant(QStringLiteral("42"))), 42);
+    EXPECT_EQ(readIntValue(QVariant(QStringLiteral("4x"))), 0);
+    EXPECT_EQ(readIntValue(QVariant()), 0);
+    EXPECT_DOUBLE_EQ(readDoubleValue(QVariant(QStringLiteral("2.5"))), 2.5);
+    EXPECT_DOUBLE_EQ(readDoubleValue(QVariant(3)), 3.0);
     EXPECT_TRUE(LocalStorage::fitsStoreStringKey(QString(255, 'a')));
     EXPECT_FALSE(LocalStorage::fitsStoreStringKey(QString(85, QChar(0x20AC)) + "a"));
 }

@@ -1,5 +1,5 @@
+#include "core/models/viewer_profile.h"
 #include "core/observability/report_error.h"
-#include "core/profiles/viewer_profile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

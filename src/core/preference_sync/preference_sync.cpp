@@ -5,18 +5,19 @@
 #include "core/arrangement/live_favorite_folders.h"
 #include "core/arrangement/recent_items.h"
 #include "core/catalog_store/catalog_hash.h"
+#include "core/history/history_sync.h"
 #include "core/models/catalog_language.h"
 #include "core/models/catalog_profile_preferences.h"
 #include "core/models/json_write.h"
+#include "core/models/loose_values.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"
 #include "core/prefs/playback_preferences.h"
-#include "core/prefs/preference_keys.h"
 #include "core/prefs/refresh_preferences.h"
+#include "core/sports/sports_interests.h"
+#include "core/storage/preference_keys.h"
 #include "framework/clock.h"
-#include "history_sync.h"
-#include "sports_interests.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -265,30 +266,30 @@ QCoro::Task<> PreferenceSync::applyOne(const BackendPreference &preference)
     } else if (key == prefkeys::liveStreamExt) {
         setDefaultLiveStreamExt(s, value);
     } else if (key == syncedkey::hiddenVod) {
-        setHiddenVodCategoryIds(s, LocalStorage::_readStringSetValue(value));
+        setHiddenVodCategoryIds(s, readStringSetValue(value));
     } else if (key == syncedkey::hiddenSeries) {
-        setHiddenSeriesCategoryIds(s, LocalStorage::_readStringSetValue(value));
+        setHiddenSeriesCategoryIds(s, readStringSetValue(value));
     } else if (key == syncedkey::hiddenLive) {
-        setHiddenLiveCategoryIds(s, LocalStorage::_readStringSetValue(value));
+        setHiddenLiveCategoryIds(s, readStringSetValue(value));
     } else if (key == prefkeys::vodCategoryOrderIds) {
-        setVodCategoryOrderIds(s, LocalStorage::_readStringListValue(value));
+        setVodCategoryOrderIds(s, readStringListValue(value));
     } else if (key == prefkeys::seriesCategoryOrderIds) {
-        setSeriesCategoryOrderIds(s, LocalStorage::_readStringListValue(value));
+        setSeriesCategoryOrderIds(s, readStringListValue(value));
     } else if (key == prefkeys::liveCategoryOrderIds) {
-        setLiveCategoryOrderIds(s, LocalStorage::_readStringListValue(value));
+        setLiveCategoryOrderIds(s, readStringListValue(value));
     } else if (key == prefkeys::liveFavoriteFolders) {
         setLiveFavoriteFoldersRaw(s, value);
     } else if (key == prefkeys::liveChannelArrangement) {
         setLiveChannelArrangementRaw(s, value);
     } else if (key == prefkeys::vodRecentCategoryIds) {
-        setRecentCategoryIds(s, QStringLiteral("vod"), LocalStorage::_readStringListValue(value));
+        setRecentCategoryIds(s, QStringLiteral("vod"), readStringListValue(value));
     } else if (key == prefkeys::seriesRecentCategoryIds) {
-        setRecentCategoryIds(s, QStringLiteral("series"), LocalStorage::_readStringListValue(value));
+        setRecentCategoryIds(s, QStringLiteral("series"), readStringListValue(value));
     } else if (key == prefkeys::liveRecentCategoryIds) {
-        setRecentCategoryIds(s, QStringLiteral("live"), LocalStorage::_readStringListValue(value));
+        setRecentCategoryIds(s, QStringLiteral("live"), readStringListValue(value));
     } else if (key == prefkeys::liveRecentStreamIds) {
         QList<qint64> ids;
-        for (const QString &text : LocalStorage::_readStringListValue(value)) {
+        for (const QString &text : readStringListValue(value)) {
             bool ok = false;
             const qint64 id = text.toLongLong(&ok);
             if (ok)
@@ -313,7 +314,7 @@ QCoro::Task<> PreferenceSync::applyOne(const BackendPreference &preference)
     } else if (key == prefkeys::catalogQualityPreference) {
         setCatalogQualityPreference(s, catalogQualityPreferenceFromStorage(QVariant(value.trimmed())));
     } else if (key == prefkeys::catalogShowRawIptvSources) {
-        setCatalogShowRawIptvSources(s, LocalStorage::_readBoolValue(value));
+        setCatalogShowRawIptvSources(s, readBoolValue(value));
     } else if (key == prefkeys::genreAffinity) {
         if (!value.trimmed().isEmpty())
             setGenreAffinity(s, value);

@@ -1,4 +1,4 @@
-#include "core/catalog/catalog_cold_window.h"
+#include "core/catalog_store/catalog_cold_window.h"
 
 #include "catalog_test_printers.h"
 #include "core/catalog_store/catalog_compute_gate.h"

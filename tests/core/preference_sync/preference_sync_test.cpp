@@ -1,9 +1,9 @@
 #include "core/arrangement/category_visibility.h"
-#include "core/history/preference_sync.h"
-#include "core/history/sports_interests.h"
+#include "core/preference_sync/preference_sync.h"
 #include "core/prefs/appearance_preferences.h"
-#include "core/prefs/preference_keys.h"
 #include "core/prefs/refresh_preferences.h"
+#include "core/sports/sports_interests.h"
+#include "core/storage/preference_keys.h"
 #include "history_fixture.h"
 
 #include <QJsonDocument>

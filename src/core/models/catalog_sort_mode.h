@@ -1,7 +1,5 @@
-// The catalogue sort modes and the first-catalogue window, as the preference cells use them.
+// The catalogue sort modes and their stored names.
 #pragma once
-
-#include "core/catalog/catalog_cold_window.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // A profile switch: the gate, the start-up profile, and the refresh of every profile-dependent
 // cell in its fixed order.
-#include "core/arrangement/profile_scoped_content.h"
+#include "core/profile_switch/profile_scoped_content.h"
 #include "core/profiles/profile_session.h"
 #include "local_storage_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/history/sports_interests.h"
+#include "core/sports/sports_interests.h"
 
 #include <gtest/gtest.h>
 

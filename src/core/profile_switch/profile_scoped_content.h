@@ -2,17 +2,19 @@
 // each recomputes for the now active profile when next read.
 #pragma once
 
-#include "category_visibility.h"
+#include "core/arrangement/category_visibility.h"
+#include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/live_favorite_folders.h"
+#include "core/arrangement/recent_items.h"
+#include "core/arrangement/section_layout.h"
 #include "core/history/favorites_notifier.h"
+#include "core/history/watch_history_store.h"
+#include "core/home/home_hero_session.h"
+#include "core/offline/offline_downloads.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"
-#include "core/prefs/offline_download_folder.h"
-#include "live_channel_arrangement.h"
-#include "live_favorite_folders.h"
-#include "profile_scoped_neighbours.h"
-#include "recent_items.h"
-#include "section_layout.h"
+#include "core/sports/sports_interests.h"
 
 namespace tavoro {
 

@@ -3,6 +3,8 @@
 // meaning of the keys.
 #pragma once
 
+#include "framework/cells.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -31,5 +33,9 @@ private:
     QList<std::pair<QString, qint64>> m_watches;
     QHash<QString, qint64> m_resets;
 };
+
+// The active profile's sports interests as a cell; its notifier comes with the sports screens,
+// until then it is a cell the profile switch can invalidate.
+inline const auto sportsInterestsProvider = fw::Provider<QString>([](fw::Ref &) { return QString(); }, {.name = "sportsInterestsProvider"});
 
 } // namespace tavoro

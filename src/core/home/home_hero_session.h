@@ -1,0 +1,12 @@
+// Whether the home hero backdrop was already prepared in this run; a profile switch resets it.
+// Its notifier comes with the home screen.
+#pragma once
+
+#include "framework/cells.h"
+
+namespace tavoro {
+
+inline const auto homeHeroSessionBackdropPrecachedProvider =
+    fw::Provider<bool>([](fw::Ref &) { return false; }, {.name = "homeHeroSessionBackdropPrecachedProvider"});
+
+} // namespace tavoro

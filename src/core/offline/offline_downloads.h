@@ -1,0 +1,17 @@
+// The active profile's download records. The records themselves come with the downloads
+// screens; until then the cell only reloads when the download folder changes.
+#pragma once
+
+#include "core/prefs/refresh_preferences.h"
+#include "framework/cells.h"
+
+namespace tavoro {
+
+inline const auto offlineDownloadsProvider = fw::Provider<int>(
+    [](fw::Ref &ref) {
+        ref.watch(offlineDownloadDirectoryProvider);
+        return 0;
+    },
+    {.name = "offlineDownloadsProvider"});
+
+} // namespace tavoro
