@@ -3,6 +3,7 @@
 // How the M3U reader walks a playlist held as UTF-8 bytes or as UTF-16 units: white space,
 // line ends, trimming and ASCII comparisons over either kind of slice.
 
+#include "core/models/es_regex.h"
 #include "core/models/text_utils.h"
 
 #include <QString>
