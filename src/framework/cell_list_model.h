@@ -1,8 +1,10 @@
 // A QAbstractListModel whose rows come from a cell holding a list (std::vector, QList, or an
-// AsyncValue of one: empty until data arrives). Each role maps a row to a QVariant.
+// AsyncValue of one: empty until data arrives). Each role maps a row to a QVariant. Updates reach
+// the view row by row (inserted, removed, moved, changed), so it keeps its delegates and position.
 //
-//   m_channels.bind(liveChannelsProvider, {{"title", [](const StreamItem &s) { return s.name; }},
-//                                          {"streamId", [](const StreamItem &s) { return s.streamId; }}});
+//   m_channels.bind(liveChannelsProvider, [](const StreamItem &s) { return s.streamId; },
+//                   {{"title", [](const StreamItem &s) { return s.name; }},
+//                    {"streamId", [](const StreamItem &s) { return s.streamId; }}});
 #pragma once
 
 #include "cells.h"
@@ -12,8 +14,12 @@
 #include <QHash>
 #include <QVariant>
 
+#include <concepts>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 namespace tavoro::fw {
 
@@ -30,6 +36,22 @@ const L *cellListOf(const AsyncValue<L> &value)
 }
 template<typename V>
 using CellListOf = std::remove_cvref_t<decltype(*cellListOf(std::declval<const V &>()))>;
+
+template<typename Row>
+using CellRoleFns = std::vector<std::function<QVariant(const Row &)>>;
+
+template<typename Row>
+bool cellRowDiffers(const Row &before, const Row &after, const CellRoleFns<Row> &roles)
+{
+    if constexpr (std::equality_comparable<Row>) {
+        return !(before == after);
+    } else {
+        for (const auto &role : roles)
+            if (role(before) != role(after))
+                return true;
+        return false;
+    }
+}
 } // namespace detail
 
 class CellListModel : public QAbstractListModel {
@@ -45,37 +67,58 @@ public:
 
     explicit CellListModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 
-    // Follows the cell until rebound or destroyed; the model is reset when the row count changes,
-    // otherwise its rows report dataChanged.
+    // Follows the cell until rebound or destroyed. Rows are matched across updates by key (the
+    // n-th row of a key before with the n-th row of that key after): a row whose key went away
+    // is removed, a new key inserted, a row that changed place moved, and a row whose role
+    // values changed reports dataChanged.
+    template<typename P, typename KeyFn, typename Row = typename detail::CellListOf<typename P::Value>::value_type>
+        requires std::invocable<KeyFn &, const Row &>
+    void bind(const P &provider, KeyFn key, std::vector<Role<Row>> roles, ProviderContainer &container = appContainer())
+    {
+        using Key = std::remove_cvref_t<std::invoke_result_t<KeyFn &, const Row &>>;
+        using List = typename detail::CellListOf<typename P::Value>;
+        auto keys = std::make_shared<std::vector<Key>>();
+        bindWith<P, Row>(provider, std::move(roles), container,
+                         [key = std::move(key), keys](const List &before, const List &after) mutable {
+                             struct Rows {
+                                 std::vector<int> rows;
+                                 std::size_t next = 0;
+                             };
+                             std::unordered_map<Key, Rows, detail::ArgHash<Key>> rowsOfKey;
+                             if (keys->size() != static_cast<std::size_t>(std::size(before))) { // a first update, or a rebind
+                                 keys->clear();
+                                 for (const Row &row : before)
+                                     keys->push_back(key(row));
+                             }
+                             for (std::size_t i = 0; i < keys->size(); ++i)
+                                 rowsOfKey[(*keys)[i]].rows.push_back(static_cast<int>(i));
+                             std::vector<Key> nextKeys;
+                             nextKeys.reserve(std::size(after));
+                             std::vector<int> previousRowOf;
+                             previousRowOf.reserve(std::size(after));
+                             for (const Row &row : after) {
+                                 nextKeys.push_back(key(row));
+                                 auto it = rowsOfKey.find(nextKeys.back());
+                                 const bool known = it != rowsOfKey.end() && it->second.next < it->second.rows.size();
+                                 previousRowOf.push_back(known ? it->second.rows[it->second.next++] : -1);
+                             }
+                             *keys = std::move(nextKeys);
+                             return previousRowOf;
+                         });
+    }
+
+    // As above with every row keyed by its position: for lists whose rows never move.
     template<typename P, typename Row = typename detail::CellListOf<typename P::Value>::value_type>
     void bind(const P &provider, std::vector<Role<Row>> roles, ProviderContainer &container = appContainer())
     {
-        using V = typename P::Value;
-        using List = detail::CellListOf<V>;
-        m_subscription.close();
-        QHash<int, QByteArray> names;
-        auto fns = std::make_shared<std::vector<std::function<QVariant(const Row &)>>>();
-        for (auto &r : roles) {
-            names.insert(Qt::UserRole + static_cast<int>(fns->size()), r.name);
-            fns->push_back(std::move(r.value));
-        }
-        m_roleNames = std::move(names);
-        auto apply = [this, fns](const V &value) {
-            const List *list = detail::cellListOf(value);
-            auto rows = std::make_shared<const List>(list ? *list : List{});
-            setRows(static_cast<int>(rows->size()), [rows, fns](int row, int role) -> QVariant {
-                const auto index = static_cast<std::size_t>(role - Qt::UserRole);
-                if (row < 0 || row >= static_cast<int>(rows->size()) || index >= fns->size())
-                    return {};
-                return (*fns)[index]((*rows)[row]);
-            });
-        };
-        m_subscription = container.listen(provider, apply);
-        try {
-            apply(container.read(provider));
-        } catch (...) {
-            setRows(0, [](int, int) { return QVariant(); }); // a failed build shows no rows
-        }
+        using List = typename detail::CellListOf<typename P::Value>;
+        bindWith<P, Row>(provider, std::move(roles), container, [](const List &before, const List &after) {
+            const auto kept = static_cast<std::size_t>(std::size(before));
+            std::vector<int> previousRowOf(static_cast<std::size_t>(std::size(after)));
+            for (std::size_t i = 0; i < previousRowOf.size(); ++i)
+                previousRowOf[i] = i < kept ? static_cast<int>(i) : -1;
+            return previousRowOf;
+        });
     }
 
     int count() const { return m_count; }
@@ -87,12 +130,72 @@ signals:
     void countChanged();
 
 private:
-    void setRows(int count, std::function<QVariant(int row, int role)> rows);
+    using RowsFn = std::function<QVariant(int row, int role)>;
+
+    template<typename P, typename Row, typename Match>
+    void bindWith(const P &provider, std::vector<Role<Row>> roles, ProviderContainer &container, Match match)
+    {
+        using V = typename P::Value;
+        using List = detail::CellListOf<V>;
+        m_subscription.close();
+        QHash<int, QByteArray> names;
+        auto fns = std::make_shared<detail::CellRoleFns<Row>>();
+        for (auto &r : roles) {
+            names.insert(Qt::UserRole + static_cast<int>(fns->size()), r.name);
+            fns->push_back(std::move(r.value));
+        }
+        m_roleNames = std::move(names);
+        auto shown = std::make_shared<std::shared_ptr<const List>>();
+        auto show = [this, fns, shown, match](const List *list) mutable {
+            auto rows = std::make_shared<const List>(list ? *list : List{});
+            RowsFn rowsFn = [rows, fns](int row, int role) -> QVariant {
+                const auto index = static_cast<std::size_t>(role - Qt::UserRole);
+                if (row < 0 || row >= static_cast<int>(rows->size()) || index >= fns->size())
+                    return {};
+                return (*fns)[index]((*rows)[row]);
+            };
+            const int count = static_cast<int>(rows->size());
+            if (!*shown) { // what a previous binding showed has no keys to match
+                *shown = rows;
+                match(List{}, *rows);
+                resetRows(count, std::move(rowsFn));
+                return;
+            }
+            const List &before = **shown;
+            const std::vector<int> previousRowOf = match(before, *rows);
+            std::vector<char> changed(previousRowOf.size(), 0);
+            for (std::size_t j = 0; j < previousRowOf.size(); ++j)
+                if (previousRowOf[j] >= 0)
+                    changed[j] = detail::cellRowDiffers(before[previousRowOf[j]], (*rows)[j], *fns);
+            *shown = rows;
+            updateRows(count, std::move(rowsFn), previousRowOf, changed);
+        };
+        m_subscription = container.listen(provider, [show](const V &value) mutable { show(detail::cellListOf(value)); });
+        try {
+            show(detail::cellListOf(container.read(provider)));
+        } catch (...) {
+            show(nullptr); // a failed build shows no rows
+        }
+    }
+
+    // Starts over (a new binding): rows inserted into an empty model, otherwise a reset.
+    void resetRows(int count, RowsFn rows);
+    // previousRowOf: for each new row, its row before the update or -1; changed: for each new
+    // row, whether its values differ from that row's.
+    void updateRows(int count, RowsFn rows, const std::vector<int> &previousRowOf, const std::vector<char> &changed);
+    void removeGoneRows();
+    void moveOutOfOrderRows(std::vector<int> order, const std::vector<char> &stays);
+    void insertNewRows(const std::vector<int> &previousRowOf);
 
     Subscription m_subscription;
     QHash<int, QByteArray> m_roleNames;
-    std::function<QVariant(int, int)> m_rows;
+    RowsFn m_rows;
     int m_count{0};
+    // During an update: the rows as the view knows them, each a row of m_rows (>= 0) or a row
+    // of m_previousRows yet to be removed (-1 - row).
+    bool m_updating{false};
+    std::vector<int> m_current;
+    RowsFn m_previousRows;
 };
 
 } // namespace tavoro::fw
