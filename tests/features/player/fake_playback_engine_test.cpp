@@ -17,7 +17,7 @@ TEST(FakePlaybackEngine, LogsCallsAndReplaysScriptedState)
     runTask(engine.open(QStringLiteral("http://panel/movie/1.mkv"), PlaybackDuration(12s)));
     runTask(engine.seek(5s));
     engine.setAudioTrack(PlaybackTrack::autoTrack());
-    std::unique_ptr<QQuickItem> surface(engine.buildSurface(VideoAspectMode::zoom, false, {}, 1.2));
+    std::unique_ptr<QQuickItem> surface(engine.buildSurface(VideoAspectMode::zoom, 1.2));
     EXPECT_EQ(engine.calls(), (QStringList{QStringLiteral("open http://panel/movie/1.mkv start=12000ms"),
                                            QStringLiteral("seek 5000ms"), QStringLiteral("setAudioTrack auto"),
                                            QStringLiteral("buildSurface zoom 1.2")}));

@@ -214,7 +214,8 @@ TEST_F(MpvEngineTest, EndOfFileCompletesOnceAndDropsTrackLists)
     runTask(engine->dispose());
 }
 
-TEST_F(MpvEngineTest, PauseAndPlayReportAtOnceAndSeekMoves)
+// libmpv is the source of truth: the operations complete once it has reported the new state
+TEST_F(MpvEngineTest, PauseAndPlayCompleteOnceLibmpvReportsThemAndSeekMoves)
 {
     auto path = TestMedia::instance().playClip();
     ASSERT_TRUE(path);
@@ -222,13 +223,19 @@ TEST_F(MpvEngineTest, PauseAndPlayReportAtOnceAndSeekMoves)
     runTask(engine->open(*path));
     ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 100ms && !engine->buffering(); }));
     EXPECT_GT(engine->duration(), 2s);
+    QSignalSpy playing(engine.get(), &PlaybackEngine::playingChanged);
     runTask(engine->pause());
     EXPECT_FALSE(engine->playing());
+    EXPECT_EQ(engine->propertyText("pause"), QStringLiteral("yes"));
+    ASSERT_EQ(playing.count(), 1);
+    EXPECT_FALSE(playing.takeFirst().at(0).toBool());
     runTask(engine->seek(2s));
     ASSERT_TRUE(waitUntil([&] { return engine->position() >= 1900ms; }));
     EXPECT_FALSE(engine->buffering());
     runTask(engine->playOrPause());
     EXPECT_TRUE(engine->playing());
+    EXPECT_EQ(engine->propertyText("pause"), QStringLiteral("no"));
+    EXPECT_EQ(playing.count(), 1);
     runTask(engine->setVolume(40));
     ASSERT_TRUE(waitUntil([&] { return engine->volume() == 40; }));
     runTask(engine->dispose());
@@ -332,5 +339,36 @@ TEST_F(MpvEngineTest, SubtitleLinesComeFromLibmpvAndClearOnTrackChange)
     engine->setSubtitleTrack(engine->tracks().subtitles[3]);
     EXPECT_TRUE(engine->subtitleText().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return engine->subtitleText() == QStringLiteral("Bonjour"); }, 5s));
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, PauseChangedBehindTheEngineIsPublishedWhenLibmpvReportsIt)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->playing(); }));
+    ASSERT_GE(mpv_set_property_string(engine->core()->handle(), "pause", "yes"), 0);
+    // nothing is published before libmpv's report arrives on the event loop
+    EXPECT_TRUE(engine->playing());
+    EXPECT_TRUE(waitUntil([&] { return !engine->playing(); }));
+    runTask(engine->dispose());
+}
+
+TEST_F(MpvEngineTest, ErrorTextsReachListenersWithTheStreamAccountScrubbed)
+{
+    auto engine = makeEngine();
+    QStringList errors;
+    QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
+    // nothing listens on port 9: libmpv reports the refused stream, address included
+    runTask(engine->open(QStringLiteral("http://alice:s3cret@127.0.0.1:9/live/alice/s3cret/1.ts?token=t0ken")));
+    ASSERT_TRUE(waitUntil([&] { return errors.join(QLatin1Char('|')).contains(QStringLiteral("127.0.0.1:9/")); }, 8s))
+        << errors.join(QLatin1Char('|')).toStdString();
+    for (const QString &error : errors) {
+        EXPECT_FALSE(error.contains(QStringLiteral("s3cret"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("alice"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("t0ken"))) << error.toStdString();
+    }
     runTask(engine->dispose());
 }

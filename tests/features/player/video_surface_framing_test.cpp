@@ -63,7 +63,7 @@ TEST(VideoSurfaceFraming, ProbeIsReleasedWhenTheSurfaceGoes)
     tavoro::testing::useSilentAudio();
     MpvPlaybackEngine engine(AudioPreset::original, std::nullopt, false, 32.0);
     {
-        std::unique_ptr<QQuickItem> surface(engine.buildSurface(VideoAspectMode::trimBars, false, {}, 1.0));
+        std::unique_ptr<QQuickItem> surface(engine.buildSurface(VideoAspectMode::trimBars, 1.0));
         EXPECT_TRUE(engine.blackBars()->active());
     }
     EXPECT_FALSE(engine.blackBars()->active());

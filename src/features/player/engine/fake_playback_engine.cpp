@@ -137,18 +137,26 @@ QCoro::Task<bool> FakePlaybackEngine::resyncToLiveEdge()
     co_return m_resyncResult;
 }
 
-QQuickItem *FakePlaybackEngine::buildSurface(VideoAspectMode mode, bool fillWidth, VideoZoom pinchZoom,
-                                             double zoomScale)
+QQuickItem *FakePlaybackEngine::buildSurface(VideoAspectMode mode, double zoomScale)
 {
     log(QStringLiteral("buildSurface ") + videoAspectModeName(mode) + QLatin1Char(' ')
         + QString::number(zoomScale));
+    return PlaybackEngine::buildSurface(mode, zoomScale);
+}
+
+QQuickItem *FakePlaybackEngine::createVideoView()
+{
     return new QQuickItem;
 }
 
 QCoro::Task<> FakePlaybackEngine::dispose()
 {
     log(QStringLiteral("dispose"));
-    m_disposed = true;
+    if (!m_disposed) {
+        m_disposed = true;
+        m_blackBars.dispose();
+        emit disposed();
+    }
     emit openReleased();
     co_return;
 }
@@ -241,6 +249,15 @@ void FakePlaybackEngine::setVideoParams(const PlaybackVideoParams &params)
     m_videoParams = params;
     if (!m_disposed)
         emit videoParamsChanged(params);
+}
+
+void FakePlaybackEngine::setSubtitleText(const QString &text)
+{
+    if (text == m_subtitleText)
+        return;
+    m_subtitleText = text;
+    if (!m_disposed)
+        emit subtitleTextChanged(text);
 }
 
 void FakePlaybackEngine::emitError(const QString &message)

@@ -1,8 +1,9 @@
 // A scriptable stand-in for the playback engine, for tests of the player state and screens:
-// every call is logged, and the test drives position, duration, buffering, tracks, picture
-// size and errors by hand.
+// every playback call is logged, and the test drives position, duration, buffering, tracks,
+// picture size, subtitles, measured black bars and errors by hand. Its surface is the real one.
 #pragma once
 
+#include "mpv_black_bar_probe.h"
 #include "playback_engine.h"
 
 #include <QStringList>
@@ -27,7 +28,8 @@ public:
     void setSubtitleTrack(const std::optional<PlaybackTrack> &track) override;
     QCoro::Task<> setAudioPreset(AudioPreset preset) override;
     QCoro::Task<bool> resyncToLiveEdge() override;
-    QQuickItem *buildSurface(VideoAspectMode mode, bool fillWidth, VideoZoom pinchZoom, double zoomScale) override;
+    // Logged, then a real VideoSurface on this engine.
+    QQuickItem *buildSurface(VideoAspectMode mode, double zoomScale) override;
     QCoro::Task<> dispose() override;
 
     PlaybackDuration position() const override { return m_position; }
@@ -43,6 +45,12 @@ public:
     bool ridingOutRebuffer() const override { return m_ridingOut; }
     std::optional<PlaybackUndecodableVideo> undecodableVideo() const override { return m_undecodable; }
     bool isDisposed() const override { return m_disposed; }
+    // A view that draws nothing: the fake has no picture.
+    QQuickItem *createVideoView() override;
+    void setVideoFill(bool fill) override { m_videoFill = fill; }
+    QString subtitleText() const override { return m_subtitleText; }
+    double subtitleFontSize() const override { return m_subtitleFontSize; }
+    MpvBlackBarProbe *blackBars() override { return &m_blackBars; }
 
     // Every operation in call order, e.g. "open http://x start=12000ms", "seek 5000ms", "dispose".
     QStringList calls() const { return m_calls; }
@@ -69,6 +77,9 @@ public:
     void emitError(const QString &message);
     void emitCompleted();
     void setResyncResult(bool result) { m_resyncResult = result; }
+    void setSubtitleText(const QString &text);
+    void setSubtitleFontSize(double size) { m_subtitleFontSize = size; }
+    bool videoFill() const { return m_videoFill; }
     std::optional<AudioPreset> audioPreset() const { return m_preset; }
 
 signals:
@@ -100,6 +111,10 @@ private:
     std::optional<PlaybackUndecodableVideo> m_undecodable;
     std::optional<AudioPreset> m_preset;
     bool m_resyncResult{false};
+    bool m_videoFill{false};
+    QString m_subtitleText;
+    double m_subtitleFontSize{32};
+    MpvBlackBarProbe m_blackBars;
 };
 
 } // namespace tavoro

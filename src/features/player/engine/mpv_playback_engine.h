@@ -1,5 +1,8 @@
 // The libmpv playback engine: tunes libmpv for provider streams, mirrors its properties into
-// the engine's getters and signals, and owns the handle that its video views render.
+// the engine's getters and signals, and owns the handle that its video views render. libmpv is
+// the source of truth: operations send values to it, and the published state changes when it
+// reports them. Lifecycle and operations in mpv_playback_engine.cpp, the event pump and the
+// property mirror in mpv_playback_engine_events.cpp.
 #pragma once
 
 #include "mpv_cache_pause.h"
@@ -44,7 +47,6 @@ public:
     void setSubtitleTrack(const std::optional<PlaybackTrack> &track) override;
     QCoro::Task<> setAudioPreset(AudioPreset preset) override;
     QCoro::Task<bool> resyncToLiveEdge() override;
-    QQuickItem *buildSurface(VideoAspectMode mode, bool fillWidth, VideoZoom pinchZoom, double zoomScale) override;
     QCoro::Task<> dispose() override;
 
     PlaybackDuration position() const override { return m_position; }
@@ -61,15 +63,17 @@ public:
     std::optional<PlaybackUndecodableVideo> undecodableVideo() const override { return std::nullopt; }
     bool isDisposed() const override { return m_disposed; }
 
+    // An MpvVideoItem rendering this player.
+    QQuickItem *createVideoView() override;
+    void setVideoFill(bool fill) override;
+    // The lines of "sub-text" and "secondary-sub-text".
+    QString subtitleText() const override { return m_subtitleText; }
+    double subtitleFontSize() const override { return m_subtitleFontSize; }
+    MpvBlackBarProbe *blackBars() override;
+
     bool live() const { return m_live; }
-    double subtitleFontSize() const { return m_subtitleFontSize; }
     QString audioFilter() const { return m_audioFilter; }
-    // The subtitle lines to draw ("sub-text" and "secondary-sub-text").
-    QString subtitleText() const { return m_subtitleText; }
-    MpvBlackBarProbe *blackBars();
     std::shared_ptr<MpvCore> core() const { return m_core; }
-    // Stretch the picture to the view (false) or keep its ratio inside it (true).
-    void setKeepAspect(bool keep);
 
     // The current text of a libmpv property or option; nothing when unavailable.
     std::optional<QString> propertyText(const char *name) const;
@@ -80,8 +84,9 @@ public:
     static void setOptionOverrides(std::vector<std::pair<QByteArray, QByteArray>> overrides);
 
 signals:
-    void subtitleTextChanged(const QString &text);
     void commandReplied(quint64 id, int error);
+    // After each report that may change `playing`, and once at dispose.
+    void playingReported();
 
 private:
     void createBackend(std::optional<qint64> bufferBytes);
@@ -91,6 +96,7 @@ private:
     void setProperty(const char *name, const QByteArray &value);
     void applySourceAccess(const QString &url);
     QCoro::Task<> runCommand(QByteArrayList args);
+    QCoro::Task<> playingReportedAs(bool playing);
     void requireBackend() const;
 
     void drainEvents();
@@ -106,7 +112,7 @@ private:
     void setPosition(PlaybackDuration value);
     void setDurationValue(PlaybackDuration value);
     void setBufferedPosition(PlaybackDuration value);
-    void setPlaying(bool value);
+    void publishPlaying();
     void setBuffering(bool value);
     void setVolumeValue(double value);
     void setRebuffering(bool value);
@@ -127,7 +133,6 @@ private:
     bool m_disposed{false};
     bool m_networkTimeoutRelaxed{false};
     bool m_videoEnabled{false};
-    bool m_nullVideo{false};
     std::optional<bool> m_localAccess;
     quint64 m_nextCommandId{1000};
     std::vector<quint64> m_pendingCommands;
@@ -144,10 +149,11 @@ private:
     double m_volume{100};
     bool m_rebuffering{false};
     bool m_pausedMirror{true};
+    bool m_eofMirror{false};
     bool m_pausedForCache{false};
     bool m_fileLoaded{false};
     bool m_ended{false};
-    bool m_awaitingStart{false};
+    bool m_pausedForCacheObserved{false};
     int m_pendingLoads{0};
     bool m_suppressNextIdle{false};
 
@@ -158,9 +164,7 @@ private:
     PlaybackTrack m_requestedSubtitle{PlaybackTrack::autoTrack()};
     std::optional<QString> m_reportedAudioId;
     std::optional<QString> m_reportedSubtitleId;
-    std::optional<PlaybackTrackSelection> m_lastSelection;
 
-    QVariantMap m_videoParamsMap;
     PlaybackVideoParams m_videoParams;
     PlaybackHdrInfo m_hdrInfo;
     QString m_subtitleLines[2];

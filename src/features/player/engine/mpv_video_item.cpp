@@ -1,7 +1,6 @@
 #include "mpv_video_item.h"
 
 #include "mpv_core.h"
-#include "mpv_playback_engine.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -76,38 +75,18 @@ private:
 
 } // namespace
 
-MpvVideoItem::MpvVideoItem(QQuickItem *parent)
+MpvVideoItem::MpvVideoItem(std::shared_ptr<MpvCore> core, QQuickItem *parent)
     : QQuickFramebufferObject(parent)
+    , m_core(std::move(core))
 {
     setTextureFollowsItemSize(true);
-}
-
-MpvVideoItem::~MpvVideoItem() = default;
-
-void MpvVideoItem::setEngine(MpvPlaybackEngine *engine)
-{
-    if (engine == m_engine)
-        return;
-    if (m_core)
-        QObject::disconnect(m_core->notifier(), nullptr, this, nullptr);
-    m_engine = engine;
-    m_core = engine && !engine->isDisposed() ? engine->core() : nullptr;
     if (m_core) {
         connect(m_core->notifier(), &MpvCoreNotifier::frameReady, this, &QQuickItem::update);
         connect(m_core->notifier(), &MpvCoreNotifier::releaseRequested, this, &MpvVideoItem::releaseRenderContext);
-        engine->setKeepAspect(!m_fill);
     }
-    update();
 }
 
-void MpvVideoItem::setFill(bool fill)
-{
-    if (fill == m_fill)
-        return;
-    m_fill = fill;
-    if (m_engine)
-        m_engine->setKeepAspect(!fill);
-}
+MpvVideoItem::~MpvVideoItem() = default;
 
 QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
 {

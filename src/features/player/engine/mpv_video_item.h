@@ -2,7 +2,6 @@
 // render API on the scene-graph thread. It only draws; the engine owns the player.
 #pragma once
 
-#include <QPointer>
 #include <QQuickFramebufferObject>
 
 #include <memory>
@@ -10,19 +9,13 @@
 namespace tavoro {
 
 class MpvCore;
-class MpvPlaybackEngine;
 
 class MpvVideoItem : public QQuickFramebufferObject {
     Q_OBJECT
 public:
-    explicit MpvVideoItem(QQuickItem *parent = nullptr);
+    // Nothing to draw without a core (an engine that is already disposed).
+    explicit MpvVideoItem(std::shared_ptr<MpvCore> core, QQuickItem *parent = nullptr);
     ~MpvVideoItem() override;
-
-    void setEngine(MpvPlaybackEngine *engine);
-    MpvPlaybackEngine *engine() const { return m_engine; }
-    // Stretch the picture to the item instead of keeping its ratio.
-    void setFill(bool fill);
-    bool fill() const { return m_fill; }
 
     Renderer *createRenderer() const override;
     std::shared_ptr<MpvCore> core() const { return m_core; }
@@ -30,9 +23,7 @@ public:
 private:
     void releaseRenderContext();
 
-    QPointer<MpvPlaybackEngine> m_engine;
     std::shared_ptr<MpvCore> m_core;
-    bool m_fill{false};
 };
 
 } // namespace tavoro

@@ -1,6 +1,7 @@
 #include "playback_engine.h"
 
 #include "mpv_playback_engine.h"
+#include "video_surface.h"
 
 namespace tavoro {
 
@@ -15,6 +16,15 @@ double subtitleFontSizeFor(SubtitleSize size)
         return 40;
     }
     return 32;
+}
+
+QQuickItem *PlaybackEngine::buildSurface(VideoAspectMode mode, double zoomScale)
+{
+    auto *surface = new VideoSurface;
+    surface->setAspectMode(mode);
+    surface->setZoomScale(zoomScale);
+    surface->setEngine(this);
+    return surface;
 }
 
 std::unique_ptr<PlaybackEngine> createPlaybackEngine(AudioPreset preset, SubtitleSize subtitleSize,

@@ -20,6 +20,8 @@ class QQuickItem;
 
 namespace tavoro {
 
+class MpvBlackBarProbe;
+
 // An operation the backend could not carry out (refused command, engine already disposed).
 class PlaybackEngineError : public std::runtime_error {
 public:
@@ -47,8 +49,9 @@ public:
     virtual void setSubtitleTrack(const std::optional<PlaybackTrack> &track) = 0;
     virtual QCoro::Task<> setAudioPreset(AudioPreset preset) = 0;
     virtual QCoro::Task<bool> resyncToLiveEdge() = 0;
-    // A new, unparented view of the picture; the caller parents it.
-    virtual QQuickItem *buildSurface(VideoAspectMode mode, bool fillWidth, VideoZoom pinchZoom, double zoomScale) = 0;
+    // A new, unparented VideoSurface of this engine framed by mode; zoomScale is the zoom level
+    // / 100 in the zoom mode, else 1.0. The caller parents it.
+    virtual QQuickItem *buildSurface(VideoAspectMode mode, double zoomScale);
     // Idempotent; afterwards no events arrive, track requests are ignored and the other
     // operations fail with PlaybackEngineError.
     virtual QCoro::Task<> dispose() = 0;
@@ -67,6 +70,15 @@ public:
     virtual std::optional<PlaybackUndecodableVideo> undecodableVideo() const = 0;
     virtual bool isDisposed() const = 0;
 
+    // What the video surface draws with: a new, unparented view of the picture (keyed by this
+    // engine), whether the picture stretches to that view instead of keeping its ratio, the
+    // subtitle lines with their font size, and the letterbox probe.
+    virtual QQuickItem *createVideoView() = 0;
+    virtual void setVideoFill(bool fill) = 0;
+    virtual QString subtitleText() const = 0;
+    virtual double subtitleFontSize() const = 0;
+    virtual MpvBlackBarProbe *blackBars() = 0;
+
 signals:
     void positionChanged(tavoro::PlaybackDuration position);
     void durationChanged(tavoro::PlaybackDuration duration);
@@ -80,6 +92,9 @@ signals:
     void selectionChanged(const tavoro::PlaybackTrackSelection &selection);
     void hdrInfoChanged(const tavoro::PlaybackHdrInfo &info);
     void videoParamsChanged(const tavoro::PlaybackVideoParams &params);
+    void subtitleTextChanged(const QString &text);
+    // Once, when dispose starts; nothing follows it.
+    void disposed();
 };
 
 struct PlaybackEngineOptions {

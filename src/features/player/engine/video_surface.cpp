@@ -2,9 +2,6 @@
 
 #include "display_wake_lock.h"
 #include "mpv_black_bar_probe.h"
-#include "mpv_core.h"
-#include "mpv_playback_engine.h"
-#include "mpv_video_item.h"
 #include "subtitle_overlay.h"
 
 #include <QEasingCurve>
@@ -27,7 +24,6 @@ VideoSurface::VideoSurface(QQuickItem *parent)
     setClip(true);
     m_frame = new QQuickItem(this);
     m_frame->setClip(true);
-    m_video = new MpvVideoItem(m_frame);
     m_subtitles = new SubtitleOverlay(this);
     m_wakeLock = new DisplayWakeLock(this);
 
@@ -59,40 +55,37 @@ PlaybackEngine *VideoSurface::engine() const
     return m_engine.data();
 }
 
-void VideoSurface::setEngineObject(PlaybackEngine *engine)
-{
-    setEngine(qobject_cast<MpvPlaybackEngine *>(engine));
-}
-
-void VideoSurface::setEngine(MpvPlaybackEngine *engine)
+void VideoSurface::setEngine(PlaybackEngine *engine)
 {
     if (engine == m_engine)
         return;
     if (m_engine) {
         QObject::disconnect(m_engine, nullptr, this, nullptr);
         QObject::disconnect(m_engine, nullptr, m_subtitles, nullptr);
-        if (auto core = m_engine->core())
-            QObject::disconnect(core->notifier(), nullptr, this, nullptr);
         QObject::disconnect(m_engine->blackBars(), nullptr, this, nullptr);
         if (m_mode == VideoAspectMode::trimBars)
             m_engine->blackBars()->setActive(false);
     }
+    // a new engine gets a new picture view
+    delete m_video;
+    m_video = nullptr;
     m_engine = engine;
-    m_video->setEngine(engine);
     m_built = false;
     if (engine) {
+        m_video = engine->createVideoView();
+        m_video->setParentItem(m_frame);
         m_subtitles->setFontSize(engine->subtitleFontSize());
         m_subtitles->setText(engine->subtitleText());
-        connect(engine, &MpvPlaybackEngine::subtitleTextChanged, m_subtitles, &SubtitleOverlay::setText);
+        connect(engine, &PlaybackEngine::subtitleTextChanged, m_subtitles, &SubtitleOverlay::setText);
         connect(engine, &PlaybackEngine::videoParamsChanged, this, &VideoSurface::relayout);
         connect(engine, &PlaybackEngine::playingChanged, this, &VideoSurface::onPlayingChanged);
+        connect(engine, &PlaybackEngine::disposed, this, &VideoSurface::releaseWakeLock);
+        connect(engine, &QObject::destroyed, this, &VideoSurface::releaseWakeLock);
         connect(engine->blackBars(), &MpvBlackBarProbe::barsChanged, this, [this] { retarget(true); });
-        if (auto core = engine->core())
-            connect(core->notifier(), &MpvCoreNotifier::handleDestroyed, this, [this] { m_wakeLock->setHeld(false); });
         onPlayingChanged(engine->playing());
     } else {
         m_subtitles->setText({});
-        onPlayingChanged(false);
+        releaseWakeLock();
     }
     syncProbeActivation();
     retarget(false);
@@ -142,7 +135,8 @@ void VideoSurface::retarget(bool animate)
     std::optional<VideoBlackBars> measured = m_engine ? m_engine->blackBars()->bars() : std::nullopt;
     const VideoBlackBars barsTarget = trim && measured ? *measured : VideoBlackBars{};
     const double scaleTarget = m_mode == VideoAspectMode::zoom ? m_zoomScale : 1.0;
-    m_video->setFill(!(m_mode == VideoAspectMode::original || m_mode == VideoAspectMode::zoom));
+    if (m_engine && !m_engine->isDisposed())
+        m_engine->setVideoFill(!(m_mode == VideoAspectMode::original || m_mode == VideoAspectMode::zoom));
 
     if (!animate) {
         m_barsAnimation.stop();
@@ -175,8 +169,10 @@ void VideoSurface::relayout()
     m_layout = desktopVideoLayout(size(), m_mode, m_bars, m_scale, aspect);
     m_frame->setPosition(m_layout.frame.topLeft());
     m_frame->setSize(m_layout.frame.size());
-    m_video->setPosition(m_layout.video.topLeft() - m_layout.frame.topLeft());
-    m_video->setSize(m_layout.video.size());
+    if (m_video) {
+        m_video->setPosition(m_layout.video.topLeft() - m_layout.frame.topLeft());
+        m_video->setSize(m_layout.video.size());
+    }
     const QRectF subtitleArea = m_layout.separateSubtitles ? QRectF(QPointF(0, 0), size()) : m_layout.frame;
     m_subtitles->setPosition(subtitleArea.topLeft());
     m_subtitles->setSize(subtitleArea.size());
@@ -201,6 +197,11 @@ QSGNode *VideoSurface::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 void VideoSurface::onPlayingChanged(bool playing)
 {
     m_wakeLock->setHeld(playing && m_engine && !m_engine->isDisposed());
+}
+
+void VideoSurface::releaseWakeLock()
+{
+    m_wakeLock->setHeld(false);
 }
 
 void VideoSurface::onApplicationStateChanged(Qt::ApplicationState state)

@@ -16,14 +16,12 @@
 namespace tavoro {
 
 class DisplayWakeLock;
-class MpvPlaybackEngine;
-class MpvVideoItem;
 class SubtitleOverlay;
 
 class VideoSurface : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tavoro::PlaybackEngine *engine READ engine WRITE setEngineObject NOTIFY engineChanged)
+    Q_PROPERTY(tavoro::PlaybackEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
     Q_PROPERTY(QString aspectMode READ aspectModeName WRITE setAspectModeName NOTIFY framingChanged)
     Q_PROPERTY(double zoomScale READ zoomScale WRITE setZoomScale NOTIFY framingChanged)
 public:
@@ -31,8 +29,7 @@ public:
     ~VideoSurface() override;
 
     PlaybackEngine *engine() const;
-    void setEngine(MpvPlaybackEngine *engine);
-    void setEngineObject(PlaybackEngine *engine);
+    void setEngine(PlaybackEngine *engine);
 
     VideoAspectMode aspectMode() const { return m_mode; }
     void setAspectMode(VideoAspectMode mode);
@@ -45,7 +42,8 @@ public:
     DesktopVideoLayout currentLayout() const { return m_layout; }
     VideoBlackBars animatedBars() const { return m_bars; }
     double animatedScale() const { return m_scale; }
-    MpvVideoItem *videoItem() const { return m_video; }
+    // The engine's picture view; nothing without an engine.
+    QQuickItem *videoItem() const { return m_video; }
     SubtitleOverlay *subtitleOverlay() const { return m_subtitles; }
     bool wakeLockHeld() const;
 
@@ -62,9 +60,10 @@ private:
     void relayout();
     void syncProbeActivation();
     void onPlayingChanged(bool playing);
+    void releaseWakeLock();
     void onApplicationStateChanged(Qt::ApplicationState state);
 
-    QPointer<MpvPlaybackEngine> m_engine;
+    QPointer<PlaybackEngine> m_engine;
     VideoAspectMode m_mode{VideoAspectMode::original};
     double m_zoomScale{1.0};
     bool m_built{false};
@@ -79,7 +78,7 @@ private:
     DesktopVideoLayout m_layout;
 
     QQuickItem *m_frame{nullptr};
-    MpvVideoItem *m_video{nullptr};
+    QQuickItem *m_video{nullptr};
     SubtitleOverlay *m_subtitles{nullptr};
     DisplayWakeLock *m_wakeLock{nullptr};
 };

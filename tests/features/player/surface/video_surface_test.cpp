@@ -67,7 +67,7 @@ TEST_F(VideoSurfaceTest, PlayingClipGrabsToAPictureThatIsNotBlack)
     auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
     // opening before any view exists must still end up with a picture
     runTask(engine->open(*path));
-    std::unique_ptr<QQuickItem> surface(engine->buildSurface(VideoAspectMode::original, false, {}, 1.0));
+    std::unique_ptr<QQuickItem> surface(engine->buildSurface(VideoAspectMode::original, 1.0));
     surface->setParentItem(window.contentItem());
     surface->setSize(QSizeF(480, 270));
     window.show();
@@ -157,7 +157,7 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
     QQuickWindow window;
     window.resize(320, 240);
     auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
-    std::unique_ptr<QQuickItem> first(engine->buildSurface(VideoAspectMode::stretch, false, {}, 1.0));
+    std::unique_ptr<QQuickItem> first(engine->buildSurface(VideoAspectMode::stretch, 1.0));
     first->setParentItem(window.contentItem());
     first->setSize(QSizeF(320, 240));
     window.show();
@@ -171,7 +171,7 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
         window.grabWindow();
         return !engine->core()->hasRenderContext();
     }, 5s));
-    std::unique_ptr<QQuickItem> second(engine->buildSurface(VideoAspectMode::stretch, false, {}, 1.0));
+    std::unique_ptr<QQuickItem> second(engine->buildSurface(VideoAspectMode::stretch, 1.0));
     second->setParentItem(window.contentItem());
     second->setSize(QSizeF(320, 240));
     QImage grab;

@@ -1,0 +1,406 @@
+// The engine's side of libmpv's event queue: the property mirror and the state it publishes.
+#include "mpv_playback_engine.h"
+
+#include "mpv_properties.h"
+#include "mpv_stall_resume_policy.h"
+#include "scrubber.h"
+
+#include <mpv/client.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavoro {
+
+namespace {
+
+PlaybackDuration mpvSecondsToDuration(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return PlaybackDuration{0};
+    return PlaybackDuration{static_cast<qint64>(std::llround(seconds * 1e6))};
+}
+
+// What the previous file still reports after an open must not count for the next one; these
+// belong to the player, not to the file.
+bool mpvObservedOutlivesFile(MpvObserved id)
+{
+    switch (id) {
+    case MpvObserved::pause:
+    case MpvObserved::volume:
+    case MpvObserved::aid:
+    case MpvObserved::sid:
+    case MpvObserved::coreIdle:
+    case MpvObserved::pausedForCache:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void MpvPlaybackEngine::drainEvents()
+{
+    while (m_mpv && !m_disposed) {
+        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlaybackEngine::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        handlePropertyChange(event.reply_userdata, property->data, property->format);
+        break;
+    }
+    case MPV_EVENT_COMMAND_REPLY: {
+        auto it = std::find(m_pendingCommands.begin(), m_pendingCommands.end(), event.reply_userdata);
+        if (it != m_pendingCommands.end()) {
+            m_pendingCommands.erase(it);
+            emit commandReplied(event.reply_userdata, event.error);
+        }
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE:
+        handleLogMessage(event.data);
+        break;
+    case MPV_EVENT_START_FILE:
+        m_pendingLoads = std::max(0, m_pendingLoads - 1);
+        m_fileLoaded = false;
+        // the previous file's end may be reported only after this
+        m_eofMirror = false;
+        setBuffering(true);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        m_fileLoaded = true;
+        refreshTrackList();
+        publishPlaying();
+        break;
+    case MPV_EVENT_END_FILE:
+        m_fileLoaded = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlaybackEngine::handlePropertyChange(quint64 reply, const void *data, int format)
+{
+    const auto id = MpvObserved(reply);
+    const bool present = data && format != MPV_FORMAT_NONE;
+    auto number = [&] { return present && format == MPV_FORMAT_DOUBLE ? *static_cast<const double *>(data) : 0.0; };
+    auto flag = [&] { return present && format == MPV_FORMAT_FLAG && *static_cast<const int *>(data) != 0; };
+    auto text = [&] {
+        return present && format == MPV_FORMAT_STRING ? QString::fromUtf8(*static_cast<char *const *>(data))
+                                                      : QString();
+    };
+    auto node = [&] {
+        return present && format == MPV_FORMAT_NODE ? mpvNodeToVariant(static_cast<const mpv_node *>(data))
+                                                    : QVariant();
+    };
+    if (m_pendingLoads > 0 && !mpvObservedOutlivesFile(id))
+        return;
+    switch (id) {
+    case MpvObserved::timePos:
+        if (present)
+            setPosition(mpvSecondsToDuration(number()));
+        break;
+    case MpvObserved::duration:
+        setDurationValue(mpvSecondsToDuration(number()));
+        break;
+    case MpvObserved::cacheTime:
+        setBufferedPosition(mpvSecondsToDuration(number()));
+        break;
+    case MpvObserved::pause:
+        if (!present)
+            break;
+        m_pausedMirror = flag();
+        publishPlaying();
+        break;
+    case MpvObserved::pausedForCache:
+        onPausedForCache(flag());
+        break;
+    case MpvObserved::coreIdle:
+        if (present)
+            onCoreIdle(flag());
+        break;
+    case MpvObserved::eofReached:
+        m_eofMirror = flag();
+        publishPlaying();
+        if (m_eofMirror)
+            onEofReached();
+        break;
+    case MpvObserved::volume:
+        if (present)
+            setVolumeValue(number());
+        break;
+    case MpvObserved::trackList:
+        // the list of a file that has ended or not finished loading is not offered
+        if (!m_ended && m_fileLoaded)
+            applyTrackList(node());
+        break;
+    case MpvObserved::videoParams:
+        setVideoParamsMap(node().toMap());
+        break;
+    case MpvObserved::aid:
+        m_reportedAudioId = mpvReportedTrackId(text());
+        emitSelection();
+        break;
+    case MpvObserved::sid:
+        m_reportedSubtitleId = mpvReportedTrackId(text());
+        emitSelection();
+        break;
+    case MpvObserved::subText:
+        setSubtitleLine(0, text());
+        break;
+    case MpvObserved::secondarySubText:
+        setSubtitleLine(1, text());
+        break;
+    }
+}
+
+void MpvPlaybackEngine::handleLogMessage(const void *data)
+{
+    const auto *message = static_cast<const mpv_event_log_message *>(data);
+    const QString prefix = QString::fromUtf8(message->prefix);
+    const QString text = QString::fromUtf8(message->text).trimmed();
+    static const QStringList errorModules{QStringLiteral("file"), QStringLiteral("vd"), QStringLiteral("ad"),
+                                          QStringLiteral("cplayer"), QStringLiteral("stream")};
+    const bool relevant = errorModules.contains(prefix)
+        || (prefix == QLatin1String("ffmpeg") && text.startsWith(QLatin1String("tcp:")));
+    // libmpv quotes the stream address, and provider addresses carry the account
+    if (relevant && !text.isEmpty())
+        emit errorOccurred(fw::scrubUrlsInText(text));
+}
+
+void MpvPlaybackEngine::refreshTrackList()
+{
+    mpv_node value;
+    if (!m_mpv || mpv_get_property(m_mpv, mpv_property::kTrackList, MPV_FORMAT_NODE, &value) < 0)
+        return;
+    const QVariant list = mpvNodeToVariant(&value);
+    mpv_free_node_contents(&value);
+    applyTrackList(list);
+}
+
+void MpvPlaybackEngine::applyTrackList(const QVariant &list)
+{
+    m_firstVideoTrackId.reset();
+    for (const QVariant &entry : list.toList()) {
+        const QVariantMap map = entry.toMap();
+        if (map.value(QStringLiteral("type")).toString() == QLatin1String("video")) {
+            m_firstVideoTrackId = map.value(QStringLiteral("id")).toString();
+            break;
+        }
+    }
+    setTrackLists(mpvTrackListsFrom(list), mpvForcedFlagsFrom(list));
+}
+
+PlaybackTracks MpvPlaybackEngine::tracks() const
+{
+    return mapMpvTracks(m_trackLists, m_forcedFlags);
+}
+
+PlaybackTrackSelection MpvPlaybackEngine::selection() const
+{
+    const PlaybackTracks current = tracks();
+    auto mapRequestedSubtitle = [&](const PlaybackTrack &requested) {
+        return mapMpvSubtitle({requested.id, requested.label, requested.language}, m_forcedFlags);
+    };
+    PlaybackTrackSelection selection;
+    selection.audio = m_requestedAudio;
+    selection.subtitle = mapRequestedSubtitle(m_requestedSubtitle);
+    selection.playingAudio = resolvePlayingTrack(current.audio, m_requestedAudio, m_reportedAudioId);
+    selection.playingSubtitle = resolvePlayingTrack(current.subtitles, *selection.subtitle, m_reportedSubtitleId);
+    return selection;
+}
+
+PlaybackVideoParams MpvPlaybackEngine::videoParams() const
+{
+    return m_videoParams;
+}
+
+void MpvPlaybackEngine::resetFileMirror()
+{
+    setPosition(PlaybackDuration{0});
+    setDurationValue(PlaybackDuration{0});
+    setBufferedPosition(PlaybackDuration{0});
+    setVideoParamsMap({});
+    m_requestedAudio = PlaybackTrack::autoTrack();
+    m_requestedSubtitle = PlaybackTrack::autoTrack();
+    m_firstVideoTrackId.reset();
+    setTrackLists(mpvPseudoTrackLists(), {});
+    setSubtitleLine(0, {});
+    setSubtitleLine(1, {});
+}
+
+void MpvPlaybackEngine::setPosition(PlaybackDuration value)
+{
+    if (value == m_position)
+        return;
+    m_position = value;
+    if (!m_disposed)
+        emit positionChanged(value);
+}
+
+void MpvPlaybackEngine::setDurationValue(PlaybackDuration value)
+{
+    if (value == m_duration)
+        return;
+    m_duration = value;
+    if (!m_disposed)
+        emit durationChanged(value);
+}
+
+void MpvPlaybackEngine::setBufferedPosition(PlaybackDuration value)
+{
+    if (!m_live)
+        m_cachePause.onCacheEnd(value);
+    m_bufferedPosition = value;
+}
+
+void MpvPlaybackEngine::publishPlaying()
+{
+    // libmpv keeps a file that ended open and unpaused: that is not playing
+    const bool playing = !m_pausedMirror && !m_eofMirror;
+    if (playing != m_playing) {
+        m_playing = playing;
+        if (!m_disposed)
+            emit playingChanged(playing);
+    }
+    emit playingReported();
+}
+
+void MpvPlaybackEngine::setBuffering(bool value)
+{
+    if (value == m_buffering)
+        return;
+    m_buffering = value;
+    if (!m_disposed)
+        emit bufferingChanged(value);
+}
+
+void MpvPlaybackEngine::setVolumeValue(double value)
+{
+    if (value == m_volume)
+        return;
+    m_volume = value;
+    if (!m_disposed)
+        emit volumeChanged(value);
+}
+
+void MpvPlaybackEngine::setRebuffering(bool value)
+{
+    if (value == m_rebuffering || m_disposed)
+        return;
+    m_rebuffering = value;
+    emit rebufferingChanged(value);
+}
+
+void MpvPlaybackEngine::setTrackLists(const MpvTrackLists &lists, const QHash<QString, bool> &forcedFlags)
+{
+    if (lists == m_trackLists && forcedFlags == m_forcedFlags)
+        return;
+    m_trackLists = lists;
+    m_forcedFlags = forcedFlags;
+    if (m_disposed)
+        return;
+    emit tracksChanged(tracks());
+    emitSelection();
+}
+
+void MpvPlaybackEngine::setVideoParamsMap(const QVariantMap &map)
+{
+    const PlaybackVideoParams params = mpvVideoParamsFrom(map);
+    if (params != m_videoParams) {
+        m_videoParams = params;
+        if (!m_disposed)
+            emit videoParamsChanged(params);
+    }
+    if (!map.isEmpty())
+        setHdrInfo(mpvHdrInfoFrom(map));
+}
+
+void MpvPlaybackEngine::setHdrInfo(const PlaybackHdrInfo &info)
+{
+    if (info == m_hdrInfo)
+        return;
+    m_hdrInfo = info;
+    if (!m_disposed)
+        emit hdrInfoChanged(info);
+}
+
+void MpvPlaybackEngine::setSubtitleLine(int index, const QString &text)
+{
+    m_subtitleLines[index] = text;
+    QStringList lines;
+    for (const QString &line : m_subtitleLines) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines << trimmed;
+    }
+    const QString joined = lines.join(QLatin1Char('\n'));
+    if (joined == m_subtitleText)
+        return;
+    m_subtitleText = joined;
+    if (!m_disposed)
+        emit subtitleTextChanged(joined);
+}
+
+void MpvPlaybackEngine::emitSelection()
+{
+    if (m_disposed)
+        return;
+    emit selectionChanged(selection());
+}
+
+void MpvPlaybackEngine::onPausedForCache(bool paused)
+{
+    if (paused != m_pausedForCache) {
+        m_pausedForCache = paused;
+        setBuffering(paused);
+    }
+    if (m_live)
+        return;
+    m_cachePause.onPausedForCache(paused);
+    if (m_stallPolicy)
+        m_stallPolicy->onPausedForCache(paused);
+    setRebuffering(paused);
+}
+
+void MpvPlaybackEngine::onCoreIdle(bool idle)
+{
+    if (!idle) {
+        setBuffering(false);
+        return;
+    }
+    if (std::exchange(m_suppressNextIdle, false))
+        return;
+    // idle because paused, ended or stopped is not waiting for data
+    if (m_pausedMirror || m_ended || !m_fileLoaded)
+        return;
+    setBuffering(true);
+}
+
+void MpvPlaybackEngine::onEofReached()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    setBuffering(false);
+    m_requestedAudio = PlaybackTrack::autoTrack();
+    m_requestedSubtitle = PlaybackTrack::autoTrack();
+    setTrackLists(mpvPseudoTrackLists(), {});
+    emitSelection();
+    if (!m_disposed)
+        emit completed();
+}
+
+} // namespace tavoro
