@@ -47,22 +47,20 @@ QVariant CellListModel::data(const QModelIndex &index, int role) const
     return m_previousRows ? m_previousRows(-1 - source, role) : QVariant();
 }
 
-void CellListModel::resetRows(int count, RowsFn rows)
+void CellListModel::resetRows(int count, RowsFn rows, bool insertIntoEmpty)
 {
     const int oldCount = m_count;
-    if (oldCount == 0) {
-        if (count > 0)
-            beginInsertRows({}, 0, count - 1);
-        m_rows = std::move(rows);
-        m_count = count;
-        if (count > 0)
-            endInsertRows();
-    } else {
+    const bool insert = insertIntoEmpty && oldCount == 0;
+    if (insert && count > 0)
+        beginInsertRows({}, 0, count - 1);
+    else if (!insert)
         beginResetModel();
-        m_rows = std::move(rows);
-        m_count = count;
+    m_rows = std::move(rows);
+    m_count = count;
+    if (insert && count > 0)
+        endInsertRows();
+    else if (!insert)
         endResetModel();
-    }
     if (m_count != oldCount)
         emit countChanged();
 }
@@ -83,12 +81,7 @@ void CellListModel::updateRows(int count, RowsFn rows, const std::vector<int> &p
     const std::vector<char> staying = cellListLongestIncreasing(kept);
     const auto moves = kept.size() - std::size_t(std::count(staying.begin(), staying.end(), 1));
     if (moves > kCellListMaxMoves) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_count = count;
-        endResetModel();
-        if (m_count != oldCount)
-            emit countChanged();
+        resetRows(count, std::move(rows), false);
         return;
     }
     std::vector<char> stays(count, 0);

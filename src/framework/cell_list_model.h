@@ -158,7 +158,7 @@ private:
             if (!*shown) { // what a previous binding showed has no keys to match
                 *shown = rows;
                 match(List{}, *rows);
-                resetRows(count, std::move(rowsFn));
+                resetRows(count, std::move(rowsFn), true);
                 return;
             }
             const List &before = **shown;
@@ -178,8 +178,8 @@ private:
         }
     }
 
-    // Starts over (a new binding): rows inserted into an empty model, otherwise a reset.
-    void resetRows(int count, RowsFn rows);
+    // Starts over: a reset, or rows inserted when the model is empty and insertIntoEmpty.
+    void resetRows(int count, RowsFn rows, bool insertIntoEmpty);
     // previousRowOf: for each new row, its row before the update or -1; changed: for each new
     // row, whether its values differ from that row's.
     void updateRows(int count, RowsFn rows, const std::vector<int> &previousRowOf, const std::vector<char> &changed);
