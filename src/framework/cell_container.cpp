@@ -407,7 +407,7 @@ void ProviderContainer::rebuild(Ref *node)
     node->m_oldDeps.clear();
 }
 
-void ProviderContainer::freshFor(Ref *reader, Ref *source)
+void ProviderContainer::freshFor(Ref *source)
 {
     if (source->m_building)
         throwCycle(source);

@@ -347,8 +347,8 @@ private:
     Ref *adopt(Ref *node);
     void ensureFresh(Ref *node);
     void rebuild(Ref *node);
-    // A build of `reader` reads `source`: cycle check, then brings it up to date.
-    void freshFor(Ref *reader, Ref *source);
+    // A build reads `source`: cycle check, then brings it up to date.
+    void freshFor(Ref *source);
     void afterRead(Ref *node)
     {
         if (node->m_origin->options().autoDispose)
@@ -573,7 +573,7 @@ decltype(auto) Ref::watch(const P &provider)
     throwIfDisposed();
     auto *source = provider.nodeIn(*m_container);
     linkTo(source, true);
-    m_container->freshFor(this, source);
+    m_container->freshFor(source);
     return source->get();
 }
 
@@ -583,12 +583,12 @@ decltype(auto) Ref::read(const P &provider)
     throwIfDisposed();
     if constexpr (detail::IsNotifierOf<P>::value) {
         auto *source = provider.handle.nodeIn(*m_container);
-        m_container->freshFor(this, source);
+        m_container->freshFor(source);
         m_container->afterRead(source);
         return source->notifier();
     } else {
         auto *source = provider.nodeIn(*m_container);
-        m_container->freshFor(this, source);
+        m_container->freshFor(source);
         m_container->afterRead(source);
         return source->get();
     }
@@ -603,7 +603,7 @@ auto Ref::select(const P &provider, F &&fn)
     throwIfDisposed();
     auto *source = provider.nodeIn(*m_container);
     const std::size_t edge = linkTo(source, false);
-    m_container->freshFor(this, source);
+    m_container->freshFor(source);
     std::optional<S> selected;
     try {
         selected.emplace(std::invoke(fn, source->get()));

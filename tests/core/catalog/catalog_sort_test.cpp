@@ -54,9 +54,9 @@ TEST(CatalogAddedEpoch, IntegersAndIsoDates)
 
 TEST(CatalogSort, ProviderModeAndSingleItemGiveBackTheSameList)
 {
-    const QList<SortRow> rows{{1, QStringLiteral("5"), QStringLiteral("b")}, {2, QStringLiteral("9"), QStringLiteral("a")}};
+    const QList<SortRow> rows{{1, QStringLiteral("5"), QStringLiteral("b"), {}}, {2, QStringLiteral("9"), QStringLiteral("a"), {}}};
     EXPECT_TRUE(sortRows(rows, CatalogSortMode::provider).isSharedWith(rows));
-    const QList<SortRow> one{{1, QStringLiteral("5"), QStringLiteral("b")}};
+    const QList<SortRow> one{{1, QStringLiteral("5"), QStringLiteral("b"), {}}};
     EXPECT_TRUE(sortRows(one, CatalogSortMode::title).isSharedWith(one));
 }
 

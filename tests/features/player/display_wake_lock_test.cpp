@@ -19,7 +19,7 @@ class FakeScreenSaver : public QObject {
 public:
     QStringList calls;
 public slots:
-    uint Inhibit(const QString &application, const QString &reason)
+    uint Inhibit(const QString &application, const QString & /*reason*/)
     {
         calls << QStringLiteral("Inhibit ") + application;
         return 42;
