@@ -27,7 +27,7 @@ class ComparisonLatinFolds {
 public:
     ComparisonLatinFolds()
     {
-        const auto fill = [this](char16_t from, char16_t to, char16_t *table) {
+        const auto fill = [](char16_t from, char16_t to, char16_t *table) {
             for (char16_t c = from; c <= to; ++c) {
                 const QChar ch(c);
                 if (ch.script() != QChar::Script_Latin || !ch.isLetter() || isComparisonKeptLetter(ch.toLower().unicode()))
