@@ -1,0 +1,388 @@
+// Favourites, watch history and synced preferences of BackendSyncService: pulls with change
+// tracking, the three pushes, the dirty flush and the snapshot upload.
+#include "backend_sync_service.h"
+
+#include "backend_errors.h"
+#include "core/history/favorites_store.h"
+#include "core/history/history_sync.h"
+#include "core/history/preference_sync.h"
+#include "core/history/watch_history_store.h"
+#include "core/arrangement/recent_items.h"
+#include "core/prefs/refresh_preferences.h"
+#include "framework/clock.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+bool running(const SharedTask<void> &task)
+{
+    return task.isValid() && !task.isDone();
+}
+
+QSet<QString> favoriteSet(LocalStorage &scoped)
+{
+    const QStringList keys = FavoritesStore(scoped).allFavorites();
+    return QSet<QString>(keys.cbegin(), keys.cend());
+}
+
+QHash<QString, QString> preferenceValuesByKey(LocalStorage &scoped)
+{
+    QHash<QString, QString> out;
+    for (const BackendPreference &p : PreferenceSync(scoped).getBackendPreferencesSnapshot())
+        out.insert(p.key, p.value);
+    return out;
+}
+
+void syncLog(const QString &prefix, const std::exception &e)
+{
+    qWarning().noquote() << prefix + backendFailureText(e);
+}
+
+} // namespace
+
+BackendSyncService::BackendSyncService(std::shared_ptr<LocalStorage> storage, std::shared_ptr<TavoroBackendClient> client)
+    : m_storage(std::move(storage)), m_client(std::move(client))
+{
+}
+
+bool BackendSyncService::hasSession() const
+{
+    return m_storage->getBackendSession().has_value();
+}
+
+bool BackendSyncService::isBusy() const
+{
+    return running(m_historyPush) || running(m_preferencesPush) || running(m_favoritesPush) || m_preferencesPushAgain;
+}
+
+void BackendSyncService::markDirty(const QString &profileId)
+{
+    HistorySync(*m_storage).markRemoteProfileDirty(profileId);
+}
+
+// ------------------------------------------------------------------ signatures
+
+QString BackendSyncService::historySignature(QList<BackendHistoryEntry> entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const BackendHistoryEntry &a, const BackendHistoryEntry &b) {
+        return a.type != b.type ? a.type < b.type : a.itemId < b.itemId;
+    });
+    QString out;
+    for (const BackendHistoryEntry &e : entries) {
+        out += e.type + QChar(0) + e.itemId + QChar(0) + QString::number(e.positionSeconds) + QChar(0) +
+               QString::number(e.durationSeconds) + QChar(1);
+    }
+    return out;
+}
+
+QString BackendSyncService::preferencesSignature(QList<BackendPreference> preferences)
+{
+    std::stable_sort(preferences.begin(), preferences.end(), [](const BackendPreference &a, const BackendPreference &b) { return a.key < b.key; });
+    QString out;
+    for (const BackendPreference &p : preferences)
+        out += p.key + QChar(0) + p.value + QChar(1);
+    return out;
+}
+
+// ------------------------------------------------------------------ pulls
+
+QCoro::Task<ProfileStateChanges> BackendSyncService::applyTracked(LocalStorage &scoped, Step step, bool favorites, bool history,
+                                                                  bool preferences)
+{
+    const QSet<QString> favoritesBefore = favorites ? favoriteSet(scoped) : QSet<QString>();
+    const QString historyBefore = history ? historySignature(HistorySync(scoped).getBackendHistorySnapshot()) : QString();
+    const QHash<QString, QString> preferencesBefore = preferences ? preferenceValuesByKey(scoped) : QHash<QString, QString>();
+    co_await step(scoped);
+    ProfileStateChanges changes;
+    changes.favoritesChanged = favorites && favoriteSet(scoped) != favoritesBefore;
+    changes.historyChanged = history && historySignature(HistorySync(scoped).getBackendHistorySnapshot()) != historyBefore;
+    if (preferences) {
+        const QHash<QString, QString> after = preferenceValuesByKey(scoped);
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const auto before = preferencesBefore.constFind(it.key());
+            if (before == preferencesBefore.cend() || *before != it.value())
+                changes.preferenceKeys.insert(it.key());
+        }
+    }
+    co_return changes;
+}
+
+QCoro::Task<ProfileStateSyncResult> BackendSyncService::pullProfileState(ViewerProfile profile, std::optional<QDateTime> since)
+{
+    auto self = shared_from_this();
+    if (!hasSession() || !isLinked(profile))
+        co_return ProfileStateSyncResult{};
+    const qint64 generation = m_pushGeneration;
+    const BackendSyncState remote = co_await m_client->getSync(*profile.remoteId, since);
+    const bool localActivity = m_pushGeneration != generation || isBusy();
+    const bool replace = !since && !localActivity;
+    const bool full = !since;
+
+    QSet<QString> refused;
+    Step step = [&remote, replace, full, &refused](LocalStorage &scoped) -> QCoro::Task<QSet<QString>> {
+        HistorySync history(scoped);
+        if (replace) {
+            co_await history.replaceFavoritesFromBackend(remote.favorites);
+            co_await history.replaceHistoryFromBackend(remote.history);
+        } else {
+            if (!remote.favorites.isEmpty())
+                co_await history.mergeFavoritesFromBackend(remote.favorites);
+            if (!remote.history.isEmpty())
+                co_await history.upsertHistoryFromBackend(remote.history);
+        }
+        if (!remote.preferences.isEmpty() || full)
+            refused = co_await PreferenceSync(scoped).applyBackendPreferences(remote.preferences);
+        co_return refused;
+    };
+    const bool trackFavorites = replace || !remote.favorites.isEmpty();
+    const bool trackHistory = replace || !remote.history.isEmpty();
+    const bool trackPreferences = !remote.preferences.isEmpty();
+    const ProfileStateChanges changes = co_await m_storage->withProfileScope(
+        profile.id, [this, step, trackFavorites, trackHistory, trackPreferences](LocalStorage &scoped) {
+            return applyTracked(scoped, step, trackFavorites, trackHistory, trackPreferences);
+        });
+    m_pulledProfileIds.insert(profile.id);
+    // Local values that won a conflict go to the account at once.
+    if (!refused.isEmpty() && m_storage->activeProfileId() == profile.id)
+        co_await pushPreferencesForActiveProfile();
+    co_return ProfileStateSyncResult{changes, remote.syncedAt};
+}
+
+QCoro::Task<ProfileStateChanges> BackendSyncService::mergeProfileStateBeforePush(ViewerProfile profile)
+{
+    auto self = shared_from_this();
+    if (!hasSession() || !isLinked(profile))
+        co_return ProfileStateChanges{};
+    const BackendSyncState remote = co_await m_client->getSync(*profile.remoteId);
+    Step step = [&remote](LocalStorage &scoped) -> QCoro::Task<QSet<QString>> {
+        HistorySync history(scoped);
+        co_await history.mergeFavoritesFromBackend(remote.favorites);
+        co_await history.replaceHistoryFromBackend(remote.history);
+        co_return co_await PreferenceSync(scoped).applyBackendPreferences(remote.preferences);
+    };
+    const bool trackPreferences = !remote.preferences.isEmpty();
+    const ProfileStateChanges changes = co_await m_storage->withProfileScope(profile.id, [this, step, trackPreferences](LocalStorage &scoped) {
+        return applyTracked(scoped, step, true, true, trackPreferences);
+    });
+    m_pulledProfileIds.insert(profile.id);
+    co_return changes;
+}
+
+// ------------------------------------------------------------------ pushes
+
+QCoro::Task<> BackendSyncService::pushPreferencesForActiveProfile()
+{
+    auto self = shared_from_this();
+    if (running(m_preferencesPush)) {
+        m_preferencesPushAgain = true;
+        co_await SharedTask<void>(m_preferencesPush);
+        co_return;
+    }
+    m_preferencesPush = SharedTask<void>::start(drainPreferencesPushes());
+    co_await SharedTask<void>(m_preferencesPush);
+}
+
+QCoro::Task<> BackendSyncService::drainPreferencesPushes()
+{
+    auto self = shared_from_this();
+    do {
+        m_preferencesPushAgain = false;
+        try {
+            co_await pushPreferencesOnce();
+        } catch (const std::exception &e) {
+            syncLog(QStringLiteral("[Sync] pushPreferencesForActiveProfile failed: "), e);
+            break;
+        }
+    } while (m_preferencesPushAgain);
+    m_preferencesPushAgain = false;
+}
+
+QCoro::Task<> BackendSyncService::pushPreferencesOnce()
+{
+    ++m_pushGeneration;
+    const auto profile = m_storage->getActiveViewerProfile();
+    if (!hasSession() || !profile || !isLinked(*profile))
+        co_return;
+    if (!m_pulledProfileIds.contains(profile->id)) {
+        markDirty(profile->id);
+        co_return;
+    }
+    try {
+        co_await m_storage->withProfileScope(profile->id, [this, profile](LocalStorage &scoped) -> QCoro::Task<> {
+            PreferenceSync preferences(scoped);
+            const QList<BackendPreference> snapshot = preferences.getBackendPreferencesSnapshot();
+            const QString signature = preferencesSignature(snapshot);
+            if (m_lastPreferencesSignature.value(profile->id) == signature && m_lastPreferencesSignature.contains(profile->id))
+                co_return;
+            const QList<BackendPreference> changed = preferences.preferencesToPush(snapshot);
+            if (!changed.isEmpty())
+                co_await m_client->putPreferences(*profile->remoteId, changed);
+            preferences.markPreferencesSynced(changed);
+            m_lastPreferencesSignature.insert(profile->id, signature);
+        });
+    } catch (const std::exception &) {
+        markDirty(profile->id);
+    }
+}
+
+QCoro::Task<> BackendSyncService::pushHistoryForActiveProfile(bool includePreferences)
+{
+    auto self = shared_from_this();
+    if (running(m_historyPush)) {
+        co_await SharedTask<void>(m_historyPush);
+        if (includePreferences)
+            co_await pushPreferencesForActiveProfile();
+        co_return;
+    }
+    m_historyPush = SharedTask<void>::start(pushHistoryOnce(includePreferences));
+    co_await SharedTask<void>(m_historyPush);
+}
+
+QCoro::Task<> BackendSyncService::pushHistoryOnce(bool includePreferences)
+{
+    auto self = shared_from_this();
+    ++m_pushGeneration;
+    const auto profile = m_storage->getActiveViewerProfile();
+    if (!profile || !isLinked(*profile))
+        co_return;
+    if (!hasSession() || !m_pulledProfileIds.contains(profile->id)) {
+        markDirty(profile->id);
+        co_return;
+    }
+    try {
+        const qint64 t0 = fw::Clock::instance().nowMs();
+        const QList<BackendHistoryEntry> snapshot = HistorySync(*m_storage).getBackendHistorySnapshot();
+        const QString signature = historySignature(snapshot);
+        if (!m_lastHistorySignature.contains(profile->id) || m_lastHistorySignature.value(profile->id) != signature) {
+            co_await m_client->putHistory(*profile->remoteId, snapshot);
+            m_lastHistorySignature.insert(profile->id, signature);
+        }
+        // deletions made before the upload began are carried by the uploaded list now
+        co_await WatchHistoryStore(*m_storage).clearHistoryTombstonesUpTo(t0, profile->id);
+        if (includePreferences)
+            co_await pushPreferencesForActiveProfile();
+    } catch (const std::exception &e) {
+        syncLog(QStringLiteral("[Sync] pushHistoryForActiveProfile failed — marked dirty: "), e);
+        markDirty(profile->id);
+    }
+}
+
+QCoro::Task<> BackendSyncService::pushFavoritesForActiveProfile()
+{
+    auto self = shared_from_this();
+    const auto profile = m_storage->getActiveViewerProfile();
+    if (!hasSession() || !profile || !isLinked(*profile))
+        co_return;
+    ++m_pushGeneration;
+    if (!m_pulledProfileIds.contains(profile->id)) {
+        markDirty(profile->id);
+        co_return;
+    }
+    m_favoritesPush = SharedTask<void>::start(pushFavoritesOf(*profile));
+    co_await SharedTask<void>(m_favoritesPush);
+}
+
+QCoro::Task<> BackendSyncService::pushFavoritesOf(ViewerProfile profile)
+{
+    auto self = shared_from_this();
+    try {
+        const QList<BackendFavorite> favorites = co_await m_storage->withProfileScope(
+            profile.id, [](LocalStorage &scoped) -> QCoro::Task<QList<BackendFavorite>> { co_return HistorySync(scoped).getBackendFavoritesSnapshot(); });
+        co_await m_client->putFavorites(*profile.remoteId, favorites);
+    } catch (const std::exception &) {
+        markDirty(profile.id);
+    }
+}
+
+// ------------------------------------------------------------------ dirty flush and snapshots
+
+QCoro::Task<ProfileStateChanges> BackendSyncService::flushDirtyProfiles()
+{
+    auto self = shared_from_this();
+    HistorySync dirty(*m_storage);
+    QList<QString> ids = dirty.getDirtyRemoteProfileIds().values();
+    if (!hasSession() || ids.isEmpty())
+        co_return ProfileStateChanges{};
+    std::sort(ids.begin(), ids.end());
+    const auto activeId = m_storage->activeProfileId();
+    ProfileStateChanges activeChanges;
+    for (const QString &id : ids) {
+        const auto profile = m_storage->getViewerProfile(id);
+        if (!profile || !isLinked(*profile)) {
+            dirty.clearRemoteProfileDirty(id);
+            continue;
+        }
+        const ProfileStateChanges changes = co_await mergeProfileStateBeforePush(*profile);
+        co_await pushProfileSnapshot(*profile);
+        if (activeId == id)
+            activeChanges = changes;
+    }
+    co_return activeChanges;
+}
+
+QCoro::Task<> BackendSyncService::pushProfileSnapshot(ViewerProfile profile)
+{
+    auto self = shared_from_this();
+    if (!hasSession() || !isLinked(profile))
+        co_return;
+    ++m_pushGeneration;
+    try {
+        co_await m_storage->withProfileScope(profile.id, [this, profile](LocalStorage &scoped) -> QCoro::Task<> {
+            const qint64 t0 = fw::Clock::instance().nowMs();
+            HistorySync history(scoped);
+            PreferenceSync preferences(scoped);
+            const QList<BackendFavorite> favorites = history.getBackendFavoritesSnapshot();
+            const QList<BackendHistoryEntry> entries = history.getBackendHistorySnapshot();
+            const QList<BackendPreference> snapshot = preferences.getBackendPreferencesSnapshot();
+            co_await m_client->putFavorites(*profile.remoteId, favorites);
+            co_await m_client->putHistory(*profile.remoteId, entries);
+            m_lastHistorySignature.insert(profile.id, historySignature(entries));
+            co_await WatchHistoryStore(scoped).clearHistoryTombstonesUpTo(t0);
+            co_await m_client->putPreferences(*profile.remoteId, snapshot);
+            preferences.markPreferencesSynced(snapshot);
+            m_lastPreferencesSignature.insert(profile.id, preferencesSignature(snapshot));
+        });
+    } catch (...) {
+        markDirty(profile.id);
+        throw;
+    }
+    HistorySync(*m_storage).clearRemoteProfileDirty(profile.id);
+}
+
+QCoro::Task<> BackendSyncService::clearProfileDataAndSync(ViewerProfile profile)
+{
+    auto self = shared_from_this();
+    LocalStorage &s = *m_storage;
+    co_await FavoritesStore(s).clearFavoritesForProfile(profile.id);
+    co_await WatchHistoryStore(s).clearWatchHistoryForProfile(profile.id);
+    clearGenreAffinityForProfile(s, profile.id);
+    clearRecentLiveStreamIdsForProfile(s, profile.id);
+    clearSportsInterestsForProfile(s, profile.id);
+    if (!hasSession() || !isLinked(profile))
+        co_return;
+    try {
+        const qint64 t0 = fw::Clock::instance().nowMs();
+        co_await m_client->putFavorites(*profile.remoteId, {});
+        co_await m_client->putHistory(*profile.remoteId, {});
+        m_lastHistorySignature.insert(profile.id, QString());
+        co_await WatchHistoryStore(s).clearHistoryTombstonesUpTo(t0, profile.id);
+        if (s.activeProfileId() == profile.id) {
+            co_await s.withProfileScope(profile.id, [this, profile](LocalStorage &scoped) -> QCoro::Task<> {
+                PreferenceSync preferences(scoped);
+                const QList<BackendPreference> snapshot = preferences.getBackendPreferencesSnapshot();
+                co_await m_client->putPreferences(*profile.remoteId, snapshot);
+                preferences.markPreferencesSynced(snapshot);
+                m_lastPreferencesSignature.insert(profile.id, preferencesSignature(snapshot));
+            });
+        }
+    } catch (const std::exception &) {
+        markDirty(profile.id);
+    }
+}
+
+} // namespace tavoro

@@ -1,0 +1,203 @@
+// Google (PKCE, loopback redirect) and Apple sign-in through a browser the test plays: it first
+// knocks on the listener with stray requests, then follows the real authorisation page.
+#include "backend_test_support.h"
+
+#include "core/backend/desktop_browser_sign_in.h"
+#include "framework/clock.h"
+#include "framework/http_network_client.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class BrowserSignInTest : public BackendTest {
+protected:
+    DesktopSignInSettings settings()
+    {
+        DesktopSignInSettings s;
+        s.googleAuthorizationUrl = backend.url(QStringLiteral("/o/oauth2/v2/auth")).toString();
+        s.googleTokenUrl = backend.url(QStringLiteral("/token")).toString();
+        s.googleClientId = backend.googleClientId();
+        s.appleStartUrl = backend.url(QStringLiteral("/auth/apple/start")).toString();
+        s.openBrowser = [this](QString url) -> QCoro::Task<bool> {
+            openedUrls.append(url);
+            if (browse)
+                browse(url);
+            co_return browserOpens;
+        };
+        return s;
+    }
+
+    // The listener's port from the page the flow opened.
+    static quint16 listenerPort(const QString &opened)
+    {
+        const QUrlQuery q{QUrl(opened)};
+        if (q.hasQueryItem(QStringLiteral("port")))
+            return quint16(q.queryItemValue(QStringLiteral("port")).toUInt());
+        return quint16(QUrl(q.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded)).port());
+    }
+
+    // What the browser does with the page, without holding up the flow.
+    void browseLater(bool strayFirst)
+    {
+        browse = [this, strayFirst](const QString &url) {
+            [](BrowserSignInTest *t, QString url, bool strayFirst) -> QCoro::Task<> {
+                fw::HttpNetworkClient browser;
+                const QString base = QStringLiteral("http://127.0.0.1:%1").arg(listenerPort(url));
+                if (strayFirst) {
+                    for (const QString &stray : {QStringLiteral("/favicon.ico"), QStringLiteral("/?state=forged&code=x&id_token=x"),
+                                                 QStringLiteral("/callback?code=x")}) {
+                        try {
+                            co_await browser.get(QUrl(base + stray));
+                        } catch (const fw::HttpError &e) {
+                            t->strayStatuses.append(e.statusCode().value_or(0));
+                        }
+                    }
+                }
+                try {
+                    const fw::HttpResponse page = co_await browser.get(QUrl(url));
+                    t->finalPage = QString::fromUtf8(page.body);
+                } catch (const fw::HttpError &e) {
+                    t->finalPage = QStringLiteral("failed: ") + e.message();
+                }
+            }(this, url, strayFirst);
+        };
+    }
+
+    QStringList openedUrls;
+    QList<int> strayStatuses;
+    QString finalPage;
+    bool browserOpens{true};
+    std::function<void(const QString &)> browse;
+};
+
+TEST(PkceCodes, ChallengeOfTheRfc7636ExampleAndTheShapeOfVerifiersAndStates)
+{
+    EXPECT_EQ(sha256CodeChallenge(QStringLiteral("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
+              QStringLiteral("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
+    const QRegularExpression unreserved(QStringLiteral("^[A-Za-z0-9\\-._~]+$"));
+    for (int i = 0; i < 20; ++i) {
+        const QString verifier = generateCodeVerifier();
+        EXPECT_EQ(verifier.size(), 128);
+        EXPECT_TRUE(unreserved.match(verifier).hasMatch());
+        EXPECT_FALSE(sha256CodeChallenge(verifier).endsWith(QLatin1Char('=')));
+        const QString state = generateSignInState();
+        EXPECT_EQ(state.size(), 32);
+        EXPECT_TRUE(unreserved.match(state).hasMatch());
+    }
+    EXPECT_NE(generateCodeVerifier(), generateCodeVerifier());
+}
+
+TEST_F(BrowserSignInTest, GoogleSignInRefusesStrayCallbacksAndCompletesWithTheRealOne)
+{
+    browseLater(true);
+    const auto idToken = run(googleSignInDesktop(settings()));
+    ASSERT_TRUE(idToken);
+    EXPECT_EQ(strayStatuses, (QList<int>{404, 404, 404}));
+    ASSERT_TRUE(waitUntil([&] { return !finalPage.isEmpty(); }));
+    EXPECT_TRUE(finalPage.contains(QStringLiteral("Authentification réussie. Vous pouvez fermer cette fenêtre."))) << finalPage.toStdString();
+
+    const QUrlQuery asked{QUrl(openedUrls.value(0))};
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded).left(17), QStringLiteral("http://127.0.0.1:"));
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
+    EXPECT_EQ(asked.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded), QStringLiteral("openid email profile"));
+    const auto exchange = backend.requests().back();
+    EXPECT_EQ(exchange.path, QStringLiteral("/token"));
+    EXPECT_FALSE(QUrlQuery(QString::fromUtf8(exchange.body)).hasQueryItem(QStringLiteral("client_secret")));
+    extraSecrets << *idToken;
+
+    const BackendSession session = run(client->loginWithGoogle(*idToken));
+    EXPECT_EQ(session.accountEmail, QStringLiteral("google.user@example.com"));
+    EXPECT_FALSE(session.account->hasPassword);
+}
+
+TEST_F(BrowserSignInTest, GoogleSendsTheConfiguredSecretAndReportsABrowserError)
+{
+    browseLater(false);
+    DesktopSignInSettings s = settings();
+    s.googleClientSecret = QStringLiteral("configured-secret");
+    extraSecrets << *s.googleClientSecret;
+    EXPECT_TRUE(run(googleSignInDesktop(s)));
+    EXPECT_EQ(QUrlQuery(QString::fromUtf8(backend.requests().back().body)).queryItemValue(QStringLiteral("client_secret")),
+              QStringLiteral("configured-secret"));
+
+    ASSERT_TRUE(waitUntil([&] { return !finalPage.isEmpty(); }));
+    backend.setGoogleError(QStringLiteral("access_denied"));
+    finalPage.clear();
+    auto failure = failureOf(googleSignInDesktop(settings()));
+    EXPECT_EQ(backendFailureText(failure), QStringLiteral("Google sign-in cancelled: access_denied"));
+    ASSERT_TRUE(waitUntil([&] { return !finalPage.isEmpty(); }));
+    EXPECT_TRUE(finalPage.contains(QStringLiteral("Erreur. Veuillez réessayer."))) << finalPage.toStdString();
+}
+
+TEST_F(BrowserSignInTest, CancellingEndsWithNoneAndClosesThePort)
+{
+    fw::CancelToken cancel;
+    quint16 port = 0;
+    browse = [&](const QString &url) {
+        port = listenerPort(url);
+        cancel.cancel();
+    };
+    EXPECT_FALSE(run(googleSignInDesktop(settings(), cancel)));
+    ASSERT_NE(port, 0);
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(probe.waitForConnected(1000));
+}
+
+TEST_F(BrowserSignInTest, NoCallbackWithinFiveMinutesTimesOut)
+{
+    fw::ScopedFakeClock clock;
+    bool done = false;
+    std::exception_ptr failure;
+    [](DesktopSignInSettings s, std::exception_ptr &failure, bool &done) -> QCoro::Task<> {
+        try {
+            co_await appleSignInDesktop(s);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    }(settings(), failure, done);
+    ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() > 0; }));
+    clock->advance(299s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(done);
+    clock->advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SignInTimeoutError &e) {
+        EXPECT_STREQ(e.what(), "Apple sign-in timed out");
+    } catch (...) {
+        ADD_FAILURE() << "expected a time-out";
+    }
+}
+
+TEST_F(BrowserSignInTest, AppleSignInThroughTheBackendStartPage)
+{
+    browseLater(true);
+    const auto token = run(appleSignInDesktop(settings()));
+    ASSERT_TRUE(token);
+    EXPECT_EQ(strayStatuses, (QList<int>{404, 404, 404}));
+    ASSERT_TRUE(waitUntil([&] { return !finalPage.isEmpty(); }));
+    EXPECT_TRUE(finalPage.contains(QStringLiteral("Vous pouvez fermer cette fenêtre."))) << finalPage.toStdString();
+    extraSecrets << *token;
+    EXPECT_EQ(run(client->loginWithApple(*token)).accountEmail, QStringLiteral("apple.user@privaterelay.example.com"));
+
+    backend.setAppleError(QStringLiteral("user_cancelled_authorize"));
+    EXPECT_FALSE(run(appleSignInDesktop(settings())));
+    backend.setAppleError(QStringLiteral("invalid_scope"));
+    EXPECT_EQ(backendFailureText(failureOf(appleSignInDesktop(settings()))), QStringLiteral("Apple sign-in failed: invalid_scope"));
+
+    browserOpens = false;
+    browse = nullptr;
+    EXPECT_EQ(backendFailureText(failureOf(appleSignInDesktop(settings()))), QStringLiteral("Apple sign-in: cannot open the browser"));
+}
+
+} // namespace
+} // namespace tavoro::testing

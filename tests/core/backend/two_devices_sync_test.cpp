@@ -1,0 +1,173 @@
+// Two app instances, each with its own data folder, against one fake backend: what one does the
+// other shows within the poller's period, and when both change things while the backend is out
+// of reach, nothing is lost once it is back.
+#include "fake_tavoro_backend.h"
+#include "test_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The agents' fake clocks start here; the backend's clock is pinned to it and moved with them.
+const QDateTime kStart(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
+
+class SyncAgent {
+public:
+    explicit SyncAgent(const QString &backendUrl)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(TAVORO_SYNC_AGENT_EXE), QStringList());
+        if (!m_process.waitForStarted())
+            throw std::runtime_error("sync agent did not start");
+        call({{"cmd", "init"}, {"dir", m_dir.path()}, {"backend", backendUrl}});
+    }
+    ~SyncAgent()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+
+    QJsonObject call(const QJsonObject &command)
+    {
+        m_process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+        QByteArray line;
+        while (!line.endsWith('\n')) {
+            if (!m_process.waitForReadyRead(60000))
+                throw std::runtime_error("sync agent did not answer " + command.value("cmd").toString().toStdString());
+            line += m_process.readLine();
+            while (m_process.canReadLine() && !line.endsWith('\n'))
+                line += m_process.readLine();
+        }
+        const QJsonObject answer = QJsonDocument::fromJson(line).object();
+        if (!answer.value("ok").toBool())
+            throw std::runtime_error(command.value("cmd").toString().toStdString() + ": " + answer.value("error").toString().toStdString());
+        return answer;
+    }
+    QJsonObject state() { return call({{"cmd", "state"}}); }
+    QStringList favorites() { return toList(state().value("favorites").toArray()); }
+    QStringList profiles() { return toList(state().value("profiles").toArray()); }
+    QStringList historyKeys()
+    {
+        QStringList keys = state().value("history").toObject().keys();
+        keys.sort();
+        return keys;
+    }
+
+private:
+    static QStringList toList(const QJsonArray &a)
+    {
+        QStringList out;
+        for (const QJsonValue &v : a)
+            out.append(v.toString());
+        out.sort();
+        return out;
+    }
+    TempDir m_dir;
+    QProcess m_process;
+};
+
+class TwoDevicesSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend.setNow(kStart);
+        backend.addAccount(QStringLiteral("family@example.com"), QStringLiteral("family-password"));
+        backend.addProfile(QStringLiteral("family@example.com"), QStringLiteral("Anna"), QStringLiteral("a02"));
+        a = std::make_unique<SyncAgent>(backend.baseUrl());
+        b = std::make_unique<SyncAgent>(backend.baseUrl());
+        for (SyncAgent *agent : {a.get(), b.get()}) {
+            agent->call({{"cmd", "login"}, {"email", "family@example.com"}, {"password", "family-password"}});
+            agent->call({{"cmd", "activate"}, {"name", "Anna"}});
+            agent->call({{"cmd", "startPoller"}});
+        }
+    }
+
+    // Both devices and the backend live through the same span of time.
+    void advance(std::chrono::seconds by)
+    {
+        for (auto step = 0s; step < by; step += 5s) {
+            const auto chunk = std::min(5s, by - step);
+            backend.advance(chunk);
+            a->call({{"cmd", "advance"}, {"ms", double(std::chrono::milliseconds(chunk).count())}});
+            b->call({{"cmd", "advance"}, {"ms", double(std::chrono::milliseconds(chunk).count())}});
+        }
+    }
+
+    fakes::FakeTavoroBackend backend;
+    std::unique_ptr<SyncAgent> a;
+    std::unique_ptr<SyncAgent> b;
+};
+
+TEST_F(TwoDevicesSyncTest, WhatOneDeviceDoesTheOtherShowsWithinThePollerPeriod)
+{
+    a->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 12}});
+    a->call({{"cmd", "watch"}, {"type", "movie"}, {"id", 5}, {"name", "Heat"}, {"positionMs", 600000}, {"durationMs", 6000000}});
+    a->call({{"cmd", "pref"}, {"value", "12,7"}});
+    // a quiet poller ticks every 20 s
+    advance(20s);
+    EXPECT_EQ(b->favorites(), QStringList{QStringLiteral("vod_12")});
+    const QJsonObject history = b->state().value("history").toObject();
+    EXPECT_EQ(history.keys(), QStringList{QStringLiteral("movie_5")});
+    EXPECT_EQ(history.value("movie_5").toDouble(), 600000);
+    const QString anna = backend.profilesOf(QStringLiteral("family@example.com")).at(0).toObject().value("id").toString();
+    EXPECT_EQ(b->state().value("recent_vod").toString(), QStringLiteral("12,7"))
+        << QJsonDocument(backend.preferencesOf(anna)).toJson().toStdString();
+
+    // a removal travels too (a full pull replaces)
+    a->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 12}, {"on", false}});
+    // profiles and the full pull come every 180 s
+    a->call({{"cmd", "createProfile"}, {"name", "Kids"}});
+    advance(180s);
+    EXPECT_TRUE(b->favorites().isEmpty());
+    EXPECT_EQ(b->profiles(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Kids")}));
+    EXPECT_EQ(a->profiles(), b->profiles());
+}
+
+TEST_F(TwoDevicesSyncTest, BothChangeWhileTheBackendIsOutOfReachAndNothingIsLost)
+{
+    a->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 12}});
+    a->call({{"cmd", "watch"}, {"type", "movie"}, {"id", 5}, {"name", "Heat"}, {"positionMs", 1000}, {"durationMs", 6000000}});
+    advance(20s);
+    ASSERT_EQ(b->favorites(), QStringList{QStringLiteral("vod_12")});
+
+    backend.setOverride(fakes::FakeReply::drop());
+    a->call({{"cmd", "favorite"}, {"type", "vod"}, {"id", 100}});
+    a->call({{"cmd", "watch"}, {"type", "movie"}, {"id", 7}, {"name", "Ronin"}, {"positionMs", 60000}, {"durationMs", 6000000}});
+    a->call({{"cmd", "pref"}, {"value", "40"}});
+    advance(5s);
+    b->call({{"cmd", "favorite"}, {"type", "series"}, {"id", 200}});
+    b->call({{"cmd", "watch"}, {"type", "movie"}, {"id", 8}, {"name", "Drive"}, {"positionMs", 90000}, {"durationMs", 6000000}});
+    b->call({{"cmd", "watch"}, {"type", "movie"}, {"id", 5}, {"name", "Heat"}, {"positionMs", 3000000}, {"durationMs", 6000000}});
+    advance(20s);
+    EXPECT_FALSE(a->state().value("dirty").toArray().isEmpty());
+    EXPECT_FALSE(b->state().value("dirty").toArray().isEmpty());
+
+    backend.setOverride(std::nullopt);
+    advance(60s);
+    const QStringList everything{QStringLiteral("series_200"), QStringLiteral("vod_100"), QStringLiteral("vod_12")};
+    EXPECT_EQ(a->favorites(), everything);
+    EXPECT_EQ(b->favorites(), everything);
+    const QStringList watched{QStringLiteral("movie_5"), QStringLiteral("movie_7"), QStringLiteral("movie_8")};
+    EXPECT_EQ(a->historyKeys(), watched);
+    EXPECT_EQ(b->historyKeys(), watched);
+    // the later position of the same film wins on both
+    EXPECT_EQ(a->state().value("history").toObject().value("movie_5").toDouble(), 3000000);
+    EXPECT_EQ(b->state().value("history").toObject().value("movie_5").toDouble(), 3000000);
+    // the recent categories changed only on A: A's value reaches B
+    EXPECT_EQ(a->state().value("recent_vod").toString(), QStringLiteral("40"));
+    EXPECT_EQ(b->state().value("recent_vod").toString(), QStringLiteral("40"));
+    EXPECT_TRUE(a->state().value("dirty").toArray().isEmpty());
+    EXPECT_TRUE(b->state().value("dirty").toArray().isEmpty());
+}
+
+} // namespace
+} // namespace tavoro::testing
