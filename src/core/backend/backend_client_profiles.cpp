@@ -8,15 +8,8 @@ namespace tavoro {
 
 QCoro::Task<QList<BackendProfile>> TavoroBackendClient::listProfiles()
 {
-    const QJsonValue reply = co_await _get(QStringLiteral("/profiles"));
-    if (!reply.isArray())
-        throw BackendApiException(QStringLiteral("Unexpected backend response"));
-    QList<BackendProfile> out;
-    for (const BackendProfile &p : backendjson::readList<BackendProfile>(reply, &BackendProfile::fromJson)) {
-        if (!p.id.isEmpty())
-            out.append(p);
-    }
-    co_return out;
+    co_return backendArrayRecords<BackendProfile>(co_await _get(QStringLiteral("/profiles")), &BackendProfile::fromJson,
+                                                  [](const BackendProfile &p) { return !p.id.isEmpty(); });
 }
 
 QCoro::Task<BackendProfile> TavoroBackendClient::createProfile(qint64 accentColor, QString avatar, QString name)

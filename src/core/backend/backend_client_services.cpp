@@ -35,15 +35,8 @@ QCoro::Task<QList<RemoteTarget>> TavoroBackendClient::getRemoteTargets(QString p
     query.addQueryItem(QStringLiteral("profile_id"), profileId);
     if (!deviceId.isEmpty())
         query.addQueryItem(QStringLiteral("device_id"), deviceId);
-    const QJsonValue reply = co_await _get(QStringLiteral("/remote/targets"), query);
-    if (!reply.isArray())
-        throw BackendApiException(QStringLiteral("Unexpected backend response"));
-    QList<RemoteTarget> out;
-    for (const RemoteTarget &t : backendjson::readList<RemoteTarget>(reply, &RemoteTarget::fromJson)) {
-        if (!t.deviceId.isEmpty())
-            out.append(t);
-    }
-    co_return out;
+    co_return backendArrayRecords<RemoteTarget>(co_await _get(QStringLiteral("/remote/targets"), query), &RemoteTarget::fromJson,
+                                                [](const RemoteTarget &t) { return !t.deviceId.isEmpty(); });
 }
 
 QCoro::Task<QSet<QString>> TavoroBackendClient::getRemoteActiveProfiles(QStringList profileIds, QString deviceId)

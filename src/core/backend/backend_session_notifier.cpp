@@ -46,40 +46,36 @@ std::optional<BackendSession> BackendSessionNotifier::currentSession() const
     return state ? *state : std::nullopt;
 }
 
-QCoro::Task<> BackendSessionNotifier::login(QString email, QString password)
+QCoro::Task<> BackendSessionNotifier::adoptSignIn(std::shared_ptr<TavoroBackendClient> client, QCoro::Task<BackendSession> signIn)
 {
     auto self = retainSelf();
-    auto c = client();
-    BackendSession session = co_await c->login(email, password);
+    BackendSession session = co_await std::move(signIn);
     if (mounted())
         setState(session);
+}
+
+QCoro::Task<> BackendSessionNotifier::login(QString email, QString password)
+{
+    auto c = client();
+    return adoptSignIn(c, c->login(email, password));
 }
 
 QCoro::Task<> BackendSessionNotifier::registerAccount(QString email, QString password, QString languageCode)
 {
-    auto self = retainSelf();
     auto c = client();
-    BackendSession session = co_await c->registerAccount(email, password, languageCode);
-    if (mounted())
-        setState(session);
+    return adoptSignIn(c, c->registerAccount(email, password, languageCode));
 }
 
 QCoro::Task<> BackendSessionNotifier::loginWithGoogle(QString idToken)
 {
-    auto self = retainSelf();
     auto c = client();
-    BackendSession session = co_await c->loginWithGoogle(idToken);
-    if (mounted())
-        setState(session);
+    return adoptSignIn(c, c->loginWithGoogle(idToken));
 }
 
 QCoro::Task<> BackendSessionNotifier::loginWithApple(QString identityToken)
 {
-    auto self = retainSelf();
     auto c = client();
-    BackendSession session = co_await c->loginWithApple(identityToken);
-    if (mounted())
-        setState(session);
+    return adoptSignIn(c, c->loginWithApple(identityToken));
 }
 
 QCoro::Task<> BackendSessionNotifier::logout()

@@ -41,6 +41,8 @@ public:
     void refreshAccountFlagsInBackground();
 
 private:
+    // The client is kept alive until its sign-in has finished.
+    QCoro::Task<> adoptSignIn(std::shared_ptr<TavoroBackendClient> client, QCoro::Task<BackendSession> signIn);
     std::shared_ptr<TavoroBackendClient> client() const;
     std::shared_ptr<LocalStorage> storage() const;
 };

@@ -24,17 +24,27 @@ BackendSessionPingService::BackendSessionPingService(std::shared_ptr<TavoroBacke
 {
 }
 
-void BackendSessionPingService::start()
+namespace {
+
+// A ping at once and then every `interval`, each not awaited; nothing while one runs already.
+template<typename Service>
+void startPinging(fw::Timer &timer, std::weak_ptr<Service> weak, std::chrono::milliseconds interval)
 {
-    if (m_timer.isActive())
+    if (timer.isActive())
         return;
-    std::weak_ptr<BackendSessionPingService> weak = weak_from_this();
     const auto fire = [weak] {
         if (auto self = weak.lock())
-            [](std::shared_ptr<BackendSessionPingService> s) -> QCoro::Task<> { co_await s->ping(); }(self);
+            [](std::shared_ptr<Service> s) -> QCoro::Task<> { co_await s->ping(); }(self);
     };
     fire();
-    m_timer.startPeriodic(pingEvery, fire);
+    timer.startPeriodic(interval, fire);
+}
+
+} // namespace
+
+void BackendSessionPingService::start()
+{
+    startPinging(m_timer, weak_from_this(), pingEvery);
 }
 
 void BackendSessionPingService::stop()
@@ -95,15 +105,7 @@ BackendKeepAliveService::~BackendKeepAliveService() = default;
 
 void BackendKeepAliveService::start()
 {
-    if (m_timer.isActive())
-        return;
-    std::weak_ptr<BackendKeepAliveService> weak = weak_from_this();
-    const auto fire = [weak] {
-        if (auto self = weak.lock())
-            [](std::shared_ptr<BackendKeepAliveService> s) -> QCoro::Task<> { co_await s->ping(); }(self);
-    };
-    fire();
-    m_timer.startPeriodic(keepAliveEvery, fire);
+    startPinging(m_timer, weak_from_this(), keepAliveEvery);
 }
 
 void BackendKeepAliveService::stop()

@@ -162,6 +162,11 @@ QJsonValue TavoroBackendClient::_readResponse(const fw::HttpResponse &response)
     return *decoded;
 }
 
+void throwUnexpectedBackendReply()
+{
+    throw BackendApiException(QStringLiteral("Unexpected backend response"));
+}
+
 QJsonObject backendObject(const QJsonValue &value, const fw::HttpResponse *response)
 {
     if (!value.isObject())

@@ -26,6 +26,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -162,6 +163,20 @@ private:
     int m_refreshCount{0};
 };
 
+// The reply as an object; another shape fails the call.
 QJsonObject backendObject(const QJsonValue &value, const fw::HttpResponse *response = nullptr);
+[[noreturn]] void throwUnexpectedBackendReply();
+
+// The records of a reply that must be an array, in reply order, without the ones `keep` refuses.
+template<typename T>
+QList<T> backendArrayRecords(const QJsonValue &reply, const std::function<T(const QJsonObject &)> &reader,
+                             const std::function<bool(const T &)> &keep)
+{
+    if (!reply.isArray())
+        throwUnexpectedBackendReply();
+    QList<T> out = backendjson::readList<T>(reply, reader);
+    out.removeIf([&keep](const T &record) { return !keep(record); });
+    return out;
+}
 
 } // namespace tavoro

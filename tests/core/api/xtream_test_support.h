@@ -4,6 +4,7 @@
 
 #include "core/models/credential.h"
 #include "fake_xtream_panel.h"
+#include "log_capture.h"
 #include "test_support.h"
 
 #include <QString>
@@ -11,44 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 namespace tavoro::testing {
 
-class XtreamLogCapture {
-public:
-    XtreamLogCapture() { m_previous = qInstallMessageHandler(&XtreamLogCapture::handler); }
-    ~XtreamLogCapture() { qInstallMessageHandler(m_previous); }
-
-    static QStringList lines()
-    {
-        std::lock_guard lock(mutex());
-        return store();
-    }
-    static void clear()
-    {
-        std::lock_guard lock(mutex());
-        store().clear();
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        std::lock_guard lock(mutex());
-        store().append(message);
-    }
-    static std::mutex &mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static QStringList &store()
-    {
-        static QStringList s;
-        return s;
-    }
-    QtMessageHandler m_previous{nullptr};
-};
+using XtreamLogCapture = LogCapture;
 
 class XtreamPanelTest : public ::testing::Test {
 protected:

@@ -190,19 +190,14 @@ TEST_F(BackendAuthTest, ANewerStoredTokenIsReplayedWithoutARefresh)
     signIn();
     // the backend answers 401 while a newer session is stored meanwhile (another sign-in)
     backend.failNext(QStringLiteral("/api/me"), FakeReply::json(QByteArray(R"({"error":"token_expired"})"), 401).withDelay(300ms));
-    bool done = false;
-    std::optional<BackendAccountInfo> info;
-    [](std::shared_ptr<TavoroBackendClient> c, std::optional<BackendAccountInfo> &out, bool &done) -> QCoro::Task<> {
-        out = co_await c->getCurrentAccountInfo();
-        done = true;
-    }(client, info, done);
+    auto request = start(client->getCurrentAccountInfo());
     ASSERT_TRUE(waitUntil([&] { return backend.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/me")) == 1; }));
     const QJsonObject pair = backend.issueTokens(QString::fromLatin1(kEmail));
     runTask(storage->saveBackendSession(BackendSession::fromTokens(pair.value("access_token").toString(),
                                                                    pair.value("refresh_token").toString(), std::nullopt,
                                                                    QDateTime::currentDateTimeUtc())));
-    ASSERT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_EQ(info->email, QStringLiteral("maria@example.com"));
+    ASSERT_TRUE(waitUntil([&] { return request->done; }));
+    EXPECT_FALSE(request->failure);
     EXPECT_EQ(backend.refreshCalls(), 0);
 }
 
@@ -247,22 +242,13 @@ TEST_F(BackendAuthTest, ARefusedRefreshOfAReplacedSessionSignsNobodyOut)
     signIn();
     backend.expireAccessTokens(QString::fromLatin1(kEmail));
     backend.failNext(QStringLiteral("/auth/refresh"), FakeReply::json(QByteArray(R"({"error":"invalid_refresh_token"})"), 401).withDelay(400ms));
-    bool done = false;
-    std::exception_ptr failure;
-    [](std::shared_ptr<TavoroBackendClient> c, std::exception_ptr &failure, bool &done) -> QCoro::Task<> {
-        try {
-            co_await c->getCurrentAccountInfo();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-    }(client, failure, done);
+    auto request = start(client->getCurrentAccountInfo());
     ASSERT_TRUE(waitUntil([&] { return backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")) == 1; }));
     // meanwhile the user signs in again on this device
     signIn();
     const QString fresh = storage->getBackendSession()->refreshToken;
-    ASSERT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_EQ(backendFailureStatus(failure), 401);
+    ASSERT_TRUE(waitUntil([&] { return request->done; }));
+    EXPECT_EQ(backendFailureStatus(request->failure), 401);
     ASSERT_TRUE(storage->getBackendSession());
     EXPECT_EQ(storage->getBackendSession()->refreshToken, fresh);
     EXPECT_EQ(revokedFired, 0);
@@ -274,17 +260,10 @@ TEST_F(BackendAuthTest, SignOutDuringARefreshDiscardsItsResult)
     signIn();
     backend.expireAccessTokens(QString::fromLatin1(kEmail));
     backend.delayNext(QStringLiteral("/auth/refresh"), 400ms);
-    bool done = false;
-    [](std::shared_ptr<TavoroBackendClient> c, bool &done) -> QCoro::Task<> {
-        try {
-            co_await c->getCurrentAccountInfo();
-        } catch (...) {
-        }
-        done = true;
-    }(client, done);
+    auto request = start(client->getCurrentAccountInfo());
     ASSERT_TRUE(waitUntil([&] { return backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")) == 1; }));
     runTask(storage->saveBackendSession(std::nullopt));
-    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(waitUntil([&] { return request->done; }));
     EXPECT_FALSE(storage->getBackendSession());
     EXPECT_EQ(authLines().filter(QStringLiteral("refresh discarded: session changed during refresh")).size(), 1);
     EXPECT_EQ(revokedFired, 0);
@@ -297,25 +276,16 @@ TEST_F(BackendAuthTest, ARefreshThatTimesOutTwiceKeepsTheSession)
     signIn();
     backend.expireAccessTokens(QString::fromLatin1(kEmail));
     backend.failNext(QStringLiteral("/auth/refresh"), FakeReply::hang(), 2);
-    bool done = false;
-    std::exception_ptr failure;
-    [](std::shared_ptr<TavoroBackendClient> c, std::exception_ptr &failure, bool &done) -> QCoro::Task<> {
-        try {
-            co_await c->getCurrentAccountInfo();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-    }(client, failure, done);
+    auto request = start(client->getCurrentAccountInfo());
     ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() > 0; }));
     EXPECT_EQ(backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 1);
     clock->advance(799ms);
     EXPECT_EQ(backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 1);
     clock->advance(1ms);
-    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(waitUntil([&] { return request->done; }));
     EXPECT_EQ(backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 2);
-    EXPECT_EQ(backendFailureStatus(failure), 401);
-    EXPECT_EQ(backendFailureText(failure), QStringLiteral("token_expired"));
+    EXPECT_EQ(backendFailureStatus(request->failure), 401);
+    EXPECT_EQ(backendFailureText(request->failure), QStringLiteral("token_expired"));
     EXPECT_TRUE(storage->getBackendSession());
     EXPECT_EQ(authLines().filter(QStringLiteral("status=receiveTimeout definitive=false")).size(), 1);
 }

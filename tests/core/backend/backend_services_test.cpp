@@ -22,8 +22,7 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
-            localStorageProvider.overrideWithValue(storage), tavoroBackendBaseUrlProvider.overrideWithValue(backend.baseUrl())});
+        cells = makeCells();
     }
     void TearDown() override
     {

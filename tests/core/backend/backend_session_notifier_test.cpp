@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        container = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
-            localStorageProvider.overrideWithValue(storage), tavoroBackendBaseUrlProvider.overrideWithValue(backend.baseUrl())});
+        container = makeCells();
     }
     void TearDown() override
     {

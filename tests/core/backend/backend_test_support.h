@@ -4,57 +4,24 @@
 #pragma once
 
 #include "core/backend/auth_trace.h"
+#include "core/backend/backend_configuration.h"
 #include "core/backend/backend_errors.h"
+#include "core/storage/local_storage_provider.h"
 #include "core/backend/tavoro_backend_client.h"
 #include "fake_tavoro_backend.h"
 #include "local_storage_fixture.h"
+#include "log_capture.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 namespace tavoro::testing {
 using fakes::FakeBackendPlaylist;
 using fakes::FakeReply;
 
-class BackendLogCapture {
-public:
-    BackendLogCapture() { m_previous = qInstallMessageHandler(&BackendLogCapture::handler); }
-    ~BackendLogCapture() { qInstallMessageHandler(m_previous); }
-
-    static QStringList lines()
-    {
-        std::lock_guard lock(mutex());
-        return store();
-    }
-    static void add(const QString &line)
-    {
-        std::lock_guard lock(mutex());
-        store().append(line);
-    }
-    static void clear()
-    {
-        std::lock_guard lock(mutex());
-        store().clear();
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &message) { add(message); }
-    static std::mutex &mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static QStringList &store()
-    {
-        static QStringList s;
-        return s;
-    }
-    QtMessageHandler m_previous{nullptr};
-};
+using BackendLogCapture = LogCapture;
 
 class BackendTest : public LocalStorageFixture {
 protected:
@@ -127,6 +94,34 @@ protected:
             return std::current_exception();
         }
         return nullptr;
+    }
+
+    // A task running on its own; the test watches it finish.
+    struct Started {
+        bool done{false};
+        std::exception_ptr failure;
+    };
+    template<typename T>
+    std::shared_ptr<Started> start(QCoro::Task<T> task)
+    {
+        auto started = std::make_shared<Started>();
+        [](QCoro::Task<T> task, std::shared_ptr<Started> s) -> QCoro::Task<> {
+            try {
+                co_await std::move(task);
+            } catch (...) {
+                s->failure = std::current_exception();
+            }
+            s->done = true;
+        }(std::move(task), started);
+        return started;
+    }
+
+    // Cells of this device: the storage and the fake backend's address, plus `more`.
+    std::unique_ptr<fw::ProviderContainer> makeCells(std::vector<fw::Override> more = {})
+    {
+        more.push_back(localStorageProvider.overrideWithValue(storage));
+        more.push_back(tavoroBackendBaseUrlProvider.overrideWithValue(backend.baseUrl()));
+        return std::make_unique<fw::ProviderContainer>(std::move(more));
     }
 
     void signIn() { run(client->login(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword))); }

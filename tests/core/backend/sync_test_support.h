@@ -19,9 +19,7 @@ protected:
     {
         BackendTest::SetUp();
         remoteId = backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a02"));
-        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
-            localStorageProvider.overrideWithValue(storage), tavoroBackendBaseUrlProvider.overrideWithValue(backend.baseUrl()),
-            backendSyncServiceOverride()});
+        cells = makeCells({backendSyncServiceOverride()});
         service = std::dynamic_pointer_cast<BackendSyncService>(cells->read(tavoroRemoteSyncServiceProvider));
         signIn();
         run(service->hydrateRemoteProfiles());
