@@ -1,4 +1,4 @@
-#include "cell_list_model.h"
+#include "framework/cell_list_model.h"
 
 #include <QAbstractItemModelTester>
 

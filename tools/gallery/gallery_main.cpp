@@ -1,6 +1,6 @@
 // Renders every entry of Gallery.qml (a component in one state) to a PNG per appearance and
 // language: <out>/<entry>-<light|dark>-<de|ar>.png. Needs a real window (run under Xvfb).
-#include "app_entry.h"
+#include "app/app_entry.h"
 #include "fake_server.h"
 
 #include <QDir>

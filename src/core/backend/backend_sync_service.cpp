@@ -5,7 +5,7 @@
 #include "backend_errors.h"
 #include "core/history/favorites_store.h"
 #include "core/history/history_sync.h"
-#include "core/history/preference_sync.h"
+#include "core/preference_sync/preference_sync.h"
 #include "core/history/watch_history_store.h"
 #include "core/arrangement/recent_items.h"
 #include "core/prefs/refresh_preferences.h"

@@ -8,7 +8,7 @@
 // it whole, so another device's favourites and history are never overwritten by this one's.
 #pragma once
 
-#include "core/profiles/viewer_profile.h"
+#include "core/models/viewer_profile.h"
 #include "core/storage/local_storage.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
 #include "profile_sync_records.h"

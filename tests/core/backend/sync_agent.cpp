@@ -1,7 +1,7 @@
 // One more app instance for the sync tests: its own data folder, the account cells, the sync
 // service and poller on a fake clock, driven by JSON lines on standard input. Each command is
 // answered by one JSON line: {"ok": true, ...} or {"ok": false, "error": text}.
-#include "core/arrangement/profile_scoped_content.h"
+#include "core/profile_switch/profile_scoped_content.h"
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/history/favorites_notifier.h"

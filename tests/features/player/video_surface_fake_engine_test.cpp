@@ -1,8 +1,8 @@
 // The surface needs only the engine interface: these drive it with the scriptable fake.
-#include "fake_playback_engine.h"
-#include "subtitle_overlay.h"
+#include "features/player/engine/fake_playback_engine.h"
+#include "features/player/engine/subtitle_overlay.h"
 #include "test_support.h"
-#include "video_surface.h"
+#include "features/player/engine/video_surface.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -3,7 +3,7 @@
 
 #include "mpv_properties.h"
 #include "mpv_stall_resume_policy.h"
-#include "scrubber.h"
+#include "framework/scrubber.h"
 
 #include <mpv/client.h>
 
