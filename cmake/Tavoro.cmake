@@ -5,6 +5,7 @@ set_property(GLOBAL PROPERTY TAVORO_QML_PLUGINS "")
 
 function(_tavoro_common target)
   target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   target_compile_options(${target} PRIVATE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   if(TAVORO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)

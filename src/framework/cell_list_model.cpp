@@ -62,7 +62,7 @@ void CellListModel::resetRows(int count, RowsFn rows, bool insertIntoEmpty)
     else if (!insert)
         endResetModel();
     if (m_count != oldCount)
-        emit countChanged();
+        Q_EMIT countChanged();
 }
 
 void CellListModel::updateRows(int count, RowsFn rows, const std::vector<int> &previousRowOf,
@@ -109,11 +109,11 @@ void CellListModel::updateRows(int count, RowsFn rows, const std::vector<int> &p
         int last = j;
         while (last + 1 < count && changed[last + 1])
             ++last;
-        emit dataChanged(index(j), index(last));
+        Q_EMIT dataChanged(index(j), index(last));
         j = last + 1;
     }
     if (m_count != oldCount)
-        emit countChanged();
+        Q_EMIT countChanged();
 }
 
 void CellListModel::removeGoneRows()

@@ -126,7 +126,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override { return m_roleNames; }
 
-signals:
+Q_SIGNALS:
     void countChanged();
 
 private:

@@ -404,7 +404,7 @@ bool Router::closeDialog(int id, const QVariant &result)
     const Snapshot before = snapshot();
     if (!m_dialogs->remove(id))
         return false;
-    emit dialogClosed(id, result);
+    Q_EMIT dialogClosed(id, result);
     notifyChanges(before);
     return true;
 }
@@ -515,7 +515,7 @@ void Router::showError(const Location &location, const QVariant &extra, const QS
         next.append(entry);
         setRoot(next);
     }
-    emit navigationFailed(location.toString(), error);
+    Q_EMIT navigationFailed(location.toString(), error);
 }
 
 void Router::setRoot(const QList<RouterEntry> &entries)
@@ -580,7 +580,7 @@ void Router::announceClosed(const QList<int> &before)
     const QList<int> after = allPageKeys();
     for (int key : before) {
         if (!after.contains(key))
-            emit pageClosed(key, key == m_popKey ? m_popResult : QVariant());
+            Q_EMIT pageClosed(key, key == m_popKey ? m_popResult : QVariant());
     }
 }
 
@@ -688,13 +688,13 @@ void Router::notifyChanges(const Snapshot &before)
 {
     const Snapshot after = snapshot();
     if (after.location != before.location)
-        emit locationChanged();
+        Q_EMIT locationChanged();
     if (after.branch != before.branch)
-        emit currentBranchChanged();
+        Q_EMIT currentBranchChanged();
     if (after.canPop != before.canPop)
-        emit canPopChanged();
+        Q_EMIT canPopChanged();
     if (after.dialogShown != before.dialogShown)
-        emit dialogShownChanged();
+        Q_EMIT dialogShownChanged();
 }
 
 } // namespace tavoro::fw

@@ -101,7 +101,7 @@ public:
     RouterBranchModel *branches() const { return m_branches; }
     RouterDialogModel *dialogs() const { return m_dialogs; }
 
-signals:
+Q_SIGNALS:
     void locationChanged();
     void currentBranchChanged();
     void canPopChanged();

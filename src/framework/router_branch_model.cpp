@@ -67,7 +67,7 @@ void RouterBranchModel::update(int index, const RouterBranchState &state)
         return;
     branch = state;
     const QModelIndex changed = this->index(index);
-    emit dataChanged(changed, changed, roles);
+    Q_EMIT dataChanged(changed, changed, roles);
 }
 
 } // namespace tavoro::fw

@@ -50,7 +50,7 @@ void RouterDialogModel::append(const RouterDialog &dialog)
     beginInsertRows({}, row, row);
     m_dialogs.append(dialog);
     endInsertRows();
-    emit countChanged();
+    Q_EMIT countChanged();
     refreshShown(m_topKey);
 }
 
@@ -61,7 +61,7 @@ bool RouterDialogModel::remove(int id)
             beginRemoveRows({}, int(i), int(i));
             m_dialogs.removeAt(i);
             endRemoveRows();
-            emit countChanged();
+            Q_EMIT countChanged();
             refreshShown(m_topKey);
             return true;
         }
@@ -81,7 +81,7 @@ void RouterDialogModel::sync(const QList<int> &ownerKeys, int topKey)
         }
     }
     if (removed)
-        emit countChanged();
+        Q_EMIT countChanged();
     refreshShown(topKey);
 }
 
@@ -103,7 +103,7 @@ void RouterDialogModel::refreshShown(int topKey)
             dialog.shown = shown;
             dialog.active = active;
             const QModelIndex changed = index(int(i));
-            emit dataChanged(changed, changed, {ShownRole, ActiveRole});
+            Q_EMIT dataChanged(changed, changed, {ShownRole, ActiveRole});
         }
     }
 }

@@ -41,7 +41,7 @@ public:
     // Drops dialogs whose owner is not in ownerKeys, then marks the ones over topKey as shown.
     void sync(const QList<int> &ownerKeys, int topKey);
 
-signals:
+Q_SIGNALS:
     void countChanged();
 
 private:

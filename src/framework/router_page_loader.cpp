@@ -25,7 +25,7 @@ void RouterPageLoader::setSource(const QUrl &source)
     if (m_source == source)
         return;
     m_source = source;
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
     if (isComponentComplete())
         load();
 }
@@ -36,7 +36,7 @@ void RouterPageLoader::setPageProperties(const QVariantMap &properties)
         return;
     const QVariantMap previous = m_properties;
     m_properties = properties;
-    emit pagePropertiesChanged();
+    Q_EMIT pagePropertiesChanged();
     if (!m_item)
         return;
     // A value that went away cannot be put back to the page's own default: build it anew.
@@ -59,7 +59,7 @@ void RouterPageLoader::setRouter(QObject *router)
     if (m_router == router)
         return;
     m_router = router;
-    emit routerChanged();
+    Q_EMIT routerChanged();
     if (m_item && m_item->metaObject()->indexOfProperty("router") >= 0)
         QQmlProperty::write(m_item, QStringLiteral("router"), QVariant::fromValue(router));
 }
@@ -98,21 +98,21 @@ void RouterPageLoader::load()
     QQmlEngine *engine = qmlEngine(this);
     if (!engine) {
         m_error = QStringLiteral("no QML engine");
-        emit itemChanged();
+        Q_EMIT itemChanged();
         return;
     }
     m_component = new QQmlComponent(engine, m_source, QQmlComponent::PreferSynchronous, this);
     if (!m_component->isReady()) {
         m_error = m_component->errorString();
         qWarning().noquote() << "[ROUTER] page" << m_source.toString() << "did not load:" << m_error;
-        emit itemChanged();
+        Q_EMIT itemChanged();
         return;
     }
     QObject *object = m_component->beginCreate(qmlContext(this));
     if (!object) {
         m_error = m_component->errorString();
         qWarning().noquote() << "[ROUTER] page" << m_source.toString() << "did not load:" << m_error;
-        emit itemChanged();
+        Q_EMIT itemChanged();
         return;
     }
     m_component->setInitialProperties(object, declaredProperties(object));
@@ -122,7 +122,7 @@ void RouterPageLoader::load()
         m_error = item ? m_component->errorString() : QStringLiteral("the page is not an Item");
         qWarning().noquote() << "[ROUTER] page" << m_source.toString() << "did not load:" << m_error;
         delete object;
-        emit itemChanged();
+        Q_EMIT itemChanged();
         return;
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
@@ -132,7 +132,7 @@ void RouterPageLoader::load()
     item->setFocus(true);
     m_item = item;
     m_error.clear();
-    emit itemChanged();
+    Q_EMIT itemChanged();
 }
 
 void RouterPageLoader::unload()

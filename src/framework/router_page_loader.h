@@ -40,7 +40,7 @@ public:
     QQuickItem *item() const { return m_item; }
     QString errorString() const { return m_error; }
 
-signals:
+Q_SIGNALS:
     void sourceChanged();
     void pagePropertiesChanged();
     void routerChanged();

@@ -80,7 +80,7 @@ void RouterStackModel::setEntries(const QList<RouterEntry> &entries)
         if (m_entries[i].properties != entries[i].properties || m_entries[i].location != entries[i].location) {
             m_entries[i] = entries[i];
             const QModelIndex changed = index(int(i));
-            emit dataChanged(changed, changed, {PagePropertiesRole, LocationRole});
+            Q_EMIT dataChanged(changed, changed, {PagePropertiesRole, LocationRole});
         }
     }
     if (keep < entries.size()) {
@@ -92,13 +92,13 @@ void RouterStackModel::setEntries(const QList<RouterEntry> &entries)
     // The old top is no longer on top when rows were added above it.
     if (keep > 0 && keep == oldCount && entries.size() > keep) {
         const QModelIndex oldTop = index(int(keep - 1));
-        emit dataChanged(oldTop, oldTop, {TopRole});
+        Q_EMIT dataChanged(oldTop, oldTop, {TopRole});
     } else if (keep > 0 && keep == entries.size() && oldCount > keep) {
         const QModelIndex newTop = index(int(keep - 1));
-        emit dataChanged(newTop, newTop, {TopRole});
+        Q_EMIT dataChanged(newTop, newTop, {TopRole});
     }
     if (oldCount != m_entries.size())
-        emit countChanged();
+        Q_EMIT countChanged();
 }
 
 void RouterStackModel::append(const RouterEntry &entry)

@@ -51,7 +51,7 @@ public:
     void removeLast();
     void clear();
 
-signals:
+Q_SIGNALS:
     void countChanged();
 
 private:

@@ -41,7 +41,7 @@ void LanguageController::setMode(AppLanguageMode mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
-    emit languageModeChanged();
+    Q_EMIT languageModeChanged();
     apply();
 }
 
@@ -67,7 +67,7 @@ void LanguageController::apply()
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setLayoutDirection(layoutDirection());
     ++m_revision;
-    emit languageChanged();
+    Q_EMIT languageChanged();
 }
 
 void LanguageController::installQtTranslations(const QString &code)

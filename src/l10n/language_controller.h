@@ -47,7 +47,7 @@ public:
     // A message by key; plural messages take their count among the arguments.
     Q_INVOKABLE QString message(const QString &key, const QVariantList &args = {}) const;
 
-signals:
+Q_SIGNALS:
     void languageModeChanged();
     void languageChanged();
 

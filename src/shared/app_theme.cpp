@@ -53,7 +53,7 @@ void AppTheme::setLight(bool light)
     if (light == g_themeLight)
         return;
     g_themeLight = light;
-    emit instance()->appearanceChanged();
+    Q_EMIT instance()->appearanceChanged();
 }
 
 QColor AppTheme::background() { return themePick(0xFFF5F6F8, 0xFF0A0A0A); }

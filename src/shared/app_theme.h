@@ -117,7 +117,7 @@ public:
     static ToolkitTheme currentTheme() { return buildTheme(light()); }
     ToolkitTheme toolkit() const { return currentTheme(); }
 
-signals:
+Q_SIGNALS:
     void appearanceChanged();
 
 private:

@@ -20,7 +20,7 @@ void ArcItem::setValue(qreal v)
     if (qFuzzyCompare(v + 1, m_value + 1))
         return;
     m_value = v;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ArcItem::setStrokeWidth(qreal w)
@@ -28,7 +28,7 @@ void ArcItem::setStrokeWidth(qreal w)
     if (qFuzzyCompare(w, m_strokeWidth))
         return;
     m_strokeWidth = w;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ArcItem::setColor(const QColor &c)
@@ -36,7 +36,7 @@ void ArcItem::setColor(const QColor &c)
     if (c == m_color)
         return;
     m_color = c;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ArcItem::setTrackColor(const QColor &c)
@@ -44,7 +44,7 @@ void ArcItem::setTrackColor(const QColor &c)
     if (c == m_trackColor)
         return;
     m_trackColor = c;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ArcItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

@@ -27,7 +27,7 @@ public:
     QColor trackColor() const { return m_trackColor; }
     void setTrackColor(const QColor &c);
 
-signals:
+Q_SIGNALS:
     void changed();
 
 protected:

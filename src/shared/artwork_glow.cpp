@@ -36,7 +36,7 @@ void ArtworkGlow::setUrl(const QString &url)
     cancelDelay();
     m_pending = 0;
     setGlow(QColor());
-    emit urlChanged();
+    Q_EMIT urlChanged();
     warmUp();
     if (m_active)
         prepare();
@@ -47,7 +47,7 @@ void ArtworkGlow::setLiveLogo(bool on)
     if (on == m_liveLogo)
         return;
     m_liveLogo = on;
-    emit urlChanged();
+    Q_EMIT urlChanged();
 }
 
 void ArtworkGlow::setChannelName(const QString &name)
@@ -55,7 +55,7 @@ void ArtworkGlow::setChannelName(const QString &name)
     if (name == m_channelName)
         return;
     m_channelName = name;
-    emit urlChanged();
+    Q_EMIT urlChanged();
 }
 
 void ArtworkGlow::setTvLayout(bool on)
@@ -63,7 +63,7 @@ void ArtworkGlow::setTvLayout(bool on)
     if (on == m_tvLayout)
         return;
     m_tvLayout = on;
-    emit activeChanged();
+    Q_EMIT activeChanged();
 }
 
 void ArtworkGlow::setActive(bool active)
@@ -71,8 +71,8 @@ void ArtworkGlow::setActive(bool active)
     if (active == m_active)
         return;
     m_active = active;
-    emit activeChanged();
-    emit colorChanged();
+    Q_EMIT activeChanged();
+    Q_EMIT colorChanged();
     if (active)
         prepare();
     else
@@ -173,7 +173,7 @@ void ArtworkGlow::setGlow(const QColor &color)
     if (color == m_color)
         return;
     m_color = color;
-    emit colorChanged();
+    Q_EMIT colorChanged();
 }
 
 } // namespace tavoro

@@ -49,7 +49,7 @@ public:
 
     void setClock(fw::Clock *clock) { m_clock = clock; }
 
-signals:
+Q_SIGNALS:
     void urlChanged();
     void activeChanged();
     void colorChanged();

@@ -19,8 +19,8 @@ void CardInteractionScope::setIsScope(bool on)
     if (on == m_isScope)
         return;
     m_isScope = on;
-    emit scopeChanged();
-    emit activeChanged();
+    Q_EMIT scopeChanged();
+    Q_EMIT activeChanged();
 }
 
 void CardInteractionScope::setValue(bool on)
@@ -28,9 +28,9 @@ void CardInteractionScope::setValue(bool on)
     if (on == m_value)
         return;
     m_value = on;
-    emit scopeChanged();
+    Q_EMIT scopeChanged();
     if (m_isScope)
-        emit activeChanged();
+        Q_EMIT activeChanged();
 }
 
 CardInteractionScope *CardInteractionScope::enclosing() const
@@ -57,9 +57,9 @@ void CardInteractionScope::relink()
 
 void CardInteractionScope::onEnclosingChanged()
 {
-    emit enclosingChanged();
+    Q_EMIT enclosingChanged();
     if (!m_isScope)
-        emit activeChanged();
+        Q_EMIT activeChanged();
 }
 
 bool CardInteractionScope::enclosingActive() const

@@ -36,7 +36,7 @@ public:
     // The flag for an item: what active reads from C++.
     static bool activeOf(QQuickItem *item);
 
-signals:
+Q_SIGNALS:
     void scopeChanged();
     void activeChanged();
     void enclosingChanged();

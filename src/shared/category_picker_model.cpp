@@ -55,9 +55,9 @@ void CategoryPickerModel::setRequest(std::vector<PickerEntry> entries, QHash<QSt
     m_highlight = searchable() ? std::optional<int>(std::max(0, selectedIndex)) : std::nullopt;
     rebuildRows();
     endResetModel();
-    emit entriesChanged();
-    emit visibleChanged();
-    emit highlightChanged();
+    Q_EMIT entriesChanged();
+    Q_EMIT visibleChanged();
+    Q_EMIT highlightChanged();
 }
 
 void CategoryPickerModel::setRequestFromVariant(const QVariantList &entries, const QVariantMap &counts, int recentCount,
@@ -159,8 +159,8 @@ void CategoryPickerModel::applyQuery(const QString &text)
         m_highlight = 0;
     rebuildRows();
     endResetModel();
-    emit visibleChanged();
-    emit highlightChanged();
+    Q_EMIT visibleChanged();
+    Q_EMIT highlightChanged();
 }
 
 void CategoryPickerModel::moveHighlight(int step)
@@ -183,9 +183,9 @@ void CategoryPickerModel::highlightAt(int visibleIndex)
     for (int r = 0; r < int(m_rows.size()); ++r) {
         const int v = m_rows[size_t(r)].visibleIndex;
         if (v >= 0 && (v == visibleIndex || (previous && v == *previous)))
-            emit dataChanged(index(r), index(r), {HighlightedRole});
+            Q_EMIT dataChanged(index(r), index(r), {HighlightedRole});
     }
-    emit highlightChanged();
+    Q_EMIT highlightChanged();
 }
 
 qreal CategoryPickerModel::rowOffset(int visibleIndex) const

@@ -86,7 +86,7 @@ public:
     Q_INVOKABLE QString idAt(int visibleIndex) const;
     Q_INVOKABLE QString submitId() const;
 
-signals:
+Q_SIGNALS:
     void entriesChanged();
     void visibleChanged();
     void highlightChanged();

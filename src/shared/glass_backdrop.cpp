@@ -24,7 +24,7 @@ void GlassBackdrop::setLayer(QQuickItem *layer)
     if (layer == m_layer)
         return;
     m_layer = layer;
-    emit layerChanged();
+    Q_EMIT layerChanged();
 }
 
 BackdropTracker::BackdropTracker(QQuickItem *parent) : QQuickItem(parent) {}
@@ -34,7 +34,7 @@ void BackdropTracker::setTarget(QQuickItem *target)
     if (target == m_target)
         return;
     m_target = target;
-    emit targetChanged();
+    Q_EMIT targetChanged();
     track();
 }
 
@@ -56,7 +56,7 @@ void BackdropTracker::track()
     if (rect == m_mappedRect)
         return;
     m_mappedRect = rect;
-    emit mappedRectChanged();
+    Q_EMIT mappedRectChanged();
 }
 
 } // namespace tavoro

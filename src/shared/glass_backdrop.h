@@ -21,7 +21,7 @@ public:
     QQuickItem *layer() const { return m_layer; }
     void setLayer(QQuickItem *layer);
 
-signals:
+Q_SIGNALS:
     void layerChanged();
 
 private:
@@ -44,7 +44,7 @@ public:
     void setTarget(QQuickItem *target);
     QRectF mappedRect() const { return m_mappedRect; }
 
-signals:
+Q_SIGNALS:
     void targetChanged();
     void mappedRectChanged();
 

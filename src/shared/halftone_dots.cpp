@@ -88,7 +88,7 @@ void HalftoneDots::setHalo(bool halo)
         return;
     m_halo = halo;
     m_spriteDirty = true;
-    emit haloChanged();
+    Q_EMIT haloChanged();
     update();
 }
 
@@ -102,7 +102,7 @@ void HalftoneDots::setBatch(const std::vector<float> &transforms, const std::vec
     m_colors.assign(colors.begin(), colors.begin() + n);
     if (n != m_count) {
         m_count = n;
-        emit countChanged();
+        Q_EMIT countChanged();
     }
     update();
 }

@@ -41,7 +41,7 @@ public:
     // For QML callers: a list of {x, y, size, color} dots, upright.
     Q_INVOKABLE void setDots(const QVariantList &dots);
 
-signals:
+Q_SIGNALS:
     void haloChanged();
     void countChanged();
 

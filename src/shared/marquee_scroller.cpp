@@ -31,7 +31,7 @@ void MarqueeScroller::setDistance(qreal distance)
     if (qFuzzyCompare(distance + 1, m_timing.distance + 1))
         return;
     m_timing = MarqueeTiming::forDistance(distance);
-    emit distanceChanged();
+    Q_EMIT distanceChanged();
     restart();
 }
 
@@ -40,7 +40,7 @@ void MarqueeScroller::setRunning(bool running)
     if (running == m_running)
         return;
     m_running = running;
-    emit runningChanged();
+    Q_EMIT runningChanged();
     restart();
 }
 
@@ -92,7 +92,7 @@ void MarqueeScroller::setResting(bool on)
     if (on == m_resting)
         return;
     m_resting = on;
-    emit restingChanged();
+    Q_EMIT restingChanged();
 }
 
 void MarqueeScroller::setOffset(qreal offset)
@@ -100,7 +100,7 @@ void MarqueeScroller::setOffset(qreal offset)
     if (qFuzzyCompare(offset + 1, m_offset + 1))
         return;
     m_offset = offset;
-    emit offsetChanged();
+    Q_EMIT offsetChanged();
 }
 
 void MarqueeScroller::followFrames(bool on)

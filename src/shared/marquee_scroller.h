@@ -44,7 +44,7 @@ public:
 
     void setClock(fw::Clock *clock) { m_clock = clock; }
 
-signals:
+Q_SIGNALS:
     void distanceChanged();
     void runningChanged();
     void offsetChanged();

@@ -32,14 +32,14 @@ void MorphingTextItem::setText(const QString &text)
         return;
     const QString previous = m_text.trimmed();
     m_text = text;
-    emit textChanged();
+    Q_EMIT textChanged();
     stop();
     if (previous.isEmpty() || !m_enabled || !isVisible())
         return;
     m_plan = MorphPlan::build(previous, m_tv, m_font, m_color, layoutDirection(), text.trimmed());
     m_progress = 0;
-    emit morphingChanged();
-    emit morphStarted();
+    Q_EMIT morphingChanged();
+    Q_EMIT morphStarted();
     update();
 }
 
@@ -49,7 +49,7 @@ void MorphingTextItem::setFont(const QFont &font)
         return;
     m_font = font;
     m_glyphs.clear();
-    emit fontChanged();
+    Q_EMIT fontChanged();
 }
 
 void MorphingTextItem::setColor(const QColor &color)
@@ -58,7 +58,7 @@ void MorphingTextItem::setColor(const QColor &color)
         return;
     m_color = color;
     m_glyphs.clear();
-    emit fontChanged();
+    Q_EMIT fontChanged();
 }
 
 void MorphingTextItem::setEnabledMorph(bool on)
@@ -66,7 +66,7 @@ void MorphingTextItem::setEnabledMorph(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    emit fontChanged();
+    Q_EMIT fontChanged();
 }
 
 void MorphingTextItem::setTvLayout(bool on)
@@ -74,7 +74,7 @@ void MorphingTextItem::setTvLayout(bool on)
     if (on == m_tv)
         return;
     m_tv = on;
-    emit fontChanged();
+    Q_EMIT fontChanged();
 }
 
 void MorphingTextItem::setProgress(qreal t)
@@ -82,7 +82,7 @@ void MorphingTextItem::setProgress(qreal t)
     if (qFuzzyCompare(t + 1, m_progress + 1))
         return;
     m_progress = t;
-    emit progressChanged();
+    Q_EMIT progressChanged();
     if (t >= 1.0)
         stop();
     else
@@ -95,7 +95,7 @@ void MorphingTextItem::stop()
         return;
     m_plan.reset();
     m_glyphs.clear();
-    emit morphingChanged();
+    Q_EMIT morphingChanged();
     update();
 }
 

@@ -42,7 +42,7 @@ public:
     {
         m_image = std::move(image);
         m_error = std::move(error);
-        emit finished();
+        Q_EMIT finished();
     }
     QQuickTextureFactory *textureFactory() const override
     {

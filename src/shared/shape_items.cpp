@@ -119,7 +119,7 @@ void ShapeItemBase::setSquircle(bool on)
     if (on == m_squircle)
         return;
     m_squircle = on;
-    emit shapeChanged();
+    Q_EMIT shapeChanged();
 }
 
 void ShapeItemBase::setValue(qreal &field, qreal value)
@@ -127,7 +127,7 @@ void ShapeItemBase::setValue(qreal &field, qreal value)
     if (qFuzzyCompare(field, value))
         return;
     field = value;
-    emit shapeChanged();
+    Q_EMIT shapeChanged();
 }
 
 CornerRadii ShapeItemBase::radii() const
@@ -167,7 +167,7 @@ void ShapeSurface::setColor(const QColor &c)
     if (c == m_color)
         return;
     m_color = c;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 void ShapeSurface::setGradient(const QVariantList &stops)
@@ -175,7 +175,7 @@ void ShapeSurface::setGradient(const QVariantList &stops)
     if (stops == m_gradient)
         return;
     m_gradient = stops;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 void ShapeSurface::setGradientAngle(qreal angle)
@@ -183,7 +183,7 @@ void ShapeSurface::setGradientAngle(qreal angle)
     if (qFuzzyCompare(angle, m_gradientAngle))
         return;
     m_gradientAngle = angle;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 void ShapeSurface::setBorderColor(const QColor &c)
@@ -191,7 +191,7 @@ void ShapeSurface::setBorderColor(const QColor &c)
     if (c == m_borderColor)
         return;
     m_borderColor = c;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 void ShapeSurface::setBorderWidth(qreal w)
@@ -199,7 +199,7 @@ void ShapeSurface::setBorderWidth(qreal w)
     if (qFuzzyCompare(w, m_borderWidth))
         return;
     m_borderWidth = w;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 ShapeGradient ShapeSurface::shapeGradient() const
@@ -297,7 +297,7 @@ void ShapeShadow::setColor(const QColor &c)
     if (c == m_color)
         return;
     m_color = c;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 void ShapeShadow::setBlur(qreal b)
@@ -305,7 +305,7 @@ void ShapeShadow::setBlur(qreal b)
     if (qFuzzyCompare(b, m_blur))
         return;
     m_blur = b;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 void ShapeShadow::setOffsetX(qreal v)
@@ -313,7 +313,7 @@ void ShapeShadow::setOffsetX(qreal v)
     if (qFuzzyCompare(v, m_offsetX))
         return;
     m_offsetX = v;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 void ShapeShadow::setOffsetY(qreal v)
@@ -321,7 +321,7 @@ void ShapeShadow::setOffsetY(qreal v)
     if (qFuzzyCompare(v, m_offsetY))
         return;
     m_offsetY = v;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 void ShapeShadow::setSpread(qreal v)
@@ -329,7 +329,7 @@ void ShapeShadow::setSpread(qreal v)
     if (qFuzzyCompare(v, m_spread))
         return;
     m_spread = v;
-    emit appearanceChanged();
+    Q_EMIT appearanceChanged();
 }
 
 QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -403,7 +403,7 @@ void ShapeImage::setSource(QQuickItem *item)
     if (item == m_source)
         return;
     m_source = item;
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
     update();
 }
 
@@ -412,7 +412,7 @@ void ShapeImage::setSourceRect(const QRectF &rect)
     if (rect == m_sourceRect)
         return;
     m_sourceRect = rect;
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
     update();
 }
 
@@ -421,7 +421,7 @@ void ShapeImage::setFillMode(FillMode mode)
     if (mode == m_fillMode)
         return;
     m_fillMode = mode;
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
     update();
 }
 

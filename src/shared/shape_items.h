@@ -41,7 +41,7 @@ public:
     CornerRadii radii() const;
     CornerStyle cornerStyle() const { return m_squircle ? CornerStyle::squircle : CornerStyle::circular; }
 
-signals:
+Q_SIGNALS:
     void shapeChanged();
 
 protected:
@@ -84,7 +84,7 @@ public:
 
     Q_INVOKABLE bool containsPoint(QPointF point) const;
 
-signals:
+Q_SIGNALS:
     void appearanceChanged();
 
 protected:
@@ -125,7 +125,7 @@ public:
     qreal spread() const { return m_spread; }
     void setSpread(qreal v);
 
-signals:
+Q_SIGNALS:
     void appearanceChanged();
 
 protected:
@@ -161,7 +161,7 @@ public:
     FillMode fillMode() const { return m_fillMode; }
     void setFillMode(FillMode mode);
 
-signals:
+Q_SIGNALS:
     void sourceChanged();
 
 protected:

@@ -26,7 +26,7 @@ void VisualEffects::setPerformanceMode(Mode mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void VisualEffects::setReducedMotion(bool on)
@@ -34,7 +34,7 @@ void VisualEffects::setReducedMotion(bool on)
     if (on == m_reducedMotion)
         return;
     m_reducedMotion = on;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void VisualEffects::setCatalogColdWindow(bool open)
@@ -42,7 +42,7 @@ void VisualEffects::setCatalogColdWindow(bool open)
     if (open == m_coldWindow)
         return;
     m_coldWindow = open;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void VisualEffects::followCells(fw::ProviderContainer &container)

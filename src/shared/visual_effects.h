@@ -51,7 +51,7 @@ public:
     // Follows the performance-mode and cold-window cells of the app's container from now on.
     void followCells(fw::ProviderContainer &container);
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

@@ -35,7 +35,7 @@ public:
     QString label() const { return m_cells.readOr(bridgeLabelProvider, QString()); }
     Q_INVOKABLE void setCount(int v) { m_cells.read(bridgeCounterProvider.notifier()).set(v); }
 
-signals:
+Q_SIGNALS:
     void countChanged();
     void labelChanged(const QString &label);
 

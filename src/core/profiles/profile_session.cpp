@@ -11,7 +11,7 @@ void ProfileSessionNotifier::confirmSession()
     if (m_confirmed)
         return;
     m_confirmed = true;
-    emit changed();
+    Q_EMIT changed();
 }
 
 void ProfileSessionNotifier::resetSession()
@@ -19,7 +19,7 @@ void ProfileSessionNotifier::resetSession()
     if (!m_confirmed)
         return;
     m_confirmed = false;
-    emit changed();
+    Q_EMIT changed();
 }
 
 std::optional<QString> getStartupProfileId(const LocalStorage &storage)

@@ -16,7 +16,7 @@ public:
     void confirmSession();
     void resetSession();
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

@@ -18,7 +18,7 @@ class FakeScreenSaver : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 public:
     QStringList calls;
-public slots:
+public Q_SLOTS:
     uint Inhibit(const QString &application, const QString & /*reason*/)
     {
         calls << QStringLiteral("Inhibit ") + application;

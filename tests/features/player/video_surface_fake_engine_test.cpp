@@ -84,11 +84,11 @@ TEST(VideoSurfaceWithFakeEngine, HoldsTheDisplayAwakeWhilePlayingAndPausesWhenSe
     runTask(engine.open(QStringLiteral("http://panel.example/movie/alice/s3cret/7.mkv")));
     EXPECT_TRUE(surface->wakeLockHeld());
 
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
     EXPECT_EQ(engine.callCount(QStringLiteral("pause")), 1);
     EXPECT_FALSE(surface->wakeLockHeld());
     // not playing: nothing more to pause
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
     EXPECT_EQ(engine.callCount(QStringLiteral("pause")), 1);
 
     runTask(engine.play());

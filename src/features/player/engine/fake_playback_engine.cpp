@@ -58,7 +58,7 @@ void FakePlaybackEngine::holdOpens(bool hold)
 {
     m_holdOpens = hold;
     if (!hold)
-        emit openReleased();
+        Q_EMIT openReleased();
 }
 
 QCoro::Task<> FakePlaybackEngine::play()
@@ -99,7 +99,7 @@ QCoro::Task<> FakePlaybackEngine::setVolume(double volume)
     requireAlive("setVolume");
     if (volume != m_volume) {
         m_volume = volume;
-        emit volumeChanged(volume);
+        Q_EMIT volumeChanged(volume);
     }
     co_return;
 }
@@ -110,7 +110,7 @@ void FakePlaybackEngine::setAudioTrack(const PlaybackTrack &track)
     if (m_disposed)
         return;
     m_requestedAudio = track;
-    emit selectionChanged(selection());
+    Q_EMIT selectionChanged(selection());
 }
 
 void FakePlaybackEngine::setSubtitleTrack(const std::optional<PlaybackTrack> &track)
@@ -119,7 +119,7 @@ void FakePlaybackEngine::setSubtitleTrack(const std::optional<PlaybackTrack> &tr
     if (m_disposed)
         return;
     m_requestedSubtitle = track.value_or(PlaybackTrack::noneTrack());
-    emit selectionChanged(selection());
+    Q_EMIT selectionChanged(selection());
 }
 
 QCoro::Task<> FakePlaybackEngine::setAudioPreset(AudioPreset preset)
@@ -155,9 +155,9 @@ QCoro::Task<> FakePlaybackEngine::dispose()
     if (!m_disposed) {
         m_disposed = true;
         m_blackBars.dispose();
-        emit disposed();
+        Q_EMIT disposed();
     }
-    emit openReleased();
+    Q_EMIT openReleased();
     co_return;
 }
 
@@ -177,7 +177,7 @@ void FakePlaybackEngine::setPosition(PlaybackDuration value)
         return;
     m_position = value;
     if (!m_disposed)
-        emit positionChanged(value);
+        Q_EMIT positionChanged(value);
 }
 
 void FakePlaybackEngine::setDuration(PlaybackDuration value)
@@ -186,7 +186,7 @@ void FakePlaybackEngine::setDuration(PlaybackDuration value)
         return;
     m_duration = value;
     if (!m_disposed)
-        emit durationChanged(value);
+        Q_EMIT durationChanged(value);
 }
 
 void FakePlaybackEngine::setPlaying(bool value)
@@ -195,7 +195,7 @@ void FakePlaybackEngine::setPlaying(bool value)
         return;
     m_playing = value;
     if (!m_disposed)
-        emit playingChanged(value);
+        Q_EMIT playingChanged(value);
 }
 
 void FakePlaybackEngine::setBuffering(bool value)
@@ -204,7 +204,7 @@ void FakePlaybackEngine::setBuffering(bool value)
         return;
     m_buffering = value;
     if (!m_disposed)
-        emit bufferingChanged(value);
+        Q_EMIT bufferingChanged(value);
 }
 
 void FakePlaybackEngine::setRebuffering(bool value)
@@ -213,7 +213,7 @@ void FakePlaybackEngine::setRebuffering(bool value)
         return;
     m_rebuffering = value;
     if (!m_disposed)
-        emit rebufferingChanged(value);
+        Q_EMIT rebufferingChanged(value);
 }
 
 void FakePlaybackEngine::setTracks(const PlaybackTracks &tracks)
@@ -221,8 +221,8 @@ void FakePlaybackEngine::setTracks(const PlaybackTracks &tracks)
     m_tracks = tracks;
     if (m_disposed)
         return;
-    emit tracksChanged(tracks);
-    emit selectionChanged(selection());
+    Q_EMIT tracksChanged(tracks);
+    Q_EMIT selectionChanged(selection());
 }
 
 void FakePlaybackEngine::setReportedTrackIds(std::optional<QString> audio, std::optional<QString> subtitle)
@@ -230,7 +230,7 @@ void FakePlaybackEngine::setReportedTrackIds(std::optional<QString> audio, std::
     m_reportedAudio = std::move(audio);
     m_reportedSubtitle = std::move(subtitle);
     if (!m_disposed)
-        emit selectionChanged(selection());
+        Q_EMIT selectionChanged(selection());
 }
 
 void FakePlaybackEngine::setHdrInfo(const PlaybackHdrInfo &info)
@@ -239,7 +239,7 @@ void FakePlaybackEngine::setHdrInfo(const PlaybackHdrInfo &info)
         return;
     m_hdrInfo = info;
     if (!m_disposed)
-        emit hdrInfoChanged(info);
+        Q_EMIT hdrInfoChanged(info);
 }
 
 void FakePlaybackEngine::setVideoParams(const PlaybackVideoParams &params)
@@ -248,7 +248,7 @@ void FakePlaybackEngine::setVideoParams(const PlaybackVideoParams &params)
         return;
     m_videoParams = params;
     if (!m_disposed)
-        emit videoParamsChanged(params);
+        Q_EMIT videoParamsChanged(params);
 }
 
 void FakePlaybackEngine::setSubtitleText(const QString &text)
@@ -257,13 +257,13 @@ void FakePlaybackEngine::setSubtitleText(const QString &text)
         return;
     m_subtitleText = text;
     if (!m_disposed)
-        emit subtitleTextChanged(text);
+        Q_EMIT subtitleTextChanged(text);
 }
 
 void FakePlaybackEngine::emitError(const QString &message)
 {
     if (!m_disposed)
-        emit errorOccurred(message);
+        Q_EMIT errorOccurred(message);
 }
 
 void FakePlaybackEngine::emitCompleted()
@@ -271,7 +271,7 @@ void FakePlaybackEngine::emitCompleted()
     if (m_disposed)
         return;
     setPlaying(false);
-    emit completed();
+    Q_EMIT completed();
 }
 
 } // namespace tavoro

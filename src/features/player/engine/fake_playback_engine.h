@@ -82,7 +82,7 @@ public:
     bool videoFill() const { return m_videoFill; }
     std::optional<AudioPreset> audioPreset() const { return m_preset; }
 
-signals:
+Q_SIGNALS:
     void openReleased();
 
 private:

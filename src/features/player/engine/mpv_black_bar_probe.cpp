@@ -16,7 +16,7 @@ void MpvBlackBarProbe::reset()
     ++m_generation;
     if (m_bars) {
         m_bars.reset();
-        emit barsChanged();
+        Q_EMIT barsChanged();
     }
 }
 
@@ -34,7 +34,7 @@ void MpvBlackBarProbe::publishMeasurement(const VideoBlackBars &bars)
     if (m_bars == next)
         return;
     m_bars = next;
-    emit barsChanged();
+    Q_EMIT barsChanged();
 }
 
 } // namespace tavoro

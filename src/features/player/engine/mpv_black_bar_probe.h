@@ -28,7 +28,7 @@ public:
     // Where a measurement lands; bars only narrow between resets.
     void publishMeasurement(const VideoBlackBars &bars);
 
-signals:
+Q_SIGNALS:
     void barsChanged();
 
 private:

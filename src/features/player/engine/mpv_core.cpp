@@ -12,13 +12,13 @@ namespace {
 void mpvCoreWakeup(void *ctx)
 {
     auto *notifier = static_cast<MpvCoreNotifier *>(ctx);
-    QMetaObject::invokeMethod(notifier, [notifier] { emit notifier->eventsPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(notifier, [notifier] { Q_EMIT notifier->eventsPending(); }, Qt::QueuedConnection);
 }
 
 void mpvCoreRenderUpdate(void *ctx)
 {
     auto *notifier = static_cast<MpvCoreNotifier *>(ctx);
-    QMetaObject::invokeMethod(notifier, [notifier] { emit notifier->frameReady(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(notifier, [notifier] { Q_EMIT notifier->frameReady(); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ bool MpvCore::attachRenderer(GetProcAddress getProcAddress, void *getProcAddress
         ++m_renderers;
     }
     if (created)
-        QMetaObject::invokeMethod(m_notifier, [n = m_notifier] { emit n->renderContextReady(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_notifier, [n = m_notifier] { Q_EMIT n->renderContextReady(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -151,7 +151,7 @@ void MpvCore::shutdown()
     if (destroyNow)
         destroyHandle();
     else
-        emit m_notifier->releaseRequested();
+        Q_EMIT m_notifier->releaseRequested();
 }
 
 void MpvCore::destroyHandle()
@@ -169,7 +169,7 @@ void MpvCore::destroyHandle()
         mpv_set_wakeup_callback(handle, nullptr, nullptr);
         mpv_terminate_destroy(handle);
     }
-    emit m_notifier->handleDestroyed();
+    Q_EMIT m_notifier->handleDestroyed();
 }
 
 } // namespace tavoro

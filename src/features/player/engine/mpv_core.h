@@ -16,7 +16,7 @@ namespace tavoro {
 // Lives on the GUI thread; libmpv's callbacks reach the GUI thread through its queued signals.
 class MpvCoreNotifier : public QObject {
     Q_OBJECT
-signals:
+Q_SIGNALS:
     void eventsPending();
     void frameReady();
     void renderContextReady();

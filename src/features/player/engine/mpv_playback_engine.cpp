@@ -340,7 +340,7 @@ QCoro::Task<> MpvPlaybackEngine::dispose()
     if (m_disposed)
         co_return;
     m_disposed = true;
-    emit disposed();
+    Q_EMIT disposed();
     if (m_blackBars)
         m_blackBars->dispose();
     if (m_stallPolicy)
@@ -348,8 +348,8 @@ QCoro::Task<> MpvPlaybackEngine::dispose()
     // fail every command still waiting for libmpv's answer, and stop waiting for reports
     const auto pending = std::exchange(m_pendingCommands, {});
     for (quint64 id : pending)
-        emit commandReplied(id, MPV_ERROR_UNINITIALIZED);
-    emit playingReported();
+        Q_EMIT commandReplied(id, MPV_ERROR_UNINITIALIZED);
+    Q_EMIT playingReported();
     m_mpv = nullptr;
     if (!m_core)
         co_return;

@@ -83,7 +83,7 @@ public:
     // Options applied to every engine created afterwards, before its defaults (tests: "ao" "null").
     static void setOptionOverrides(std::vector<std::pair<QByteArray, QByteArray>> overrides);
 
-signals:
+Q_SIGNALS:
     void commandReplied(quint64 id, int error);
     // After each report that may change `playing`, and once at dispose.
     void playingReported();

@@ -64,7 +64,7 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         auto it = std::find(m_pendingCommands.begin(), m_pendingCommands.end(), event.reply_userdata);
         if (it != m_pendingCommands.end()) {
             m_pendingCommands.erase(it);
-            emit commandReplied(event.reply_userdata, event.error);
+            Q_EMIT commandReplied(event.reply_userdata, event.error);
         }
         break;
     }
@@ -177,7 +177,7 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
         || (prefix == QLatin1String("ffmpeg") && text.startsWith(QLatin1String("tcp:")));
     // libmpv quotes the stream address, and provider addresses carry the account
     if (relevant && !text.isEmpty())
-        emit errorOccurred(fw::scrubUrlsInText(text));
+        Q_EMIT errorOccurred(fw::scrubUrlsInText(text));
 }
 
 void MpvPlaybackEngine::refreshTrackList()
@@ -247,7 +247,7 @@ void MpvPlaybackEngine::setPosition(PlaybackDuration value)
         return;
     m_position = value;
     if (!m_disposed)
-        emit positionChanged(value);
+        Q_EMIT positionChanged(value);
 }
 
 void MpvPlaybackEngine::setDurationValue(PlaybackDuration value)
@@ -256,7 +256,7 @@ void MpvPlaybackEngine::setDurationValue(PlaybackDuration value)
         return;
     m_duration = value;
     if (!m_disposed)
-        emit durationChanged(value);
+        Q_EMIT durationChanged(value);
 }
 
 void MpvPlaybackEngine::setBufferedPosition(PlaybackDuration value)
@@ -273,9 +273,9 @@ void MpvPlaybackEngine::publishPlaying()
     if (playing != m_playing) {
         m_playing = playing;
         if (!m_disposed)
-            emit playingChanged(playing);
+            Q_EMIT playingChanged(playing);
     }
-    emit playingReported();
+    Q_EMIT playingReported();
 }
 
 void MpvPlaybackEngine::setBuffering(bool value)
@@ -284,7 +284,7 @@ void MpvPlaybackEngine::setBuffering(bool value)
         return;
     m_buffering = value;
     if (!m_disposed)
-        emit bufferingChanged(value);
+        Q_EMIT bufferingChanged(value);
 }
 
 void MpvPlaybackEngine::setVolumeValue(double value)
@@ -293,7 +293,7 @@ void MpvPlaybackEngine::setVolumeValue(double value)
         return;
     m_volume = value;
     if (!m_disposed)
-        emit volumeChanged(value);
+        Q_EMIT volumeChanged(value);
 }
 
 void MpvPlaybackEngine::setRebuffering(bool value)
@@ -301,7 +301,7 @@ void MpvPlaybackEngine::setRebuffering(bool value)
     if (value == m_rebuffering || m_disposed)
         return;
     m_rebuffering = value;
-    emit rebufferingChanged(value);
+    Q_EMIT rebufferingChanged(value);
 }
 
 void MpvPlaybackEngine::setTrackLists(const MpvTrackLists &lists, const QHash<QString, bool> &forcedFlags)
@@ -312,7 +312,7 @@ void MpvPlaybackEngine::setTrackLists(const MpvTrackLists &lists, const QHash<QS
     m_forcedFlags = forcedFlags;
     if (m_disposed)
         return;
-    emit tracksChanged(tracks());
+    Q_EMIT tracksChanged(tracks());
     emitSelection();
 }
 
@@ -322,7 +322,7 @@ void MpvPlaybackEngine::setVideoParamsMap(const QVariantMap &map)
     if (params != m_videoParams) {
         m_videoParams = params;
         if (!m_disposed)
-            emit videoParamsChanged(params);
+            Q_EMIT videoParamsChanged(params);
     }
     if (!map.isEmpty())
         setHdrInfo(mpvHdrInfoFrom(map));
@@ -334,7 +334,7 @@ void MpvPlaybackEngine::setHdrInfo(const PlaybackHdrInfo &info)
         return;
     m_hdrInfo = info;
     if (!m_disposed)
-        emit hdrInfoChanged(info);
+        Q_EMIT hdrInfoChanged(info);
 }
 
 void MpvPlaybackEngine::setSubtitleLine(int index, const QString &text)
@@ -351,14 +351,14 @@ void MpvPlaybackEngine::setSubtitleLine(int index, const QString &text)
         return;
     m_subtitleText = joined;
     if (!m_disposed)
-        emit subtitleTextChanged(joined);
+        Q_EMIT subtitleTextChanged(joined);
 }
 
 void MpvPlaybackEngine::emitSelection()
 {
     if (m_disposed)
         return;
-    emit selectionChanged(selection());
+    Q_EMIT selectionChanged(selection());
 }
 
 void MpvPlaybackEngine::onPausedForCache(bool paused)
@@ -400,7 +400,7 @@ void MpvPlaybackEngine::onEofReached()
     setTrackLists(mpvPseudoTrackLists(), {});
     emitSelection();
     if (!m_disposed)
-        emit completed();
+        Q_EMIT completed();
 }
 
 } // namespace tavoro

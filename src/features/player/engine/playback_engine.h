@@ -79,7 +79,7 @@ public:
     virtual double subtitleFontSize() const = 0;
     virtual MpvBlackBarProbe *blackBars() = 0;
 
-signals:
+Q_SIGNALS:
     void positionChanged(tavoro::PlaybackDuration position);
     void durationChanged(tavoro::PlaybackDuration duration);
     void playingChanged(bool playing);

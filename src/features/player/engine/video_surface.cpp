@@ -89,7 +89,7 @@ void VideoSurface::setEngine(PlaybackEngine *engine)
     }
     syncProbeActivation();
     retarget(false);
-    emit engineChanged();
+    Q_EMIT engineChanged();
 }
 
 void VideoSurface::setAspectMode(VideoAspectMode mode)
@@ -101,7 +101,7 @@ void VideoSurface::setAspectMode(VideoAspectMode mode)
     m_mode = mode;
     syncProbeActivation();
     retarget(m_built);
-    emit framingChanged();
+    Q_EMIT framingChanged();
 }
 
 void VideoSurface::setAspectModeName(const QString &name)
@@ -115,7 +115,7 @@ void VideoSurface::setZoomScale(double scale)
         return;
     m_zoomScale = scale;
     retarget(m_built);
-    emit framingChanged();
+    Q_EMIT framingChanged();
 }
 
 bool VideoSurface::wakeLockHeld() const

@@ -47,7 +47,7 @@ public:
     SubtitleOverlay *subtitleOverlay() const { return m_subtitles; }
     bool wakeLockHeld() const;
 
-signals:
+Q_SIGNALS:
     void engineChanged();
     void framingChanged();
 
