@@ -1,26 +1,67 @@
 import QtQuick
 import QtQuick.Window
+import TavoroTV.App
 import TavoroTV.Framework
 import TavoroTV.L10n
+import TavoroTV.Shared
 
+// The root window: the logo above a spinner until the stored session is restored, then the
+// routed application, rebuilt whole when the appearance changes.
 Window {
     id: root
 
-    required property Router router
+    required property AppBootstrap bootstrap
+    readonly property Router router: bootstrap.router
 
     width: 1280
     height: 800
+    minimumWidth: 960
+    minimumHeight: 600
     visible: true
     title: "TavoroTV"
-    color: "#0b0d12"
+    color: Theme.background
 
-    RouterView {
-        objectName: "routerView"
+    Item {
+        id: content
         anchors.fill: parent
-        router: root.router
-        focus: true
         // Right-to-left languages mirror every view below.
         LayoutMirroring.enabled: L10n.mirrored
         LayoutMirroring.childrenInherit: true
+
+        Rectangle {
+            objectName: "startupWaiting"
+            anchors.fill: parent
+            visible: !root.bootstrap.ready
+            color: Theme.background
+
+            Column {
+                anchors.centerIn: parent
+                spacing: 28
+
+                AppLogo {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    logoHeight: 44
+                }
+                SpinnerArc {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    color: Theme.accent
+                }
+            }
+        }
+
+        Loader {
+            id: routed
+            anchors.fill: parent
+            active: root.bootstrap.ready
+            focus: true
+            // a new appearance builds everything below anew
+            property string appearance: root.bootstrap.appearanceKey
+            onAppearanceChanged: if (active) { active = false; active = Qt.binding(() => root.bootstrap.ready) }
+            sourceComponent: RouterView {
+                objectName: "routerView"
+                router: root.router
+                focus: true
+            }
+        }
     }
 }

@@ -12,6 +12,8 @@ Rectangle {
     property string location
     property string nextLocation
     property string nextLabelKey
+    // The profile gate, on the profile picker's stand-in: going on confirms the profile session.
+    property QtObject profileGate
 
     objectName: "placeholder:" + location
     color: "#0b0d12"
@@ -61,7 +63,11 @@ Rectangle {
                 objectName: "placeholderNext"
                 primary: true
                 text: L10n.tr(page.nextLabelKey)
-                onClicked: page.router.go(page.nextLocation)
+                onClicked: {
+                    if (page.profileGate)
+                        page.profileGate.confirmSession()
+                    page.router.go(page.nextLocation)
+                }
             }
         }
     }

@@ -1,29 +1,125 @@
 #include "app_entry.h"
 
-#include "app_router.h"
+#include "app_session.h"
+#include "core/backend/backend_configuration.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/caches/poster_disk_cache.h"
+#include "core/caches/startup_cache_housekeeping.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/observability/crash_spool.h"
+#include "core/observability/environmental_failure.h"
+#include "core/observability/frame_jank_log.h"
+#include "core/observability/observability.h"
+#include "core/platform/handoff_playlist_file.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/prefs/interface_language.h"
+#include "core/profiles/profile_session.h"
+#include "core/storage/local_storage.h"
+#include "core/storage/local_storage_provider.h"
 #include "framework/router.h"
+#include "l10n/language_controller.h"
+#include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
 #include "shared/theme_fonts.h"
+#include "shared/visual_effects.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 
+#include <qcoro/qcorotask.h>
+
 #include <clocale>
+#include <cstdio>
+
+#ifndef TAVORO_CRASH_REPORT_DSN
+#define TAVORO_CRASH_REPORT_DSN ""
+#endif
 
 namespace tavoro {
 
+namespace {
+
+QElapsedTimer &processClock()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
+QString appDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The frame log reads the render loop's timings on the GUI thread, one frame per batch.
+void installFrameJankLog(QQuickWindow *window)
+{
+    auto *log = new FrameJankLog([](const QString &line) { qInfo().noquote() << line; });
+    auto *syncStart = new QElapsedTimer;
+    auto *renderStart = new QElapsedTimer;
+    auto build = std::make_shared<std::atomic<qint64>>(0);
+    QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [syncStart] { syncStart->start(); }, Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [syncStart, build] { *build = syncStart->nsecsElapsed() / 1000; },
+                     Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::beforeRendering, window, [renderStart] { renderStart->start(); }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::afterRendering, window,
+        [window, log, renderStart, build] {
+            const FrameTiming timing{std::chrono::microseconds(build->load()), std::chrono::microseconds(renderStart->nsecsElapsed() / 1000)};
+            QMetaObject::invokeMethod(window, [window, log, timing] {
+                const double rate = window->screen() ? window->screen()->refreshRate() : 0.0;
+                log->addBatch({timing}, rate);
+            }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    QObject::connect(window, &QObject::destroyed, [log, syncStart, renderStart] {
+        delete log;
+        delete syncStart;
+        delete renderStart;
+    });
+}
+
+void showAlreadyRunning()
+{
+    QQmlApplicationEngine engine;
+    prepareViews();
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/TavoroTV/App/AlreadyRunningWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return;
+    QGuiApplication::exec();
+}
+
+} // namespace
+
 void prepareProcess()
 {
+    processClock().start();
     // libmpv renders through OpenGL; another backend would draw no video.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVORO_VERSION));
+}
+
+bool graphicalSessionAvailable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "TavoroTV needs a graphical session: start it from a desktop, or under xvfb-run.\n");
+        return false;
+    }
+    return true;
 }
 
 void prepareViews()
@@ -43,13 +139,55 @@ bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
     return !engine.rootObjects().isEmpty();
 }
 
-bool loadRoot(QQmlApplicationEngine &engine)
+AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate)
+    : m_storage(std::move(storage)), m_gate(std::move(gate))
+{
+    // The two start-up values, and the account sync behind the local notifiers.
+    m_container = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+        localStorageProvider.overrideWithValue(m_storage),
+        profileSessionGateProvider.overrideWithValue(m_gate),
+        backendSyncServiceOverride(),
+    });
+    fw::setAppContainer(m_container.get());
+    m_bindings.push_back(bindLanguageController(*m_container, *LanguageController::instance()));
+    VisualEffects::instance()->followCells(*m_container);
+    m_bootstrap = std::make_unique<AppBootstrap>(*m_container);
+    AppTheme::instance()->setIsLight(m_bootstrap->lightAppearance());
+    QObject::connect(m_bootstrap.get(), &AppBootstrap::appearanceChanged, m_bootstrap.get(),
+                     [b = m_bootstrap.get()] { AppTheme::instance()->setIsLight(b->lightAppearance()); });
+}
+
+AppSession::~AppSession()
+{
+    m_bootstrap.reset();
+    m_bindings.clear();
+    if (&fw::appContainer() == m_container.get())
+        fw::setAppContainer(nullptr);
+    m_container.reset();
+    m_storage.reset();
+    // the session opened the store; it closes it (tests open one session after another)
+    LocalStorage::shutdown();
+}
+
+std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
+{
+    const QString folder = dataFolder.isEmpty() ? appDataFolder() : dataFolder;
+    // Storage and the hand-off leftovers; the image cache and the download folder need no step
+    // on this platform (the folder is a plain path the user chose).
+    QCoro::waitFor(LocalStorage::init(folder));
+    HandoffPlaylistFile(HandoffPlaylistFile::defaultFolder()).removeLeftovers();
+    auto storage = std::make_shared<LocalStorage>();
+    applyPerformanceMode(performanceMode(*storage));
+    auto gate = std::make_shared<ProfileSessionNotifier>();
+    return std::make_unique<AppSession>(std::move(storage), std::move(gate));
+}
+
+bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
 {
     prepareViews();
     installPosterImages(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
-    fw::Router *router = createAppRouter(&engine);
-    engine.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router)}});
+    engine.setInitialProperties({{QStringLiteral("bootstrap"), QVariant::fromValue(&session.bootstrap())}});
     engine.load(QUrl(QStringLiteral("qrc:/TavoroTV/App/Main.qml")));
     return !engine.rootObjects().isEmpty();
 }
@@ -59,10 +197,65 @@ int appMain(QGuiApplication &app)
     // mpv_create() refuses a non-C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    QQmlApplicationEngine engine;
-    if (!loadRoot(engine))
+    // Crash reporting first; its service address is the one value read before it.
+    const BackendConfiguration configuration = loadBackendConfiguration();
+    const QString dsn = configuration.value(backendconfigkeys::crashReportDsn).value_or(QStringLiteral(TAVORO_CRASH_REPORT_DSN));
+    initObservability({QDir(appDataFolder()).filePath(QString::fromLatin1(CrashSpool::kFolderName)), dsn,
+                       QCoreApplication::applicationVersion()});
+    captureDebugPrintToAppLog();
+    setEffectiveBackendHost(QUrl(resolveBackendBaseUrl(configuration)).host());
+
+    std::unique_ptr<AppSession> session;
+    try {
+        session = openAppSession();
+    } catch (const AppAlreadyRunningError &) {
+        // never reset anything here: the other instance owns the store
+        qWarning().noquote() << "[BOOT] another instance holds the store; exiting";
+        showAlreadyRunning();
         return 1;
-    return app.exec();
+    }
+
+    QQmlApplicationEngine engine;
+    if (!loadRoot(engine, *session))
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    AppBootstrap &bootstrap = session->bootstrap();
+    if (window) {
+        installFrameJankLog(window);
+        window->showMaximized();
+        window->requestActivate();
+        auto first = std::make_shared<QMetaObject::Connection>();
+        *first = QObject::connect(window, &QQuickWindow::frameSwapped, window, [first, &session] {
+            QObject::disconnect(*first);
+            qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
+            // after the first frame: reports of earlier runs, then the cache housekeeping
+            [](AppSession *s) -> QCoro::Task<> {
+                co_await deliverPendingCrashReports();
+                auto &c = s->container();
+                co_await pruneStartupCaches(s->storage(), *c.read(playlistCatalogCacheProvider), *c.read(posterDiskCacheProvider));
+            }(session.get());
+        }, Qt::QueuedConnection);
+    }
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bootstrap, [&bootstrap](Qt::ApplicationState state) {
+        switch (state) {
+        case Qt::ApplicationActive:
+            bootstrap.onLifecycleChanged(AppLifecycleState::resumed);
+            break;
+        case Qt::ApplicationInactive:
+            bootstrap.onLifecycleChanged(AppLifecycleState::inactive);
+            break;
+        case Qt::ApplicationHidden:
+            bootstrap.onLifecycleChanged(AppLifecycleState::hidden);
+            break;
+        case Qt::ApplicationSuspended:
+            bootstrap.onLifecycleChanged(AppLifecycleState::paused);
+            break;
+        }
+    });
+    bootstrap.start();
+    const int rc = app.exec();
+    engine.clearComponentCache();
+    return rc;
 }
 
 } // namespace tavoro

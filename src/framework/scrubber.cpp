@@ -19,15 +19,25 @@ const std::vector<ScrubberRule> &scrubberRules()
                                 R"re((^|[?&])(username|password|api_key|apikey|token|access_token|refresh_token)=[^&\s"']*)re"),
                             ci),
          QStringLiteral("\\1\\2=***")},
+        // user:pass@host in any URL
+        {QRegularExpression(QStringLiteral(R"re(\b([a-z][a-z0-9+.\-]*://)[^/@\s:?#]+:[^/@\s?#]*@)re"), ci),
+         QStringLiteral("\\1***:***@")},
         {QRegularExpression(QStringLiteral(R"re(/(live|movie|series)/[^/?\s]+/[^/?\s]+/(\d+))re"), ci),
          QStringLiteral("/\\1/***/***/\\2")},
         {QRegularExpression(QStringLiteral(R"re((https?://[^/\s]+/)[^/?\s]+/[^/?\s]+/(\d+\.(?:ts|m3u8|mp4|mkv|avi)))re"), ci),
          QStringLiteral("\\1***/***/\\2")},
         {QRegularExpression(QStringLiteral(R"re(/timeshift/[^/?\s]+/[^/?\s]+/(\d+)/)re"), ci),
          QStringLiteral("/timeshift/***/***/\\1/")},
-        {QRegularExpression(QStringLiteral(R"re((Bearer\s+)[A-Za-z0-9\-._~+/]+=*)re"), ci), QStringLiteral("\\1***")},
+        {QRegularExpression(QStringLiteral(R"re(\b((?:Bearer|Basic)\s+)[A-Za-z0-9\-._~+/]+=*)re"), ci), QStringLiteral("\\1***")},
+        // an API key header line, or the header inside a map ("X-Api-Key": "v")
+        {QRegularExpression(QStringLiteral(R"re((\bX-Api-Key"?\s*[:=]\s*"?)[^"\s,;}]+)re"), ci), QStringLiteral("\\1***")},
+        // JSON string values, with escaped quotes inside them
         {QRegularExpression(
-             QStringLiteral(R"re(("(?:password|username|api_key|apikey|token|access_token|refresh_token|tmdbApiKey|tmdb_api_key)"\s*:\s*")[^"]*)re"), ci),
+             QStringLiteral(R"re(("(?:password|username|api_key|apikey|token|access_token|refresh_token|tmdbApiKey|tmdb_api_key)"\s*:\s*")(?:[^"\\]|\\.)*)re"), ci),
+         QStringLiteral("\\1***")},
+        // the same fields in JSON that sits escaped inside another JSON string (\"password\":\"x\")
+        {QRegularExpression(
+             QStringLiteral(R"re((\\"(?:password|username|api_key|apikey|token|access_token|refresh_token|tmdbApiKey|tmdb_api_key)\\"\s*:\s*\\")(?:[^"\\]|\\\\|\\[^"])*)re"), ci),
          QStringLiteral("\\1***")},
         {QRegularExpression(QStringLiteral(R"re(("(?:password|username)"\s*:\s*)-?\d[\d.eE+-]*)re"), ci),
          QStringLiteral("\\1***")},

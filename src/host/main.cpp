@@ -5,6 +5,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Qt's own message for a missing display suggests reinstalling; say what is missing.
+    if (!tavoro::graphicalSessionAvailable())
+        return 1;
     tavoro::prepareProcess();
     QGuiApplication app(argc, argv);
     // Closing the last window ends the process.

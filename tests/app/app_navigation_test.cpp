@@ -1,5 +1,8 @@
-// The app's root under the offscreen QML harness: the placeholder pages and the shell's tabs.
+// The app's root under the offscreen QML harness: start-up, the redirect and the shell's tabs.
 #include "app/app_entry.h"
+#include "app_test_session.h"
+#include "core/models/backend_session.h"
+#include "core/storage/local_storage.h"
 #include "framework/router.h"
 #include "qml_harness.h"
 
@@ -9,20 +12,23 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using tavoro::testing::QmlHarness;
+using tavoro::testing::waitUntil;
 
 namespace {
 
 class AppNavigation : public ::testing::Test {
 protected:
-    void SetUp() override
+    void boot()
     {
-        ASSERT_TRUE(tavoro::loadRoot(harness.engine()));
+        tavoro::AppSession &session = signedIn ? app.openSignedIn() : app.open();
+        ASSERT_TRUE(tavoro::loadRoot(harness.engine(), session));
         harness.adopt(harness.engine().rootObjects().first());
         router = harness.root()->property("router").value<tavoro::fw::Router *>();
         ASSERT_NE(router, nullptr);
+        session.bootstrap().start();
+        ASSERT_TRUE(waitUntil([&] { return session.bootstrap().ready(); }));
+        harness.settle();
     }
 
     QQuickItem *visiblePage(const QString &location) const
@@ -30,134 +36,56 @@ protected:
         return harness.findVisible(QStringLiteral("placeholder:") + location);
     }
 
+    tavoro::testing::AppTestSession app;
+    bool signedIn = false;
     QmlHarness harness;
     tavoro::fw::Router *router = nullptr;
 };
 
-TEST_F(AppNavigation, StartsOnSignInAndWalksIntoTheShell)
-{
-    ASSERT_NE(visiblePage(QStringLiteral("/tavoro-connect")), nullptr);
-    EXPECT_EQ(harness.findVisible(QStringLiteral("topBar")), nullptr);
+} // namespace
 
-    harness.click(harness.findVisible(QStringLiteral("placeholderNext")));
+TEST_F(AppNavigation, WithoutASessionTheFirstScreenIsSignInAndEverythingLeadsThere)
+{
+    boot();
+    ASSERT_NE(visiblePage(QStringLiteral("/tavoro-connect")), nullptr);
+    EXPECT_EQ(harness.findVisible(QStringLiteral("startupWaiting")), nullptr);
+    EXPECT_EQ(harness.findVisible(QStringLiteral("topBar")), nullptr);
+    for (const char *loc : {"/", "/live", "/settings", "/select-profile", "/player/live/4"}) {
+        router->go(QString::fromLatin1(loc));
+        EXPECT_EQ(router->path(), QStringLiteral("/tavoro-connect")) << loc;
+    }
+    router->go(QStringLiteral("/offline-library"));
+    EXPECT_EQ(router->path(), QStringLiteral("/offline-library"));
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
+}
+
+TEST_F(AppNavigation, AStoredSessionStartsOnThePickerWhichLeadsIntoTheShell)
+{
+    signedIn = true;
+    boot();
+
     ASSERT_NE(visiblePage(QStringLiteral("/select-profile")), nullptr);
-    EXPECT_EQ(visiblePage(QStringLiteral("/tavoro-connect")), nullptr);
+    router->go(QStringLiteral("/live"));
+    EXPECT_EQ(router->path(), QStringLiteral("/select-profile"));
+    router->go(QStringLiteral("/settings/hidden-categories"));
+    EXPECT_EQ(router->path(), QStringLiteral("/settings/hidden-categories"));
+    router->go(QStringLiteral("/select-profile"));
+    harness.settle();
 
     harness.click(harness.findVisible(QStringLiteral("placeholderNext")));
     EXPECT_EQ(router->path(), QStringLiteral("/"));
     EXPECT_NE(visiblePage(QStringLiteral("/")), nullptr);
     EXPECT_NE(harness.findVisible(QStringLiteral("topBar")), nullptr);
+    router->go(QStringLiteral("/tavoro-connect"));
+    EXPECT_EQ(router->path(), QStringLiteral("/select-profile"));
     EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
 }
 
-TEST_F(AppNavigation, TabsSwitchBranchesThatAreBuiltOnFirstVisit)
+TEST_F(AppNavigation, RemotePlayRequestsOpenOnlyPlayerLocations)
 {
-    router->go(QStringLiteral("/"));
-    harness.settle();
-    // Only home exists until another tab is opened.
-    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), nullptr);
-    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/live")), nullptr);
-
-    harness.click(harness.findVisible(QStringLiteral("navTab-2")));
-    EXPECT_EQ(router->path(), QStringLiteral("/vod"));
-    QQuickItem *vod = visiblePage(QStringLiteral("/vod"));
-    ASSERT_NE(vod, nullptr);
-    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/live")), nullptr);
-    EXPECT_TRUE(harness.read(QStringLiteral("navTab-2"), "selected").toBool());
-
-    // Switching away keeps the page alive and hidden; switching back shows the same one.
-    harness.click(harness.findVisible(QStringLiteral("navTab-0")));
-    EXPECT_NE(visiblePage(QStringLiteral("/")), nullptr);
-    EXPECT_EQ(visiblePage(QStringLiteral("/vod")), nullptr);
-    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), vod);
-    harness.click(harness.findVisible(QStringLiteral("navTab-2")));
-    EXPECT_EQ(visiblePage(QStringLiteral("/vod")), vod);
-    // Keyboard focus follows into the shown branch, never into a hidden one.
-    EXPECT_TRUE(vod->hasActiveFocus());
-    EXPECT_FALSE(harness.find(QStringLiteral("placeholder:/"))->hasActiveFocus());
-    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
-}
-
-TEST_F(AppNavigation, SettingsOpenOverTheShellAndBackReturns)
-{
-    router->go(QStringLiteral("/series"));
-    harness.settle();
-    harness.click(harness.findVisible(QStringLiteral("navSettings")));
-    ASSERT_NE(visiblePage(QStringLiteral("/settings")), nullptr);
-    EXPECT_EQ(harness.findVisible(QStringLiteral("topBar")), nullptr);
-
-    harness.click(harness.findVisible(QStringLiteral("placeholderBack")));
-    EXPECT_EQ(router->path(), QStringLiteral("/series"));
-    EXPECT_NE(visiblePage(QStringLiteral("/series")), nullptr);
-}
-
-TEST_F(AppNavigation, EscapeClosesADialogOverTheShell)
-{
-    router->go(QStringLiteral("/live"));
-    harness.settle();
-    const int id = router->openDialog(QUrl(QStringLiteral("qrc:/TavoroTV/App/PlaceholderPage.qml")),
-                                      {{QStringLiteral("titleKey"), QStringLiteral("details")},
-                                       {QStringLiteral("location"), QStringLiteral("dialog")}});
-    harness.settle();
-    QQuickItem *dialog = harness.findVisible(QStringLiteral("routerDialog-") + QString::number(id));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_NE(visiblePage(QStringLiteral("dialog")), nullptr);
-    EXPECT_TRUE(dialog->hasActiveFocus());
-
-    harness.sendKey(Qt::Key_Escape);
-    EXPECT_FALSE(router->dialogShown());
-    EXPECT_EQ(harness.find(QStringLiteral("placeholder:dialog")), nullptr);
-    EXPECT_EQ(router->path(), QStringLiteral("/live"));
-    // Focus goes back to the page the dialog covered.
-    EXPECT_TRUE(visiblePage(QStringLiteral("/live"))->hasActiveFocus());
-}
-
-} // namespace
-
-namespace {
-
-// Texts of the visible Text items in the window, in tree order.
-void appNavigationVisibleTexts(QQuickItem *item, QStringList &out)
-{
-    if (!item->isVisible())
-        return;
-    if (item->inherits("QQuickText"))
-        out.append(item->property("text").toString());
-    for (QQuickItem *child : item->childItems())
-        appNavigationVisibleTexts(child, out);
-}
-
-} // namespace
-
-// Pages, the shell and the error page read their words from the message catalogue: in Russian
-// every word on screen is Cyrillic; only locations and the product name stay as they are.
-TEST_F(AppNavigation, EveryVisibleWordFollowsTheLanguage)
-{
-    const int controllerType = qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController");
-    auto *controller = harness.engine().singletonInstance<QObject *>(controllerType);
-    ASSERT_NE(controller, nullptr);
-    const QVariant previousMode = controller->property("languageMode");
-    controller->setProperty("languageMode", QStringLiteral("russian"));
-
-    const QStringList locations{QStringLiteral("/tavoro-connect"), QStringLiteral("/select-profile"),
-                                QStringLiteral("/"), QStringLiteral("/live"), QStringLiteral("/vod"),
-                                QStringLiteral("/series"), QStringLiteral("/settings"),
-                                QStringLiteral("/no-such-page")};
-    for (const QString &location : locations) {
-        router->go(location);
-        harness.settle();
-        QStringList texts;
-        appNavigationVisibleTexts(harness.window()->contentItem(), texts);
-        ASSERT_FALSE(texts.isEmpty()) << location.toStdString();
-        for (const QString &text : texts) {
-            if (text.startsWith(u'/') || text == u"TavoroTV")
-                continue;
-            const bool cyrillic = std::any_of(text.begin(), text.end(),
-                                              [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
-            EXPECT_TRUE(cyrillic) << location.toStdString() << ": " << text.toStdString();
-        }
-    }
-    EXPECT_NE(harness.findVisible(QStringLiteral("routeNotFound")), nullptr);
-    controller->setProperty("languageMode", previousMode);
-    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
+    boot();
+    tavoro::AppBootstrap &bootstrap = app.session->bootstrap();
+    EXPECT_FALSE(bootstrap.openRemotePlayLocation(QStringLiteral("/settings")));
+    EXPECT_FALSE(bootstrap.openRemotePlayLocation(QStringLiteral("/player/live/x")));
+    EXPECT_EQ(router->path(), QStringLiteral("/tavoro-connect"));
 }

@@ -1,7 +1,12 @@
 #include "app/app_entry.h"
+#include "app_test_session.h"
+#include "core/profiles/profile_session_gate.h"
+#include "core/backend/backend_session_notifier.h"
+#include "fake_tavoro_backend.h"
 #include "framework/router.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -13,8 +18,10 @@
 
 TEST(MainWindow, OpensTitledWindowAt1280x800)
 {
+    tavoro::testing::AppTestSession app;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(tavoro::loadRoot(engine));
+    ASSERT_TRUE(tavoro::loadRoot(engine, app.open()));
+    app.session->bootstrap().start();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->title(), QStringLiteral("TavoroTV"));
@@ -40,13 +47,17 @@ QQuickItem *mainWindowFindItem(QQuickItem *root, const QString &name)
 
 TEST(MainWindow, ArabicMirrorsThePages)
 {
+    tavoro::testing::AppTestSession app;
     QQmlApplicationEngine engine;
-    ASSERT_TRUE(tavoro::loadRoot(engine));
+    ASSERT_TRUE(tavoro::loadRoot(engine, app.openSignedIn()));
+    app.session->bootstrap().start();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto *router = window->property("router").value<tavoro::fw::Router *>();
     ASSERT_NE(router, nullptr);
+    app.session->gate().confirmSession();
+    tavoro::testing::waitUntil([&] { return app.session->bootstrap().ready(); });
     router->go(QStringLiteral("/"));
     QQuickItem *settings = nullptr;
     tavoro::testing::waitUntil(
@@ -64,4 +75,34 @@ TEST(MainWindow, ArabicMirrorsThePages)
     EXPECT_LT(settingsX(), window->width() / 2);
     controller->setProperty("languageMode", QStringLiteral("english"));
     EXPECT_GT(settingsX(), window->width() / 2);
+}
+
+TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
+{
+    tavoro::fakes::FakeTavoroBackend backend;
+    const auto account = backend.seedDemo(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("u"), QStringLiteral("p"));
+    qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+    tavoro::testing::AppTestSession app;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(tavoro::loadRoot(engine, app.open()));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QString shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    // the logo and spinner until the session restore has run
+    window->grabWindow().save(shots + QStringLiteral("/startup-waiting.png"));
+    tavoro::AppBootstrap &bootstrap = app.session->bootstrap();
+    bootstrap.start();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return bootstrap.ready(); }));
+    auto *router = bootstrap.router();
+    EXPECT_EQ(router->path(), QStringLiteral("/tavoro-connect"));
+    QTest::qWait(300);
+    window->grabWindow().save(shots + QStringLiteral("/startup-sign-in.png"));
+
+    // signs in through the backend client, as the sign-in screen will
+    tavoro::testing::runTask(app.session->container().read(tavoro::backendSessionProvider.notifier()).login(account.email, account.password));
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
+    QTest::qWait(300);
+    window->grabWindow().save(shots + QStringLiteral("/startup-profile-picker.png"));
+    qunsetenv("TAVORO_BACKEND_URL");
 }

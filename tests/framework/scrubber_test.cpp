@@ -41,6 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"password" : "***", "refresh_token":"***", "name":"x"})"},
         ScrubCase{"http://h/timeshift/anna/pw/66/2026-07-15:21-59/101.ts", "http://h/timeshift/***/***/66/2026-07-15:21-59/101.ts"},
         ScrubCase{R"({"username":"anna","password":12345,"api_key":"k"})", R"({"username":"***","password":***,"api_key":"***"})"},
+        ScrubCase{"http://anna:pw@h:8080/get.php?type=m3u", "http://***:***@h:8080/get.php?type=m3u"},
+        ScrubCase{"rtmp://u:p@h/x and mailto-like a@b", "rtmp://***:***@h/x and mailto-like a@b"},
+        ScrubCase{"Authorization: Basic YW5uYTpwdw==", "Authorization: Basic ***"},
+        ScrubCase{"X-Api-Key: k123 next", "X-Api-Key: *** next"},
+        ScrubCase{R"({"X-Api-Key": "k123", "Accept": "x"})", R"({"X-Api-Key": "***", "Accept": "x"})"},
+        ScrubCase{R"({"password":"a\"b\"c","name":"n"})", R"({"password":"***","name":"n"})"},
+        ScrubCase{R"({"token":"t","api_key":"k"})", R"({"token":"***","api_key":"***"})"},
+        ScrubCase{R"(body: "{\"username\":\"anna\",\"password\":\"pw\"}")",
+                  R"(body: "{\"username\":\"***\",\"password\":\"***\"}")"},
+        ScrubCase{"http://h/timeshift/anna/pw/120/2026-01-01:10-00/7.m3u8", "http://h/timeshift/***/***/120/2026-01-01:10-00/7.m3u8"},
         ScrubCase{"", ""}));
 
 TEST(ScrubSecretValues, MasksKnownValuesInPlainAndEncodedForms)

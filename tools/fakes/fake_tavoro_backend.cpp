@@ -3,6 +3,7 @@
 #include "fake_tavoro_backend_util.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -20,6 +21,27 @@ FakeTavoroBackend::FakeTavoroBackend() : FakeTavoroBackend(Options{}) {}
 FakeTavoroBackend::FakeTavoroBackend(Options options) : FakeServer(options)
 {
     routeRegex("*", QRegularExpression(QStringLiteral(".*")), [this](const FakeRequest &r) { return handle(r); });
+    routeRegex("POST", QRegularExpression(QStringLiteral("/api/([0-9]+)/store/")), [this](const FakeRequest &r) {
+        if (!r.header("x-sentry-auth").contains("sentry_key=demo-key"))
+            return FakeReply::error(401, R"({"detail":"bad key"})");
+        const QJsonDocument doc = QJsonDocument::fromJson(r.body);
+        if (!doc.isObject())
+            return FakeReply::error(400, R"({"detail":"bad event"})");
+        std::lock_guard lock(m_stateMutex);
+        m_crashReports.append(doc.object());
+        return FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("id"), doc.object().value(QStringLiteral("event_id"))}}));
+    });
+}
+
+QList<QJsonObject> FakeTavoroBackend::crashReportsReceived() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_crashReports;
+}
+
+QString FakeTavoroBackend::crashReportDsn() const
+{
+    return QStringLiteral("http://demo-key@127.0.0.1:%1/1").arg(port());
 }
 
 FakeTavoroBackend::~FakeTavoroBackend()

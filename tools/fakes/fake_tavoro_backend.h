@@ -89,6 +89,11 @@ public:
     QJsonArray remotePlayRequests() const;
     QJsonArray sessionPings() const;
     int supportReportsReceived() const;
+    // ---- crash-report ingestion of a Sentry-compatible service: POST /api/<project>/store/
+    // with an "X-Sentry-Auth" header naming sentry_key. Events as they arrived.
+    QList<QJsonObject> crashReportsReceived() const;
+    // The DSN that points the app's crash reporting at this fake.
+    QString crashReportDsn() const;
     void setTmdbKey(const QString &key);
     void setAppRelease(const QString &version, const QString &minimumSupported = {});
 
@@ -205,6 +210,7 @@ private:
     QJsonArray m_pings;
     QJsonArray m_remotePlays;
     int m_supportReports{0};
+    QList<QJsonObject> m_crashReports;
     QString m_tmdbKey{QStringLiteral("fake-tmdb-key")};
     QString m_releaseVersion{QStringLiteral("1.0.0")};
     QString m_releaseMinimum;

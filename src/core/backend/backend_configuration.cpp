@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QStandardPaths>
 #include <QHostAddress>
 #include <QUrl>
 
@@ -13,7 +14,7 @@ const QStringList &knownKeys()
 {
     static const QStringList keys{backendconfigkeys::backendUrl, backendconfigkeys::googleClientSecret,
                                   backendconfigkeys::googleAuthorizationUrl, backendconfigkeys::googleTokenUrl,
-                                  backendconfigkeys::appleStartUrl};
+                                  backendconfigkeys::appleStartUrl, backendconfigkeys::crashReportDsn};
     return keys;
 }
 
@@ -72,7 +73,15 @@ BackendConfiguration loadBackendConfiguration(const QString &path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         text = file.readAll();
+    QFile user(userConfigurationFilePath());
+    if (user.open(QIODevice::ReadOnly))
+        text += '\n' + user.readAll();
     return BackendConfiguration::fromDotEnv(text, QProcessEnvironment::systemEnvironment());
+}
+
+QString userConfigurationFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/TavoroTV/tavoro.env");
 }
 
 QString builtInBackendBaseUrl()

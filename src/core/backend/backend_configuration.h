@@ -20,6 +20,8 @@ inline const QString googleClientSecret = QStringLiteral("GOOGLE_CLIENT_SECRET")
 inline const QString googleAuthorizationUrl = QStringLiteral("TAVORO_GOOGLE_AUTH_URL");
 inline const QString googleTokenUrl = QStringLiteral("TAVORO_GOOGLE_TOKEN_URL");
 inline const QString appleStartUrl = QStringLiteral("TAVORO_APPLE_START_URL");
+// A Sentry-compatible crash-report service ("https://<key>@<host>/<project>"); none by default.
+inline const QString crashReportDsn = QStringLiteral("TAVORO_CRASH_REPORT_DSN");
 } // namespace backendconfigkeys
 
 // The values of the configuration file loaded at start; a variable of the same name in the
@@ -34,8 +36,11 @@ struct BackendConfiguration {
 
 // KEY=VALUE lines; "#" comments, "export " prefixes and matching quotes around a value allowed.
 QHash<QString, QString> parseDotEnv(const QByteArray &text);
-// The file (a missing one is an empty configuration) and the process environment.
+// The file among the resources (a missing one is an empty configuration), then the user's
+// "tavoro.env" in the configuration folder, then the process environment; later ones win.
 BackendConfiguration loadBackendConfiguration(const QString &path = QStringLiteral(":/.env"));
+// "<configuration folder>/TavoroTV/tavoro.env"
+QString userConfigurationFilePath();
 
 QString builtInBackendBaseUrl();
 // Trimmed, one trailing "/" removed; blank gives the built-in base URL.

@@ -13,7 +13,7 @@ class ProfileSessionNotifier : public QObject {
 public:
     using QObject::QObject;
     bool confirmed() const { return m_confirmed; }
-    void confirmSession();
+    Q_INVOKABLE void confirmSession();
     void resetSession();
 
 Q_SIGNALS:

@@ -1,0 +1,228 @@
+#include "app_bootstrap.h"
+
+#include "app_router.h"
+#include "core/backend/auth_trace.h"
+#include "core/backend/backend_errors.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/backend/backend_session_ping_service.h"
+#include "core/backend/backend_sync_service.h"
+#include "core/lifecycle/app_foreground.h"
+#include "core/observability/report_error.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/profiles/active_profile.h"
+#include "core/profiles/profile_session.h"
+#include "core/storage/local_storage_provider.h"
+#include "core/sync_port/tavoro_remote_sync_service.h"
+#include "framework/clock.h"
+#include "framework/router.h"
+#include "shared/router/app_redirect.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+namespace tavoro {
+
+namespace {
+constexpr fw::Millis kCastDisconnectLimit{3000};
+
+AppBootstrap::CastHooks &castHooks()
+{
+    static AppBootstrap::CastHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void AppBootstrap::setCastHooks(CastHooks hooks)
+{
+    castHooks() = std::move(hooks);
+}
+
+AppBootstrap::AppBootstrap(fw::ProviderContainer &container, QObject *parent)
+    : QObject(parent), m_container(container), m_storage(container.read(localStorageProvider)),
+      m_gate(container.read(profileSessionGateProvider))
+{
+    m_router = createRouter(m_storage, m_gate, this);
+    m_subscriptions.push_back(m_container.listen(appAppearanceModeProvider, [this](const AppAppearanceMode &) {
+        Q_EMIT appearanceChanged();
+    }));
+    m_subscriptions.push_back(m_container.listen(performanceModeProvider, [this](const PerformanceMode &) {
+        Q_EMIT introSettingsChanged();
+    }));
+    m_subscriptions.push_back(m_container.listen(introSoundEnabledProvider, [this](const bool &) { Q_EMIT introSettingsChanged(); }));
+    m_subscriptions.push_back(m_container.listen(
+        backendSessionProvider, [this](const std::optional<BackendSession> *previous, const std::optional<BackendSession> &next) {
+            onSessionChanged(previous && previous->has_value(), next.has_value());
+        }));
+}
+
+AppBootstrap::~AppBootstrap()
+{
+    *m_alive = false;
+}
+
+bool AppBootstrap::lightAppearance() const
+{
+    return m_container.read(appAppearanceModeProvider) == AppAppearanceMode::light;
+}
+
+QString AppBootstrap::appearanceKey() const
+{
+    return appAppearanceModeStorageWord(m_container.read(appAppearanceModeProvider));
+}
+
+bool AppBootstrap::introEnabled() const
+{
+    return m_container.read(performanceModeProvider) != PerformanceMode::animationsAndMemory;
+}
+
+bool AppBootstrap::introSoundEnabled() const
+{
+    return m_container.read(introSoundEnabledProvider);
+}
+
+void AppBootstrap::start()
+{
+    QTimer::singleShot(0, this, [this] {
+        m_container.read(backendKeepAliveProvider);
+        [](AppBootstrap *self) -> QCoro::Task<> { co_await self->restoreCredentials(); }(this);
+    });
+}
+
+void AppBootstrap::setReady()
+{
+    if (m_ready)
+        return;
+    m_ready = true;
+    Q_EMIT readyChanged();
+}
+
+void AppBootstrap::startSessionServices()
+{
+    m_container.read(backendSessionPingProvider)->start();
+    m_container.read(tavoroProfileSyncPollerProvider)->start();
+}
+
+void AppBootstrap::stopSessionServices()
+{
+    m_container.read(backendSessionPingProvider)->stop();
+    m_container.read(tavoroProfileSyncPollerProvider)->stop();
+}
+
+QCoro::Task<> AppBootstrap::restoreCredentials()
+{
+    const auto alive = m_alive;
+    const std::optional<BackendSession> session = m_storage->getBackendSession();
+    authTrace(QStringLiteral("boot: session=%1 token=%2")
+                  .arg(session ? QStringLiteral("present") : QStringLiteral("absent"),
+                       authTokenFingerprint(session ? session->refreshToken : QString())));
+    if (m_storage->getBackendSession()) {
+        startSessionServices();
+        if (!m_storage->getViewerProfiles().isEmpty()) {
+            setReady();
+            [](AppBootstrap *self) -> QCoro::Task<> { co_await self->hydrateRemoteProfilesQuietly(); }(this);
+        } else {
+            co_await hydrateRemoteProfilesQuietly();
+            if (!*alive)
+                co_return;
+        }
+        // the TMDB key refresh joins here once the TMDB subsystem has its key cell
+    }
+    if (*alive)
+        setReady();
+}
+
+QCoro::Task<> AppBootstrap::hydrateRemoteProfilesQuietly()
+{
+    const auto alive = m_alive;
+    std::exception_ptr error;
+    try {
+        auto service = std::dynamic_pointer_cast<BackendSyncService>(m_container.read(tavoroRemoteSyncServiceProvider));
+        if (!service)
+            co_return;
+        co_await service->hydrateRemoteProfiles();
+        if (*alive)
+            m_container.invalidate(viewerProfilesProvider);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error)
+        co_return;
+    const auto status = backendFailureStatus(error);
+    if ((status && (*status == 401 || *status == 403)) || isTransientNetworkError(error))
+        co_return;
+    co_await reportException(error, {}, QStringLiteral("restoreCredentials.hydrate"));
+}
+
+void AppBootstrap::onSessionChanged(bool hadSession, bool hasSession)
+{
+    if (!hadSession && hasSession) {
+        startSessionServices();
+    } else if (hadSession && !hasSession) {
+        stopSessionServices();
+        m_container.read(tavoroProfileSyncPollerProvider)->resetCursor();
+    }
+    m_router->refresh();
+}
+
+void AppBootstrap::onLifecycleChanged(AppLifecycleState state)
+{
+    auto &foreground = m_container.read(appInForegroundProvider.notifier());
+    if (state == AppLifecycleState::resumed)
+        foreground.set(true);
+    else if (state != AppLifecycleState::inactive)
+        foreground.set(false);
+    if (!m_ready || state == AppLifecycleState::inactive)
+        return;
+    auto gate = m_container.read(appForegroundGateProvider);
+    if (state == AppLifecycleState::resumed) {
+        if (m_storage->hasBackendSession())
+            startSessionServices();
+        gate->onForeground();
+        // the playlist health check on return joins here once the health monitor is in
+    } else {
+        stopSessionServices();
+        gate->onBackground();
+    }
+}
+
+QCoro::Task<> AppBootstrap::onExitRequested()
+{
+    const CastHooks hooks = castHooks();
+    if (!hooks.isActive || !hooks.isActive() || !hooks.disconnect)
+        co_return;
+    auto done = std::make_shared<bool>(false);
+    // the disconnect may go on after the exit; it only ever touches this flag
+    [](CastHooks h, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+        try {
+            co_await h.disconnect();
+        } catch (...) {
+        }
+        *flag = true;
+    }(hooks, done);
+    const fw::Millis until = fw::Clock::instance().monotonic() + kCastDisconnectLimit;
+    while (!*done && fw::Clock::instance().monotonic() < until)
+        co_await fw::Clock::instance().delay(fw::Millis(50));
+}
+
+bool AppBootstrap::openRemotePlayLocation(const QString &location)
+{
+    if (!isAcceptedRemotePlayLocation(location)) {
+        qWarning().noquote() << "[REMOTE] play request refused: not a player location";
+        return false;
+    }
+    m_router->go(location);
+    return true;
+}
+
+void AppBootstrap::markIntroFinished()
+{
+    if (m_introFinished)
+        return;
+    m_introFinished = true;
+    m_container.read(appIntroFinishedProvider.notifier()).markFinished();
+    Q_EMIT introFinishedChanged();
+}
+
+} // namespace tavoro

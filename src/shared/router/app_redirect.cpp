@@ -1,0 +1,66 @@
+#include "app_redirect.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace tavoro {
+
+bool isOfflinePlaybackExtra(const QVariant &extra)
+{
+    return extra.typeId() == QMetaType::QVariantMap && extra.toMap().value(QStringLiteral("offlinePlayback")).toBool();
+}
+
+bool isOfflineLibraryAccess(const fw::Location &location, const QVariant &extra)
+{
+    const QString path = location.path();
+    const QString library = QString::fromLatin1(approutes::offlineLibrary);
+    return path == library || path.startsWith(library + QLatin1Char('/')) || isOfflinePlaybackExtra(extra);
+}
+
+bool isAllowedWithoutProfileSession(const fw::Location &location)
+{
+    const QString path = location.path();
+    return path == QLatin1String(approutes::signIn) || path == QLatin1String(approutes::profilePicker)
+           || path.startsWith(QLatin1String(approutes::settings));
+}
+
+std::optional<fw::Location> appRedirect(const fw::Location &target, const QVariant &extra, const RedirectState &state)
+{
+    const bool atConnect = target.path() == QLatin1String(approutes::signIn);
+    if (!state.hasSession) {
+        if (atConnect || isOfflineLibraryAccess(target, extra))
+            return std::nullopt;
+        return fw::Location::parse(QString::fromLatin1(approutes::signIn));
+    }
+    if (atConnect)
+        return fw::Location::parse(QString::fromLatin1(approutes::profilePicker));
+    if (!state.profileConfirmed && !isAllowedWithoutProfileSession(target))
+        return fw::Location::parse(QString::fromLatin1(approutes::profilePicker));
+    return std::nullopt;
+}
+
+bool isAcceptedRemotePlayLocation(const QString &text)
+{
+    static const QRegularExpression shape(QStringLiteral(R"(^/player/(live|movie|series|catchup)/(\d{1,18})(\?[^#\s]*)?$)"));
+    if (!shape.match(text).hasMatch())
+        return false;
+    static const QSet<QString> keys{
+        QStringLiteral("title"), QStringLiteral("poster"),   QStringLiteral("ext"),    QStringLiteral("resume"),
+        QStringLiteral("seriesId"), QStringLiteral("pinSource"), QStringLiteral("source"), QStringLiteral("extFromHistory"),
+        QStringLiteral("standingsCompetition"), QStringLiteral("start"), QStringLiteral("stop"), QStringLiteral("live"),
+    };
+    const fw::Location location = fw::Location::parse(text);
+    for (const auto &[name, value] : location.queryItems()) {
+        if (!keys.contains(name))
+            return false;
+        // the way back from catch-up must itself be a live player location
+        if (name == QLatin1String("live") && !(value.startsWith(QLatin1String("/player/live/")) && isAcceptedRemotePlayLocation(value)))
+            return false;
+        if (name == QLatin1String("poster") && !value.isEmpty() && !value.startsWith(QLatin1String("http://"))
+            && !value.startsWith(QLatin1String("https://")))
+            return false;
+    }
+    return true;
+}
+
+} // namespace tavoro

@@ -1,0 +1,49 @@
+// One app session on a temporary data folder with an in-memory secret store, for the app tests.
+#pragma once
+
+#include "app/app_session.h"
+#include "core/models/backend_session.h"
+#include "core/storage/local_storage.h"
+#include "framework/secret_store.h"
+#include "test_support.h"
+
+#include <memory>
+
+namespace tavoro::testing {
+
+class AppTestSession {
+public:
+    AppTestSession() { fw::SecretStore::setInstance(&m_secrets); }
+    ~AppTestSession()
+    {
+        session.reset();
+        fw::SecretStore::setInstance(nullptr);
+    }
+
+    AppSession &open()
+    {
+        session = openAppSession(m_dir.path());
+        return *session;
+    }
+    void close() { session.reset(); }
+    // Opens a session with an account session stored beforehand (placeholder tokens).
+    AppSession &openSignedIn()
+    {
+        open();
+        BackendSession stored;
+        stored.accessToken = QStringLiteral("a");
+        stored.refreshToken = QStringLiteral("r");
+        runTask(session->storage().saveBackendSession(stored));
+        close();
+        return open();
+    }
+    QString folder() const { return m_dir.path(); }
+
+    std::unique_ptr<AppSession> session;
+
+private:
+    TempDir m_dir;
+    fw::MemorySecretStore m_secrets;
+};
+
+} // namespace tavoro::testing
