@@ -40,7 +40,7 @@ inline std::optional<Int> exactWholeNumber(double d)
 
 namespace wholenumber {
 
-// JSON integers that do not fit a double exactly arrive as qint64; they are taken as sent.
+// JSON integers arrive as qint64 and are taken as sent, not rounded through a double.
 inline std::optional<qint64> jsonInteger(const QJsonValue &v)
 {
     const QVariant var = v.toVariant();
@@ -57,28 +57,30 @@ std::optional<Int> fitted(std::optional<qint64> n)
     return std::nullopt;
 }
 
+template<std::signed_integral Int>
+std::optional<Int> fromJson(const QJsonValue &v, std::optional<Int> (*fromDouble)(double))
+{
+    if (!v.isDouble())
+        return std::nullopt;
+    if (const auto n = jsonInteger(v))
+        return fitted<Int>(n);
+    return fromDouble(v.toDouble());
+}
+
 }  // namespace wholenumber
 
 // A JSON number truncated toward zero when it fits Int; none for other kinds and out of range.
 template<std::signed_integral Int = qint64>
 std::optional<Int> jsonTruncatedWholeNumber(const QJsonValue &v)
 {
-    if (!v.isDouble())
-        return std::nullopt;
-    if (const auto n = wholenumber::jsonInteger(v))
-        return wholenumber::fitted<Int>(n);
-    return truncatedWholeNumber<Int>(v.toDouble());
+    return wholenumber::fromJson<Int>(v, &truncatedWholeNumber<Int>);
 }
 
 // A JSON number that is whole and fits Int; none for other kinds, fractions and out of range.
 template<std::signed_integral Int = qint64>
 std::optional<Int> jsonExactWholeNumber(const QJsonValue &v)
 {
-    if (!v.isDouble())
-        return std::nullopt;
-    if (const auto n = wholenumber::jsonInteger(v))
-        return wholenumber::fitted<Int>(n);
-    return exactWholeNumber<Int>(v.toDouble());
+    return wholenumber::fromJson<Int>(v, &exactWholeNumber<Int>);
 }
 
 }  // namespace tavoro

@@ -247,6 +247,9 @@ const QStringList &matchModelVocabulary()
                 s.append(QChar(u'a' + letter(rng)));
             w.append(s);
         }
+        // accented Latin words fold to their base letters in keys; the index must agree
+        w << QStringLiteral("café") << QStringLiteral("cafe") << QStringLiteral("Łódź") << QStringLiteral("lodz")
+          << QStringLiteral("élan") << QStringLiteral("über") << QStringLiteral("señor") << QStringLiteral("NOËL");
         return w;
     }();
     return words;
