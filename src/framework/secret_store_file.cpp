@@ -1,4 +1,5 @@
 #include "secret_store_file.h"
+#include "utf8_data.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -139,7 +140,7 @@ SecretStoreFile::LoadResult SecretStoreFile::load()
     }
 
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument doc = parseJsonData(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         qWarning().noquote() << "[SECRETS] secrets file is damaged, starting empty:" << filePath();
         return *(m_lastLoad = LoadResult::Corrupt);

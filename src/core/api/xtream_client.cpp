@@ -5,6 +5,7 @@
 #include "framework/http_network_client.h"
 #include "framework/scrubber.h"
 #include "framework/worker_pool.h"
+#include "framework/utf8_data.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -231,7 +232,7 @@ QJsonValue decodeXtreamJsonText(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
+    const QJsonDocument doc = fw::parseJsonData(utf8, &error);
     if (error.error == QJsonParseError::NoError) {
         if (doc.isArray())
             return doc.array();
@@ -239,7 +240,7 @@ QJsonValue decodeXtreamJsonText(const QString &text)
             return doc.object();
     }
     // a bare scalar ("null", a number, a text) is valid JSON of no useful shape
-    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + utf8 + "]", &error);
+    const QJsonDocument wrapped = fw::parseJsonData("[" + utf8 + "]", &error);
     if (error.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1)
         return wrapped.array().at(0);
     throw XtreamJsonFormatError("FormatException: invalid JSON at offset " + std::to_string(error.offset));

@@ -5,6 +5,7 @@
 
 #include "core/storage/local_storage_hidden_categories.h"
 #include "core/storage/preference_keys.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,7 +56,7 @@ QSet<QString> _readIdSet(const LocalStorage &storage, const QString &fullKey)
     if (!text || text->isEmpty())
         return {};
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return {};
     QSet<QString> out;

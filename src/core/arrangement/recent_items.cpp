@@ -3,6 +3,7 @@
 #include "core/models/whole_number.h"
 #include "core/storage/preference_keys.h"
 #include "framework/clock.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,7 +62,7 @@ QHash<qint64, qint64> _decodeRecentLiveWatchedAt(const QString &text)
     if (text.isEmpty())
         return out;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return out;
     const QJsonObject o = doc.object();

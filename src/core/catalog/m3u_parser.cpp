@@ -8,6 +8,8 @@
 #include "m3u_series_bucket.h"
 #include "m3u_text_units.h"
 
+#include "framework/utf8_data.h"
+
 #include <QDebug>
 #include <QHash>
 
@@ -265,7 +267,7 @@ M3uCatalog parseM3uPlaylistUtf8(QByteArrayView utf8)
 {
     // Broken bytes read as the decoder's replacement characters, exactly as in decoded text.
     if (!utf8.isValidUtf8())
-        return parseM3uPlaylist(QString::fromUtf8(utf8));
+        return parseM3uPlaylist(fw::decodeUtf8Data(utf8));
     M3uParse parse;
     return parse.run(std::string_view(utf8.data(), std::size_t(utf8.size())));
 }

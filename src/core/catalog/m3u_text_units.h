@@ -6,6 +6,8 @@
 #include "core/models/es_regex.h"
 #include "core/models/text_utils.h"
 
+#include "framework/utf8_data.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -73,7 +75,7 @@ struct M3uUnits<char> {
         const uchar lead = uchar(s.front());
         return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     }
-    static QString decode(View s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+    static QString decode(View s) { return fw::decodeUtf8Data(QByteArrayView(s.data(), qsizetype(s.size()))); }
     // nextLf keeps the next "\n" (or the end) between calls, so a playlist split by "\r" alone is
     // not searched to its end for every line.
     static const char *lineEnd(const char *p, const char *end, const char *&nextLf)

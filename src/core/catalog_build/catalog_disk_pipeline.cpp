@@ -11,6 +11,7 @@
 #include "core/catalog/series_grouping.h"
 #include "core/models/text_utils.h"
 #include "core/models/title_normalization.h"
+#include "framework/utf8_data.h"
 
 #include <QDebug>
 #include <QDir>
@@ -110,7 +111,7 @@ std::optional<QJsonObject> pipelineReadSmallFile(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    const QJsonDocument doc = fw::parseJsonData(f.readAll());
     if (!doc.isObject())
         return std::nullopt;
     return doc.object();

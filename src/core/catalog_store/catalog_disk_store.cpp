@@ -2,6 +2,7 @@
 
 #include "atomic_file_replace.h"
 #include "catalog_hash.h"
+#include "framework/utf8_data.h"
 
 #include "core/models/whole_number.h"
 
@@ -65,7 +66,7 @@ std::optional<QJsonDocument> catalogStoreReadJsonFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     QJsonParseError error;
-    QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    QJsonDocument doc = fw::parseJsonData(f.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     return doc;

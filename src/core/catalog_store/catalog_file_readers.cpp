@@ -1,13 +1,13 @@
 #include "catalog_file_readers.h"
 
 #include "atomic_file_replace.h"
+#include "framework/utf8_data.h"
 
 #include "core/models/whole_number.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,22 +36,21 @@ bool catalogReaderIsBlankByte(char c)
 
 QString catalogReaderStrictUtf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    std::optional<QString> text = fw::decodeStrictUtf8Data(bytes);
+    if (!text)
         throw CatalogReadError("malformed UTF-8 in a catalogue file");
-    return text;
+    return std::move(*text);
 }
 // One JSON value: the object, or nothing for any other valid value. QJsonDocument refuses a bare
 // scalar, so a failed parse is retried inside brackets before it counts as malformed.
 std::optional<QJsonObject> catalogReaderParseLine(const QByteArray &raw)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(raw, &error);
+    const QJsonDocument doc = fw::parseJsonData(raw, &error);
     if (error.error == QJsonParseError::NoError)
         return doc.isObject() ? std::optional<QJsonObject>(doc.object()) : std::nullopt;
     QJsonParseError wrappedError;
-    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + raw + ']', &wrappedError);
+    const QJsonDocument wrapped = fw::parseJsonData('[' + raw + ']', &wrappedError);
     if (wrappedError.error == QJsonParseError::NoError && wrapped.array().size() == 1)
         return std::nullopt;
     throw CatalogReadError(("malformed catalogue line: " + error.errorString()).toStdString());
@@ -326,7 +325,7 @@ QHash<qint64, QList<QJsonObject>> readCatalogVariantIndex(const QString &path)
         if (line.trimmed().isEmpty())
             continue;
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
+        const QJsonDocument doc = fw::parseJsonData(line.toUtf8(), &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject())
             continue;
         const QJsonValue v = doc.object().value(QStringLiteral("v"));

@@ -1,6 +1,7 @@
 #include "keyed_derived_value.h"
 
 #include "atomic_file_replace.h"
+#include "framework/utf8_data.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ std::optional<QJsonValue> readKeyedDerivedValue(const QString &path, const QStri
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    const QJsonDocument doc = fw::parseJsonData(f.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     const QJsonObject o = doc.object();

@@ -7,6 +7,7 @@
 #include "framework/clock.h"
 #include "history_values.h"
 #include "watch_history_store.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,7 +152,7 @@ QCoro::Task<> HistorySync::_applyBackendHistoryMetadata(QString text)
     text = text.trimmed();
     if (text.isEmpty())
         co_return;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument doc = fw::parseJsonData(text.toUtf8());
     if (!doc.isArray())
         co_return;
     const QJsonArray elements = doc.array();
@@ -306,7 +307,7 @@ HistoryRemoteSeen HistorySync::_historyRemoteSeen() const
         const QString text = m_storage._readProfileRaw(prefkeys::historyRemoteSeen);
         if (text.isEmpty())
             return seen;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        const QJsonDocument doc = fw::parseJsonData(text.toUtf8());
         if (!doc.isObject())
             return seen;
         const QJsonObject o = doc.object();
@@ -407,7 +408,7 @@ QSet<QString> HistorySync::getDirtyRemoteProfileIds() const
         const auto text = stored ? stored->toText() : std::nullopt;
         if (!text || text->isEmpty())
             return {};
-        const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
+        const QJsonDocument doc = fw::parseJsonData(text->toUtf8());
         if (!doc.isArray())
             return {};
         QSet<QString> out;

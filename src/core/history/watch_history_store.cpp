@@ -6,6 +6,7 @@
 #include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 #include "history_values.h"
+#include "framework/utf8_data.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -283,7 +284,7 @@ HistoryTombstones WatchHistoryStore::_historyTombstones(const std::optional<QStr
         const auto text = stored ? stored->toText() : std::nullopt;
         if (!text || text->isEmpty())
             return {};
-        const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
+        const QJsonDocument doc = fw::parseJsonData(text->toUtf8());
         if (!doc.isObject())
             return {};
         HistoryTombstones out;

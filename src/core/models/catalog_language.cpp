@@ -2,6 +2,7 @@
 
 #include "json_read.h"
 #include "text_utils.h"
+#include "framework/utf8_data.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -106,7 +107,7 @@ QStringList normalizeCatalogPreferredLanguages(const QJsonValue &value)
         const QString text = value.toString();
         QJsonParseError error;
         // QJsonDocument only takes arrays and objects; a scalar is wrapped to tell JSON from not-JSON
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + "]", &error);
+        const QJsonDocument doc = fw::parseJsonData(QByteArray("[") + text.toUtf8() + "]", &error);
         if (error.error == QJsonParseError::NoError && doc.array().size() == 1) {
             const QJsonValue decoded = doc.array().at(0);
             if (decoded.isArray())

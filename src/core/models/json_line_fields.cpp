@@ -80,9 +80,6 @@ int lineFieldsUtf8Length(const unsigned char *p, const unsigned char *end)
 // p is just after the opening quote. Gives the closing quote, or nullptr to decline.
 const char *lineFieldsScanString(const char *p, const char *end, bool *plainAscii)
 {
-    // QJsonDocument drops a byte order mark that opens a text
-    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        return nullptr;
     bool ascii = true;
     while (p < end) {
         const auto c = static_cast<unsigned char>(*p);

@@ -3,9 +3,9 @@
 // Reads the wanted members of one JSON object straight from its UTF-8 bytes, without building a
 // QJsonObject, for the catalogue's large JSON-lines files. It takes on only plainly valid lines
 // and declines the rest: escaped keys, repeated wanted keys, lone surrogates, raw control
-// characters, texts opening with a byte order mark, exponents and very long numbers, deep
-// nesting, anything malformed. The caller then parses the line the general way. A value read
-// here means exactly what the lenient readers of json_read.h make of the parsed value.
+// characters, exponents and very long numbers, deep nesting, anything malformed. The caller then
+// parses the line the general way (fw::parseJsonData). A value read here means exactly what the
+// lenient readers of json_read.h make of the parsed value; a leading U+FEFF stays in a text.
 
 #include <QByteArrayView>
 #include <QString>

@@ -2,6 +2,8 @@
 
 #include "whole_number.h"
 
+#include "framework/utf8_data.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -76,7 +78,7 @@ bool readBoolValue(const QString &text)
     if (t == QLatin1String("false"))
         return false;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + "]", &error);
+    const QJsonDocument doc = fw::parseJsonData(QByteArray("[") + text.toUtf8() + "]", &error);
     if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
         return false;
     return doc.array().at(0) == QJsonValue(true);
@@ -101,7 +103,7 @@ QStringList normalizeCategoryIdList(const QVariantList &values)
 QStringList readStringListValue(const QString &text)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text.toUtf8(), &error);
     if (error.error == QJsonParseError::NoError && doc.isArray())
         return normalizeCategoryIdList(doc.array().toVariantList());
     if (text.trimmed().isEmpty())
@@ -116,7 +118,7 @@ QSet<QString> readStringSetValue(const QString &text)
 {
     QSet<QString> out;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text.toUtf8(), &error);
     if (error.error == QJsonParseError::NoError && doc.isArray()) {
         for (const QVariant &v : doc.array().toVariantList())
             out.insert(v.isNull() ? QStringLiteral("null") : jsonElementText(v));

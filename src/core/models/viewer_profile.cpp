@@ -2,6 +2,7 @@
 
 #include "core/models/whole_number.h"
 #include "core/observability/report_error.h"
+#include "framework/utf8_data.h"
 
 #include <QDebug>
 #include <QHash>
@@ -67,7 +68,7 @@ QList<ViewerProfile> ViewerProfile::listFromJsonString(const std::optional<QStri
     if (!text || text->isEmpty())
         return {};
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return {};
     QList<ViewerProfile> out;

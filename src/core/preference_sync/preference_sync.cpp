@@ -18,6 +18,7 @@
 #include "core/sports/sports_interests.h"
 #include "core/storage/preference_keys.h"
 #include "framework/clock.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,7 +130,7 @@ PreferenceSyncState PreferenceSync::_readPreferenceSyncState() const
     PreferenceSyncState state;
     try {
         const QString text = m_storage._readProfileRaw(prefkeys::preferenceSyncState);
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        const QJsonDocument doc = fw::parseJsonData(text.toUtf8());
         if (!doc.isObject())
             return state;
         // QJsonObject sorts keys; the stored order is recovered from the text.

@@ -3,6 +3,7 @@
 #include "appearance_preferences.h"
 #include "core/storage/preference_keys.h"
 #include "preference_read.h"
+#include "framework/utf8_data.h"
 
 #include "core/models/whole_number.h"
 
@@ -223,7 +224,7 @@ std::optional<QVariantMap> getPreferredPlaybackTracks(const LocalStorage &storag
     if (!text || text->isEmpty())
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object().toVariantMap();

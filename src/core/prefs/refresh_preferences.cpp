@@ -2,6 +2,7 @@
 
 #include "core/storage/preference_keys.h"
 #include "preference_read.h"
+#include "framework/utf8_data.h"
 
 #include "core/models/whole_number.h"
 
@@ -142,7 +143,7 @@ std::optional<StartupLiveChannel> getStartupLiveChannel(const LocalStorage &stor
     if (!text)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     return StartupLiveChannel::fromJson(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));

@@ -2,6 +2,7 @@
 
 #include "core/models/json_write.h"
 #include "core/models/whole_number.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,7 +47,7 @@ SportsInterests SportsInterests::decode(const QString &text)
     SportsInterests value;
     if (text.trimmed().isEmpty())
         return value;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument doc = fw::parseJsonData(text.toUtf8());
     if (!doc.isObject())
         return value;
     const QHash<QString, qint64> watches = sportsInterestTimes(doc.object().value("w"));

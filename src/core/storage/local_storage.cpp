@@ -10,6 +10,7 @@
 #include "framework/clock.h"
 #include "framework/secret_store.h"
 #include "local_storage_hidden_categories.h"
+#include "framework/utf8_data.h"
 
 #include <QDebug>
 #include <QDir>
@@ -395,7 +396,7 @@ QStringList LocalStorage::_readIdList(const QString &key) const
     if (!text || text->isEmpty())
         return {};
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return {};
     return normalizeCategoryIdList(doc.array().toVariantList());

@@ -5,6 +5,7 @@
 #include "box_errors.h"
 #include "core/storage/preference_keys.h"
 #include "framework/secret_store.h"
+#include "framework/utf8_data.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -69,7 +70,7 @@ std::optional<QJsonObject> storedSessionObject(const LocalStorage &storage)
     if (!text || text->isEmpty())
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();

@@ -241,3 +241,27 @@ TEST(CatalogFileReaders, LinesReaderPassesBlankLinesOn)
     const QString path = writeFile(dir, "a\r\n\r\nb\rc\n  \n");
     EXPECT_EQ(readCatalogJsonlLines(path), (QStringList{"a", "", "b", "c", "  "}));
 }
+
+TEST(CatalogFileReaders, TextsOpeningWithByteOrderMarkKeepItInEveryReader)
+{
+    TempDir dir;
+    const QString bom(QChar(0xFEFF));
+    // the first line leaves the fast path for its escape; the second is read by it
+    const QString path = writeFile(dir, "{\"stream_id\":1,\"name\":\"\xEF\xBB\xBF" "A\\n\"}\n"
+                                        "{\"stream_id\":2,\"name\":\"\xEF\xBB\xBF" "B\"}\n");
+    const QList<QJsonObject> objects = readCatalogJsonl(path);
+    ASSERT_EQ(objects.size(), 2);
+    EXPECT_EQ(objects[0].value("name").toString(), bom + "A\n");
+    EXPECT_EQ(objects[1].value("name").toString(), bom + "B");
+
+    QStringList names;
+    readCatalogJsonlRecords<Movie>(path, [&names](Movie &&m) { names.append(m.name); });
+    EXPECT_EQ(names, (QStringList{bom + "A\n", bom + "B"}));
+
+    const QStringList lines = readCatalogJsonlRanges(path, indexCatalogJsonlLines(path).rangesOf({2}));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(decodeCatalogJsonlLine(lines[0])->value("name").toString(), bom + "B");
+
+    const QString marked = writeFile(dir, "\xEF\xBB\xBFx\n", "lines.txt");
+    EXPECT_EQ(readCatalogJsonlLines(marked), QStringList{bom + "x"});
+}

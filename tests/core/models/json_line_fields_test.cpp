@@ -6,6 +6,8 @@
 
 #include "model_test_printers.h"
 
+#include "framework/utf8_data.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,11 +20,11 @@ using namespace tavoro;
 
 namespace {
 
-// The general reading of a line: nothing when QJsonDocument refuses it or it is no object.
+// The general reading of a line: nothing when the JSON parser refuses it or it is no object.
 std::optional<QJsonObject> lineFieldsGeneralObject(const QByteArray &line)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+    const QJsonDocument doc = fw::parseJsonData(line, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();
@@ -130,8 +132,8 @@ TEST(JsonLineFields, TrickyLinesReadAsTheGeneralParserReadsThem)
         {R"({"name":"a","name":"b"})", false},
         {R"({"n\u0061me":"x"})", false},
         {R"({"k\"q":2,"name":"x"})", false},
-        {"{\"cover\":\"\xef\xbb\xbfx\"}", false},
-        {"{\"\xef\xbb\xbfname\":\"x\"}", false},
+        {"{\"cover\":\"\xef\xbb\xbfx\"}", true},
+        {"{\"\xef\xbb\xbfname\":\"x\"}", true},
         {R"({"name":"\x"})", false},
         {R"({"name":"\U0041"})", false},
         {"{\"name\":\"a\x01" "b\"}", false},
@@ -171,6 +173,17 @@ TEST(JsonLineFields, TrickyLinesReadAsTheGeneralParserReadsThem)
     };
     for (const LineFieldsCase &c : cases)
         EXPECT_EQ(lineFieldsAllAgree(c.line), c.taken) << c.line.toStdString();
+}
+
+TEST(JsonLineFields, TextsOpeningWithByteOrderMarkKeepIt)
+{
+    const QString bom(QChar(0xFEFF));
+    const QByteArray line = "{\"name\":\"\xef\xbb\xbf" "Film\",\"\xef\xbb\xbfstream_id\":9,\"stream_id\":4}";
+    const std::optional<StreamItem> fast = StreamItem::fromJsonLine(line);
+    ASSERT_TRUE(fast.has_value());
+    EXPECT_EQ(fast->name, bom + "Film");
+    EXPECT_EQ(fast->streamId, 4);
+    EXPECT_EQ(StreamItem::fromJson(*lineFieldsGeneralObject(line)), *fast);
 }
 
 TEST(JsonLineFields, GeneratedAndDamagedLinesNeverDisagreeWithTheGeneralParser)
