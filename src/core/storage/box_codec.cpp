@@ -1,6 +1,8 @@
 #include "box_codec.h"
 #include "box_errors.h"
 
+#include "framework/utf8_data.h"
+
 #include <QtEndian>
 
 #include <zlib.h>
@@ -79,46 +81,6 @@ bool isRegistered(quint8 typeId)
 
 } // namespace boxrecords
 
-bool isStrictUtf8(const char *data, qsizetype size)
-{
-    const auto *s = reinterpret_cast<const unsigned char *>(data);
-    const auto *end = s + size;
-    while (s < end) {
-        unsigned char c = *s;
-        if (c < 0x80) {
-            ++s;
-            continue;
-        }
-        int extra;
-        char32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - s <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((s[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (s[i] & 0x3F);
-        }
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000))
-            return false;
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        s += extra + 1;
-    }
-    return true;
-}
-
 quint32 boxCrc32(const char *data, qsizetype size)
 {
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -150,8 +112,9 @@ void BoxWriter::writeDouble(double v)
 
 namespace {
 
-// Appends the UTF-8 form of text (a lone surrogate becomes U+FFFD); returns its byte count.
-qsizetype boxAppendUtf8(QByteArray &buffer, const QString &text)
+// Appends the UTF-8 form of text (a lone surrogate becomes U+FFFD, and sets *loneSurrogate);
+// returns its byte count.
+qsizetype boxAppendUtf8(QByteArray &buffer, const QString &text, bool *loneSurrogate = nullptr)
 {
     const qsizetype at = buffer.size();
     const qsizetype n = text.size();
@@ -180,6 +143,8 @@ qsizetype boxAppendUtf8(QByteArray &buffer, const QString &text)
                 *out++ = uchar(0x80 | (c & 0x3F));
                 continue;
             }
+            if (loneSurrogate)
+                *loneSurrogate = true;
             c = 0xFFFD;
         }
         *out++ = uchar(0xE0 | (c >> 12));
@@ -211,10 +176,15 @@ void BoxWriter::writeKey(const BoxKey &key)
     const qsizetype start = m_out.size();
     writeByte(boxformat::kKeyText);
     writeByte(0);
-    const qsizetype bytes = boxAppendUtf8(m_out, key.text());
+    bool loneSurrogate = false;
+    const qsizetype bytes = boxAppendUtf8(m_out, key.text(), &loneSurrogate);
     if (bytes > boxformat::kMaxTextKeyBytes) {
         m_out.truncate(start);
         throw BoxError(QStringLiteral("Text key is longer than 255 UTF-8 bytes (%1)").arg(bytes));
+    }
+    if (loneSurrogate) {
+        m_out.truncate(start);
+        throw BoxError(QStringLiteral("Text key holds a lone surrogate"));
     }
     m_out[start + 1] = char(quint8(bytes));
 }
@@ -272,6 +242,32 @@ void BoxWriter::writeValue(const BoxValue &value)
             writeText(s);
         return;
     case K::List:
+    case K::Map:
+    case K::Record:
+        writeNested(value);
+        return;
+    }
+}
+
+namespace {
+
+// Counts one level of nesting for as long as it lives.
+struct BoxDepthLevel {
+    int &depth;
+    explicit BoxDepthLevel(int &d) : depth(++d) {}
+    ~BoxDepthLevel() { --depth; }
+};
+
+} // namespace
+
+void BoxWriter::writeNested(const BoxValue &value)
+{
+    using K = BoxValue::Kind;
+    if (m_depth >= boxformat::kMaxValueDepth)
+        throw BoxError(QStringLiteral("Value is nested deeper than %1 levels").arg(boxformat::kMaxValueDepth));
+    BoxDepthLevel level(m_depth);
+    switch (value.kind()) {
+    case K::List:
         writeByte(boxformat::kTypeList);
         writeUint32(quint32(value.listValue()->size()));
         for (const BoxValue &v : *value.listValue())
@@ -294,6 +290,7 @@ void BoxWriter::writeValue(const BoxValue &value)
         adapter->write(record->object(), *this);
         return;
     }
+    default: return;
     }
 }
 
@@ -330,11 +327,11 @@ double BoxReader::readDouble()
 QString BoxReader::readUtf8(qsizetype n)
 {
     need(n);
-    if (!isStrictUtf8(m_pos, n))
+    std::optional<QString> s = fw::decodeStrictUtf8Data(QByteArrayView(m_pos, n));
+    if (!s)
         throw BoxDecodeError(QStringLiteral("Invalid UTF-8 text"));
-    QString s = QString::fromUtf8(m_pos, n);
     m_pos += n;
-    return s;
+    return std::move(*s);
 }
 
 QString BoxReader::readText()
@@ -410,6 +407,23 @@ BoxValue BoxReader::readValue()
             out.append(readText());
         return BoxValue::textList(std::move(out));
     }
+    case boxformat::kTypeList:
+    case boxformat::kTypeMap: return readNested(type);
+    default: break;
+    }
+    if (type >= boxformat::kTypeRecordBase)
+        return readNested(type);
+    if (type == 12 || (type >= 16 && type <= 18))
+        throw BoxDecodeError(QStringLiteral("Value kind %1 is reserved and not read by this store").arg(type));
+    throw BoxError(QStringLiteral("Cannot read, unknown type byte: %1").arg(type));
+}
+
+BoxValue BoxReader::readNested(quint8 type)
+{
+    if (m_depth >= boxformat::kMaxValueDepth)
+        throw BoxDecodeError(QStringLiteral("Value is nested deeper than %1 levels").arg(boxformat::kMaxValueDepth));
+    BoxDepthLevel level(m_depth);
+    switch (type) {
     case boxformat::kTypeList: {
         const quint32 n = readCount(1);
         BoxList out;
@@ -431,17 +445,12 @@ BoxValue BoxReader::readValue()
     }
     default: break;
     }
-    if (type >= boxformat::kTypeRecordBase) {
-        const quint8 typeId = quint8(type - boxformat::kTypeRecordBase);
-        auto adapter = boxAdapterForTypeId(typeId);
-        if (!adapter)
-            throw BoxError(QStringLiteral("Cannot read, unknown typeId: %1").arg(typeId));
-        auto object = adapter->read(*this);
-        return BoxValue::record(std::make_shared<BoxRecord>(adapter->type, std::move(object)));
-    }
-    if (type == 12 || (type >= 16 && type <= 18))
-        throw BoxDecodeError(QStringLiteral("Value kind %1 is reserved and not read by this store").arg(type));
-    throw BoxError(QStringLiteral("Cannot read, unknown type byte: %1").arg(type));
+    const quint8 typeId = quint8(type - boxformat::kTypeRecordBase);
+    auto adapter = boxAdapterForTypeId(typeId);
+    if (!adapter)
+        throw BoxError(QStringLiteral("Cannot read, unknown typeId: %1").arg(typeId));
+    auto object = adapter->read(*this);
+    return BoxValue::record(std::make_shared<BoxRecord>(adapter->type, std::move(object)));
 }
 
 void encodeBoxFrame(QByteArray &out, const BoxKey &key, const BoxValue *value)

@@ -31,6 +31,9 @@ constexpr quint8 kKeyNumber = 0;
 constexpr quint8 kKeyText = 1;
 constexpr int kMaxTextKeyBytes = 255;
 constexpr quint32 kMinFrameLength = 8;
+// Lists, maps and records nested deeper than this are refused on write and undecodable on read:
+// reading and freeing a value recurse once per level.
+constexpr int kMaxValueDepth = 512;
 } // namespace boxformat
 
 // Appends encoded values to a buffer; all integers little-endian.
@@ -44,13 +47,17 @@ public:
     void writeRaw(const char *data, qsizetype size) { m_out.append(data, size); }
     // 4-byte byte count, then UTF-8.
     void writeText(const QString &text);
-    // Type byte, then payload.
+    // Type byte, then payload; throws BoxError for a value nested deeper than kMaxValueDepth.
     void writeValue(const BoxValue &value);
-    // Key kind byte, then the key; throws BoxError for a text key over 255 UTF-8 bytes.
+    // Key kind byte, then the key; throws BoxError for a text key over 255 UTF-8 bytes or one
+    // holding a lone surrogate (it would read back as another key).
     void writeKey(const BoxKey &key);
 
 private:
+    void writeNested(const BoxValue &value);
+
     QByteArray &m_out;
+    int m_depth{0};
 };
 
 // Reads encoded values from a byte range; running out of bytes throws BoxDecodeError.
@@ -63,6 +70,7 @@ public:
     quint32 readUint32();
     double readDouble();
     QString readText();
+    // Throws BoxDecodeError for a value nested deeper than kMaxValueDepth.
     BoxValue readValue();
     BoxKey readKey();
 
@@ -71,9 +79,11 @@ private:
     QString readUtf8(qsizetype n);
     // A count of elements, each at least minBytes long, that the remaining bytes can hold.
     quint32 readCount(qsizetype minBytes);
+    BoxValue readNested(quint8 type);
 
     const char *m_pos;
     const char *m_end;
+    int m_depth{0};
 };
 
 // How one registered record type is written and read (its type byte is 32 + typeId).
@@ -99,8 +109,6 @@ void registerAdapter(quint8 typeId, std::function<void(const T &, BoxWriter &)> 
 }
 } // namespace boxrecords
 
-// Strict UTF-8 check (no overlong forms, surrogates or code points above U+10FFFF).
-bool isStrictUtf8(const char *data, qsizetype size);
 // zlib CRC-32.
 quint32 boxCrc32(const char *data, qsizetype size);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -61,6 +62,24 @@ bool boxFileWriteAll(int fd, const char *data, qsizetype size, qint64 offset)
     return true;
 }
 
+// Opens the box's lock file and takes its exclusive lock without waiting; returns the descriptor.
+// Throws BoxLockedError when another process holds it.
+int boxFileTakeLock(const QString &lockPath, const QString &name)
+{
+    const int fd = ::open(boxFileNative(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw boxFileIoError(QStringLiteral("Cannot open lock file"), lockPath);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            throw BoxLockedError(QStringLiteral("Box \"%1\" is open in another process").arg(name.toLower()), err);
+        errno = err;
+        throw boxFileIoError(QStringLiteral("Cannot lock"), lockPath);
+    }
+    return fd;
+}
+
 bool boxFileReadAll(int fd, char *data, qsizetype size, qint64 offset, qsizetype *got)
 {
     *got = 0;
@@ -102,17 +121,7 @@ void BoxFile::deleteFiles(const QString &folder, const QString &name)
 {
     // Under the box's lock, so files another process has open are never deleted.
     const QString lockPath = lockFilePath(folder, name);
-    const int lockFd = ::open(boxFileNative(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0)
-        throw boxFileIoError(QStringLiteral("Cannot open lock file"), lockPath);
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(lockFd);
-        if (err == EWOULDBLOCK)
-            throw BoxLockedError(QStringLiteral("Box \"%1\" is open in another process").arg(name.toLower()), err);
-        errno = err;
-        throw boxFileIoError(QStringLiteral("Cannot lock"), lockPath);
-    }
+    const int lockFd = boxFileTakeLock(lockPath, name);
     try {
         boxFileUnlinkIfExists(dataFilePath(folder, name));
         boxFileUnlinkIfExists(compactionFilePath(folder, name));
@@ -138,19 +147,7 @@ std::unique_ptr<BoxFile> BoxFile::open(const QString &folder, const QString &nam
         throw BoxIoError(QStringLiteral("Cannot create the store folder %1").arg(folder), EACCES);
 
     // The lock comes first: files of a box that another process holds open are never touched.
-    const QString lockPath = lockFilePath(folder, name);
-    box->m_lockFd = ::open(boxFileNative(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (box->m_lockFd < 0)
-        throw boxFileIoError(QStringLiteral("Cannot open lock file"), lockPath);
-    if (::flock(box->m_lockFd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(box->m_lockFd);
-        box->m_lockFd = -1;
-        if (err == EWOULDBLOCK)
-            throw BoxLockedError(QStringLiteral("Box \"%1\" is open in another process").arg(box->m_name), err);
-        errno = err;
-        throw boxFileIoError(QStringLiteral("Cannot lock"), lockPath);
-    }
+    box->m_lockFd = boxFileTakeLock(lockFilePath(folder, name), name);
 
     try {
         const QString dataPath = dataFilePath(folder, name);
@@ -206,6 +203,11 @@ void BoxFile::load()
                 ++m_obsolete;
         } else {
             BoxValue value = reader.readValue();
+            // bytes the value does not account for: the frame is not what its writer meant
+            if (reader.remaining() != 0)
+                throw BoxDecodeError(QStringLiteral("Frame at offset %1 has %2 bytes after its value")
+                                         .arg(pos)
+                                         .arg(reader.remaining()));
             if (value.kind() == BoxValue::Kind::Record) {
                 value.recordValue()->m_boundBox = m_name;
                 value.recordValue()->m_boundKey = key;
@@ -328,6 +330,8 @@ void BoxFile::putAll(const std::vector<std::pair<BoxKey, BoxValue>> &entries)
 quint32 BoxFile::add(const BoxValue &value)
 {
     ensureOpen();
+    if (m_maxNumberKey >= qint64(std::numeric_limits<quint32>::max()))
+        throw BoxError(QStringLiteral("Box \"%1\" has no whole-number key left to add under").arg(m_name));
     const quint32 key = quint32(m_maxNumberKey + 1);
     put(BoxKey(key), value);
     return key;

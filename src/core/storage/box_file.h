@@ -23,7 +23,8 @@ public:
 
     // Selects or restores the data file, takes the lock, loads every frame and cuts a damaged
     // tail. Throws BoxLockedError when another process has the box open, BoxError or
-    // BoxDecodeError for a sound frame that cannot be decoded, BoxIoError for file failures.
+    // BoxDecodeError for a sound frame that cannot be decoded (bytes left after its value
+    // included), BoxIoError for file failures.
     static std::unique_ptr<BoxFile> open(const QString &folder, const QString &name);
     ~BoxFile();
     BoxFile(const BoxFile &) = delete;
@@ -52,7 +53,8 @@ public:
 
     void put(const BoxKey &key, const BoxValue &value);
     void putAll(const std::vector<std::pair<BoxKey, BoxValue>> &entries);
-    // Stores under the highest whole-number key seen so far plus one; returns that key.
+    // Stores under the highest whole-number key seen so far plus one; returns that key. Throws
+    // BoxError once the key 4294967295 has been seen.
     quint32 add(const BoxValue &value);
     // Appends a deletion frame only for keys that are present.
     void remove(const BoxKey &key);

@@ -72,6 +72,8 @@ TEST_F(BoxFileTest, FramesAreWrittenByteForByte)
          "1900000001016c0902000000010000007000000000dd556ebe"},
         {"mixed list", "x", BoxValue::list({BoxValue(2), BoxValue()}), "1a0000000101780a020000000100000000000000400055d896cb"},
         {"real number", "d", BoxValue(0.5), "1400000001016402000000000000e03fbef8649a"},
+        {"text key opening with U+FEFF", BoxKey(QString(QChar(0xFEFF)) + "k"), BoxValue(), "0f0000000104efbbbf6b005c9e65ed"},
+        {"text value opening with U+FEFF", "v", BoxValue(QString(QChar(0xFEFF))), "130000000101760403000000efbbbfe4a2ca64"},
         {"credential record", "active", BoxValue::record(cred),
          "3b00000001066163746976652006000408000000687474703a2f2f68010401000000750204000000000301000000000090bf4004000500b8bc"
          "212a"},
@@ -80,6 +82,49 @@ TEST_F(BoxFileTest, FramesAreWrittenByteForByte)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(frameOf(c.key, c.value ? &*c.value : nullptr).toHex(), QByteArray(c.hex));
     }
+}
+
+TEST_F(BoxFileTest, FramesReadBackByteForByte)
+{
+    struct Case {
+        const char *name;
+        BoxKey key;
+        BoxValue value;
+        QByteArray hex;
+    };
+    const QString bom(QChar(0xFEFF));
+    const std::vector<Case> cases = {
+        {"text key opening with U+FEFF", BoxKey(bom + "k"), BoxValue(), "0f0000000104efbbbf6b005c9e65ed"},
+        {"text value of U+FEFF only", "v", BoxValue(bom), "130000000101760403000000efbbbfe4a2ca64"},
+        {"map key opening with U+FEFF", "m", BoxValue::map({{BoxValue(bom + "x"), BoxValue(1)}}),
+         "220000000101 6d 0b01000000 0404000000efbbbf78 01000000000000f03f"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray frame = QByteArray::fromHex(c.hex);
+        if (frame.size() + 4 == int(qFromLittleEndian<quint32>(frame.constData()))) {
+            const quint32 crc = boxCrc32(frame.constData(), frame.size());
+            frame.append(reinterpret_cast<const char *>(&crc), 4);
+        }
+        writeAll(dataPath(), frame);
+        auto box = open();
+        ASSERT_EQ(box->keys(), std::vector<BoxKey>{c.key});
+        EXPECT_EQ(box->get(c.key), c.value);
+    }
+}
+
+TEST_F(BoxFileTest, KeysOpeningWithByteOrderMarkStayApartAfterReopen)
+{
+    const QString marked = QString(QChar(0xFEFF)) + "id";
+    {
+        auto box = open();
+        box->put(marked, BoxValue(1));
+        box->put("id", BoxValue(2));
+    }
+    auto box = open();
+    EXPECT_EQ(box->length(), 2);
+    EXPECT_EQ(box->get(marked), std::optional<BoxValue>(BoxValue(1)));
+    EXPECT_EQ(box->get("id"), std::optional<BoxValue>(BoxValue(2)));
 }
 
 TEST_F(BoxFileTest, EveryValueKindSurvivesReopen)
@@ -141,6 +186,62 @@ TEST_F(BoxFileTest, TextKeyOf255BytesRoundTripsAndLongerIsRefused)
         EXPECT_EQ(box->length(), 1);
     }
     EXPECT_EQ(open()->get(key255), std::optional<BoxValue>(BoxValue(1)));
+}
+
+TEST_F(BoxFileTest, TextKeyWithALoneSurrogateIsRefused)
+{
+    auto box = open();
+    const QString pair = QString::fromUtf16(u"\U0001F3AC");
+    for (const QString &key : {QString(QChar(0xD800)) + "k", "k" + QString(QChar(0xDC00)), pair.right(1) + pair.left(1)}) {
+        EXPECT_THROW(box->put(key, BoxValue(1)), BoxError);
+        EXPECT_THROW(box->putAll({{"fine", BoxValue(1)}, {key, BoxValue(1)}}), BoxError);
+    }
+    EXPECT_EQ(box->fileSize(), 0);
+    EXPECT_EQ(box->length(), 0);
+    box->put(pair, BoxValue(1));
+    box.reset();
+    EXPECT_TRUE(open()->contains(pair));
+}
+
+TEST_F(BoxFileTest, AddAfterTheLastWholeNumberKeyFails)
+{
+    auto box = open();
+    box->put(BoxKey(quint32(0)), BoxValue("first"));
+    box->put(BoxKey(quint32(4294967295u)), BoxValue("last"));
+    const qint64 size = box->fileSize();
+    EXPECT_THROW(box->add(BoxValue("more")), BoxError);
+    EXPECT_EQ(box->fileSize(), size);
+    box.reset();
+    box = open();
+    EXPECT_THROW(box->add(BoxValue("more")), BoxError);
+    EXPECT_EQ(box->get(BoxKey(quint32(0))), std::optional<BoxValue>(BoxValue("first")));
+}
+
+namespace {
+
+BoxValue nestedList(int depth)
+{
+    BoxValue v(1);
+    for (int i = 0; i < depth; ++i)
+        v = BoxValue::list({v});
+    return v;
+}
+
+} // namespace
+
+TEST_F(BoxFileTest, ValuesNestedBeyondTheBoundAreRefusedAndWriteNothing)
+{
+    auto box = open();
+    const BoxValue deepest = nestedList(boxformat::kMaxValueDepth);
+    box->put("deepest", deepest);
+    const qint64 size = box->fileSize();
+    const BoxValue tooDeep = BoxValue::map({{BoxValue("x"), nestedList(boxformat::kMaxValueDepth)}});
+    EXPECT_THROW(box->put("deep", tooDeep), BoxError);
+    EXPECT_THROW(box->putAll({{"a", BoxValue(1)}, {"deep", tooDeep}}), BoxError);
+    EXPECT_EQ(box->fileSize(), size);
+    EXPECT_FALSE(box->contains("a"));
+    box.reset();
+    EXPECT_EQ(open()->get("deepest"), std::optional<BoxValue>(deepest));
 }
 
 TEST_F(BoxFileTest, KeysAreOrderedNumbersFirstThenTextByCodeUnit)
@@ -347,7 +448,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"InvalidUtf8Text", QByteArray("\x01\x01x\x04\x02\x00\x00\x00\xc3\x28", 10), false},
                       UnreadableCase{"ValueRunsPastFrame", QByteArray("\x01\x01x\x04\x09\x00\x00\x00" "ab", 10), false},
                       UnreadableCase{"CredentialWithoutUsername",
-                                     QByteArray("\x01\x01x\x20\x01\x00\x04\x01\x00\x00\x00h", 12), false}),
+                                     QByteArray("\x01\x01x\x20\x01\x00\x04\x01\x00\x00\x00h", 12), false},
+                      UnreadableCase{"BytesLeftAfterTheValue", QByteArray("\x01\x01x\x03\x01\x00", 6), false},
+                      UnreadableCase{"BytesLeftAfterARecord",
+                                     QByteArray("\x01\x01x\x20\x03\x00\x04\x01\x00\x00\x00h\x01\x04\x00\x00\x00\x00"
+                                                "\x02\x04\x00\x00\x00\x00\x07", 25),
+                                     false},
+                      UnreadableCase{"NestedBeyondTheBound",
+                                     QByteArray("\x01\x01x", 3) + QByteArray("\x0a\x01\x00\x00\x00", 5).repeated(18000)
+                                         + QByteArray(1, '\0'),
+                                     false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BoxFileTest, SecondOpenWhileLockedFailsWithoutTouchingFiles)
