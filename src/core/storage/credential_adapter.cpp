@@ -2,6 +2,11 @@
 #include "box_codec.h"
 #include "box_errors.h"
 
+#include "core/models/json_read.h"
+
+#include <QJsonValue>
+
+#include <limits>
 #include <map>
 
 namespace tavoro::credentialrecord {
@@ -21,14 +26,21 @@ QString credentialRequiredText(const std::map<int, BoxValue> &fields, int index)
     return *it->second.toText();
 }
 
-std::optional<QString> credentialOptText(const std::map<int, BoxValue> &fields, int index)
+// The optional fields are read as the records' JSON readers read a value of another kind than
+// the one written (a port 8080.0 or "8080", a type given as a number), so that such a record
+// does not make the whole box unreadable.
+QJsonValue credentialOptionalField(const std::map<int, BoxValue> &fields, int index)
 {
     auto it = fields.find(index);
-    if (it == fields.end() || it->second.isNull())
+    return it == fields.end() ? QJsonValue() : QJsonValue::fromVariant(it->second.toVariant());
+}
+
+std::optional<int> credentialPort(const std::map<int, BoxValue> &fields)
+{
+    const std::optional<qint64> n = jsonWholeNumber(credentialOptionalField(fields, 3));
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
         return std::nullopt;
-    if (!it->second.toText())
-        throw BoxDecodeError(QStringLiteral("Credential record field %1 is not text").arg(index));
-    return *it->second.toText();
+    return int(*n);
 }
 
 } // namespace
@@ -62,13 +74,9 @@ Credential read(BoxReader &r)
     c.serverUrl = credentialRequiredText(fields, 0);
     c.username = credentialRequiredText(fields, 1);
     c.password = credentialRequiredText(fields, 2);
-    if (auto it = fields.find(3); it != fields.end() && !it->second.isNull()) {
-        if (!it->second.toInt())
-            throw BoxDecodeError(QStringLiteral("Credential record field 3 is not a whole number"));
-        c.port = int(*it->second.toInt());
-    }
-    c.type = credentialOptText(fields, 4);
-    c.m3uUrl = credentialOptText(fields, 5);
+    c.port = credentialPort(fields);
+    c.type = jsonText(credentialOptionalField(fields, 4));
+    c.m3uUrl = jsonText(credentialOptionalField(fields, 5));
     return c;
 }
 

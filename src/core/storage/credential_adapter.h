@@ -15,7 +15,9 @@ namespace credentialrecord {
 constexpr quint8 kTypeId = 0;
 
 void write(const Credential &credential, BoxWriter &writer);
-// Throws BoxDecodeError when fields 0 to 2 are missing or not texts, or a field has the wrong kind.
+// Throws BoxDecodeError when fields 0 to 2 are missing or not texts, or the bytes run out. Fields 3
+// to 5 of another kind are read leniently (a whole real or numeric text port, a number as text);
+// what cannot be read so is absent.
 Credential read(BoxReader &reader);
 // Registers the adapter with the store (idempotent).
 void registerAdapter();
