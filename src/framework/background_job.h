@@ -8,7 +8,8 @@
 // Cancellation: when the token is cancelled the caller is resumed at once with JobCancelled,
 // and the job's result, if it still comes, is dropped. A job queued but never started (its pool
 // shut down) also ends in JobCancelled. Exceptions thrown by fn reach the caller unchanged.
-// When options.context is destroyed before the job is back, the caller is never resumed.
+// When options.context is destroyed before the job is back, the caller resumes with JobCancelled
+// and the result is dropped, so its frames unwind: code that catches it must not touch the owner.
 // The caller's thread must run a Qt event loop: the resumption is posted to it.
 #pragma once
 
@@ -41,7 +42,7 @@ public:
 
 struct JobOptions {
     CancelToken token{};
-    // The caller's owner: when it is destroyed first, the awaiting coroutine is abandoned.
+    // The caller's owner: when it is destroyed first, the awaiting coroutine ends in JobCancelled.
     const QObject *context = nullptr;
     // Among jobs still queued in the pool, higher starts first.
     int priority = 0;
@@ -104,7 +105,7 @@ public:
     void setWaiter(std::coroutine_handle<> waiter) { m_waiter = waiter; }
     JobStored<R> take()
     {
-        if (m_token.isCancelled() || (!m_value && !m_error))
+        if (m_token.isCancelled() || m_ownerGone || (!m_value && !m_error))
             throw JobCancelled();
         if (m_error)
             std::rethrow_exception(m_error);
@@ -117,8 +118,7 @@ private:
         QObject *receiver = m_receiver;
         QMetaObject::invokeMethod(receiver, [self = this->shared_from_this(), receiver] {
             receiver->deleteLater();
-            if (self->m_hasContext && !self->m_context)
-                return;
+            self->m_ownerGone = self->m_hasContext && !self->m_context;
             if (auto waiter = std::exchange(self->m_waiter, {}))
                 waiter.resume();
         }, Qt::QueuedConnection);
@@ -127,6 +127,7 @@ private:
     CancelToken m_token;
     QPointer<const QObject> m_context;
     bool m_hasContext;
+    bool m_ownerGone{false};
     // Lives on the caller's thread; resumption is posted to it and it is deleted after.
     QObject *m_receiver;
     std::atomic<bool> m_settled{false};

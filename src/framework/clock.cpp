@@ -3,6 +3,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace tavoro::fw {
 
 namespace {
@@ -28,11 +32,29 @@ namespace {
 struct DelayAwaiter {
     Clock *clock;
     Millis duration;
+    bool stopped{false};
     bool await_ready() const noexcept { return duration.count() <= 0; }
-    void await_suspend(std::coroutine_handle<> handle) { clock->schedule(duration, [handle] { handle.resume(); }); }
-    void await_resume() const noexcept {}
+    bool await_suspend(std::coroutine_handle<> handle)
+    {
+        const TimerId id = clock->scheduleWaiter(duration, [handle] { handle.resume(); }, [this, handle] {
+            stopped = true;
+            handle.resume();
+        });
+        stopped = id == 0;
+        return !stopped;
+    }
+    void await_resume() const
+    {
+        if (stopped)
+            throw ClockStopped();
+    }
 };
 } // namespace
+
+TimerId Clock::scheduleWaiter(Millis delay, std::function<void()> resume, std::function<void()>)
+{
+    return schedule(delay, std::move(resume));
+}
 
 QCoro::Task<> Clock::delay(Millis duration)
 {
@@ -126,6 +148,28 @@ FakeClock::FakeClock(QDateTime start)
 {
 }
 
+std::size_t FakeClock::pendingWaiters() const
+{
+    return std::size_t(std::count_if(m_pending.begin(), m_pending.end(), [](const auto &e) { return bool(e.second.release); }));
+}
+
+void FakeClock::releaseWaiters()
+{
+    m_waitersReleased = true;
+    std::vector<std::function<void()>> releases;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->second.release) {
+            releases.push_back(std::move(it->second.release));
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // in due order; a released coroutine may schedule or cancel other timers meanwhile
+    for (auto &release : releases)
+        release();
+}
+
 QDateTime FakeClock::now() const
 {
     return m_start.addMSecs(m_monotonic.count() + m_wallOffsetMs);
@@ -135,7 +179,16 @@ TimerId FakeClock::schedule(Millis delay, std::function<void()> fn, const QObjec
 {
     const TimerId id = m_next++;
     m_pending.emplace(m_monotonic + std::max(Millis(0), delay),
-                      Pending{id, std::move(fn), QPointer<const QObject>(context), context != nullptr});
+                      Pending{id, std::move(fn), QPointer<const QObject>(context), context != nullptr, {}});
+    return id;
+}
+
+TimerId FakeClock::scheduleWaiter(Millis delay, std::function<void()> resume, std::function<void()> release)
+{
+    if (m_waitersReleased)
+        return 0;
+    const TimerId id = m_next++;
+    m_pending.emplace(m_monotonic + std::max(Millis(0), delay), Pending{id, std::move(resume), {}, false, std::move(release)});
     return id;
 }
 

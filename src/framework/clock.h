@@ -11,6 +11,7 @@
 #include <chrono>
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,13 @@ namespace tavoro::fw {
 
 using Millis = std::chrono::milliseconds;
 using TimerId = std::uint64_t;
+
+// How a delay() ends when its clock lets its waiters go before the time has come (a FakeClock at
+// the end of a test): the waiting coroutine's frames unwind instead of staying parked.
+class ClockStopped : public std::exception {
+public:
+    const char *what() const noexcept override { return "clock stopped"; }
+};
 
 class Clock {
 public:
@@ -35,8 +43,11 @@ public:
     virtual TimerId schedule(Millis delay, std::function<void()> fn, const QObject *context = nullptr) = 0;
     virtual void cancel(TimerId id) = 0;
 
-    // co_await clock.delay(5s);
+    // co_await clock.delay(5s); throws ClockStopped when the clock goes first.
     QCoro::Task<> delay(Millis duration);
+    // Like schedule(), for a waiting coroutine: release runs instead of resume when the clock lets
+    // its waiters go. Returns 0, scheduling nothing, when it already has.
+    virtual TimerId scheduleWaiter(Millis delay, std::function<void()> resume, std::function<void()> release);
 
     // The process-wide clock; tests install a FakeClock.
     static Clock &instance();
@@ -87,12 +98,18 @@ public:
     QDateTime now() const override;
     Millis monotonic() const override { return m_monotonic; }
     TimerId schedule(Millis delay, std::function<void()> fn, const QObject *context = nullptr) override;
+    TimerId scheduleWaiter(Millis delay, std::function<void()> resume, std::function<void()> release) override;
     void cancel(TimerId id) override;
 
     void advance(Millis by);
     // Moves wall time only (a clock correction); timers are not affected.
     void setNow(const QDateTime &now);
     std::size_t pendingTimers() const { return m_pending.size(); }
+    std::size_t pendingWaiters() const;
+    // Ends every delay() waiting on this clock, and every later one at once, with ClockStopped,
+    // so their coroutines unwind. For a test's teardown, while what those coroutines belong to
+    // still exists (a waiter left at the clock's end stays parked). Other timers stay.
+    void releaseWaiters();
 
 private:
     struct Pending {
@@ -100,12 +117,14 @@ private:
         std::function<void()> fn;
         QPointer<const QObject> context;
         bool hasContext;
+        std::function<void()> release;
     };
     qint64 m_wallOffsetMs{0};
     QDateTime m_start;
     Millis m_monotonic{0};
     TimerId m_next{1};
     std::multimap<Millis, Pending> m_pending;
+    bool m_waitersReleased{false};
 };
 
 // Installs a FakeClock as the process clock for the lifetime of the guard.

@@ -1,21 +1,18 @@
 #include "http_client.h"
 
-#include <coroutine>
-
 namespace tavoro::fw {
 
 namespace {
 
-// Parks a coroutine for good: used when the object that awaits a request is gone.
-struct HttpClientNeverResume {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
-};
-
 bool httpClientContextGone(const HttpRequest &request)
 {
     return request.context && request.context->isNull();
+}
+
+// What the caller of a request whose owner is gone gets, whatever the answer: its frames unwind.
+HttpError httpClientOwnerGone(const HttpRequest &request)
+{
+    return HttpError(HttpFailureKind::cancel, request, std::nullopt, QStringLiteral("owner gone"));
 }
 
 QUrl httpClientJoin(const QUrl &base, const QUrl &relative)
@@ -102,7 +99,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             throw HttpError(HttpFailureKind::cancel, prepared, std::nullopt, QStringLiteral("cancelled"));
         HttpResponse response = co_await perform(prepared);
         if (httpClientContextGone(prepared))
-            co_await HttpClientNeverResume{};
+            throw httpClientOwnerGone(prepared);
         if (!response.isSuccess()) {
             const QString cause = QStringLiteral("HTTP %1").arg(response.statusCode);
             throw HttpError(HttpFailureKind::badResponse, prepared, std::move(response), cause);
@@ -114,7 +111,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         failure = error;
     }
     if (httpClientContextGone(prepared))
-        co_await HttpClientNeverResume{};
+        throw httpClientOwnerGone(prepared);
     // the client may have gone while the request ran; its interceptors' retries need it
     auto stillAlive = alive.lock();
     if (stillAlive && *stillAlive) {

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace tavoro::fw {
@@ -64,11 +65,12 @@ constexpr qint64 exchangeReadBufferBytes = 1 << 20;
 // A Content-Length is only a claim: reserve no more than this up front.
 constexpr qint64 exchangeMaxReserveBytes = qint64(256) << 20;
 
-// Receives the queued resumptions of requests without an owner, on the thread that ran them.
+// Receives the queued resumptions of requests on the thread that ran them; it lives as long as
+// that thread, and a resumption that is still queued then goes with it.
 QObject *exchangeThreadAnchor()
 {
-    static thread_local QObject *anchor = new QObject;
-    return anchor;
+    static thread_local const std::unique_ptr<QObject> anchor = std::make_unique<QObject>();
+    return anchor.get();
 }
 
 QString exchangeMillis(std::chrono::milliseconds ms)
@@ -479,13 +481,14 @@ void HttpNetworkExchange::deliver(HttpExchangeResult result)
     auto done = std::move(m_done);
     m_done = nullptr;
     if (done) {
-        // never resume the caller inside the call that cancelled or aborted us
-        auto resume = [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); };
-        if (!m_request.context)
-            QTimer::singleShot(0, exchangeThreadAnchor(), std::move(resume));
-        else if (const QObject *owner = m_request.context->data())
-            QTimer::singleShot(0, owner, std::move(resume));
-        // else the owner is gone and its coroutine stays parked
+        // Never resume the caller inside the call that cancelled or aborted us. A caller whose
+        // owner died first gets a cancellation, so its frames unwind instead of staying parked.
+        auto resume = [done = std::move(done), result = std::move(result), request = m_request]() mutable {
+            if (request.context && request.context->isNull() && !(result.error && result.error->kind() == HttpFailureKind::cancel))
+                result = {std::nullopt, HttpError(HttpFailureKind::cancel, request, std::nullopt, QStringLiteral("owner gone"))};
+            done(std::move(result));
+        };
+        QTimer::singleShot(0, exchangeThreadAnchor(), std::move(resume));
     }
     deleteLater();
 }

@@ -33,7 +33,8 @@ public:
     HttpNetworkExchange(HttpNetworkClient *client, HttpRequest request, bool followRedirects);
     ~HttpNetworkExchange() override;
 
-    // `done` runs once, from the event loop, and not at all when the request's context is gone.
+    // `done` runs once, from the event loop; when the request's context is gone by then, with a
+    // cancellation.
     void start(Done done);
     void cancel(const QString &why);
 

@@ -61,8 +61,9 @@ struct HttpRequest {
 
     std::optional<CancelToken> cancel;
     // The object whose code awaits the request. When it is destroyed first, the request is
-    // aborted and the awaiting coroutine is never resumed (it stays parked: a QCoro task
-    // cannot be torn down from outside). Without it, results arrive even after the owner died.
+    // aborted and the awaiting coroutine resumes with an HttpError of kind cancel, whatever the
+    // answer was, so its frames unwind: code that catches it must not touch the owner. Without
+    // it, results arrive even after the owner died.
     std::optional<QPointer<const QObject>> context;
 
     // Download to a file: the body goes to "<saveTo>.tmp" as it arrives and is moved onto

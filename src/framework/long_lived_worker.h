@@ -11,7 +11,9 @@
 //
 // stop() (also run by the destructor) drops queued messages, cancels the stop token the factory
 // got, waits for the message in hand and joins the thread. Requests dropped by stop() resume
-// with WorkerStopped; once the worker is destroyed nothing is resumed or called any more.
+// with WorkerStopped. Destroying the worker resumes every request still waiting with
+// WorkerStopped before it returns, so the callers' frames unwind; reply and error handlers are
+// not called any more.
 #pragma once
 
 #include "cancel_token.h"
@@ -30,6 +32,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QThread;
 
@@ -95,7 +98,15 @@ public:
     {
         startThread([this] { buildHandler(); }, [this] { m_handler.reset(); });
     }
-    ~LongLivedWorker() { stop(); }
+    ~LongLivedWorker()
+    {
+        stop();
+        // Replies still queued for the owner's thread are dropped with the base's receiver.
+        for (const auto &waiting : std::exchange(m_waiting, {})) {
+            if (auto state = waiting.lock())
+                state->settle(Outcome{});
+        }
+    }
 
     // Owner's thread. Replies to posted messages go here; without a handler they are dropped.
     void setReplyHandler(std::function<void(Reply)> fn) { m_onReply = std::move(fn); }
@@ -136,6 +147,11 @@ public:
         });
         if (!queued)
             throw WorkerStopped();
+        std::erase_if(m_waiting, [](const std::weak_ptr<RequestState> &w) {
+            auto state = w.lock();
+            return !state || state->settled;
+        });
+        m_waiting.push_back(state);
         // A named awaiter: g++ 12 may destroy a temporary in a co_await operand twice.
         RequestAwaiter awaiter{std::move(state)};
         co_return co_await awaiter;
@@ -147,11 +163,17 @@ private:
         std::exception_ptr error;
     };
 
+    // Owner's thread only.
     struct RequestState {
         std::optional<Outcome> outcome;
         std::coroutine_handle<> waiter;
+        bool settled{false};
+        // The first outcome counts; a later one (a reply queued before the worker died) is dropped.
         void settle(Outcome o)
         {
+            if (settled)
+                return;
+            settled = true;
             outcome.emplace(std::move(o));
             if (auto w = std::exchange(waiter, {}))
                 w.resume();
@@ -160,7 +182,7 @@ private:
 
     struct RequestAwaiter {
         std::shared_ptr<RequestState> state;
-        bool await_ready() const noexcept { return state->outcome.has_value(); }
+        bool await_ready() const noexcept { return state->settled; }
         void await_suspend(std::coroutine_handle<> waiter) { state->waiter = waiter; }
         Reply await_resume()
         {
@@ -203,6 +225,8 @@ private:
     std::exception_ptr m_factoryError;
     std::function<void(Reply)> m_onReply;
     std::function<void(std::exception_ptr)> m_onError;
+    // Requests not yet resumed; owner's thread.
+    std::vector<std::weak_ptr<RequestState>> m_waiting;
 };
 
 } // namespace tavoro::fw

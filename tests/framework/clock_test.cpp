@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -73,4 +74,36 @@ TEST(Clock, DelayResumesAfterFakeTimeAdvances)
     EXPECT_FALSE(done);
     clock->advance(1s);
     EXPECT_TRUE(done);
+}
+
+TEST(Clock, ReleasedWaitersOfTheFakeClockEndStoppedAndTimersStay)
+{
+    tavoro::fw::ScopedFakeClock clock;
+    int timerRuns = 0;
+    std::vector<std::string> outcomes;
+    auto waiter = [](std::vector<std::string> &out, std::chrono::seconds wait) -> QCoro::Task<> {
+        try {
+            co_await tavoro::fw::Clock::instance().delay(wait);
+            out.push_back("done");
+        } catch (const tavoro::fw::ClockStopped &) {
+            out.push_back("stopped");
+        }
+    };
+    clock->schedule(1s, [&timerRuns] { ++timerRuns; });
+    auto first = waiter(outcomes, 1s);
+    auto second = waiter(outcomes, 5s);
+    clock->advance(1s);
+    EXPECT_EQ(outcomes, std::vector<std::string>{"done"});
+    clock->schedule(1s, [&timerRuns] { ++timerRuns; });
+    EXPECT_EQ(clock->pendingWaiters(), 1u);
+
+    clock->releaseWaiters();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"done", "stopped"}));
+    EXPECT_TRUE(second.isReady());
+    EXPECT_EQ(clock->pendingWaiters(), 0u);
+    // a later delay does not wait at all
+    auto third = waiter(outcomes, 1s);
+    EXPECT_EQ(outcomes.back(), "stopped");
+    clock->advance(1s);
+    EXPECT_EQ(timerRuns, 2);
 }

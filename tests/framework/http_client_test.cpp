@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <utility>
 
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -199,24 +200,59 @@ TEST_F(HttpClientTest, AlreadyCancelledRequestIsNeverSent)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
-TEST_F(HttpClientTest, CallerWhoseOwnerIsDestroyedIsNeverResumed)
+TEST_F(HttpClientTest, CallerWhoseOwnerIsDestroyedUnwindsWithCancel)
 {
     server.route("GET", "/hang", FakeReply::hang());
     auto *owner = new QObject;
-    bool resumed = false;
+    std::optional<HttpFailureKind> outcome;
     auto caller = [&]() -> QCoro::Task<> {
         try {
             co_await client.send(HttpRequest::get(QUrl("/hang")).withContext(owner));
-        } catch (...) {
+        } catch (const HttpError &e) {
+            outcome = e.kind();
         }
-        resumed = true;
     };
     auto task = caller();
     ASSERT_TRUE(server.waitForRequests(1));
     delete owner;
-    EXPECT_TRUE(waitUntil([&] { return client.runningRequests() == 0; }));
-    waitUntil([&] { return resumed; }, 300ms);
-    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome, HttpFailureKind::cancel);
+    EXPECT_EQ(client.runningRequests(), 0);
+}
+
+namespace {
+
+// Answers at once, after destroying the request's owner: the answer arrives too late for it.
+class OwnerDyingTransport final : public tavoro::fw::HttpClient {
+public:
+    QObject *owner = new QObject;
+
+protected:
+    QCoro::Task<HttpResponse> perform(HttpRequest request) override
+    {
+        delete std::exchange(owner, nullptr);
+        HttpResponse response;
+        response.statusCode = 200;
+        response.request = request;
+        co_return response;
+    }
+};
+
+} // namespace
+
+TEST(HttpClientOwner, AnswerForAnOwnerThatDiedMeanwhileIsACancel)
+{
+    OwnerDyingTransport transport;
+    std::optional<HttpFailureKind> outcome;
+    auto caller = [&]() -> QCoro::Task<> {
+        try {
+            co_await transport.send(HttpRequest::get(QUrl("http://127.0.0.1:9/x")).withContext(transport.owner));
+        } catch (const HttpError &e) {
+            outcome = e.kind();
+        }
+    };
+    auto task = caller();
+    EXPECT_EQ(outcome, HttpFailureKind::cancel);
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsUrlsGoOut)

@@ -259,7 +259,7 @@ TEST(BackgroundJob, ShuttingDownThePoolCancelsJobsThatNeverStarted)
     EXPECT_FALSE(queuedRan);
 }
 
-TEST(BackgroundJob, CallerWhoseContextIsDestroyedIsNeverResumed)
+TEST(BackgroundJob, CallerWhoseContextIsDestroyedEndsCancelled)
 {
     WorkerPool pool(1);
     Gate gate;
@@ -271,7 +271,7 @@ TEST(BackgroundJob, CallerWhoseContextIsDestroyedIsNeverResumed)
     }, JobOptions{.context = owner}), &seen);
     delete owner;
     gate.open = true;
+    ASSERT_TRUE(waitUntil([&] { return seen.resumed == 1; }));
+    EXPECT_TRUE(seen.cancelled);
     pool.shutdown();
-    waitUntil([] { return false; }, 50ms);
-    EXPECT_EQ(seen.resumed, 0);
 }

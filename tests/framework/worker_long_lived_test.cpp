@@ -147,7 +147,7 @@ TEST(LongLivedWorker, StopWithQueuedMessagesDropsThemAndJoins)
     EXPECT_EQ(probe.handled, 1);
 }
 
-TEST(LongLivedWorker, DestroyedWorkerNeverResumesRequestsNorCallsItsOwner)
+TEST(LongLivedWorker, DestroyedWorkerEndsWaitingRequestsAsStoppedAndNeverCallsItsOwner)
 {
     LogProbe probe;
     auto worker = std::make_unique<LogWorker>("log", logWorkerFactory(&probe));
@@ -164,10 +164,11 @@ TEST(LongLivedWorker, DestroyedWorkerNeverResumesRequestsNorCallsItsOwner)
     while (!probe.blocking)
         std::this_thread::sleep_for(1ms);
     worker.reset();
+    // at once, without the event loop: the callers' frames unwind
+    EXPECT_TRUE(handled.resumed && handled.stopped);
+    EXPECT_TRUE(dropped.resumed && dropped.stopped);
     waitUntil([] { return false; }, 50ms);
     EXPECT_EQ(replies, 0);
-    EXPECT_FALSE(handled.resumed);
-    EXPECT_FALSE(dropped.resumed);
 }
 
 TEST(LongLivedWorker, FactoryFailureFailsEveryMessage)

@@ -23,6 +23,17 @@ protected:
         gate->setLogSink([this](const QString &line) { logs.append(line); });
     }
 
+    // Jobs still waiting end while the gate exists, so no coroutine is left parked.
+    void TearDown() override
+    {
+        clock->releaseWaiters();
+        for (int i = 0; i < 100 && (gate->active() > 0 || gate->queued() > 0); ++i)
+            settle();
+        EXPECT_EQ(gate->active() + gate->queued(), 0);
+        for (const auto &task : tasks)
+            EXPECT_TRUE(task.isReady());
+    }
+
     QCoro::Task<int> job(QString name, fw::Millis length, bool fail = false)
     {
         started.append(name);
