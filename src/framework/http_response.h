@@ -3,6 +3,7 @@
 #pragma once
 
 #include "http_request.h"
+#include "utf8_data.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -25,7 +26,7 @@ struct HttpResponse {
     QByteArray header(const QByteArray &name) const { return httpHeaderValue(headers, name); }
     bool isSuccess() const { return statusCode >= 200 && statusCode <= 299; }
     QString text() const { return QString::fromUtf8(body); }
-    QJsonDocument json(QJsonParseError *error = nullptr) const { return QJsonDocument::fromJson(body, error); }
+    QJsonDocument json(QJsonParseError *error = nullptr) const { return parseJsonData(body, error); }
 };
 
 } // namespace tavoro::fw

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/models/whole_number.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,7 +39,7 @@ inline std::optional<QJsonObject> arrangementJsonObject(const QString &text)
     if (text.trimmed().isEmpty())
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument doc = fw::parseJsonData(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();

@@ -4,6 +4,7 @@
 
 #include "core/prefs/preference_cell.h"
 #include "core/storage/preference_keys.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -112,7 +113,7 @@ public:
         if (text.trimmed().isEmpty())
             return layout;
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+        const QJsonDocument doc = fw::parseJsonData(text.toUtf8(), &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject())
             return layout;
         const QJsonObject o = doc.object();

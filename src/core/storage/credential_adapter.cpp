@@ -3,10 +3,10 @@
 #include "box_errors.h"
 
 #include "core/models/json_read.h"
+#include "core/models/whole_number.h"
 
 #include <QJsonValue>
 
-#include <limits>
 #include <map>
 
 namespace tavoro::credentialrecord {
@@ -35,12 +35,13 @@ QJsonValue credentialOptionalField(const std::map<int, BoxValue> &fields, int in
     return it == fields.end() ? QJsonValue() : QJsonValue::fromVariant(it->second.toVariant());
 }
 
+// A whole number that fits, a whole real number, or a text holding a decimal integer.
 std::optional<int> credentialPort(const std::map<int, BoxValue> &fields)
 {
-    const std::optional<qint64> n = jsonWholeNumber(credentialOptionalField(fields, 3));
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(*n);
+    const QJsonValue port = credentialOptionalField(fields, 3);
+    if (port.isDouble())
+        return jsonExactWholeNumber<int>(port);
+    return wholenumber::fitted<int>(jsonWholeNumber(port));
 }
 
 } // namespace
