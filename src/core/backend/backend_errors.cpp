@@ -1,6 +1,7 @@
 #include "backend_errors.h"
 
 #include "framework/scrubber.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,7 +120,7 @@ std::optional<QString> backendMessageOf(const std::optional<fw::HttpResponse> &r
 {
     if (!response)
         return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(response->body);
+    const QJsonDocument doc = fw::parseJsonData(response->body);
     if (!doc.isObject())
         return std::nullopt;
     const QJsonObject body = doc.object();

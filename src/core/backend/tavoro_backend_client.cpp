@@ -9,6 +9,7 @@
 #include "core/storage/async_mutex.h"
 #include "framework/clock.h"
 #include "framework/http_network_client.h"
+#include "framework/utf8_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -146,7 +147,7 @@ std::optional<QJsonValue> TavoroBackendClient::decodeReply(const fw::HttpRespons
         if (response.body.trimmed().isEmpty())
             return std::nullopt;
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson("[" + response.body + "]", &parseError);
+        const QJsonDocument doc = fw::parseJsonData("[" + response.body + "]", &parseError);
         if (parseError.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
             throw BackendApiException(QStringLiteral("Invalid backend response"), response.statusCode);
         return doc.array().at(0);

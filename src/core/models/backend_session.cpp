@@ -2,6 +2,8 @@
 
 #include "json_read.h"
 
+#include "framework/utf8_data.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -128,7 +130,7 @@ std::optional<QString> emailFromJwt(const QString &token)
     if (!decoded)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(*decoded, &error);
+    const QJsonDocument doc = fw::parseJsonData(*decoded, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     const QJsonObject payload = doc.object();
