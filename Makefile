@@ -6,7 +6,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build run test fuzz bench screenshot gallery clean
+.PHONY: deps configure build run test test-asan fuzz bench screenshot gallery clean
 
 deps:
 	@scripts/install-deps
@@ -46,6 +46,22 @@ $(FUZZ_BUILD_DIR)/build.ninja:
 fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(if $(FUZZ_TARGET),fuzz_$(FUZZ_TARGET),tavoro_fuzz_targets)
 	scripts/run-fuzz $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGET)
+
+# Tests built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer in their own
+# folder; any report fails the test. Leak suppressions (system libraries only) are in one file.
+ASAN_BUILD_DIR ?= build-asan
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0
+
+$(ASAN_BUILD_DIR)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORO_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=$(CC_BIN) -DCMAKE_CXX_COMPILER=$(CXX_BIN)
+
+test-asan: deps $(ASAN_BUILD_DIR)/build.ninja
+	@start=$$(date +%s); cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) || exit 1; \
+	  cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS); rc=$$?; \
+	  echo "sanitizer build and tests took $$(( $$(date +%s) - start )) s"; exit $$rc
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
