@@ -1,0 +1,107 @@
+// The player's own cells besides its state: how engines are made, the sound preset of the open
+// player, the interruption of an on-demand item, the source-switch notice and the failure the
+// player gave up on.
+#pragma once
+
+#include "core/prefs/playback_preferences.h"
+#include "engine/playback_engine.h"
+#include "framework/cells.h"
+#include "framework/clock.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavoro {
+
+using PlaybackEngineFactory =
+    std::function<std::unique_ptr<PlaybackEngine>(AudioPreset, SubtitleSize, const PlaybackEngineOptions &)>;
+inline const auto playbackEngineFactoryProvider = fw::Provider<PlaybackEngineFactory>(
+    [](fw::Ref &) -> PlaybackEngineFactory { return &createPlaybackEngine; }, {.name = "playbackEngineFactoryProvider"});
+
+// Starts from the profile's default preset (read once) and holds for the open player.
+class PlayerAudioPresetNotifier : public fw::Notifier<AudioPreset> {
+public:
+    AudioPreset build() override { return ref().read(defaultAudioPresetProvider); }
+    void set(AudioPreset preset) { setState(preset); }
+};
+inline const auto playerAudioPresetProvider =
+    fw::NotifierProvider<PlayerAudioPresetNotifier>({.name = "playerAudioPresetProvider", .autoDispose = true});
+
+struct VodInterruption {
+    bool active{false};
+    std::optional<QDateTime> since;
+    qint64 targetMs{0};
+    qint64 durationMs{0};
+    bool operator==(const VodInterruption &) const = default;
+};
+
+class VodInterruptionNotifier : public fw::Notifier<VodInterruption> {
+public:
+    VodInterruption build() override { return {}; }
+    void begin(qint64 durationMs, qint64 targetMs)
+    {
+        if (!state().active)
+            setState({true, fw::Clock::instance().now(), targetMs, durationMs});
+    }
+    void retarget(qint64 targetMs)
+    {
+        if (!state().active)
+            return;
+        VodInterruption next = state();
+        next.targetMs = targetMs;
+        setState(next);
+    }
+    void clear()
+    {
+        if (state().active)
+            setState({});
+    }
+};
+inline const auto vodInterruptionProvider = fw::NotifierProvider<VodInterruptionNotifier>({.name = "vodInterruptionProvider"});
+
+enum class SourceSwitchReason { recovery, deviceFit, catchupFeed, stallingSource };
+
+struct SourceSwitchNotice {
+    SourceSwitchReason reason{SourceSwitchReason::recovery};
+    QString name;
+    QString qualityLabel;
+    QString languageLabel;
+    int position{0};
+    int total{0};
+
+    // The trimmed name, else the labels joined with " · "; none when all are empty.
+    std::optional<QString> sourceLabel() const;
+    bool operator==(const SourceSwitchNotice &) const = default;
+};
+
+class SourceSwitchNoticeNotifier : public fw::Notifier<std::optional<SourceSwitchNotice>> {
+public:
+    std::optional<SourceSwitchNotice> build() override;
+    void show(const SourceSwitchNotice &notice);
+    void clear();
+
+private:
+    std::shared_ptr<fw::Timer> m_hide{std::make_shared<fw::Timer>()};
+};
+inline const auto sourceSwitchNoticeProvider =
+    fw::NotifierProvider<SourceSwitchNoticeNotifier>({.name = "sourceSwitchNoticeProvider"});
+
+// What the player could not recover from after an open had already completed; the screen
+// shows it. The message is scrubbed.
+struct PlayerFailure {
+    QString type;
+    qint64 streamId{0};
+    QString message;
+    bool operator==(const PlayerFailure &) const = default;
+};
+class PlayerFailureNotifier : public fw::Notifier<std::optional<PlayerFailure>> {
+public:
+    std::optional<PlayerFailure> build() override { return std::nullopt; }
+    void set(std::optional<PlayerFailure> failure) { setState(std::move(failure)); }
+};
+inline const auto playerFailureProvider = fw::NotifierProvider<PlayerFailureNotifier>({.name = "playerFailureProvider"});
+
+} // namespace tavoro

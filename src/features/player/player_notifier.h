@@ -1,0 +1,227 @@
+// The one owner of playback: it creates, starts and disposes the playback engine, opens live
+// channels, films, episodes and downloaded files from their ranked sources, switches and falls
+// back between sources, saves progress and recent channels, and publishes PlayerState.
+// Everything runs on the UI thread; every asynchronous step re-checks the open generation after
+// each wait, so the newest open wins and an overtaken one disposes what it created.
+#pragma once
+
+#include "engine/playback_engine.h"
+#include "framework/cells.h"
+#include "framework/clock.h"
+#include "player_cells.h"
+#include "player_state.h"
+#include "progress_save_guard.h"
+
+#include <QMetaObject>
+#include <QSet>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace tavoro {
+
+class XtreamService;
+
+// A failure of an open that reaches the player screen ("Not connected", "Stream not found in
+// playlist", "Unknown stream type: x", "Invalid offline path", ...).
+class PlayerOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The downloaded file is gone and no provider is connected to play it online.
+class OfflineLocalFallbackUnavailable : public std::runtime_error {
+public:
+    OfflineLocalFallbackUnavailable() : std::runtime_error("Offline file missing and no provider") {}
+};
+
+struct OpenStreamOptions {
+    std::optional<qint64> seriesId;
+    bool extFromHistory{false};
+    std::optional<qint64> liveSourceId;
+    bool pinLiveSource{false};
+};
+
+namespace playertiming {
+inline constexpr fw::Millis kOpenLimit{10000};
+inline constexpr fw::Millis kStartStepLimit{10000};
+inline constexpr fw::Millis kDisposeLimit{4000};
+inline constexpr fw::Millis kProgressInterval{5000};
+inline constexpr fw::Millis kRecentLiveAfter{60000};
+inline constexpr fw::Millis kVolumeDebounce{300};
+inline constexpr fw::Millis kSeekBurstWindow{1500};
+inline constexpr fw::Millis kVodStallCheck{5000};
+inline constexpr fw::Millis kRecoveryCooldown{6000};
+inline constexpr fw::Millis kSeekSettle{25000};
+inline constexpr fw::Millis kPlaybackStartWait{8000};
+} // namespace playertiming
+
+class PlayerNotifier : public fw::Notifier<std::optional<PlayerState>> {
+public:
+    ~PlayerNotifier() override;
+    std::optional<PlayerState> build() override;
+
+    // ---- sessions
+    QCoro::Task<> openStream(QString type, QString streamIdText, QString title, QString ext, std::optional<QString> posterUrl,
+                             qint64 resumeMs, OpenStreamOptions options = {});
+    // True: the file plays; false: it was missing and the provider's stream plays instead.
+    QCoro::Task<bool> openLocalFile(QString path, QString ext, std::optional<QString> posterUrl, qint64 resumeMs,
+                                    std::optional<qint64> seriesId, qint64 streamId, QString title, QString type);
+    QCoro::Task<> disposePlayer();
+    void holdLocalPlayback();
+    void releaseLocalPlaybackHold();
+
+    // ---- transport
+    void seekRelative(PlaybackDuration delta);
+    void skipForward();
+    void skipBackward();
+    void togglePlayPause();
+    void seekTo(PlaybackDuration position);
+    void resumePlaybackAfterScrub();
+    QCoro::Task<bool> resyncLive();
+    QCoro::Task<> setVolume(double volume);
+    QCoro::Task<> setAudioPreset(AudioPreset preset);
+    QCoro::Task<> switchMovieSource(qint64 streamId);
+    QCoro::Task<> switchLiveSource(qint64 streamId);
+    void reportVodStallConfirmed();
+
+    // The engine of the session, for the surface; none when idle.
+    PlaybackEngine *engine() const { return m_engine; }
+    int openGeneration() const { return m_openGeneration; }
+
+    static double normalizePlaybackVolume(double volume);
+    static PlaybackDuration seekBurstTarget(PlaybackDuration position, PlaybackDuration duration, PlaybackDuration delta);
+
+private:
+    friend class PlayerNotifierTestAccess;
+
+    // ---- engine and volume (lifecycle)
+    QCoro::Task<> startEngine(PlaybackEngine *engine);
+    QCoro::Task<> disposeEngine(PlaybackEngine *engine);
+    PlaybackEngine *createEngine(bool live, std::optional<QString> containerExtension);
+    void rememberCurrentEngineVolume();
+    QCoro::Task<> flushRememberedPlaybackVolume();
+    QCoro::Task<> applyRememberedPlaybackVolume(PlaybackEngine *engine);
+    void rememberPlaybackVolume(double volume);
+    double currentPlaybackVolume();
+    void cancelSeekBurst();
+    QCoro::Task<> holdPlaybackConnection();
+    void publish(std::optional<PlayerState> state);
+    bool overtaken(int generation, PlaybackEngine *mine) const;
+    void clearFailure();
+    void reportFailure(const QString &message);
+
+    // ---- opening a source
+    QCoro::Task<bool> openVodSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
+                                      QList<PlaybackSourceOption> options, QString title, QString type,
+                                      qint64 resumePositionMs = 0, std::optional<qint64> seriesId = std::nullopt);
+    QCoro::Task<> openLiveSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
+                                       QList<PlaybackSourceOption> options, QString title, bool recoverOnOpenFailure = true);
+    void detachWatchdogs();
+
+    // ---- source options
+    QCoro::Task<QList<PlaybackSourceOption>> liveSourceOptions(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
+    QCoro::Task<QList<PlaybackSourceOption>> movieSourceOptions(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
+    QCoro::Task<> populateLiveSourceOptions(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
+    QCoro::Task<> populateMovieSourceOptions(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
+    QCoro::Task<> waitForPlaybackStarted(QString type, qint64 id);
+    QCoro::Task<std::optional<QString>> resolveM3uDirectUrl(qint64 streamId, QString type);
+
+    // ---- progress and recent channels
+    void startProgressSaving(const QString &type, qint64 streamId);
+    QCoro::Task<> saveProgressNow(QString type, qint64 streamId);
+    bool vodProgressWorthSaving() const;
+    void startRecentLiveWatch(qint64 streamId);
+    void stopRecentLiveWatch();
+    void refreshHistory(bool push);
+
+    // ---- VOD recovery and fallback
+    void attachVodRecoveryWatchdog();
+    void detachVodRecoveryWatchdog();
+    QCoro::Task<bool> handleVodPlaybackProblem();
+    QCoro::Task<bool> reopenCurrentVodSource(QString reason);
+    QCoro::Task<bool> tryNextMovieSource(qint64 resumeMs);
+    QCoro::Task<std::optional<bool>> checkProviderErrorPage(PlayerState state);
+    void requestVodRecovery();
+    void markVodInterrupted();
+    void clearVodInterruption();
+    void resetVodRecoveryAttempts();
+    qint64 effectiveVodResumeMs() const;
+    bool looksLikeVodFakeEof(PlaybackEngine &engine) const;
+    bool vodReopenWouldDiscardProgress(PlaybackEngine &engine) const;
+    bool withinExplicitSeekSettleWindow() const;
+    void rememberExplicitVodSeekTarget(PlaybackDuration target);
+    void trackVodLastKnownPosition(PlaybackDuration position);
+    void checkVodStall();
+    void scheduleVodRecoveryRetry(fw::Millis delay);
+    void markVodRecoveryHealthy();
+    bool isSameVodSource(const PlayerState &before) const;
+    void expectSourceSwitchNotice(const PlaybackSourceOption &option, int index, int total);
+    void announcePendingSourceSwitch();
+
+    // ---- live recovery and fallback
+    void attachLiveWatchdog();
+    QCoro::Task<bool> handleLivePlaybackProblem(QString reason);
+    QCoro::Task<bool> tryNextLiveSource();
+    QCoro::Task<bool> reopenCurrentLiveSource();
+    void resetLiveRecoveryAttempts();
+
+    template<typename P> decltype(auto) read(const P &provider) { return ref().read(provider); }
+
+    PlaybackEngine *m_engine{nullptr};
+    int m_openGeneration{0};
+    bool m_disposing{false};
+
+    fw::Timer m_progressTimer;
+    std::optional<ProgressSaveGuard> m_progressGuard;
+    int m_progressWrites{0};
+    fw::Timer m_recentLiveTimer;
+    fw::Millis m_recentLivePlayed{0};
+
+    QList<QMetaObject::Connection> m_liveConnections;
+    QList<QMetaObject::Connection> m_vodConnections;
+    fw::Timer m_vodRetryTimer;
+    fw::Timer m_vodStallCheckTimer;
+    PlaybackDuration m_lastVodSamplePosition{0};
+    int m_vodStallTicks{0};
+    std::optional<QDateTime> m_lastVodPositionAt;
+
+    fw::Timer m_volumeSaveTimer;
+    fw::Timer m_seekBurstTimer;
+    std::optional<PlaybackDuration> m_seekBurstTarget;
+    std::optional<QDateTime> m_lastExplicitSeekAt;
+    std::optional<double> m_rememberedVolume;
+
+    bool m_liveRecoveryInProgress{false};
+    bool m_livePausedByUser{false};
+    bool m_vodPausedByUser{false};
+    int m_liveReopenAttempts{0};
+
+    bool m_vodRecoveryInProgress{false};
+    std::optional<fw::Millis> m_vodRecoveryStartedAt;
+    int m_vodReopenAttempts{0};
+    qint64 m_resumePositionMs{0};
+    qint64 m_lastKnownPositionMs{0};
+    qint64 m_lastKnownDurationMs{0};
+    bool m_vodPlaybackStarted{false};
+    bool m_vodStallConfirmed{false};
+
+    QSet<qint64> m_triedLiveSourceIds;
+    QSet<qint64> m_triedMovieSourceIds;
+    QSet<QString> m_errorPageCheckedUrls;
+    QHash<QString, QString> m_errorPageUrlOverrides;
+
+    struct PendingSourceSwitch {
+        int generation{0};
+        qint64 streamId{0};
+        SourceSwitchNotice notice;
+    };
+    std::optional<PendingSourceSwitch> m_pendingSourceSwitch;
+};
+
+inline const auto playerProvider = fw::NotifierProvider<PlayerNotifier>({.name = "playerProvider"});
+
+} // namespace tavoro

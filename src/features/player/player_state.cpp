@@ -1,0 +1,46 @@
+#include "player_state.h"
+
+#include "engine/playback_engine.h"
+
+namespace tavoro {
+
+QString streamFallbackTitle(qint64 streamId) { return QStringLiteral("Stream ") + QString::number(streamId); }
+
+PlayerState PlayerState::copyWith(QList<PlaybackSourceOption> options, int selectedIndex) const
+{
+    PlayerState next = *this;
+    next.sourceOptions = std::move(options);
+    next.selectedSourceIndex = std::max(0, selectedIndex);
+    return next;
+}
+
+int PlayerState::indexOfStream(qint64 id) const
+{
+    for (int i = 0; i < sourceOptions.size(); ++i)
+        if (sourceOptions[i].streamId == id)
+            return i;
+    return -1;
+}
+
+PlaybackSourceOption PlayerState::currentOption() const
+{
+    if (const int i = indexOfStream(streamId); i >= 0)
+        return sourceOptions[i];
+    PlaybackSourceOption option;
+    option.streamId = streamId;
+    option.name = title.isEmpty() ? streamFallbackTitle(streamId) : title;
+    option.containerExtension = ext;
+    option.url = url;
+    option.qualityLabel = QStringLiteral("Auto");
+    return option;
+}
+
+bool PlayerState::operator==(const PlayerState &o) const
+{
+    return engine.data() == o.engine.data() && type == o.type && streamId == o.streamId && ext == o.ext && title == o.title
+        && posterUrl == o.posterUrl && url == o.url && seriesId == o.seriesId && sourceOptions == o.sourceOptions
+        && selectedSourceIndex == o.selectedSourceIndex && timelineOffset == o.timelineOffset
+        && timelineDuration == o.timelineDuration;
+}
+
+} // namespace tavoro

@@ -1,0 +1,348 @@
+#include "core/arrangement/recent_items.h"
+#include "core/history/watch_history_store.h"
+#include "core/platform/playback_capability.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/prefs/refresh_preferences.h"
+#include "core/prefs/playback_preferences.h"
+#include "player_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+using tavoro::testing::PlayerFixture;
+using tavoro::testing::runTask;
+using tavoro::testing::waitUntil;
+
+namespace tavoro {
+class PlayerNotifierTestAccess {
+public:
+    static void publish(PlayerNotifier &player, PlayerState state) { player.publish(std::move(state)); }
+};
+} // namespace tavoro
+
+namespace {
+
+StreamItem channel(qint64 id, QString name, QString category = QStringLiteral("1"))
+{
+    StreamItem c;
+    c.streamId = id;
+    c.name = std::move(name);
+    c.categoryId = std::move(category);
+    return c;
+}
+
+Movie movie(qint64 id, QString name, qint64 tmdb)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = std::move(name);
+    m.containerExtension = QStringLiteral("mkv");
+    m.tmdbId = tmdb;
+    return m;
+}
+
+class PlayerNotifierTest : public PlayerFixture {};
+
+} // namespace
+
+TEST_F(PlayerNotifierTest, LiveOpenBeforeCatalogueLoadsPlaysRequestedChannelDirectly)
+{
+    runTask(player().openStream("live", "42", "Arte", "ts", std::nullopt, 0, {.liveSourceId = 43}));
+    ASSERT_TRUE(state());
+    EXPECT_EQ(state()->type, "live");
+    EXPECT_EQ(state()->streamId, 43);
+    EXPECT_EQ(state()->sourceOptions.size(), 1);
+    EXPECT_EQ(state()->sourceOptions[0].qualityLabel, "Auto");
+    EXPECT_EQ(engine(0)->calls().filter("open ").value(0), "open " + urlOf("live", 43, "ts"));
+    EXPECT_TRUE(engineOptions[0].live);
+    EXPECT_TRUE(container->read(playbackHoldsConnectionProvider));
+}
+
+TEST_F(PlayerNotifierTest, LiveOpenRanksVariantsAndHonoursPinnedSource)
+{
+    catalog->setChannels({channel(1, "FR: TF1 HD"), channel(2, "FR: TF1 SD"), channel(3, "FR: M6 HD")});
+    runTask(player().openStream("live", "2", "TF1", "ts", std::nullopt, 0));
+    ASSERT_TRUE(state());
+    QList<qint64> ids;
+    for (const auto &o : state()->sourceOptions)
+        ids << o.streamId;
+    EXPECT_TRUE(ids.contains(1) && ids.contains(2)) << "both variants of the channel are listed";
+    EXPECT_FALSE(ids.contains(3));
+    EXPECT_EQ(state()->streamId, state()->sourceOptions[0].streamId) << "the best-ranked variant opens";
+
+    runTask(player().openStream("live", "2", "TF1", "ts", std::nullopt, 0, {.pinLiveSource = true}));
+    EXPECT_EQ(state()->streamId, 2);
+    runTask(player().openStream("live", "2", "TF1", "ts", std::nullopt, 0, {.liveSourceId = 99, .pinLiveSource = true}));
+    EXPECT_EQ(state()->streamId, 2) << "a pinned id outside the list opens the requested channel alone";
+    EXPECT_EQ(state()->sourceOptions.size(), 1);
+}
+
+TEST_F(PlayerNotifierTest, EveryOpenDisposesThePreviousEngineAndStateNeverHoldsADisposedOne)
+{
+    std::vector<bool> disposedWhilePublished;
+    auto sub = container->listen(playerProvider, [&](const std::optional<PlayerState> &s) {
+        disposedWhilePublished.push_back(s && s->engine && s->engine->isDisposed());
+    });
+    runTask(player().openStream("live", "1", "A", "ts", std::nullopt, 0));
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    runTask(player().disposePlayer());
+    ASSERT_EQ(engines.size(), 2u);
+    EXPECT_TRUE(!engines[0] || engines[0]->isDisposed());
+    EXPECT_TRUE(!engines[1] || engines[1]->isDisposed());
+    EXPECT_FALSE(state());
+    EXPECT_FALSE(container->read(playbackHoldsConnectionProvider));
+    EXPECT_TRUE(std::none_of(disposedWhilePublished.begin(), disposedWhilePublished.end(), [](bool b) { return b; }));
+}
+
+TEST_F(PlayerNotifierTest, CloseDuringOpenDisposesTheOpeningEngine)
+{
+    onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
+    bool finished = false;
+    auto open = [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
+        try {
+            co_await p.openStream("movie", "7", "Film", "mp4", std::nullopt, 0);
+        } catch (...) {
+        }
+        done = true;
+    }(player(), finished);
+    ASSERT_TRUE(waitUntil([&] { return engines.size() == 1 && state(); }, 2s));
+    runTask(player().disposePlayer());
+    EXPECT_FALSE(state());
+    EXPECT_TRUE(!engines[0] || engines[0]->isDisposed());
+}
+
+TEST_F(PlayerNotifierTest, FailingFilmRetriesTwiceThenFallsBackToNextVariantAtResumePoint)
+{
+    catalog = std::make_shared<FixedPlayerCatalog>(std::nullopt, QList<Movie>{movie(101, "Dune (2021)", 438631),
+                                                                               movie(102, "Dune (2021) 1080p", 438631),
+                                                                               movie(103, "Dune (2021) 720p", 438631)});
+    makeContainer();
+    onEngine = [](FakePlaybackEngine &e, int index) {
+        if (index < 3)
+            e.failNextOpen(QStringLiteral("refused"));
+    };
+    drive(player().openStream("movie", "101", "Dune", "mkv", std::nullopt, 30000));
+    ASSERT_TRUE(state());
+    EXPECT_NE(state()->streamId, 101) << "the failing variant was left";
+    EXPECT_EQ(engines.size(), 4u) << "one open and two reopens of the first variant, then the next one";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(!engines[i] || engines[i]->isDisposed());
+    EXPECT_TRUE(current()->calls().filter("open ").value(0).endsWith("start=30000ms"));
+    EXPECT_GT(state()->sourceOptions.size(), 1);
+}
+
+TEST_F(PlayerNotifierTest, FilmWithoutAlternativesThatKeepsFailingReachesTheCaller)
+{
+    onEngine = [](FakePlaybackEngine &e, int) { e.failNextOpen(QStringLiteral("refused")); };
+    EXPECT_THROW(drive(player().openStream("movie", "5", "Film", "mp4", std::nullopt, 0)), PlaybackEngineError);
+    EXPECT_EQ(engines.size(), 3u);
+}
+
+TEST_F(PlayerNotifierTest, OpenThatHangsTimesOutAndMovesDownTheLadder)
+{
+    catalog = std::make_shared<FixedPlayerCatalog>(std::nullopt, QList<Movie>{movie(201, "Heat (1995)", 949),
+                                                                               movie(202, "Heat (1995) 4K", 949)});
+    makeContainer();
+    onEngine = [](FakePlaybackEngine &e, int index) { e.holdOpens(index < 3); };
+    const fw::Millis started = clock->monotonic();
+    drive(player().openStream("movie", "201", "Heat", "mkv", std::nullopt, 0), 1s, 200);
+    EXPECT_EQ(state()->streamId, 202);
+    EXPECT_GE(clock->monotonic() - started, fw::Millis(30000)) << "three opens of 10 s each ran out";
+}
+
+TEST_F(PlayerNotifierTest, M3uEntryWithANonStreamSchemeIsRefused)
+{
+    StreamItem local = channel(9, "Local");
+    local.directUrl = QStringLiteral("file:///etc/passwd");
+    StreamItem good = channel(10, "Good");
+    good.directUrl = QStringLiteral("rtsp://cam.example/live");
+    catalog->setChannels({local, good});
+    setCredential(Credential::m3uList(QStringLiteral("http://127.0.0.1:9/list.m3u")));
+    try {
+        runTask(player().openStream("live", "9", "", "ts", std::nullopt, 0));
+        FAIL() << "opened a local file from a playlist";
+    } catch (const PlayerOpenError &e) {
+        EXPECT_STREQ(e.what(), "Unsupported stream address");
+    }
+    EXPECT_TRUE(engines.empty());
+    runTask(player().openStream("live", "10", "", "ts", std::nullopt, 0));
+    EXPECT_EQ(state()->url, "rtsp://cam.example/live");
+    EXPECT_EQ(state()->title, "Stream 10") << "a playlist option without a title is named after its id";
+}
+
+TEST_F(PlayerNotifierTest, OfflineFileOutsideTheDownloadFolderIsRefused)
+{
+    const QString root = QDir(dir.path()).filePath("downloads");
+    QDir().mkpath(root);
+    setOfflineDownloadDirectory(*storage, root);
+    container->invalidate(offlineDownloadDirectoryProvider);
+    QFile outside(QDir(dir.path()).filePath("secret.mkv"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    for (const QString &path : {outside.fileName(), root + "/../secret.mkv"}) {
+        EXPECT_THROW(runTask(player().openLocalFile(path, "mkv", std::nullopt, 0, std::nullopt, 5, "F", "movie")), PlayerOpenError)
+            << path.toStdString();
+    }
+    QFile inside(root + "/5.mkv");
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    EXPECT_TRUE(runTask(player().openLocalFile(inside.fileName(), "mkv", std::nullopt, 0, std::nullopt, 5, "", "movie")));
+    EXPECT_EQ(state()->title, "Stream 5");
+    EXPECT_TRUE(state()->url.startsWith("file://"));
+}
+
+TEST_F(PlayerNotifierTest, VolumeIsNormalisedAndWrittenOnceAfterABurst)
+{
+    for (const auto &[in, out] : std::vector<std::pair<double, double>>{{150, 100}, {-5, 0}, {NAN, 100}, {INFINITY, 100}, {42, 42}})
+        EXPECT_EQ(PlayerNotifier::normalizePlaybackVolume(in), out) << in;
+    runTask(player().openStream("live", "1", "A", "ts", std::nullopt, 0));
+    runTask(player().setVolume(10));
+    clock->advance(100ms);
+    runTask(player().setVolume(20));
+    clock->advance(100ms);
+    runTask(player().setVolume(30));
+    EXPECT_EQ(getPlaybackVolume(*storage), 100) << "nothing written within the burst";
+    clock->advance(300ms);
+    EXPECT_EQ(getPlaybackVolume(*storage), 30);
+    EXPECT_EQ(current()->volume(), 30);
+    // the next engine starts at the remembered volume
+    runTask(player().openStream("live", "2", "B", "ts", std::nullopt, 0));
+    EXPECT_TRUE(current()->calls().contains("setVolume 30"));
+}
+
+TEST_F(PlayerNotifierTest, SeekBurstsAddUpWithinTheWindow)
+{
+    const std::vector<std::tuple<int, int, int, int>> cases{{60, 100, 10, 70}, {5, 100, -10, 0}, {95, 100, 10, 100}, {95, 0, 10, 105}};
+    for (const auto &[pos, dur, delta, want] : cases)
+        EXPECT_EQ(PlayerNotifier::seekBurstTarget(std::chrono::seconds(pos), std::chrono::seconds(dur), std::chrono::seconds(delta)),
+                  std::chrono::seconds(want));
+
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 60000));
+    current()->setDuration(600s);
+    for (int i = 0; i < 3; ++i) {
+        player().skipForward();
+        clock->advance(500ms);
+    }
+    EXPECT_EQ(current()->calls().filter("seek ").join(","), "seek 70000ms,seek 80000ms,seek 90000ms");
+    clock->advance(2s);
+    current()->setPosition(60s); // the engine had not moved yet
+    player().skipForward();
+    EXPECT_EQ(current()->calls().filter("seek ").last(), "seek 70000ms") << "a later press starts from the engine";
+
+    runTask(player().openStream("live", "1", "A", "ts", std::nullopt, 0));
+    player().skipForward();
+    player().seekTo(5s);
+    EXPECT_TRUE(current()->calls().filter("seek ").isEmpty());
+}
+
+TEST_F(PlayerNotifierTest, SwitchingSourceByHandReopensAtTheCurrentPosition)
+{
+    catalog->setChannels({channel(1, "FR: TF1 HD"), channel(2, "FR: TF1 SD")});
+    runTask(player().openStream("live", "1", "TF1", "ts", std::nullopt, 0, {.pinLiveSource = true}));
+    const qint64 other = state()->sourceOptions[0].streamId == 1 ? state()->sourceOptions[1].streamId : state()->sourceOptions[0].streamId;
+    runTask(player().switchLiveSource(other));
+    EXPECT_EQ(state()->streamId, other);
+    EXPECT_EQ(engines.size(), 2u);
+    runTask(player().switchLiveSource(other));
+    EXPECT_EQ(engines.size(), 2u) << "the source that plays is not reopened";
+
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    const PlaybackSourceOption a = state()->sourceOptions[0];
+    PlaybackSourceOption b = a;
+    b.streamId = 8;
+    b.url = urlOf("movie", 8, "mp4");
+    // the ranked list arrives like the background fill brings it
+    PlayerNotifierTestAccess::publish(player(), state()->copyWith({a, b}, 0));
+    current()->setDuration(600s);
+    current()->setPosition(125s);
+    runTask(player().switchMovieSource(8));
+    EXPECT_EQ(state()->streamId, 8);
+    EXPECT_EQ(state()->selectedSourceIndex, 1);
+    EXPECT_TRUE(current()->calls().filter("open ").value(0).endsWith("start=125000ms"));
+}
+
+TEST_F(PlayerNotifierTest, ProgressIsSavedEveryFiveSecondsForFilmsOnly)
+{
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    WatchHistoryStore history(*storage);
+    ASSERT_EQ(history.getWatchHistory().size(), 1);
+    current()->setDuration(100s);
+    current()->setPosition(20s);
+    clock->advance(4900ms);
+    waitUntil([] { return false; }, 20ms);
+    EXPECT_EQ(history.getWatchHistory()[0].value("lastPositionMs").toLongLong(), 0);
+    clock->advance(100ms);
+    ASSERT_TRUE(waitUntil([&] { return history.getWatchHistory()[0].value("lastPositionMs").toLongLong() == 20000; }, 2s));
+    EXPECT_NEAR(history.getWatchHistory()[0].value("progress").toDouble(), 0.2, 1e-9);
+
+    runTask(player().openStream("live", "1", "A", "ts", std::nullopt, 0));
+    current()->setDuration(100s);
+    current()->setPosition(50s);
+    clock->advance(10s);
+    waitUntil([] { return false; }, 20ms);
+    EXPECT_EQ(history.getWatchHistory().size(), 1) << "live keeps no history entry";
+    EXPECT_EQ(history.getWatchHistory()[0].value("lastPositionMs").toLongLong(), 20000);
+}
+
+TEST_F(PlayerNotifierTest, ChannelIsRecordedInRecentsAfterSixtySecondsOfPlaying)
+{
+    struct Case {
+        fw::Millis paused;
+        fw::Millis played;
+        bool recorded;
+    };
+    for (const Case &c : {Case{0ms, 55s, false}, Case{0ms, 60s, true}, Case{30s, 60s, true}}) {
+        runTask(player().openStream("live", "301", "A", "ts", std::nullopt, 0));
+        container->read(recentLiveChannelsProvider.notifier()).remove(301);
+        if (c.paused > 0ms) {
+            current()->setPlaying(false);
+            clock->advance(c.paused);
+            current()->setPlaying(true);
+        }
+        clock->advance(c.played);
+        const bool has = container->read(recentLiveChannelsProvider).value(0) == 301;
+        EXPECT_EQ(has, c.recorded) << c.paused.count() << " " << c.played.count();
+        runTask(player().disposePlayer());
+    }
+}
+
+TEST_F(PlayerNotifierTest, FallbackVariantIsRecordedInPlaceOfTheRequestedOne)
+{
+    catalog->setChannels({channel(101, "FR: TF1 HD"), channel(205, "FR: TF1 SD")});
+    runTask(player().openStream("live", "101", "TF1", "ts", std::nullopt, 0, {.pinLiveSource = true}));
+    container->read(recentLiveChannelsProvider.notifier()).record(101);
+    const qint64 other = state()->streamId == 101 ? 205 : 101;
+    runTask(player().switchLiveSource(other));
+    clock->advance(60s);
+    const auto recents = container->read(recentLiveChannelsProvider);
+    EXPECT_EQ(recents.value(0), other);
+    EXPECT_EQ(recents.count(101) + recents.count(205), 1);
+}
+
+TEST_F(PlayerNotifierTest, IncognitoWritesNeitherHistoryNorRecents)
+{
+    container->read(incognitoModeProvider.notifier()).setEnabled(true);
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    current()->setDuration(100s);
+    current()->setPosition(20s);
+    clock->advance(10s);
+    EXPECT_TRUE(WatchHistoryStore(*storage).getWatchHistory().isEmpty());
+    runTask(player().openStream("live", "1", "A", "ts", std::nullopt, 0));
+    clock->advance(70s);
+    EXPECT_TRUE(container->read(recentLiveChannelsProvider).isEmpty());
+}
+
+TEST_F(PlayerNotifierTest, HoldForCastingPausesAndReleaseResumes)
+{
+    runTask(player().openStream("live", "1", "A", "ts", std::nullopt, 0));
+    player().holdLocalPlayback();
+    ASSERT_TRUE(waitUntil([&] { return !current()->playing(); }));
+    player().releaseLocalPlaybackHold();
+    ASSERT_TRUE(waitUntil([&] { return current()->playing(); }));
+    const int plays = current()->callCount("play");
+    player().releaseLocalPlaybackHold();
+    EXPECT_EQ(current()->callCount("play"), plays) << "a playing engine is left alone";
+}
