@@ -33,6 +33,11 @@ void readBackendObject(const QJsonObject &o)
     AiSuggestion::fromJson(o);
     AppRelease::fromJson(o);
     ReleaseNote::listFromJson(o);
+    try {
+        BackendCredentials::fromJson(o).toCredential();
+    } catch (const CredentialFormatError &) {
+    }
+    emailFromJwt(o.value(QStringLiteral("access_token")).toString());
 }
 
 }  // namespace
@@ -50,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     response.body = body;
     backendMessageOf(response);
     parseDotEnv(body);
+    emailFromJwt(QString::fromUtf8(body));
     return 0;
 }

@@ -73,6 +73,21 @@ QString generateSignInState()
     return randomUnreserved(32);
 }
 
+std::optional<LoopbackCallback> parseLoopbackRequestHead(const QByteArray &head)
+{
+    const qsizetype end = head.indexOf("\r\n");
+    const QList<QByteArray> requestLine = head.left(end < 0 ? head.size() : end).split(' ');
+    if (requestLine.size() != 3 || requestLine[0] != "GET" || !requestLine[1].startsWith('/') || !requestLine[2].startsWith("HTTP/"))
+        return std::nullopt;
+    const QUrl target = QUrl::fromEncoded("http://127.0.0.1" + requestLine[1], QUrl::StrictMode);
+    if (!target.isValid())
+        return std::nullopt;
+    LoopbackCallback callback{target.path(QUrl::FullyDecoded), QUrlQuery(target)};
+    if (callback.path.isEmpty())
+        callback.path = QStringLiteral("/");
+    return callback;
+}
+
 LoopbackReply LoopbackReply::page(const QString &message)
 {
     LoopbackReply r;
@@ -157,15 +172,12 @@ void LoopbackCallbackListener::onReadable(QTcpSocket *socket)
         socket->setProperty("head", head);
         return;
     }
-    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-    if (requestLine.size() < 2 || requestLine[0] != "GET") {
+    const auto parsed = parseLoopbackRequestHead(head);
+    if (!parsed) {
         respond(socket, LoopbackReply::notFound());
         return;
     }
-    const QUrl target = QUrl::fromEncoded("http://127.0.0.1" + requestLine[1]);
-    LoopbackCallback callback{target.path(QUrl::FullyDecoded), QUrlQuery(target)};
-    if (callback.path.isEmpty())
-        callback.path = QStringLiteral("/");
+    const LoopbackCallback &callback = *parsed;
     auto wait = m_wait;
     if (!wait || wait->done || callback.path != wait->path || !wait->accepts(callback)) {
         respond(socket, LoopbackReply::notFound());

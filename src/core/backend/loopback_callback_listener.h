@@ -82,6 +82,10 @@ private:
     std::shared_ptr<Wait> m_wait;
 };
 
+// The callback in a browser's request head (request line and headers); none for anything but a
+// well-formed GET.
+std::optional<LoopbackCallback> parseLoopbackRequestHead(const QByteArray &head);
+
 // 128 characters drawn securely from the 66 unreserved URI characters.
 QString generateCodeVerifier();
 // base64url(SHA-256(verifier)) without "=".

@@ -93,6 +93,35 @@ TEST(PkceCodes, ChallengeOfTheRfc7636ExampleAndTheShapeOfVerifiersAndStates)
     EXPECT_NE(generateCodeVerifier(), generateCodeVerifier());
 }
 
+TEST(LoopbackRequestHead, OnlyAWellFormedGetOnAPathGivesACallback)
+{
+    struct Case {
+        QByteArray head;
+        std::optional<QString> path;
+        QString state;
+    };
+    const std::vector<Case> cases{
+        {"GET /?code=4%2F0AX&state=abc-DEF._~ HTTP/1.1\r\nHost: 127.0.0.1\r\n", QStringLiteral("/"), QStringLiteral("abc-DEF._~")},
+        {"GET /callback?state=a%20b HTTP/1.0\r\n", QStringLiteral("/callback"), QStringLiteral("a b")},
+        {"GET ?state=x HTTP/1.1\r\n", std::nullopt, {}},
+        {"GET http://evil.example/?state=x HTTP/1.1\r\n", std::nullopt, {}},
+        {"POST /?state=x HTTP/1.1\r\n", std::nullopt, {}},
+        {"GET /?state=x\r\n", std::nullopt, {}},
+        {"GET /?state=x HTTP/1.1 extra\r\n", std::nullopt, {}},
+        {"GET /a%ZZ HTTP/1.1\r\n", std::nullopt, {}},
+        {"", std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.head.toStdString());
+        const auto callback = parseLoopbackRequestHead(c.head);
+        ASSERT_EQ(callback.has_value(), c.path.has_value());
+        if (callback) {
+            EXPECT_EQ(callback->path, *c.path);
+            EXPECT_EQ(callback->param(QStringLiteral("state")), c.state);
+        }
+    }
+}
+
 TEST_F(BrowserSignInTest, GoogleSignInRefusesStrayCallbacksAndCompletesWithTheRealOne)
 {
     browseLater(true);
