@@ -1,0 +1,63 @@
+import QtQuick
+import TavoroTV.Auth
+import QtQuick.Controls
+import TavoroTV.Shared
+import TavoroTV.L10n
+
+// A centred modal dialog of the account section over a black veil; closes with a result.
+Popup {
+    id: frame
+
+    property string title
+    property color titleColor: Theme.text
+    property real veil: 0.42
+    property bool result: false
+    default property alias content: body.data
+
+    signal finished(bool result)
+
+    function finish(value) {
+        result = value
+        close()
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    width: parent ? Math.min(implicitWidth, parent.width - 40) : implicitWidth
+    implicitWidth: 380
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? Math.max(24, (parent.height - height) / 2) : 0
+    padding: 22
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, frame.veil) }
+    onAboutToShow: result = false
+    onClosed: finished(result)
+
+    background: Rectangle {
+        radius: 20
+        color: Theme.isLight ? "#FFFFFF" : "#14161B"
+        border.width: 1
+        border.color: Theme.monoOverlay(0.08)
+    }
+
+    contentItem: Column {
+        spacing: 16
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
+        Text {
+            width: parent.width
+            text: frame.title
+            color: frame.titleColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+        Column {
+            id: body
+            width: parent.width
+            spacing: 14
+        }
+    }
+}

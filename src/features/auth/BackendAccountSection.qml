@@ -1,0 +1,303 @@
+import QtQuick
+import TavoroTV.Auth
+import TavoroTV.Framework
+import TavoroTV.Shared
+import TavoroTV.L10n
+
+// The account block of the settings: connect an account, or, signed in, the identity card, the
+// resync and password rows, the host's own block, and the sign-out and delete rows.
+Column {
+    id: section
+
+    property Router router
+    property BackendAccountSectionViewModel vm: BackendAccountSectionViewModel {}
+    // the host's block between the account card and the sign-out card
+    default property alias hostContent: hostBlock.data
+    readonly property color destructive: "#E5484D"
+
+    objectName: "backendAccountSection"
+    spacing: 16
+
+    Connections {
+        target: section.vm
+        function onToastRequested(key, argument) {
+            toast.show(argument.length > 0 ? L10n.tr(key, [L10n.tr(argument)]) : L10n.tr(key))
+        }
+        function onNavigationRequested(location) { if (section.router) section.router.go(location) }
+    }
+
+    Text {
+        text: L10n.tr("settingsCategoryAccount")
+        color: Theme.text
+        font.family: Theme.fontFamily
+        font.pixelSize: 20
+        font.weight: Font.Bold
+    }
+
+    // signed out
+    SectionCard {
+        visible: !section.vm.signedIn
+        Column {
+            width: parent.width
+            padding: 16
+            spacing: 6
+            Text {
+                width: parent.width - 32
+                text: L10n.tr("notConnected")
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                wrapMode: Text.Wrap
+            }
+            Text {
+                width: parent.width - 32
+                text: L10n.tr("tavoroAccountDisconnectedSubtitle")
+                color: Theme.textMuted
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+                bottomPadding: 8
+            }
+            AuthPrimaryButton {
+                objectName: "connectAccount"
+                width: Math.min(parent.width - 32, implicitWidth)
+                implicitWidth: connectLabel.implicitWidth + 48
+                height: 44
+                text: L10n.tr("connectTavoroAccount")
+                onActivated: if (!section.vm.busy) authDialog.open()
+                Text { id: connectLabel; visible: false; text: parent.text; font.pixelSize: 15; font.weight: Font.DemiBold }
+            }
+        }
+    }
+
+    // signed in: identity, actions, footnote
+    SectionCard {
+        visible: section.vm.signedIn
+        Row {
+            width: parent.width
+            padding: 16
+            topPadding: 14
+            bottomPadding: 14
+            spacing: 14
+            Rectangle {
+                width: 44
+                height: 44
+                radius: 22
+                color: Theme.monoOverlay(0.10)
+                Text {
+                    anchors.centerIn: parent
+                    visible: section.vm.monogram.length > 0
+                    text: section.vm.monogram
+                    color: Theme.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Math.round(44 * 0.42)
+                    font.weight: Font.DemiBold
+                }
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    visible: section.vm.monogram.length === 0
+                    name: "person_outline"
+                    size: 22
+                    color: Theme.textMuted
+                }
+            }
+            Text {
+                objectName: "accountIdentity"
+                width: parent.width - 44 - 14 - 32
+                anchors.verticalCenter: parent.verticalCenter
+                text: section.vm.accountEmail.length > 0 ? section.vm.accountEmail : L10n.tr("tavoroAccountTitle")
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+    SectionCard {
+        visible: section.vm.signedIn
+        Column {
+            width: parent.width
+            ActionRow {
+                objectName: "resyncRow"
+                title: L10n.tr("refreshAccount")
+                trailingIcon: "sync"
+                spinning: section.vm.busy
+                onActivated: section.vm.syncNow(false)
+            }
+            Rectangle { width: parent.width; height: 1; color: Theme.monoOverlay(0.08) }
+            ActionRow {
+                objectName: "passwordRow"
+                title: L10n.tr(section.vm.hasPassword ? "changePasswordButton" : "setPasswordTitle")
+                trailingIcon: "chevron_right"
+                onActivated: if (!section.vm.busy) passwordDialog.openFor(section.vm.hasPassword)
+            }
+        }
+    }
+    Text {
+        visible: section.vm.signedIn
+        width: section.width
+        text: section.vm.profileName.length > 0 ? L10n.tr("tavoroAccountSyncActiveForProfile", [section.vm.profileName])
+                                                : L10n.tr("tavoroAccountLinkedSubtitle")
+        color: Theme.textDim
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        wrapMode: Text.Wrap
+    }
+
+    Column { id: hostBlock; width: section.width; visible: section.vm.signedIn }
+
+    SectionCard {
+        visible: section.vm.signedIn
+        Column {
+            width: parent.width
+            ActionRow {
+                objectName: "signOutRow"
+                title: L10n.tr("logout")
+                titleColor: section.destructive
+                onActivated: section.vm.signOut()
+            }
+            Rectangle { width: parent.width; height: 1; color: Theme.monoOverlay(0.08) }
+            ActionRow {
+                objectName: "deleteAccountRow"
+                title: L10n.tr("deleteAccountButton")
+                titleColor: section.destructive
+                onActivated: if (!section.vm.busy) deleteDialog.open()
+            }
+        }
+    }
+
+    component SectionCard: Rectangle {
+        width: section.width
+        height: childrenRect.height
+        radius: 16
+        color: Theme.monoOverlay(0.04)
+        border.width: 1
+        border.color: Theme.monoOverlay(0.08)
+    }
+
+    component ActionRow: Item {
+        id: row
+        property string title
+        property color titleColor: Theme.text
+        property string trailingIcon
+        property bool spinning: false
+        signal activated()
+        width: parent ? parent.width : 0
+        height: 52
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: title
+        Keys.onPressed: function(event) {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                row.activated()
+                event.accepted = true
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 2
+            radius: 12
+            color: rowArea.containsMouse ? Theme.monoOverlay(0.05) : "transparent"
+            border.width: row.activeFocus ? 2 : 0
+            border.color: Theme.text
+        }
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.right: trailing.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.title
+            color: row.titleColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            elide: Text.ElideRight
+        }
+        Item {
+            id: trailing
+            width: 20
+            height: 20
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            MaterialIcon {
+                anchors.centerIn: parent
+                visible: row.trailingIcon.length > 0 && !row.spinning
+                name: row.trailingIcon
+                size: 20
+                // the chevron points the way the layout reads
+                transform: Scale { origin.x: 10; xScale: row.trailingIcon === "chevron_right" && L10n.mirrored ? -1 : 1 }
+            }
+            SpinnerArc { anchors.fill: parent; visible: row.spinning; color: Theme.text; strokeWidth: 2 }
+        }
+        MouseArea {
+            id: rowArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: row.activated()
+        }
+    }
+
+    AccountAuthDialog {
+        id: authDialog
+        onFinished: function(result) { if (result) section.vm.connected() }
+    }
+    ChangePasswordDialog {
+        id: passwordDialog
+        onFinished: function(result) { if (result) section.vm.passwordSaved(hadPassword) }
+    }
+    AccountDialogFrame {
+        id: deleteDialog
+        objectName: "deleteAccountDialog"
+        title: L10n.tr("deleteAccountTitle")
+        titleColor: section.destructive
+        veil: 0.55
+        property string mismatch: ""
+        onAboutToShow: { confirmField.text = ""; mismatch = ""; cancelDelete.forceActiveFocus() }
+        Text {
+            width: parent.width
+            text: L10n.tr("deleteAccountMessage")
+            color: Theme.textMuted
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            lineHeight: 1.5
+            wrapMode: Text.Wrap
+        }
+        AuthTextField {
+            id: confirmField
+            visible: section.vm.accountEmail.length > 0
+            width: parent.width
+            placeholder: L10n.tr("deleteAccountEmailLabel")
+            accessibleName: L10n.tr("deleteAccountEmailLabel")
+            inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            errorText: deleteDialog.mismatch
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 12
+            AuthTextButton {
+                id: cancelDelete
+                text: L10n.tr("dialogCancel")
+                onClicked: deleteDialog.finish(false)
+            }
+            AuthTextButton {
+                objectName: "confirmDelete"
+                text: L10n.tr("deleteAccountConfirmButton")
+                color: section.destructive
+                onClicked: {
+                    if (section.vm.accountEmail.length > 0 && !section.vm.deletionConfirmed(confirmField.text)) {
+                        deleteDialog.mismatch = L10n.tr("deleteAccountEmailMismatch")
+                        return
+                    }
+                    deleteDialog.finish(true)
+                    section.vm.deleteAccount()
+                }
+            }
+        }
+    }
+    AuthToast { id: toast; parent: section.Window.contentItem ? section.Window.contentItem : section }
+}

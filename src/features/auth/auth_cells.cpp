@@ -1,0 +1,32 @@
+#include "auth_cells.h"
+
+#include "core/backend/backend_configuration.h"
+#include "core/backend/backend_session_notifier.h"
+#include "l10n/language_controller.h"
+
+namespace tavoro {
+
+DesktopSignInSettings buildDesktopSignInSettings(fw::Ref &ref)
+{
+    return DesktopSignInSettings::fromConfiguration(ref.watch(backendConfigurationProvider));
+}
+
+std::shared_ptr<BackendSyncService> accountSyncService(fw::ProviderContainer &cells)
+{
+    if (auto running = std::dynamic_pointer_cast<BackendSyncService>(cells.read(tavoroRemoteSyncServiceProvider)))
+        return running;
+    return std::make_shared<BackendSyncService>(cells.read(localStorageProvider), cells.read(tavoroBackendClientProvider));
+}
+
+fw::ProviderContainer *appCellsIfAny()
+{
+    return fw::hasAppContainer() ? &fw::appContainer() : nullptr;
+}
+
+QString interfaceLanguageCode()
+{
+    const QString name = LanguageController::instance()->localeName();
+    return name.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0);
+}
+
+} // namespace tavoro

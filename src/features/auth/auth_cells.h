@@ -1,0 +1,26 @@
+// What the sign-in screens take from the cells: the browser sign-in settings (overridden in
+// tests with the fake identity provider and a test "browser") and the account services.
+#pragma once
+
+#include "core/backend/backend_sync_service.h"
+#include "core/backend/desktop_browser_sign_in.h"
+#include "framework/cells.h"
+
+#include <memory>
+
+namespace tavoro {
+
+DesktopSignInSettings buildDesktopSignInSettings(fw::Ref &ref);
+inline const auto desktopSignInSettingsProvider =
+    fw::Provider<DesktopSignInSettings>(&buildDesktopSignInSettings, {.name = "desktopSignInSettingsProvider"});
+
+// The running sync service, or one made for these profile operations (they keep no state).
+std::shared_ptr<BackendSyncService> accountSyncService(fw::ProviderContainer &cells);
+
+// The application's cells, none before start-up set them.
+fw::ProviderContainer *appCellsIfAny();
+
+// The interface language's code ("de", "ar").
+QString interfaceLanguageCode();
+
+} // namespace tavoro

@@ -1,0 +1,250 @@
+// The sign-in page in a real window (Xvfb, OpenGL) against the fake backend: a keyboard-only
+// sign-in, the forgot-password sheet and the verification dialog, and every state drawn in
+// both appearances in English, German and Arabic with no text wider than its box. The PNGs
+// land in $TAVORO_SCREENSHOT_DIR (default: the build's "screenshots/auth").
+#include "auth_test_support.h"
+
+#include "app/app_entry.h"
+#include "qml_harness.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tavoro::testing {
+namespace {
+
+const QByteArray kHost = R"(
+import QtQuick
+import TavoroTV.Auth
+import TavoroTV.L10n
+Item {
+    width: 1280
+    height: 800
+    LayoutMirroring.enabled: L10n.mirrored
+    LayoutMirroring.childrenInherit: true
+    TavoroAccountScreen { objectName: "screen"; anchors.fill: parent }
+}
+)";
+
+// Every visible text whose laid-out width exceeds the width it was given.
+void accountScreensOverflows(QQuickItem *item, QStringList &out)
+{
+    if (!item->isVisible() || item->opacity() == 0)
+        return;
+    if (item->inherits("QQuickText")) {
+        const QString text = item->property("text").toString();
+        const qreal implicit = item->implicitWidth();
+        const bool wraps = item->property("wrapMode").toInt() != 0;
+        const bool elides = item->property("elide").toInt() != 0;
+        if (!text.isEmpty() && !wraps && !elides && implicit > item->width() + 1)
+            out.append(QStringLiteral("%1 (%2 > %3)").arg(text).arg(implicit).arg(item->width()));
+        // a wrapping text must still fit its parent's width
+        if (!text.isEmpty() && wraps && item->parentItem() && item->width() > item->parentItem()->width() + 1)
+            out.append(QStringLiteral("%1 (box %2 > parent %3)").arg(text).arg(item->width()).arg(item->parentItem()->width()));
+    }
+    for (QQuickItem *child : item->childItems())
+        accountScreensOverflows(child, out);
+}
+
+class AccountScreensWindow : public AuthTest {
+protected:
+    void SetUp() override
+    {
+        AuthTest::SetUp();
+        fw::setAppContainer(cells.get());
+        prepareViews();
+        harness = std::make_unique<QmlHarness>();
+        {
+            QQmlComponent check(&harness->engine());
+            check.setData(kHost, QUrl(QStringLiteral("qrc:/harness/Check.qml")));
+            ASSERT_FALSE(check.isError()) << check.errorString().toStdString();
+        }
+        ASSERT_NE(harness->loadData(kHost), nullptr) << harness->errors().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(harness->window()));
+        screen = harness->find(QStringLiteral("screen"));
+        ASSERT_NE(screen, nullptr);
+        vm = screen->property("vm").value<QObject *>();
+        ASSERT_NE(vm, nullptr);
+        controller = harness->engine().singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
+        theme = harness->engine().singletonInstance<QObject *>(qmlTypeId("TavoroTV.Shared", 1, 0, "AppTheme"));
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(theme, nullptr);
+        previousMode = controller->property("languageMode");
+        waitUntil([] { return false; }, std::chrono::milliseconds(1700)); // the entrance
+    }
+    void TearDown() override
+    {
+        if (controller)
+            controller->setProperty("languageMode", previousMode);
+        if (theme)
+            theme->setProperty("isLight", false);
+        if (harness)
+            EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+        harness.reset();
+        fw::setAppContainer(nullptr);
+        AuthTest::TearDown();
+    }
+
+    void resize(int w, int h)
+    {
+        harness->window()->resize(w, h);
+        harness->root()->setProperty("width", w);
+        harness->root()->setProperty("height", h);
+        settle(200);
+    }
+    void settle(int ms = 500) { waitUntil([] { return false; }, std::chrono::milliseconds(ms)); }
+
+    QString shotDir() const
+    {
+        const QString dir = qEnvironmentVariableIsSet("TAVORO_SCREENSHOT_DIR")
+                                ? qEnvironmentVariable("TAVORO_SCREENSHOT_DIR")
+                                : QDir::current().filePath(QStringLiteral("screenshots/auth"));
+        QDir().mkpath(dir);
+        return dir;
+    }
+    // Saves the window and checks that no text overflows in this state.
+    void shoot(const QString &name)
+    {
+        settle(700);
+        const QImage image = harness->window()->grabWindow();
+        EXPECT_FALSE(image.isNull());
+        image.save(QDir(shotDir()).filePath(name + QStringLiteral(".png")));
+        QStringList overflows;
+        accountScreensOverflows(harness->window()->contentItem(), overflows);
+        EXPECT_TRUE(overflows.isEmpty()) << name.toStdString() << ": " << overflows.join(QStringLiteral("; ")).toStdString();
+    }
+    void typeText(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(harness->window(), c.toLatin1());
+    }
+    QQuickItem *visible(const char *name) const { return harness->findVisible(QString::fromLatin1(name)); }
+    void typeInto(const char *field, const QString &text)
+    {
+        QQuickItem *item = visible(field);
+        ASSERT_NE(item, nullptr) << field;
+        item->setProperty("text", QString());
+        item->forceActiveFocus();
+        typeText(text);
+    }
+
+    std::unique_ptr<QmlHarness> harness;
+    QQuickItem *screen{nullptr};
+    QObject *vm{nullptr};
+    QObject *controller{nullptr};
+    QObject *theme{nullptr};
+    QVariant previousMode;
+};
+
+TEST_F(AccountScreensWindow, KeyboardOnlySignInShowsTheWrongPasswordThenLeadsOn)
+{
+    QSignalSpy navigations(vm, SIGNAL(navigationRequested(QString)));
+    typeInto("authEmailField", QString::fromLatin1(kEmail));
+    QTest::keyClick(harness->window(), Qt::Key_Tab);
+    typeInto("authPasswordField", QStringLiteral("not-the-password"));
+    QTest::keyClick(harness->window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !vm->property("busy").toBool(); }));
+    settle();
+    QQuickItem *error = visible("errorText");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Wrong email or password."));
+    // the refused password does not stay in the field
+    EXPECT_TRUE(visible("authPasswordField")->property("text").toString().isEmpty());
+
+    typeInto("authPasswordField", QString::fromLatin1(kPassword));
+    QTest::keyClick(harness->window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return navigations.count() > 0; }));
+    EXPECT_EQ(navigations.first().at(0).toString(), QStringLiteral("/select-profile"));
+}
+
+TEST_F(AccountScreensWindow, PasswordIsNeverExposedToAssistiveTools)
+{
+    typeInto("authPasswordField", QStringLiteral("secret-words-1"));
+    QQuickItem *field = visible("authPasswordField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("displayText").toString().contains(QStringLiteral("secret")), false);
+    EXPECT_NE(field->property("echoMode").toInt(), 0);
+}
+
+TEST_F(AccountScreensWindow, ForgotPasswordSheetSendsAndConfirms)
+{
+    harness->click(visible("forgotPasswordLink"));
+    settle();
+    ASSERT_NE(visible("forgotPasswordForm"), nullptr);
+    shoot(QStringLiteral("forgot-dark-en"));
+    typeText(QStringLiteral(" maria@example.com "));
+    QTest::keyClick(harness->window(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return visible("forgotSuccess") != nullptr; }));
+    shoot(QStringLiteral("forgot-success-dark-en"));
+}
+
+TEST_F(AccountScreensWindow, SignUpOpensTheVerificationDialogThatClosesOnceConfirmed)
+{
+    QSignalSpy navigations(vm, SIGNAL(navigationRequested(QString)));
+    harness->click(visible("modeSwitch"));
+    settle();
+    harness->click(visible("termsRow"));
+    typeInto("authEmailField", QStringLiteral("new@example.com"));
+    typeInto("authPasswordField", QStringLiteral("new-password"));
+    harness->click(visible("primaryButton"));
+    ASSERT_TRUE(waitUntil([&] { return visible("emailVerificationContent") != nullptr; }));
+    shoot(QStringLiteral("verification-dark-en"));
+
+    const QString code = backend.lastMailedCode(QStringLiteral("new@example.com"), QStringLiteral("verify"));
+    runTask(fw::HttpNetworkClient().get(backend.url(QStringLiteral("/auth/verify-email?code=") + code + QStringLiteral("&email=new@example.com"))));
+    // the dialog reads the account again every 5 s
+    ASSERT_TRUE(waitUntil([&] { return navigations.count() > 0; }, std::chrono::seconds(12)));
+    EXPECT_EQ(visible("emailVerificationContent"), nullptr);
+}
+
+TEST_F(AccountScreensWindow, BrowserSignInWaitsWithCancel)
+{
+    followBrowser = false;
+    harness->click(visible("googleButton"));
+    ASSERT_TRUE(waitUntil([&] { return !openedUrls.isEmpty(); }));
+    shoot(QStringLiteral("browser-waiting-dark-en"));
+    harness->click(visible("primaryButton"));
+    EXPECT_FALSE(vm->property("busy").toBool());
+    EXPECT_TRUE(vm->property("errorKey").toString().isEmpty());
+}
+
+TEST_F(AccountScreensWindow, EveryStateInBothAppearancesAndThreeLanguages)
+{
+    struct Size {
+        const char *name;
+        int w;
+        int h;
+    };
+    const std::vector<Size> sizes{{"wide", 1280, 800}, {"narrow", 600, 900}, {"compact", 900, 560}};
+    struct Language {
+        const char *mode;
+        const char *code;
+    };
+    for (const Language language : {Language{"english", "en"}, Language{"german", "de"}, Language{"arabic", "ar"}}) {
+        controller->setProperty("languageMode", QString::fromLatin1(language.mode));
+        for (const bool light : {false, true}) {
+            theme->setProperty("isLight", light);
+            const QString suffix = QStringLiteral("-%1-%2").arg(light ? QStringLiteral("light") : QStringLiteral("dark"),
+                                                               QString::fromLatin1(language.code));
+            for (const Size &size : sizes) {
+                resize(size.w, size.h);
+                QMetaObject::invokeMethod(vm, "setSignUp", Q_ARG(bool, false));
+                QMetaObject::invokeMethod(vm, "submit", Q_ARG(QString, QStringLiteral("x")), Q_ARG(QString, QStringLiteral("short")));
+                shoot(QLatin1String(size.name) + QStringLiteral("-signin-invalid") + suffix);
+            }
+            resize(1280, 800);
+            QMetaObject::invokeMethod(vm, "setSignUp", Q_ARG(bool, true));
+            QMetaObject::invokeMethod(vm, "submit", Q_ARG(QString, QStringLiteral("new@example.com")),
+                                      Q_ARG(QString, QStringLiteral("long-enough")));
+            shoot(QStringLiteral("wide-signup-terms") + suffix);
+            QMetaObject::invokeMethod(vm, "setSignUp", Q_ARG(bool, false));
+        }
+    }
+}
+
+} // namespace
+} // namespace tavoro::testing
