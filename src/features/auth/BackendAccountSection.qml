@@ -27,6 +27,7 @@ Column {
     }
 
     Text {
+        width: section.width
         text: L10n.tr("settingsCategoryAccount")
         color: Theme.text
         font.family: Theme.fontFamily
@@ -61,6 +62,8 @@ Column {
             }
             AuthPrimaryButton {
                 objectName: "connectAccount"
+                anchors.left: parent.left
+                anchors.leftMargin: 16
                 width: Math.min(parent.width - 32, implicitWidth)
                 implicitWidth: connectLabel.implicitWidth + 48
                 height: 44
@@ -107,6 +110,8 @@ Column {
                 width: parent.width - 44 - 14 - 32
                 anchors.verticalCenter: parent.verticalCenter
                 text: section.vm.accountEmail.length > 0 ? section.vm.accountEmail : L10n.tr("tavoroAccountTitle")
+                // mirrored to the right in right-to-left layouts, even for a Latin address
+                horizontalAlignment: Text.AlignLeft
                 color: Theme.text
                 font.family: Theme.fontFamily
                 font.pixelSize: 16

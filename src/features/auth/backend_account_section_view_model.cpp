@@ -163,7 +163,7 @@ QCoro::Task<bool> BackendAccountSectionViewModel::runSync(bool silent)
 
 void BackendAccountSectionViewModel::syncNow(bool silent)
 {
-    if (m_busy) || !m_cells
+    if (m_busy || !m_cells)
         return;
     [](QPointer<BackendAccountSectionViewModel> self, bool silent) -> QCoro::Task<> {
         if (self)
@@ -198,7 +198,7 @@ void BackendAccountSectionViewModel::passwordSaved(bool hadPassword)
 
 void BackendAccountSectionViewModel::signOut()
 {
-    if (m_busy) || !m_cells
+    if (m_busy || !m_cells)
         return;
     [](QPointer<BackendAccountSectionViewModel> self, fw::ProviderContainer *cells) -> QCoro::Task<> {
         co_await clearSession(cells);
@@ -211,7 +211,7 @@ void BackendAccountSectionViewModel::signOut()
 
 void BackendAccountSectionViewModel::deleteAccount()
 {
-    if (m_busy) || !m_cells
+    if (m_busy || !m_cells)
         return;
     setBusy(true);
     [](QPointer<BackendAccountSectionViewModel> self, fw::ProviderContainer *cells) -> QCoro::Task<> {

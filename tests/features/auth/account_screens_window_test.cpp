@@ -6,6 +6,7 @@
 
 #include "app/app_entry.h"
 #include "qml_harness.h"
+#include "window_shots.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -30,26 +31,6 @@ Item {
 }
 )";
 
-// Every visible text whose laid-out width exceeds the width it was given.
-void accountScreensOverflows(QQuickItem *item, QStringList &out)
-{
-    if (!item->isVisible() || item->opacity() == 0)
-        return;
-    if (item->inherits("QQuickText")) {
-        const QString text = item->property("text").toString();
-        const qreal implicit = item->implicitWidth();
-        const bool wraps = item->property("wrapMode").toInt() != 0;
-        const bool elides = item->property("elide").toInt() != 0;
-        if (!text.isEmpty() && !wraps && !elides && implicit > item->width() + 1)
-            out.append(QStringLiteral("%1 (%2 > %3)").arg(text).arg(implicit).arg(item->width()));
-        // a wrapping text must still fit its parent's width
-        if (!text.isEmpty() && wraps && item->parentItem() && item->width() > item->parentItem()->width() + 1)
-            out.append(QStringLiteral("%1 (box %2 > parent %3)").arg(text).arg(item->width()).arg(item->parentItem()->width()));
-    }
-    for (QQuickItem *child : item->childItems())
-        accountScreensOverflows(child, out);
-}
-
 class AccountScreensWindow : public AuthTest {
 protected:
     void SetUp() override
@@ -69,21 +50,16 @@ protected:
         ASSERT_NE(screen, nullptr);
         vm = screen->property("vm").value<QObject *>();
         ASSERT_NE(vm, nullptr);
-        controller = harness->engine().singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
-        theme = harness->engine().singletonInstance<QObject *>(qmlTypeId("TavoroTV.Shared", 1, 0, "AppTheme"));
-        ASSERT_NE(controller, nullptr);
-        ASSERT_NE(theme, nullptr);
-        previousMode = controller->property("languageMode");
+        shots = std::make_unique<WindowShots>(*harness, QStringLiteral("auth"));
         waitUntil([] { return false; }, std::chrono::milliseconds(1700)); // the entrance
     }
     void TearDown() override
     {
-        if (controller)
-            controller->setProperty("languageMode", previousMode);
-        if (theme)
-            theme->setProperty("isLight", false);
+        if (shots)
+            shots->restore();
         if (harness)
             EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+        shots.reset();
         harness.reset();
         fw::setAppContainer(nullptr);
         AuthTest::TearDown();
@@ -96,27 +72,8 @@ protected:
         harness->root()->setProperty("height", h);
         settle(200);
     }
-    void settle(int ms = 500) { waitUntil([] { return false; }, std::chrono::milliseconds(ms)); }
-
-    QString shotDir() const
-    {
-        const QString dir = qEnvironmentVariableIsSet("TAVORO_SCREENSHOT_DIR")
-                                ? qEnvironmentVariable("TAVORO_SCREENSHOT_DIR")
-                                : QDir::current().filePath(QStringLiteral("screenshots/auth"));
-        QDir().mkpath(dir);
-        return dir;
-    }
-    // Saves the window and checks that no text overflows in this state.
-    void shoot(const QString &name)
-    {
-        settle(700);
-        const QImage image = harness->window()->grabWindow();
-        EXPECT_FALSE(image.isNull());
-        image.save(QDir(shotDir()).filePath(name + QStringLiteral(".png")));
-        QStringList overflows;
-        accountScreensOverflows(harness->window()->contentItem(), overflows);
-        EXPECT_TRUE(overflows.isEmpty()) << name.toStdString() << ": " << overflows.join(QStringLiteral("; ")).toStdString();
-    }
+    void settle(int ms = 500) { shots->settle(ms); }
+    void shoot(const QString &name) { shots->shoot(name); }
     void typeText(const QString &text)
     {
         for (const QChar c : text)
@@ -135,9 +92,7 @@ protected:
     std::unique_ptr<QmlHarness> harness;
     QQuickItem *screen{nullptr};
     QObject *vm{nullptr};
-    QObject *controller{nullptr};
-    QObject *theme{nullptr};
-    QVariant previousMode;
+    std::unique_ptr<WindowShots> shots;
 };
 
 TEST_F(AccountScreensWindow, KeyboardOnlySignInShowsTheWrongPasswordThenLeadsOn)
@@ -175,11 +130,11 @@ TEST_F(AccountScreensWindow, ForgotPasswordSheetSendsAndConfirms)
     harness->click(visible("forgotPasswordLink"));
     settle();
     ASSERT_NE(visible("forgotPasswordForm"), nullptr);
-    shoot(QStringLiteral("forgot-dark-en"));
+    shoot(QStringLiteral("forgot"));
     typeText(QStringLiteral(" maria@example.com "));
     QTest::keyClick(harness->window(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return visible("forgotSuccess") != nullptr; }));
-    shoot(QStringLiteral("forgot-success-dark-en"));
+    shoot(QStringLiteral("forgot-success"));
 }
 
 TEST_F(AccountScreensWindow, SignUpOpensTheVerificationDialogThatClosesOnceConfirmed)
@@ -192,7 +147,7 @@ TEST_F(AccountScreensWindow, SignUpOpensTheVerificationDialogThatClosesOnceConfi
     typeInto("authPasswordField", QStringLiteral("new-password"));
     harness->click(visible("primaryButton"));
     ASSERT_TRUE(waitUntil([&] { return visible("emailVerificationContent") != nullptr; }));
-    shoot(QStringLiteral("verification-dark-en"));
+    shoot(QStringLiteral("verification"));
 
     const QString code = backend.lastMailedCode(QStringLiteral("new@example.com"), QStringLiteral("verify"));
     runTask(fw::HttpNetworkClient().get(backend.url(QStringLiteral("/auth/verify-email?code=") + code + QStringLiteral("&email=new@example.com"))));
@@ -206,7 +161,7 @@ TEST_F(AccountScreensWindow, BrowserSignInWaitsWithCancel)
     followBrowser = false;
     harness->click(visible("googleButton"));
     ASSERT_TRUE(waitUntil([&] { return !openedUrls.isEmpty(); }));
-    shoot(QStringLiteral("browser-waiting-dark-en"));
+    shoot(QStringLiteral("browser-waiting"));
     harness->click(visible("primaryButton"));
     EXPECT_FALSE(vm->property("busy").toBool());
     EXPECT_TRUE(vm->property("errorKey").toString().isEmpty());
@@ -220,27 +175,21 @@ TEST_F(AccountScreensWindow, EveryStateInBothAppearancesAndThreeLanguages)
         int h;
     };
     const std::vector<Size> sizes{{"wide", 1280, 800}, {"narrow", 600, 900}, {"compact", 900, 560}};
-    struct Language {
-        const char *mode;
-        const char *code;
-    };
-    for (const Language language : {Language{"english", "en"}, Language{"german", "de"}, Language{"arabic", "ar"}}) {
-        controller->setProperty("languageMode", QString::fromLatin1(language.mode));
+    for (const char *language : {"en", "de", "ar"}) {
+        shots->setLanguage(QString::fromLatin1(language));
         for (const bool light : {false, true}) {
-            theme->setProperty("isLight", light);
-            const QString suffix = QStringLiteral("-%1-%2").arg(light ? QStringLiteral("light") : QStringLiteral("dark"),
-                                                               QString::fromLatin1(language.code));
+            shots->setLight(light);
             for (const Size &size : sizes) {
                 resize(size.w, size.h);
                 QMetaObject::invokeMethod(vm, "setSignUp", Q_ARG(bool, false));
                 QMetaObject::invokeMethod(vm, "submit", Q_ARG(QString, QStringLiteral("x")), Q_ARG(QString, QStringLiteral("short")));
-                shoot(QLatin1String(size.name) + QStringLiteral("-signin-invalid") + suffix);
+                shoot(QLatin1String(size.name) + QStringLiteral("-signin-invalid"));
             }
             resize(1280, 800);
             QMetaObject::invokeMethod(vm, "setSignUp", Q_ARG(bool, true));
             QMetaObject::invokeMethod(vm, "submit", Q_ARG(QString, QStringLiteral("new@example.com")),
                                       Q_ARG(QString, QStringLiteral("long-enough")));
-            shoot(QStringLiteral("wide-signup-terms") + suffix);
+            shoot(QStringLiteral("wide-signup-terms"));
             QMetaObject::invokeMethod(vm, "setSignUp", Q_ARG(bool, false));
         }
     }
