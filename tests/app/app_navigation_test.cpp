@@ -47,7 +47,7 @@ protected:
 TEST_F(AppNavigation, WithoutASessionTheFirstScreenIsSignInAndEverythingLeadsThere)
 {
     boot();
-    ASSERT_NE(visiblePage(QStringLiteral("/tavoro-connect")), nullptr);
+    ASSERT_NE(harness.findVisible(QStringLiteral("accountScreen")), nullptr);
     EXPECT_EQ(harness.findVisible(QStringLiteral("startupWaiting")), nullptr);
     EXPECT_EQ(harness.findVisible(QStringLiteral("topBar")), nullptr);
     for (const char *loc : {"/", "/live", "/settings", "/select-profile", "/player/live/4"}) {

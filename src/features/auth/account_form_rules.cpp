@@ -54,6 +54,13 @@ QString passwordErrorKey(const QString &password)
     return isValidPassword(password) ? QString() : QStringLiteral("passwordMinLength");
 }
 
+bool checkCredentialFields(const QString &email, const QString &password, QString &emailKey, QString &passwordKey)
+{
+    emailKey = emailErrorKey(email);
+    passwordKey = passwordErrorKey(password);
+    return emailKey.isEmpty() && passwordKey.isEmpty();
+}
+
 AuthLayout authLayoutFor(QSizeF body)
 {
     AuthLayout layout;

@@ -18,6 +18,9 @@ bool isValidPassword(const QString &password);
 QString emailErrorKey(const QString &email);
 QString passwordErrorKey(const QString &password);
 
+// Both field checks at once; true when both pass.
+bool checkCredentialFields(const QString &email, const QString &password, QString &emailKey, QString &passwordKey);
+
 // The sign-in page's arrangement for its body size.
 struct AuthLayout {
     bool split{false};

@@ -18,14 +18,6 @@ namespace {
 
 const QString kProfilePicker = QStringLiteral("/select-profile");
 
-// Best effort: the copy this side held is overwritten before it is released.
-void dropSecret(QString &secret)
-{
-    secret.fill(QChar(u'\0'));
-    secret.clear();
-    secret.squeeze();
-}
-
 QCoro::Task<> adoptAccountProfiles(fw::ProviderContainer *cells)
 {
     const auto service = accountSyncService(*cells);
@@ -94,9 +86,7 @@ void AccountScreenViewModel::submit(const QString &email, const QString &passwor
 {
     if (m_busy)
         return;
-    m_emailErrorKey = auth::emailErrorKey(email);
-    m_passwordErrorKey = auth::passwordErrorKey(password);
-    if (!m_emailErrorKey.isEmpty() || !m_passwordErrorKey.isEmpty()) {
+    if (!auth::checkCredentialFields(email, password, m_emailErrorKey, m_passwordErrorKey)) {
         Q_EMIT stateChanged();
         return;
     }
@@ -117,12 +107,7 @@ void AccountScreenViewModel::submit(const QString &email, const QString &passwor
        QString password) -> QCoro::Task<> {
         const auto request = signUp ? auth::AccountRequest::signUp : auth::AccountRequest::signIn;
         try {
-            auto &session = cells->read(backendSessionProvider.notifier());
-            if (signUp)
-                co_await session.registerAccount(email, password, interfaceLanguageCode());
-            else
-                co_await session.login(email, password);
-            dropSecret(password);
+            co_await signInWithPassword(cells, signUp, email, std::move(password));
             co_await adoptAccountProfiles(cells);
             if (!self)
                 co_return;
@@ -132,7 +117,6 @@ void AccountScreenViewModel::submit(const QString &email, const QString &passwor
             }
             Q_EMIT self->navigationRequested(kProfilePicker);
         } catch (...) {
-            dropSecret(password);
             if (!self)
                 co_return;
             self->fail(auth::accountFailureKey(std::current_exception(), request));

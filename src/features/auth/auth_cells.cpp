@@ -23,6 +23,25 @@ fw::ProviderContainer *appCellsIfAny()
     return fw::hasAppContainer() ? &fw::appContainer() : nullptr;
 }
 
+QCoro::Task<> signInWithPassword(fw::ProviderContainer *cells, bool create, QString email, QString password)
+{
+    std::exception_ptr failure;
+    try {
+        auto &session = cells->read(backendSessionProvider.notifier());
+        if (create)
+            co_await session.registerAccount(email, password, interfaceLanguageCode());
+        else
+            co_await session.login(email, password);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    password.fill(QChar(u'\0'));
+    password.clear();
+    password.squeeze();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 QString interfaceLanguageCode()
 {
     const QString name = LanguageController::instance()->localeName();

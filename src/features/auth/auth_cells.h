@@ -6,6 +6,8 @@
 #include "core/backend/desktop_browser_sign_in.h"
 #include "framework/cells.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 
 namespace tavoro {
@@ -19,6 +21,10 @@ std::shared_ptr<BackendSyncService> accountSyncService(fw::ProviderContainer &ce
 
 // The application's cells, none before start-up set them.
 fw::ProviderContainer *appCellsIfAny();
+
+// Signs in (or up, in the interface language) through the session notifier; the copy of the
+// password held here is overwritten once the request is over, whatever its outcome.
+QCoro::Task<> signInWithPassword(fw::ProviderContainer *cells, bool create, QString email, QString password);
 
 // The interface language's code ("de", "ar").
 QString interfaceLanguageCode();

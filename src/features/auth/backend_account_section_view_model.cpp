@@ -255,9 +255,7 @@ void AccountAuthDialogViewModel::submit(const QString &email, const QString &pas
 {
     if (m_busy)
         return;
-    m_emailErrorKey = auth::emailErrorKey(email);
-    m_passwordErrorKey = auth::passwordErrorKey(password);
-    if (!m_emailErrorKey.isEmpty() || !m_passwordErrorKey.isEmpty() || !m_cells) {
+    if (!auth::checkCredentialFields(email, password, m_emailErrorKey, m_passwordErrorKey) || !m_cells) {
         Q_EMIT stateChanged();
         return;
     }
@@ -267,16 +265,10 @@ void AccountAuthDialogViewModel::submit(const QString &email, const QString &pas
     [](QPointer<AccountAuthDialogViewModel> self, fw::ProviderContainer *cells, bool create, QString email,
        QString password) -> QCoro::Task<> {
         try {
-            auto &session = cells->read(backendSessionProvider.notifier());
-            if (create)
-                co_await session.registerAccount(email, password, interfaceLanguageCode());
-            else
-                co_await session.login(email, password);
-            password.fill(QChar(u'\0'));
+            co_await signInWithPassword(cells, create, email, std::move(password));
             if (self)
                 Q_EMIT self->succeeded(create && cells->read(emailUnverifiedProvider));
         } catch (...) {
-            password.fill(QChar(u'\0'));
             if (!self)
                 co_return;
             self->m_busy = false;

@@ -11,6 +11,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Anna's playlist on a panel; its password may appear in no log line.
+Credential annasPanel(QStringList &secrets)
+{
+    Credential panel;
+    panel.serverUrl = QStringLiteral("http://panel.example.com");
+    panel.port = 8080;
+    panel.username = QStringLiteral("anna");
+    panel.password = QStringLiteral("panel-pass");
+    secrets << panel.password;
+    return panel;
+}
+
 TEST_F(SyncTest, PushesBeforeTheFirstPullOnlyMarkDirtyAndTheFlushMergesBeforeUploading)
 {
     putRemoteFavorites({{QStringLiteral("vod"), QStringLiteral("1")}});
@@ -144,12 +156,7 @@ TEST_F(SyncTest, SavingAProfileCreatesThenUpdatesTheAccountProfile)
 
 TEST_F(SyncTest, PlaylistCredentialsFollowTheAccount)
 {
-    Credential panel;
-    panel.serverUrl = QStringLiteral("http://panel.example.com");
-    panel.port = 8080;
-    panel.username = QStringLiteral("anna");
-    panel.password = QStringLiteral("panel-pass");
-    extraSecrets << panel.password;
+    const Credential panel = annasPanel(extraSecrets);
 
     ViewerProfile unlinked;
     unlinked.id = ViewerProfile::newId();
@@ -183,6 +190,35 @@ TEST_F(SyncTest, PlaylistCredentialsFollowTheAccount)
     runTask(storage->saveBackendSession(std::nullopt));
     EXPECT_EQ(backendFailureText(failureOf(service->removeRemoteCredentialsForProfile(profile))),
               QStringLiteral("Sign in to your TavoroTV account first"));
+}
+
+TEST_F(SyncTest, DownloadingAndRemovingThePlaylistOfALinkedProfile)
+{
+    const Credential panel = annasPanel(extraSecrets);
+    run(client->updateProfile(remoteId, {.credential = panel}));
+    profile = run(service->hydrateRemoteProfiles()).at(0);
+    ASSERT_TRUE(profile.remoteHasCredentials);
+
+    // fetching never stores; loading stores a first credential plainly
+    EXPECT_EQ(run(service->fetchRemoteCredential(profile))->baseUrl(), panel.baseUrl());
+    EXPECT_FALSE(storage->getCredential(profile.id));
+    EXPECT_EQ(run(service->loadRemoteCredentials(profile))->username, QStringLiteral("anna"));
+    EXPECT_EQ(storage->getCredential(profile.id)->baseUrl(), panel.baseUrl());
+
+    // removing clears the account's playlist and the local one, and keeps the profile's name
+    run(service->removeRemoteCredentialsForProfile(profile));
+    const ViewerProfile stored = *storage->getViewerProfile(profile.id);
+    EXPECT_FALSE(stored.remoteHasCredentials);
+    EXPECT_EQ(stored.name, QStringLiteral("Anna"));
+    EXPECT_FALSE(storage->getCredential(profile.id));
+    EXPECT_FALSE(run(service->fetchRemoteCredential(stored)));
+    EXPECT_FALSE(run(service->hydrateRemoteProfiles()).at(0).remoteHasCredentials);
+
+    ViewerProfile unlinked;
+    unlinked.id = ViewerProfile::newId();
+    EXPECT_EQ(backendFailureText(failureOf(service->removeRemoteCredentialsForProfile(unlinked))),
+              QStringLiteral("Save this profile to your TavoroTV account before removing its playlist"));
+    EXPECT_FALSE(run(service->loadRemoteCredentials(unlinked)));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/backend/auth_trace.h"
 #include "core/backend/backend_configuration.h"
 #include "core/backend/backend_errors.h"
+#include "core/backend/desktop_browser_sign_in.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/backend/tavoro_backend_client.h"
 #include "fake_tavoro_backend.h"
@@ -122,6 +123,18 @@ protected:
         more.push_back(localStorageProvider.overrideWithValue(storage));
         more.push_back(tavoroBackendBaseUrlProvider.overrideWithValue(backend.baseUrl()));
         return std::make_unique<fw::ProviderContainer>(std::move(more));
+    }
+
+    // Browser sign-in against the identity pages the fake plays; `openBrowser` plays the browser.
+    DesktopSignInSettings fakeSignInSettings(std::function<QCoro::Task<bool>(QString)> openBrowser) const
+    {
+        DesktopSignInSettings s;
+        s.googleAuthorizationUrl = backend.url(QStringLiteral("/o/oauth2/v2/auth")).toString();
+        s.googleTokenUrl = backend.url(QStringLiteral("/token")).toString();
+        s.googleClientId = backend.googleClientId();
+        s.appleStartUrl = backend.url(QStringLiteral("/auth/apple/start")).toString();
+        s.openBrowser = std::move(openBrowser);
+        return s;
     }
 
     void signIn() { run(client->login(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword))); }

@@ -19,18 +19,12 @@ class BrowserSignInTest : public BackendTest {
 protected:
     DesktopSignInSettings settings()
     {
-        DesktopSignInSettings s;
-        s.googleAuthorizationUrl = backend.url(QStringLiteral("/o/oauth2/v2/auth")).toString();
-        s.googleTokenUrl = backend.url(QStringLiteral("/token")).toString();
-        s.googleClientId = backend.googleClientId();
-        s.appleStartUrl = backend.url(QStringLiteral("/auth/apple/start")).toString();
-        s.openBrowser = [this](QString url) -> QCoro::Task<bool> {
+        return fakeSignInSettings([this](QString url) -> QCoro::Task<bool> {
             openedUrls.append(url);
             if (browse)
                 browse(url);
             co_return browserOpens;
-        };
-        return s;
+        });
     }
 
     // The listener's port from the page the flow opened.

@@ -37,15 +37,8 @@ protected:
     {
         AuthTest::SetUp();
         fw::setAppContainer(cells.get());
-        prepareViews();
-        harness = std::make_unique<QmlHarness>();
-        {
-            QQmlComponent check(&harness->engine());
-            check.setData(kHost, QUrl(QStringLiteral("qrc:/harness/Check.qml")));
-            ASSERT_FALSE(check.isError()) << check.errorString().toStdString();
-        }
-        ASSERT_NE(harness->loadData(kHost), nullptr) << harness->errors().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(harness->window()));
+        harness = openTestWindow(kHost);
+        ASSERT_TRUE(harness);
         screen = harness->find(QStringLiteral("screen"));
         ASSERT_NE(screen, nullptr);
         vm = screen->property("vm").value<QObject *>();

@@ -28,18 +28,12 @@ protected:
 
     DesktopSignInSettings signInSettings()
     {
-        DesktopSignInSettings s;
-        s.googleAuthorizationUrl = backend.url(QStringLiteral("/o/oauth2/v2/auth")).toString();
-        s.googleTokenUrl = backend.url(QStringLiteral("/token")).toString();
-        s.googleClientId = backend.googleClientId();
-        s.appleStartUrl = backend.url(QStringLiteral("/auth/apple/start")).toString();
-        s.openBrowser = [this](QString url) -> QCoro::Task<bool> {
+        return fakeSignInSettings([this](QString url) -> QCoro::Task<bool> {
             openedUrls.append(url);
             if (followBrowser)
                 follow(url);
             co_return true;
-        };
-        return s;
+        });
     }
 
     // The browser loads the page (and its redirect back to the app) on its own.

@@ -39,10 +39,8 @@ protected:
         cells = makeCells({desktopSignInSettingsProvider.overrideWith([this](fw::Ref &) { return signInSettings(); }),
                            profileSessionGateProvider.overrideWithValue(std::make_shared<ProfileSessionNotifier>())});
         fw::setAppContainer(cells.get());
-        prepareViews();
-        harness = std::make_unique<QmlHarness>();
-        ASSERT_NE(harness->loadData(kSectionHost), nullptr) << harness->errors().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(harness->window()));
+        harness = openTestWindow(kSectionHost);
+        ASSERT_TRUE(harness);
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("auth-section"));
     }
     void TearDown() override

@@ -3,18 +3,42 @@
 // (default: "screenshots/<set>" under the test's working folder).
 #pragma once
 
+#include "app/app_entry.h"
 #include "qml_harness.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTest>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tavoro::testing {
+
+// A harness whose window shows `qml` (views prepared as the app prepares them); none when it
+// does not compile (the test fails with the errors).
+inline std::unique_ptr<QmlHarness> openTestWindow(const QByteArray &qml)
+{
+    prepareViews();
+    auto harness = std::make_unique<QmlHarness>();
+    QQmlComponent check(&harness->engine());
+    check.setData(qml, QUrl(QStringLiteral("qrc:/harness/Check.qml")));
+    if (check.isError()) {
+        ADD_FAILURE() << check.errorString().toStdString();
+        return nullptr;
+    }
+    if (!harness->loadData(qml) || !QTest::qWaitForWindowExposed(harness->window())) {
+        ADD_FAILURE() << harness->errors().toStdString();
+        return nullptr;
+    }
+    return harness;
+}
 
 class WindowShots {
 public:
