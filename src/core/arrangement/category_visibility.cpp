@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <functional>
 
 namespace tavoro {
 
@@ -44,11 +45,13 @@ QStringList normalizeCategoryOrderIds(const QVariantList &values)
     return normalizeCategoryIdList(values);
 }
 
-QSet<QString> _readIdSet(const LocalStorage &storage, const QString &fullKey)
+namespace {
+
+QSet<QString> categoryVisibilityIdSet(const std::function<std::optional<BoxValue>()> &read)
 {
     std::optional<BoxValue> stored;
     try {
-        stored = storage.readPreference(fullKey);
+        stored = read();
     } catch (const std::exception &) {
         return {};
     }
@@ -65,20 +68,23 @@ QSet<QString> _readIdSet(const LocalStorage &storage, const QString &fullKey)
     return out;
 }
 
+} // namespace
+
+QSet<QString> _readIdSet(const LocalStorage &storage, const QString &fullKey)
+{
+    return categoryVisibilityIdSet([&] { return storage.readPreference(fullKey); });
+}
+
 QSet<QString> _readScopedIdSet(const LocalStorage &storage, const QString &baseKey)
 {
-    const auto key = storage._profilePreferenceKey(baseKey);
-    return key ? _readIdSet(storage, *key) : QSet<QString>();
+    return categoryVisibilityIdSet([&] { return storage.readProfilePreference(baseKey); });
 }
 
 void _writeScopedIdSet(LocalStorage &storage, const QString &baseKey, const QSet<QString> &ids)
 {
-    const auto key = storage._profilePreferenceKey(baseKey);
-    if (!key)
-        return;
     QStringList sorted(ids.cbegin(), ids.cend());
     std::sort(sorted.begin(), sorted.end());
-    storage.writePreference(*key, BoxValue(categoryVisibilityJsonList(sorted)));
+    storage.writeProfilePreference(baseKey, BoxValue(categoryVisibilityJsonList(sorted)));
 }
 
 QSet<QString> getHiddenLiveCategoryIds(const LocalStorage &s) { return _readScopedIdSet(s, prefkeys::liveHiddenCategoryIds); }
@@ -87,9 +93,9 @@ QSet<QString> getHiddenVodCategoryIds(const LocalStorage &s) { return _readScope
 void setHiddenLiveCategoryIds(LocalStorage &s, const QSet<QString> &ids) { _writeScopedIdSet(s, prefkeys::liveHiddenCategoryIds, ids); }
 void setHiddenSeriesCategoryIds(LocalStorage &s, const QSet<QString> &ids) { _writeScopedIdSet(s, prefkeys::seriesHiddenCategoryIds, ids); }
 void setHiddenVodCategoryIds(LocalStorage &s, const QSet<QString> &ids) { _writeScopedIdSet(s, prefkeys::vodHiddenCategoryIds, ids); }
-QStringList getLiveCategoryOrderIds(const LocalStorage &s) { return s._readIdList(prefkeys::liveCategoryOrderIds); }
-QStringList getSeriesCategoryOrderIds(const LocalStorage &s) { return s._readIdList(prefkeys::seriesCategoryOrderIds); }
-QStringList getVodCategoryOrderIds(const LocalStorage &s) { return s._readIdList(prefkeys::vodCategoryOrderIds); }
+QStringList getLiveCategoryOrderIds(const LocalStorage &s) { return s.readIdList(prefkeys::liveCategoryOrderIds); }
+QStringList getSeriesCategoryOrderIds(const LocalStorage &s) { return s.readIdList(prefkeys::seriesCategoryOrderIds); }
+QStringList getVodCategoryOrderIds(const LocalStorage &s) { return s.readIdList(prefkeys::vodCategoryOrderIds); }
 void setLiveCategoryOrderIds(LocalStorage &s, const QStringList &ids) { categoryVisibilityWriteOrder(s, prefkeys::liveCategoryOrderIds, ids); }
 void setSeriesCategoryOrderIds(LocalStorage &s, const QStringList &ids) { categoryVisibilityWriteOrder(s, prefkeys::seriesCategoryOrderIds, ids); }
 void setVodCategoryOrderIds(LocalStorage &s, const QStringList &ids) { categoryVisibilityWriteOrder(s, prefkeys::vodCategoryOrderIds, ids); }

@@ -68,7 +68,7 @@ inline const auto hiddenSeriesCategoryIdsProvider = fw::NotifierProvider<HiddenC
 class CategoryOrderNotifier : public ListStatePreferenceNotifier {
 public:
     explicit CategoryOrderNotifier(QString key) : m_key(std::move(key)) {}
-    QStringList build() override { return storage()._readIdList(m_key); }
+    QStringList build() override { return storage().readIdList(m_key); }
     void setOrder(const QStringList &ids);
 
 private:

@@ -192,12 +192,12 @@ bool LiveChannelArrangement::operator==(const LiveChannelArrangement &o) const
 
 QString getLiveChannelArrangementRaw(const LocalStorage &storage)
 {
-    return storage._readProfileRaw(prefkeys::liveChannelArrangement);
+    return storage.readProfileText(prefkeys::liveChannelArrangement);
 }
 
 void setLiveChannelArrangementRaw(LocalStorage &storage, const QString &text)
 {
-    storage._writeProfileRaw(prefkeys::liveChannelArrangement, text);
+    storage.writeProfileText(prefkeys::liveChannelArrangement, text);
 }
 
 void LiveChannelArrangementNotifier::write(LiveChannelArrangement next)

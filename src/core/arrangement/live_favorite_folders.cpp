@@ -142,12 +142,12 @@ QString newLiveFavoriteFolderId()
 
 QString getLiveFavoriteFoldersRaw(const LocalStorage &storage)
 {
-    return storage._readProfileRaw(prefkeys::liveFavoriteFolders);
+    return storage.readProfileText(prefkeys::liveFavoriteFolders);
 }
 
 void setLiveFavoriteFoldersRaw(LocalStorage &storage, const QString &text)
 {
-    storage._writeProfileRaw(prefkeys::liveFavoriteFolders, text);
+    storage.writeProfileText(prefkeys::liveFavoriteFolders, text);
 }
 
 std::optional<QString> LiveFavoriteFoldersNotifier::createFolder(const QString &name)

@@ -18,8 +18,7 @@ QString _recentCategoryIdsKind(const QString &kind)
 
 QStringList getRecentCategoryIds(const LocalStorage &storage, const QString &kind)
 {
-    const auto key = storage._profilePreferenceKey(_recentCategoryIdsKind(kind));
-    return key ? storage._readIdList(*key) : QStringList();
+    return storage.readProfileIdList(_recentCategoryIdsKind(kind));
 }
 
 void setRecentCategoryIds(LocalStorage &storage, const QString &kind, const QStringList &ids)
@@ -30,11 +29,8 @@ void setRecentCategoryIds(LocalStorage &storage, const QString &kind, const QStr
 
 QList<qint64> getRecentLiveStreamIds(const LocalStorage &storage)
 {
-    const auto key = storage._profilePreferenceKey(prefkeys::liveRecentStreamIds);
     QList<qint64> out;
-    if (!key)
-        return out;
-    for (const QString &id : storage._readIdList(*key)) {
+    for (const QString &id : storage.readProfileIdList(prefkeys::liveRecentStreamIds)) {
         bool ok = false;
         const qint64 n = id.toLongLong(&ok);
         if (ok)

@@ -165,7 +165,7 @@ public:
     SectionLayout<T> build() override
     {
         this->watchActiveProfile();
-        return SectionLayout<T>::decode(this->storage()._readProfileRaw(m_key), m_defaultOrder, m_defaultHidden);
+        return SectionLayout<T>::decode(this->storage().readProfileText(m_key), m_defaultOrder, m_defaultHidden);
     }
     void move(int from, int to) { write(this->state().moved(from, to)); }
     void setVisible(T section, bool visibleFlag) { write(this->state().withVisibility(section, visibleFlag)); }
@@ -176,7 +176,7 @@ private:
     {
         if (next == this->state())
             return;
-        this->storage()._writeProfileRaw(m_key, next.encode());
+        this->storage().writeProfileText(m_key, next.encode());
         this->setState(std::move(next));
         this->pushActivePreferences();
     }

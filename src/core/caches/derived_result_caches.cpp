@@ -2,7 +2,6 @@
 
 #include "core/catalog_store/catalog_yield.h"
 #include "core/catalog_store/playlist_refresh_state.h"
-#include "core/storage/box_store.h"
 #include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 
@@ -40,7 +39,7 @@ QString derivedCachesGenrePopKey(const QString &kind, const QString &familyKey, 
 
 std::optional<QString> DerivedResultCaches::signatureKey(const QString &kind, const OptId &profileId) const
 {
-    const OptId id = profileId ? profileId : m_storage._scopedProfileId();
+    const OptId id = profileId ? profileId : m_storage.scopedProfileId();
     if (!id || id->isEmpty())
         return std::nullopt;
     return prefkeys::homeSignaturePrefix + *id + QLatin1Char('|') + kind;
@@ -102,20 +101,15 @@ QCoro::Task<QList<QJsonObject>> DerivedResultCaches::getCachedHomeGenreRows(OptI
 
 // ---------------------------------------------------------------- enrichment box
 
-BoxFile *DerivedResultCaches::_tmdbBox()
+std::optional<BoxEntries> DerivedResultCaches::tmdbBox()
 {
-    try {
-        if (!BoxStore::instance().isOpen(storagebox::tmdbEnrichmentCache))
-            return nullptr;
-        return &LocalStorage::box(storagebox::tmdbEnrichmentCache);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    // The boxes are one set per process, and the prune runs after its caller is gone.
+    return LocalStorage().cacheEntries(storagebox::tmdbEnrichmentCache);
 }
 
 void DerivedResultCaches::setTmdbEnrichment(const QString &key, const QVariantMap &entry)
 {
-    BoxFile *box = _tmdbBox();
+    auto box = tmdbBox();
     if (!box)
         return;
     box->put(key, BoxValue::fromVariant(entry));
@@ -124,7 +118,7 @@ void DerivedResultCaches::setTmdbEnrichment(const QString &key, const QVariantMa
 
 std::optional<QVariantMap> DerivedResultCaches::getTmdbEnrichment(const QString &key) const
 {
-    BoxFile *box = _tmdbBox();
+    auto box = tmdbBox();
     if (!box)
         return std::nullopt;
     try {
@@ -140,7 +134,7 @@ std::optional<QVariantMap> DerivedResultCaches::getTmdbEnrichment(const QString 
 void DerivedResultCaches::saveTimedItems(const QString &key, const QList<QVariantMap> &items)
 {
     try {
-        BoxFile *box = _tmdbBox();
+        auto box = tmdbBox();
         if (!box)
             return;
         BoxList list;
@@ -156,7 +150,7 @@ void DerivedResultCaches::saveTimedItems(const QString &key, const QList<QVarian
 std::optional<QList<QVariantMap>> DerivedResultCaches::readTimedItems(const QString &key, qint64 maxAgeMs) const
 {
     try {
-        BoxFile *box = _tmdbBox();
+        auto box = tmdbBox();
         const auto stored = box ? box->get(key) : std::nullopt;
         if (!stored)
             return std::nullopt;
@@ -231,7 +225,7 @@ bool DerivedResultCaches::tmdbEnrichmentPruneScheduled()
 
 void DerivedResultCaches::_scheduleTmdbEnrichmentPrune()
 {
-    BoxFile *box = _tmdbBox();
+    auto box = tmdbBox();
     if (derivedCachesPruneFlag() || !box || box->length() <= kEnrichmentScheduleAbove)
         return;
     derivedCachesPruneFlag() = true;
@@ -253,7 +247,7 @@ void DerivedResultCaches::_scheduleTmdbEnrichmentPrune()
 
 QCoro::Task<> DerivedResultCaches::pruneTmdbEnrichmentCache()
 {
-    BoxFile *box = _tmdbBox();
+    auto box = tmdbBox();
     if (!box || box->length() <= kEnrichmentPruneAbove)
         co_return;
     const std::vector<BoxKey> keys = box->keys();
@@ -262,7 +256,7 @@ QCoro::Task<> DerivedResultCaches::pruneTmdbEnrichmentCache()
     pairs.reserve(keys.size());
     int steps = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        box = _tmdbBox();
+        box = tmdbBox();
         if (!box)
             co_return;
         if (const auto value = box->get(keys[k]))
@@ -275,7 +269,7 @@ QCoro::Task<> DerivedResultCaches::pruneTmdbEnrichmentCache()
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     const std::size_t excess = pairs.size() - std::size_t(kEnrichmentKeep);
     for (std::size_t i = 0; i < excess; ++i) {
-        box = _tmdbBox();
+        box = tmdbBox();
         if (!box)
             co_return;
         box->remove(keys[pairs[i].second]);
@@ -291,7 +285,7 @@ QCoro::Task<> DerivedResultCaches::clearHistoryDerivedHomeRows(QString profileId
     if (profileId.isEmpty())
         co_return;
     for (const QString &kind : {homerowkind::becauseYouWatched, homerowkind::genreRows}) {
-        if (BoxStore::instance().isOpen(storagebox::playlistCatalogCache))
+        if (m_storage.cacheEntries(storagebox::playlistCatalogCache))
             co_await m_catalogCache._deleteCatalogCacheEntry(profileId + QLatin1Char('|') + kind);
         m_storage.deletePreference(prefkeys::homeSignaturePrefix + profileId + QLatin1Char('|') + kind);
     }
@@ -299,20 +293,14 @@ QCoro::Task<> DerivedResultCaches::clearHistoryDerivedHomeRows(QString profileId
 
 QCoro::Task<> DerivedResultCaches::clearRegenerableCaches()
 {
-    if (BoxFile *box = _tmdbBox())
+    if (auto box = tmdbBox())
         box->clear();
     PlaylistRefreshState refreshState(m_storage, m_catalogCache);
     for (const QString &profileId : refreshState._knownProfileIdsForPlaylistInvalidation()) {
         for (const QString &kind : {homerowkind::heroTrendingMovies, homerowkind::heroTrendingShows, homerowkind::becauseYouWatched})
             co_await m_catalogCache._deleteCatalogCacheEntry(profileId + QLatin1Char('|') + kind);
     }
-    BoxFile &prefs = LocalStorage::box(storagebox::appPreferences);
-    std::vector<BoxKey> signatures;
-    for (const BoxKey &key : prefs.keys()) {
-        if (key.isText() && key.text().startsWith(prefkeys::homeSignaturePrefix))
-            signatures.push_back(key);
-    }
-    prefs.removeAll(signatures);
+    m_storage.deletePreferences(m_storage.preferenceKeysWithPrefix(prefkeys::homeSignaturePrefix));
 }
 
 } // namespace tavoro

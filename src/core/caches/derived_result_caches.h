@@ -71,13 +71,14 @@ public:
     static void _scheduleTmdbEnrichmentPrune();
     static bool tmdbEnrichmentPruneScheduled();
     static qint64 _tmdbEnrichmentCachedAt(const BoxValue &entry);
-    static BoxFile *_tmdbBox();
 
     // ---- clearing
     QCoro::Task<> clearHistoryDerivedHomeRows(QString profileId);
     QCoro::Task<> clearRegenerableCaches();
 
 private:
+    // The box "tmdb_enrichment_cache", or none when it is not open.
+    static std::optional<BoxEntries> tmdbBox();
     std::optional<QString> signatureKey(const QString &kind, const OptId &profileId) const;
     void saveTimedItems(const QString &key, const QList<QVariantMap> &items);
     std::optional<QList<QVariantMap>> readTimedItems(const QString &key, qint64 maxAgeMs) const;

@@ -1,7 +1,6 @@
 #include "playlist_catalog_cache.h"
 
 #include "catalog_yield.h"
-#include "core/storage/box_store.h"
 #include "framework/clock.h"
 
 #include <QJsonArray>
@@ -13,17 +12,6 @@ namespace tavoro {
 namespace {
 const QString kChunkMarker = QStringLiteral("|chunk:");
 const QString kArchiveProfile = QStringLiteral("__playlist_archive__");
-
-BoxFile *catalogCacheBox()
-{
-    if (!BoxStore::instance().isOpen(storagebox::playlistCatalogCache))
-        return nullptr;
-    try {
-        return &LocalStorage::box(storagebox::playlistCatalogCache);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-}
 
 std::optional<QString> catalogCacheChunkPrefix(const BoxValue &header)
 {
@@ -58,7 +46,7 @@ QString catalogCacheChunkKey(const QString &prefix, qint64 i)
     return prefix + kChunkMarker + QString::number(i);
 }
 
-std::vector<QString> catalogCacheKeysWhere(const BoxFile &box, const std::function<bool(const QString &)> &matches)
+std::vector<QString> catalogCacheKeysWhere(const BoxEntries &box, const std::function<bool(const QString &)> &matches)
 {
     std::vector<QString> out;
     for (const BoxKey &key : box.keys()) {
@@ -144,6 +132,11 @@ QJsonValue catalogBoxToJson(const BoxValue &value)
 
 PlaylistCatalogCache::PlaylistCatalogCache(LocalStorage &storage) : m_storage(storage) {}
 
+std::optional<BoxEntries> PlaylistCatalogCache::cacheBox() const
+{
+    return m_storage.cacheEntries(storagebox::playlistCatalogCache);
+}
+
 std::optional<CatalogDiskStore> PlaylistCatalogCache::_catalogDiskStore() const
 {
     const auto folder = LocalStorage::appDataDirectory();
@@ -154,7 +147,7 @@ std::optional<CatalogDiskStore> PlaylistCatalogCache::_catalogDiskStore() const
 
 std::optional<QString> PlaylistCatalogCache::_catalogCacheKey(const QString &kind, const OptId &profileId) const
 {
-    const std::optional<QString> id = profileId ? profileId : m_storage._scopedProfileId();
+    const std::optional<QString> id = profileId ? profileId : m_storage.scopedProfileId();
     if (!id || id->isEmpty())
         return std::nullopt;
     return *id + QLatin1Char('|') + kind;
@@ -208,7 +201,7 @@ void PlaylistCatalogCache::forgetMemoPrefix(const QString &prefix)
 QCoro::Task<> PlaylistCatalogCache::_saveCachedCatalog(QString kind, QList<QJsonObject> items, OptId profileId)
 {
     const auto key = _catalogCacheKey(kind, profileId);
-    BoxFile *box = catalogCacheBox();
+    auto box = cacheBox();
     if (!key || !box)
         co_return;
     const auto oldHeader = box->get(*key);
@@ -236,7 +229,7 @@ QCoro::Task<> PlaylistCatalogCache::_saveCachedCatalog(QString kind, QList<QJson
 
 QCoro::Task<> PlaylistCatalogCache::deleteChunkSet(QString prefix, std::optional<qint64> count)
 {
-    BoxFile *box = catalogCacheBox();
+    auto box = cacheBox();
     if (!box)
         co_return;
     if (count && *count >= 0) {
@@ -255,7 +248,7 @@ QCoro::Task<> PlaylistCatalogCache::deleteChunkSet(QString prefix, std::optional
 QCoro::Task<QList<QJsonObject>> PlaylistCatalogCache::readChunkedMaps(QString key, std::optional<qint64> *version)
 {
     QList<QJsonObject> out;
-    BoxFile *box = catalogCacheBox();
+    auto box = cacheBox();
     if (!box)
         co_return out;
     const auto header = box->get(key);
@@ -280,7 +273,7 @@ QCoro::Task<QList<QJsonObject>> PlaylistCatalogCache::readChunkedMaps(QString ke
     }
     // A save or delete may have run during the yields: only a list read under an unchanged
     // header is whole.
-    const auto after = catalogCacheBox() ? catalogCacheBox()->get(key) : std::nullopt;
+    const auto after = cacheBox() ? cacheBox()->get(key) : std::nullopt;
     if (!after || !(*after == *header)) {
         *version = std::nullopt;
         co_return QList<QJsonObject>();
@@ -293,7 +286,7 @@ QCoro::Task<QList<T>> PlaylistCatalogCache::readTyped(QString kind, OptId profil
 {
     try {
         const auto key = _catalogCacheKey(kind, profileId);
-        BoxFile *box = catalogCacheBox();
+        auto box = cacheBox();
         if (!key || !box)
             co_return QList<T>();
         const auto header = box->get(*key);
@@ -343,7 +336,7 @@ std::optional<qint64> PlaylistCatalogCache::_readCachedCatalogVersion(const QStr
 {
     try {
         const auto key = _catalogCacheKey(kind, profileId);
-        BoxFile *box = catalogCacheBox();
+        auto box = cacheBox();
         if (!key || !box)
             return std::nullopt;
         const auto header = box->get(*key);
@@ -362,7 +355,7 @@ QCoro::Task<> PlaylistCatalogCache::_saveCachedCanonicalCatalog(QString kind, QS
 {
     try {
         const auto key = _catalogCacheKey(kind, profileId);
-        BoxFile *box = catalogCacheBox();
+        auto box = cacheBox();
         if (!key || !box)
             co_return;
         BoxList encoded;
@@ -372,7 +365,7 @@ QCoro::Task<> PlaylistCatalogCache::_saveCachedCanonicalCatalog(QString kind, QS
             if ((i + 1) % 250 == 0)
                 co_await yieldToEventLoop();
         }
-        catalogCacheBox()->put(*key, BoxValue::map({{BoxValue("updatedAt"), BoxValue(fw::Clock::instance().nowMs())},
+        cacheBox()->put(*key, BoxValue::map({{BoxValue("updatedAt"), BoxValue(fw::Clock::instance().nowMs())},
                                                     {BoxValue("signature"), BoxValue(signature)},
                                                     {BoxValue("items"), BoxValue::list(std::move(encoded))}}));
     } catch (const std::exception &) {
@@ -385,7 +378,7 @@ QCoro::Task<std::optional<CachedCanonical<T>>> PlaylistCatalogCache::readCanonic
 {
     try {
         const auto key = _catalogCacheKey(kind, profileId);
-        BoxFile *box = catalogCacheBox();
+        auto box = cacheBox();
         if (!key || !box)
             co_return std::nullopt;
         const auto entry = box->get(*key);
@@ -483,7 +476,7 @@ TAVORO_CATALOG_CANONICAL_OPS(saveCachedCanonicalSeries, getCachedCanonicalSeries
 
 QCoro::Task<> PlaylistCatalogCache::_deleteCatalogCacheEntry(QString entryKey)
 {
-    BoxFile *box = catalogCacheBox();
+    auto box = cacheBox();
     if (!box)
         co_return;
     const auto header = box->get(entryKey);
@@ -492,7 +485,7 @@ QCoro::Task<> PlaylistCatalogCache::_deleteCatalogCacheEntry(QString entryKey)
     box->remove(entryKey);
     if (prefix)
         co_await deleteChunkSet(*prefix, count);
-    if ((box = catalogCacheBox())) {
+    if ((box = cacheBox())) {
         const QString start = entryKey + QLatin1Char('|');
         for (const QString &k : catalogCacheKeysWhere(
                  *box, [&](const QString &t) { return t.startsWith(start) && t.contains(kChunkMarker); }))
@@ -528,12 +521,12 @@ QCoro::Task<> PlaylistCatalogCache::deletePlaylistCatalogCacheForProfile(QString
         co_return;
     if (const auto store = _catalogDiskStore())
         store->deleteProfile(profileId);
-    if (!catalogCacheBox())
+    if (!cacheBox())
         co_return;
     const QString prefix = profileId + QLatin1Char('|');
     forgetMemoPrefix(prefix);
-    for (const QString &k : catalogCacheKeysWhere(*catalogCacheBox(), [&](const QString &t) { return t.startsWith(prefix); })) {
-        if (BoxFile *box = catalogCacheBox())
+    for (const QString &k : catalogCacheKeysWhere(*cacheBox(), [&](const QString &t) { return t.startsWith(prefix); })) {
+        if (auto box = cacheBox())
             box->remove(k);
         co_await yieldToEventLoop();
     }
@@ -543,15 +536,15 @@ QCoro::Task<> PlaylistCatalogCache::_deletePlaylistCatalogCacheExcept()
 {
     if (const auto store = _catalogDiskStore())
         store->deleteAllExcept(kArchiveProfile);
-    if (catalogCacheBox()) {
+    if (cacheBox()) {
         const QString keep = kArchiveProfile + QLatin1Char('|');
-        for (const QString &k : catalogCacheKeysWhere(*catalogCacheBox(), [&](const QString &t) { return !t.startsWith(keep); })) {
-            if (BoxFile *box = catalogCacheBox())
+        for (const QString &k : catalogCacheKeysWhere(*cacheBox(), [&](const QString &t) { return !t.startsWith(keep); })) {
+            if (auto box = cacheBox())
                 box->remove(k);
             co_await yieldToEventLoop();
         }
         // Whole-number keys are no profile's either.
-        if (BoxFile *box = catalogCacheBox()) {
+        if (auto box = cacheBox()) {
             for (const BoxKey &k : box->keys())
                 if (k.isNumber())
                     box->remove(k);
@@ -565,7 +558,7 @@ QCoro::Task<bool> PlaylistCatalogCache::copyPlaylistCatalogCacheFromProfile(QStr
 {
     const QString source = sourceProfileId.trimmed();
     const QString target = targetProfileId.trimmed();
-    if (!catalogCacheBox() || source.isEmpty() || target.isEmpty() || source == target)
+    if (!cacheBox() || source.isEmpty() || target.isEmpty() || source == target)
         co_return false;
     const auto store = _catalogDiskStore();
     const bool diskRaw = store && store->hasRawCatalog(source);
@@ -584,14 +577,14 @@ QCoro::Task<bool> PlaylistCatalogCache::copyPlaylistCatalogCacheFromProfile(QStr
                         kind == catalogcachekind::series))
             continue;
         const QString sourceKey = source + QLatin1Char('|') + kind;
-        const auto header = catalogCacheBox()->get(sourceKey);
+        const auto header = cacheBox()->get(sourceKey);
         if (!header)
             co_return false;
         const auto count = catalogCacheChunkCount(*header);
         const QString prefix = catalogCacheChunkPrefix(*header).value_or(sourceKey);
         if (count && *count > 0) {
             for (qint64 i = 0; i < *count; ++i) {
-                if (!catalogCacheBox()->contains(catalogCacheChunkKey(prefix, i)))
+                if (!cacheBox()->contains(catalogCacheChunkKey(prefix, i)))
                     co_return false;
             }
         }
@@ -609,7 +602,7 @@ QCoro::Task<bool> PlaylistCatalogCache::copyPlaylistCatalogCacheFromProfile(QStr
                 const qint64 count = std::max<qint64>(0, *copy.chunkCount);
                 const QString newPrefix = newChunkPrefix(targetKey + QStringLiteral("|copy"));
                 for (qint64 i = 0; i < count; ++i) {
-                    BoxFile *box = catalogCacheBox();
+                    auto box = cacheBox();
                     const auto chunk = box ? box->get(catalogCacheChunkKey(copy.sourcePrefix, i)) : std::nullopt;
                     if (!chunk)
                         co_return false;
@@ -631,7 +624,7 @@ QCoro::Task<bool> PlaylistCatalogCache::copyPlaylistCatalogCacheFromProfile(QStr
                 setField(QStringLiteral("chunkPrefix"), BoxValue(newPrefix));
                 root = BoxValue::map(std::move(fields));
             }
-            BoxFile *box = catalogCacheBox();
+            auto box = cacheBox();
             if (!box)
                 co_return false;
             box->put(targetKey, root);
@@ -648,7 +641,7 @@ bool PlaylistCatalogCache::hasAnyPlaylistCatalogContent(const QString &profileId
 {
     if (profileId.isEmpty())
         return false;
-    if (BoxFile *box = catalogCacheBox()) {
+    if (auto box = cacheBox()) {
         for (const QString &kind : {catalogcachekind::liveStreams, catalogcachekind::vodMovies, catalogcachekind::series,
                                     catalogcachekind::liveCanonical, catalogcachekind::vodCanonicalMovies,
                                     catalogcachekind::vodCanonicalIds, catalogcachekind::seriesCanonical}) {
@@ -676,7 +669,7 @@ QCoro::Task<> PlaylistCatalogCache::pruneDiskBackedPlaylistPayloadCache()
 void PlaylistCatalogCache::_compactPlaylistCatalogBox()
 {
     try {
-        if (BoxFile *box = catalogCacheBox())
+        if (auto box = cacheBox())
             box->compact();
     } catch (...) {
     }

@@ -104,6 +104,8 @@ public:
     int decodeCount() const { return m_decodeCount; }
 
 private:
+    // The box "playlist_catalog_cache", or none when it is not open.
+    std::optional<BoxEntries> cacheBox() const;
     struct MemoEntry {
         QString key;
         qint64 version;

@@ -45,7 +45,7 @@ PlaylistRefreshState::PlaylistRefreshState(LocalStorage &storage, PlaylistCatalo
 std::optional<QString> PlaylistRefreshState::getPlaylistContentSignature(OptId profileId) const
 {
     try {
-        const auto v = m_storage.readProfilePreferenceFor(profileId ? profileId : m_storage._scopedProfileId(),
+        const auto v = m_storage.readProfilePreferenceFor(profileId ? profileId : m_storage.scopedProfileId(),
                                                           prefkeys::playlistContentSignature);
         const auto text = v ? v->toText() : std::nullopt;
         if (text && !text->isEmpty())
@@ -57,7 +57,7 @@ std::optional<QString> PlaylistRefreshState::getPlaylistContentSignature(OptId p
 
 void PlaylistRefreshState::setPlaylistContentSignature(const QString &signature, OptId profileId)
 {
-    m_storage.writeProfilePreferenceFor(profileId ? profileId : m_storage._scopedProfileId(),
+    m_storage.writeProfilePreferenceFor(profileId ? profileId : m_storage.scopedProfileId(),
                                         prefkeys::playlistContentSignature, BoxValue(signature));
 }
 
@@ -65,7 +65,7 @@ std::optional<QDateTime> PlaylistRefreshState::getPlaylistLastSuccessfulRefreshA
 {
     try {
         return refreshStateInstant(refreshStateInt(m_storage.readProfilePreferenceFor(
-            profileId ? profileId : m_storage._scopedProfileId(), prefkeys::playlistLastSuccessfulRefreshAt)));
+            profileId ? profileId : m_storage.scopedProfileId(), prefkeys::playlistLastSuccessfulRefreshAt)));
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -73,7 +73,7 @@ std::optional<QDateTime> PlaylistRefreshState::getPlaylistLastSuccessfulRefreshA
 
 void PlaylistRefreshState::setPlaylistLastSuccessfulRefreshAt(const QDateTime &time, OptId profileId)
 {
-    const OptId id = profileId ? profileId : m_storage._scopedProfileId();
+    const OptId id = profileId ? profileId : m_storage.scopedProfileId();
     m_storage.writeProfilePreferenceFor(id, prefkeys::playlistLastSuccessfulRefreshAt, BoxValue(time.toMSecsSinceEpoch()));
     setPlaylistCacheInvalidated(false, id);
 }
@@ -81,7 +81,7 @@ void PlaylistRefreshState::setPlaylistLastSuccessfulRefreshAt(const QDateTime &t
 bool PlaylistRefreshState::isPlaylistCacheInvalidated(OptId profileId) const
 {
     try {
-        const auto v = m_storage.readProfilePreferenceFor(profileId ? profileId : m_storage._scopedProfileId(),
+        const auto v = m_storage.readProfilePreferenceFor(profileId ? profileId : m_storage.scopedProfileId(),
                                                           prefkeys::playlistCacheInvalidated);
         if (!v)
             return false;
@@ -96,7 +96,7 @@ bool PlaylistRefreshState::isPlaylistCacheInvalidated(OptId profileId) const
 
 void PlaylistRefreshState::setPlaylistCacheInvalidated(bool flag, OptId profileId)
 {
-    const OptId id = profileId ? profileId : m_storage._scopedProfileId();
+    const OptId id = profileId ? profileId : m_storage.scopedProfileId();
     if (flag)
         m_storage.writeProfilePreferenceFor(id, prefkeys::playlistCacheInvalidated, BoxValue(true));
     else
@@ -115,14 +115,9 @@ QStringList PlaylistRefreshState::_knownProfileIdsForPlaylistInvalidation() cons
         add(p.remoteId);
     }
     add(m_storage.getLastActiveProfileId());
-    add(m_storage._scopedProfileId());
-    const QString head = QStringLiteral("profile:");
-    const QString tail = QLatin1Char(':') + prefkeys::playlistLastSuccessfulRefreshAt;
-    for (const BoxKey &key : LocalStorage::box(storagebox::appPreferences).keys()) {
-        const QString k = key.text();
-        if (key.isText() && k.startsWith(head) && k.endsWith(tail) && k.size() >= head.size() + tail.size())
-            add(k.mid(head.size(), k.size() - head.size() - tail.size()));
-    }
+    add(m_storage.scopedProfileId());
+    for (const QString &id : m_storage.profilesWithPreference(prefkeys::playlistLastSuccessfulRefreshAt))
+        add(id);
     ids.removeAll(kArchiveProfileId);
     return ids;
 }
@@ -190,7 +185,7 @@ QCoro::Task<> PlaylistRefreshState::invalidatePlaylistCatalogCacheAfterAccountLo
 
 QCoro::Task<> PlaylistRefreshState::_archiveActivePlaylistThenClearCatalog()
 {
-    const auto profile = refreshStateTrimmed(m_storage._scopedProfileId() ? m_storage._scopedProfileId()
+    const auto profile = refreshStateTrimmed(m_storage.scopedProfileId() ? m_storage.scopedProfileId()
                                                                           : m_storage.getLastActiveProfileId());
     if (profile && *profile != kArchiveProfileId) {
         const auto credential = m_storage.getCredential(*profile);

@@ -1,7 +1,7 @@
 #include "color_extractor.h"
 
 #include "core/models/tmdb_image_host.h"
-#include "core/storage/box_store.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage.h"
 #include "framework/background_job.h"
 #include "framework/clock.h"
@@ -179,13 +179,13 @@ std::optional<QColor> paletteMemoryGet(const QString &key)
 void palettePersistentPut(const QString &key, const QColor &color)
 {
     try {
-        if (!LocalStorage::fitsStoreStringKey(key) || !BoxStore::instance().isOpen(storagebox::paletteColorCache))
+        auto box = LocalStorage().cacheEntries(storagebox::paletteColorCache);
+        if (!LocalStorage::fitsStoreStringKey(key) || !box)
             return;
-        BoxFile &box = BoxStore::instance().box(storagebox::paletteColorCache);
-        box.put(BoxKey(key), BoxValue(qint64(packArgb32(color))));
+        box->put(BoxKey(key), BoxValue(qint64(packArgb32(color))));
         // The box keeps keys sorted, so the smallest key goes, not the oldest.
-        while (box.length() > colorextract::kBoxEntries)
-            box.remove(box.keys().front());
+        while (box->length() > colorextract::kBoxEntries)
+            box->remove(box->keys().front());
     } catch (...) {
     }
 }
@@ -205,9 +205,10 @@ void paletteMemoryPut(const QString &key, const QColor &color, bool persist)
 std::optional<QColor> palettePersistentGet(const QString &key)
 {
     try {
-        if (!BoxStore::instance().isOpen(storagebox::paletteColorCache))
+        const auto box = LocalStorage().cacheEntries(storagebox::paletteColorCache);
+        if (!box)
             return std::nullopt;
-        const auto value = BoxStore::instance().box(storagebox::paletteColorCache).get(BoxKey(key));
+        const auto value = box->get(BoxKey(key));
         if (!value)
             return std::nullopt;
         const auto number = value->toInt();

@@ -1,7 +1,5 @@
 #include "favorites_store.h"
 
-#include "core/storage/box_store.h"
-
 namespace tavoro {
 
 namespace {
@@ -14,15 +12,9 @@ bool favoriteTypeKnown(const QString &type)
 
 } // namespace
 
-BoxFile *FavoritesStore::favoritesBox()
+ProfileEntries FavoritesStore::favoriteEntries() const
 {
-    try {
-        if (!BoxStore::instance().isOpen(storagebox::favorites))
-            return nullptr;
-        return &LocalStorage::box(storagebox::favorites);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return m_storage.profileEntries(storagebox::favorites);
 }
 
 bool FavoritesStore::_isValidFavorite(const QString &type, qint64 id)
@@ -49,35 +41,22 @@ std::optional<ParsedFavoriteKey> FavoritesStore::parseFavoriteKey(const QString 
 
 QCoro::Task<> FavoritesStore::addFavorite(QString type, qint64 id)
 {
-    const auto key = m_storage._scopedStoreKey(_innerFavoriteKey(type, id));
-    BoxFile *box = favoritesBox();
-    if (!_isValidFavorite(type, id) || !key || !box)
+    if (!_isValidFavorite(type, id))
         co_return;
-    box->put(*key, BoxValue(_innerFavoriteKey(type, id)));
+    favoriteEntries().put(_innerFavoriteKey(type, id), BoxValue(_innerFavoriteKey(type, id)));
 }
 
 QCoro::Task<> FavoritesStore::removeFavorite(QString type, qint64 id)
 {
-    const auto key = m_storage._scopedStoreKey(_innerFavoriteKey(type, id));
-    BoxFile *box = favoritesBox();
-    if (!key || !box)
-        co_return;
-    box->remove(*key);
+    favoriteEntries().remove(_innerFavoriteKey(type, id));
+    co_return;
 }
 
 QStringList FavoritesStore::allFavorites() const
 {
-    const auto profile = m_storage._scopedProfileId();
-    BoxFile *box = favoritesBox();
-    if (!profile || profile->isEmpty() || !box)
-        return {};
-    const QString prefix = *profile + QLatin1Char('|');
     QStringList out;
-    for (const BoxKey &key : box->keys()) {
-        if (!key.isText() || !key.text().startsWith(prefix))
-            continue;
-        const auto value = box->get(key);
-        const auto text = value ? value->toText() : std::nullopt;
+    for (const ProfileEntries::Entry &stored : favoriteEntries().entries()) {
+        const auto text = stored.value.toText();
         if (text && parseFavoriteKey(*text))
             out.append(*text);
     }
@@ -86,14 +65,8 @@ QStringList FavoritesStore::allFavorites() const
 
 QCoro::Task<> FavoritesStore::clearFavoritesForProfile(QString profileId)
 {
-    BoxFile *box = favoritesBox();
-    if (profileId.isEmpty() || !box)
-        co_return;
-    const QString prefix = profileId + QLatin1Char('|');
-    for (const BoxKey &key : box->keys()) {
-        if (key.isText() && key.text().startsWith(prefix))
-            box->remove(key);
-    }
+    m_storage.profileEntriesFor(storagebox::favorites, profileId).removeAll();
+    co_return;
 }
 
 } // namespace tavoro

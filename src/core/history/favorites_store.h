@@ -32,8 +32,8 @@ public:
     static bool _isValidFavorite(const QString &type, qint64 id);
     // Splits at every "_": the last part is the id, the rest joined again is the type.
     static std::optional<ParsedFavoriteKey> parseFavoriteKey(const QString &value);
-    // The open favourites box, or none.
-    static BoxFile *favoritesBox();
+    // The scoped profile's entries of the box "favorites".
+    ProfileEntries favoriteEntries() const;
 
 private:
     LocalStorage &m_storage;

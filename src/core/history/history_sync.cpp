@@ -156,9 +156,9 @@ QCoro::Task<> HistorySync::_applyBackendHistoryMetadata(QString text)
     if (!doc.isArray())
         co_return;
     const QJsonArray elements = doc.array();
-    auto guard = co_await m_storage._historyLock().lock();
-    BoxFile *box = WatchHistoryStore::_historyBox();
-    if (!box)
+    auto guard = co_await m_storage.historyLock().lock();
+    ProfileEntries entries = m_storage.profileEntries(storagebox::watchHistory);
+    if (!entries.isAvailable())
         co_return;
     for (const QJsonValue &element : elements) {
         if (!element.isObject())
@@ -173,10 +173,8 @@ QCoro::Task<> HistorySync::_applyBackendHistoryMetadata(QString text)
         const qint64 id = readIntValue(historySyncPresent(o, "item_id", "id").toVariant());
         if (id < 1)
             continue;
-        const auto key = m_storage._scopedStoreKey(WatchHistoryStore::innerKey(type, id));
-        if (!key)
-            continue;
-        const auto stored = box->get(*key);
+        const QString inner = WatchHistoryStore::innerKey(type, id);
+        const auto stored = entries.get(inner);
         const BoxMap *existing = stored ? stored->mapValue() : nullptr;
         if (!existing)
             continue;
@@ -193,7 +191,7 @@ QCoro::Task<> HistorySync::_applyBackendHistoryMetadata(QString text)
             historyvalues::setMember(map, historyfield::ext, *ext);
         if (seriesId > 0)
             historyvalues::setMember(map, historyfield::seriesId, seriesId);
-        box->put(*key, BoxValue::map(map));
+        entries.put(inner, BoxValue::map(map));
     }
 }
 
@@ -203,15 +201,15 @@ QCoro::Task<> HistorySync::upsertHistoryFromBackend(QList<BackendHistoryEntry> r
 {
     if (records.isEmpty())
         co_return;
-    auto guard = co_await m_storage._historyLock().lock();
+    auto guard = co_await m_storage.historyLock().lock();
     // Read under the lock: a removal that ran just before has already left its marker.
     upsertLocked(records, WatchHistoryStore(m_storage)._historyTombstones());
 }
 
 void HistorySync::upsertLocked(const QList<BackendHistoryEntry> &records, const HistoryTombstones &tombstones)
 {
-    BoxFile *box = WatchHistoryStore::_historyBox();
-    if (!box)
+    ProfileEntries entries = m_storage.profileEntries(storagebox::watchHistory);
+    if (!entries.isAvailable())
         return;
     for (const BackendHistoryEntry &record : records) {
         if (!_isValidSyncType(record.type))
@@ -223,10 +221,7 @@ void HistorySync::upsertLocked(const QList<BackendHistoryEntry> &records, const 
         const QString inner = WatchHistoryStore::innerKey(type, *id);
         if (tombstones.contains(inner))
             continue;
-        const auto key = m_storage._scopedStoreKey(inner);
-        if (!key)
-            continue;
-        const auto stored = box->get(*key);
+        const auto stored = entries.get(inner);
         const BoxMap *existing = stored ? stored->mapValue() : nullptr;
         if (existing && !record.watchedAt)
             continue;
@@ -254,14 +249,14 @@ void HistorySync::upsertLocked(const QList<BackendHistoryEntry> &records, const 
         historyvalues::setMember(map, historyfield::lastPositionMs, positionMs);
         historyvalues::setMember(map, historyfield::durationMs, durationMs);
         historyvalues::setMember(map, historyfield::timestamp, time);
-        box->put(*key, BoxValue::map(map));
+        entries.put(inner, BoxValue::map(map));
     }
 }
 
 QCoro::Task<> HistorySync::replaceHistoryFromBackend(QList<BackendHistoryEntry> records)
 {
     // One hold of the lock for the merge and the removals, so nothing slips in between.
-    auto guard = co_await m_storage._historyLock().lock();
+    auto guard = co_await m_storage.historyLock().lock();
     upsertLocked(records, WatchHistoryStore(m_storage)._historyTombstones());
 
     QStringList remoteKeys;
@@ -280,21 +275,14 @@ QCoro::Task<> HistorySync::replaceHistoryFromBackend(QList<BackendHistoryEntry> 
     }
 
     const HistoryRemoteSeen seen = _historyRemoteSeen();
-    BoxFile *box = WatchHistoryStore::_historyBox();
-    const auto profile = m_storage._scopedProfileId();
-    if (seen.keys && seen.at > 0 && box && profile && !profile->isEmpty()) {
+    ProfileEntries entries = m_storage.profileEntries(storagebox::watchHistory);
+    if (seen.keys && seen.at > 0 && entries.isAvailable()) {
         const QSet<QString> seenKeys(seen.keys->cbegin(), seen.keys->cend());
-        const QString prefix = *profile + QLatin1Char('|');
-        for (const BoxKey &key : box->keys()) {
-            if (!key.isText() || !key.text().startsWith(prefix))
+        for (const ProfileEntries::Entry &stored : entries.entries()) {
+            if (remoteSet.contains(stored.innerKey) || !seenKeys.contains(stored.innerKey))
                 continue;
-            const QString inner = key.text().mid(prefix.size());
-            if (remoteSet.contains(inner) || !seenKeys.contains(inner))
-                continue;
-            const auto value = box->get(key);
-            const qint64 timestamp = value ? historyvalues::readInt(value->member(historyfield::timestamp)) : 0;
-            if (timestamp <= seen.at)
-                box->remove(key);
+            if (historyvalues::readInt(stored.value.member(historyfield::timestamp)) <= seen.at)
+                entries.remove(stored.innerKey);
         }
     }
     _writeHistoryRemoteSeen(remoteKeys);
@@ -304,7 +292,7 @@ HistoryRemoteSeen HistorySync::_historyRemoteSeen() const
 {
     HistoryRemoteSeen seen;
     try {
-        const QString text = m_storage._readProfileRaw(prefkeys::historyRemoteSeen);
+        const QString text = m_storage.readProfileText(prefkeys::historyRemoteSeen);
         if (text.isEmpty())
             return seen;
         const QJsonDocument doc = fw::parseJsonData(text.toUtf8());
@@ -328,7 +316,7 @@ void HistorySync::_writeHistoryRemoteSeen(const QStringList &innerKeys)
 {
     JsonObjectWriter writer;
     writer.field("at", fw::Clock::instance().nowMs()).field("keys", QJsonValue(QJsonArray::fromStringList(innerKeys)));
-    m_storage._writeProfileRaw(prefkeys::historyRemoteSeen, QString::fromUtf8(writer.finish()));
+    m_storage.writeProfileText(prefkeys::historyRemoteSeen, QString::fromUtf8(writer.finish()));
 }
 
 // ---------------------------------------------------------------- favourites
@@ -369,33 +357,24 @@ std::optional<QString> historySyncFavoriteInnerKey(const BackendFavorite &record
 
 QCoro::Task<> HistorySync::mergeFavoritesFromBackend(QList<BackendFavorite> records)
 {
-    BoxFile *box = FavoritesStore::favoritesBox();
-    if (!m_storage._scopedStoreKey(QString()) || !box)
-        co_return;
+    ProfileEntries entries = FavoritesStore(m_storage).favoriteEntries();
     for (const BackendFavorite &record : records) {
         const auto inner = historySyncFavoriteInnerKey(record);
-        if (!inner)
-            continue;
-        const QString key = *m_storage._scopedStoreKey(*inner);
-        if (!box->contains(key))
-            box->put(key, BoxValue(*inner));
+        if (inner && !entries.contains(*inner))
+            entries.put(*inner, BoxValue(*inner));
     }
+    co_return;
 }
 
 QCoro::Task<> HistorySync::replaceFavoritesFromBackend(QList<BackendFavorite> records)
 {
-    const auto profile = m_storage._scopedProfileId();
-    BoxFile *box = FavoritesStore::favoritesBox();
-    if (!profile || profile->isEmpty() || !box)
+    ProfileEntries entries = FavoritesStore(m_storage).favoriteEntries();
+    if (!entries.isAvailable())
         co_return;
-    const QString prefix = *profile + QLatin1Char('|');
-    for (const BoxKey &key : box->keys()) {
-        if (key.isText() && key.text().startsWith(prefix))
-            box->remove(key);
-    }
+    entries.removeAll();
     for (const BackendFavorite &record : records) {
         if (const auto inner = historySyncFavoriteInnerKey(record))
-            box->put(prefix + *inner, BoxValue(*inner));
+            entries.put(*inner, BoxValue(*inner));
     }
 }
 

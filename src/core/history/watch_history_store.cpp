@@ -2,7 +2,6 @@
 
 #include "core/models/json_write.h"
 #include "core/models/loose_values.h"
-#include "core/storage/box_store.h"
 #include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 #include "history_values.h"
@@ -24,10 +23,10 @@ bool historyIsLive(const QString &type)
 }
 
 // A failed write of an add, progress save or patch is not the caller's problem.
-void historyPutQuietly(BoxFile &box, const QString &key, const BoxMap &map)
+void historyPutQuietly(ProfileEntries &entries, const QString &innerKey, const BoxMap &map)
 {
     try {
-        box.put(key, BoxValue::map(map));
+        entries.put(innerKey, BoxValue::map(map));
     } catch (const std::exception &e) {
         qWarning().noquote() << "[History] write failed:" << e.what();
     }
@@ -35,30 +34,17 @@ void historyPutQuietly(BoxFile &box, const QString &key, const BoxMap &map)
 
 } // namespace
 
-BoxFile *WatchHistoryStore::_historyBox()
+ProfileEntries WatchHistoryStore::historyEntries() const
 {
-    try {
-        if (!BoxStore::instance().isOpen(storagebox::watchHistory))
-            return nullptr;
-        return &LocalStorage::box(storagebox::watchHistory);
-    } catch (const std::exception &) {
-        return nullptr;
-    }
+    return m_storage.profileEntries(storagebox::watchHistory);
 }
 
-QList<QVariantMap> WatchHistoryStore::_collectWatchHistory(BoxFile *box) const
+QList<QVariantMap> WatchHistoryStore::collectWatchHistory() const
 {
-    const auto profile = m_storage._scopedProfileId();
-    if (!box || !profile || profile->isEmpty())
-        return {};
     QList<QVariantMap> out;
     try {
-        const QString prefix = *profile + QLatin1Char('|');
-        for (const BoxKey &key : box->keys()) {
-            if (!key.isText() || !key.text().startsWith(prefix))
-                continue;
-            const auto value = box->get(key);
-            const BoxMap *map = value ? value->mapValue() : nullptr;
+        for (const ProfileEntries::Entry &stored : historyEntries().entries()) {
+            const BoxMap *map = stored.value.mapValue();
             if (!map)
                 continue;
             QVariantMap entry = historyvalues::toVariantMap(*map);
@@ -78,13 +64,13 @@ QList<QVariantMap> WatchHistoryStore::_collectWatchHistory(BoxFile *box) const
 
 QList<QVariantMap> WatchHistoryStore::getWatchHistory() const
 {
-    return _collectWatchHistory(_historyBox());
+    return collectWatchHistory();
 }
 
 QCoro::Task<QList<QVariantMap>> WatchHistoryStore::getWatchHistoryAsync()
 {
-    auto guard = co_await m_storage._historyLock().lock();
-    co_return _collectWatchHistory(_historyBox());
+    auto guard = co_await m_storage.historyLock().lock();
+    co_return collectWatchHistory();
 }
 
 QCoro::Task<> WatchHistoryStore::addToHistory(QString type, qint64 id, QString name, std::optional<QString> poster,
@@ -93,14 +79,13 @@ QCoro::Task<> WatchHistoryStore::addToHistory(QString type, qint64 id, QString n
     if (historyIsLive(type))
         co_return;
     const QString inner = innerKey(type, id);
-    auto guard = co_await m_storage._historyLock().lock();
+    auto guard = co_await m_storage.historyLock().lock();
     // Under the lock, so a removal queued before this add cannot leave a marker behind it.
     _dropHistoryTombstone(inner);
-    BoxFile *box = _historyBox();
-    const auto key = m_storage._scopedStoreKey(inner);
-    if (!box || !key)
+    ProfileEntries entries = historyEntries();
+    if (!entries.isAvailable())
         co_return;
-    const auto stored = box->get(*key);
+    const auto stored = entries.get(inner);
     const BoxMap *existing = stored ? stored->mapValue() : nullptr;
     const qint64 now = fw::Clock::instance().nowMs();
     BoxMap map;
@@ -126,7 +111,7 @@ QCoro::Task<> WatchHistoryStore::addToHistory(QString type, qint64 id, QString n
             historyvalues::setMember(map, historyfield::seriesId, *seriesId);
         historyvalues::setMember(map, historyfield::timestamp, now);
     }
-    historyPutQuietly(*box, *key, map);
+    historyPutQuietly(entries, inner, map);
 }
 
 QCoro::Task<> WatchHistoryStore::updateProgress(QString type, qint64 id, double progress, qint64 lastPositionMs,
@@ -157,18 +142,16 @@ QCoro::Task<> WatchHistoryStore::patchExistingEntry(QString type, qint64 id, std
 {
     if (historyIsLive(type))
         co_return;
-    auto guard = co_await m_storage._historyLock().lock();
-    BoxFile *box = _historyBox();
-    const auto key = m_storage._scopedStoreKey(innerKey(type, id));
-    if (!box || !key)
-        co_return;
-    const auto stored = box->get(*key);
+    auto guard = co_await m_storage.historyLock().lock();
+    ProfileEntries entries = historyEntries();
+    const QString inner = innerKey(type, id);
+    const auto stored = entries.get(inner);
     const BoxMap *existing = stored ? stored->mapValue() : nullptr;
     if (!existing)
         co_return;
     BoxMap map = *existing;
     patch(map);
-    historyPutQuietly(*box, *key, map);
+    historyPutQuietly(entries, inner, map);
 }
 
 QCoro::Task<> WatchHistoryStore::removeFromHistory(QString type, qint64 id, std::optional<qint64> seriesId)
@@ -182,11 +165,8 @@ QCoro::Task<> WatchHistoryStore::removeFromHistory(QString type, qint64 id, std:
         co_return;
     }
     const QString inner = innerKey(type, id);
-    auto guard = co_await m_storage._historyLock().lock();
-    BoxFile *box = _historyBox();
-    const auto key = m_storage._scopedStoreKey(inner);
-    if (box && key)
-        box->remove(*key);
+    auto guard = co_await m_storage.historyLock().lock();
+    historyEntries().remove(inner);
     // The marker goes in before the lock is released, so a queued account merge sees it.
     _addHistoryTombstones(QStringList(inner));
 }
@@ -205,58 +185,37 @@ QCoro::Task<> WatchHistoryStore::removeGroup(QString type, QString idField, QSet
 {
     if (ids.isEmpty())
         co_return;
-    auto guard = co_await m_storage._historyLock().lock();
-    BoxFile *box = _historyBox();
-    const auto profile = m_storage._scopedProfileId();
-    if (!box || !profile || profile->isEmpty())
+    auto guard = co_await m_storage.historyLock().lock();
+    ProfileEntries entries = historyEntries();
+    if (!entries.isAvailable())
         co_return;
-    const QString prefix = *profile + QLatin1Char('|');
     QStringList removed;
-    for (const BoxKey &key : box->keys()) {
-        if (!key.isText() || !key.text().startsWith(prefix))
+    for (const ProfileEntries::Entry &stored : entries.entries()) {
+        if (historyvalues::readText(stored.value.member(historyfield::type)) != type)
             continue;
-        const auto value = box->get(key);
-        if (!value || historyvalues::readText(value->member(historyfield::type)) != type)
+        if (!ids.contains(historyvalues::readInt(stored.value.member(idField))))
             continue;
-        if (!ids.contains(historyvalues::readInt(value->member(idField))))
-            continue;
-        box->remove(key);
-        removed.append(key.text().mid(prefix.size()));
+        entries.remove(stored.innerKey);
+        removed.append(stored.innerKey);
     }
     _addHistoryTombstones(removed);
 }
 
 QCoro::Task<> WatchHistoryStore::clearHistory()
 {
-    auto guard = co_await m_storage._historyLock().lock();
-    BoxFile *box = _historyBox();
-    const auto profile = m_storage._scopedProfileId();
-    if (!box || !profile || profile->isEmpty())
+    auto guard = co_await m_storage.historyLock().lock();
+    ProfileEntries entries = historyEntries();
+    if (!entries.isAvailable())
         co_return;
-    const QString prefix = *profile + QLatin1Char('|');
-    QStringList removed;
-    for (const BoxKey &key : box->keys()) {
-        if (!key.isText() || !key.text().startsWith(prefix))
-            continue;
-        box->remove(key);
-        removed.append(key.text().mid(prefix.size()));
-    }
-    _addHistoryTombstones(removed);
+    _addHistoryTombstones(entries.removeAll());
 }
 
 QCoro::Task<> WatchHistoryStore::clearWatchHistoryForProfile(QString profileId)
 {
     if (profileId.isEmpty())
         co_return;
-    auto guard = co_await m_storage._historyLock().lock();
-    BoxFile *box = _historyBox();
-    if (!box)
-        co_return;
-    const QString prefix = profileId + QLatin1Char('|');
-    for (const BoxKey &key : box->keys()) {
-        if (key.isText() && key.text().startsWith(prefix))
-            box->remove(key);
-    }
+    auto guard = co_await m_storage.historyLock().lock();
+    m_storage.profileEntriesFor(storagebox::watchHistory, profileId).removeAll();
 }
 
 QCoro::Task<> WatchHistoryStore::clearHistoryTombstonesUpTo(qint64 upToMs, std::optional<QString> profileId)
@@ -268,19 +227,15 @@ QCoro::Task<> WatchHistoryStore::clearHistoryTombstonesUpTo(qint64 upToMs, std::
     _writeHistoryTombstones(markers, profileId);
 }
 
-std::optional<QString> WatchHistoryStore::tombstoneKey(const std::optional<QString> &profileId) const
+std::optional<QString> WatchHistoryStore::tombstoneProfile(const std::optional<QString> &profileId) const
 {
-    return m_storage._profilePreferenceKey(prefkeys::historyTombstones,
-                                           profileId ? profileId : m_storage._scopedProfileId());
+    return profileId ? profileId : m_storage.scopedProfileId();
 }
 
 HistoryTombstones WatchHistoryStore::_historyTombstones(const std::optional<QString> &profileId) const
 {
-    const auto key = tombstoneKey(profileId);
-    if (!key)
-        return {};
     try {
-        const auto stored = m_storage.readPreference(*key);
+        const auto stored = m_storage.readProfilePreferenceFor(tombstoneProfile(profileId), prefkeys::historyTombstones);
         const auto text = stored ? stored->toText() : std::nullopt;
         if (!text || text->isEmpty())
             return {};
@@ -299,11 +254,9 @@ HistoryTombstones WatchHistoryStore::_historyTombstones(const std::optional<QStr
 
 void WatchHistoryStore::_writeHistoryTombstones(const HistoryTombstones &markers, const std::optional<QString> &profileId)
 {
-    const auto key = tombstoneKey(profileId);
-    if (!key)
-        return;
+    const auto profile = tombstoneProfile(profileId);
     if (markers.isEmpty()) {
-        m_storage.deletePreference(*key);
+        m_storage.deleteProfilePreferenceFor(profile, prefkeys::historyTombstones);
         return;
     }
     QList<std::pair<QString, qint64>> ordered;
@@ -324,7 +277,7 @@ void WatchHistoryStore::_writeHistoryTombstones(const HistoryTombstones &markers
         json.append(QByteArray::number(ordered[i].second));
     }
     json.append('}');
-    m_storage.writePreference(*key, BoxValue(QString::fromUtf8(json)));
+    m_storage.writeProfilePreferenceFor(profile, prefkeys::historyTombstones, BoxValue(QString::fromUtf8(json)));
 }
 
 void WatchHistoryStore::_addHistoryTombstones(const QStringList &innerKeys)

@@ -58,19 +58,19 @@ public:
     QCoro::Task<> clearHistoryTombstonesUpTo(qint64 upToMs, std::optional<QString> profileId = {});
 
     static QString innerKey(const QString &type, qint64 id) { return type + QLatin1Char('_') + QString::number(id); }
-    // The open history box, or none.
-    static BoxFile *_historyBox();
-    QList<QVariantMap> _collectWatchHistory(BoxFile *box) const;
     HistoryTombstones _historyTombstones(const std::optional<QString> &profileId = std::nullopt) const;
     void _writeHistoryTombstones(const HistoryTombstones &markers, const std::optional<QString> &profileId = std::nullopt);
     void _addHistoryTombstones(const QStringList &innerKeys);
     void _dropHistoryTombstone(const QString &innerKey);
 
 private:
+    // The scoped profile's entries of the box "watch_history".
+    ProfileEntries historyEntries() const;
+    QList<QVariantMap> collectWatchHistory() const;
     QCoro::Task<> removeGroup(QString type, QString idField, QSet<qint64> ids);
     // Changes an existing entry under the history lock; an absent entry stays absent.
     QCoro::Task<> patchExistingEntry(QString type, qint64 id, std::function<void(BoxMap &)> patch);
-    std::optional<QString> tombstoneKey(const std::optional<QString> &profileId) const;
+    std::optional<QString> tombstoneProfile(const std::optional<QString> &profileId) const;
 
     LocalStorage &m_storage;
 };

@@ -75,7 +75,7 @@ qint64 PreferenceSync::_preferenceValueHash(const QString &value)
 
 bool PreferenceSync::ownsDeviceValues() const
 {
-    const auto scoped = m_storage._scopedProfileId();
+    const auto scoped = m_storage.scopedProfileId();
     return scoped && !scoped->isEmpty() && scoped == m_storage.activeProfileId();
 }
 
@@ -112,7 +112,7 @@ QList<BackendPreference> PreferenceSync::getBackendPreferencesSnapshot() const
     for (const QString &layout : {prefkeys::homeSectionLayout, prefkeys::movieDiscoverySectionLayout,
                                   prefkeys::seriesDiscoverySectionLayout, prefkeys::liveDiscoverySectionLayout,
                                   prefkeys::sportsEntryLayout})
-        add(layout, s._readProfileRaw(layout));
+        add(layout, s.readProfileText(layout));
     add(prefkeys::catalogPreferredLanguages, prefSyncJsonList(catalog.preferredLanguages));
     add(prefkeys::catalogAudioPreference, storageWord(catalog.audioPreference));
     add(prefkeys::catalogSubtitlePreference, storageWord(catalog.subtitlePreference));
@@ -129,7 +129,7 @@ PreferenceSyncState PreferenceSync::_readPreferenceSyncState() const
 {
     PreferenceSyncState state;
     try {
-        const QString text = m_storage._readProfileRaw(prefkeys::preferenceSyncState);
+        const QString text = m_storage.readProfileText(prefkeys::preferenceSyncState);
         const QJsonDocument doc = fw::parseJsonData(text.toUtf8());
         if (!doc.isObject())
             return state;
@@ -176,7 +176,7 @@ void PreferenceSync::_writePreferenceSyncState(const PreferenceSyncState &state)
         json.append('}');
     }
     json.append('}');
-    m_storage._writeProfileRaw(prefkeys::preferenceSyncState, QString::fromUtf8(json));
+    m_storage.writeProfileText(prefkeys::preferenceSyncState, QString::fromUtf8(json));
 }
 
 // ---------------------------------------------------------------- pending changes
@@ -184,7 +184,7 @@ void PreferenceSync::_writePreferenceSyncState(const PreferenceSyncState &state)
 QMap<QString, qint64> PreferenceSync::refreshPendingPreferenceChanges()
 {
     QMap<QString, qint64> pending;
-    const auto profile = m_storage._scopedProfileId();
+    const auto profile = m_storage.scopedProfileId();
     if (!profile || profile->isEmpty())
         return pending;
     PreferenceSyncState state = _readPreferenceSyncState();
@@ -231,7 +231,7 @@ QList<BackendPreference> PreferenceSync::preferencesToPush(const QList<BackendPr
 
 void PreferenceSync::markPreferencesSynced(const QList<BackendPreference> &entries)
 {
-    const auto profile = m_storage._scopedProfileId();
+    const auto profile = m_storage.scopedProfileId();
     if (!profile || profile->isEmpty())
         return;
     PreferenceSyncState state = _readPreferenceSyncState();
@@ -305,7 +305,7 @@ QCoro::Task<> PreferenceSync::applyOne(const BackendPreference &preference)
     } else if (key == prefkeys::homeSectionLayout || key == prefkeys::movieDiscoverySectionLayout
                || key == prefkeys::seriesDiscoverySectionLayout || key == prefkeys::liveDiscoverySectionLayout
                || key == prefkeys::sportsEntryLayout) {
-        s._writeProfileRaw(key, value);
+        s.writeProfileText(key, value);
     } else if (key == prefkeys::catalogPreferredLanguages) {
         setCatalogPreferredLanguages(s, normalizeCatalogPreferredLanguages(QJsonValue(value)));
     } else if (key == prefkeys::catalogAudioPreference) {

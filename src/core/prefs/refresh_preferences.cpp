@@ -118,7 +118,7 @@ QString StartupLiveChannel::toJsonText() const
 
 PlaylistRefreshFrequency getPlaylistRefreshFrequency(const LocalStorage &storage, const std::optional<QString> &profileId)
 {
-    const auto id = profileId ? profileId : storage._scopedProfileId();
+    const auto id = profileId ? profileId : storage.scopedProfileId();
     const auto stored = prefread::namedProfile(storage, id, prefkeys::playlistRefreshFrequency);
     if (!stored)
         return PlaylistRefreshFrequency::weekly;
@@ -132,7 +132,7 @@ PlaylistRefreshFrequency getPlaylistRefreshFrequency(const LocalStorage &storage
 
 void setPlaylistRefreshFrequency(LocalStorage &storage, PlaylistRefreshFrequency frequency, const std::optional<QString> &profileId)
 {
-    const auto id = profileId ? profileId : storage._scopedProfileId();
+    const auto id = profileId ? profileId : storage.scopedProfileId();
     storage.writeProfilePreferenceFor(id, prefkeys::playlistRefreshFrequency,
                                       BoxValue(playlistRefreshFrequencyStorageWord(frequency)));
 }
@@ -206,7 +206,7 @@ void setSportsEntryVisible(LocalStorage &storage, const std::optional<QString> &
 
 std::optional<QString> getGenreAffinity(const LocalStorage &storage)
 {
-    return prefread::textOf(prefread::namedProfile(storage, storage._scopedProfileId(), prefkeys::genreAffinity));
+    return prefread::textOf(prefread::namedProfile(storage, storage.scopedProfileId(), prefkeys::genreAffinity));
 }
 
 void setGenreAffinity(LocalStorage &storage, const QString &json)

@@ -1,16 +1,17 @@
-// LocalStorage: the single owner of the key-value store. Opens the eight boxes at start-up,
+// LocalStorage: the one gateway to the key-value store. Opens the eight boxes at start-up,
 // scopes per-profile data by the active viewer profile (or one named for a task), and keeps
 // provider passwords, account tokens and the TMDB key in the secure store, never in box files.
-// Operation families (history, favourites, caches, preferences) are further members of this
-// class, each family in its own local_storage_<family>.cpp beside this file.
+// Callers reach stored data only through it: preferences by key, a profile's entries of a
+// shared box, or the entries of a cache box. Each concern is in its own local_storage_*.cpp.
 #pragma once
 
 #include "async_mutex.h"
-#include "box_file.h"
+#include "box_entries.h"
 #include "box_value.h"
 #include "core/models/backend_session.h"
 #include "core/models/credential.h"
 #include "core/models/viewer_profile.h"
+#include "profile_entries.h"
 
 #include <QDateTime>
 #include <QList>
@@ -64,7 +65,7 @@ public:
     LocalStorage(const LocalStorage &) = delete;
     LocalStorage &operator=(const LocalStorage &) = delete;
 
-    // ---- start-up
+    // ---- start-up: the boxes are one set per process, since each file is locked by it
     // Once per process before any box is used; the platform's application data folder.
     static QCoro::Task<> init();
     // Same, with the given application data folder.
@@ -74,12 +75,13 @@ public:
     static void shutdown();
     static std::optional<QString> appDataDirectory();
     static QString storeDirectory();
-    // Throws BoxError when the box is not open.
-    static BoxFile &box(const QString &name);
 
     // ---- profile scope
     void setActiveProfileScope(const std::optional<QString> &profileId);
     std::optional<QString> activeProfileId() const;
+    // The profile every per-profile operation of this instance uses: the active one, or the one
+    // named for withProfileScope.
+    std::optional<QString> scopedProfileId() const;
     // Runs action(scoped) where every operation of `scoped` uses profileId as the profile in
     // scope; concurrent tasks can each work on their own profile.
     template<typename Action, typename TaskType = std::invoke_result_t<Action &, LocalStorage &>>
@@ -88,24 +90,42 @@ public:
         LocalStorage scoped(*this, std::move(profileId));
         co_return co_await action(scoped);
     }
-    std::optional<QString> _scopedProfileId() const;
-    std::optional<QString> _profilePreferenceKey(const QString &key) const;
-    std::optional<QString> _profilePreferenceKey(const QString &key, const std::optional<QString> &profileId) const;
-    std::optional<QString> _scopedStoreKey(const QString &innerKey) const;
-    QString _readProfileRaw(const QString &key) const;
-    void _writeProfileRaw(const QString &key, const QString &text);
 
-    // ---- plain preference access (box "app_preferences") for the operation families
+    // ---- preferences (box "app_preferences")
     std::optional<BoxValue> readPreference(const QString &key) const;
     void writePreference(const QString &key, const BoxValue &value);
     void deletePreference(const QString &key);
-    // Profile in scope; nothing is read or written without one.
+    // Text keys starting with prefix, in key order.
+    QStringList preferenceKeysWithPrefix(const QString &prefix) const;
+    // In one write.
+    void deletePreferences(const QStringList &keys);
+    // A stored JSON array of ids, trimmed, without empties and repeats; empty when unreadable.
+    QStringList readIdList(const QString &key) const;
+
+    // ---- preferences of one profile; nothing is read or written without a profile
     std::optional<BoxValue> readProfilePreference(const QString &key) const;
     bool writeProfilePreference(const QString &key, const BoxValue &value);
-    // Named profile.
     std::optional<BoxValue> readProfilePreferenceFor(const std::optional<QString> &profileId, const QString &key) const;
     bool writeProfilePreferenceFor(const std::optional<QString> &profileId, const QString &key, const BoxValue &value);
     void deleteProfilePreferenceFor(const std::optional<QString> &profileId, const QString &key);
+    // The scoped profile's text; empty when absent or of another kind.
+    QString readProfileText(const QString &key) const;
+    void writeProfileText(const QString &key, const QString &text);
+    QStringList readProfileIdList(const QString &key) const;
+    // Ids of the profiles that have the preference stored, in key order.
+    QStringList profilesWithPreference(const QString &key) const;
+
+    // ---- entries of the other boxes
+    // The scoped (or named) profile's entries of a box shared by all profiles.
+    ProfileEntries profileEntries(const QString &boxName) const;
+    ProfileEntries profileEntriesFor(const QString &boxName, const std::optional<QString> &profileId) const;
+    // A cache box's entries; none when it is not open. Credentials and preferences have their
+    // own operations and are never handed out.
+    std::optional<BoxEntries> cacheEntries(const QString &boxName) const;
+    // Serialises every read-modify-write of the box "watch_history".
+    AsyncMutex &historyLock() const;
+    // Text keys the store can hold (under 256 UTF-8 bytes).
+    static bool fitsStoreStringKey(const QString &text);
 
     // ---- credentials (box "credentials")
     std::optional<Credential> getCredential(const std::optional<QString> &profileId = std::nullopt) const;
@@ -130,12 +150,6 @@ public:
     std::optional<QDateTime> getXtreamPausedUntil(const QString &accountKey) const;
     QCoro::Task<> setXtreamPausedUntil(QString accountKey, QDateTime until);
 
-    QStringList _readIdList(const QString &key) const;
-    static bool fitsStoreStringKey(const QString &text);
-
-    // Serialises every read-modify-write of the box "watch_history".
-    AsyncMutex &_historyLock() const;
-
     // ---- viewer profiles (box "app_preferences")
     QList<ViewerProfile> getViewerProfiles() const;
     std::optional<ViewerProfile> getViewerProfile(const QString &id) const;
@@ -148,30 +162,35 @@ public:
     void setLastActiveProfileId(const std::optional<QString> &id);
     void recordProfileUsage(const QString &id);
     QStringList getProfileUsageOrderIds() const;
-    QCoro::Task<> _migrateViewerProfilesIfNeeded();
 
     // The download records of a profile and their files belong to the downloads subsystem;
     // it installs how they are removed when a profile's data is deleted.
     using ProfileDownloadsCleaner = std::function<QCoro::Task<>(QString profileId)>;
-    static void setProfileDownloadsCleaner(ProfileDownloadsCleaner cleaner);
-    static const ProfileDownloadsCleaner &profileDownloadsCleaner();
-
-    // ---- start-up steps
-    static QCoro::Task<> _openBoxOrReset(QString name);
-    static QCoro::Task<> deleteUnreadableBox(QString name, QString storeFolder);
-    void _migrateLegacyPlaybackBufferDefault();
-    void _dropRetiredPreferences();
-    // Moves secrets written into box entries by earlier versions to the secure store and
-    // compacts the boxes so the old frames leave the disk.
-    QCoro::Task<> _moveLegacySecrets();
-    // Secure-store item names: box, key and field.
-    static QString secretName(const QString &box, const QString &key, const QString &field);
+    void setProfileDownloadsCleaner(ProfileDownloadsCleaner cleaner);
 
 private:
     struct Shared;
     LocalStorage(const LocalStorage &parent, std::optional<QString> scopeOverride);
+
+    // start-up steps (local_storage_startup.cpp)
+    static QCoro::Task<> openBoxOrReset(QString name);
+    static QCoro::Task<> deleteUnreadableBox(QString name, QString storeFolder);
+    void migrateLegacyPlaybackBufferDefault();
+    void dropRetiredPreferences();
+    QCoro::Task<> migrateViewerProfilesIfNeeded();
+
+    // credentials (local_storage_credentials.cpp)
     QCoro::Task<> storeCredentialAt(QString key, Credential credential);
     QCoro::Task<> deleteCredentialAt(QString key);
+
+    // secrets (local_storage_secrets.cpp): moves secrets written into box entries by earlier
+    // versions to the secure store and compacts the boxes so the old frames leave the disk.
+    QCoro::Task<> moveLegacySecrets();
+    // A secret found inside a box entry is moved out in the background; the reader has it.
+    void scheduleLegacySecretMove() const;
+
+    // per-profile keys (local_storage.cpp)
+    std::optional<QString> profilePreferenceKey(const QString &key, const std::optional<QString> &profileId) const;
 
     std::shared_ptr<Shared> m_shared;
     bool m_hasScopeOverride{false};

@@ -17,9 +17,8 @@ void migrateLegacyHiddenCategoriesIfNeeded(LocalStorage &storage, const std::opt
         for (const QString &base : {prefkeys::vodHiddenCategoryIds, prefkeys::seriesHiddenCategoryIds, prefkeys::liveHiddenCategoryIds}) {
             const auto legacy = storage.readPreference(base);
             const auto text = legacy ? legacy->toText() : std::nullopt;
-            const QString scopedKey = QStringLiteral("profile:") + *profileId + QLatin1Char(':') + base;
-            if (text && !text->isEmpty() && !storage.readPreference(scopedKey))
-                storage.writePreference(scopedKey, BoxValue(*text));
+            if (text && !text->isEmpty() && !storage.readProfilePreferenceFor(profileId, base))
+                storage.writeProfilePreferenceFor(profileId, base, BoxValue(*text));
             storage.deletePreference(base);
         }
         storage.writePreference(prefkeys::hiddenCategoriesScopedMigratedV1, BoxValue(true));

@@ -4,6 +4,7 @@
 
 #include "box_store.h"
 #include "core/storage/preference_keys.h"
+#include "local_storage_shared.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,15 +13,7 @@ namespace tavoro {
 
 namespace {
 
-void profilesDeleteKeysWithPrefix(BoxFile &box, const QString &prefix)
-{
-    const std::vector<BoxKey> snapshot = box.keys();
-    for (const BoxKey &key : snapshot) {
-        if (key.isText() && key.text().startsWith(prefix))
-            box.remove(key);
-    }
-}
-
+// Entries written before profiles existed have no profile prefix; they go to the first profile.
 void profilesMoveLegacyEntries(BoxFile &box, const QString &profileId)
 {
     const std::vector<BoxKey> snapshot = box.keys();
@@ -31,9 +24,14 @@ void profilesMoveLegacyEntries(BoxFile &box, const QString &profileId)
         const auto value = box.get(key);
         if (!value || value->isNull())
             continue;
-        box.put(profileId + QLatin1Char('|') + text, *value);
+        box.put(ProfileEntries::storeKey(profileId, text), *value);
         box.remove(key);
     }
+}
+
+QString profilesIdListJson(const QStringList &ids)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -59,7 +57,7 @@ std::optional<ViewerProfile> LocalStorage::getViewerProfile(const QString &id) c
 
 std::optional<ViewerProfile> LocalStorage::getActiveViewerProfile() const
 {
-    const auto id = _scopedProfileId();
+    const auto id = scopedProfileId();
     if (!id || id->isEmpty())
         return std::nullopt;
     return getViewerProfile(*id);
@@ -98,8 +96,7 @@ QCoro::Task<bool> LocalStorage::removeViewerProfile(QString id)
         setLastActiveProfileId(profiles.isEmpty() ? std::nullopt : std::optional<QString>(profiles.first().id));
     QStringList usage = getProfileUsageOrderIds();
     if (usage.removeAll(id) > 0)
-        writePreference(prefkeys::viewerProfilesUsageOrderIds,
-                        BoxValue(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(usage)).toJson(QJsonDocument::Compact))));
+        writePreference(prefkeys::viewerProfilesUsageOrderIds, BoxValue(profilesIdListJson(usage)));
     co_return true;
 }
 
@@ -107,19 +104,22 @@ QCoro::Task<> LocalStorage::deleteAllDataForProfile(QString id)
 {
     if (id.isEmpty())
         co_return;
-    const QString boxPrefix = id + QLatin1Char('|');
-    if (const ProfileDownloadsCleaner &cleaner = profileDownloadsCleaner())
+    if (const ProfileDownloadsCleaner cleaner = m_shared->downloadsCleaner)
         co_await cleaner(id);
     else
-        profilesDeleteKeysWithPrefix(box(storagebox::offlineDownloads), boxPrefix);
+        profileEntriesFor(storagebox::offlineDownloads, id).removeAll();
     co_await deletePlaylistForProfile(id);
-    profilesDeleteKeysWithPrefix(box(storagebox::favorites), boxPrefix);
+    profileEntriesFor(storagebox::favorites, id).removeAll();
     {
-        auto guard = co_await _historyLock().lock();
-        if (BoxStore::instance().isOpen(storagebox::watchHistory))
-            profilesDeleteKeysWithPrefix(box(storagebox::watchHistory), boxPrefix);
+        auto guard = co_await historyLock().lock();
+        profileEntriesFor(storagebox::watchHistory, id).removeAll();
     }
-    profilesDeleteKeysWithPrefix(box(storagebox::appPreferences), QStringLiteral("profile:") + id + QLatin1Char(':'));
+    deletePreferences(preferenceKeysWithPrefix(*profilePreferenceKey(QString(), id)));
+}
+
+void LocalStorage::setProfileDownloadsCleaner(ProfileDownloadsCleaner cleaner)
+{
+    m_shared->downloadsCleaner = std::move(cleaner);
 }
 
 std::optional<QString> LocalStorage::getLastActiveProfileId() const
@@ -151,16 +151,15 @@ void LocalStorage::recordProfileUsage(const QString &id)
     for (const QString &other : getProfileUsageOrderIds())
         if (other != trimmed)
             usage.append(other);
-    writePreference(prefkeys::viewerProfilesUsageOrderIds,
-                    BoxValue(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(usage)).toJson(QJsonDocument::Compact))));
+    writePreference(prefkeys::viewerProfilesUsageOrderIds, BoxValue(profilesIdListJson(usage)));
 }
 
 QStringList LocalStorage::getProfileUsageOrderIds() const
 {
-    return _readIdList(prefkeys::viewerProfilesUsageOrderIds);
+    return readIdList(prefkeys::viewerProfilesUsageOrderIds);
 }
 
-QCoro::Task<> LocalStorage::_migrateViewerProfilesIfNeeded()
+QCoro::Task<> LocalStorage::migrateViewerProfilesIfNeeded()
 {
     if (!getViewerProfiles().isEmpty())
         co_return;
@@ -169,10 +168,11 @@ QCoro::Task<> LocalStorage::_migrateViewerProfilesIfNeeded()
     profile.name = QStringLiteral("Me");
     profile.accentColor = ViewerProfile::kFirstProfileAccentColor;
     profile.emoji = QStringLiteral("a01");
-    profilesMoveLegacyEntries(box(storagebox::favorites), profile.id);
+    auto &store = BoxStore::instance();
+    profilesMoveLegacyEntries(store.box(storagebox::favorites), profile.id);
     {
-        auto guard = co_await _historyLock().lock();
-        profilesMoveLegacyEntries(box(storagebox::watchHistory), profile.id);
+        auto guard = co_await historyLock().lock();
+        profilesMoveLegacyEntries(store.box(storagebox::watchHistory), profile.id);
     }
     saveViewerProfiles({profile});
     setLastActiveProfileId(profile.id);

@@ -1,6 +1,7 @@
 // Sign-in, the bearer header, the 401 handling with its single shared refresh, the session
 // loss after a refused refresh token, and the failure texts, against the fake backend.
 #include "backend_test_support.h"
+#include "core/storage/box_store.h"
 
 #include "core/backend/backend_session_revocation.h"
 #include "core/models/viewer_profile.h"
@@ -221,7 +222,7 @@ TEST_F(BackendAuthTest, ARevokedRefreshTokenEndsTheSessionCleanly)
     EXPECT_FALSE(storage->getBackendSession());
     EXPECT_TRUE(storage->getViewerProfiles().isEmpty());
     EXPECT_FALSE(storage->getLastActiveProfileId());
-    EXPECT_EQ(LocalStorage::box(storagebox::credentials).length(), 0);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::credentials).length(), 0);
     EXPECT_EQ(revokedFired, 1);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].context, QStringLiteral("sessionLoss"));

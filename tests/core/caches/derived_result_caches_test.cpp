@@ -20,7 +20,7 @@ protected:
         init();
         storage.setActiveProfileScope(QStringLiteral("p1"));
     }
-    BoxFile &tmdbBox() { return LocalStorage::box(storagebox::tmdbEnrichmentCache); }
+    BoxFile &tmdbBox() { return BoxStore::instance().box(storagebox::tmdbEnrichmentCache); }
     QString isoAt(qint64 ms) const { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs); }
 
     fw::ScopedFakeClock clock;

@@ -40,7 +40,7 @@ protected:
         init();
         storage.setActiveProfileScope(QStringLiteral("p1"));
     }
-    BoxFile &box() { return LocalStorage::box(storagebox::playlistCatalogCache); }
+    BoxFile &box() { return BoxStore::instance().box(storagebox::playlistCatalogCache); }
     QStringList keysStartingWith(const QString &prefix)
     {
         QStringList out;

@@ -21,7 +21,7 @@ protected:
         profile = storage.getViewerProfiles().first().id;
         storage.setActiveProfileScope(profile);
     }
-    BoxFile &prefs() { return LocalStorage::box(storagebox::appPreferences); }
+    BoxFile &prefs() { return BoxStore::instance().box(storagebox::appPreferences); }
     QString profileKey(const QString &id, const QString &key) { return "profile:" + id + ":" + key; }
     void putRawCatalogOnDisk(const QString &id)
     {
@@ -151,6 +151,6 @@ TEST_F(RefreshStateTest, SignOutWithoutDiskCatalogueRemovesAnEarlierArchive)
     runTask(state.invalidatePlaylistCatalogCacheAfterAccountLogout());
     EXPECT_FALSE(prefs().contains(prefkeys::playlistArchiveFingerprintHash));
     EXPECT_FALSE(cache._catalogDiskStore()->hasAnyCatalogFile("__playlist_archive__"));
-    EXPECT_FALSE(LocalStorage::box(storagebox::playlistCatalogCache).contains(profile + "|vod_movies"));
+    EXPECT_FALSE(BoxStore::instance().box(storagebox::playlistCatalogCache).contains(profile + "|vod_movies"));
     EXPECT_FALSE(runTask(state.adoptArchivedPlaylistForProfile("newcomer")));
 }

@@ -32,13 +32,13 @@ TEST_F(Favorites, InvalidFavouritesAreNotStored)
     runTask(favorites.addFavorite("live", 0));
     runTask(favorites.addFavorite("episode", 5));
     runTask(favorites.addFavorite("movie", 5));
-    EXPECT_EQ(LocalStorage::box(storagebox::favorites).get("p1|movie_5")->toText(), "movie_5");
-    EXPECT_EQ(LocalStorage::box(storagebox::favorites).length(), 1);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::favorites).get("p1|movie_5")->toText(), "movie_5");
+    EXPECT_EQ(BoxStore::instance().box(storagebox::favorites).length(), 1);
 }
 
 TEST_F(Favorites, StoredValuesAreListedOnlyWhenTheyParse)
 {
-    auto &box = LocalStorage::box(storagebox::favorites);
+    auto &box = BoxStore::instance().box(storagebox::favorites);
     box.put("p1|a", BoxValue("live_ 7"));
     box.put("p1|b", BoxValue("my_live_3"));
     box.put("p1|c", BoxValue("movie_9"));
@@ -50,10 +50,10 @@ TEST_F(Favorites, StoredValuesAreListedOnlyWhenTheyParse)
 TEST_F(Favorites, ClearingAProfileKeepsProfilesWithALongerId)
 {
     runTask(favorites.addFavorite("live", 1));
-    LocalStorage::box(storagebox::favorites).put("p10|live_1", BoxValue("live_1"));
+    BoxStore::instance().box(storagebox::favorites).put("p10|live_1", BoxValue("live_1"));
     runTask(favorites.clearFavoritesForProfile("p1"));
     EXPECT_TRUE(favorites.allFavorites().isEmpty());
-    EXPECT_TRUE(LocalStorage::box(storagebox::favorites).contains("p10|live_1"));
+    EXPECT_TRUE(BoxStore::instance().box(storagebox::favorites).contains("p10|live_1"));
 }
 
 TEST_F(Favorites, NotifierTogglesFollowsTheProfileAndUploadsEveryChange)

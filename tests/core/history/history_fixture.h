@@ -18,7 +18,7 @@ protected:
 
     qint64 now() const { return fw::Clock::instance().nowMs(); }
     void advance(qint64 ms) { clock->advance(std::chrono::milliseconds(ms)); }
-    std::optional<BoxValue> stored(const QString &key) const { return LocalStorage::box(storagebox::watchHistory).get(key); }
+    std::optional<BoxValue> stored(const QString &key) const { return BoxStore::instance().box(storagebox::watchHistory).get(key); }
     QString tombstoneText(const QString &profile = QStringLiteral("p1")) const
     {
         const auto v = storage.readPreference(QStringLiteral("profile:") + profile + QStringLiteral(":history_tombstones"));

@@ -103,11 +103,11 @@ TEST_F(AccountHistorySync, CompletePullDeletesOnlyWhatWasOnTheAccountAndNotWatch
 
 TEST_F(AccountHistorySync, UploadRecordsUseAccountWordsAndDeriveDuration)
 {
-    LocalStorage::box(storagebox::watchHistory).put("p1|movie_5", BoxValue::map({{"type", "movie"}, {"id", "5"},
+    BoxStore::instance().box(storagebox::watchHistory).put("p1|movie_5", BoxValue::map({{"type", "movie"}, {"id", "5"},
         {"progress", 0.25}, {"lastPositionMs", 30000}, {"durationMs", 0}, {"timestamp", 1000}}));
-    LocalStorage::box(storagebox::watchHistory).put("p1|series_6", BoxValue::map({{"type", "series"}, {"id", 6.0},
+    BoxStore::instance().box(storagebox::watchHistory).put("p1|series_6", BoxValue::map({{"type", "series"}, {"id", 6.0},
         {"lastPositionMs", 1500}, {"durationMs", 2500}, {"seriesId", 60}, {"timestamp", 0}}));
-    LocalStorage::box(storagebox::watchHistory).put("p1|clip_7", BoxValue::map({{"type", "clip"}, {"id", 7}}));
+    BoxStore::instance().box(storagebox::watchHistory).put("p1|clip_7", BoxValue::map({{"type", "clip"}, {"id", 7}}));
     const auto snapshot = sync.getBackendHistorySnapshot();
     ASSERT_EQ(snapshot.size(), 2);
     EXPECT_EQ(snapshot[0].type, "vod");
@@ -151,7 +151,7 @@ TEST_F(AccountHistorySync, DownloadedMovieFavouritesMatchTheLocalVodKeys)
 
     runTask(sync.replaceFavoritesFromBackend({{"movie", "5"}}));
     EXPECT_EQ(favorites.allFavorites(), QStringList{"vod_5"});
-    EXPECT_EQ(LocalStorage::box(storagebox::favorites).length(), 1);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::favorites).length(), 1);
     const auto up = sync.getBackendFavoritesSnapshot();
     ASSERT_EQ(up.size(), 1);
     EXPECT_EQ(up[0], (BackendFavorite{"vod", "5"}));
@@ -177,8 +177,8 @@ TEST_F(AccountHistorySync, NothingHappensWithoutAScopedProfile)
     runTask(sync.upsertHistoryFromBackend({remoteEntry("vod", 1, at(5))}));
     runTask(sync.mergeFavoritesFromBackend({{"vod", "1"}}));
     runTask(sync.replaceHistoryFromBackend({remoteEntry("vod", 1, at(5))}));
-    EXPECT_EQ(LocalStorage::box(storagebox::watchHistory).length(), 0);
-    EXPECT_EQ(LocalStorage::box(storagebox::favorites).length(), 0);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::watchHistory).length(), 0);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::favorites).length(), 0);
     EXPECT_TRUE(sync.getBackendHistorySnapshot().isEmpty());
 }
 
@@ -195,8 +195,8 @@ TEST_F(AccountHistorySync, InterleavedRemovalsAndPullsNeverResurrectARemovedEntr
                 runTask(history.addToHistory("movie", id, "M"));
         }
         // Something else (a progress save) holds the lock while the operations are requested.
-        ASSERT_TRUE(storage._historyLock().tryLock());
-        AsyncMutex::Guard holder(&storage._historyLock());
+        ASSERT_TRUE(storage.historyLock().tryLock());
+        AsyncMutex::Guard holder(&storage.historyLock());
         std::vector<QCoro::Task<>> running;
         QSet<qint64> removedThisRound;
         for (int op = 0; op < 8; ++op) {

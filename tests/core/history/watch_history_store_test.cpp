@@ -37,7 +37,7 @@ TEST_F(WatchHistory, ProgressNeverCreatesAndLiveChangesNothing)
     EXPECT_FALSE(stored("p1|movie_1"));
     runTask(history.addToHistory("live", 7, "Channel"));
     runTask(history.removeFromHistory("live", 7));
-    EXPECT_EQ(LocalStorage::box(storagebox::watchHistory).length(), 0);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::watchHistory).length(), 0);
     EXPECT_TRUE(tombstoneText().isEmpty()) << "a live removal leaves no marker";
 }
 
@@ -46,8 +46,8 @@ TEST_F(WatchHistory, ListIsNewestFirstWithoutLiveAndOtherProfiles)
     runTask(history.addToHistory("movie", 1, "A"));
     advance(10);
     runTask(history.addToHistory("series", 2, "B", std::nullopt, std::nullopt, 9));
-    LocalStorage::box(storagebox::watchHistory).put("p1|live_3", BoxValue::map({{"type", "live"}, {"id", 3}, {"timestamp", now() + 99}}));
-    LocalStorage::box(storagebox::watchHistory).put("p10|movie_4", BoxValue::map({{"type", "movie"}, {"id", 4}, {"timestamp", now() + 99}}));
+    BoxStore::instance().box(storagebox::watchHistory).put("p1|live_3", BoxValue::map({{"type", "live"}, {"id", 3}, {"timestamp", now() + 99}}));
+    BoxStore::instance().box(storagebox::watchHistory).put("p10|movie_4", BoxValue::map({{"type", "movie"}, {"id", 4}, {"timestamp", now() + 99}}));
     auto list = history.getWatchHistory();
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].value("id").toLongLong(), 2);
@@ -114,7 +114,7 @@ TEST_F(WatchHistory, ReaddingDropsTheMarkerAndClearingAProfileLeavesNone)
     runTask(history.addToHistory("movie", 1, "M"));
     EXPECT_TRUE(tombstoneText().isEmpty());
 
-    LocalStorage::box(storagebox::watchHistory).put("p10|movie_2", BoxValue::map({{"type", "movie"}, {"id", 2}}));
+    BoxStore::instance().box(storagebox::watchHistory).put("p10|movie_2", BoxValue::map({{"type", "movie"}, {"id", 2}}));
     runTask(history.clearWatchHistoryForProfile("p1"));
     EXPECT_FALSE(stored("p1|movie_1"));
     EXPECT_TRUE(stored("p10|movie_2")) << "p1| does not match p10|";

@@ -30,7 +30,7 @@ protected:
         return v ? v->toText().value_or(QString()) : QString();
     }
     QDateTime at(qint64 ms) const { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
-    void setLayout(const QString &text) { storage._writeProfileRaw(prefkeys::homeSectionLayout, text); }
+    void setLayout(const QString &text) { storage.writeProfileText(prefkeys::homeSectionLayout, text); }
 
     PreferenceSync sync{storage};
 };
@@ -90,11 +90,11 @@ TEST_F(PreferenceSyncTest, NewerLocalChangesWinOverDownloads)
     EXPECT_EQ(skipped, QSet<QString>{prefkeys::homeSectionLayout});
     skipped = runTask(sync.applyBackendPreferences({{prefkeys::homeSectionLayout, "remote", std::nullopt}}));
     EXPECT_EQ(skipped, QSet<QString>{prefkeys::homeSectionLayout}) << "no account time never overwrites";
-    EXPECT_EQ(storage._readProfileRaw(prefkeys::homeSectionLayout), "local");
+    EXPECT_EQ(storage.readProfileText(prefkeys::homeSectionLayout), "local");
 
     skipped = runTask(sync.applyBackendPreferences({{prefkeys::homeSectionLayout, "remote", at(changed)}}));
     EXPECT_TRUE(skipped.isEmpty());
-    EXPECT_EQ(storage._readProfileRaw(prefkeys::homeSectionLayout), "remote");
+    EXPECT_EQ(storage.readProfileText(prefkeys::homeSectionLayout), "remote");
     EXPECT_TRUE(sync.refreshPendingPreferenceChanges().isEmpty()) << "the applied value is the new baseline";
 }
 
@@ -151,10 +151,10 @@ TEST_F(PreferenceSyncTest, AnotherProfilesSyncLeavesDeviceValuesAlone)
 TEST_F(PreferenceSyncTest, UnreadableSyncStateIsEmpty)
 {
     for (const char *bad : {"", "[]", "{\"a\":1}", "{\"a\":{\"s\":1.5,\"o\":1}}", "{\"a\":{\"s\":\"1\",\"o\":1}}"}) {
-        storage._writeProfileRaw(prefkeys::preferenceSyncState, QString::fromUtf8(bad));
+        storage.writeProfileText(prefkeys::preferenceSyncState, QString::fromUtf8(bad));
         EXPECT_TRUE(sync._readPreferenceSyncState().records.isEmpty()) << bad;
     }
-    storage._writeProfileRaw(prefkeys::preferenceSyncState, R"({"a":{"s":1,"o":2,"t":"x"}})");
+    storage.writeProfileText(prefkeys::preferenceSyncState, R"({"a":{"s":1,"o":2,"t":"x"}})");
     const auto state = sync._readPreferenceSyncState();
     EXPECT_EQ(state.records.value("a"), (PreferenceSyncRecord{std::nullopt, 2, 1}));
 }

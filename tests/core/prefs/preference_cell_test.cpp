@@ -118,9 +118,9 @@ TEST_F(PreferenceCells, ProfileBoundCellFollowsTheActiveProfile)
 {
     auto &active = cells->read(activeProfileIdProvider.notifier());
     EXPECT_EQ(cells->read(sortModeProvider), QStringLiteral("provider"));
-    const auto keys = LocalStorage::box(storagebox::appPreferences).length();
+    const auto keys = BoxStore::instance().box(storagebox::appPreferences).length();
     cells->read(sortModeProvider.notifier()).select(QStringLiteral("az"));
-    EXPECT_EQ(LocalStorage::box(storagebox::appPreferences).length(), keys) << "no profile, nothing stored";
+    EXPECT_EQ(BoxStore::instance().box(storagebox::appPreferences).length(), keys) << "no profile, nothing stored";
 
     active.activate(QStringLiteral("p1"), storage);
     EXPECT_EQ(cells->read(sortModeProvider), QStringLiteral("provider"));

@@ -46,12 +46,12 @@ TEST_F(LocalStorageFixture, FirstProfileTakesOverLegacyFavouritesAndHistory)
     init();
     LocalStorage storage;
     const QString id = storage.getViewerProfiles()[0].id;
-    BoxFile &favorites = LocalStorage::box(storagebox::favorites);
+    BoxFile &favorites = BoxStore::instance().box(storagebox::favorites);
     EXPECT_EQ(favorites.get(id + "|vod_1")->toText(), QStringLiteral("x"));
     EXPECT_FALSE(favorites.contains("vod_1"));
     EXPECT_TRUE(favorites.contains("other|kept"));
     EXPECT_TRUE(favorites.contains("live_2")) << "a null value is not moved";
-    EXPECT_EQ(LocalStorage::box(storagebox::watchHistory).get(id + "|movie_9")->member("position")->toInt(), 5);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::watchHistory).get(id + "|movie_9")->member("position")->toInt(), 5);
     EXPECT_TRUE(storage.getProfileUsageOrderIds().isEmpty());
 }
 
@@ -88,7 +88,7 @@ TEST_F(ProfileStorage, LastActiveIdIsDeletedRatherThanEmpty)
     EXPECT_EQ(storage.getLastActiveProfileId(), kP2);
     storage.setLastActiveProfileId(QString());
     EXPECT_FALSE(storage.getLastActiveProfileId().has_value());
-    EXPECT_FALSE(LocalStorage::box(storagebox::appPreferences).contains(prefkeys::viewerProfilesLastActiveId));
+    EXPECT_FALSE(BoxStore::instance().box(storagebox::appPreferences).contains(prefkeys::viewerProfilesLastActiveId));
 }
 
 TEST_F(ProfileStorage, RemovingAProfileDeletesItsDataOnly)
@@ -97,9 +97,9 @@ TEST_F(ProfileStorage, RemovingAProfileDeletesItsDataOnly)
     runTask(storage.saveCredential(Credential::fromXtreamInput("panel.example", "u1", "pw1")));
     runTask(storage.saveCredential(Credential::fromXtreamInput("panel.example", "u2", "pw2"), kP2));
     for (const QString &id : {kP1, kP2, QStringLiteral("p1"), QStringLiteral("p10")}) {
-        LocalStorage::box(storagebox::favorites).put(id + "|vod_1", BoxValue("f"));
-        LocalStorage::box(storagebox::watchHistory).put(id + "|movie_1", BoxValue("h"));
-        LocalStorage::box(storagebox::offlineDownloads).put(id + "|d1", BoxValue("d"));
+        BoxStore::instance().box(storagebox::favorites).put(id + "|vod_1", BoxValue("f"));
+        BoxStore::instance().box(storagebox::watchHistory).put(id + "|movie_1", BoxValue("h"));
+        BoxStore::instance().box(storagebox::offlineDownloads).put(id + "|d1", BoxValue("d"));
         storage.writePreference("profile:" + id + ":startup_live_channel", BoxValue("{}"));
     }
     storage.writePreference("sports_entry_visiblefootball:" + kP1, BoxValue(true));
@@ -114,18 +114,18 @@ TEST_F(ProfileStorage, RemovingAProfileDeletesItsDataOnly)
     EXPECT_FALSE(storage.getCredential(kP1).has_value());
     EXPECT_FALSE(storage.getCredential().has_value()) << "the active credential belonged to the removed profile";
     EXPECT_EQ(storage.getCredential(kP2)->password, QStringLiteral("pw2"));
-    EXPECT_FALSE(LocalStorage::box(storagebox::favorites).contains(kP1 + "|vod_1"));
-    EXPECT_FALSE(LocalStorage::box(storagebox::watchHistory).contains(kP1 + "|movie_1"));
-    EXPECT_FALSE(LocalStorage::box(storagebox::offlineDownloads).contains(kP1 + "|d1"));
+    EXPECT_FALSE(BoxStore::instance().box(storagebox::favorites).contains(kP1 + "|vod_1"));
+    EXPECT_FALSE(BoxStore::instance().box(storagebox::watchHistory).contains(kP1 + "|movie_1"));
+    EXPECT_FALSE(BoxStore::instance().box(storagebox::offlineDownloads).contains(kP1 + "|d1"));
     EXPECT_FALSE(storage.readPreference("profile:" + kP1 + ":startup_live_channel").has_value());
     EXPECT_TRUE(storage.readPreference("sports_entry_visiblefootball:" + kP1).has_value());
     EXPECT_FALSE(storeFilesContain("pw1"));
 
     runTask(storage.deleteAllDataForProfile("p1"));
-    EXPECT_FALSE(LocalStorage::box(storagebox::favorites).contains("p1|vod_1"));
+    EXPECT_FALSE(BoxStore::instance().box(storagebox::favorites).contains("p1|vod_1"));
     for (const QString &id : {kP2, QStringLiteral("p10")}) {
-        EXPECT_TRUE(LocalStorage::box(storagebox::favorites).contains(id + "|vod_1"));
-        EXPECT_TRUE(LocalStorage::box(storagebox::watchHistory).contains(id + "|movie_1"));
+        EXPECT_TRUE(BoxStore::instance().box(storagebox::favorites).contains(id + "|vod_1"));
+        EXPECT_TRUE(BoxStore::instance().box(storagebox::watchHistory).contains(id + "|movie_1"));
         EXPECT_TRUE(storage.readPreference("profile:" + id + ":startup_live_channel").has_value());
     }
 
@@ -138,12 +138,12 @@ TEST_F(ProfileStorage, RemovingAProfileDeletesItsDataOnly)
 TEST_F(ProfileStorage, DownloadsSubsystemRemovesItsOwnRecords)
 {
     QStringList cleaned;
-    LocalStorage::setProfileDownloadsCleaner([&](QString id) -> QCoro::Task<> {
+    storage.setProfileDownloadsCleaner([&](QString id) -> QCoro::Task<> {
         cleaned.append(id);
         co_return;
     });
     runTask(storage.deleteAllDataForProfile(kP2));
-    LocalStorage::setProfileDownloadsCleaner({});
+    storage.setProfileDownloadsCleaner({});
     EXPECT_EQ(cleaned, QStringList{kP2});
 }
 

@@ -82,7 +82,7 @@ TEST_F(LocalStorageFixture, TornTailIsRepairedWithoutResetAndReported)
 {
     seedBox(storeFolder(), storagebox::favorites, {{"p|vod_1", BoxValue("x")}}, QByteArray("\x30\x00\x00\x00\x01\x01", 6));
     init();
-    EXPECT_TRUE(LocalStorage::box(storagebox::favorites).contains("p|vod_1"));
+    EXPECT_TRUE(BoxStore::instance().box(storagebox::favorites).contains("p|vod_1"));
     EXPECT_TRUE(reported(QStringLiteral("box tail repaired: favorites")));
     EXPECT_FALSE(reported(QStringLiteral("box reset")));
 }
@@ -99,10 +99,10 @@ TEST_P(LocalStorageUnreadable, BoxIsReportedResetAndStartUpGoesOn)
     seedBox(storeFolder(), storagebox::paletteColorCache, {{"img", BoxValue(1)}}, soundFrame(GetParam().body));
     seedBox(storeFolder(), storagebox::favorites, {{"kept", BoxValue("yes")}});
     init();
-    EXPECT_EQ(LocalStorage::box(storagebox::paletteColorCache).length(), 0);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::paletteColorCache).length(), 0);
     EXPECT_TRUE(reported(QStringLiteral("box reset (unreadable): palette_color_cache")));
-    EXPECT_FALSE(LocalStorage::box(storagebox::favorites).keys().empty());
-    LocalStorage::box(storagebox::paletteColorCache).put("new", BoxValue(2));
+    EXPECT_FALSE(BoxStore::instance().box(storagebox::favorites).keys().empty());
+    BoxStore::instance().box(storagebox::paletteColorCache).put("new", BoxValue(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +154,7 @@ TEST_F(LocalStorageFixture, CredentialComesBackWithPasswordAfterRestartButNeverO
     }
     EXPECT_FALSE(storeFilesContain(QStringLiteral("s3cr3t-pässword").toUtf8()));
     // The record itself keeps its layout, with an empty password field.
-    const auto raw = LocalStorage::box(storagebox::credentials).get("active");
+    const auto raw = BoxStore::instance().box(storagebox::credentials).get("active");
     EXPECT_EQ(raw->recordAs<Credential>()->password, QString());
 }
 
@@ -166,7 +166,7 @@ TEST_F(LocalStorageFixture, LegacyPasswordInBoxIsMovedToSecureStoreAndErasedFrom
     init();
     EXPECT_EQ(LocalStorage().getCredential()->password, QStringLiteral("legacy-password-123"));
     EXPECT_FALSE(storeFilesContain("legacy-password-123"));
-    EXPECT_EQ(secrets.get(LocalStorage::secretName("credentials", "active", "password")),
+    EXPECT_EQ(secrets.get(QStringLiteral("credentials/active/password")),
               QStringLiteral("legacy-password-123"));
 }
 
@@ -186,7 +186,7 @@ TEST_F(LocalStorageFixture, SaveCredentialWritesActiveOnlyForTheProfileInScope)
     runTask(storage.deleteCredential(QStringLiteral("p-other")));
     EXPECT_TRUE(storage.getCredential().has_value());
     EXPECT_FALSE(storage.getCredential(QStringLiteral("p-other")).has_value());
-    EXPECT_FALSE(secrets.get(LocalStorage::secretName("credentials", "profile:p-other", "password")).has_value());
+    EXPECT_FALSE(secrets.get(QStringLiteral("credentials/profile:p-other/password")).has_value());
 
     runTask(storage.deleteCredential(QStringLiteral("p-active")));
     EXPECT_FALSE(storage.getCredential().has_value());
@@ -196,7 +196,7 @@ TEST_F(LocalStorageFixture, SaveCredentialWritesActiveOnlyForTheProfileInScope)
     runTask(storage.saveCredential(xtream("b", "2"), QStringLiteral("y")));
     runTask(storage.saveCredential(xtream("c", "3")));
     runTask(storage.deleteAllCredentials());
-    EXPECT_EQ(LocalStorage::box(storagebox::credentials).length(), 0);
+    EXPECT_EQ(BoxStore::instance().box(storagebox::credentials).length(), 0);
 }
 
 TEST_F(LocalStorageFixture, SessionNeedsBothTokensAndKeepsThemOutOfTheBox)
@@ -219,7 +219,7 @@ TEST_F(LocalStorageFixture, SessionNeedsBothTokensAndKeepsThemOutOfTheBox)
 
     runTask(storage.saveBackendSession(std::nullopt));
     EXPECT_FALSE(storage.hasBackendSession());
-    EXPECT_FALSE(secrets.get(LocalStorage::secretName("app_preferences", "tavoro_backend_session_json", "access_token")));
+    EXPECT_FALSE(secrets.get(QStringLiteral("app_preferences/tavoro_backend_session_json/access_token")));
 
     storage.writePreference(prefkeys::backendSessionJson,
                             BoxValue(QStringLiteral(R"({"access_token":"a","refresh_token":"","saved_at":""})")));
@@ -257,7 +257,7 @@ TEST_F(LocalStorageFixture, TmdbKeyIsTrimmedAndBlankDeletes)
     EXPECT_FALSE(storeFilesContain("tmdb-key-0123"));
     runTask(storage.setTmdbApiKey(QStringLiteral("   ")));
     EXPECT_FALSE(storage.getTmdbApiKey().has_value());
-    EXPECT_FALSE(LocalStorage::box(storagebox::appPreferences).contains("tmdb_api_key"));
+    EXPECT_FALSE(BoxStore::instance().box(storagebox::appPreferences).contains("tmdb_api_key"));
 }
 
 TEST_F(LocalStorageFixture, RemoteDeviceIdIsStableUntilDeleted)
@@ -290,30 +290,61 @@ TEST_F(LocalStorageFixture, ProfileKeysUseTheScopeAndNothingWithoutOne)
     init();
     LocalStorage storage;
     EXPECT_FALSE(storage.writeProfilePreference("live_category_sort", BoxValue("az")));
-    EXPECT_EQ(storage._readProfileRaw("live_category_sort"), QString());
-    const auto keysBefore = LocalStorage::box(storagebox::appPreferences).keys().size();
-    storage._writeProfileRaw("live_category_sort", "az");
-    EXPECT_EQ(LocalStorage::box(storagebox::appPreferences).keys().size(), keysBefore);
+    EXPECT_EQ(storage.readProfileText("live_category_sort"), QString());
+    const auto keysBefore = BoxStore::instance().box(storagebox::appPreferences).keys().size();
+    storage.writeProfileText("live_category_sort", "az");
+    EXPECT_EQ(BoxStore::instance().box(storagebox::appPreferences).keys().size(), keysBefore);
 
     storage.setActiveProfileScope(QStringLiteral("p1"));
-    storage._writeProfileRaw("live_category_sort", "az");
+    storage.writeProfileText("live_category_sort", "az");
     EXPECT_EQ(storage.readPreference("profile:p1:live_category_sort")->toText(), QStringLiteral("az"));
-    EXPECT_EQ(storage._scopedStoreKey("vod_7"), QStringLiteral("p1|vod_7"));
+    storage.profileEntries(storagebox::favorites).put("vod_7", BoxValue("vod_7"));
+    EXPECT_TRUE(BoxStore::instance().box(storagebox::favorites).contains("p1|vod_7"));
 
     runTask(storage.withProfileScope(std::nullopt, [](LocalStorage &scoped) -> QCoro::Task<> {
-        EXPECT_FALSE(scoped._scopedProfileId().has_value());
-        EXPECT_EQ(scoped._readProfileRaw("live_category_sort"), QString());
-        EXPECT_FALSE(scoped._scopedStoreKey("vod_7").has_value());
+        EXPECT_FALSE(scoped.scopedProfileId().has_value());
+        EXPECT_EQ(scoped.readProfileText("live_category_sort"), QString());
+        EXPECT_FALSE(scoped.profileEntries(storagebox::favorites).isAvailable());
         co_return;
     }));
     const int seen = runTask(storage.withProfileScope(QStringLiteral("p2"), [](LocalStorage &scoped) -> QCoro::Task<int> {
-        scoped._writeProfileRaw("live_category_sort", "za");
+        scoped.writeProfileText("live_category_sort", "za");
         co_await fw::Clock::instance().delay(std::chrono::milliseconds(1));
-        co_return scoped._scopedProfileId() == QStringLiteral("p2") ? 1 : 0;
+        co_return scoped.scopedProfileId() == QStringLiteral("p2") ? 1 : 0;
     }));
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(storage.readPreference("profile:p2:live_category_sort")->toText(), QStringLiteral("za"));
-    EXPECT_EQ(storage._scopedProfileId(), QStringLiteral("p1"));
+    EXPECT_EQ(storage.scopedProfileId(), QStringLiteral("p1"));
+}
+
+TEST_F(LocalStorageFixture, ProfileEntriesSeeOnlyTheirProfilesKeys)
+{
+    init();
+    LocalStorage storage;
+    auto &favorites = BoxStore::instance().box(storagebox::favorites);
+    favorites.put("p1|vod_1", BoxValue("a"));
+    favorites.put("p1|vod_2", BoxValue("b"));
+    favorites.put("p10|vod_1", BoxValue("other"));
+    favorites.put(7u, BoxValue("numbered"));
+
+    ProfileEntries p1 = storage.profileEntriesFor(storagebox::favorites, QStringLiteral("p1"));
+    std::vector<QString> inner;
+    for (const auto &entry : p1.entries())
+        inner.push_back(entry.innerKey);
+    EXPECT_EQ(inner, (std::vector<QString>{"vod_1", "vod_2"}));
+    EXPECT_EQ(p1.get("vod_1"), std::optional<BoxValue>(BoxValue("a")));
+    EXPECT_EQ(p1.removeAll(), (QStringList{"vod_1", "vod_2"}));
+    EXPECT_TRUE(favorites.contains("p10|vod_1"));
+    EXPECT_TRUE(favorites.contains(7u));
+
+    BoxStore::instance().closeBox(storagebox::favorites);
+    ProfileEntries closed = storage.profileEntriesFor(storagebox::favorites, QStringLiteral("p10"));
+    EXPECT_FALSE(closed.isAvailable());
+    closed.put("vod_3", BoxValue("x"));
+    EXPECT_FALSE(closed.get("vod_3").has_value());
+    EXPECT_FALSE(storage.cacheEntries(storagebox::favorites).has_value());
+    EXPECT_FALSE(storage.cacheEntries(storagebox::credentials).has_value()) << "credentials have their own operations";
+    EXPECT_TRUE(storage.cacheEntries(storagebox::paletteColorCache).has_value());
 }
 
 TEST(LocalStorageValues, BoolTextReadsOnlyTrueAsTrue)
