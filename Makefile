@@ -25,8 +25,10 @@ build: configure
 	@start=$$(date +%s); cmake --build $(BUILD_DIR) -j $(JOBS); rc=$$?; \
 	  echo "build took $$(( $$(date +%s) - start )) s"; exit $$rc
 
-run: build
-	$(BUILD_DIR)/bin/TavoroTV
+# Only the app and the demo stack's fakes; with no backend configured the app runs against them.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target TavoroTV tavoro_fake_backend tavoro_fake_panel
+	scripts/run-demo $(BUILD_DIR)
 
 test: build
 	@start=$$(date +%s); cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600; rc=$$?; \

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import TavoroTV.App
 import TavoroTV.Framework
+import TavoroTV.Intro
 import TavoroTV.L10n
 import TavoroTV.Shared
 
@@ -20,6 +21,14 @@ Window {
     visible: true
     title: "TavoroTV"
     color: Theme.background
+
+    IntroGate {
+        id: intro
+        objectName: "introGate"
+        anchors.fill: parent
+        ready: root.bootstrap.ready
+        enabled: root.bootstrap.introEnabled
+        onFinished: root.bootstrap.markIntroFinished()
 
     Item {
         id: content
@@ -63,5 +72,6 @@ Window {
                 focus: true
             }
         }
+    }
     }
 }

@@ -62,7 +62,7 @@ Rectangle {
                 visible: page.nextLocation.length > 0
                 objectName: "placeholderNext"
                 primary: true
-                text: L10n.tr(page.nextLabelKey)
+                text: page.nextLabelKey.length > 0 ? L10n.tr(page.nextLabelKey) : ""
                 onClicked: {
                     if (page.profileGate)
                         page.profileGate.confirmSession()

@@ -226,7 +226,10 @@ int appMain(QGuiApplication &app)
         window->requestActivate();
         auto first = std::make_shared<QMetaObject::Connection>();
         *first = QObject::connect(window, &QQuickWindow::frameSwapped, window, [first, &session] {
+            if (!*first)
+                return; // a second frame queued before the first was handled
             QObject::disconnect(*first);
+            *first = {};
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
             // after the first frame: reports of earlier runs, then the cache housekeeping
             [](AppSession *s) -> QCoro::Task<> {

@@ -28,6 +28,8 @@ protected:
         ASSERT_NE(router, nullptr);
         session.bootstrap().start();
         ASSERT_TRUE(waitUntil([&] { return session.bootstrap().ready(); }));
+        // the intro covers the app and takes its clicks until it has played
+        ASSERT_TRUE(waitUntil([&] { return session.bootstrap().introFinished(); }, std::chrono::seconds(10)));
         harness.settle();
     }
 

@@ -1,0 +1,142 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import TavoroTV.Intro
+import TavoroTV.Shared
+
+// Plays the intro over the application: the mark lights up with a bloom and a glint, holds
+// until the app is ready, then the camera flies into it and the cover fades onto the app. The
+// app is built underneath from the first frame and only covered (its input blocked) meanwhile.
+Item {
+    id: gate
+
+    property bool ready: false
+    property bool enabled: true
+    default property alias content: app.data
+    readonly property alias timeline: timeline
+    signal finished()
+
+    // the mark's design box and its scale when it stands alone
+    readonly property real markWidth: 66.7
+    readonly property real markHeight: 84.83
+    readonly property real baseScale: Math.min(Math.min(width, height) * 0.32 / markHeight, width * 0.6 / markWidth)
+    readonly property real t: timeline.t
+    readonly property bool flying: timeline.phase === IntroTimeline.Flying
+
+    function smoothstep(a, b, x) {
+        const p = Math.max(0, Math.min(1, (x - a) / (b - a)))
+        return p * p * (3 - 2 * p)
+    }
+    function progress(x, a, b) { return Math.max(0, Math.min(1, (x - a) / (b - a))) }
+
+    IntroTimeline {
+        id: timeline
+        enabled: gate.enabled
+        ready: gate.ready
+        onIntroFinished: gate.finished()
+    }
+
+    Component.onCompleted: {
+        timeline.start()
+        // the mark picture is among the resources; it is ready once this view exists
+        timeline.sceneLoaded()
+    }
+
+    Item {
+        id: app
+        anchors.fill: parent
+        readonly property real zoom: gate.flying && gate.width > 0 && gate.height > 0
+                                     ? 1 + 0.1 * (1 - (1 - Math.pow(1 - gate.progress(gate.t, 2200, 3050), 3))) : 1
+        transform: Scale { origin.x: app.width / 2; origin.y: app.height / 2; xScale: app.zoom; yScale: app.zoom }
+    }
+
+    Rectangle {
+        id: cover
+        objectName: "introCover"
+        anchors.fill: parent
+        visible: !timeline.finished
+        // during the fly-through the black becomes a ring whose opening grows onto the app
+        color: gate.flying ? "transparent" : "black"
+        opacity: gate.flying ? 1 - gate.smoothstep(2200 + 0.9 * 850, 3050, gate.t) : 1
+        Accessible.ignored: true
+
+        // absorbs every pointer event while the intro runs
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        Rectangle {
+            id: opening
+            visible: gate.flying
+            readonly property real hole: Math.hypot(gate.width, gate.height) * Math.pow(gate.progress(gate.t, 2200, 3050), 2.6) * 1.05
+            readonly property real ring: Math.hypot(gate.width, gate.height)
+            anchors.centerIn: parent
+            width: hole + 2 * ring
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.color: "black"
+            border.width: ring
+        }
+
+        Item {
+            id: camera
+            anchors.centerIn: parent
+            width: gate.markWidth * gate.baseScale
+            height: gate.markHeight * gate.baseScale
+            scale: gate.flying ? Math.pow(10, Math.pow(gate.progress(gate.t, 2200, 3050), 2.6)) : 1
+
+            // bloom: swells to 35 % from 1100 to 1400 ms, jumps to full at 1400 and decays
+            RadialGradient {
+                id: bloom
+                anchors.centerIn: parent
+                width: parent.width * 3.2
+                height: width
+                readonly property real strength: gate.t < 1400 ? 0.35 * gate.smoothstep(1100, 1400, gate.t)
+                                                               : Math.exp(-(gate.t - 1400) / 320)
+                visible: strength >= 0.01 && !gate.flying
+                opacity: strength
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: "#b3fff1dc" }
+                    GradientStop { position: 0.22; color: "#4dffd9b0" }
+                    GradientStop { position: 0.5; color: "#00000000" }
+                }
+            }
+
+            AppLogo {
+                id: mark
+                objectName: "introMark"
+                anchors.centerIn: parent
+                variant: AppLogo.Icon
+                logoHeight: parent.height / 1.15
+                opacity: gate.smoothstep(1370, 1550, gate.t) * (gate.flying ? 1 - gate.smoothstep(2200, 2600, gate.t) : 1)
+            }
+
+            // glint swept across the mark (1450-2050 ms, or the end of each hold loop)
+            Item {
+                anchors.fill: mark
+                clip: true
+                readonly property real sweep: timeline.phase === IntroTimeline.Holding
+                                              ? gate.progress(timeline.idle, (2600 - 600) / 2600, 1)
+                                              : gate.progress(gate.t, 1450, 2050)
+                visible: sweep > 0 && sweep < 1
+                Rectangle {
+                    width: parent.width * 0.22
+                    height: parent.height * 2
+                    rotation: 20
+                    y: -parent.height / 2
+                    x: -width + (parent.width + 2 * width) * parent.sweep
+                    opacity: 0.5
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0.0; color: "transparent" }
+                        GradientStop { position: 0.5; color: "#c9b8ff" }
+                        GradientStop { position: 1.0; color: "transparent" }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,75 @@
+// tavoro_fake_panel: serves the fake Xtream-Codes panel on 127.0.0.1 (a free port) until interrupted, with
+// its sample catalogue and a real MPEG-TS clip made once with ffmpeg.
+//   --media-dir DIR    where the clip is made (kept for later runs; default: a temporary folder)
+//   --username U, --password P   the panel account (default: the demo playlist's)
+//   --family classic|xui         the answer shapes (default classic)
+// The first line on standard output is machine-readable:
+//   TAVORO_FAKE_PANEL url=http://127.0.0.1:<port> port=<port>
+#include "fake_xtream_panel.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int)
+{
+    g_stop = 1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake Xtream-Codes panel on the loopback address"));
+    parser.addHelpOption();
+    const QCommandLineOption mediaDir(QStringLiteral("media-dir"), QStringLiteral("Folder of the generated clip."), QStringLiteral("dir"));
+    const QCommandLineOption user(QStringLiteral("username"), QStringLiteral("Panel user name."), QStringLiteral("name"),
+                                  QStringLiteral("anna.k"));
+    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Panel password."), QStringLiteral("password"),
+                                      QStringLiteral("s3cret-pass"));
+    const QCommandLineOption family(QStringLiteral("family"), QStringLiteral("classic or xui."), QStringLiteral("family"),
+                                    QStringLiteral("classic"));
+    parser.addOptions({mediaDir, user, password, family});
+    parser.process(app);
+
+    QTemporaryDir scratch;
+    const QString folder = parser.isSet(mediaDir) ? parser.value(mediaDir) : scratch.path();
+    QDir().mkpath(folder);
+    QString clip = QDir(folder).filePath(QStringLiteral("sample.ts"));
+    if (!QFileInfo(clip).isFile() || QFileInfo(clip).size() == 0) {
+        std::fprintf(stderr, "tavoro_fake_panel: making the sample clip with ffmpeg...\n");
+        clip = tavoro::fakes::FakeXtreamPanel::makeSampleTransportStream(folder, 20);
+        if (clip.isEmpty()) {
+            std::fprintf(stderr, "tavoro_fake_panel: ffmpeg could not make the sample clip (is ffmpeg installed?)\n");
+            return 1;
+        }
+    }
+
+    tavoro::fakes::FakeXtreamPanel panel(parser.value(family) == QLatin1String("xui") ? tavoro::fakes::FakeXtreamPanel::Family::xui
+                                                                                     : tavoro::fakes::FakeXtreamPanel::Family::classic);
+    panel.setAccount(parser.value(user), parser.value(password));
+    panel.setMediaFile(clip);
+    std::printf("TAVORO_FAKE_PANEL url=%s port=%d\n", qPrintable(panel.baseUrl()), int(panel.port()));
+    std::fflush(stdout);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
+        if (g_stop)
+            app.quit();
+    });
+    poll.start(200);
+    const int rc = app.exec();
+    panel.stop();
+    return rc;
+}
