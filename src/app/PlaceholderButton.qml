@@ -1,4 +1,5 @@
 import QtQuick
+import TavoroTV.Shared
 
 // A plain pill button for the placeholder pages.
 Rectangle {
@@ -11,10 +12,10 @@ Rectangle {
     implicitWidth: label.implicitWidth + 40
     implicitHeight: 40
     radius: height / 2
-    color: primary ? (mouse.containsMouse ? "#ffffff" : "#e9eaee")
-                   : (mouse.containsMouse ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.08))
+    color: primary ? Theme.withAlpha(Theme.selectedFill, mouse.containsMouse ? 1 : 0.92)
+                   : (mouse.containsMouse ? Theme.monoOverlay(0.16) : Theme.monoOverlay(0.08))
     border.width: primary ? 0 : 1
-    border.color: Qt.rgba(1, 1, 1, 0.12)
+    border.color: Theme.monoOverlay(0.12)
 
     Behavior on color { ColorAnimation { duration: 150 } }
 
@@ -22,7 +23,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: button.text
-        color: button.primary ? "#0b0d12" : "#f2f3f5"
+        color: button.primary ? Theme.contentOnSelectedFill : Theme.text
         font.family: "Inter"
         font.pixelSize: 14
         font.weight: Font.Medium

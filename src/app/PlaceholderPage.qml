@@ -1,6 +1,7 @@
 import QtQuick
 import TavoroTV.Framework
 import TavoroTV.L10n
+import TavoroTV.Shared
 
 // Stands in for a screen that is not built yet: its name, its location and the way on. Texts
 // arrive as message keys so they follow the language.
@@ -16,13 +17,13 @@ Rectangle {
     property QtObject profileGate
 
     objectName: "placeholder:" + location
-    color: "#0b0d12"
+    color: Theme.background
 
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#161a24" }
-            GradientStop { position: 0.55; color: "#0b0d12" }
+            GradientStop { position: 0.0; color: Theme.isLight ? "#e9ecf3" : "#161a24" }
+            GradientStop { position: 0.55; color: Theme.background }
         }
     }
 
@@ -33,7 +34,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: L10n.tr(page.titleKey)
-            color: "#f2f3f5"
+            color: Theme.text
             font.family: "Inter Display"
             font.pixelSize: 44
             font.weight: Font.DemiBold
@@ -41,7 +42,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: page.location
-            color: "#7d838f"
+            color: Theme.textMuted
             font.family: "Inter"
             font.pixelSize: 15
         }

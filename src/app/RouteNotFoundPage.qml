@@ -1,4 +1,5 @@
 import QtQuick
+import TavoroTV.Shared
 import TavoroTV.Framework
 import TavoroTV.L10n
 
@@ -11,7 +12,7 @@ Rectangle {
     property string message
 
     objectName: "routeNotFound"
-    color: "#0b0d12"
+    color: Theme.background
 
     Column {
         anchors.centerIn: parent
@@ -20,7 +21,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: L10n.tr("routeNotFound")
-            color: "#f2f3f5"
+            color: Theme.text
             font.family: "Inter"
             font.pixelSize: 24
             font.weight: Font.DemiBold
@@ -28,7 +29,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: page.location
-            color: "#8a8f98"
+            color: Theme.textMuted
             font.family: "Inter"
             font.pixelSize: 14
         }

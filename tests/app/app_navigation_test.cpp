@@ -1,6 +1,7 @@
 // The app's root under the offscreen QML harness: start-up, the redirect and the shell's tabs.
 #include "app/app_entry.h"
 #include "app_test_session.h"
+#include "core/profiles/profile_session_gate.h"
 #include "core/models/backend_session.h"
 #include "core/storage/local_storage.h"
 #include "framework/router.h"
@@ -90,4 +91,38 @@ TEST_F(AppNavigation, RemotePlayRequestsOpenOnlyPlayerLocations)
     EXPECT_FALSE(bootstrap.openRemotePlayLocation(QStringLiteral("/settings")));
     EXPECT_FALSE(bootstrap.openRemotePlayLocation(QStringLiteral("/player/live/x")));
     EXPECT_EQ(router->path(), QStringLiteral("/tavoro-connect"));
+}
+
+TEST_F(AppNavigation, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
+{
+    signedIn = true;
+    boot();
+    app.session->gate().confirmSession();
+    router->go(QStringLiteral("/"));
+    harness.settle();
+    // only home exists until another tab is opened
+    EXPECT_TRUE(router->isBranchBuilt(0));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FALSE(router->isBranchBuilt(i)) << i;
+    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), nullptr);
+
+    harness.click(harness.findVisible(QStringLiteral("navTab-2")));
+    EXPECT_EQ(router->path(), QStringLiteral("/vod"));
+    QQuickItem *vod = visiblePage(QStringLiteral("/vod"));
+    ASSERT_NE(vod, nullptr);
+    EXPECT_FALSE(router->isBranchBuilt(1));
+    EXPECT_TRUE(harness.read(QStringLiteral("navTab-2"), "selected").toBool());
+
+    // a page pushed on the movies branch stays there while home is shown
+    router->push(QStringLiteral("/vod?x=1"));
+    harness.click(harness.findVisible(QStringLiteral("navTab-0")));
+    EXPECT_NE(visiblePage(QStringLiteral("/")), nullptr);
+    EXPECT_EQ(visiblePage(QStringLiteral("/vod")), nullptr);
+    harness.click(harness.findVisible(QStringLiteral("navTab-2")));
+    EXPECT_EQ(router->locationText(), QStringLiteral("/vod?x=1"));
+    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), vod);
+    // the home logo leads home like the Home tab
+    harness.click(harness.findVisible(QStringLiteral("navHomeLogo")));
+    EXPECT_EQ(router->currentBranch(), 0);
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
 }

@@ -3,6 +3,8 @@
 #include "core/profiles/profile_session_gate.h"
 #include "core/backend/backend_session_notifier.h"
 #include "fake_tavoro_backend.h"
+#include "core/prefs/appearance_preferences.h"
+#include "features/shell/shell_refresh_pill.h"
 #include "framework/router.h"
 #include "test_support.h"
 
@@ -117,4 +119,48 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
     QTest::qWait(300);
     window->grabWindow().save(shots + QStringLiteral("/startup-profile-picker.png"));
     qunsetenv("TAVORO_BACKEND_URL");
+}
+
+TEST(MainWindow, ShellScreenshotsInBothAppearancesGermanAndArabic)
+{
+    tavoro::testing::AppTestSession app;
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(tavoro::loadRoot(engine, app.openSignedIn()));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    tavoro::AppBootstrap &bootstrap = app.session->bootstrap();
+    bootstrap.start();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return bootstrap.introFinished(); }, std::chrono::seconds(10)));
+    app.session->gate().confirmSession();
+    bootstrap.router()->go(QStringLiteral("/"));
+    const QString shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    auto &cells = app.session->container();
+    const int controllerType = qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController");
+    auto *language = engine.singletonInstance<QObject *>(controllerType);
+    const auto shot = [&](const QString &name) {
+        QTest::qWait(500);
+        ASSERT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name));
+    };
+    using tavoro::PlaylistRefreshPhase;
+    auto &pill = cells.read(tavoro::playlistRefreshPillSourceProvider.notifier());
+
+    pill.publish({PlaylistRefreshPhase::refreshing, 0.35, QStringLiteral("Loading movies (1200)"), 1});
+    shot(QStringLiteral("shell-dark-refreshing.png"));
+    cells.read(tavoro::appAppearanceModeProvider.notifier()).setMode(tavoro::AppAppearanceMode::light);
+    pill.publish({PlaylistRefreshPhase::failed, 0, QStringLiteral("Playlist refresh incomplete: vod, series"), 1});
+    shot(QStringLiteral("shell-light-incomplete.png"));
+    language->setProperty("languageMode", QStringLiteral("german"));
+    pill.publish({PlaylistRefreshPhase::completed, 1, {}, 2});
+    shot(QStringLiteral("shell-light-german-done.png"));
+    cells.read(tavoro::appAppearanceModeProvider.notifier()).setMode(tavoro::AppAppearanceMode::dark);
+    language->setProperty("languageMode", QStringLiteral("arabic"));
+    pill.publish({PlaylistRefreshPhase::failed, 0, QStringLiteral("Playlist refresh rate limited"), 3});
+    shot(QStringLiteral("shell-dark-arabic-failed.png"));
+    language->setProperty("languageMode", QStringLiteral("english"));
+    QQuickItem *avatar = nullptr;
+    tavoro::testing::waitUntil([&] { return (avatar = mainWindowFindItem(window->contentItem(), QStringLiteral("navProfileAvatar"))); });
+    ASSERT_NE(avatar, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
+    shot(QStringLiteral("shell-dark-drawer.png"));
 }

@@ -1,0 +1,89 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+
+// The bar's search: a 36 x 36 icon until opened, then a 252 wide field; it stays open while
+// it has focus or text. Typing is handed to the shell model, which debounces it.
+Rectangle {
+    id: control
+
+    required property var model
+    property string hint
+    property bool expanded: false
+    readonly property bool open: expanded || field.activeFocus || field.text.length > 0
+
+    function closeIfEmpty() {
+        if (field.text.length === 0) {
+            field.focus = false
+            expanded = false
+        }
+    }
+
+    implicitWidth: open ? 252 : 36
+    implicitHeight: 36
+    radius: 15
+    color: !open && hover.containsMouse ? Theme.monoOverlay(0.06) : "transparent"
+    clip: true
+    Behavior on implicitWidth { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+
+    MouseArea {
+        id: hover
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.IBeamCursor
+        onClicked: {
+            control.expanded = true
+            field.forceActiveFocus()
+        }
+    }
+
+    MaterialIcon {
+        id: icon
+        anchors { left: parent.left; leftMargin: control.open ? 10 : (control.width - width) / 2; verticalCenter: parent.verticalCenter }
+        name: "search"
+        size: 18
+        color: control.open ? Theme.textDim : Theme.textMuted
+    }
+
+    TextInput {
+        id: field
+        objectName: "navSearchField"
+        visible: control.open
+        anchors { left: icon.right; leftMargin: 8; right: clear.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
+        text: control.model.searchText
+        onTextEdited: control.model.searchText = text
+        color: Theme.text
+        selectionColor: Theme.accent
+        font.family: "Inter"
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        clip: true
+        onActiveFocusChanged: if (!activeFocus && text.length === 0) control.expanded = false
+
+        Text {
+            visible: field.text.length === 0
+            text: control.hint
+            color: Theme.textDim
+            font: field.font
+        }
+    }
+
+    MaterialIcon {
+        id: clear
+        objectName: "navSearchClear"
+        anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        visible: field.text.length > 0 && control.open
+        width: visible ? implicitWidth : 0
+        name: "close"
+        size: 16
+        color: Theme.textDim
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
+                control.model.clearSearch()
+                control.closeIfEmpty()
+            }
+        }
+    }
+}

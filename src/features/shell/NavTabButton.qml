@@ -1,0 +1,62 @@
+import QtQuick
+import TavoroTV.Shared
+
+// One branch tab of the top bar: icon and (wide) label; the selected one is filled.
+Rectangle {
+    id: tab
+
+    property string text
+    property string icon
+    property bool showLabel: true
+    property bool selected: false
+    signal clicked()
+
+    readonly property color contentColor: selected ? (Theme.isLight ? "#ffffff" : "#000000")
+                                                   : (mouse.containsMouse ? Theme.text : Theme.textMuted)
+
+    implicitWidth: Math.max(38, row.implicitWidth + (showLabel ? 28 : 22))
+    implicitHeight: Math.max(38, row.implicitHeight + 18)
+    radius: 22
+    color: selected ? Theme.withAlpha(Theme.isLight ? "#000000" : "#ffffff", 0.94)
+                    : (mouse.containsMouse ? Theme.monoOverlay(0.14) : "transparent")
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.checked: selected
+
+    Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
+    Behavior on implicitWidth { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 7
+
+        MaterialIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: tab.icon
+            size: 18
+            color: tab.contentColor
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: tab.showLabel
+            text: tab.text
+            color: tab.contentColor
+            font.family: "Inter"
+            font.pixelSize: 13
+            font.weight: Font.Medium
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tab.clicked()
+    }
+    ToolTipArea {
+        text: tab.showLabel ? "" : tab.text
+        hovered: mouse.containsMouse
+    }
+}

@@ -1,0 +1,253 @@
+#include "top_nav_shell_model.h"
+
+#include "core/models/viewer_profile.h"
+#include "core/profiles/active_profile.h"
+#include "core/search/search_query_state.h"
+#include "core/storage/local_storage_provider.h"
+
+#include <QColor>
+#include <QVariantMap>
+
+namespace tavoro {
+
+namespace {
+TopNavShellModel::ProfileActivator &profileActivator()
+{
+    static TopNavShellModel::ProfileActivator activator;
+    return activator;
+}
+
+constexpr qint64 kDefaultAvatarAccent = 0xFF7E57C2;
+} // namespace
+
+void TopNavShellModel::setProfileActivator(ProfileActivator activator)
+{
+    profileActivator() = std::move(activator);
+}
+
+TopNavShellModel::TopNavShellModel(QObject *parent) : QObject(parent), m_container(&fw::appContainer())
+{
+    followCells();
+}
+
+TopNavShellModel::TopNavShellModel(fw::ProviderContainer &container, fw::Clock &clock, QObject *parent)
+    : QObject(parent), m_container(&container), m_clock(&clock)
+{
+    followCells();
+}
+
+TopNavShellModel::~TopNavShellModel()
+{
+    *m_alive = false;
+}
+
+void TopNavShellModel::followCells()
+{
+    m_searchText = m_container->read(appSearchQueryProvider);
+    m_lastEmitted = m_searchText;
+    // text from outside (expiry, profile activation) replaces the field's text
+    m_subscriptions.push_back(m_container->listen(appSearchQueryProvider, [this](const QString &text) {
+        if (text == m_searchText)
+            return;
+        m_searchText = text;
+        m_lastEmitted = text;
+        m_debounce.stop();
+        Q_EMIT searchTextChanged();
+    }));
+    m_subscriptions.push_back(m_container->listen(viewerProfilesProvider, [this](const QList<ViewerProfile> &) { Q_EMIT profilesChanged(); }));
+    m_subscriptions.push_back(
+        m_container->listen(activeProfileIdProvider, [this](const std::optional<QString> &) { Q_EMIT profilesChanged(); }));
+    m_subscriptions.push_back(m_container->listen(
+        playlistRefreshPillSourceProvider,
+        [this](const PlaylistRefreshPillSource &source) {
+            m_pill = refreshPillOf(source);
+            m_refreshRunId = source.runId;
+            Q_EMIT refreshPillChanged();
+        },
+        true));
+}
+
+void TopNavShellModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    m_debounce.start(kSearchDebounce, [this] { emitSearch(); }, clock());
+}
+
+void TopNavShellModel::emitSearch()
+{
+    if (m_searchText == m_lastEmitted)
+        return;
+    m_lastEmitted = m_searchText;
+    m_container->read(appSearchQueryProvider.notifier()).set(m_searchText);
+}
+
+void TopNavShellModel::clearSearch()
+{
+    m_debounce.stop();
+    if (!m_searchText.isEmpty()) {
+        m_searchText.clear();
+        Q_EMIT searchTextChanged();
+    }
+    if (!m_lastEmitted.isEmpty()) {
+        m_lastEmitted.clear();
+        m_container->read(appSearchQueryProvider.notifier()).set(QString());
+    }
+}
+
+QVariantList TopNavShellModel::profiles() const
+{
+    QVariantList out;
+    const auto active = m_container->read(activeProfileIdProvider);
+    for (const ViewerProfile &p : m_container->read(viewerProfilesProvider)) {
+        out.append(QVariantMap{{QStringLiteral("id"), p.id},
+                               {QStringLiteral("name"), p.name},
+                               {QStringLiteral("emoji"), p.emoji},
+                               {QStringLiteral("accent"), QColor::fromRgba(QRgb(p.accentColor))},
+                               {QStringLiteral("active"), active && *active == p.id}});
+    }
+    return out;
+}
+
+namespace {
+std::optional<ViewerProfile> activeProfileIn(fw::ProviderContainer &c)
+{
+    const auto id = c.read(activeProfileIdProvider);
+    if (!id)
+        return std::nullopt;
+    for (const ViewerProfile &p : c.read(viewerProfilesProvider))
+        if (p.id == *id)
+            return p;
+    return std::nullopt;
+}
+} // namespace
+
+QString TopNavShellModel::activeProfileName() const
+{
+    const auto p = activeProfileIn(*m_container);
+    return p ? p->name : QString();
+}
+
+QString TopNavShellModel::activeProfileEmoji() const
+{
+    const auto p = activeProfileIn(*m_container);
+    return p ? p->emoji : QString();
+}
+
+QColor TopNavShellModel::activeProfileAccent() const
+{
+    const auto p = activeProfileIn(*m_container);
+    return QColor::fromRgba(QRgb(p ? p->accentColor : kDefaultAvatarAccent));
+}
+
+void TopNavShellModel::openProfileDrawer()
+{
+    if (busy())
+        return;
+    ++m_drawerGeneration;
+    if (m_drawerMounted) {
+        m_drawerOpen = true;
+        Q_EMIT drawerChanged();
+        return;
+    }
+    m_drawerMounted = true;
+    m_drawerOpen = false;
+    Q_EMIT drawerChanged();
+    // open on the next frame, so the drawer slides in from outside the window
+    const int generation = m_drawerGeneration;
+    const auto alive = m_alive;
+    clock().schedule(fw::Millis(16), [this, alive, generation] {
+        if (!*alive || generation != m_drawerGeneration || !m_drawerMounted)
+            return;
+        m_drawerOpen = true;
+        Q_EMIT drawerChanged();
+    }, this);
+}
+
+QCoro::Task<> TopNavShellModel::closeProfileDrawer()
+{
+    if (!m_drawerMounted)
+        co_return;
+    const auto alive = m_alive;
+    const int generation = ++m_drawerGeneration;
+    if (m_drawerOpen) {
+        m_drawerOpen = false;
+        Q_EMIT drawerChanged();
+    }
+    co_await clock().delay(kDrawerSlide);
+    if (!*alive || generation != m_drawerGeneration || !m_drawerMounted)
+        co_return;
+    m_drawerMounted = false;
+    Q_EMIT drawerChanged();
+}
+
+void TopNavShellModel::dismissProfileDrawer()
+{
+    [](TopNavShellModel *self) -> QCoro::Task<> { co_await self->closeProfileDrawer(); }(this);
+}
+
+void TopNavShellModel::chooseProfile(const QString &profileId)
+{
+    if (busy())
+        return;
+    [](TopNavShellModel *self, QString id) -> QCoro::Task<> { co_await self->runDrawerAction(id, false); }(this, profileId);
+}
+
+void TopNavShellModel::manageProfiles()
+{
+    if (busy())
+        return;
+    [](TopNavShellModel *self) -> QCoro::Task<> { co_await self->runDrawerAction(std::nullopt, true); }(this);
+}
+
+QCoro::Task<> TopNavShellModel::runDrawerAction(std::optional<QString> profileId, bool manage)
+{
+    const auto alive = m_alive;
+    m_drawerActionBusy = true;
+    Q_EMIT drawerChanged();
+    co_await closeProfileDrawer();
+    if (!*alive)
+        co_return;
+    if (manage) {
+        Q_EMIT navigate(QStringLiteral("/settings/profiles"));
+    } else if (profileId) {
+        m_profileSwitching = true;
+        Q_EMIT drawerChanged();
+        try {
+            if (profileActivator()) {
+                co_await profileActivator()(*profileId);
+            } else {
+                auto storage = m_container->read(localStorageProvider);
+                m_container->read(activeProfileIdProvider.notifier()).activate(*profileId, *storage);
+            }
+        } catch (...) {
+            qWarning().noquote() << "[SHELL] profile switch failed";
+        }
+        if (!*alive)
+            co_return;
+        m_profileSwitching = false;
+    }
+    m_drawerActionBusy = false;
+    Q_EMIT drawerChanged();
+}
+
+QString TopNavShellModel::refreshPillKind() const
+{
+    switch (m_pill.kind) {
+    case RefreshPillKind::none:
+        return QStringLiteral("none");
+    case RefreshPillKind::running:
+        return QStringLiteral("running");
+    case RefreshPillKind::done:
+        return QStringLiteral("done");
+    case RefreshPillKind::incomplete:
+        return QStringLiteral("incomplete");
+    case RefreshPillKind::failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
+} // namespace tavoro

@@ -1,0 +1,116 @@
+// The navigation shell's state: the bar's search text (handed to the app-wide search at most
+// once per 220 ms pause), the profile list and the active profile for the avatar, the profile
+// drawer (mounted, open, a generation that makes late steps of earlier requests stale, one
+// queued action at a time), and the refresh pill. QML lays out; the rules live here.
+#pragma once
+
+#include "framework/cells.h"
+#include "framework/clock.h"
+#include "shell_refresh_pill.h"
+
+#include <QColor>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavoro {
+
+class TopNavShellModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QVariantList profiles READ profiles NOTIFY profilesChanged)
+    Q_PROPERTY(QString activeProfileName READ activeProfileName NOTIFY profilesChanged)
+    Q_PROPERTY(QString activeProfileEmoji READ activeProfileEmoji NOTIFY profilesChanged)
+    Q_PROPERTY(QColor activeProfileAccent READ activeProfileAccent NOTIFY profilesChanged)
+    Q_PROPERTY(bool drawerMounted READ drawerMounted NOTIFY drawerChanged)
+    Q_PROPERTY(bool drawerOpen READ drawerOpen NOTIFY drawerChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY drawerChanged)
+    Q_PROPERTY(QString refreshPillKind READ refreshPillKind NOTIFY refreshPillChanged)
+    Q_PROPERTY(QString refreshTitleKey READ refreshTitleKey NOTIFY refreshPillChanged)
+    Q_PROPERTY(QString refreshDetailKey READ refreshDetailKey NOTIFY refreshPillChanged)
+    Q_PROPERTY(QString refreshDetailText READ refreshDetailText NOTIFY refreshPillChanged)
+    Q_PROPERTY(QStringList refreshKindKeys READ refreshKindKeys NOTIFY refreshPillChanged)
+    Q_PROPERTY(double refreshProgress READ refreshProgress NOTIFY refreshPillChanged)
+    Q_PROPERTY(int refreshRunId READ refreshRunId NOTIFY refreshPillChanged)
+
+public:
+    static constexpr fw::Millis kSearchDebounce{220};
+    static constexpr fw::Millis kDrawerSlide{220};
+
+    explicit TopNavShellModel(QObject *parent = nullptr);
+    TopNavShellModel(fw::ProviderContainer &container, fw::Clock &clock, QObject *parent = nullptr);
+    ~TopNavShellModel() override;
+
+    QString searchText() const { return m_searchText; }
+    // The field's text as typed; the app-wide search follows after a 220 ms pause.
+    void setSearchText(const QString &text);
+    // The clear mark: empties the field and the app-wide search at once.
+    Q_INVOKABLE void clearSearch();
+
+    QVariantList profiles() const;
+    QString activeProfileName() const;
+    QString activeProfileEmoji() const;
+    QColor activeProfileAccent() const;
+
+    bool drawerMounted() const { return m_drawerMounted; }
+    bool drawerOpen() const { return m_drawerOpen; }
+    bool busy() const { return m_drawerActionBusy || m_profileSwitching; }
+    int drawerGeneration() const { return m_drawerGeneration; }
+
+    Q_INVOKABLE void openProfileDrawer();
+    Q_INVOKABLE void dismissProfileDrawer();
+    Q_INVOKABLE void chooseProfile(const QString &profileId);
+    Q_INVOKABLE void manageProfiles();
+
+    QString refreshPillKind() const;
+    QString refreshTitleKey() const { return m_pill.titleKey; }
+    QString refreshDetailKey() const { return m_pill.detailKey; }
+    QString refreshDetailText() const { return m_pill.detailText; }
+    QStringList refreshKindKeys() const { return m_pill.kindKeys; }
+    double refreshProgress() const { return m_pill.progress; }
+    int refreshRunId() const { return m_refreshRunId; }
+
+    // How a chosen profile is activated (the profiles subsystem installs its session
+    // activation); the default makes it the active profile.
+    using ProfileActivator = std::function<QCoro::Task<>(QString profileId)>;
+    static void setProfileActivator(ProfileActivator activator);
+
+Q_SIGNALS:
+    void searchTextChanged();
+    void profilesChanged();
+    void drawerChanged();
+    void refreshPillChanged();
+    // A location the shell pushes (settings, downloads, profile settings).
+    void navigate(const QString &location);
+
+private:
+    fw::Clock &clock() const { return m_clock ? *m_clock : fw::Clock::instance(); }
+    void followCells();
+    void emitSearch();
+    QCoro::Task<> closeProfileDrawer();
+    QCoro::Task<> runDrawerAction(std::optional<QString> profileId, bool manage);
+
+    fw::ProviderContainer *m_container;
+    fw::Clock *m_clock{nullptr};
+    std::vector<fw::Subscription> m_subscriptions;
+    fw::Timer m_debounce;
+    QString m_searchText;
+    QString m_lastEmitted;
+    bool m_drawerMounted{false};
+    bool m_drawerOpen{false};
+    bool m_drawerActionBusy{false};
+    bool m_profileSwitching{false};
+    int m_drawerGeneration{0};
+    RefreshPill m_pill;
+    int m_refreshRunId{0};
+    std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
+};
+
+} // namespace tavoro
