@@ -28,6 +28,7 @@ Window {
         anchors.fill: parent
         ready: root.bootstrap.ready
         enabled: root.bootstrap.introEnabled
+        soundEnabled: root.bootstrap.introSoundEnabled
         onFinished: root.bootstrap.markIntroFinished()
 
     Item {

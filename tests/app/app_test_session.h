@@ -13,7 +13,12 @@ namespace tavoro::testing {
 
 class AppTestSession {
 public:
-    AppTestSession() { fw::SecretStore::setInstance(&m_secrets); }
+    AppTestSession()
+    {
+        fw::SecretStore::setInstance(&m_secrets);
+        // the intro sound plays into no device
+        qputenv("TAVORO_AUDIO_OUTPUT", "null");
+    }
     ~AppTestSession()
     {
         session.reset();

@@ -11,6 +11,8 @@ Item {
 
     property bool ready: false
     property bool enabled: true
+    property bool soundEnabled: true
+    readonly property bool withSound: enabled && soundEnabled
     default property alias content: app.data
     readonly property alias timeline: timeline
     signal finished()
@@ -32,11 +34,21 @@ Item {
         id: timeline
         enabled: gate.enabled
         ready: gate.ready
-        onIntroFinished: gate.finished()
+        onSoundCue: if (gate.withSound) sound.play()
+        onIntroFinished: {
+            // a sound that started lets go of itself after playing
+            if (!sound.playing)
+                sound.dispose()
+            gate.finished()
+        }
     }
+
+    IntroSound { id: sound }
 
     Component.onCompleted: {
         timeline.start()
+        if (gate.withSound && !timeline.finished)
+            sound.preload()
         // the mark picture is among the resources; it is ready once this view exists
         timeline.sceneLoaded()
     }

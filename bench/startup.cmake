@@ -1,0 +1,5 @@
+find_package(Qt6 REQUIRED COMPONENTS Core)
+tavoro_add_bench(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
+target_link_libraries(bench_startup PRIVATE Qt6::Core)
+target_compile_definitions(bench_startup PRIVATE TAVORO_APP_EXE="$<TARGET_FILE:TavoroTV>")
+add_dependencies(bench_startup TavoroTV)
