@@ -7,6 +7,7 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/backend/backend_session_ping_service.h"
 #include "core/backend/backend_sync_service.h"
+#include "core/backend/remote/remote_providers.h"
 #include "core/lifecycle/app_foreground.h"
 #include "core/observability/report_error.h"
 #include "core/prefs/appearance_preferences.h"
@@ -55,6 +56,11 @@ AppBootstrap::AppBootstrap(fw::ProviderContainer &container, QObject *parent)
         backendSessionProvider, [this](const std::optional<BackendSession> *previous, const std::optional<BackendSession> &next) {
             onSessionChanged(previous && previous->has_value(), next.has_value());
         }));
+    // play requests from the account's other devices replace the current location
+    m_subscriptions.push_back(m_container.listen(remoteIncomingPlayProvider, [this](const fw::AsyncValue<QString> &request) {
+        if (const QString *location = request.valueOrNull(); location && !location->isEmpty())
+            openRemotePlayLocation(*location);
+    }));
 }
 
 AppBootstrap::~AppBootstrap()
