@@ -174,7 +174,17 @@ std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
     const QString folder = dataFolder.isEmpty() ? appDataFolder() : dataFolder;
     // Storage and the hand-off leftovers; the image cache and the download folder need no step
     // on this platform (the folder is a plain path the user chose).
-    QCoro::waitFor(LocalStorage::init(folder));
+    // QCoro's waitFor never returns when the task throws: catch inside, rethrow here
+    std::exception_ptr failure;
+    QCoro::waitFor([](QString f, std::exception_ptr *out) -> QCoro::Task<> {
+        try {
+            co_await LocalStorage::init(f);
+        } catch (...) {
+            *out = std::current_exception();
+        }
+    }(folder, &failure));
+    if (failure)
+        std::rethrow_exception(failure);
     HandoffPlaylistFile(HandoffPlaylistFile::defaultFolder()).removeLeftovers();
     auto storage = std::make_shared<LocalStorage>();
     applyPerformanceMode(performanceMode(*storage));
