@@ -225,9 +225,12 @@ int appMain(QGuiApplication &app)
         return 1;
     }
 
+    qInfo().noquote() << "[COLD] storage open after" << processClock().elapsed() << "ms";
+
     QQmlApplicationEngine engine;
     if (!loadRoot(engine, *session))
         return 1;
+    qInfo().noquote() << "[COLD] views loaded after" << processClock().elapsed() << "ms";
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     AppBootstrap &bootstrap = session->bootstrap();
     if (window) {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import TavoroTV.Intro
 import TavoroTV.Shared
 
@@ -101,20 +100,17 @@ Item {
             scale: gate.flying ? Math.pow(10, Math.pow(gate.progress(gate.t, 2200, 3050), 2.6)) : 1
 
             // bloom: swells to 35 % from 1100 to 1400 ms, jumps to full at 1400 and decays
-            RadialGradient {
+            Image {
                 id: bloom
                 anchors.centerIn: parent
                 width: parent.width * 3.2
                 height: width
+                source: "qrc:/TavoroTV/Intro/assets/images/bloom.png"
                 readonly property real strength: gate.t < 1400 ? 0.35 * gate.smoothstep(1100, 1400, gate.t)
                                                                : Math.exp(-(gate.t - 1400) / 320)
                 visible: strength >= 0.01 && !gate.flying
                 opacity: strength
-                gradient: Gradient {
-                    GradientStop { position: 0.0; color: "#b3fff1dc" }
-                    GradientStop { position: 0.22; color: "#4dffd9b0" }
-                    GradientStop { position: 0.5; color: "#00000000" }
-                }
+                smooth: true
             }
 
             AppLogo {
