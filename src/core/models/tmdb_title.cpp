@@ -166,5 +166,6 @@ QByteArray TmdbShow::toJsonText() const
 }
 
 std::optional<QString> TmdbShow::posterUrl() const { return tmdbW500Url(posterPath); }
+std::optional<QString> TmdbShow::backdropUrl() const { return tmdbW500Url(backdropPath); }
 
 }  // namespace tavoro

@@ -49,6 +49,7 @@ struct TmdbShow {
     QJsonObject toJson() const;
     QByteArray toJsonText() const;
     std::optional<QString> posterUrl() const;
+    std::optional<QString> backdropUrl() const;
 
     bool operator==(const TmdbShow &) const = default;
 };

@@ -1,0 +1,173 @@
+// TMDB matching and enrichment. Aims: scoring one title against 20 search results under 50 us;
+// enriching 10,000 titles through the two-task gate never has more than 2 requests in flight
+// and runs at 2 / latency titles per second (within 10 %); 10,000 titles served from the disk
+// cache in under 150 ms.
+#include "core/storage/box_store.h"
+#include "core/storage/local_storage.h"
+#include "core/tmdb/enrichment_service.h"
+#include "core/tmdb/tmdb_match.h"
+#include "fake_tmdb.h"
+#include "framework/http_network_client.h"
+#include "framework/secret_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace tavoro;
+
+namespace {
+
+const QString kBenchKey = QStringLiteral("bench-key-0123456789");
+
+template<typename T>
+T benchRun(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    auto wrap = [](QCoro::Task<T> t, std::optional<T> &o) -> QCoro::Task<> { o = co_await std::move(t); };
+    auto running = wrap(std::move(task), out);
+    while (!out)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return std::move(*out);
+}
+
+QCoro::Task<int> benchEnrichAll(const EnrichmentService &service, int count)
+{
+    std::vector<QCoro::Task<std::optional<EnrichedContent>>> tasks;
+    tasks.reserve(count);
+    auto &gate = EnrichmentConcurrency::instance();
+    for (int i = 0; i < count; ++i) {
+        const QString title = QStringLiteral("Bench Film %1").arg(i);
+        tasks.push_back(gate.run<std::optional<EnrichedContent>>(
+            [&service, title]() { return service.enrichMovie(title, QStringLiteral("2020")); }));
+    }
+    int found = 0;
+    for (auto &t : tasks)
+        if (co_await std::move(t))
+            ++found;
+    co_return found;
+}
+
+} // namespace
+
+static void BM_MatchOneTitleAgainstTwentyResults(benchmark::State &state)
+{
+    QList<TmdbMovie> results;
+    for (int i = 0; i < 20; ++i) {
+        TmdbMovie m;
+        m.id = i + 1;
+        m.title = QStringLiteral("The Stone Valley Chronicles Part %1").arg(i);
+        m.originalTitle = QString::fromUtf8("La Vallée de pierre %1").arg(i);
+        m.releaseDate = QStringLiteral("20%1-05-01").arg(10 + i);
+        m.voteAverage = 6.5;
+        m.voteCount = 100 * i;
+        m.posterPath = QStringLiteral("/p.jpg");
+        results.append(m);
+    }
+    for (auto _ : state) {
+        const QString query = _normalizeForMatch(QStringLiteral("Stone Valley Chronicles: Part 7"));
+        double best = 0;
+        for (const TmdbMovie &m : results)
+            best = std::max(best, _scoreMovieMatch(m, query, 2017));
+        benchmark::DoNotOptimize(best);
+    }
+}
+BENCHMARK(BM_MatchOneTitleAgainstTwentyResults)->Unit(benchmark::kMicrosecond);
+
+// titles_per_s against the aim 2 / latency; peak_in_flight at most 2.
+static void BM_EnrichThroughTheGate(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const int latencyMs = int(state.range(1));
+    QTemporaryDir dir;
+    fw::MemorySecretStore secrets;
+    fw::SecretStore::setInstance(&secrets);
+    benchRun([](QString path) -> QCoro::Task<bool> {
+        co_await LocalStorage::init(path);
+        co_return true;
+    }(dir.path()));
+    fakes::FakeTmdb fake;
+    fake.addApiKey(kBenchKey);
+    for (int i = 0; i < count; ++i) {
+        fakes::FakeTmdbTitle t;
+        t.id = i + 1;
+        t.title = QStringLiteral("Bench Film %1").arg(i);
+        t.date = QStringLiteral("2020-01-01");
+        fake.addMovie(t);
+    }
+    fake.setResponseDelay(std::chrono::milliseconds(latencyMs));
+    auto storage = std::make_shared<LocalStorage>();
+    TmdbServiceOptions options;
+    options.apiBase = fake.apiBase();
+    auto tmdb = std::make_shared<const TmdbService>(std::make_shared<fw::HttpNetworkClient>(), kBenchKey, QStringLiteral("en-US"),
+                                                    TmdbKeyRejected{}, options);
+    const EnrichmentService service(tmdb, storage, std::nullopt);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const int found = benchRun(benchEnrichAll(service, count));
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.counters["titles_per_s"] = double(count) / seconds;
+        state.counters["aim_titles_per_s"] = 2.0 * 1000.0 / double(latencyMs);
+        state.counters["found"] = found;
+    }
+    state.counters["peak_in_flight"] = fake.peakInFlight();
+    LocalStorage::shutdown();
+    fw::SecretStore::setInstance(nullptr);
+}
+BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({10000, 5});
+
+// Every title's entry is in the box (written straight in, as a long-lived cache would hold them).
+static void BM_EnrichFromTheDiskCache(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QTemporaryDir dir;
+    fw::MemorySecretStore secrets;
+    fw::SecretStore::setInstance(&secrets);
+    benchRun([](QString path) -> QCoro::Task<bool> {
+        co_await LocalStorage::init(path);
+        co_return true;
+    }(dir.path()));
+    fakes::FakeTmdb fake; // answers nothing: any request would be a miss
+    fake.addApiKey(kBenchKey);
+    auto storage = std::make_shared<LocalStorage>();
+    TmdbServiceOptions options;
+    options.apiBase = fake.apiBase();
+    auto tmdb = std::make_shared<const TmdbService>(std::make_shared<fw::HttpNetworkClient>(), kBenchKey, QStringLiteral("en-US"),
+                                                    TmdbKeyRejected{}, options);
+    const EnrichmentService service(tmdb, storage, std::nullopt);
+    std::vector<std::pair<BoxKey, BoxValue>> entries;
+    const QString cachedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    for (int i = 0; i < count; ++i) {
+        const QString title = QStringLiteral("Bench Film %1").arg(i);
+        EnrichedContent c{title, QStringLiteral("https://image.example/t/p/w500/p.jpg"), std::nullopt, QStringLiteral("Synopsis"),
+                          7.1, i + 1, QStringLiteral("2020"), QStringLiteral("2020-01-01")};
+        QVariantMap payload = c.toJson();
+        payload.insert(QStringLiteral("_cacheVersion"), QStringLiteral("v4"));
+        payload.insert(QStringLiteral("_cachedAt"), cachedAt);
+        entries.emplace_back(service._cacheKey(ContentType::movie, title, QStringLiteral("2020")), BoxValue::fromVariant(payload));
+    }
+    LocalStorage::box(storagebox::tmdbEnrichmentCache).putAll(entries);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const int found = benchRun(benchEnrichAll(service, count));
+        state.counters["found"] = found;
+        state.counters["elapsed_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    }
+    state.counters["requests"] = fake.requestCount();
+    LocalStorage::shutdown();
+    fw::SecretStore::setInstance(nullptr);
+}
+BENCHMARK(BM_EnrichFromTheDiskCache)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(10000);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
