@@ -1,6 +1,9 @@
 // Every endpoint of the client against the fake backend: requests in the wire format, replies
 // read back into records.
 #include "backend_test_support.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/backend/tmdb_key_source.h"
+#include "core/tmdb/tmdb_cells.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -151,6 +154,14 @@ TEST_F(BackendEndpointsTest, PingPresenceTargetsAndRemotePlay)
 
     backend.advance(91s);
     EXPECT_TRUE(run(client->getRemoteTargets(id, QStringLiteral("dev-a"))).isEmpty());
+}
+
+TEST_F(BackendEndpointsTest, MetadataClientAsksTheBackendForItsKey)
+{
+    backend.setTmdbKey(QStringLiteral(" key-456 "));
+    fw::ProviderContainer cells({tavoroBackendClientProvider.overrideWithValue(client), backendTmdbKeySourceOverride()});
+    const TmdbKeySource source = cells.read(tmdbKeySourceProvider);
+    EXPECT_EQ(run(source()), QStringLiteral("key-456"));
 }
 
 TEST_F(BackendEndpointsTest, ConfigurationReleaseAndAi)
