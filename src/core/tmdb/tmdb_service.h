@@ -33,7 +33,6 @@ inline constexpr int creditsKept = 15;
 // A Retry-After longer than this is not waited for: the caller's outage retry takes over.
 inline constexpr std::chrono::milliseconds longestRateLimitWait{10000};
 inline constexpr std::chrono::milliseconds defaultRateLimitWait{1000};
-inline constexpr std::chrono::seconds reportWindow{600};
 } // namespace tmdb
 
 // TMDB cannot be used right now: no key, key refused, rate limit, time-out, server or network

@@ -5,7 +5,6 @@
 #include "framework/clock.h"
 #include "framework/scrubber.h"
 
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -18,22 +17,14 @@ bool tmdbStatusMeansUnavailable(int status)
     return status == 401 || status == 403 || status == 408 || status == 429 || status >= 500;
 }
 
-// At most one report per context every 600 s; reports are fire-and-forget.
+// Reports go out without waiting; the reporter passes one per context every 600 s.
 void tmdbAlertOnFailure(const QString &path, int status)
 {
     if (!(status == 401 || status == 403 || status == 429 || status >= 500))
         return;
-    static QHash<QString, qint64> lastReportMs;
-    const QString context = QStringLiteral("tmdb_http_") + QString::number(status);
-    const qint64 now = fw::Clock::instance().monotonic().count();
-    const auto it = lastReportMs.constFind(context);
-    const qint64 window = std::chrono::duration_cast<std::chrono::milliseconds>(tmdb::reportWindow).count();
-    if (it != lastReportMs.constEnd() && now - *it < window)
-        return;
-    lastReportMs.insert(context, now);
     const bool warning = status != 401 && status != 403;
-    reportError(QStringLiteral("TMDB ") + QString::number(status) + QStringLiteral(" on ") + path, QString(), context,
-                warning);
+    reportExternalApiFailure(ExternalApi::tmdb, QStringLiteral("TMDB ") + QString::number(status) + QStringLiteral(" on ") + path,
+                             QString(), QStringLiteral("tmdb_http_") + QString::number(status), warning);
 }
 
 std::chrono::milliseconds tmdbRetryAfter(const fw::HttpResponse &response)

@@ -109,7 +109,7 @@ TEST(TrailerKeys, EqualKeysShareOneCell)
     const TrailerResolutionKey d{TrailerMediaType::movie, 0, QStringLiteral("en"), QStringLiteral("amelie"), QStringLiteral("(2001)")};
     EXPECT_EQ(c, d);
     EXPECT_EQ(qHash(c), qHash(d));
-    EXPECT_FALSE(a == (TrailerResolutionKey{TrailerMediaType::series, std::nullopt, QStringLiteral("en-US"), QStringLiteral("Dark")}));
+    EXPECT_FALSE(a == (TrailerResolutionKey{TrailerMediaType::series, std::nullopt, QStringLiteral("en-US"), QStringLiteral("Dark"), std::nullopt}));
     EXPECT_EQ(ResolvedYoutubeTrailer{QStringLiteral("abcdefghijk")}.youtubeUri().toString(),
               QStringLiteral("https://www.youtube.com/watch?v=abcdefghijk"));
 }
