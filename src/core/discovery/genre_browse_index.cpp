@@ -30,11 +30,11 @@ struct DiskIndexArgs {
     QSet<QString> hidden;
 };
 
-template<typename Index, typename Record, typename FromDisk, typename FromPayload, typename Payload, typename IdOf>
+template<typename Index, typename Record, typename FromDisk, typename FromRecords, typename IdOf>
 QCoro::Task<std::optional<GenreBrowseIndex<Index, Record>>>
 buildGenreIndex(fw::Ref &ref, QString kind, const fw::NotifierProvider<HiddenCategoriesNotifier> &hiddenProvider,
-                const fw::FutureProvider<QList<Record>> &catalogProvider, FromDisk fromDisk, FromPayload fromPayload,
-                Payload payload, IdOf idOf, QString label)
+                const fw::FutureProvider<QList<Record>> &catalogProvider, FromDisk fromDisk, FromRecords fromRecords,
+                IdOf idOf, QString label)
 {
     const std::optional<CatalogDiskStore> store = ref.watch(catalogDiskStoreProvider);
     const std::optional<QString> profile = ref.watch(activeProfileIdProvider);
@@ -60,9 +60,8 @@ buildGenreIndex(fw::Ref &ref, QString kind, const fw::NotifierProvider<HiddenCat
     const QList<Record> catalogue = co_await ref.watchAsync(catalogProvider);
     if (catalogue.isEmpty())
         co_return std::nullopt;
-    const QJsonArray rows = payload(catalogue);
     std::shared_ptr<const Index> index = co_await gatedCatalogCompute(
-        [fromPayload](const QJsonArray &r) { return std::make_shared<const Index>(fromPayload(r)); }, rows,
+        [fromRecords](const QList<Record> &records) { return std::make_shared<const Index>(fromRecords(records)); }, catalogue,
         label + QStringLiteral("_memfallback"));
     auto byId = std::make_shared<QHash<qint64, Record>>();
     for (const Record &record : catalogue)
@@ -119,7 +118,7 @@ const fw::FutureProvider<std::optional<GenreBrowseMovieIndex>> genreBrowseMovieI
     [](fw::Ref &ref) -> QCoro::Task<std::optional<GenreBrowseMovieIndex>> {
         co_return co_await buildGenreIndex<CatalogMovieTitleMatchIndex, Movie>(
             ref, QStringLiteral("movies"), hiddenVodCategoryIdsProvider, genreBrowseMovieCatalogProvider, &_movieIndexFromDisk,
-            &_movieIndexFromPayload, &_movieCatalogPayload, [](const Movie &m) { return m.streamId; },
+            &movieMatchIndex, [](const Movie &m) { return m.streamId; },
             QStringLiteral("genre_browse_movie_index"));
     },
     {.name = "genreBrowseMovieIndexProvider", .autoDispose = true, .disposeDelay = genreBrowseLinger});
@@ -128,7 +127,7 @@ const fw::FutureProvider<std::optional<GenreBrowseShowIndex>> genreBrowseShowInd
     [](fw::Ref &ref) -> QCoro::Task<std::optional<GenreBrowseShowIndex>> {
         co_return co_await buildGenreIndex<CatalogSeriesTitleMatchIndex, Series>(
             ref, QStringLiteral("series"), hiddenSeriesCategoryIdsProvider, genreBrowseSeriesCatalogProvider, &_showIndexFromDisk,
-            &_showIndexFromPayload, &_seriesCatalogPayload, [](const Series &s) { return s.seriesId; },
+            &seriesMatchIndex, [](const Series &s) { return s.seriesId; },
             QStringLiteral("genre_browse_show_index"));
     },
     {.name = "genreBrowseShowIndexProvider", .autoDispose = true, .disposeDelay = genreBrowseLinger});

@@ -45,12 +45,30 @@ std::optional<QString> optionalText(const QJsonValue &v)
     return t;
 }
 
-// The row's stored key (or one built from its name) with sequel numbers written as digits.
-std::optional<CatalogTitleMatchKey> foldedRowKey(const QJsonValue &stored, const QString &name, const std::optional<QString> &year)
+
+// What the index needs of a catalogue movie: id, name, year (else release date), added date,
+// TMDB id and the folded match key.
+Movie lightMovie(const Movie &m)
 {
-    CatalogTitleMatchKey key = CatalogTitleMatchKey::fromJson(stored).value_or(CatalogTitleMatchKey::build(name, year));
-    key.key = foldSequelNumbers(key.key);
-    return key;
+    Movie l;
+    l.streamId = m.streamId;
+    l.name = m.name;
+    l.year = m.year ? m.year : m.releaseDate;
+    l.added = m.added;
+    l.tmdbId = m.tmdbId;
+    l.titleMatchKey = m.titleMatchKey;
+    return l;
+}
+
+Series lightSeries(const Series &s)
+{
+    Series l;
+    l.seriesId = s.seriesId;
+    l.name = s.name;
+    l.year = s.year;
+    l.tmdbId = s.tmdbId;
+    l.titleMatchKey = s.titleMatchKey;
+    return l;
 }
 
 QList<Movie> moviesFromRows(const QJsonArray &rows)
@@ -71,8 +89,7 @@ QList<Movie> moviesFromRows(const QJsonArray &rows)
                                                   {"added", row.value(QStringLiteral("added"))},
                                                   {"_match", row.value(QStringLiteral("_match"))},
                                                   {"tmdb_id", row.value(QStringLiteral("tmdb_id"))}});
-        movie.titleMatchKey = foldedRowKey(row.value(QStringLiteral("_match")), name, movie.year);
-        movies.append(std::move(movie));
+        movies.append(lightMovie(movie));
     }
     return movies;
 }
@@ -94,8 +111,7 @@ QList<Series> seriesFromRows(const QJsonArray &rows)
                                                    {"year", row.value(QStringLiteral("year"))},
                                                    {"_match", row.value(QStringLiteral("_match"))},
                                                    {"tmdb_id", row.value(QStringLiteral("tmdb_id"))}});
-        show.titleMatchKey = foldedRowKey(row.value(QStringLiteral("_match")), name, show.year);
-        series.append(std::move(show));
+        series.append(lightSeries(show));
     }
     return series;
 }
@@ -126,12 +142,9 @@ QJsonArray matchFromDisk(const TrendingDiskArgs &args, const char *what, const Q
 {
     QElapsedTimer watch;
     watch.start();
-    const QJsonArray rows = rowsFn(args.canonicalPath, args.scoringPath, args.hiddenCategoryIds);
+    const auto rows = rowsFn(args.canonicalPath, args.scoringPath, args.hiddenCategoryIds);
     const qint64 readMs = watch.restart();
-    QJsonArray languages;
-    for (const QString &l : args.languages)
-        languages.append(l);
-    const QJsonArray matches = matchFn(QJsonObject{{"catalog", rows}, {"tmdb", args.tmdbPayload}, {"languages", languages}});
+    const QJsonArray matches = matchFn(rows);
     const bool scoring = !args.scoringPath.isEmpty() && QFileInfo::exists(args.scoringPath);
     qDebug().noquote() << QStringLiteral("[CATALOG] trending %1 match: read=%2ms match=%3ms catalog=%4 source=%5")
                               .arg(QLatin1String(what))
@@ -190,20 +203,62 @@ QString foldSequelNumbers(const QString &key)
                                        "book", "livre", "act", "saison", "season"};
     // a Roman numeral ending a longer title is a sequel number too ("rocky ii")
     static const QSet<QString> trailingRomans{"ii", "iii", "iv", "vi", "vii", "viii", "ix", "xi", "xii"};
-    QStringList words = key.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // walk the words as views; a new text is made only when something folds
+    QString out;
+    qsizetype copied = 0;
+    QStringView previous;
+    qsizetype start = 0;
+    while (start < key.size()) {
+        qsizetype end = key.indexOf(QLatin1Char(' '), start);
+        if (end < 0)
+            end = key.size();
+        const QStringView word = QStringView(key).mid(start, end - start);
+        if (!previous.isEmpty() && !word.isEmpty()) {
+            const auto number = numbers.constFind(word.toString());
+            if (number != numbers.constEnd()) {
+                const bool afterMarker = markers.contains(previous.toString());
+                const bool trailingRoman = end == key.size() && trailingRomans.contains(word.toString());
+                if (afterMarker || trailingRoman) {
+                    out += QStringView(key).mid(copied, start - copied);
+                    out += *number;
+                    copied = end;
+                }
+            }
+        }
+        if (!word.isEmpty())
+            previous = word;
+        start = end + 1;
+    }
+    if (copied == 0)
+        return key;
+    out += QStringView(key).mid(copied);
+    return out;
+}
+
+QStringList sequelKeyForms(const QString &key)
+{
+    QStringList forms{key};
+    const QString digits = foldSequelNumbers(key);
+    if (digits != key)
+        forms.append(digits);
+    // catalogues also write the number in Roman letters ("dune part ii")
+    static const QHash<QString, QString> romans{{"2", "ii"}, {"3", "iii"}, {"4", "iv"}, {"5", "v"},   {"6", "vi"},
+                                                {"7", "vii"}, {"8", "viii"}, {"9", "ix"}, {"10", "x"}, {"11", "xi"},
+                                                {"12", "xii"}};
+    static const QSet<QString> markers{"part", "partie", "chapter", "chapitre", "vol", "volume", "episode",
+                                       "book", "livre", "act", "saison", "season"};
+    QStringList words = digits.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     bool changed = false;
     for (qsizetype i = 1; i < words.size(); ++i) {
-        const auto number = numbers.constFind(words[i]);
-        if (number == numbers.constEnd())
-            continue;
-        const bool afterMarker = markers.contains(words[i - 1]);
-        const bool trailingRoman = i == words.size() - 1 && trailingRomans.contains(words[i]);
-        if (afterMarker || trailingRoman) {
-            words[i] = *number;
+        const auto roman = romans.constFind(words[i]);
+        if (roman != romans.constEnd() && (markers.contains(words[i - 1]) || i == words.size() - 1)) {
+            words[i] = *roman;
             changed = true;
         }
     }
-    return changed ? words.join(QLatin1Char(' ')) : key;
+    if (changed && !forms.contains(words.join(QLatin1Char(' '))))
+        forms.append(words.join(QLatin1Char(' ')));
+    return forms;
 }
 
 QString trendingTitleKey(const QString &title)
@@ -256,46 +311,58 @@ CatalogSeriesTitleMatchIndex _showIndexFromPayload(const QJsonArray &rows)
     return CatalogSeriesTitleMatchIndex::fromSeries(seriesFromRows(rows));
 }
 
-QJsonArray movieCatalogRowsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds)
+QList<Movie> movieMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds)
 {
-    QJsonArray rows;
+    QList<Movie> records;
     readCatalogScoringJsonlBatches(canonicalPath, scoringPath, [&](QList<QJsonObject> batch) {
         for (const QJsonObject &record : batch) {
             const Movie light = Movie::discoveryFields(record);
             if (light.categoryId && hiddenIds.contains(*light.categoryId))
                 continue;
-            rows.append(movieCatalogRow(light));
+            if (light.streamId > 0 && !light.name.isEmpty())
+                records.append(lightMovie(light));
         }
         return true;
     });
-    return rows;
+    return records;
 }
 
-QJsonArray seriesCatalogRowsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds)
+QList<Series> seriesMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds)
 {
-    QJsonArray rows;
+    QList<Series> records;
     readCatalogScoringJsonlBatches(canonicalPath, scoringPath, [&](QList<QJsonObject> batch) {
         for (const QJsonObject &record : batch) {
             const Series light = Series::discoveryFields(record);
             if (light.categoryId && hiddenIds.contains(*light.categoryId))
                 continue;
-            rows.append(seriesCatalogRow(light));
+            if (light.seriesId > 0 && !light.name.isEmpty())
+                records.append(lightSeries(light));
         }
         return true;
     });
-    return rows;
+    return records;
+}
+
+CatalogMovieTitleMatchIndex movieMatchIndex(const QList<Movie> &movies)
+{
+    return CatalogMovieTitleMatchIndex::fromMovies(movies);
+}
+
+CatalogSeriesTitleMatchIndex seriesMatchIndex(const QList<Series> &series)
+{
+    return CatalogSeriesTitleMatchIndex::fromSeries(series);
 }
 
 CatalogMovieTitleMatchIndex _movieIndexFromDisk(const QString &scoringPath, const QString &canonicalPath,
                                                 const QSet<QString> &hiddenIds)
 {
-    return _movieIndexFromPayload(movieCatalogRowsFromDisk(canonicalPath, scoringPath, hiddenIds));
+    return CatalogMovieTitleMatchIndex::fromMovies(movieMatchRecordsFromDisk(canonicalPath, scoringPath, hiddenIds));
 }
 
 CatalogSeriesTitleMatchIndex _showIndexFromDisk(const QString &scoringPath, const QString &canonicalPath,
                                                 const QSet<QString> &hiddenIds)
 {
-    return _showIndexFromPayload(seriesCatalogRowsFromDisk(canonicalPath, scoringPath, hiddenIds));
+    return CatalogSeriesTitleMatchIndex::fromSeries(seriesMatchRecordsFromDisk(canonicalPath, scoringPath, hiddenIds));
 }
 
 QJsonArray _trendingMovieMatchPayload(const QList<TmdbMovie> &movies, const QHash<qint64, QStringList> &altTitles)
@@ -345,17 +412,21 @@ std::optional<Movie> _matchTrendingMovie(const CatalogMovieTitleMatchIndex &inde
     candidates.append(original.value_or(QString()));
     QSet<QString> tried;
     for (const QString &candidate : candidates) {
-        const QString key = trendingTitleKey(candidate);
-        if (key.isEmpty() || tried.contains(key))
+        const QString base = normalizeForComparison(candidate);
+        if (base.isEmpty())
             continue;
-        tried.insert(key);
-        auto hit = index.findMatch(key, year);
-        if (!hit)
-            continue;
-        if (passesLanguages(*hit, languages))
-            return hit;
-        if (!fallback)
-            fallback = std::move(hit);
+        for (const QString &key : sequelKeyForms(base)) {
+            if (tried.contains(key))
+                continue;
+            tried.insert(key);
+            auto hit = index.findMatch(key, year);
+            if (!hit)
+                continue;
+            if (passesLanguages(*hit, languages))
+                return hit;
+            if (!fallback)
+                fallback = std::move(hit);
+        }
     }
     return fallback;
 }
@@ -367,12 +438,53 @@ std::optional<Series> _matchTrendingShow(const CatalogSeriesTitleMatchIndex &ind
     if (tmdbId && *tmdbId > 0)
         if (auto hit = index.findByTmdbId(*tmdbId, year))
             return hit;
-    const QString key = trendingTitleKey(name);
-    if (auto hit = index.findMatch(key, year))
-        return hit;
-    const QString originalKey = trendingTitleKey(original.value_or(QString()));
+    const QString key = normalizeForComparison(name);
+    for (const QString &form : sequelKeyForms(key))
+        if (auto hit = index.findMatch(form, year))
+            return hit;
+    const QString originalKey = normalizeForComparison(original.value_or(QString()));
     if (!originalKey.isEmpty() && originalKey != key)
-        return index.findMatch(originalKey, year);
+        for (const QString &form : sequelKeyForms(originalKey))
+            if (auto hit = index.findMatch(form, year))
+                return hit;
+    return std::nullopt;
+}
+
+std::optional<Movie> matchTmdbMovieToIndex(const CatalogMovieTitleMatchIndex &index, const TmdbMovie &movie)
+{
+    const std::optional<QString> year = yearOfDate(movie.releaseDate);
+    if (movie.id > 0)
+        if (auto hit = index.findByTmdbId(movie.id, year))
+            return hit;
+    const QString key = normalizeForComparison(movie.title);
+    if (!key.isEmpty())
+        for (const QString &form : sequelKeyForms(key))
+            if (auto hit = index.findMatch(form, year, false))
+                return hit;
+    const QString original = normalizeForComparison(movie.originalTitle.value_or(QString()));
+    if (!original.isEmpty() && original != key)
+        for (const QString &form : sequelKeyForms(original))
+            if (auto hit = index.findMatch(form, year, false))
+                return hit;
+    return std::nullopt;
+}
+
+std::optional<Series> matchTmdbShowToIndex(const CatalogSeriesTitleMatchIndex &index, const TmdbShow &show)
+{
+    const std::optional<QString> year = yearOfDate(show.firstAirDate);
+    if (show.id > 0)
+        if (auto hit = index.findByTmdbId(show.id, year))
+            return hit;
+    const QString key = normalizeForComparison(show.name);
+    if (!key.isEmpty())
+        for (const QString &form : sequelKeyForms(key))
+            if (auto hit = index.findMatch(form, year, false))
+                return hit;
+    const QString original = normalizeForComparison(show.originalName.value_or(QString()));
+    if (!original.isEmpty() && original != key)
+        for (const QString &form : sequelKeyForms(original))
+            if (auto hit = index.findMatch(form, year, false))
+                return hit;
     return std::nullopt;
 }
 
@@ -406,16 +518,10 @@ std::optional<PayloadRow> payloadRow(const QJsonValue &v, const char *titleKey)
 
 } // namespace
 
-QJsonArray _matchTrendingMoviesInBackground(const QJsonObject &message)
+QJsonArray matchTrendingMoviesWith(const CatalogMovieTitleMatchIndex &index, const QJsonArray &payload, const QStringList &languages)
 {
-    const QJsonValue catalog = message.value(QStringLiteral("catalog"));
-    const QJsonValue tmdb = message.value(QStringLiteral("tmdb"));
-    if (!catalog.isArray() || !tmdb.isArray())
-        return {};
-    const CatalogMovieTitleMatchIndex index = _movieIndexFromPayload(catalog.toArray());
-    const QStringList languages = textElements(message.value(QStringLiteral("languages")));
     QJsonArray out;
-    for (const QJsonValue &v : tmdb.toArray()) {
+    for (const QJsonValue &v : payload) {
         const auto row = payloadRow(v, "title");
         if (!row)
             continue;
@@ -425,15 +531,10 @@ QJsonArray _matchTrendingMoviesInBackground(const QJsonObject &message)
     return out;
 }
 
-QJsonArray _matchTrendingShowsInBackground(const QJsonObject &message)
+QJsonArray matchTrendingShowsWith(const CatalogSeriesTitleMatchIndex &index, const QJsonArray &payload)
 {
-    const QJsonValue catalog = message.value(QStringLiteral("catalog"));
-    const QJsonValue tmdb = message.value(QStringLiteral("tmdb"));
-    if (!catalog.isArray() || !tmdb.isArray())
-        return {};
-    const CatalogSeriesTitleMatchIndex index = _showIndexFromPayload(catalog.toArray());
     QJsonArray out;
-    for (const QJsonValue &v : tmdb.toArray()) {
+    for (const QJsonValue &v : payload) {
         const auto row = payloadRow(v, "name");
         if (!row)
             continue;
@@ -443,14 +544,40 @@ QJsonArray _matchTrendingShowsInBackground(const QJsonObject &message)
     return out;
 }
 
+QJsonArray _matchTrendingMoviesInBackground(const QJsonObject &message)
+{
+    const QJsonValue catalog = message.value(QStringLiteral("catalog"));
+    const QJsonValue tmdb = message.value(QStringLiteral("tmdb"));
+    if (!catalog.isArray() || !tmdb.isArray())
+        return {};
+    return matchTrendingMoviesWith(_movieIndexFromPayload(catalog.toArray()), tmdb.toArray(),
+                                   textElements(message.value(QStringLiteral("languages"))));
+}
+
+QJsonArray _matchTrendingShowsInBackground(const QJsonObject &message)
+{
+    const QJsonValue catalog = message.value(QStringLiteral("catalog"));
+    const QJsonValue tmdb = message.value(QStringLiteral("tmdb"));
+    if (!catalog.isArray() || !tmdb.isArray())
+        return {};
+    return matchTrendingShowsWith(_showIndexFromPayload(catalog.toArray()), tmdb.toArray());
+}
+
 QJsonArray _matchTrendingMoviesFromDisk(const TrendingDiskArgs &args)
 {
-    return matchFromDisk(args, "movies", QStringLiteral("stream_id"), &movieCatalogRowsFromDisk, &_matchTrendingMoviesInBackground);
+    return matchFromDisk(args, "movies", QStringLiteral("stream_id"), &movieMatchRecordsFromDisk,
+                         [&args](const QList<Movie> &records) {
+                             return matchTrendingMoviesWith(CatalogMovieTitleMatchIndex::fromMovies(records), args.tmdbPayload,
+                                                            args.languages);
+                         });
 }
 
 QJsonArray _matchTrendingShowsFromDisk(const TrendingDiskArgs &args)
 {
-    return matchFromDisk(args, "shows", QStringLiteral("series_id"), &seriesCatalogRowsFromDisk, &_matchTrendingShowsInBackground);
+    return matchFromDisk(args, "shows", QStringLiteral("series_id"), &seriesMatchRecordsFromDisk,
+                         [&args](const QList<Series> &records) {
+                             return matchTrendingShowsWith(CatalogSeriesTitleMatchIndex::fromSeries(records), args.tmdbPayload);
+                         });
 }
 
 QList<MatchedTrendingMovie> pairTrendingMovies(const QList<TmdbMovie> &trending, const QJsonArray &results)

@@ -41,10 +41,12 @@ inline const QString movieSignatureKind = QStringLiteral("home_trending_movies_v
 inline const QString showSignatureKind = QStringLiteral("home_trending_shows_v2");
 } // namespace trending
 
-// Comparison key with sequel numbers as digits ("dune part two" and "dune part ii" -> "dune part 2"),
-// applied to catalogue and TMDB titles alike so both sides meet.
+// Comparison key with sequel numbers as digits ("dune part two" and "dune part ii" -> "dune part 2").
 QString foldSequelNumbers(const QString &key);
 QString trendingTitleKey(const QString &title);
+// The key as given, with digits, and with Roman numerals: the forms a catalogue may write a
+// sequel number in; outside titles are looked up under each.
+QStringList sequelKeyForms(const QString &key);
 
 // ---- catalogue match rows
 QJsonObject movieCatalogRow(const Movie &movie);
@@ -54,9 +56,12 @@ QJsonArray _seriesCatalogPayload(const QList<Series> &series);
 CatalogMovieTitleMatchIndex _movieIndexFromPayload(const QJsonArray &rows);
 CatalogSeriesTitleMatchIndex _showIndexFromPayload(const QJsonArray &rows);
 
-// Catalogue rows of a canonical file (the scoring file when it exists), hidden categories left out.
-QJsonArray movieCatalogRowsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds);
-QJsonArray seriesCatalogRowsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds);
+// What the index needs of each title of a canonical file (the scoring file when it exists),
+// hidden categories left out; and indexes straight from records, without the row form.
+QList<Movie> movieMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds);
+QList<Series> seriesMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds);
+CatalogMovieTitleMatchIndex movieMatchIndex(const QList<Movie> &movies);
+CatalogSeriesTitleMatchIndex seriesMatchIndex(const QList<Series> &series);
 CatalogMovieTitleMatchIndex _movieIndexFromDisk(const QString &scoringPath, const QString &canonicalPath,
                                                 const QSet<QString> &hiddenIds);
 CatalogSeriesTitleMatchIndex _showIndexFromDisk(const QString &scoringPath, const QString &canonicalPath,
@@ -73,6 +78,14 @@ std::optional<Movie> _matchTrendingMovie(const CatalogMovieTitleMatchIndex &inde
 std::optional<Series> _matchTrendingShow(const CatalogSeriesTitleMatchIndex &index, const QString &name,
                                          const std::optional<QString> &original, const std::optional<QString> &year,
                                          std::optional<qint64> tmdbId);
+
+// By TMDB id, then title, then original title, with the folded keys of these indexes; no
+// fallback scan (detail recommendations).
+std::optional<Movie> matchTmdbMovieToIndex(const CatalogMovieTitleMatchIndex &index, const TmdbMovie &movie);
+std::optional<Series> matchTmdbShowToIndex(const CatalogSeriesTitleMatchIndex &index, const TmdbShow &show);
+
+QJsonArray matchTrendingMoviesWith(const CatalogMovieTitleMatchIndex &index, const QJsonArray &payload, const QStringList &languages);
+QJsonArray matchTrendingShowsWith(const CatalogSeriesTitleMatchIndex &index, const QJsonArray &payload);
 
 // {"catalog": rows, "tmdb": payload[, "languages": [...]]} -> [{"tmdbIndex", "iptvId"}]
 QJsonArray _matchTrendingMoviesInBackground(const QJsonObject &message);

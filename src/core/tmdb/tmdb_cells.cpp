@@ -117,12 +117,17 @@ const fw::Provider<std::shared_ptr<const TmdbService>> tmdbServiceProvider(
 
 void retryAfterTmdbOutage(fw::Ref &ref)
 {
+    rebuildAfter(ref, tmdbOutageRetryDelay);
+}
+
+void rebuildAfter(fw::Ref &ref, std::chrono::milliseconds delay)
+{
     if (!ref.mounted())
         return;
     auto &clock = fw::Clock::instance();
     auto cancelled = std::make_shared<bool>(false);
     fw::Ref *cell = &ref;
-    const fw::TimerId id = clock.schedule(tmdbOutageRetryDelay, [cell, cancelled] {
+    const fw::TimerId id = clock.schedule(delay, [cell, cancelled] {
         if (!*cancelled && cell->mounted())
             cell->invalidateSelf();
     });

@@ -64,5 +64,7 @@ extern const fw::Provider<std::shared_ptr<const TmdbService>> tmdbServiceProvide
 // Called by a cell that just met TmdbUnavailableException: rebuilds it after 60 s unless it
 // is disposed or rebuilt first.
 void retryAfterTmdbOutage(fw::Ref &ref);
+// The same with any delay (for example to forget a "not found" after a while).
+void rebuildAfter(fw::Ref &ref, std::chrono::milliseconds delay);
 
 } // namespace tavoro
