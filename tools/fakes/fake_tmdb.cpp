@@ -30,18 +30,28 @@ QString tmdbFoldForSearch(const QString &text)
     return out;
 }
 
-// TMDB finds a title when every query word starts a word of its title or original title.
-bool tmdbSearchMatches(const QString &query, const FakeTmdbTitle &t)
+QStringList tmdbTitleWords(const FakeTmdbTitle &t)
 {
-    const QStringList words = tmdbFoldForSearch(query).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
+    QStringList words = tmdbFoldForSearch(t.title).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    words.append(QString()); // separates the title's words from the original title's
+    words.append(tmdbFoldForSearch(t.originalTitle).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    return words;
+}
+
+// TMDB finds a title when every query word starts a word of its title or original title.
+bool tmdbSearchMatches(const QStringList &query, const QStringList &titleWords)
+{
+    if (query.isEmpty())
         return false;
-    for (const QString &text : {t.title, t.originalTitle}) {
-        const QStringList titleWords = tmdbFoldForSearch(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const bool all = std::all_of(words.begin(), words.end(), [&](const QString &w) {
-            return std::any_of(titleWords.begin(), titleWords.end(), [&](const QString &tw) { return tw.startsWith(w); });
+    const qsizetype split = titleWords.indexOf(QString());
+    for (const auto &[from, to] : {std::pair<qsizetype, qsizetype>{0, split}, {split + 1, titleWords.size()}}) {
+        const bool all = std::all_of(query.begin(), query.end(), [&](const QString &w) {
+            for (qsizetype i = from; i < to; ++i)
+                if (titleWords[i].startsWith(w))
+                    return true;
+            return false;
         });
-        if (all)
+        if (all && to > from)
             return true;
     }
     return false;
@@ -95,12 +105,14 @@ void FakeTmdb::addMovie(const FakeTmdbTitle &movie)
 {
     std::lock_guard lock(m_dataMutex);
     m_movies.insert(movie.id, movie);
+    m_movieWords.insert(movie.id, tmdbTitleWords(movie));
 }
 
 void FakeTmdb::addShow(const FakeTmdbTitle &show)
 {
     std::lock_guard lock(m_dataMutex);
     m_shows.insert(show.id, show);
+    m_showWords.insert(show.id, tmdbTitleWords(show));
 }
 
 void FakeTmdb::setMovieVideos(qint64 id, const QString &language, const QList<FakeTmdbVideo> &videos)
@@ -358,9 +370,11 @@ FakeReply FakeTmdb::answer(const FakeRequest &request, const QStringList &parts)
     if (head == QLatin1String("search") && parts.size() == 2) {
         const bool movie = parts[1] == QLatin1String("movie");
         const auto &titles = movie ? m_movies : m_shows;
+        const auto &words = movie ? m_movieWords : m_showWords;
+        const QStringList query = tmdbFoldForSearch(request.param(QStringLiteral("query"))).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QList<FakeTmdbTitle> hits;
         for (const FakeTmdbTitle &t : titles)
-            if (tmdbSearchMatches(request.param(QStringLiteral("query")), t))
+            if (tmdbSearchMatches(query, words.value(t.id)))
                 hits.append(t);
         std::stable_sort(hits.begin(), hits.end(), [](const auto &a, const auto &b) { return a.popularity > b.popularity; });
         QJsonArray all;

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QHash>
 #include <QSet>
 
 #include <atomic>
@@ -91,6 +92,9 @@ private:
 
     mutable std::mutex m_dataMutex;
     QSet<QString> m_keys;
+    // Folded words of each title and original title, made once when a title is added.
+    QHash<qint64, QStringList> m_movieWords;
+    QHash<qint64, QStringList> m_showWords;
     QMap<qint64, FakeTmdbTitle> m_movies;
     QMap<qint64, FakeTmdbTitle> m_shows;
     QMap<qint64, QMap<QString, QList<FakeTmdbVideo>>> m_movieVideos;
