@@ -4,6 +4,7 @@
 #include "backend_session_notifier.h"
 #include "core/api/xtream_providers.h"
 #include "core/profile_switch/profile_scoped_content.h"
+#include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/history_sync.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"

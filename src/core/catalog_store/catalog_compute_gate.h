@@ -67,15 +67,15 @@ public:
         }
     }
 
-    // Runs fn(message) on a fresh worker of the gate's pool at normal priority.
+    // Runs fn(message) on a fresh worker of the gate's pool.
     template<typename Input, typename Fn>
-    auto compute(Fn fn, Input message, QString label)
+    auto compute(Fn fn, Input message, QString label, GatePriority priority = GatePriority::normal)
     {
         return run(
             [this, fn = std::move(fn), message = std::move(message)]() mutable {
                 return fw::runInBackground(m_pool, std::move(message), std::move(fn));
             },
-            std::move(label));
+            std::move(label), priority);
     }
 
     // Completes when no job runs or waits and 3 s have passed since the last request or end.
@@ -131,6 +131,14 @@ template<typename Fn, typename Input>
 auto gatedCatalogCompute(Fn callback, Input message, QString label)
 {
     return CatalogComputeGate::instance().compute(std::move(callback), std::move(message), std::move(label));
+}
+
+// The same as an urgent job (it goes before waiting jobs that are not urgent).
+template<typename Fn, typename Input>
+auto gatedCatalogComputeUrgent(Fn callback, Input message, QString label)
+{
+    return CatalogComputeGate::instance().compute(std::move(callback), std::move(message), std::move(label),
+                                                  GatePriority::urgent);
 }
 
 inline QCoro::Task<> awaitCatalogIsolateQuiet()

@@ -354,13 +354,20 @@ HeldEmptiedCategories CatalogDiskStore::heldEmptiedCategories(const QString &p, 
 
 // ---------------------------------------------------------------- derived health
 
-std::optional<QString> CatalogDiskStore::rawCatalogStamp(const QString &p, const QString &kind) const
+std::optional<CatalogFileStat> catalogFileStat(const QString &path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(_path(p, kind)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    const qint64 micros = qint64(st.st_mtim.tv_sec) * 1000000 + qint64(st.st_mtim.tv_nsec) / 1000;
-    return QString::number(qint64(st.st_size)) + QLatin1Char(':') + QString::number(micros);
+    return CatalogFileStat{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000 + qint64(st.st_mtim.tv_nsec) / 1000};
+}
+
+std::optional<QString> CatalogDiskStore::rawCatalogStamp(const QString &p, const QString &kind) const
+{
+    const auto st = catalogFileStat(_path(p, kind));
+    if (!st)
+        return std::nullopt;
+    return QString::number(st->size) + QLatin1Char(':') + QString::number(st->modifiedMicros);
 }
 
 bool CatalogDiskStore::hasEmptyDerivedCatalog(const QString &p, const QString &kind) const

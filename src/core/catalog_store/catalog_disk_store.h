@@ -36,6 +36,14 @@ struct HeldEmptiedCategories {
     bool operator==(const HeldEmptiedCategories &) const = default;
 };
 
+// Size and modification time of a regular file; nothing for anything else or a missing file.
+struct CatalogFileStat {
+    qint64 size{0};
+    qint64 modifiedMicros{0}; // since the epoch
+    qint64 modifiedMs() const { return modifiedMicros / 1000; }
+};
+std::optional<CatalogFileStat> catalogFileStat(const QString &path);
+
 class CatalogDiskStore {
 public:
     explicit CatalogDiskStore(QString rootPath);

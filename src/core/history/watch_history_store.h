@@ -75,8 +75,5 @@ private:
     LocalStorage &m_storage;
 };
 
-// The active profile's watch history as a cell; its notifier comes with the history screens, until
-// then it is a cell the profile switch can invalidate.
-inline const auto watchHistoryProvider = fw::Provider<int>([](fw::Ref &) { return 0; }, {.name = "watchHistoryProvider"});
 
 } // namespace tavoro

@@ -8,6 +8,7 @@
 #include "core/arrangement/recent_items.h"
 #include "core/arrangement/section_layout.h"
 #include "core/history/favorites_notifier.h"
+#include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/watch_history_store.h"
 #include "core/home/home_hero_session.h"
 #include "core/offline/offline_downloads.h"

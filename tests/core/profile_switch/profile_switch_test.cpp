@@ -50,6 +50,16 @@ fw::Override loggedValue(const fw::Provider<T> &p, const char *name)
     });
 }
 
+// The watch history notes its build and publishes an empty list.
+class LoggedHistory : public WatchHistoryNotifier {
+public:
+    QCoro::Task<WatchHistoryEntries> build() override
+    {
+        buildLog().push_back("watchHistoryProvider");
+        co_return WatchHistoryEntries{};
+    }
+};
+
 const std::vector<std::string> kRefreshOrder{
     "appAppearanceModeProvider", "tmdbContentLanguageProvider", "catalogProfilePreferencesProvider",
     "hiddenVodCategoryIdsProvider", "hiddenSeriesCategoryIdsProvider", "hiddenLiveCategoryIdsProvider",
@@ -87,7 +97,7 @@ TEST_F(ProfileSwitch, SwitchingReReadsEveryProfileScopedCellInRefreshOrder)
         logged(vodCategoryOrderIdsProvider, "vodCategoryOrderIdsProvider", QStringLiteral("vod_category_order_ids")),
         logged(seriesCategoryOrderIdsProvider, "seriesCategoryOrderIdsProvider", QStringLiteral("series_category_order_ids")),
         logged(liveCategoryOrderIdsProvider, "liveCategoryOrderIdsProvider", QStringLiteral("live_category_order_ids")),
-        loggedValue(watchHistoryProvider, "watchHistoryProvider"),
+        watchHistoryProvider.overrideWith([] { return std::static_pointer_cast<WatchHistoryNotifier>(std::make_shared<LoggedHistory>()); }),
         logged(favoritesProvider, "favoritesProvider"),
         logged(liveFavoriteFoldersProvider, "liveFavoriteFoldersProvider"),
         logged(liveChannelArrangementProvider, "liveChannelArrangementProvider"),

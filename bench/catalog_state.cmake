@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_catalog_state ${CMAKE_CURRENT_LIST_DIR}/bench_catalog_state.cpp)
+target_link_libraries(bench_catalog_state PRIVATE tavoro_core_catalog_state)

@@ -1,0 +1,271 @@
+#include "catalog_disk_reads.h"
+
+#include "core/catalog/catalog_added_date.h"
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/catalog_store/catalog_disk_store.h"
+#include "core/catalog_store/catalog_yield.h"
+#include "framework/shared_task.h"
+
+#include <QFileInfo>
+
+namespace tavoro {
+
+namespace {
+
+constexpr qsizetype kFilterYieldEvery = 750;
+
+template<typename T>
+QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
+{
+    QList<T> out;
+    out.reserve(estimateCatalogJsonlLineCount(path));
+    readCatalogJsonlRecords<T>(path, [&](T &&record) {
+        if (isVisibleCatalogEntry(record, hidden))
+            out.append(std::move(record));
+    });
+    // The estimate may overshoot; the list lives as long as the catalogue is shown.
+    if (out.capacity() > out.size() + out.size() / 8)
+        out.squeeze();
+    return out;
+}
+
+struct DiskReadMessage {
+    QString path;
+    QSet<QString> hidden;
+};
+
+template<typename T>
+QCoro::Task<QList<T>> readDiskGated(QString path, QSet<QString> hidden, QString label, bool urgent)
+{
+    DiskReadMessage message{std::move(path), std::move(hidden)};
+    auto read = [](const DiskReadMessage &m) { return readVisibleRecords<T>(m.path, m.hidden); };
+    auto job = urgent ? gatedCatalogComputeUrgent(read, std::move(message), std::move(label))
+                      : gatedCatalogCompute(read, std::move(message), std::move(label));
+    co_return co_await std::move(job);
+}
+
+template<typename T>
+QCoro::Task<QList<T>> filterCooperatively(QList<T> items, QSet<QString> hidden)
+{
+    QList<T> out;
+    out.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0 && i % kFilterYieldEvery == 0)
+            co_await yieldToEventLoop();
+        if (isVisibleCatalogEntry(items.at(i), hidden))
+            out.append(items.at(i));
+    }
+    // Nothing filtered out: hand on the list we were given, shared rather than copied.
+    if (out.size() == items.size())
+        co_return items;
+    co_return out;
+}
+
+struct ByIdsMessage {
+    QString path;
+    QSet<qint64> ids;
+    QSet<QString> hidden;
+};
+
+template<typename T>
+QHash<qint64, T> readRecordsByIds(const ByIdsMessage &m, const QString &idField, qint64 (*idOf)(const T &))
+{
+    QHash<qint64, T> out;
+    const QHash<qint64, QJsonObject> records = readCatalogJsonlByIds(m.path, idField, m.ids);
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        T record = T::fromJson(it.value());
+        if (inHiddenCategory(record, m.hidden))
+            continue;
+        out.insert(idOf(record), std::move(record));
+    }
+    return out;
+}
+
+qint64 movieStreamIdOf(const Movie &m)
+{
+    return m.streamId;
+}
+qint64 seriesIdOf(const Series &s)
+{
+    return s.seriesId;
+}
+
+struct RawMovieFilterMemo {
+    QList<Movie> source;
+    QSet<QString> hidden;
+    QList<Movie> filtered;
+};
+std::optional<RawMovieFilterMemo> &rawMovieFilterMemo()
+{
+    static std::optional<RawMovieFilterMemo> memo;
+    return memo;
+}
+
+using SharedLineIndex = std::shared_ptr<const CatalogJsonlLineIndex>;
+struct RawMovieLineIndexMemo {
+    QString key;
+    fw::SharedTask<SharedLineIndex> job;
+};
+std::optional<RawMovieLineIndexMemo> &rawMovieLineIndexMemo()
+{
+    static std::optional<RawMovieLineIndexMemo> memo;
+    return memo;
+}
+int g_rawMovieLineIndexJobs = 0;
+
+QCoro::Task<SharedLineIndex> indexRawMovieFile(QString path)
+{
+    ++g_rawMovieLineIndexJobs;
+    auto job = gatedCatalogComputeUrgent(
+        [](const QString &p) { return std::make_shared<const CatalogJsonlLineIndex>(indexCatalogJsonlLines(p)); },
+        std::move(path), QStringLiteral("index_raw_movies"));
+    co_return co_await std::move(job);
+}
+
+QString rawMovieFileVersionKey(const QString &path)
+{
+    const auto st = catalogFileStat(path);
+    return path + QLatin1Char('|') + QString::number(st ? st->size : -1) + QLatin1Char('|') +
+           QString::number(st ? st->modifiedMicros : -1);
+}
+
+} // namespace
+
+bool isVisibleCatalogEntry(const Movie &movie, const QSet<QString> &hiddenCategoryIds)
+{
+    return !inHiddenCategory(movie, hiddenCategoryIds) && !isLikelyAdultVodTitle(movie.name);
+}
+
+bool isVisibleCatalogEntry(const Series &series, const QSet<QString> &hiddenCategoryIds)
+{
+    return !inHiddenCategory(series, hiddenCategoryIds) && !isLikelyAdultVodTitle(series.name);
+}
+
+bool isVisibleCatalogEntry(const StreamItem &channel, const QSet<QString> &hiddenCategoryIds)
+{
+    return !inHiddenCategory(channel, hiddenCategoryIds);
+}
+
+QList<Movie> readVisibleCatalogMovies(const QString &path, const QSet<QString> &hiddenCategoryIds)
+{
+    return readVisibleRecords<Movie>(path, hiddenCategoryIds);
+}
+
+QList<Series> readVisibleCatalogSeries(const QString &path, const QSet<QString> &hiddenCategoryIds)
+{
+    return readVisibleRecords<Series>(path, hiddenCategoryIds);
+}
+
+QList<StreamItem> readVisibleCatalogLive(const QString &path, const QSet<QString> &hiddenCategoryIds)
+{
+    return readVisibleRecords<StreamItem>(path, hiddenCategoryIds);
+}
+
+QCoro::Task<QList<Movie>> _readDiskMovies(QString path, QSet<QString> hiddenCategoryIds)
+{
+    return readDiskGated<Movie>(std::move(path), std::move(hiddenCategoryIds), QStringLiteral("read_disk_movies"), false);
+}
+
+QCoro::Task<QList<Series>> _readDiskSeries(QString path, QSet<QString> hiddenCategoryIds)
+{
+    return readDiskGated<Series>(std::move(path), std::move(hiddenCategoryIds), QStringLiteral("read_disk_series"), false);
+}
+
+QCoro::Task<QList<StreamItem>> _readDiskLive(QString path, QSet<QString> hiddenCategoryIds)
+{
+    return readDiskGated<StreamItem>(std::move(path), std::move(hiddenCategoryIds), QStringLiteral("read_disk_live"), true);
+}
+
+QCoro::Task<QList<Movie>> _filterVodCatalogCooperatively(QList<Movie> items, QSet<QString> hiddenCategoryIds)
+{
+    auto &memo = rawMovieFilterMemo();
+    if (memo && memo->source.isSharedWith(items) && memo->source.size() == items.size() && memo->hidden == hiddenCategoryIds)
+        co_return memo->filtered;
+    QList<Movie> filtered = co_await filterCooperatively(items, hiddenCategoryIds);
+    rawMovieFilterMemo() = RawMovieFilterMemo{items, hiddenCategoryIds, filtered};
+    co_return filtered;
+}
+
+QCoro::Task<QList<Series>> _filterSeriesCatalogCooperatively(QList<Series> items, QSet<QString> hiddenCategoryIds)
+{
+    return filterCooperatively(std::move(items), std::move(hiddenCategoryIds));
+}
+
+QCoro::Task<QList<StreamItem>> _filterLiveCatalogCooperatively(QList<StreamItem> items,
+                                                               QSet<QString> hiddenCategoryIds)
+{
+    return filterCooperatively(std::move(items), std::move(hiddenCategoryIds));
+}
+
+QCoro::Task<QHash<qint64, Movie>> _readDiskMoviesByIds(QString path, QSet<qint64> ids, QSet<QString> hiddenCategoryIds)
+{
+    auto job = gatedCatalogComputeUrgent(
+        [](const ByIdsMessage &m) { return readRecordsByIds<Movie>(m, QStringLiteral("stream_id"), &movieStreamIdOf); },
+        ByIdsMessage{std::move(path), std::move(ids), std::move(hiddenCategoryIds)},
+        QStringLiteral("read_disk_movies_by_ids"));
+    co_return co_await std::move(job);
+}
+
+QCoro::Task<QHash<qint64, Series>> _readDiskSeriesByIds(QString path, QSet<qint64> ids,
+                                                       QSet<QString> hiddenCategoryIds)
+{
+    auto job = gatedCatalogComputeUrgent(
+        [](const ByIdsMessage &m) { return readRecordsByIds<Series>(m, QStringLiteral("series_id"), &seriesIdOf); },
+        ByIdsMessage{std::move(path), std::move(ids), std::move(hiddenCategoryIds)},
+        QStringLiteral("read_disk_series_by_ids"));
+    co_return co_await std::move(job);
+}
+
+QCoro::Task<std::shared_ptr<const CatalogJsonlLineIndex>> _rawMovieLineIndex(QString path)
+{
+    const QString key = rawMovieFileVersionKey(path);
+    auto &memo = rawMovieLineIndexMemo();
+    if (!memo || memo->key != key)
+        memo = RawMovieLineIndexMemo{key, fw::SharedTask<SharedLineIndex>::start(indexRawMovieFile(path))};
+    const fw::SharedTask<SharedLineIndex> job = memo->job;
+    try {
+        co_return co_await job;
+    } catch (...) {
+        // A failed indexing is not remembered; the next look-up starts a new one.
+        auto &current = rawMovieLineIndexMemo();
+        if (current && current->job == job)
+            current.reset();
+        throw;
+    }
+}
+
+void _forgetRawMovieLineIndex()
+{
+    rawMovieLineIndexMemo().reset();
+}
+
+int rawMovieLineIndexJobsStarted()
+{
+    return g_rawMovieLineIndexJobs;
+}
+
+QCoro::Task<QHash<qint64, Movie>> _readDiskMoviesByIdsAsCatalog(QString path, QSet<qint64> ids,
+                                                               QSet<QString> hiddenCategoryIds)
+{
+    const SharedLineIndex index = co_await _rawMovieLineIndex(path);
+    const QList<CatalogJsonlRange> ranges = index->rangesOf(QList<qint64>(ids.cbegin(), ids.cend()));
+    const QStringList texts = readCatalogJsonlRanges(path, ranges);
+    QHash<qint64, Movie> out;
+    for (qsizetype i = 0; i < texts.size() && i < ranges.size(); ++i) {
+        const QString &text = texts.at(i);
+        if (extractJsonlIntField(text) != ranges.at(i).id) {
+            _forgetRawMovieLineIndex();
+            throw CatalogReadError("Raw films file changed since it was indexed");
+        }
+        const std::optional<QJsonObject> json = decodeCatalogJsonlLine(text);
+        if (!json)
+            continue;
+        Movie movie = Movie::fromJson(*json);
+        if (!isVisibleCatalogEntry(movie, hiddenCategoryIds))
+            continue;
+        out.insert(movie.streamId, std::move(movie));
+    }
+    co_return out;
+}
+
+} // namespace tavoro
