@@ -6,7 +6,12 @@
 #include "core/catalog_store/catalog_yield.h"
 #include "framework/shared_task.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <cstring>
+#include <thread>
 
 namespace tavoro {
 
@@ -14,17 +19,100 @@ namespace {
 
 constexpr qsizetype kFilterYieldEvery = 750;
 
+constexpr qint64 kParallelReadFrom = 4 << 20;
+constexpr int kMaxReadThreads = 4;
+
+// Parses the lines of one slice into consecutive slots from `slots`; returns how many it filled.
+template<typename T>
+qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString> &hidden, T *slots)
+{
+    qsizetype filled = 0;
+    CatalogJsonlLineCutter cutter([&](const char *bytes, qsizetype start, qsizetype end, qint64) {
+        std::optional<T> record = T::fromJsonLine(QByteArrayView(bytes + start, end - start));
+        if (!record) {
+            if (const std::optional<QJsonObject> json = _decodeJsonlLineBytes(bytes, start, end))
+                record = T::fromJson(*json);
+        }
+        if (record && isVisibleCatalogEntry(*record, hidden))
+            slots[filled++] = std::move(*record);
+        return false;
+    });
+    cutter.feed(begin, size);
+    cutter.close();
+    return filled;
+}
+
+qsizetype lineSlotsIn(const char *begin, qsizetype size)
+{
+    const qsizetype feeds = std::count(begin, begin + size, '\n');
+    return feeds + (size > 0 && begin[size - 1] != '\n' ? 1 : 0);
+}
+
+// A large file is mapped and cut at line ends into a few slices parsed side by side, each into
+// its own stretch of one list, so the records are built once and in file order.
 template<typename T>
 QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
 {
-    QList<T> out;
-    out.reserve(estimateCatalogJsonlLineCount(path));
-    readCatalogJsonlRecords<T>(path, [&](T &&record) {
-        if (isVisibleCatalogEntry(record, hidden))
-            out.append(std::move(record));
-    });
-    // The estimate may overshoot; the list lives as long as the catalogue is shown.
-    if (out.capacity() > out.size() + out.size() / 8)
+    QFile file(path);
+    const int threads = std::min(kMaxReadThreads, std::max(1, QThread::idealThreadCount()));
+    uchar *mapped = nullptr;
+    if (threads > 1 && file.open(QIODevice::ReadOnly) && file.size() >= kParallelReadFrom)
+        mapped = file.map(0, file.size());
+    if (!mapped) {
+        QList<T> out;
+        out.reserve(estimateCatalogJsonlLineCount(path));
+        readCatalogJsonlRecords<T>(path, [&](T &&record) {
+            if (isVisibleCatalogEntry(record, hidden))
+                out.append(std::move(record));
+        });
+        // The estimate may overshoot; the list lives as long as the catalogue is shown.
+        if (out.capacity() > out.size() + out.size() / 8)
+            out.squeeze();
+        return out;
+    }
+    const char *bytes = reinterpret_cast<const char *>(mapped);
+    const qsizetype size = qsizetype(file.size());
+    std::vector<qsizetype> cuts{0};
+    for (int i = 1; i < threads; ++i) {
+        const qsizetype from = std::max(cuts.back(), size * i / threads);
+        const void *lf = from < size ? std::memchr(bytes + from, '\n', size_t(size - from)) : nullptr;
+        cuts.push_back(lf ? qsizetype(static_cast<const char *>(lf) - bytes) + 1 : size);
+    }
+    cuts.push_back(size);
+    const size_t slices = cuts.size() - 1;
+    std::vector<qsizetype> bases{0};
+    for (size_t i = 0; i < slices; ++i)
+        bases.push_back(bases.back() + lineSlotsIn(bytes + cuts[i], cuts[i + 1] - cuts[i]));
+    QList<T> out(bases.back());
+    T *slots = out.data();
+    std::vector<qsizetype> filled(slices, 0);
+    std::vector<std::exception_ptr> errors(slices);
+    const auto readSlice = [&](size_t i) {
+        try {
+            filled[i] = fillRecordSlots(bytes + cuts[i], cuts[i + 1] - cuts[i], hidden, slots + bases[i]);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < slices; ++i)
+        helpers.emplace_back(readSlice, i);
+    readSlice(0);
+    for (std::thread &t : helpers)
+        t.join();
+    for (const std::exception_ptr &e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+    // Close the gaps that blank and hidden lines left.
+    qsizetype end = filled[0];
+    for (size_t i = 1; i < slices; ++i) {
+        if (bases[i] != end)
+            std::move(slots + bases[i], slots + bases[i] + filled[i], slots + end);
+        end += filled[i];
+    }
+    out.resize(end);
+    if (out.capacity() > end + end / 8)
         out.squeeze();
     return out;
 }
