@@ -27,24 +27,6 @@ using namespace tavoro;
 
 const QString kBenchProfile = QStringLiteral("bench");
 
-template<typename T>
-void writeRawFile(const QString &path, const QList<T> &records)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QByteArray block;
-    for (const T &r : records) {
-        block += r.toJsonText();
-        block += '\n';
-        if (block.size() > (1 << 20)) {
-            f.write(block);
-            block.clear();
-        }
-    }
-    f.write(block);
-}
-
 QList<StreamItem> generateLive(int count)
 {
     std::mt19937 rng(3);
@@ -95,9 +77,9 @@ void BM_FullCatalogBuildTwoCores(benchmark::State &state)
     QTemporaryDir dir;
     CatalogDiskStore store(dir.path());
     QDir().mkpath(store.catalogDir());
-    writeRawFile(store._path(kBenchProfile, catalogkind::movies), catalogbench::generateMovies(200000));
-    writeRawFile(store._path(kBenchProfile, catalogkind::series), catalogbench::generateSeries(50000));
-    writeRawFile(store._path(kBenchProfile, catalogkind::live), generateLive(60000));
+    catalogbench::writeJsonlRecords(store._path(kBenchProfile, catalogkind::movies), catalogbench::generateMovies(200000));
+    catalogbench::writeJsonlRecords(store._path(kBenchProfile, catalogkind::series), catalogbench::generateSeries(50000));
+    catalogbench::writeJsonlRecords(store._path(kBenchProfile, catalogkind::live), generateLive(60000));
     CatalogDiskPipeline pipeline(store);
     const auto argsOf = [&](const QString &kind) { return pipeline.buildArgs(kind, {}, {}, kBenchProfile); };
 

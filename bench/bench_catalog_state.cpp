@@ -4,6 +4,7 @@
 // lists under 400 MB ("lists_MB"); ten consumers of the film list (cells reading it, a worker
 // handed it) cost no more memory than one ("ten_consumers_extra_MB" near 0).
 
+#include "bench_wait.h"
 #include "catalog_bench_data.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_store/catalog_disk_store.h"
@@ -31,25 +32,6 @@ using namespace tavoro;
 
 const QString kBenchProfile = QStringLiteral("bench");
 
-template<typename T>
-void writeFile(const QString &path, const QList<T> &records)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QByteArray block;
-    for (const T &r : records) {
-        block += r.toJsonText();
-        block += '\n';
-        if (block.size() > (1 << 20)) {
-            f.write(block);
-            block.clear();
-        }
-    }
-    f.write(block);
-}
-
 QList<StreamItem> generateLive(int count)
 {
     std::mt19937 rng(5);
@@ -75,29 +57,6 @@ double currentRssMb()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-template<typename T>
-T settleTask(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    auto wrapper = [](QCoro::Task<T> t, std::optional<T> &o) -> QCoro::Task<> { o.emplace(co_await std::move(t)); };
-    auto running = wrapper(std::move(task), out);
-    while (!out)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return std::move(*out);
-}
-
-void settleTask(QCoro::Task<> task)
-{
-    bool done = false;
-    auto wrapper = [](QCoro::Task<> t, bool &d) -> QCoro::Task<> {
-        co_await std::move(t);
-        d = true;
-    };
-    auto running = wrapper(std::move(task), done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 struct BenchProfile {
     QTemporaryDir dir;
     fw::MemorySecretStore secrets;
@@ -106,11 +65,11 @@ struct BenchProfile {
     BenchProfile()
     {
         fw::SecretStore::setInstance(&secrets);
-        settleTask(LocalStorage::init(dir.path()));
+        benchWait(LocalStorage::init(dir.path()));
         const CatalogDiskStore store(dir.path());
-        writeFile(store.canonicalPath(kBenchProfile, catalogkind::movies), catalogbench::generateMovies(200000));
-        writeFile(store.canonicalPath(kBenchProfile, catalogkind::series), catalogbench::generateSeries(50000));
-        writeFile(store.canonicalPath(kBenchProfile, catalogkind::live), generateLive(20000));
+        catalogbench::writeJsonlRecords(store.canonicalPath(kBenchProfile, catalogkind::movies), catalogbench::generateMovies(200000));
+        catalogbench::writeJsonlRecords(store.canonicalPath(kBenchProfile, catalogkind::series), catalogbench::generateSeries(50000));
+        catalogbench::writeJsonlRecords(store.canonicalPath(kBenchProfile, catalogkind::live), generateLive(20000));
     }
     ~BenchProfile()
     {
@@ -138,7 +97,7 @@ void BM_MergedFilmsAfterColdStart(benchmark::State &state)
     qsizetype films = 0;
     for (auto _ : state) {
         auto cells = p.coldCells();
-        films = settleTask(cells->readAsync(vodMoviesCanonicalCatalogProvider)).size();
+        films = benchWait(cells->readAsync(vodMoviesCanonicalCatalogProvider)).size();
         state.PauseTiming();
         cells.reset();
         state.ResumeTiming();
@@ -153,19 +112,19 @@ void BM_ThreeListsMemoryAndSharedConsumers(benchmark::State &state)
     for (auto _ : state) {
         const double before = currentRssMb();
         auto cells = p.coldCells();
-        const QList<Movie> films = settleTask(cells->readAsync(vodMoviesCanonicalCatalogProvider));
-        const QList<Series> shows = settleTask(cells->readAsync(vodSeriesCanonicalCatalogProvider));
-        const QList<StreamItem> channels = settleTask(cells->readAsync(liveStreamsCatalogProvider));
+        const QList<Movie> films = benchWait(cells->readAsync(vodMoviesCanonicalCatalogProvider));
+        const QList<Series> shows = benchWait(cells->readAsync(vodSeriesCanonicalCatalogProvider));
+        const QList<StreamItem> channels = benchWait(cells->readAsync(liveStreamsCatalogProvider));
         const double lists = currentRssMb() - before;
 
         // Ten consumers: the screen-facing cells, copies held by screens and a worker's pass.
         const double one = currentRssMb();
         std::vector<QList<Movie>> consumers;
-        consumers.push_back(settleTask(cells->readAsync(vodMoviesCatalogProvider)));
-        consumers.push_back(settleTask(cells->readAsync(allMoviesProvider)));
+        consumers.push_back(benchWait(cells->readAsync(vodMoviesCatalogProvider)));
+        consumers.push_back(benchWait(cells->readAsync(allMoviesProvider)));
         while (consumers.size() < 9)
             consumers.push_back(films);
-        const qsizetype counted = settleTask(fw::runInBackground(fw::WorkerPool::shared(), films,
+        const qsizetype counted = benchWait(fw::runInBackground(fw::WorkerPool::shared(), films,
                                                               [](const QList<Movie> &l) { return l.size(); }));
         const double ten = currentRssMb();
         bool shared = counted == films.size();

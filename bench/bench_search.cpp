@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "bench_wait.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace tavoro;
@@ -19,17 +21,6 @@ QStringList benchTitles(int count)
     for (int i = 0; i < count; ++i)
         out << QStringLiteral("%1 %2 %3 (%4)").arg(words[i % 16], words[(i / 16) % 16], words[(i / 256) % 16]).arg(1950 + i % 75);
     return out;
-}
-
-template<typename T>
-T benchWait(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    auto wrap = [](QCoro::Task<T> t, std::optional<T> &o) -> QCoro::Task<> { o.emplace(co_await std::move(t)); };
-    auto w = wrap(std::move(task), out);
-    while (!out)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return std::move(*out);
 }
 
 void BM_SearchWorkerQuery100k(benchmark::State &state, const char *query)

@@ -5,6 +5,9 @@
 #include "core/models/movie.h"
 #include "core/models/series.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 
@@ -105,6 +108,26 @@ inline QList<tavoro::Series> generateSeries(int count)
         out.append(std::move(s));
     }
     return out;
+}
+
+// Writes records as JSON lines, a megabyte at a time.
+template<typename T>
+void writeJsonlRecords(const QString &path, const QList<T> &records)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray block;
+    for (const T &r : records) {
+        block += r.toJsonText();
+        block += '\n';
+        if (block.size() > (1 << 20)) {
+            f.write(block);
+            block.clear();
+        }
+    }
+    f.write(block);
 }
 
 }  // namespace catalogbench

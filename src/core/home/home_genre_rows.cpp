@@ -7,10 +7,10 @@
 #include "core/history/watch_history_store.h"
 #include "core/models/loose_values.h"
 #include "core/prefs/interface_language.h"
+#include "core/prefs/preference_cell.h"
 #include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
-#include "core/sync_port/tavoro_remote_sync_service.h"
 
 #include <QDebug>
 #include <QFile>
@@ -86,6 +86,25 @@ QCoro::Task<QHash<qint64, T>> subsetById(QList<T> catalog, QList<qint64> ids, Id
         if (wanted.remove(idOf(item)))
             out.insert(idOf(item), item);
         if (++walked % kYieldEvery == 0)
+            co_await yieldToEventLoop();
+    }
+    co_return out;
+}
+
+template<typename T>
+QJsonValue optionalJson(const std::optional<T> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue();
+}
+
+template<typename T, typename ToJson>
+QCoro::Task<QJsonArray> catalogPayload(QList<T> items, ToJson toJson)
+{
+    QJsonArray out;
+    qsizetype done = 0;
+    for (const T &item : std::as_const(items)) {
+        out.append(toJson(item));
+        if (++done % kYieldEvery == 0)
             co_await yieldToEventLoop();
     }
     co_return out;
@@ -332,15 +351,7 @@ void _persistGenreAffinity(fw::Ref &ref, const QList<HomeGenreScore> &movieScore
     if (getGenreAffinity(*storage) == encoded)
         return;
     setGenreAffinity(*storage, encoded);
-    if (std::shared_ptr<TavoroRemoteSyncService> sync = ref.read(tavoroRemoteSyncServiceProvider)) {
-        [](std::shared_ptr<TavoroRemoteSyncService> s) -> QCoro::Task<> {
-            try {
-                co_await s->pushPreferencesForActiveProfile();
-            } catch (const std::exception &e) {
-                qWarning().noquote() << "[Sync] pushPreferencesForActiveProfile failed:" << e.what();
-            }
-        }(std::move(sync));
-    }
+    pushActivePreferences(ref);
 }
 
 QList<QVariantMap> _homeGenreHistoryPayload(const WatchHistoryEntries &history, qint64 nowMs)
@@ -385,44 +396,32 @@ QCoro::Task<QHash<QString, QString>> _categoryNames(std::function<QCoro::Task<QL
 
 QCoro::Task<QJsonArray> _movieHomeGenreCatalogPayload(QList<Movie> movies)
 {
-    const auto opt = [](const auto &v) { return v ? QJsonValue(*v) : QJsonValue(); };
-    QJsonArray out;
-    qsizetype done = 0;
-    for (const Movie &m : std::as_const(movies)) {
-        out.append(QJsonObject{{QStringLiteral("id"), m.streamId},
-                               {QStringLiteral("name"), m.name},
-                               {QStringLiteral("rating"), opt(m.rating)},
-                               {QStringLiteral("rating5based"), opt(m.rating5based)},
-                               {QStringLiteral("added"), opt(m.added)},
-                               {QStringLiteral("genre"), opt(m.genre)},
-                               {QStringLiteral("categoryId"), opt(m.categoryId)},
-                               {QStringLiteral("releaseDate"), opt(m.releaseDate)},
-                               {QStringLiteral("year"), opt(m.year)},
-                               {QStringLiteral("tmdbId"), opt(m.tmdbId)}});
-        if (++done % kYieldEvery == 0)
-            co_await yieldToEventLoop();
-    }
-    co_return out;
+    return catalogPayload(std::move(movies), [](const Movie &m) {
+        return QJsonObject{{QStringLiteral("id"), m.streamId},
+                           {QStringLiteral("name"), m.name},
+                           {QStringLiteral("rating"), optionalJson(m.rating)},
+                           {QStringLiteral("rating5based"), optionalJson(m.rating5based)},
+                           {QStringLiteral("added"), optionalJson(m.added)},
+                           {QStringLiteral("genre"), optionalJson(m.genre)},
+                           {QStringLiteral("categoryId"), optionalJson(m.categoryId)},
+                           {QStringLiteral("releaseDate"), optionalJson(m.releaseDate)},
+                           {QStringLiteral("year"), optionalJson(m.year)},
+                           {QStringLiteral("tmdbId"), optionalJson(m.tmdbId)}};
+    });
 }
 
 QCoro::Task<QJsonArray> _seriesHomeGenreCatalogPayload(QList<Series> series)
 {
-    const auto opt = [](const auto &v) { return v ? QJsonValue(*v) : QJsonValue(); };
-    QJsonArray out;
-    qsizetype done = 0;
-    for (const Series &s : std::as_const(series)) {
-        out.append(QJsonObject{{QStringLiteral("id"), s.seriesId},
-                               {QStringLiteral("name"), s.name},
-                               {QStringLiteral("rating"), opt(s.rating)},
-                               {QStringLiteral("genre"), opt(s.genre)},
-                               {QStringLiteral("categoryId"), opt(s.categoryId)},
-                               {QStringLiteral("releaseDate"), opt(s.releaseDate)},
-                               {QStringLiteral("year"), opt(s.year)},
-                               {QStringLiteral("tmdbId"), opt(s.tmdbId)}});
-        if (++done % kYieldEvery == 0)
-            co_await yieldToEventLoop();
-    }
-    co_return out;
+    return catalogPayload(std::move(series), [](const Series &s) {
+        return QJsonObject{{QStringLiteral("id"), s.seriesId},
+                           {QStringLiteral("name"), s.name},
+                           {QStringLiteral("rating"), optionalJson(s.rating)},
+                           {QStringLiteral("genre"), optionalJson(s.genre)},
+                           {QStringLiteral("categoryId"), optionalJson(s.categoryId)},
+                           {QStringLiteral("releaseDate"), optionalJson(s.releaseDate)},
+                           {QStringLiteral("year"), optionalJson(s.year)},
+                           {QStringLiteral("tmdbId"), optionalJson(s.tmdbId)}};
+    });
 }
 
 QCoro::Task<QHash<qint64, Movie>> _movieSubsetByStreamIdCooperatively(QList<Movie> catalog, QList<qint64> ids)

@@ -1,0 +1,31 @@
+// Runs the event loop until a task has finished, for benchmarks of asynchronous code.
+#pragma once
+
+#include <QCoreApplication>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+template<typename T>
+T benchWait(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    auto wrap = [](QCoro::Task<T> t, std::optional<T> &o) -> QCoro::Task<> { o.emplace(co_await std::move(t)); };
+    auto w = wrap(std::move(task), out);
+    while (!out)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return std::move(*out);
+}
+
+inline void benchWait(QCoro::Task<> task)
+{
+    bool done = false;
+    auto wrap = [](QCoro::Task<> t, bool &d) -> QCoro::Task<> {
+        co_await std::move(t);
+        d = true;
+    };
+    auto w = wrap(std::move(task), done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
