@@ -428,7 +428,7 @@ QCoro::Task<> WatchHistoryNotifier::clearAll()
     const auto self = retainSelf();
     std::shared_ptr<LocalStorage> storage = ref().read(localStorageProvider);
     co_await WatchHistoryStore(*storage).clearHistory();
-    if (const auto profileId = storage->_scopedProfileId(); profileId && !profileId->isEmpty())
+    if (const auto profileId = storage->scopedProfileId(); profileId && !profileId->isEmpty())
         clearGenreAffinityForProfile(*storage, *profileId);
     if (!mounted())
         co_return;
