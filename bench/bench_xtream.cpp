@@ -1,7 +1,16 @@
-// Xtream catalogue download and decode against the loopback panel (aim: while a 50 MB live list
-// is received and decoded, the event-loop thread is never blocked for more than 50 ms).
+// Xtream catalogue download and decode against the loopback panel. Aims, on one core:
+// - while a 50 MB live list is received and decoded, the event-loop thread is never blocked for
+//   more than 50 ms; the same list decoded to records in under 250 ms of worker time;
+// - a whole film list of 300,000 entries (about 150 MB) split into per-category lines in under
+//   1 s of worker time, the event-loop thread never blocked for more than 16 ms, peak memory under
+//   twice the result.
 #include "core/api/xtream_service.h"
+#include "core/catalog_store/catalog_compute_gate.h"
 #include "fake_xtream_panel.h"
+
+#include <QFile>
+
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,6 +54,36 @@ QByteArray benchXtreamLiveList(qsizetype bytes)
 }
 
 } // namespace
+
+// Peak resident memory since the last reset, in MB (Linux: VmHWM, reset through clear_refs).
+void benchXtreamResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double benchXtreamPeakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+double benchXtreamRssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
 
 // Busy time of the calling thread; unlike wall time it does not grow while a loaded machine
 // keeps the thread waiting for a processor.
@@ -111,6 +150,111 @@ static void BM_LiveListOf50MbKeepsEventLoopResponsive(benchmark::State &state)
         state.SkipWithError("the event-loop thread was busy for more than 50 ms at a stretch");
 }
 BENCHMARK(BM_LiveListOf50MbKeepsEventLoopResponsive)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(50);
+
+// The 50 MB live list's body decoded to records on the calling thread (the worker's part).
+static void BM_LiveList50MbDecodedToRecords(benchmark::State &state)
+{
+    const QByteArray body = benchXtreamLiveList(50 * 1024 * 1024);
+    qsizetype records = 0;
+    for (auto _ : state) {
+        QList<StreamItem> items = decodeXtreamRecordList<StreamItem>(body);
+        records = items.size();
+        benchmark::DoNotOptimize(items.constData());
+        state.PauseTiming();
+        items = {};
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(records);
+}
+BENCHMARK(BM_LiveList50MbDecodedToRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A whole film list split and grouped on the calling thread (the worker's part).
+static void BM_WholeFilmList300kSplit(benchmark::State &state)
+{
+    const fakes::FakeCatalogShape shape{"vod", 300000, 600};
+    const QByteArray body = fakes::fakeCatalogAnswer(shape, {});
+    QSet<QString> ids;
+    for (int c = 0; c < shape.categories; ++c)
+        ids.insert(QString::number(shape.firstCategoryId + c));
+    double resultMb = 0;
+    double peakAboveInputMb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = benchXtreamRssMb();
+        benchXtreamResetPeak();
+        state.ResumeTiming();
+        auto whole = splitXtreamWholeListBytes(body, &xtreamRecordLine<Movie>, ids);
+        state.PauseTiming();
+        qint64 bytes = 0;
+        for (const auto &lines : whole->byCategory)
+            for (const QByteArray &block : lines.blocks)
+                bytes += block.size();
+        resultMb = double(bytes) / (1024 * 1024);
+        peakAboveInputMb = benchXtreamPeakMb() - before;
+        whole.reset();
+        state.ResumeTiming();
+    }
+    state.counters["input_MB"] = double(body.size()) / (1024 * 1024);
+    state.counters["result_MB"] = resultMb;
+    state.counters["peak_above_start_MB"] = peakAboveInputMb;
+}
+BENCHMARK(BM_WholeFilmList300kSplit)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same list downloaded from the loopback panel and split on a worker while it arrives.
+static void BM_WholeFilmList300kFromThePanel(benchmark::State &state)
+{
+    CatalogComputeGate::instance().setLogSink([](const QString &) {});
+    fakes::FakeXtreamPanel panel;
+    const fakes::FakeCatalogShape shape{"vod", 300000, 600};
+    panel.setGeneratedCatalog(shape);
+    Credential credential;
+    credential.serverUrl = panel.baseUrl();
+    credential.username = panel.username();
+    credential.password = panel.password();
+    XtreamService service(std::make_shared<XtreamClient>(credential.baseUrl()), credential);
+    QSet<QString> ids;
+    for (int c = 0; c < shape.categories; ++c)
+        ids.insert(QString::number(shape.firstCategoryId + c));
+
+    qint64 worstBusyUs = 0;
+    qint64 rows = 0;
+    double peakMb = 0;
+    for (auto _ : state) {
+        const double before = benchXtreamRssMb();
+        benchXtreamResetPeak();
+        bool done = false;
+        qint64 lastCpu = benchXtreamThreadCpuUs();
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 cpu = benchXtreamThreadCpuUs();
+            if (!done)
+                worstBusyUs = std::max(worstBusyUs, cpu - lastCpu);
+            lastCpu = cpu;
+        });
+        std::optional<XtreamWholeList> whole;
+        auto run = [&]() -> QCoro::Task<> {
+            auto request = service.getVodStreamsWhole(ids, 512 << 20);
+            whole = co_await request;
+            done = true;
+        };
+        ticker.start();
+        auto task = run();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ticker.stop();
+        rows = whole ? whole->totalRows : 0;
+        peakMb = benchXtreamPeakMb() - before;
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["worst_ui_busy_ms"] = double(worstBusyUs) / 1000.0;
+    state.counters["peak_above_start_MB"] = peakMb;
+    if (worstBusyUs > 16 * 1000) {
+        std::fprintf(stderr, "worst stretch on the event-loop thread: %.1f ms\n", double(worstBusyUs) / 1000.0);
+        state.SkipWithError("the event-loop thread was busy for more than 16 ms at a stretch");
+    }
+}
+BENCHMARK(BM_WholeFilmList300kFromThePanel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -57,6 +57,10 @@ public:
     std::optional<qint64> bodyLimit() const { return m_bodyLimit; }
     void setBodyLimit(qint64 limit) { m_bodyLimit = limit; }
 
+    // Where the exchange was when it failed, when a redirect had taken it elsewhere.
+    const std::optional<QUrl> &failedUrl() const { return m_failedUrl; }
+    void setFailedUrl(QUrl url) { m_failedUrl = std::move(url); }
+
     // message, then ": " and the cause when there is one.
     const char *what() const noexcept override { return m_what.c_str(); }
 
@@ -70,6 +74,7 @@ private:
     QString m_cause;
     QNetworkReply::NetworkError m_networkError;
     std::optional<qint64> m_bodyLimit;
+    std::optional<QUrl> m_failedUrl;
     std::string m_what;
 };
 

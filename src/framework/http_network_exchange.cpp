@@ -62,6 +62,7 @@ HttpFailureKind exchangeClassify(QNetworkReply::NetworkError error, bool connect
 }
 
 constexpr qint64 exchangeReadBufferBytes = 1 << 20;
+constexpr qint64 exchangeStreamPieceBytes = 64 * 1024;
 // A Content-Length is only a claim: reserve no more than this up front.
 constexpr qint64 exchangeMaxReserveBytes = qint64(256) << 20;
 
@@ -201,6 +202,12 @@ void HttpNetworkExchange::start(Done done)
         m_connectTimer.start(*m_request.connectTimeout);
     if (m_request.totalTimeout && m_request.totalTimeout->count() > 0)
         m_totalTimer.start(*m_request.totalTimeout);
+    if (m_request.flow) {
+        m_request.flow->setOnResume([self = QPointer<HttpNetworkExchange>(this)] {
+            if (self)
+                QMetaObject::invokeMethod(self, [self] { if (self) self->resumeBody(); }, Qt::QueuedConnection);
+        });
+    }
     if (m_request.cancel) {
         m_request.cancel->onCancel([self = QPointer<HttpNetworkExchange>(this)] {
             if (self)
@@ -243,6 +250,10 @@ void HttpNetworkExchange::connected()
 
 void HttpNetworkExchange::activity()
 {
+    if (heldBack()) {
+        m_receiveTimer.stop();
+        return;
+    }
     if (m_connected && !m_finished && m_request.receiveTimeout && m_request.receiveTimeout->count() > 0)
         m_receiveTimer.start(*m_request.receiveTimeout);
 }
@@ -311,6 +322,23 @@ bool HttpNetworkExchange::openTarget()
     return true;
 }
 
+bool HttpNetworkExchange::heldBack() const
+{
+    return m_streaming && !m_file.isOpen() && m_request.flow && m_request.flow->isPaused();
+}
+
+void HttpNetworkExchange::resumeBody()
+{
+    if (m_finished || m_abort != Abort::none)
+        return;
+    activity();
+    readBody();
+    if (m_finishWhenResumed && !heldBack()) {
+        m_finishWhenResumed = false;
+        onFinished();
+    }
+}
+
 void HttpNetworkExchange::readBody()
 {
     if (!m_reply || m_abort != Abort::none)
@@ -318,6 +346,21 @@ void HttpNetworkExchange::readBody()
     if (!takeHead()) {
         if (m_abort == Abort::none)
             m_reply->readAll(); // a followed redirect's body
+        return;
+    }
+    if (heldBack()) {
+        // the reader is behind: the silence is ours, not the server's
+        m_receiveTimer.stop();
+        return;
+    }
+    if (m_streaming && !m_file.isOpen()) {
+        // a reader of the stream gets small pieces: big fresh buffers cost a page fault per page
+        // on the thread that runs the event loop
+        while (m_reply && m_reply->bytesAvailable() > 0 && !heldBack() && m_abort == Abort::none) {
+            const QByteArray chunk = m_reply->read(exchangeStreamPieceBytes);
+            if (chunk.isEmpty() || !consume(chunk))
+                break;
+        }
         return;
     }
     const QByteArray chunk = m_reply->readAll();
@@ -355,6 +398,12 @@ void HttpNetworkExchange::onFinished()
 {
     if (m_finished)
         return;
+    // the last bytes wait until the reader takes them
+    if (m_abort == Abort::none && m_reply && heldBack() && m_reply->bytesAvailable() > 0) {
+        m_finishWhenResumed = true;
+        m_receiveTimer.stop();
+        return;
+    }
     if (m_abort == Abort::none && m_reply)
         readBody(); // the last bytes, and the head of an answer that had no body
     // draining may have aborted (size cap, file error), which already delivered
@@ -390,7 +439,11 @@ HttpExchangeResult HttpNetworkExchange::outcome()
 {
     const std::optional<HttpResponse> head = m_headTaken ? std::optional(responseSoFar()) : std::nullopt;
     const auto fail = [&](HttpFailureKind kind, const QString &cause, QNetworkReply::NetworkError code) {
-        return HttpExchangeResult{std::nullopt, HttpError(kind, m_request, head, cause, code)};
+        HttpError error(kind, m_request, head, cause, code);
+        if (m_reply && m_reply->url().isValid() && m_reply->url().adjusted(QUrl::RemoveQuery) !=
+                                                       QUrl(m_request.url).adjusted(QUrl::RemoveQuery))
+            error.setFailedUrl(m_reply->url());
+        return HttpExchangeResult{std::nullopt, std::move(error)};
     };
     HttpExchangeResult result;
     switch (m_abort) {

@@ -46,6 +46,8 @@ private:
     void activity();
     bool takeHead();
     void readBody();
+    bool heldBack() const;
+    void resumeBody();
     bool consume(const QByteArray &chunk);
     bool openTarget();
     void onFinished();
@@ -71,6 +73,7 @@ private:
     bool m_streaming{false};
     bool m_sslErrors{false};
     bool m_finished{false};
+    bool m_finishWhenResumed{false};
     int m_status{0};
     qint64 m_resumeFrom{0};
     qint64 m_received{0};

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -41,6 +42,28 @@ struct HttpFormPart {
     QString filePath;       // when set, the part's content is read from this file
     QString fileName;       // the part's filename="..." (none for plain fields)
     QByteArray contentType; // none for plain fields
+};
+
+// Holds a streamed body (onData) back while its reader is behind: while paused, no chunk is taken
+// from the network (the transport's buffer fills and the sender waits) and the silence does not
+// count as a receive time-out. Used on the thread that sends the request.
+class HttpStreamFlow {
+public:
+    void pause() { m_paused = true; }
+    void resume()
+    {
+        if (!std::exchange(m_paused, false))
+            return;
+        if (m_onResume)
+            m_onResume();
+    }
+    bool isPaused() const { return m_paused; }
+    // Set by the transport that honours the flow.
+    void setOnResume(std::function<void()> fn) { m_onResume = std::move(fn); }
+
+private:
+    bool m_paused{false};
+    std::function<void()> m_onResume;
 };
 
 struct HttpRequest {
@@ -77,6 +100,8 @@ struct HttpRequest {
 
     // Streamed body: successful bodies go here chunk by chunk instead of into the response.
     std::function<void(const QByteArray &chunk)> onData;
+    // Lets the reader of onData hold the body back; none: chunks come as fast as they arrive.
+    std::shared_ptr<HttpStreamFlow> flow;
     // Bytes so far and expected total (-1 when unknown); a resumed download counts what it had.
     std::function<void(qint64 received, qint64 total)> onReceiveProgress;
     std::function<void(qint64 sent, qint64 total)> onSendProgress;

@@ -1,6 +1,7 @@
 #include "http_test_support.h"
 
 #include <QFile>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 using tavoro::fakes::FakeReply;
@@ -188,3 +189,34 @@ TEST_F(HttpDownloadTest, EndlessStreamEndsWhenTheCallerCancels)
     EXPECT_GT(seen, 100'000);
     EXPECT_TRUE(server.waitForIdle());
 }
+
+namespace {
+
+TEST_F(HttpDownloadTest, HeldBackStreamWaitsPastTheReceiveTimeoutAndEndsWhole)
+{
+    // 4 MB: more than the transport buffers, so the sender really waits
+    const QByteArray big = downloadPayload(4 << 20);
+    server.route("GET", "/list.json", FakeReply::bytes(big));
+    auto flow = std::make_shared<tavoro::fw::HttpStreamFlow>();
+    QByteArray collected;
+    auto request = HttpRequest::get(QUrl("/list.json"));
+    request.receiveTimeout = 300ms;
+    request.flow = flow;
+    bool heldOnce = false;
+    request.onData = [&](const QByteArray &chunk) {
+        collected += chunk;
+        EXPECT_LE(chunk.size(), 64 * 1024);
+        if (!heldOnce && collected.size() > (1 << 20)) {
+            heldOnce = true;
+            flow->pause();
+            // twice the receive time-out of silence, held by the reader
+            QTimer::singleShot(700, [flow] { flow->resume(); });
+        }
+    };
+    const auto response = runTask(client.send(request));
+    EXPECT_TRUE(heldOnce);
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(collected, big);
+}
+
+} // namespace

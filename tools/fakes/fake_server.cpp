@@ -464,12 +464,14 @@ void FakeServer::deliver(const httplib::Request &req, httplib::Response &res, co
     if (reply.mode == Mode::stream) {
         auto index = std::make_shared<qint64>(0);
         res.set_chunked_content_provider(
-            contentType, [this, producer = reply.producer, pauseEach = reply.chunkDelay, index,
+            contentType, [this, producer = reply.producer, pauseEach = reply.chunkDelay, index, drops = reply.streamDrops,
                           flight](size_t, httplib::DataSink &sink) {
                 if (!pause(pauseEach))
                     return false;
                 const std::optional<QByteArray> chunk = producer ? producer((*index)++) : std::nullopt;
                 if (!chunk) {
+                    if (drops)
+                        return false;
                     sink.done();
                     return true;
                 }

@@ -82,6 +82,8 @@ struct FakeReply {
     std::chrono::milliseconds chunkDelay{0}; // ...with this pause before each piece (also for streams)
     // stream: called with 0, 1, 2... on a server thread; none ends the body.
     std::function<std::optional<QByteArray>(qint64 index)> producer;
+    // stream: when the producer is done, close the connection instead of ending the body.
+    bool streamDrops{false};
 
     static FakeReply text(QByteArray body, int status = 200);
     static FakeReply json(const QJsonDocument &doc, int status = 200);

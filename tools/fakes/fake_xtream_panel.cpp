@@ -30,6 +30,17 @@ FakeReply fakePanelJsonReply(const QJsonValue &value)
     return reply;
 }
 
+QString fakePanelIdText(const QJsonValue &id)
+{
+    return id.isString() ? id.toString().trimmed() : QString::number(id.toInteger());
+}
+
+qint64 fakePanelId(const QJsonObject &record, const char *key)
+{
+    const QJsonValue v = record.value(QLatin1String(key));
+    return v.isString() ? v.toString().trimmed().toLongLong() : v.toInteger();
+}
+
 QString fakePanelBase64(const QString &text)
 {
     return QString::fromLatin1(text.toUtf8().toBase64());
@@ -158,6 +169,111 @@ void FakeXtreamPanel::setMediaFile(const QString &path)
 {
     std::lock_guard lock(m_panelMutex);
     m_mediaFile = path;
+}
+
+void FakeXtreamPanel::setGeneratedCatalog(const FakeCatalogShape &shape)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_generated.insert(shape.kind, shape);
+}
+
+void FakeXtreamPanel::cutWholeList(const QString &kind, qint64 afterBytes, bool dropConnection)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_wholeListCuts.insert(kind, {afterBytes, dropConnection});
+}
+
+void FakeXtreamPanel::setGeneratedGuide(const FakeGuideShape &shape, bool gzip)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_generatedGuide = std::pair{shape, gzip};
+}
+
+void FakeXtreamPanel::setPieceDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_pieceDelay = delay;
+}
+
+std::optional<FakeReply> FakeXtreamPanel::generatedAnswer(const QString &action, const QString &categoryId) const
+{
+    static const QMap<QString, QString> categoryKinds{{"get_live_categories", "live"},
+                                                      {"get_vod_categories", "vod"},
+                                                      {"get_series_categories", "series"}};
+    static const QMap<QString, QString> streamKinds{
+        {"get_live_streams", "live"}, {"get_vod_streams", "vod"}, {"get_series", "series"}};
+    std::lock_guard lock(m_panelMutex);
+    const QString kind = categoryKinds.value(action, streamKinds.value(action));
+    if (kind.isEmpty() || !m_generated.contains(kind))
+        return std::nullopt;
+    const FakeCatalogShape shape = m_generated.value(kind);
+    if (categoryKinds.contains(action))
+        return fakePanelJsonReply(fakeCatalogCategories(shape));
+    if (!categoryId.isEmpty()) {
+        FakeReply reply = FakeReply::json(fakeCatalogAnswer(shape, categoryId));
+        reply.contentType = fakePanelJsonType;
+        return reply;
+    }
+    auto pieces = fakeCatalogWholePieces(shape);
+    if (const auto cut = m_wholeListCuts.find(kind); cut != m_wholeListCuts.end()) {
+        auto sent = std::make_shared<qint64>(0);
+        const qint64 limit = cut->first;
+        pieces = [pieces, sent, limit](qint64 i) -> std::optional<QByteArray> {
+            if (*sent >= limit)
+                return std::nullopt;
+            auto piece = pieces(i);
+            if (piece && *sent + piece->size() > limit)
+                piece->truncate(limit - *sent);
+            if (piece)
+                *sent += piece->size();
+            return piece;
+        };
+    }
+    FakeReply reply = FakeReply::stream(std::move(pieces), fakePanelJsonType);
+    reply.chunkDelay = m_pieceDelay;
+    if (const auto cut = m_wholeListCuts.find(kind); cut != m_wholeListCuts.end())
+        reply.streamDrops = cut->second;
+    return reply;
+}
+
+FakeReply FakeXtreamPanel::m3uPlaylist(const FakeRequest &request)
+{
+    if (!accountMatches(request))
+        return FakeReply::error(401, QByteArrayLiteral("Unauthorized"));
+    const QString base = baseUrl();
+    const QString user = username();
+    const QString pass = password();
+    QByteArray out = "#EXTM3U\n";
+    auto groupOf = [this](const QString &kind, const QString &id) {
+        std::lock_guard lock(m_panelMutex);
+        for (const QJsonValue &c : m_categories.value(kind))
+            if (fakePanelIdText(c.toObject().value(QStringLiteral("category_id"))) == id)
+                return c.toObject().value(QStringLiteral("category_name")).toString();
+        return QString();
+    };
+    const struct {
+        const char *kind;
+        const char *path;
+        const char *idKey;
+    } kinds[] = {{"live", "live", "stream_id"}, {"vod", "movie", "stream_id"}, {"series", "series", "series_id"}};
+    for (const auto &k : kinds) {
+        for (const QJsonValue &v : streamsOf(QLatin1String(k.kind), {})) {
+            const QJsonObject o = v.toObject();
+            const QString name = o.value(QStringLiteral("name")).toString();
+            const QString group = groupOf(QLatin1String(k.kind), fakePanelIdText(o.value(QStringLiteral("category_id"))));
+            const QString ext = QLatin1String(k.kind) == QLatin1String("live")
+                                    ? QStringLiteral("ts")
+                                    : o.value(QStringLiteral("container_extension")).toString(QStringLiteral("mp4"));
+            out += QStringLiteral("#EXTINF:-1 tvg-id=\"%1\" tvg-name=\"%2\" tvg-logo=\"%3\" group-title=\"%4\",%2\n%5/%6/%7/%8/%9.%10\n")
+                       .arg(o.value(QStringLiteral("epg_channel_id")).toString(), name,
+                            o.value(QStringLiteral("stream_icon")).toString(o.value(QStringLiteral("cover")).toString()),
+                            group, base, QLatin1String(k.path), user, pass)
+                       .arg(fakePanelId(o, k.idKey))
+                       .arg(ext)
+                       .toUtf8();
+        }
+    }
+    return FakeReply::bytes(out, "audio/x-mpegurl");
 }
 
 void FakeXtreamPanel::refuseUserAgent(const QByteArray &agent, bool html)
@@ -320,17 +436,6 @@ QJsonObject FakeXtreamPanel::authenticateAnswer() const
 }
 
 namespace {
-
-QString fakePanelIdText(const QJsonValue &id)
-{
-    return id.isString() ? id.toString().trimmed() : QString::number(id.toInteger());
-}
-
-qint64 fakePanelId(const QJsonObject &record, const char *key)
-{
-    const QJsonValue v = record.value(QLatin1String(key));
-    return v.isString() ? v.toString().trimmed().toLongLong() : v.toInteger();
-}
 
 // What a film's details say beyond its list entry, in the classic panel's keys.
 QJsonObject fakePanelFilmFacts(qint64 vodId)
@@ -553,6 +658,8 @@ FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
             return reply;
         }
     }
+    if (auto generated = generatedAnswer(action, request.param(QStringLiteral("category_id"))))
+        return *generated;
     static const QMap<QString, QString> categoryKinds{{"get_live_categories", "live"},
                                                       {"get_vod_categories", "vod"},
                                                       {"get_series_categories", "series"}};
@@ -631,8 +738,18 @@ FakeReply FakeXtreamPanel::unmatched(const FakeRequest &request)
         if (!accountMatches(request))
             return FakeReply::error(401, QByteArrayLiteral("Unauthorized"));
         std::lock_guard lock(m_panelMutex);
+        if (m_generatedGuide) {
+            FakeReply reply = FakeReply::stream(fakeGuidePieces(m_generatedGuide->first, m_generatedGuide->second),
+                                                "application/xml; charset=utf-8");
+            reply.chunkDelay = m_pieceDelay;
+            if (m_generatedGuide->second)
+                reply.withHeader("Content-Encoding", "gzip");
+            return reply;
+        }
         return FakeReply::bytes(m_xmltv, "application/xml; charset=utf-8");
     }
+    if (request.path == QLatin1String("/get.php"))
+        return m3uPlaylist(request);
     for (const char *kind : {"live", "movie", "series", "timeshift"}) {
         if (request.path.startsWith(QLatin1Char('/') + QLatin1String(kind) + QLatin1Char('/')))
             return media(request, QLatin1String(kind));

@@ -1,5 +1,7 @@
 // A loopback Xtream-Codes panel: sign-in answer with user and server information, category and
-// stream lists, movie and series details, short and archive guides, XMLTV, and the live, movie,
+// stream lists (also generated, of any size, whole lists streamed), movie and series details,
+// short and archive guides, XMLTV (also generated and gzip-compressed), the account's M3U
+// playlist ("/get.php"), and the live, movie,
 // series and timeshift paths serving a real MPEG-TS file (".m3u8" gives an HLS playlist over it).
 // It speaks either panel family: the classic one, or the XUI-derived one (entries listed once per
 // category in whole lists, numeric timestamps, episodes as a list of lists, nulls for empty values).
@@ -8,6 +10,7 @@
 // and counters of what arrived.
 #pragma once
 
+#include "fake_catalog_generator.h"
 #include "fake_server.h"
 
 #include <QDateTime>
@@ -56,6 +59,17 @@ public:
     // The file every stream and timeshift path serves.
     void setMediaFile(const QString &path);
 
+    // ---- big answers, made on the fly
+    // The kind's categories and lists come from the generator; the whole list goes out chunked.
+    void setGeneratedCatalog(const FakeCatalogShape &shape);
+    // The whole list of the kind stops after this many bytes: the body ends there, or the
+    // connection is dropped.
+    void cutWholeList(const QString &kind, qint64 afterBytes, bool dropConnection);
+    // "/xmltv.php" streams a generated guide, gzip-compressed when asked.
+    void setGeneratedGuide(const FakeGuideShape &shape, bool gzip);
+    // Pause before each piece of the generated whole lists and guide.
+    void setPieceDelay(std::chrono::milliseconds delay);
+
     // ---- failures
     // Requests carrying this user agent get 403 (a web page when html is set).
     void refuseUserAgent(const QByteArray &agent, bool html = false);
@@ -98,6 +112,8 @@ private:
     QJsonValue seriesInfoAnswer(qint64 seriesId) const;
     QJsonObject shortEpgAnswer(qint64 streamId, const QString &limit) const;
     QDateTime panelWallClock(const QDateTime &utc) const;
+    FakeReply m3uPlaylist(const FakeRequest &request);
+    std::optional<FakeReply> generatedAnswer(const QString &action, const QString &categoryId) const;
 
     mutable std::mutex m_panelMutex;
     Family m_family{Family::classic};
@@ -118,6 +134,10 @@ private:
     QByteArray m_refusedAgent;
     bool m_refuseWithHtml{false};
     std::deque<FakeReply> m_script;
+    QMap<QString, FakeCatalogShape> m_generated;
+    QMap<QString, std::pair<qint64, bool>> m_wholeListCuts;
+    std::optional<std::pair<FakeGuideShape, bool>> m_generatedGuide;
+    std::chrono::milliseconds m_pieceDelay{0};
 };
 
 } // namespace tavoro::fakes

@@ -14,6 +14,8 @@ QCoro::Task<std::optional<QByteArray>> XtreamByteStream::next()
     if (!m_chunks.empty()) {
         QByteArray chunk = std::move(m_chunks.front());
         m_chunks.pop_front();
+        if (m_chunks.size() < maxQueued)
+            m_flow->resume();
         co_return chunk;
     }
     if (m_error)
@@ -29,11 +31,40 @@ QCoro::Task<QByteArray> XtreamByteStream::readAll()
     co_return all;
 }
 
+QList<QByteArray> XtreamByteStream::takeQueued(qsizetype maxBytes)
+{
+    QList<QByteArray> out;
+    qsizetype bytes = 0;
+    while (!m_chunks.empty() && bytes < maxBytes) {
+        bytes += m_chunks.front().size();
+        out.append(std::move(m_chunks.front()));
+        m_chunks.pop_front();
+    }
+    if (m_chunks.size() < maxQueued)
+        m_flow->resume();
+    return out;
+}
+
 void XtreamByteStream::push(QByteArray chunk)
 {
     if (chunk.isEmpty() || m_finished)
         return;
     m_chunks.push_back(std::move(chunk));
+    if (m_chunks.size() >= maxQueued)
+        m_flow->pause();
+    wake();
+}
+
+void XtreamByteStream::cancel(std::exception_ptr error)
+{
+    m_chunks.clear();
+    if (!m_finished) {
+        m_finished = true;
+        m_error = std::move(error);
+    }
+    m_flow->resume();
+    if (auto onCancel = std::exchange(m_onCancel, {}))
+        onCancel();
     wake();
 }
 

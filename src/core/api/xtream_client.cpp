@@ -304,6 +304,8 @@ QCoro::Task<fw::HttpResponse> XtreamClient::attempt(Attempt spec, bool withAgent
         else
             token.cancel();
     };
+    request.flow = spec.stream->flow();
+    spec.stream->setOnCancel([token = *request.cancel] { token.cancel(); });
     // runs on by itself after the head has been handed back; feeds the stream to its end
     xtreamPumpStream(m_http.get(), std::move(request), gate, stream);
     XtreamStreamHeadAwaiter headAwaiter{gate};

@@ -37,12 +37,6 @@ struct XtreamJsonResponse {
     std::optional<QJsonValue> data;
 };
 
-// A body that is not valid JSON.
-class XtreamJsonFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 namespace xtream_client {
 inline constexpr auto userAgent = "VLC/3.0.18 LibVLC/3.0.18";
 inline constexpr qsizetype backgroundJsonChars = 51200;

@@ -6,12 +6,19 @@
 #include <QString>
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace tavoro {
 
 // UTC ISO 8601 with milliseconds ("2026-07-15T20:00:15.000Z").
 QString xtreamIsoUtc(const QDateTime &time);
+
+// A body that is not valid JSON (or a list that is cut short or followed by other data).
+class XtreamJsonFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class XtreamRateLimitedException : public std::exception {
 public:

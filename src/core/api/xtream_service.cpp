@@ -4,7 +4,14 @@
 #include "core/catalog_store/catalog_yield.h"
 #include "core/models/json_read.h"
 #include "framework/background_job.h"
+#include "framework/huge_pages.h"
 #include "framework/worker_pool.h"
+#include "xtream_array_splitter.h"
+
+#include <QJsonDocument>
+
+#include <cstring>
+#include <vector>
 
 namespace tavoro {
 
@@ -18,6 +25,64 @@ QList<Record> xtreamServiceDecodeText(const QString &text)
     const QJsonValue value = decodeXtreamJsonText(text);
     return value.isArray() ? decodeXtreamListSync<Record>(value.toArray()) : QList<Record>{};
 }
+
+// The in-place reading of a list that is one clean array of objects; none for any other shape.
+template<typename Record>
+std::optional<QList<Record>> xtreamServiceSplitRecords(QByteArrayView body)
+{
+    qsizetype first = 0;
+    while (first < body.size() && std::strchr(" \t\n\r\f\v", body.at(first)) && body.at(first) != '\0')
+        ++first;
+    if (first == body.size() || body.at(first) != '[')
+        return std::nullopt;
+    // the objects first (views into the body, which is one chunk), so the records are placed once
+    std::vector<QByteArrayView> objects;
+    XtreamArraySplitter splitter([&objects](QByteArrayView object) { objects.push_back(object); });
+    try {
+        splitter.add(body);
+    } catch (const XtreamJsonFormatError &) {
+        return std::nullopt;
+    }
+    if (!splitter.ended() || splitter.otherEntries() > 0 || splitter.misplacedComma())
+        return std::nullopt;
+    QList<Record> out;
+    out.reserve(qsizetype(objects.size()));
+    fw::adviseHugePagesForReserve(out);
+    for (const QByteArrayView object : objects) {
+        if (auto record = Record::fromJsonLine(object)) {
+            out.append(std::move(*record));
+            continue;
+        }
+        // as the general path reads it: malformed UTF-8 replaced, then parsed
+        const QByteArray bytes = QString::fromUtf8(object).toUtf8();
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw XtreamJsonFormatError("FormatException: invalid JSON in a list entry");
+        out.append(Record::fromJson(doc.object()));
+    }
+    return out;
+}
+
+} // namespace
+
+template<typename Record>
+QList<Record> decodeXtreamRecordList(QByteArrayView body)
+{
+    try {
+        if (auto records = xtreamServiceSplitRecords<Record>(body))
+            return std::move(*records);
+    } catch (const XtreamJsonFormatError &) {
+        // the general parser gives the error as it always has
+    }
+    return xtreamServiceDecodeText<Record>(xtreamBodyText(body.toByteArray()));
+}
+
+template QList<StreamItem> decodeXtreamRecordList<StreamItem>(QByteArrayView);
+template QList<Movie> decodeXtreamRecordList<Movie>(QByteArrayView);
+template QList<Series> decodeXtreamRecordList<Series>(QByteArrayView);
+
+namespace {
 
 template<typename Record>
 QCoro::Task<QList<Record>> xtreamServiceDecodeInPlace(QJsonArray list)
@@ -41,25 +106,22 @@ template<typename Record>
 QCoro::Task<QList<Record>> xtreamServiceDecodeCatalog(QByteArray bytes, QString label)
 {
     // a UTF-8 body of this many bytes holds at least backgroundListChars characters
-    if (bytes.size() >= xtream_service::backgroundListChars * 3) {
-        auto job = CatalogComputeGate::instance().compute(
-            [](const QByteArray &b) { return xtreamServiceDecodeText<Record>(xtreamBodyText(b)); }, std::move(bytes),
-            label);
-        co_return co_await job;
+    QString text;
+    if (bytes.size() < xtream_service::backgroundListChars * 3) {
+        text = xtreamBodyText(bytes);
+        if (text.isEmpty())
+            co_return QList<Record>{};
     }
-    QString text = xtreamBodyText(bytes);
-    if (text.isEmpty())
-        co_return QList<Record>{};
-    if (text.size() >= xtream_service::backgroundListChars) {
-        auto job = CatalogComputeGate::instance().compute(
-            [](const QString &t) { return xtreamServiceDecodeText<Record>(t); }, std::move(text), label);
-        co_return co_await job;
+    if (!text.isNull() && text.size() < xtream_service::backgroundListChars) {
+        const QJsonValue value = decodeXtreamJsonText(text);
+        if (!value.isArray())
+            co_return QList<Record>{};
+        auto decoding = xtreamServiceDecodeInPlace<Record>(value.toArray());
+        co_return co_await decoding;
     }
-    const QJsonValue value = decodeXtreamJsonText(text);
-    if (!value.isArray())
-        co_return QList<Record>{};
-    auto decoding = xtreamServiceDecodeInPlace<Record>(value.toArray());
-    co_return co_await decoding;
+    auto job = CatalogComputeGate::instance().compute(
+        [](const QByteArray &b) { return decodeXtreamRecordList<Record>(b); }, std::move(bytes), label);
+    co_return co_await job;
 }
 
 // One catalogue list: the panel's answer, then its decoding.
@@ -181,6 +243,34 @@ QCoro::Task<QList<Series>> XtreamService::getSeries(QString categoryId) const
     XtreamQuery query = actionQuery(QStringLiteral("get_series"));
     query.append({QStringLiteral("category_id"), categoryId});
     return xtreamServiceFetchCatalog<Series>(m_client, std::move(query), QStringLiteral("decodeSeries"));
+}
+
+QCoro::Task<std::optional<XtreamWholeList>> XtreamService::wholeList(QString action, XtreamRecordLineDecoder decoder,
+                                                                     QSet<QString> allowedIds, qint64 capBytes) const
+{
+    auto request = m_client->getCatalogByteStream(actionQuery(action));
+    std::shared_ptr<XtreamByteStream> stream = co_await request;
+    auto receiving = receiveXtreamWholeList(std::move(stream), decoder, std::move(allowedIds),
+                                            QStringLiteral("whole ") + action, capBytes);
+    co_return co_await receiving;
+}
+
+QCoro::Task<std::optional<XtreamWholeList>> XtreamService::getLiveStreamsWhole(QSet<QString> allowedIds,
+                                                                               qint64 capBytes) const
+{
+    return wholeList(QStringLiteral("get_live_streams"), &xtreamRecordLine<StreamItem>, std::move(allowedIds), capBytes);
+}
+
+QCoro::Task<std::optional<XtreamWholeList>> XtreamService::getVodStreamsWhole(QSet<QString> allowedIds,
+                                                                              qint64 capBytes) const
+{
+    return wholeList(QStringLiteral("get_vod_streams"), &xtreamRecordLine<Movie>, std::move(allowedIds), capBytes);
+}
+
+QCoro::Task<std::optional<XtreamWholeList>> XtreamService::getSeriesWhole(QSet<QString> allowedIds,
+                                                                          qint64 capBytes) const
+{
+    return wholeList(QStringLiteral("get_series"), &xtreamRecordLine<Series>, std::move(allowedIds), capBytes);
 }
 
 QCoro::Task<MovieInfo> XtreamService::getVodInfo(qint64 vodId) const

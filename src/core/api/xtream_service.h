@@ -16,6 +16,7 @@
 #include "core/models/stream_item.h"
 #include "core/models/xtream_account_info.h"
 #include "xtream_client.h"
+#include "xtream_whole_list.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -44,6 +45,12 @@ QList<Record> decodeXtreamListSync(const QJsonArray &list)
     return out;
 }
 
+// A catalogue list answer decoded to records: objects are read in place where they are plainly
+// valid JSON, one by one; an answer of any other shape takes the general parser. Both read the
+// records alike. Throws XtreamJsonFormatError for a body that is not valid JSON.
+template<typename Record>
+QList<Record> decodeXtreamRecordList(QByteArrayView body);
+
 class XtreamService {
 public:
     XtreamService(std::shared_ptr<XtreamClient> client, Credential credential);
@@ -66,6 +73,11 @@ public:
     QCoro::Task<QList<Movie>> getVodStreams(QString categoryId) const;
     QCoro::Task<QList<Series>> getSeries(QString categoryId) const;
 
+    // The whole kind in one request, split by category on a worker; none when not a JSON array.
+    QCoro::Task<std::optional<XtreamWholeList>> getLiveStreamsWhole(QSet<QString> allowedIds, qint64 capBytes) const;
+    QCoro::Task<std::optional<XtreamWholeList>> getVodStreamsWhole(QSet<QString> allowedIds, qint64 capBytes) const;
+    QCoro::Task<std::optional<XtreamWholeList>> getSeriesWhole(QSet<QString> allowedIds, qint64 capBytes) const;
+
     QCoro::Task<MovieInfo> getVodInfo(qint64 vodId) const;
     QCoro::Task<SeriesInfo> getSeriesInfo(qint64 seriesId) const;
     QCoro::Task<QList<ShortEpgListing>> getShortEpg(qint64 streamId) const;
@@ -83,6 +95,8 @@ private:
     XtreamQuery authParams() const;
     XtreamQuery actionQuery(const QString &action) const;
     QCoro::Task<QList<Category>> categories(QString action) const;
+    QCoro::Task<std::optional<XtreamWholeList>> wholeList(QString action, XtreamRecordLineDecoder decoder,
+                                                          QSet<QString> allowedIds, qint64 capBytes) const;
 
     std::shared_ptr<XtreamClient> m_client;
     Credential m_credential;

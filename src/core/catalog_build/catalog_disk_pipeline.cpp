@@ -13,6 +13,8 @@
 #include "core/models/title_normalization.h"
 #include "framework/utf8_data.h"
 
+#include "framework/huge_pages.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,10 +29,6 @@
 #include <memory>
 #include <unordered_set>
 #include <unistd.h>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace tavoro {
 
@@ -191,22 +189,6 @@ void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<Pipeli
     deleteFileQuietly(args.publishJournalPath);
 }
 
-// A large list of records fills fresh memory page by page; huge pages there save most of the
-// page faults. Only a hint: the system may ignore it.
-template<typename T>
-void pipelineAdviseHugePages(const QList<T> &list)
-{
-#ifdef __linux__
-    constexpr quintptr kHugePage = 2 * 1024 * 1024;
-    const quintptr begin = (quintptr(list.constData() + list.size()) + kHugePage - 1) & ~(kHugePage - 1);
-    const quintptr end = quintptr(list.constData() + list.capacity()) & ~(kHugePage - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(list);
-#endif
-}
-
 qint64 pipelineRecordId(const Movie &m) { return m.streamId; }
 qint64 pipelineRecordId(const Series &s) { return s.seriesId; }
 qint64 pipelineRecordId(const StreamItem &s) { return s.streamId; }
@@ -223,7 +205,7 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
     const qsizetype estimate = estimateCatalogJsonlLineCount(args.rawFilePath) * 21 / 20;
     kept.reserve(std::min<qsizetype>(estimate, QFileInfo(args.rawFilePath).size() / 32 + 1));
     seen.reserve(size_t(kept.capacity()));
-    pipelineAdviseHugePages(kept);
+    fw::adviseHugePagesForReserve(kept);
     qsizetype advisedCapacity = kept.capacity();
     readCatalogJsonlRecords<T>(args.rawFilePath, [&](T &&record) {
         if (record.categoryId && hidden.contains(*record.categoryId))
@@ -235,7 +217,7 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
         kept.append(std::move(record));
         if (kept.capacity() != advisedCapacity) {
             advisedCapacity = kept.capacity();
-            pipelineAdviseHugePages(kept);
+            fw::adviseHugePagesForReserve(kept);
         }
     });
     return kept;

@@ -1,0 +1,92 @@
+// Scanning a provider's full XMLTV guide. Aim, on one core: a guide of about 90 MB with 2,000
+// channels and 300,000 programmes, with a filter that keeps about 2 % of them, in under 0.5 s of
+// scanning, and peak memory under 64 MB above the guide's chunks in flight.
+#include "core/epg/xmltv_programme_scanner.h"
+#include "fake_catalog_generator.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+using namespace tavoro;
+
+namespace {
+
+// The football programmes of the sports channels (one channel in 25) and every programme of one
+// channel in 50, as the sports guide asks: about 2 % of the programmes are kept.
+class BenchFootball : public XmltvProgrammeFilter {
+public:
+    bool wants(const QString &channel, const QDateTime &, const QDateTime &) const override
+    {
+        // "c<number>.fr"
+        const int number = QStringView(channel).sliced(1, channel.size() - 4).toInt();
+        return number % 25 == 0;
+    }
+    std::optional<XmltvProgramme> keep(const QString &channel, const QDateTime &start, const QDateTime &stop,
+                                       const QString &text) const override
+    {
+        const int number = QStringView(channel).sliced(1, channel.size() - 4).toInt();
+        if (number % 50 != 0 && !text.startsWith(QLatin1String("Football")))
+            return std::nullopt;
+        return XmltvProgramme{channel, start, stop, text};
+    }
+};
+
+double benchEpgStatusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+// The guide is made up front in 64 KB pieces; the scan takes them one by one as from the network.
+static void BM_XmltvGuide90MbFilterKeeps2Percent(benchmark::State &state)
+{
+    fakes::FakeGuideShape shape;
+    shape.channels = 2000;
+    shape.programmesPerChannel = 150;
+    shape.footballEvery = 50; // 3 of 150 per channel
+    QList<QByteArray> pieces;
+    qint64 bytes = 0;
+    auto make = fakes::fakeGuidePieces(shape, false, 64 * 1024);
+    for (qint64 i = 0;; ++i) {
+        auto piece = make(i);
+        if (!piece)
+            break;
+        bytes += piece->size();
+        pieces.append(std::move(*piece));
+    }
+    qsizetype kept = 0;
+    double peakAboveMb = 0;
+    auto filter = std::make_shared<BenchFootball>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const double before = benchEpgStatusMb("VmRSS:");
+        state.ResumeTiming();
+        XmltvProgrammeScanner scanner(filter);
+        for (const QByteArray &piece : pieces)
+            scanner.add(piece);
+        const XmltvGuideRead read = scanner.finish();
+        kept = read.programmes.size();
+        state.PauseTiming();
+        peakAboveMb = benchEpgStatusMb("VmHWM:") - before;
+        state.ResumeTiming();
+    }
+    state.counters["guide_MB"] = double(bytes) / (1024 * 1024);
+    state.counters["programmes"] = double(shape.channels) * shape.programmesPerChannel;
+    state.counters["kept"] = double(kept);
+    state.counters["peak_above_start_MB"] = peakAboveMb;
+}
+BENCHMARK(BM_XmltvGuide90MbFilterKeeps2Percent)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,291 @@
+#include "xtream_whole_list.h"
+
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/models/json_line_fields.h"
+#include "core/models/json_read.h"
+#include "core/models/movie.h"
+#include "core/models/series.h"
+#include "core/models/stream_item.h"
+#include "framework/long_lived_worker.h"
+#include "xtream_array_splitter.h"
+#include "xtream_errors.h"
+#include "xtream_stream_feeder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace tavoro {
+
+namespace {
+
+// The general parser, for objects the in-place reader declines.
+std::optional<QJsonObject> wholeListParse(QByteArrayView object)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(object.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw XtreamJsonFormatError("FormatException: " + error.errorString().toStdString() + " at offset " +
+                                    std::to_string(error.offset));
+    if (!doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+QString wholeListTrimmed(std::optional<QString> text)
+{
+    return text ? text->trimmed() : QString();
+}
+
+} // namespace
+
+QList<QByteArray> XtreamWholeListLines::lines() const
+{
+    QList<QByteArray> out;
+    out.reserve(rows);
+    for (const QByteArray &block : blocks) {
+        qsizetype from = 0;
+        for (qsizetype end = block.indexOf('\n'); end >= 0; from = end + 1, end = block.indexOf('\n', from))
+            out.append(block.mid(from, end - from));
+    }
+    return out;
+}
+
+template<typename Record>
+bool xtreamRecordLine(QByteArrayView object, QByteArray &out)
+{
+    if (auto record = Record::fromJsonLine(object)) {
+        record->appendJsonText(out);
+        return true;
+    }
+    if (auto parsed = wholeListParse(object)) {
+        Record::fromJson(*parsed).appendJsonText(out);
+        return true;
+    }
+    return false;
+}
+
+template bool xtreamRecordLine<StreamItem>(QByteArrayView, QByteArray &);
+template bool xtreamRecordLine<Movie>(QByteArrayView, QByteArray &);
+template bool xtreamRecordLine<Series>(QByteArrayView, QByteArray &);
+
+XtreamWholeListGrouping::XtreamWholeListGrouping(XtreamRecordLineDecoder decoder, QSet<QString> allowedIds)
+    : m_decoder(decoder), m_allowed(std::move(allowedIds))
+{
+}
+
+void XtreamWholeListGrouping::addObject(QByteArrayView object)
+{
+    static constexpr std::array<std::string_view, 2> keys{"category_id", "category_ids"};
+    JsonLineValue values[2];
+    QString categoryId;
+    bool several = false;
+    std::array<JsonLineValue, 16> listed;
+    if (scanJsonLineObject(object, keys, values)
+        && jsonLineArrayElements(values[1], listed) <= qsizetype(listed.size())) {
+        categoryId = wholeListTrimmed(values[0].text());
+        const qsizetype count = jsonLineArrayElements(values[1], listed);
+        if (count > 1) {
+            const QString first = wholeListTrimmed(listed[0].text());
+            for (qsizetype i = 1; i < count && !several; ++i)
+                several = wholeListTrimmed(listed[size_t(i)].text()) != first;
+        }
+    } else {
+        const auto parsed = wholeListParse(object);
+        if (!parsed)
+            return;
+        categoryId = wholeListTrimmed(jsonText(parsed->value(QLatin1String("category_id"))));
+        const QJsonValue ids = parsed->value(QLatin1String("category_ids"));
+        QSet<QString> distinct;
+        if (ids.isArray())
+            for (const QJsonValue &id : ids.toArray())
+                distinct.insert(wholeListTrimmed(jsonText(id)));
+        several = distinct.size() > 1;
+    }
+    ++m_list.totalRows;
+    if (several)
+        ++m_list.rowsInSeveralCategories;
+    if (!m_allowed.contains(categoryId))
+        return;
+    // entries of a category tend to come together
+    if (!m_last || m_lastId != categoryId) {
+        m_last = &m_list.byCategory[categoryId];
+        m_lastId = categoryId;
+    }
+    // lines go into blocks with room to spare: the line writer asks for exact room, and a block
+    // that had to grow would be copied each time
+    constexpr qsizetype blockBytes = 256 * 1024;
+    constexpr qsizetype roomKept = 32 * 1024;
+    if (m_last->blocks.isEmpty() || m_last->blocks.constLast().capacity() - m_last->blocks.constLast().size() < roomKept) {
+        m_last->blocks.append(QByteArray());
+        m_last->blocks.last().reserve(blockBytes);
+    }
+    QByteArray &block = m_last->blocks.last();
+    const qsizetype before = block.size();
+    if (m_decoder(object, block)) {
+        block.append('\n');
+        ++m_last->rows;
+    } else {
+        block.truncate(before);
+    }
+}
+
+XtreamWholeList XtreamWholeListGrouping::result()
+{
+    m_last = nullptr;
+    return std::move(m_list);
+}
+
+std::optional<XtreamWholeList> splitXtreamWholeListBytes(QByteArrayView body, XtreamRecordLineDecoder decoder,
+                                                         const QSet<QString> &allowedIds)
+{
+    XtreamWholeListGrouping grouping(decoder, allowedIds);
+    XtreamArraySplitter splitter([&grouping](QByteArrayView object) { grouping.addObject(object); });
+    splitter.add(body);
+    if (!splitter.accepting() || !splitter.started())
+        return std::nullopt;
+    if (!splitter.ended())
+        throw XtreamJsonFormatError("FormatException: JSON array cut short");
+    return grouping.result();
+}
+
+namespace {
+
+// The worker's side: a splitter feeding a grouping, built on the worker thread.
+class WholeListWork {
+public:
+    WholeListWork(const WholeListWork &) = delete;
+    WholeListWork &operator=(const WholeListWork &) = delete;
+    WholeListWork(XtreamRecordLineDecoder decoder, QSet<QString> allowedIds)
+        : m_grouping(decoder, std::move(allowedIds))
+        , m_splitter([this](QByteArrayView object) { m_grouping.addObject(object); })
+    {
+    }
+    void add(const QByteArray &chunk)
+    {
+        // a body that is not an array is ignored from its first byte on
+        if (m_splitter.accepting())
+            m_splitter.add(chunk);
+    }
+    std::optional<XtreamWholeList> finish()
+    {
+        if (!m_splitter.accepting() || !m_splitter.started())
+            return std::nullopt;
+        if (!m_splitter.ended())
+            throw XtreamJsonFormatError("FormatException: JSON array cut short");
+        return m_grouping.result();
+    }
+
+private:
+    XtreamWholeListGrouping m_grouping;
+    XtreamArraySplitter m_splitter;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<XtreamWholeList>> receiveXtreamWholeList(std::shared_ptr<XtreamByteStream> stream,
+                                                                   XtreamRecordLineDecoder decoder,
+                                                                   QSet<QString> allowedIds, QString label,
+                                                                   qint64 capBytes)
+{
+    auto job = [stream, decoder, allowedIds = std::move(allowedIds), capBytes]() -> QCoro::Task<std::optional<XtreamWholeList>> {
+        auto feeding = feedXtreamStreamToWorker<WholeListWork, std::optional<XtreamWholeList>>(
+            stream, QStringLiteral("whole_list"), [decoder, allowedIds] { return std::make_unique<WholeListWork>(decoder, allowedIds); },
+            capBytes, XtreamStreamFeed{});
+        co_return co_await feeding;
+    };
+    auto gated = runGatedCatalogIsolate(std::move(job), std::move(label));
+    co_return co_await gated;
+}
+
+QCoro::Task<bool> wholeListAgreesWithCategories(const XtreamWholeList &whole, QList<Category> categories,
+                                                QString label, XtreamCategoryLinesFetch askAlone,
+                                                XtreamFailureStops stops, std::function<void(const QString &)> log)
+{
+    const QString prefix = QStringLiteral("[CATALOG] ") + label;
+    if (whole.rowsInSeveralCategories >= 1) {
+        log(prefix + QStringLiteral(" whole list: %1 rows in several categories, asking category by category")
+                         .arg(whole.rowsInSeveralCategories));
+        co_return false;
+    }
+    if (whole.byCategory.isEmpty()) {
+        log(prefix + QStringLiteral(" whole list: no row in the categories (%1 rows), asking category by category")
+                         .arg(whole.totalRows));
+        co_return false;
+    }
+    auto countOf = [&whole](const QString &id) { return whole.byCategory.value(id).rows; };
+    QStringList panelOrder;
+    for (const Category &c : categories)
+        panelOrder.append(c.categoryId.trimmed());
+    QStringList fullest = panelOrder;
+    std::stable_sort(fullest.begin(), fullest.end(),
+                     [&](const QString &a, const QString &b) { return countOf(a) > countOf(b); });
+    QStringList samples;
+    auto addSample = [&samples](const QString &id) {
+        if (!samples.contains(id))
+            samples.append(id);
+    };
+    if (!fullest.isEmpty())
+        addSample(fullest.constFirst());
+    if (!panelOrder.isEmpty())
+        addSample(panelOrder.constLast());
+    for (qsizetype i = 1; i < fullest.size(); ++i)
+        addSample(fullest.at(i));
+    samples = samples.mid(0, 4);
+
+    QStringList confirmed;
+    for (qsizetype i = 0; i < samples.size() && (i < 2 || confirmed.isEmpty()); ++i) {
+        const QString &id = samples.at(i);
+        QList<QByteArray> alone;
+        try {
+            auto asking = askAlone(id);
+            alone = co_await asking;
+        } catch (...) {
+            if (stops && stops(std::current_exception()))
+                throw;
+            QString why;
+            try {
+                throw;
+            } catch (const std::exception &e) {
+                why = QString::fromUtf8(e.what());
+            } catch (...) {
+                why = QStringLiteral("unknown error");
+            }
+            log(prefix + QStringLiteral(" whole list check, category %1: %2").arg(id, why));
+            continue;
+        }
+        const QList<QByteArray> listed = whole.byCategory.value(id).lines();
+        if (alone.isEmpty()) {
+            if (!listed.isEmpty())
+                log(prefix + QStringLiteral(" whole list check, category %1: answered empty, %2 rows in the list")
+                                 .arg(id)
+                                 .arg(listed.size()));
+            continue;
+        }
+        if (alone != listed) {
+            log(prefix + QStringLiteral(" whole list check, category %1: %2 rows asked alone, %3 in the list, asking "
+                                        "category by category")
+                             .arg(id)
+                             .arg(alone.size())
+                             .arg(listed.size()));
+            co_return false;
+        }
+        confirmed.append(QStringLiteral("%1 (%2 rows)").arg(id).arg(listed.size()));
+    }
+    if (!confirmed.isEmpty()) {
+        log(prefix + QStringLiteral(" whole list: %1 rows, %2/%3 categories, identical alone: %4")
+                         .arg(whole.totalRows)
+                         .arg(whole.byCategory.size())
+                         .arg(categories.size())
+                         .arg(confirmed.join(QStringLiteral(", "))));
+        co_return true;
+    }
+    log(prefix + QStringLiteral(" whole list: no category confirmed it, asking category by category"));
+    co_return false;
+}
+
+} // namespace tavoro

@@ -1,0 +1,198 @@
+#include "core/epg/xmltv_programme_scanner.h"
+#include "fake_catalog_generator.h"
+
+#include <QTimeZone>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace tavoro {
+namespace {
+
+// Keeps every programme, its text as the scanner made it.
+class KeepAll : public XmltvProgrammeFilter {
+public:
+    bool wants(const QString &, const QDateTime &, const QDateTime &) const override { return true; }
+    std::optional<XmltvProgramme> keep(const QString &channel, const QDateTime &start, const QDateTime &stop,
+                                       const QString &text) const override
+    {
+        return XmltvProgramme{channel, start, stop, text};
+    }
+};
+
+XmltvGuideRead scanInChunks(const QList<QByteArray> &chunks)
+{
+    XmltvProgrammeScanner scanner(std::make_shared<KeepAll>());
+    for (const QByteArray &chunk : chunks)
+        scanner.add(chunk);
+    return scanner.finish();
+}
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
+}
+
+TEST(ParseXmltvTime, OffsetsShortFormsAndTrailingText)
+{
+    struct Case {
+        const char *text;
+        std::optional<QDateTime> expected;
+    };
+    const std::vector<Case> cases{
+        {"20260715210000 +0200", utc(2026, 7, 15, 19, 0)},
+        {"20260715210000 -0530", utc(2026, 7, 16, 2, 30)},
+        {"20260715210000", utc(2026, 7, 15, 21, 0)},
+        {"202607152100", utc(2026, 7, 15, 21, 0)},
+        {"  20260715210030+0100 extra words", utc(2026, 7, 15, 20, 0, 30)},
+        {"20261232250000 +0000", utc(2027, 1, 2, 1, 0)}, // rolls over like calendar arithmetic
+        {"2026071521", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parseXmltvTime(c.text), c.expected) << c.text;
+}
+
+TEST(XmltvElementText, ReferencesAndCdata)
+{
+    struct Case {
+        const char *body;
+        const char *expected;
+    };
+    const std::vector<Case> cases{
+        {"<title lang=\"fr\">Tom &amp; Jerry</title>", "Tom & Jerry"},
+        {"<title>Caf&#233; &#x41;&#X42; &lt;b&gt; &quot;q&quot; &apos;a&apos; a&nbsp;b</title>", "Café AB <b> \"q\" 'a' a b"},
+        {"<title>&unknown; &#12a; &#x; &#1114112; & alone</title>", "&unknown; &#12a; &#x; &#1114112; & alone"},
+        {"<title><![CDATA[ Raw &amp; <kept> ]]></title>", "Raw &amp; <kept>"},
+        {"<title/>", ""},
+        {"<desc>only a desc</desc>", ""},
+        {"<title>  first </title><title>second</title>", "first"},
+        {"<title>never closed", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(xmltvElementText(c.body, "title"), QString::fromUtf8(c.expected)) << c.body;
+}
+
+TEST(XmltvProgrammeScanner, AttributesInAnyOrderAndQuotingSelfClosingAndSkips)
+{
+    const QByteArray guide =
+        "<tv><programme channel=' BBC.One ' stop=\"20260715210000 +0000\" start = '20260715200000 +0000'>"
+        "<title>News</title><desc>Daily</desc></programme>"
+        "<programme start=\"20260715210000\" stop=\"20260715220000\" channel=\"c2\"/>"
+        "<programme start=\"bad\" stop=\"20260715220000\" channel=\"c3\"><title>Skipped</title></programme>"
+        "<programme start=\"20260715210000\" stop=\"20260715220000\"><title>No channel</title></programme>"
+        "</tv>";
+    const XmltvGuideRead read = scanInChunks({guide});
+    ASSERT_EQ(read.programmes.size(), 2);
+    EXPECT_EQ(read.programmes[0], (XmltvProgramme{"bbc.one", utc(2026, 7, 15, 20, 0), utc(2026, 7, 15, 21, 0), "News Daily"}));
+    EXPECT_EQ(read.programmes[1].channel, QStringLiteral("c2"));
+    EXPECT_EQ(read.programmes[1].text, QString());
+    EXPECT_TRUE(read.complete);
+}
+
+TEST(XmltvProgrammeScanner, CompleteOnlyWithAProgrammeAndTheEnd)
+{
+    const QByteArray one = "<programme start=\"20260715200000\" stop=\"20260715210000\" channel=\"c\"></programme>";
+    EXPECT_FALSE(scanInChunks({"<tv>" + one}).complete);
+    EXPECT_FALSE(scanInChunks({"<tv><channel id=\"c\"/></tv>"}).complete);
+    EXPECT_TRUE(scanInChunks({"<tv>" + one + "</t", "v>"}).complete);
+}
+
+TEST(XmltvProgrammeScanner, ElementThatNeverClosesIsGivenUpAndScanningGoesOn)
+{
+    XmltvProgrammeScanner scanner(std::make_shared<KeepAll>());
+    scanner.add("<tv><programme start=\"20260715200000\" stop=\"20260715210000\" channel=\"c\"><title>");
+    const QByteArray filler(256 * 1024, 'x');
+    for (int i = 0; i < 24; ++i) {
+        scanner.add(filler);
+        EXPECT_LE(scanner.carried(), xmltv_scan::maxElementBytes + filler.size());
+    }
+    scanner.add("<programme start=\"20260715210000\" stop=\"20260715220000\" channel=\"d\"><title>Next</title></programme></tv>");
+    const XmltvGuideRead read = scanner.finish();
+    EXPECT_EQ(scanner.skippedElements(), 1);
+    ASSERT_EQ(read.programmes.size(), 1);
+    EXPECT_EQ(read.programmes[0].channel, QStringLiteral("d"));
+}
+
+// What an XML parser finds in the same guide: programmes with their attributes and the first
+// title and description, as the scanner would make their text.
+QList<XmltvProgramme> readWithXmlParser(const QByteArray &guide)
+{
+    QList<XmltvProgramme> out;
+    QXmlStreamReader xml(guide);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("programme"))
+            continue;
+        const auto attrs = xml.attributes();
+        const auto start = parseXmltvTime(attrs.value(QLatin1String("start")).toUtf8());
+        const auto stop = parseXmltvTime(attrs.value(QLatin1String("stop")).toUtf8());
+        const QString channel = attrs.value(QLatin1String("channel")).toString().trimmed().toLower();
+        QString title, desc;
+        bool hasTitle = false, hasDesc = false;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("title") && !hasTitle) {
+                title = xml.readElementText().trimmed();
+                hasTitle = true;
+            } else if (xml.name() == QLatin1String("desc") && !hasDesc) {
+                desc = xml.readElementText().trimmed();
+                hasDesc = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        if (start && stop && !channel.isEmpty())
+            out.append({channel, *start, *stop, (title + QLatin1Char(' ') + desc).trimmed()});
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return out;
+}
+
+TEST(XmltvProgrammeScanner, FindsWhatAnXmlParserFindsInAGeneratedGuide)
+{
+    fakes::FakeGuideShape shape;
+    shape.channels = 40;
+    shape.programmesPerChannel = 60;
+    shape.footballEvery = 7;
+    const QByteArray guide = fakes::fakeGuide(shape);
+    const QList<XmltvProgramme> expected = readWithXmlParser(guide);
+    ASSERT_EQ(expected.size(), 2400);
+    const XmltvGuideRead read = scanInChunks({guide});
+    EXPECT_TRUE(read.complete);
+    EXPECT_TRUE(read.programmes == expected);
+    // and in uneven pieces
+    QList<QByteArray> pieces;
+    for (qsizetype at = 0, step = 1; at < guide.size(); at += step, step = step * 7 % 9973 + 1)
+        pieces.append(guide.mid(at, step));
+    EXPECT_TRUE(scanInChunks(pieces).programmes == expected);
+}
+
+TEST(XmltvProgrammeScanner, EveryCutOfAShortGuideGivesTheSameProgrammes)
+{
+    const QByteArray guide = "<?xml version=\"1.0\"?>\n<tv>\n"
+                             "<programme start=\"20260715200000 +0200\"\n   stop='20260715210000 +0200' channel=\"Ch.1\">\n"
+                             "  <title lang=\"fr\">Journal &amp; météo — été</title>\n"
+                             "  <desc><![CDATA[Les <titres> du jour]]></desc>\n</programme>\n"
+                             "<programme channel=\"ch.2\" start=\"20260715203000 -0530\" stop=\"20260715213000 -0530\">"
+                             "<title>Ünïcödé &#x263A;</title></programme>\n</tv>\n";
+    const QList<XmltvProgramme> expected = readWithXmlParser(guide);
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(expected[0].text, QStringLiteral("Journal & météo — été Les <titres> du jour"));
+    for (qsizetype cut = 0; cut <= guide.size(); ++cut) {
+        const XmltvGuideRead read = scanInChunks({guide.left(cut), guide.mid(cut)});
+        EXPECT_TRUE(read.programmes == expected) << "cut at " << cut;
+        EXPECT_TRUE(read.complete) << "cut at " << cut;
+    }
+}
+
+TEST(XmltvProgrammeScanner, MalformedBytesAreReplacedAndScanningGoesOn)
+{
+    const QByteArray guide = "<tv><programme start=\"20260715200000\" stop=\"20260715210000\" channel=\"c\">"
+                             "<title>Bad \xC3\x28 byte</title></programme></tv>";
+    const XmltvGuideRead read = scanInChunks({guide});
+    ASSERT_EQ(read.programmes.size(), 1);
+    EXPECT_EQ(read.programmes[0].text, QStringLiteral("Bad \uFFFD( byte"));
+}
+
+} // namespace
+} // namespace tavoro
