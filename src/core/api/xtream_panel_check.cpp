@@ -1,6 +1,6 @@
 #include "xtream_panel_check.h"
 
-#include "app_localizations.h"
+#include "l10n/app_localizations_lookup.h"
 #include "core/models/json_read.h"
 #include "framework/clock.h"
 #include "framework/http_network_client.h"

@@ -1,5 +1,5 @@
 #include "core/api/xtream_panel_check.h"
-#include "app_localizations_lookup.h"
+#include "l10n/app_localizations_lookup.h"
 #include "fake_protocol_switch.h"
 #include "framework/clock.h"
 #include "xtream_test_support.h"
@@ -140,7 +140,7 @@ TEST_F(PanelCheckTest, RefusedAccountTriesTheM3uAddressOnlyWhenTheServerRefused)
 
 TEST_F(PanelCheckTest, ListOrEmptySignInAnswerIsUnknownAndTriesTheM3uAddress)
 {
-    for (const QByteArray body : {QByteArray("[]"), QByteArray("")}) {
+    for (const QByteArray &body : {QByteArray("[]"), QByteArray("")}) {
         panel.setRawAnswer("", body);
         panel.clearLog();
         const XtreamPanelCheck check = runTask(checkPlaylistCredential(credential(), std::nullopt));
