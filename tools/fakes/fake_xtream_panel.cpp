@@ -290,10 +290,18 @@ void FakeXtreamPanel::scriptNext(const FakeReply &reply, int times)
         m_script.push_back(reply);
 }
 
+void FakeXtreamPanel::scriptAction(const QString &action, const std::optional<QString> &categoryId,
+                                   const FakeReply &reply, int times)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_actionScripts.push_back({action, categoryId, reply, times});
+}
+
 void FakeXtreamPanel::clearScript()
 {
     std::lock_guard lock(m_panelMutex);
     m_script.clear();
+    m_actionScripts.clear();
 }
 
 FakeReply FakeXtreamPanel::forbiddenHtml()
@@ -730,6 +738,18 @@ FakeReply FakeXtreamPanel::unmatched(const FakeRequest &request)
             FakeReply reply = m_script.front();
             m_script.pop_front();
             return reply;
+        }
+        if (request.path == QLatin1String("/player_api.php")) {
+            const QString action = request.param(QStringLiteral("action"));
+            const QString category = request.param(QStringLiteral("category_id"));
+            for (auto it = m_actionScripts.begin(); it != m_actionScripts.end(); ++it) {
+                if (it->action != action || (it->categoryId && *it->categoryId != category))
+                    continue;
+                FakeReply reply = it->reply;
+                if (--it->times <= 0)
+                    m_actionScripts.erase(it);
+                return reply;
+            }
         }
     }
     if (request.path == QLatin1String("/player_api.php"))

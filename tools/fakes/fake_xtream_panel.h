@@ -75,6 +75,10 @@ public:
     void refuseUserAgent(const QByteArray &agent, bool html = false);
     // The next `times` requests (any path) get this reply instead of their answer.
     void scriptNext(const FakeReply &reply, int times = 1);
+    // The next `times` requests of one action (and category, when given; "" is the request
+    // without a category) get this reply: failures of single categories whatever the order.
+    void scriptAction(const QString &action, const std::optional<QString> &categoryId, const FakeReply &reply,
+                      int times = 1);
     void clearScript();
 
     static FakeReply forbiddenHtml();
@@ -134,6 +138,13 @@ private:
     QByteArray m_refusedAgent;
     bool m_refuseWithHtml{false};
     std::deque<FakeReply> m_script;
+    struct ActionScript {
+        QString action;
+        std::optional<QString> categoryId;
+        FakeReply reply;
+        int times;
+    };
+    std::vector<ActionScript> m_actionScripts;
     QMap<QString, FakeCatalogShape> m_generated;
     QMap<QString, std::pair<qint64, bool>> m_wholeListCuts;
     std::optional<std::pair<FakeGuideShape, bool>> m_generatedGuide;

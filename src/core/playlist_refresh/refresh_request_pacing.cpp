@@ -16,6 +16,17 @@ const QString kRateLimitedPrefix = QStringLiteral("Rate limited, resuming in ");
 
 } // namespace
 
+bool isPlaylistRefreshCancelled(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PlaylistRefreshCancelled &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString refreshErrorText(std::exception_ptr error)
 {
     if (!error)
@@ -125,7 +136,12 @@ bool isRefusedAddressAnswer(std::exception_ptr failure)
 
 void logCatalogLine(const QString &line)
 {
-    qInfo().noquote() << QStringLiteral("[CATALOG] ") + fw::scrubUrlsInText(line);
+    logRefreshLine(QStringLiteral("[CATALOG] ") + line);
+}
+
+void logRefreshLine(const QString &line)
+{
+    qInfo().noquote() << fw::scrubUrlsInText(line);
 }
 
 } // namespace tavoro

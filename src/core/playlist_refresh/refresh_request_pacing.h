@@ -60,6 +60,8 @@ private:
     std::string m_what;
 };
 
+bool isPlaylistRefreshCancelled(std::exception_ptr failure);
+
 // The text of an error for logs and reports, scrubbed of accounts and addresses.
 QString refreshErrorText(std::exception_ptr error);
 
@@ -154,7 +156,9 @@ QCoro::Task<std::optional<T>> downloadRefreshCategory(QString kind, Category cat
 
 // Whether the failure is a 403 with an HTML page (a panel refusing this address).
 bool isRefusedAddressAnswer(std::exception_ptr failure);
+// "[CATALOG] " and the line, scrubbed; logRefreshLine for lines that carry their own tag.
 void logCatalogLine(const QString &line);
+void logRefreshLine(const QString &line);
 
 // Starts the requests of the next categories while the current one is awaited.
 template<typename T>

@@ -4,7 +4,10 @@
 #include "framework/clock.h"
 #include "framework/http_error.h"
 
+#include "test_support.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -38,6 +41,37 @@ T driveOnFakeClock(QCoro::Task<T> task, fw::FakeClock &clock, int maxSteps = 200
         std::rethrow_exception(error);
     if (!result)
         throw std::runtime_error("task did not finish on the fake clock");
+    return std::move(*result);
+}
+
+// The same while real sockets are in use: the fake clock moves only once the event loop has
+// nothing else to do for a moment, or a fake timer is waiting.
+template<typename T>
+T driveWithNetwork(QCoro::Task<T> task, fw::FakeClock &clock, std::chrono::seconds limit = std::chrono::seconds(120))
+{
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    auto wrap = [](QCoro::Task<T> t, std::optional<T> &out, std::exception_ptr &err, bool &finished) -> QCoro::Task<> {
+        try {
+            out.emplace(co_await std::move(t));
+        } catch (...) {
+            err = std::current_exception();
+        }
+        finished = true;
+    };
+    auto running = wrap(std::move(task), result, error, done);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done && elapsed.elapsed() < std::chrono::milliseconds(limit).count()) {
+        waitUntil([&] { return done || clock.pendingTimers() > 0; }, std::chrono::milliseconds(200));
+        if (!done && clock.pendingTimers() > 0)
+            clock.advance(std::chrono::milliseconds(100));
+    }
+    if (error)
+        std::rethrow_exception(error);
+    if (!result)
+        throw std::runtime_error("task did not finish in time");
     return std::move(*result);
 }
 
