@@ -2,15 +2,12 @@
 
 #include "framework/http_network_client.h"
 #include "framework/scrubber.h"
+#include "error_text.h"
 #include "xtream_providers.h"
 #include "xtream_service.h"
 
 #include <QDebug>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
 
 namespace tavoro {
 
@@ -30,18 +27,7 @@ PlaylistHealth healthUnreachable(const QString &why)
 
 QString healthErrorText(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        int status = 0;
-        char *name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-        const QString type = status == 0 && name ? QString::fromLatin1(name).section(QStringLiteral("::"), -1)
-                                                 : QString::fromLatin1(typeid(e).name());
-        std::free(name);
-        return type + QStringLiteral(": ") + QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return errorTypeName(error) + QStringLiteral(": ") + errorText(error);
 }
 
 QCoro::Task<PlaylistHealth> healthProbeXtream(Credential credential)

@@ -5,6 +5,7 @@
 #include "framework/clock.h"
 #include "framework/http_network_client.h"
 #include "framework/scrubber.h"
+#include "error_text.h"
 #include "xtream_client.h"
 #include "xtream_errors.h"
 #include "xtream_service.h"
@@ -12,10 +13,6 @@
 #include <QDebug>
 #include <QStringDecoder>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
 
 namespace tavoro {
 
@@ -25,33 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr int panelCheckRetries404 = 3;
 constexpr std::chrono::milliseconds panelCheckRetryWait = 3s;
-
-QString panelCheckErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-QString panelCheckTypeName(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        int status = 0;
-        char *name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-        const QString type = status == 0 && name ? QString::fromLatin1(name).section(QStringLiteral("::"), -1)
-                                                 : QString::fromLatin1(typeid(e).name());
-        std::free(name);
-        return type;
-    } catch (...) {
-        return QStringLiteral("unknown");
-    }
-}
 
 QCoro::Task<QJsonObject> authenticateWithPanel(Credential credential)
 {
@@ -118,7 +88,7 @@ std::optional<Credential> plainHttpCredential(const Credential &credential)
 
 XtreamPanelCheckException describeXtreamPanelError(std::exception_ptr error)
 {
-    const QString cause = panelCheckErrorText(error);
+    const QString cause = errorText(error);
     using F = XtreamPanelFailure;
     try {
         std::rethrow_exception(error);
@@ -317,7 +287,7 @@ QCoro::Task<bool> m3uPlaylistAnswers(QString address, fw::HttpClient *client)
     } catch (...) {
         failure = std::current_exception();
     }
-    qInfo().noquote() << QStringLiteral("[M3U] playlist probe failed: ") + panelCheckTypeName(failure);
+    qInfo().noquote() << QStringLiteral("[M3U] playlist probe failed: ") + errorTypeName(failure);
     co_return false;
 }
 

@@ -1,5 +1,6 @@
 #include "refresh_request_pacing.h"
 
+#include "core/api/error_text.h"
 #include "core/api/xtream_client.h"
 #include "framework/http_error.h"
 #include "framework/scrubber.h"
@@ -29,14 +30,17 @@ bool isPlaylistRefreshCancelled(std::exception_ptr failure)
 
 QString refreshErrorText(std::exception_ptr error)
 {
-    if (!error)
-        return {};
+    return error ? fw::scrubUrlsInText(errorText(error)) : QString();
+}
+
+std::optional<XtreamRateLimitedException> rateLimitOf(std::exception_ptr failure)
+{
     try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return fw::scrubUrlsInText(QString::fromUtf8(e.what()));
+        std::rethrow_exception(failure);
+    } catch (const XtreamRateLimitedException &e) {
+        return e;
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return std::nullopt;
     }
 }
 

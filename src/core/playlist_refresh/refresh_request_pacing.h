@@ -62,6 +62,9 @@ private:
 
 bool isPlaylistRefreshCancelled(std::exception_ptr failure);
 
+// The pause of a rate-limited failure; none for any other failure.
+std::optional<XtreamRateLimitedException> rateLimitOf(std::exception_ptr failure);
+
 // The text of an error for logs and reports, scrubbed of accounts and addresses.
 QString refreshErrorText(std::exception_ptr error);
 
@@ -123,14 +126,7 @@ QCoro::Task<T> fetchWithRetries(RefreshRequest<T> request, RateLimitPacing &paci
         } catch (...) {
             failure = std::current_exception();
         }
-        std::optional<XtreamRateLimitedException> limited;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const XtreamRateLimitedException &e) {
-            limited = e;
-        } catch (...) {
-        }
-        if (limited) {
+        if (const auto limited = rateLimitOf(failure)) {
             if (!co_await pacing.waitOut(*limited))
                 throw PlaylistRefreshCancelled();
             continue;

@@ -102,13 +102,7 @@ QCoro::Task<QList<QByteArray>> XtreamPlaylistRefresh::quietRefetch(QString kind,
         } catch (...) {
             failure = std::current_exception();
         }
-        std::optional<XtreamRateLimitedException> limited;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const XtreamRateLimitedException &e) {
-            limited = e;
-        } catch (...) {
-        }
+        const auto limited = rateLimitOf(failure);
         if (!limited)
             co_return Lines{};
         if (!co_await m_pacing.waitOut(*limited))
