@@ -471,7 +471,11 @@ std::optional<int> CatalogDiskPipeline::upToDateCount(const CanonicalBuildArgs &
         if (!QFileInfo::exists(p))
             return std::nullopt;
     }
-    return record->value(QStringLiteral("count")).toInt();
+    const int count = record->value(QStringLiteral("count")).toInt();
+    // a build that wrote entries leaves no empty canonical file: an empty one was damaged since
+    if (count > 0 && QFileInfo(args.canonicalFilePath).size() == 0)
+        return std::nullopt;
+    return count;
 }
 
 bool CatalogDiskPipeline::recoverInterruptedBuild(const CatalogDiskStore &store, const QString &profileId,

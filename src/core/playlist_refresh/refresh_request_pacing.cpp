@@ -2,6 +2,7 @@
 
 #include "core/api/error_text.h"
 #include "core/api/xtream_client.h"
+#include "core/observability/app_log_buffer.h"
 #include "framework/http_error.h"
 #include "framework/scrubber.h"
 
@@ -145,7 +146,7 @@ void logCatalogLine(const QString &line)
 
 void logRefreshLine(const QString &line)
 {
-    qInfo().noquote() << fw::scrubUrlsInText(line);
+    logToConsoleAndAppLog(fw::scrubUrlsInText(line));
 }
 
 } // namespace tavoro

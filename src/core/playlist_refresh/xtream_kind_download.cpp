@@ -54,30 +54,29 @@ QList<Category> XtreamPlaylistRefresh::visibleCategories(const QString &kind) co
     return out;
 }
 
-QCoro::Task<> XtreamPlaylistRefresh::beforeRequest()
-{
-    if (m_in.untilForeground)
-        co_await m_in.untilForeground();
-}
-
 QCoro::Task<QList<QByteArray>> XtreamPlaylistRefresh::categoryLines(QString kind, QString categoryId)
 {
-    co_await beforeRequest();
-    if (kind == catalogkind::live)
-        co_return linesOf(co_await m_in.service->getLiveStreams(categoryId));
-    if (kind == catalogkind::movies)
-        co_return linesOf(co_await m_in.service->getVodStreams(categoryId));
-    co_return linesOf(co_await m_in.service->getSeries(categoryId));
+    std::function<QCoro::Task<Lines>()> ask = [this, kind, categoryId]() -> QCoro::Task<Lines> {
+        if (kind == catalogkind::live)
+            co_return linesOf(co_await m_in.service->getLiveStreams(categoryId));
+        if (kind == catalogkind::movies)
+            co_return linesOf(co_await m_in.service->getVodStreams(categoryId));
+        co_return linesOf(co_await m_in.service->getSeries(categoryId));
+    };
+    co_return co_await runWhileForeground(m_in.foregroundGate, ask);
 }
 
 QCoro::Task<std::optional<XtreamWholeList>> XtreamPlaylistRefresh::wholeListOf(QString kind, QSet<QString> ids)
 {
-    co_await beforeRequest();
-    if (kind == catalogkind::live)
-        co_return co_await m_in.service->getLiveStreamsWhole(ids, xtream_refresh::wholeListCapBytes);
-    if (kind == catalogkind::movies)
-        co_return co_await m_in.service->getVodStreamsWhole(ids, xtream_refresh::wholeListCapBytes);
-    co_return co_await m_in.service->getSeriesWhole(ids, xtream_refresh::wholeListCapBytes);
+    using Answer = std::optional<XtreamWholeList>;
+    std::function<QCoro::Task<Answer>()> ask = [this, kind, ids]() -> QCoro::Task<Answer> {
+        if (kind == catalogkind::live)
+            co_return co_await m_in.service->getLiveStreamsWhole(ids, xtream_refresh::wholeListCapBytes);
+        if (kind == catalogkind::movies)
+            co_return co_await m_in.service->getVodStreamsWhole(ids, xtream_refresh::wholeListCapBytes);
+        co_return co_await m_in.service->getSeriesWhole(ids, xtream_refresh::wholeListCapBytes);
+    };
+    co_return co_await runWhileForeground(m_in.foregroundGate, ask);
 }
 
 QCoro::Task<bool> XtreamPlaylistRefresh::addressBanned()
@@ -288,8 +287,10 @@ QCoro::Task<std::optional<QHash<QString, QList<QByteArray>>>>
 XtreamPlaylistRefresh::loadRemainingLiveAtOnce(QList<Category> rest)
 {
     RefreshRequest<QList<StreamItem>> request = [this]() -> QCoro::Task<QList<StreamItem>> {
-        co_await beforeRequest();
-        co_return co_await m_in.service->getLiveStreams(std::nullopt, xtream_refresh::liveAtOnceMaxChars);
+        RefreshRequest<QList<StreamItem>> ask = [this] {
+            return m_in.service->getLiveStreams(std::nullopt, xtream_refresh::liveAtOnceMaxChars);
+        };
+        co_return co_await runWhileForeground(m_in.foregroundGate, ask);
     };
     QList<StreamItem> channels;
     std::exception_ptr failure;

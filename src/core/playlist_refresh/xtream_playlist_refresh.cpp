@@ -139,12 +139,14 @@ QCoro::Task<> XtreamPlaylistRefresh::downloadKind(int index, const QString &kind
     stopwatch.start();
 
     RefreshRequest<QList<Category>> list = [this, kind]() -> QCoro::Task<QList<Category>> {
-        co_await beforeRequest();
-        if (kind == catalogkind::live)
-            co_return co_await m_in.service->getLiveCategories();
-        if (kind == catalogkind::movies)
-            co_return co_await m_in.service->getVodCategories();
-        co_return co_await m_in.service->getSeriesCategories();
+        RefreshRequest<QList<Category>> ask = [this, kind] {
+            if (kind == catalogkind::live)
+                return m_in.service->getLiveCategories();
+            if (kind == catalogkind::movies)
+                return m_in.service->getVodCategories();
+            return m_in.service->getSeriesCategories();
+        };
+        co_return co_await runWhileForeground(m_in.foregroundGate, ask);
     };
     std::exception_ptr failure;
     try {

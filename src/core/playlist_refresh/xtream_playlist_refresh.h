@@ -10,6 +10,7 @@
 #include "core/catalog_store/catalog_disk_store.h"
 #include "core/catalog_store/catalog_disk_writer.h"
 #include "core/catalog_store/playlist_refresh_state.h"
+#include "core/lifecycle/app_foreground.h"
 #include "emptied_category_guard.h"
 #include "playlist_content_signature.h"
 #include "refresh_request_pacing.h"
@@ -49,8 +50,9 @@ struct XtreamRefreshInputs {
     // without a store nothing goes to disk and the lists are kept in the key-value caches
     std::optional<CatalogDiskStore> store;
     CatalogComputeGate *computeGate{nullptr};
-    // awaited before every panel request (the app's foreground gate); none: always foreground
-    std::function<QCoro::Task<>()> untilForeground;
+    // every panel request waits for the foreground, and one that failed while the app went to
+    // the background is asked again (none: always foreground)
+    AppForegroundGate *foregroundGate{nullptr};
     HiddenCategoriesByKind hidden;
     std::function<bool()> isCancelled;
     // only for a profile without any catalogue
@@ -101,7 +103,6 @@ private:
     QCoro::Task<std::optional<XtreamWholeList>> wholeListOf(QString kind, QSet<QString> ids);
     QCoro::Task<Lines> quietRefetch(QString kind, QString categoryId);
     QCoro::Task<bool> addressBanned();
-    QCoro::Task<> beforeRequest();
     QCoro::Task<> publishCategoriesEarly(QString kind);
     QCoro::Task<> saveCategories(QString kind);
     void writeCategory(const QString &kind, const QString &categoryId, const Lines &lines, bool shard);

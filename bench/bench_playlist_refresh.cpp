@@ -1,0 +1,164 @@
+// A whole playlist refresh against the loopback panel: download, split, build, publish. Aims on
+// two cores: 20,000 live channels, 100,000 films and 30,000 shows in 600 categories refreshed in
+// under 15 s, the event-loop thread never blocked for more than 50 ms, peak memory under 1 GB;
+// a refresh that finds nothing changed does no build work.
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/catalog_store/playlist_catalog_cache.h"
+#include "core/catalog_store/playlist_refresh_state.h"
+#include "core/playlist_refresh/xtream_playlist_refresh.h"
+#include "core/storage/local_storage.h"
+#include "fake_xtream_panel.h"
+#include "framework/secret_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <benchmark/benchmark.h>
+
+using namespace tavoro;
+
+namespace {
+
+template<typename T>
+T benchRefreshRun(QCoro::Task<T> task, qint64 *worstGapMs = nullptr)
+{
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    auto wrap = [](QCoro::Task<T> t, std::optional<T> &out, std::exception_ptr &err, bool &finished) -> QCoro::Task<> {
+        try {
+            out.emplace(co_await std::move(t));
+        } catch (...) {
+            err = std::current_exception();
+        }
+        finished = true;
+    };
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 worst = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        worst = std::max(worst, sinceTick.restart() - 5);
+    });
+    ticker.start();
+    auto running = wrap(std::move(task), result, error, done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    ticker.stop();
+    if (worstGapMs)
+        *worstGapMs = worst;
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+
+double benchRefreshStatusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+struct BenchRefreshWorld {
+    QTemporaryDir dir;
+    fw::MemorySecretStore secrets;
+    fakes::FakeXtreamPanel panel;
+    LocalStorage storage;
+    std::unique_ptr<PlaylistCatalogCache> cache;
+    std::unique_ptr<PlaylistRefreshState> state;
+    QString profile;
+
+    BenchRefreshWorld()
+    {
+        fw::SecretStore::setInstance(&secrets);
+        benchRefreshRun([](QString path) -> QCoro::Task<bool> {
+            co_await LocalStorage::init(path);
+            co_return true;
+        }(dir.path()));
+        profile = storage.getViewerProfiles().first().id;
+        storage.setActiveProfileScope(profile);
+        cache = std::make_unique<PlaylistCatalogCache>(storage);
+        state = std::make_unique<PlaylistRefreshState>(storage, *cache);
+        panel.setGeneratedCatalog(fakes::FakeCatalogShape{"live", 20000, 200, 100});
+        panel.setGeneratedCatalog(fakes::FakeCatalogShape{"vod", 100000, 200, 1000});
+        panel.setGeneratedCatalog(fakes::FakeCatalogShape{"series", 30000, 200, 5000});
+        CatalogComputeGate::instance().setLogSink([](const QString &) {});
+    }
+    ~BenchRefreshWorld()
+    {
+        LocalStorage::shutdown();
+        fw::SecretStore::setInstance(nullptr);
+    }
+
+    XtreamRefreshResult refresh(qint64 *worstGapMs)
+    {
+        RateLimitPacing pacing([] { return std::optional<QDateTime>(); }, {}, {});
+        XtreamRefreshInputs in;
+        in.preferences = CatalogProfilePreferences{};
+        in.store = cache->_catalogDiskStore();
+        Credential credential;
+        credential.serverUrl = panel.baseUrl();
+        credential.username = panel.username();
+        credential.password = panel.password();
+        in.profileId = profile;
+        in.service = std::make_shared<XtreamService>(std::make_shared<XtreamClient>(credential.baseUrl()), credential);
+        in.cache = cache.get();
+        in.refreshState = state.get();
+        in.credentialFingerprint = playlistCredentialFingerprint(credential);
+        in.processorCount = 2;
+        XtreamPlaylistRefresh run(std::move(in), pacing);
+        return benchRefreshRun(run.run(), worstGapMs);
+    }
+};
+
+} // namespace
+
+static void BM_PlaylistRefresh150kEntries(benchmark::State &state)
+{
+    BenchRefreshWorld world;
+    qint64 worstGap = 0;
+    std::size_t changed = 0;
+    const double before = benchRefreshStatusMb("VmRSS:");
+    for (auto _ : state)
+        changed = world.refresh(&worstGap).changed.size();
+    state.counters["changed_kinds"] = double(changed);
+    state.counters["worst_ui_gap_ms"] = double(worstGap);
+    state.counters["peak_above_start_MB"] = benchRefreshStatusMb("VmHWM:") - before;
+    if (worstGap > 50)
+        std::fprintf(stderr, "the event-loop thread was blocked for %lld ms at a stretch (aim: 50)\n",
+                     static_cast<long long>(worstGap));
+}
+BENCHMARK(BM_PlaylistRefresh150kEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+static void BM_PlaylistRefreshNothingChanged(benchmark::State &state)
+{
+    BenchRefreshWorld world;
+    qint64 worstGap = 0;
+    world.refresh(&worstGap);
+    std::size_t changed = 0;
+    for (auto _ : state)
+        changed = world.refresh(&worstGap).changed.size();
+    state.counters["changed_kinds"] = double(changed);
+    if (changed != 0)
+        state.SkipWithError("an unchanged playlist was built again");
+}
+BENCHMARK(BM_PlaylistRefreshNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

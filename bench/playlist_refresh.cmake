@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_playlist_refresh ${CMAKE_CURRENT_LIST_DIR}/bench_playlist_refresh.cpp)
+target_link_libraries(bench_playlist_refresh PRIVATE tavoro_core_playlist_refresh tavoro_fakes)
