@@ -1,19 +1,40 @@
 import QtQuick
 import TavoroTV.Shared
 
-// Wraps a card: a secondary click opens the card menu at the pointer. The menu's entries are
-// decided from the target and the context when it opens; the chosen action is reported.
+// Wraps a card: a secondary click opens the card menu at the pointer. The entries are decided
+// when it opens, from the target, the caller's options and the app's favourites, folders and
+// provider account. Built-in entries run here; details, remove and extras go to the caller.
 Item {
     id: root
 
     // {kind, id, seriesId, containerExtension, name, poster, lastPositionMs}
     property var target: ({})
-    // {hasShowDetail, isFavorite, hasFavoriteFolders, providerActive, hasRemove, removeLabel, extraLabels, extraIcons}
+    property bool hasShowDetail: false
+    property bool hasRemove: false
+    property string removeLabel
+    // [{icon, label}], read each time the menu opens
+    property var extraActions: []
+    // overrides of the menu's state (tests, gallery): {isFavorite, hasFavoriteFolders, providerActive}
     property var menuContext: ({})
     default property alias content: holder.data
     readonly property alias menu: menu
 
     signal actionChosen(string action, int extraIndex)
+    signal showDetailRequested()
+    signal removeRequested()
+    signal extraChosen(int index)
+
+    function openMenuAt(x, y) {
+        const context = Object.assign({}, MediaCardMenu.contextFor(root.target), {
+            hasShowDetail: root.hasShowDetail,
+            hasRemove: root.hasRemove,
+            removeLabel: root.removeLabel,
+            extraLabels: root.extraActions.map(function(e) { return e.label }),
+            extraIcons: root.extraActions.map(function(e) { return e.icon || "" })
+        }, root.menuContext)
+        menu.entries = MediaCardMenu.entries(root.target, context)
+        menu.openAt(root.mapToItem(menu.parent, x, y))
+    }
 
     Item {
         id: holder
@@ -21,11 +42,7 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: function(eventPoint) {
-            menu.entries = MediaCardMenu.entries(root.target, root.menuContext)
-            const at = root.mapToItem(menu.parent, eventPoint.position.x, eventPoint.position.y)
-            menu.openAt(at)
-        }
+        onTapped: function(eventPoint) { root.openMenuAt(eventPoint.position.x, eventPoint.position.y) }
     }
     CardContextMenu {
         id: menu
@@ -33,6 +50,14 @@ Item {
         onChosen: function(index) {
             const entry = entries[index]
             root.actionChosen(entry.action, entry.extraIndex)
+            if (entry.action === "showDetail")
+                root.showDetailRequested()
+            else if (entry.action === "remove")
+                root.removeRequested()
+            else if (entry.action === "extra")
+                root.extraChosen(entry.extraIndex)
+            else
+                MediaCardMenu.perform(entry.action, root.target, root)
         }
     }
 }

@@ -1,8 +1,25 @@
 #include "media_card_menu.h"
 
+#include "media_card_menu_actions.h"
 #include "poster_pin_cache.h"
 
+#include <QPointer>
+
 namespace tavoro {
+
+namespace {
+const char *const actionNames[] = {"showDetail", "favorite", "moveToFolder", "extra",
+                                   "sendToTv", "cast", "openExternalPlayer", "remove"};
+
+std::optional<MediaCardMenuAction> actionNamed(const QString &name)
+{
+    for (int i = 0; i < int(std::size(actionNames)); ++i) {
+        if (name == QLatin1String(actionNames[i]))
+            return MediaCardMenuAction(i);
+    }
+    return std::nullopt;
+}
+} // namespace
 
 QString MediaCardMenuTarget::favoriteKind() const
 {
@@ -90,11 +107,9 @@ QVariantList MediaCardMenu::entries(const QVariantMap &target, const QVariantMap
     c.removeLabel = context.value(QStringLiteral("removeLabel")).toString();
     c.extraLabels = context.value(QStringLiteral("extraLabels")).toStringList();
     c.extraIcons = context.value(QStringLiteral("extraIcons")).toStringList();
-    static const char *const names[] = {"showDetail", "favorite", "moveToFolder", "extra",
-                                        "sendToTv", "cast", "openExternalPlayer", "remove"};
     QVariantList out;
     for (const MediaCardMenuEntry &e : mediaCardMenuEntries(targetFrom(target), c)) {
-        out.append(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(names[int(e.action)])},
+        out.append(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(actionNames[int(e.action)])},
                                {QStringLiteral("labelKey"), e.labelKey},
                                {QStringLiteral("label"), e.label},
                                // no icon and no picture: the three-dot icon
@@ -110,6 +125,38 @@ QVariantList MediaCardMenu::entries(const QVariantMap &target, const QVariantMap
 QString MediaCardMenu::artworkKey(const QVariantMap &target)
 {
     return targetFrom(target).artworkKey().value_or(QString());
+}
+
+QVariantMap MediaCardMenu::contextFor(const QVariantMap &target)
+{
+    if (!fw::hasAppContainer())
+        return {};
+    const MediaCardMenuContext c = mediaCardMenuContextFor(fw::appContainer(), targetFrom(target));
+    return {{QStringLiteral("isFavorite"), c.isFavorite},
+            {QStringLiteral("hasFavoriteFolders"), c.hasFavoriteFolders},
+            {QStringLiteral("providerActive"), c.providerActive}};
+}
+
+void MediaCardMenu::perform(const QString &action, const QVariantMap &target, QObject *view)
+{
+    const std::optional<MediaCardMenuAction> chosen = actionNamed(action);
+    if (!chosen || !fw::hasAppContainer())
+        return;
+    QPointer<QObject> guard(view);
+    performMediaCardMenuAction(fw::appContainer(), *chosen, targetFrom(target), [guard] { return !guard.isNull(); });
+}
+
+QVariantList MediaCardMenu::tvRows(const QVariantMap &target, bool hasShowDetail)
+{
+    const MediaCardMenuTarget t = targetFrom(target);
+    const bool favourite = fw::hasAppContainer() && mediaCardMenuContextFor(fw::appContainer(), t).isFavorite;
+    QVariantList out;
+    for (const TvMediaCardMenuRow &row : tvMediaCardMenuRows(t, hasShowDetail, favourite)) {
+        out.append(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(actionNames[int(row.action)])},
+                               {QStringLiteral("icon"), row.icon},
+                               {QStringLiteral("labelKey"), row.labelKey}});
+    }
+    return out;
 }
 
 } // namespace tavoro

@@ -55,15 +55,29 @@ private:
     QString m_error;
 };
 
-QCoro::Task<QImage> posterDecodeOnWorker(QByteArray bytes, int width)
+// Within the box: a side of 0 sets no limit; never enlarged.
+QImage decodeImageWithin(const QByteArray &bytes, QSize box)
 {
-    co_return co_await QtConcurrent::run([bytes, width] { return decodeImageAtWidth(bytes, width); });
+    QImage image = decodeImageAtWidth(bytes, box.width());
+    if (!image.isNull() && box.height() > 0 && image.height() > box.height())
+        image = image.scaledToHeight(box.height(), Qt::SmoothTransformation);
+    return image;
 }
 
-QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QString url, int width,
+QCoro::Task<QImage> posterDecodeOnWorker(QByteArray bytes, QSize box)
+{
+    co_return co_await QtConcurrent::run([bytes, box] { return decodeImageWithin(bytes, box); });
+}
+
+QString decodedKey(const QString &url, QSize box)
+{
+    return url + QLatin1Char('#') + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height());
+}
+
+QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QString url, QSize box,
                          QPointer<PosterResponse> response)
 {
-    const QString key = url + QLatin1Char('#') + QString::number(width);
+    const QString key = decodedKey(url, box);
     QImage image;
     QString error;
     try {
@@ -75,7 +89,7 @@ QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QStr
             if (f.open(QIODevice::ReadOnly))
                 bytes = f.readAll();
             if (!bytes.isEmpty()) {
-                image = co_await posterDecodeOnWorker(bytes, width);
+                image = co_await posterDecodeOnWorker(bytes, box);
                 {
                     QMutexLocker lock(&state->mutex);
                     ++state->decodes;
@@ -92,7 +106,7 @@ QCoro::Task<> posterLoad(std::shared_ptr<PosterImageProvider::State> state, QStr
                 ++state->fetches;
             }
             const QByteArray bytes = co_await cache.fetch(url);
-            image = co_await posterDecodeOnWorker(bytes, width);
+            image = co_await posterDecodeOnWorker(bytes, box);
             QMutexLocker lock(&state->mutex);
             ++state->decodes;
             if (image.isNull())
@@ -153,7 +167,9 @@ QQuickImageResponse *PosterImageProvider::requestImageResponse(const QString &id
 {
     auto *response = new PosterResponse;
     const QString url = QUrl::fromPercentEncoding(id.toLatin1()).trimmed();
-    const int width = requestedSize.width() > 0 ? std::min(requestedSize.width(), posterimages::kMaxDecodeWidth) : 0;
+    // a logo asks for a box (width and height), a poster for a width
+    const QSize box(requestedSize.width() > 0 ? std::min(requestedSize.width(), posterimages::kMaxDecodeWidth) : 0,
+                    requestedSize.height() > 0 ? std::min(requestedSize.height(), posterimages::kMaxDecodeWidth) : 0);
     QPointer<PosterResponse> guard(response);
     // every answer is delivered from the event loop, after the caller holds the response
     auto answer = [guard](QImage image, QString error) {
@@ -168,7 +184,7 @@ QQuickImageResponse *PosterImageProvider::requestImageResponse(const QString &id
     }
     {
         QMutexLocker lock(&m_state->mutex);
-        const QString key = url + QLatin1Char('#') + QString::number(width);
+        const QString key = decodedKey(url, box);
         if (QImage *cached = m_state->images.object(key)) {
             const QImage image = *cached;
             lock.unlock();
@@ -185,7 +201,7 @@ QQuickImageResponse *PosterImageProvider::requestImageResponse(const QString &id
     }
     // the disk cache and the network live on the application's thread
     std::shared_ptr<State> state = m_state;
-    QMetaObject::invokeMethod(qApp, [state, url, width, guard] { posterLoad(state, url, width, guard); },
+    QMetaObject::invokeMethod(qApp, [state, url, box, guard] { posterLoad(state, url, box, guard); },
                               Qt::QueuedConnection);
     return response;
 }

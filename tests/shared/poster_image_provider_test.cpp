@@ -33,10 +33,11 @@ QByteArray posterPng(int width, int height)
 class PosterImages : public ::testing::Test {
 protected:
     // Waits for the response; returns its image size, or an invalid size on failure.
-    QSize request(const QString &url, int width)
+    QSize request(const QString &url, int width) { return request(url, QSize(width, 0)); }
+    QSize request(const QString &url, QSize box)
     {
         std::unique_ptr<QQuickImageResponse> response(
-            provider.requestImageResponse(tavoro::PosterImageProvider::idFor(url), QSize(width, 0)));
+            provider.requestImageResponse(tavoro::PosterImageProvider::idFor(url), box));
         bool done = false;
         QObject::connect(response.get(), &QQuickImageResponse::finished, [&] { done = true; });
         tavoro::testing::waitUntil([&] { return done; });
@@ -88,4 +89,31 @@ TEST_F(PosterImages, AFailedPosterIsAskedForOncePerPeriod)
     clock.advance(tavoro::posterimages::kFailureMemory);
     EXPECT_FALSE(request(url, 100).isValid());
     EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(PosterImages, DecodedImagesStayWithinTheByteLimit)
+{
+    for (const char *path : {"/a.png", "/b.png", "/c.png"})
+        server.route("GET", path, FakeReply::bytes(posterPng(200, 300), "image/png"));
+    // one decoded poster is 200 x 300 x 4 bytes (234 KiB): two fit
+    provider.setByteLimit(500 * 1024);
+    EXPECT_EQ(provider.byteLimit(), 500 * 1024);
+    for (const char *path : {"/a.png", "/b.png", "/c.png"})
+        EXPECT_EQ(request(server.url(path).toString(), 200), QSize(200, 300));
+    EXPECT_EQ(provider.decodeCount(), 3);
+    request(server.url("/c.png").toString(), 200);
+    EXPECT_EQ(provider.decodeCount(), 3);
+    // the oldest was let go: decoded again, from the disk cache
+    request(server.url("/a.png").toString(), 200);
+    EXPECT_EQ(provider.decodeCount(), 4);
+    EXPECT_EQ(server.requestCount(), 3);
+}
+
+TEST_F(PosterImages, ALogoIsDecodedWithinItsBox)
+{
+    server.route("GET", "/logo.png", FakeReply::bytes(posterPng(600, 900), "image/png"));
+    const QString url = server.url("/logo.png").toString();
+    EXPECT_EQ(request(url, QSize(192, 108)), QSize(72, 108));
+    EXPECT_EQ(request(url, QSize(192, 0)), QSize(192, 288));
+    EXPECT_EQ(server.requestCount(), 1);
 }

@@ -79,6 +79,12 @@ Window {
         { name: "content-card-placeholder", comp: contentCardComp, props: { posterUrl: "file:///nowhere.jpg" } },
         { name: "artwork-fallback-with-label", comp: fallbackComp },
         { name: "card-context-menu", comp: cardMenuComp, wait: 500, fullWindow: true },
+        { name: "live-tile-logo", comp: liveTileComp, wait: 900 },
+        { name: "live-tile-favourite-hover", comp: liveTileComp, props: { streamId: 7 }, action: "hover", wait: 900 },
+        { name: "live-tile-no-logo-long-name", comp: liveTileComp,
+          props: { logo: "", channelName: "Das Erste HD – Regionalprogramm Nordrhein-Westfalen", programme: "" } },
+        { name: "live-tile-failed-logo", comp: liveTileComp, props: { logo: "file:///nowhere.png" } },
+        { name: "live-tile-tv-layout", comp: liveTileComp, props: { tv: true }, wait: 900 },
         { name: "category-pills-row", comp: pillsRowComp },
         { name: "category-pills-favorites", comp: pillsRowComp, props: { selectedCategoryId: "__favorites__" } },
         { name: "sort-header", comp: sortHeaderComp },
@@ -495,6 +501,35 @@ Window {
                 parent: win.contentItem
                 entries: MediaCardMenu.entries({ kind: "movie", id: 42 }, { hasShowDetail: true, providerActive: true, hasRemove: true })
                 Component.onCompleted: Qt.callLater(function() { menu.openAt(Qt.point(win.width / 2 - 120, win.height / 2 - 180)) })
+            }
+        }
+    }
+
+    Component {
+        id: liveTileComp
+        GlassCard {
+            id: liveCard
+            property int streamId: 8
+            property string logo: win.posterUrl.replace("poster.png", "logo.png")
+            property string channelName: "Arte HD"
+            property string programme: L10n.tr("noProviderYetSubtitle")
+            property bool tv: false
+            property Item actionTarget: corner.actionTarget
+            width: 200
+            height: 170
+            raised: true
+            tappable: true
+            LiveFavoriteCorner {
+                id: corner
+                anchors.fill: parent
+                streamId: liveCard.streamId
+                channelName: liveCard.channelName
+                tvLayout: liveCard.tv
+                LiveChannelTileBody {
+                    anchors.fill: parent
+                    channel: ({ streamId: liveCard.streamId, name: liveCard.channelName, streamIcon: liveCard.logo,
+                                currentProgram: liveCard.programme })
+                }
             }
         }
     }

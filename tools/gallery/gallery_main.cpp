@@ -1,7 +1,9 @@
 // Renders every entry of Gallery.qml (a component in one state) to a PNG per appearance and
 // language: <out>/<entry>-<light|dark>-<de|ar>.png. Needs a real window (run under Xvfb).
 #include "app/app_entry.h"
+#include "core/history/favorites_notifier.h"
 #include "fake_server.h"
+#include "framework/cells.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -53,6 +55,33 @@ QByteArray galleryPosterPng()
     return bytes;
 }
 
+// A channel logo: a wide mark on a transparent ground.
+QByteArray galleryLogoPng()
+{
+    QImage image(320, 180, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xe8, 0x4a, 0x27));
+    painter.drawRoundedRect(QRectF(20, 40, 280, 100), 24, 24);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(90, 90), 30, 30);
+    painter.drawRect(140, 72, 130, 36);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Channel 7 is a favourite in the gallery.
+class GalleryFavorites : public tavoro::FavoritesNotifier {
+public:
+    QSet<QString> build() override { return {QStringLiteral("live_7")}; }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -65,6 +94,9 @@ int main(int argc, char *argv[])
 
     tavoro::fakes::FakeServer posters;
     posters.route("GET", QStringLiteral("/poster.png"), tavoro::fakes::FakeReply::bytes(galleryPosterPng(), "image/png"));
+    posters.route("GET", QStringLiteral("/logo.png"), tavoro::fakes::FakeReply::bytes(galleryLogoPng(), "image/png"));
+    tavoro::fw::ProviderContainer cells({tavoro::favoritesProvider.overrideWith([] { return std::make_shared<GalleryFavorites>(); })});
+    tavoro::fw::setAppContainer(&cells);
 
     QQmlApplicationEngine engine;
     if (!tavoro::loadViews(engine, QUrl(QStringLiteral("qrc:/TavoroTV/Gallery/Gallery.qml"))))

@@ -1,0 +1,116 @@
+// What the live channel tiles read from the app: the decode size of a channel logo in its box,
+// the tint colour of a logo (one cell per logo URL, dropped when nothing watches it) and
+// whether a channel is a favourite.
+#pragma once
+
+#include "framework/cells.h"
+#include "framework/qml_cell_bridge.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+#include <QSize>
+
+#include <optional>
+
+namespace tavoro {
+
+namespace livetiles {
+inline constexpr int kMaxDecodeSide = 4096;
+} // namespace livetiles
+
+// The decode box of a logo in a box of at most maxWidth × maxHeight logical pixels: each finite
+// side times the pixel ratio, rounded up, within 1…4096; 0 for a side without a limit (an empty
+// size: decode at full size).
+QSize fittedLogoDecodeSize(qreal maxWidth, qreal maxHeight, qreal devicePixelRatio);
+
+QCoro::Task<std::optional<QColor>> buildLiveLogoColor(fw::Ref &ref, const QString &url);
+inline const auto liveLogoColorProvider = fw::FutureProviderFamily<std::optional<QColor>, QString>(
+    &buildLiveLogoColor, {.name = "liveLogoColorProvider", .autoDispose = true});
+
+// The tint of a channel row or tile after its logo: at once when the colour is known, else none
+// until the cell computes it (the caller rebuilds then).
+std::optional<QColor> watchLiveLogoTint(fw::Ref &ref, const QString &url);
+
+// watchLiveLogoTint for QML: holds the cell member of its URL while it lives.
+class LiveLogoTint : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(bool hasTint READ hasTint NOTIFY tintChanged)
+    Q_PROPERTY(QColor tint READ tint NOTIFY tintChanged)
+
+public:
+    explicit LiveLogoTint(QObject *parent = nullptr);
+    explicit LiveLogoTint(fw::ProviderContainer &container, QObject *parent = nullptr);
+
+    QString url() const { return m_url; }
+    void setUrl(const QString &url);
+    bool hasTint() const { return m_tint.has_value(); }
+    QColor tint() const { return m_tint.value_or(QColor()); }
+
+Q_SIGNALS:
+    void urlChanged();
+    void tintChanged();
+
+private:
+    void refresh();
+    void setTint(std::optional<QColor> tint);
+    fw::QmlCellBridge *cells();
+
+    std::optional<fw::QmlCellBridge> m_cells; // the app's container once there is one
+    QString m_url;
+    std::optional<QColor> m_tint;
+};
+
+// A channel's place in the favourites: follows only its own membership, toggles through the
+// screen's live favourite toggle.
+class LiveFavoriteState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qint64 streamId READ streamId WRITE setStreamId NOTIFY streamIdChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY streamIdChanged)
+    Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
+
+public:
+    explicit LiveFavoriteState(QObject *parent = nullptr);
+    explicit LiveFavoriteState(fw::ProviderContainer &container, QObject *parent = nullptr);
+
+    qint64 streamId() const { return m_streamId; }
+    void setStreamId(qint64 id);
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    bool isFavorite() const { return m_favorite; }
+
+    Q_INVOKABLE void toggle();
+
+Q_SIGNALS:
+    void streamIdChanged();
+    void isFavoriteChanged();
+
+private:
+    bool readMembership();
+    void update();
+    fw::QmlCellBridge *cells();
+
+    std::optional<fw::QmlCellBridge> m_cells; // the app's container once there is one
+    qint64 m_streamId{0};
+    QString m_name;
+    bool m_favorite{false};
+    bool m_bound{false};
+};
+
+class LiveTiles : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit LiveTiles(QObject *parent = nullptr) : QObject(parent) {}
+    Q_INVOKABLE static QSize logoDecodeSize(double maxWidth, double maxHeight, double devicePixelRatio)
+    {
+        return fittedLogoDecodeSize(maxWidth, maxHeight, devicePixelRatio);
+    }
+};
+
+} // namespace tavoro
