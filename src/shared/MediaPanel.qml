@@ -27,8 +27,7 @@ MediaPanelSurface {
 
             Column {
                 id: titles
-                x: 20
-                y: 14
+                anchors { left: parent.left; leftMargin: 20; top: parent.top; topMargin: 14 }
                 width: parent.width - 20 - 12 - 32 - 14
                 spacing: 2
                 Text {
@@ -51,8 +50,7 @@ MediaPanelSurface {
             }
             MediaPanelCloseButton {
                 objectName: "mediaPanelClose"
-                x: parent.width - 14 - width
-                y: 14
+                anchors { right: parent.right; rightMargin: 14; top: parent.top; topMargin: 14 }
                 onClicked: root.closeRequested()
             }
         }

@@ -8,7 +8,8 @@ Item {
     implicitHeight: Math.max(36, text.implicitHeight) + 24
 
     Item {
-        x: 20; y: 12
+        objectName: "loadingSpinner"
+        anchors { left: parent.left; leftMargin: 20; top: parent.top; topMargin: 12 }
         width: 36; height: 36
         SpinnerArc {
             anchors.centerIn: parent
@@ -20,8 +21,8 @@ Item {
     }
     Text {
         id: text
-        x: 20 + 36 + 14
-        width: root.width - x - 20
+        anchors { left: parent.left; leftMargin: 20 + 36 + 14 }
+        width: root.width - (20 + 36 + 14) - 20
         anchors.verticalCenter: parent.verticalCenter
         text: root.label
         font: Theme.inter(14)

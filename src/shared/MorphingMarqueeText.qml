@@ -27,7 +27,8 @@ Item {
     MorphingTextItem {
         id: morph
         anchors.fill: parent
-        visible: morphing
+        // shown through opacity: the item must count as visible to start a morph
+        opacity: morphing ? 1 : 0
         text: root.text
         font: root.font
         color: root.color

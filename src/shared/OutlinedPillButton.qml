@@ -21,7 +21,8 @@ ShapeSurface {
     color: hover.hovered || activeFocus ? Theme.monoOverlay(0.06) : "transparent"
     borderWidth: activeFocus ? 2 : 1
     borderColor: activeFocus ? Theme.text : Theme.monoOverlay(0.20)
-    activeFocusOnTab: true
+    activeFocusOnTab: enabled
+    opacity: enabled ? 1 : 0.4
     Accessible.role: Accessible.Button
     Accessible.name: text
     Keys.onPressed: function(event) {

@@ -140,6 +140,8 @@ void MorphingTextItem::paint(QPainter *painter)
         painter->drawStaticText(at, *st);
     };
     painter->setClipRect(boundingRect());
+    // centred in a taller box, as the marquee before and after it is
+    painter->translate(0, std::max(0.0, (height() - plan.height) / 2));
 
     for (const MorphEvaporatingLetter &l : plan.evaporating) {
         const qreal v = morphPhase(t, l.delay, 0.5);

@@ -38,18 +38,28 @@ Window {
         { name: "theme-icons", comp: iconsComp },
         { name: "glass-card-rest", comp: cardComp, props: { raised: true } },
         { name: "glass-card-hover", comp: cardComp, props: { raised: true }, action: "hover" },
+        { name: "glass-card-pressed", comp: cardComp, props: { raised: true }, action: "press" },
         { name: "glass-pill-label", comp: pillComp, props: { labelKey: "discoveryMode" } },
         { name: "glass-pill-hover", comp: pillComp, props: { labelKey: "discoveryMode" }, action: "hover" },
+        { name: "glass-pill-pressed", comp: pillComp, props: { labelKey: "discoveryMode" }, action: "press" },
         { name: "glass-pill-selected", comp: pillComp, props: { labelKey: "discoveryMode", selected: true } },
         { name: "glass-pill-icon-asset", comp: pillComp, props: { labelKey: "favorites", asset: true } },
         { name: "glass-pill-dropdown-long", comp: pillComp, props: { labelKey: "noProviderYetSubtitle", dropdown: true } },
         { name: "glass-icon-button-rest", comp: iconButtonComp },
         { name: "glass-icon-button-hover", comp: iconButtonComp, action: "hover" },
         { name: "glass-icon-button-own-colour", comp: iconButtonComp, props: { ownColour: true } },
+        { name: "glass-icon-button-tv-focused", comp: iconButtonComp, props: { tvLayout: true }, action: "focus" },
+        { name: "contact-shadow", comp: contactShadowComp },
+        { name: "outlined-button-rest", comp: outlinedComp },
+        { name: "outlined-button-hover", comp: outlinedComp, action: "hover" },
+        { name: "outlined-button-focused", comp: outlinedComp, action: "focus" },
+        { name: "outlined-button-disabled", comp: outlinedComp, props: { enabled: false } },
         { name: "backdrop-blur", comp: blurComp },
         { name: "marquee-fits", comp: marqueeComp, props: { key: "favorites" } },
         { name: "marquee-long-start", comp: marqueeComp, props: { key: "noProviderYetSubtitle" }, wait: 200 },
         { name: "marquee-long-sliding", comp: marqueeComp, props: { key: "noProviderYetSubtitle" }, wait: 1800 },
+        { name: "morphing-marquee-mid", comp: morphComp, wait: 470 },
+        { name: "morphing-marquee-done", comp: morphComp, wait: 1400 },
         { name: "logo-and-beta-badge", comp: logoComp },
         { name: "rail-loading-bar", comp: railBarComp },
         { name: "grid-loading-more", comp: gridMoreComp },
@@ -69,12 +79,22 @@ Window {
         { name: "inline-status", comp: inlineStatusComp },
         { name: "media-panel", comp: mediaPanelComp },
         { name: "media-panel-row-hover", comp: mediaPanelComp, action: "hover" },
+        { name: "media-panel-row-focused", comp: mediaPanelComp, action: "focus" },
         { name: "halftone-dots", comp: halftoneComp },
         { name: "edge-fade-list", comp: edgeFadeComp },
         { name: "scroll-end-fade", comp: endFadeComp },
+        { name: "scroll-top-fade", comp: topFadeComp },
+        { name: "auto-scroll-box-start", comp: autoScrollBoxComp, wait: 400 },
+        { name: "auto-scroll-box-scrolling", comp: autoScrollBoxComp, wait: 4500 },
         { name: "auto-scroll-text", comp: autoScrollTextComp, wait: 3200 },
         { name: "content-card-rest", comp: contentCardComp, wait: 1500 },
         { name: "content-card-hover", comp: contentCardComp, action: "hover", wait: 600 },
+        { name: "content-card-pressed", comp: contentCardComp, action: "press", wait: 600 },
+        { name: "content-card-loading", comp: loadingCardComp, wait: 600 },
+        { name: "favorites-manage-card", comp: manageComp },
+        { name: "favorites-manage-card-hover", comp: manageComp, action: "hover", wait: 600 },
+        { name: "favorites-manage-card-focused", comp: manageComp, action: "focus", wait: 600 },
+        { name: "favorites-manage-card-more", comp: manageComp, props: { moreToShow: true } },
         { name: "content-card-live-compact", comp: contentCardComp, props: { live: true, compactHeight: 200, progress: 0.25 } },
         { name: "content-card-placeholder", comp: contentCardComp, props: { posterUrl: "file:///nowhere.jpg" } },
         { name: "artwork-fallback-with-label", comp: fallbackComp },
@@ -218,6 +238,7 @@ Window {
         id: iconButtonComp
         GlassIconButton {
             property bool ownColour: false
+            property Item actionTarget: this
             icon: "favorite_border"
             iconSize: 16
             diameter: 30
@@ -599,6 +620,99 @@ Window {
                 selectedId: "rating"
                 Component.onCompleted: Qt.callLater(sortPicker.show)
             }
+        }
+    }
+
+    Component {
+        id: contactShadowComp
+        Rectangle {
+            width: 360; height: 200; color: Theme.surface; radius: 16
+            GlassContactShadow {
+                x: 40; y: 50; width: 280; height: 64
+                blur: 16; shadowOpacity: 0.25; radius: 32
+                ShapeSurface {
+                    anchors.fill: parent
+                    squircle: false
+                    radius: 32
+                    color: Theme.monoOverlay(0.08)
+                    borderWidth: 1
+                    borderColor: Theme.monoOverlay(0.14)
+                }
+                Text { anchors.centerIn: parent; text: L10n.tr("playerSendToTv"); font: Theme.inter(14, Font.Medium); color: Theme.text }
+            }
+        }
+    }
+
+    Component {
+        id: outlinedComp
+        OutlinedPillButton { icon: "playlist_add"; text: L10n.tr("addPlaylist") }
+    }
+
+    Component {
+        id: morphComp
+        Item {
+            width: 260; height: 40
+            ShapeSurface { anchors.fill: parent; radius: 12; color: Theme.monoOverlay(0.06) }
+            MorphingMarqueeText {
+                id: morph
+                anchors { fill: parent; leftMargin: 10; rightMargin: 10 }
+                text: L10n.tr("continueWatching")
+                font: Theme.inter(14, Font.Medium)
+                color: Theme.text
+            }
+            // the new title arrives once the first one is on screen
+            Timer { interval: 150; running: true; onTriggered: morph.text = L10n.tr("favorites") + " · " + L10n.tr("continueWatching") }
+        }
+    }
+
+    Component {
+        id: topFadeComp
+        ScrollTopFade {
+            width: 300; height: 160
+            flickable: topBody
+            Flickable {
+                id: topBody
+                anchors.fill: parent
+                contentHeight: topText.implicitHeight
+                clip: true
+                Component.onCompleted: contentY = 30
+                Text { id: topText; width: 300; wrapMode: Text.Wrap; color: Theme.text; font: Theme.inter(14); text: L10n.tr("playlistUnreachableDetail") + " " + L10n.tr("noProviderYetSubtitle") + " " + L10n.tr("playlistUnreachableDetail") }
+            }
+        }
+    }
+
+    Component {
+        id: autoScrollBoxComp
+        Rectangle {
+            width: 300; height: 120; radius: 12; color: Theme.monoOverlay(0.06)
+            AutoScrollBox {
+                anchors.fill: parent; anchors.margins: 10
+                active: true
+                Text { width: 280; wrapMode: Text.Wrap; color: Theme.text; font: Theme.inter(14); text: L10n.tr("playlistUnreachableDetail") + " " + L10n.tr("noProviderYetSubtitle") + " " + L10n.tr("playlistUnreachableDetail") }
+            }
+        }
+    }
+
+    Component {
+        id: loadingCardComp
+        ContentCard {
+            cardWidth: 160
+            posterHeight: 240
+            raised: true
+            // a poster the server answers only after a long while
+            posterUrl: win.posterUrl.replace("poster.png", "slow.png")
+            title: L10n.tr("noProviderYetSubtitle")
+            subtitle: "2024 · ★ 7.8"
+            target: ({ kind: "movie", id: 43 })
+        }
+    }
+
+    Component {
+        id: manageComp
+        FavoritesManageCard {
+            property Item actionTarget: this
+            width: 160; height: 240
+            hint: L10n.tr("manageFavoritesLiveHint")
         }
     }
 }

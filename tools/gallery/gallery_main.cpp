@@ -94,6 +94,8 @@ int main(int argc, char *argv[])
 
     tavoro::fakes::FakeServer posters;
     posters.route("GET", QStringLiteral("/poster.png"), tavoro::fakes::FakeReply::bytes(galleryPosterPng(), "image/png"));
+    posters.route("GET", QStringLiteral("/slow.png"),
+                  tavoro::fakes::FakeReply::bytes(galleryPosterPng(), "image/png").withDelay(std::chrono::seconds(20)));
     posters.route("GET", QStringLiteral("/logo.png"), tavoro::fakes::FakeReply::bytes(galleryLogoPng(), "image/png"));
     tavoro::fw::ProviderContainer cells({tavoro::favoritesProvider.overrideWith([] { return std::make_shared<GalleryFavorites>(); })});
     tavoro::fw::setAppContainer(&cells);
