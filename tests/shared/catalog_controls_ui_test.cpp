@@ -1,40 +1,15 @@
 // The catalogue controls driven as a user drives them, with the mouse and the keyboard, in a
 // real window; and the sticky header that stays put while the grid scrolls under it.
-#include "qml_harness.h"
-#include "shared/theme_fonts.h"
+#include "shared_ui_fixture.h"
 
 #include <QQuickItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-using tavoro::testing::QmlHarness;
-
 namespace {
 
-class CatalogControlsUi : public ::testing::Test {
-protected:
-    void SetUp() override { tavoro::registerThemeFonts(); }
-
-    void load(const QByteArray &qml)
-    {
-        harness.loadData(qml);
-        ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
-        harness.settle();
-        QTest::qWait(50);
-    }
-    QStringList log() const { return harness.root()->property("log").toStringList(); }
-    // lets the popup's 160 ms transitions finish
-    void waitForPopup() { QTest::qWait(260); harness.settle(); }
-    void clickVisible(const char *name)
-    {
-        QQuickItem *item = harness.findVisible(QString::fromLatin1(name));
-        ASSERT_NE(item, nullptr) << name;
-        harness.click(item);
-    }
-
-    QmlHarness harness;
-};
+using CatalogControlsUi = tavoro::testing::SharedUiTest;
 
 constexpr char kPills[] = R"(
 import QtQuick

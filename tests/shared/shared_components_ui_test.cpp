@@ -1,8 +1,7 @@
 // Shared components as a keyboard user and a right-to-left reader meet them, in a real window:
 // the media panel, icon buttons, the favourites management card, rails, the logo, the live
 // channel tile and the contact shadow.
-#include "qml_harness.h"
-#include "shared/theme_fonts.h"
+#include "shared_ui_fixture.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -10,39 +9,9 @@
 
 #include <gtest/gtest.h>
 
-using tavoro::testing::QmlHarness;
-
 namespace {
 
-class SharedComponentsUi : public ::testing::Test {
-protected:
-    void SetUp() override { tavoro::registerThemeFonts(); }
-
-    void load(const QByteArray &qml)
-    {
-        harness.loadData(qml);
-        ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
-        harness.settle();
-        QTest::qWait(50);
-    }
-    QStringList log() const { return harness.root()->property("log").toStringList(); }
-    qreal sceneX(const char *name) const
-    {
-        QQuickItem *item = harness.find(QString::fromLatin1(name));
-        return item ? item->mapToScene(QPointF(0, 0)).x() : -1;
-    }
-    void tabTo(const char *name)
-    {
-        harness.window()->contentItem()->forceActiveFocus();
-        QQuickItem *target = harness.find(QString::fromLatin1(name));
-        ASSERT_NE(target, nullptr) << name;
-        for (int i = 0; i < 8 && !target->hasActiveFocus(); ++i)
-            harness.sendKey(Qt::Key_Tab);
-        ASSERT_TRUE(target->hasActiveFocus()) << name;
-    }
-
-    QmlHarness harness;
-};
+using SharedComponentsUi = tavoro::testing::SharedUiTest;
 
 QByteArray mediaPanel(bool mirrored)
 {

@@ -32,6 +32,15 @@ void galleryWaitForFrames(QQuickWindow *window, int ms)
     QTest::qWait(ms);
 }
 
+QByteArray galleryPng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // A poster to show on the cards: a gradient with a title block.
 QByteArray galleryPosterPng()
 {
@@ -48,11 +57,7 @@ QByteArray galleryPosterPng()
     painter.drawRect(40, 470, 240, 18);
     painter.drawRect(40, 500, 160, 12);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return galleryPng(image);
 }
 
 // A channel logo: a wide mark on a transparent ground.
@@ -69,11 +74,7 @@ QByteArray galleryLogoPng()
     painter.drawEllipse(QPointF(90, 90), 30, 30);
     painter.drawRect(140, 72, 130, 36);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return galleryPng(image);
 }
 
 // Channel 7 is a favourite in the gallery.
