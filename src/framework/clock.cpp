@@ -122,7 +122,9 @@ TimerId SystemClock::schedule(Millis delay, std::function<void()> fn, const QObj
     QPointer<const QObject> guard(context);
     const bool hasContext = context != nullptr;
     QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, guard, hasContext, fn = std::move(fn)] {
-        m_timers.erase(id);
+        // a timer cancelled in this turn of the event loop may still deliver its timeout
+        if (m_timers.erase(id) == 0)
+            return;
         timer->deleteLater();
         if (hasContext && !guard)
             return;

@@ -5,6 +5,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
+#include "player_feedback.h"
 #include "player_log.h"
 #include "provider_error_page.h"
 #include "within_time.h"
@@ -196,6 +197,8 @@ QCoro::Task<> PlayerNotifier::applyRememberedPlaybackVolume(PlaybackEngine *engi
 
 void PlayerNotifier::cancelSeekBurst()
 {
+    if (mounted())
+        read(seekFeedbackProvider.notifier()).clear();
     m_seekBurstTimer.stop();
     m_seekBurstTarget.reset();
 }
@@ -212,6 +215,7 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
 {
     auto self = retainSelf();
     ++m_openGeneration;
+    m_catchupSession.reset();
     const auto *current = stateOrNull();
     const QString type = (current && *current) ? (*current)->type : QString();
 
@@ -234,6 +238,8 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
 
     m_liveRecoveryInProgress = false;
     m_livePausedByUser = false;
+    m_liveRecovering = false;
+    m_liveRetryRound = 0;
     resetLiveRecoveryAttempts();
     m_vodRecoveryInProgress = false;
     resetVodRecoveryAttempts();
@@ -261,9 +267,11 @@ void PlayerNotifier::refreshHistory(bool push)
 
 void PlayerNotifier::detachWatchdogs()
 {
-    for (const auto &c : std::as_const(m_liveConnections))
+    for (const auto &c : std::as_const(m_liveErrorConnections))
         QObject::disconnect(c);
-    m_liveConnections.clear();
+    m_liveErrorConnections.clear();
+    detachLiveStartupWatchdog();
+    detachLiveRecoveryWatchdog();
     detachVodRecoveryWatchdog();
 }
 
@@ -272,9 +280,11 @@ void PlayerNotifier::holdLocalPlayback()
     const auto *current = stateOrNull();
     if (!m_engine || !current || !*current)
         return;
-    if ((*current)->isLive())
+    if ((*current)->isLive()) {
         m_livePausedByUser = true;
-    else
+        m_liveNotPlayingTimer.stop();
+        m_liveStallTimer.stop();
+    } else
         m_vodPausedByUser = true;
     [](QPointer<PlaybackEngine> e) -> QCoro::Task<> {
         try {

@@ -5,6 +5,8 @@
 // each wait, so the newest open wins and an overtaken one disposes what it created.
 #pragma once
 
+#include "core/catchup/catchup_request.h"
+#include "core/models/stream_item.h"
 #include "engine/playback_engine.h"
 #include "framework/cells.h"
 #include "framework/clock.h"
@@ -13,7 +15,9 @@
 #include "progress_save_guard.h"
 
 #include <QMetaObject>
+#include <QDateTime>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -45,6 +49,24 @@ struct OpenStreamOptions {
     bool pinLiveSource{false};
 };
 
+// What went wrong with a live source; the names appear in the recovery log.
+enum class LiveProblem { openError, startupNoVideo, buffering, notPlaying, ended, mediaError, retry };
+
+// Engine messages carry stream addresses with the account in them: each becomes "<url>".
+QString withoutUrls(QString text);
+
+// The option with a catch-up length for the stream id, else the first with one.
+std::optional<PlaybackSourceOption> catchupSourceOption(const QList<PlaybackSourceOption> &options, qint64 streamId);
+
+// How an on-demand source opens besides its option: catch-up keeps its engine, opens a
+// transport stream as a plain stream and places it on the programme timeline.
+struct VodOpenExtras {
+    bool reuseEngine{false};
+    bool streamOnly{false};
+    std::optional<PlaybackDuration> timelineDuration;
+    PlaybackDuration timelineOffset{0};
+};
+
 namespace playertiming {
 inline constexpr fw::Millis kOpenLimit{10000};
 inline constexpr fw::Millis kStartStepLimit{10000};
@@ -70,6 +92,9 @@ public:
     // True: the file plays; false: it was missing and the provider's stream plays instead.
     QCoro::Task<bool> openLocalFile(QString path, QString ext, std::optional<QString> posterUrl, qint64 resumeMs,
                                     std::optional<qint64> seriesId, qint64 streamId, QString title, QString type);
+    // A past programme of a channel from the panel's archive; resumeMs is on its timeline.
+    QCoro::Task<> openCatchup(std::optional<QString> posterUrl, qint64 resumeMs, QDateTime startsAt, QDateTime endsAt,
+                              qint64 streamId, QString title);
     QCoro::Task<> disposePlayer();
     void holdLocalPlayback();
     void releaseLocalPlaybackHold();
@@ -91,6 +116,8 @@ public:
     // The engine of the session, for the surface; none when idle.
     PlaybackEngine *engine() const { return m_engine; }
     int openGeneration() const { return m_openGeneration; }
+    // A catch-up item has another format or channel left to try.
+    bool hasCatchupFallback() const;
 
     static double normalizePlaybackVolume(double volume);
     static PlaybackDuration seekBurstTarget(PlaybackDuration position, PlaybackDuration duration, PlaybackDuration delta);
@@ -117,7 +144,8 @@ private:
     // ---- opening a source
     QCoro::Task<bool> openVodSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
                                       QList<PlaybackSourceOption> options, QString title, QString type,
-                                      qint64 resumePositionMs = 0, std::optional<qint64> seriesId = std::nullopt);
+                                      qint64 resumePositionMs = 0, std::optional<qint64> seriesId = std::nullopt,
+                                      VodOpenExtras extras = {});
     QCoro::Task<> openLiveSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
                                        QList<PlaybackSourceOption> options, QString title, bool recoverOnOpenFailure = true);
     void detachWatchdogs();
@@ -163,11 +191,53 @@ private:
     void announcePendingSourceSwitch();
 
     // ---- live recovery and fallback
-    void attachLiveWatchdog();
-    QCoro::Task<bool> handleLivePlaybackProblem(QString reason);
+    void attachLiveRecoveryWatchdog();
+    void detachLiveRecoveryWatchdog();
+    void attachLiveStartupWatchdog(qint64 streamId);
+    void endLiveStartup(PlaybackEngine *engine);
+    void detachLiveStartupWatchdog();
+    void armLiveStallTimer();
+    void reportLiveProblem(LiveProblem reason);
+    void markLiveRecoveryHealthy();
+    fw::Millis liveCooldownRemaining() const;
+    void scheduleLiveRecoveryRetry(fw::Millis delay, LiveProblem reason);
+    void scheduleLiveRetryRound();
+    bool hasUntriedLiveSource(const PlayerState &state) const;
+    bool isSameLiveSource(const PlayerState &before) const;
+    QCoro::Task<bool> handleLivePlaybackProblem(LiveProblem reason);
     QCoro::Task<bool> tryNextLiveSource();
     QCoro::Task<bool> reopenCurrentLiveSource();
     void resetLiveRecoveryAttempts();
+
+    // ---- catch-up
+    struct CatchupSession {
+        qint64 streamId{0};
+        QDateTime programmeStartsAt;
+        QDateTime programmeEndsAt;
+        QString title;
+        std::optional<QString> posterUrl;
+        CatchupPanelInfo panelInfo;
+        QStringList formats;
+        int formatIndex{0};
+        QList<StreamItem> alternates;
+        int alternateIndex{0};
+        std::optional<CatchupRequest> request;
+        int opensInFlight{0};
+        bool noNextProgramme{false};
+
+        qint64 timelineStartMs() const;
+        qint64 programmeEndMs() const;
+        qint64 timelineLengthMs() const;
+    };
+    QCoro::Task<> openCatchupAt(qint64 positionMs);
+    qint64 catchupTimelinePositionMs(const PlayerState &state) const;
+    QCoro::Task<bool> reopenCurrentCatchup();
+    QCoro::Task<bool> tryNextCatchupSource();
+    qint64 catchupWindowFor(const CatchupSession &session, qint64 targetMs, qint64 currentMs) const;
+    // The engine position to seek to, or none when the programme reopens elsewhere or cannot move.
+    std::optional<PlaybackDuration> seekCatchup(const PlayerState &state, PlaybackDuration target);
+    bool continueCatchupAtWindowEnd();
+    QCoro::Task<> continueWithNextProgramme(std::shared_ptr<CatchupSession> session, qint64 timelinePosMs);
 
     template<typename P> decltype(auto) read(const P &provider) { return ref().read(provider); }
 
@@ -182,6 +252,17 @@ private:
     fw::Millis m_recentLivePlayed{0};
 
     QList<QMetaObject::Connection> m_liveConnections;
+    QList<QMetaObject::Connection> m_liveErrorConnections;
+    QMetaObject::Connection m_liveStartupConnection;
+    fw::Timer m_liveStartupTimer;
+    fw::Timer m_liveStallTimer;
+    fw::Timer m_liveNotPlayingTimer;
+    fw::Timer m_liveRetryTimer;
+    std::optional<PlaybackDuration> m_lastLivePosition;
+    std::optional<fw::Millis> m_liveRecoveryStartedAt;
+    int m_liveOfflineRetries{0};
+    int m_liveRetryRound{0};
+    bool m_liveRecovering{false};
     QList<QMetaObject::Connection> m_vodConnections;
     fw::Timer m_vodRetryTimer;
     fw::Timer m_vodStallCheckTimer;
@@ -220,6 +301,7 @@ private:
         SourceSwitchNotice notice;
     };
     std::optional<PendingSourceSwitch> m_pendingSourceSwitch;
+    std::shared_ptr<CatchupSession> m_catchupSession;
 };
 
 inline const auto playerProvider = fw::NotifierProvider<PlayerNotifier>({.name = "playerProvider"});

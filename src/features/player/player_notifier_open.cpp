@@ -230,7 +230,7 @@ QCoro::Task<bool> PlayerNotifier::openLocalFile(QString path, QString ext, std::
 
 QCoro::Task<bool> PlayerNotifier::openVodSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
                                                   QList<PlaybackSourceOption> options, QString title, QString type,
-                                                  qint64 resumePositionMs, std::optional<qint64> seriesId)
+                                                  qint64 resumePositionMs, std::optional<qint64> seriesId, VodOpenExtras extras)
 {
     auto self = retainSelf();
     const int generation = ++m_openGeneration;
@@ -240,14 +240,18 @@ QCoro::Task<bool> PlayerNotifier::openVodSourceOption(PlaybackSourceOption optio
     detachWatchdogs();
     rememberCurrentEngineVolume();
     co_await flushRememberedPlaybackVolume();
-    co_await disposeEngine(m_engine);
-    if (overtaken(generation, nullptr))
-        co_return true;
-
-    PlaybackEngine *engine = createEngine(false, option.containerExtension);
-    co_await startEngine(engine);
-    if (overtaken(generation, nullptr)) {
-        co_await disposeEngine(engine);
+    PlaybackEngine *engine = (extras.reuseEngine && m_engine) ? m_engine : nullptr;
+    if (!engine) {
+        co_await disposeEngine(m_engine);
+        if (overtaken(generation, nullptr))
+            co_return true;
+        engine = createEngine(false, option.containerExtension);
+        co_await startEngine(engine);
+        if (overtaken(generation, nullptr)) {
+            co_await disposeEngine(engine);
+            co_return true;
+        }
+    } else if (overtaken(generation, engine)) {
         co_return true;
     }
     m_engine = engine;
@@ -262,6 +266,8 @@ QCoro::Task<bool> PlayerNotifier::openVodSourceOption(PlaybackSourceOption optio
     state.seriesId = seriesId;
     state.sourceOptions = options;
     state.selectedSourceIndex = std::max(0, index);
+    state.timelineOffset = extras.timelineOffset;
+    state.timelineDuration = extras.timelineDuration;
     publish(state);
 
     m_resumePositionMs = resumePositionMs;
@@ -278,7 +284,7 @@ QCoro::Task<bool> PlayerNotifier::openVodSourceOption(PlaybackSourceOption optio
         start = std::chrono::milliseconds(resumePositionMs);
     std::exception_ptr failure;
     try {
-        co_await withinTime(engine->open(address, start), kOpenLimit);
+        co_await withinTime(engine->open(address, start, extras.streamOnly), kOpenLimit);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -294,7 +300,7 @@ QCoro::Task<bool> PlayerNotifier::openVodSourceOption(PlaybackSourceOption optio
         std::rethrow_exception(failure);
     }
     attachVodRecoveryWatchdog();
-    if (!mounted())
+    if (!mounted() || type == playertype::catchup)
         co_return true;
     if (!read(incognitoModeProvider)) {
         WatchHistoryStore store(*read(localStorageProvider));
@@ -365,11 +371,12 @@ QCoro::Task<> PlayerNotifier::openLiveSourceOption(PlaybackSourceOption option, 
     if (failure) {
         if (!recoverOnOpenFailure)
             std::rethrow_exception(failure);
-        if (co_await handleLivePlaybackProblem(QStringLiteral("openError")))
+        if (co_await handleLivePlaybackProblem(LiveProblem::openError))
             co_return;
         std::rethrow_exception(failure);
     }
-    attachLiveWatchdog();
+    attachLiveRecoveryWatchdog();
+    attachLiveStartupWatchdog(option.streamId);
 }
 
 } // namespace tavoro

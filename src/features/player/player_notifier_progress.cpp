@@ -9,10 +9,6 @@ namespace tavoro {
 
 using namespace playertiming;
 
-namespace {
-qint64 wholeMs(PlaybackDuration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
-} // namespace
-
 bool PlayerNotifier::vodProgressWorthSaving() const { return !ref().read(vodInterruptionProvider).active; }
 
 void PlayerNotifier::startProgressSaving(const QString &type, qint64 streamId)

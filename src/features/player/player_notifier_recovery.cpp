@@ -11,7 +11,6 @@ namespace tavoro {
 using namespace playertiming;
 
 namespace {
-qint64 wholeMs(PlaybackDuration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
 template<typename Fn>
 void runDetached(std::shared_ptr<PlayerNotifier> me, Fn fn)
@@ -57,6 +56,12 @@ void PlayerNotifier::attachVodRecoveryWatchdog()
                                          });
     m_vodConnections << QObject::connect(engine, &PlaybackEngine::positionChanged, engine,
                                          [this](PlaybackDuration position) { trackVodLastKnownPosition(position); });
+    const auto *current = stateOrNull();
+    if (current && *current && (*current)->type == playertype::catchup)
+        m_vodConnections << QObject::connect(engine, &PlaybackEngine::playingChanged, engine, [this](bool playing) {
+            if (!playing)
+                continueCatchupAtWindowEnd();
+        });
     m_lastVodSamplePosition = engine->position();
     m_vodStallTicks = 0;
     std::weak_ptr weak = retainSelf();
@@ -116,6 +121,8 @@ void PlayerNotifier::checkVodStall()
         m_vodStallTicks = 0;
         return;
     }
+    if ((*current)->type == playertype::catchup && continueCatchupAtWindowEnd())
+        return;
     if (looksLikeVodFakeEof(engine)) {
         m_vodStallTicks = 2;
         markVodInterrupted();
@@ -274,7 +281,13 @@ QCoro::Task<bool> PlayerNotifier::handleVodPlaybackProblem()
     } running{m_vodRecoveryInProgress};
 
     const PlayerState before = **current;
-    if (!m_vodPlaybackStarted && before.type != playertype::catchup) {
+    if (!m_vodPlaybackStarted && before.type == playertype::catchup) {
+        if (co_await tryNextCatchupSource())
+            co_return true;
+        clearVodInterruption();
+        co_return false;
+    }
+    if (!m_vodPlaybackStarted) {
         const std::optional<bool> page = co_await checkProviderErrorPage(before);
         if (!isSameVodSource(before))
             co_return true;
@@ -313,6 +326,8 @@ QCoro::Task<bool> PlayerNotifier::reopenCurrentVodSource(QString reason)
     const PlayerState state = **current;
     const qint64 resume = effectiveVodResumeMs();
     qCInfo(lcPlayer).noquote() << QStringLiteral("[PLAYER] reopen (%1) at %2ms").arg(reason).arg(resume);
+    if (state.type == playertype::catchup)
+        co_return co_await reopenCurrentCatchup();
     const PlaybackSourceOption option = state.currentOption();
     const int found = state.indexOfStream(option.streamId);
     const int index = found >= 0 ? found : state.selectedSourceIndex;
@@ -419,96 +434,6 @@ void PlayerNotifier::announcePendingSourceSwitch()
         m_pendingSourceSwitch.reset();
         read(sourceSwitchNoticeProvider.notifier()).show(notice);
     }
-}
-
-// ---- live
-
-void PlayerNotifier::resetLiveRecoveryAttempts() { m_liveReopenAttempts = 0; }
-
-void PlayerNotifier::attachLiveWatchdog()
-{
-    if (!m_engine)
-        return;
-    PlaybackEngine *engine = m_engine;
-    auto me = [this] { return std::static_pointer_cast<PlayerNotifier>(retainSelf()); };
-    m_liveConnections << QObject::connect(engine, &PlaybackEngine::errorOccurred, engine, [this, me](const QString &message) {
-        qCInfo(lcPlayer).noquote() << "[LIVE] playback error:" << scrubbedForLog(message);
-        runDetached(me(), [](PlayerNotifier &n) -> QCoro::Task<> { co_await n.handleLivePlaybackProblem(QStringLiteral("error")); });
-    });
-    m_liveConnections << QObject::connect(engine, &PlaybackEngine::videoParamsChanged, engine,
-                                          [this](const PlaybackVideoParams &params) {
-                                              if (params.width.value_or(0) > 0 && params.height.value_or(0) > 0)
-                                                  announcePendingSourceSwitch();
-                                          });
-}
-
-QCoro::Task<bool> PlayerNotifier::reopenCurrentLiveSource()
-{
-    const auto *current = stateOrNull();
-    if (!current || !*current || !(*current)->isLive())
-        co_return false;
-    auto self = retainSelf();
-    const PlayerState state = **current;
-    const int index = std::max(0, state.indexOfStream(state.streamId));
-    try {
-        co_await openLiveSourceOption(state.currentOption(), state.posterUrl, index, state.sourceOptions, state.title, false);
-    } catch (...) {
-        co_return false;
-    }
-    co_return true;
-}
-
-QCoro::Task<bool> PlayerNotifier::handleLivePlaybackProblem(QString reason)
-{
-    const auto *current = stateOrNull();
-    if (!current || !*current || !(*current)->isLive())
-        co_return false;
-    if (m_liveRecoveryInProgress)
-        co_return true;
-    auto self = retainSelf();
-    m_liveRecoveryInProgress = true;
-    struct Running {
-        bool &flag;
-        ~Running() { flag = false; }
-    } running{m_liveRecoveryInProgress};
-    const PlayerState before = **current;
-    qCInfo(lcPlayer).noquote() << "[LIVE] recovering after" << reason;
-    if (m_liveReopenAttempts < 1) {
-        ++m_liveReopenAttempts;
-        if (co_await reopenCurrentLiveSource())
-            co_return true;
-    }
-    if (!mounted())
-        co_return true;
-    m_triedLiveSourceIds.insert(before.streamId);
-    if (co_await tryNextLiveSource())
-        co_return true;
-    reportFailure(QStringLiteral("No live source plays"));
-    co_return false;
-}
-
-QCoro::Task<bool> PlayerNotifier::tryNextLiveSource()
-{
-    const auto *current = stateOrNull();
-    if (!current || !*current || !(*current)->isLive() || !read(xtreamServiceProvider) || (*current)->sourceOptions.size() <= 1)
-        co_return false;
-    auto self = retainSelf();
-    const PlayerState state = **current;
-    for (int i = 0; i < state.sourceOptions.size(); ++i) {
-        const auto &candidate = state.sourceOptions[i];
-        if (candidate.streamId == state.streamId || m_triedLiveSourceIds.contains(candidate.streamId))
-            continue;
-        expectSourceSwitchNotice(candidate, i, int(state.sourceOptions.size()));
-        try {
-            co_await openLiveSourceOption(candidate, state.posterUrl, i, state.sourceOptions, state.title, false);
-            co_return true;
-        } catch (...) {
-            if (!mounted())
-                co_return false;
-            m_triedLiveSourceIds.insert(candidate.streamId);
-        }
-    }
-    co_return false;
 }
 
 } // namespace tavoro

@@ -1,5 +1,6 @@
 // Transport controls and source switching of the playing item.
 #include "core/prefs/playback_preferences.h"
+#include "player_feedback.h"
 #include "player_log.h"
 #include "player_notifier.h"
 
@@ -35,9 +36,20 @@ void PlayerNotifier::seekRelative(PlaybackDuration delta)
     if (!m_engine || (current && *current && (*current)->isLive()))
         return;
     const PlaybackDuration base = m_seekBurstTarget.value_or(m_engine->position());
-    const PlaybackDuration target = seekBurstTarget(base, m_engine->duration(), delta);
+    PlaybackDuration target;
+    if (current && *current && (*current)->type == playertype::catchup) {
+        const auto inStream = seekCatchup(**current, (*current)->timelineOffset + base + delta);
+        if (!inStream) {
+            cancelSeekBurst();
+            return;
+        }
+        target = *inStream;
+    } else {
+        target = seekBurstTarget(base, m_engine->duration(), delta);
+    }
     m_seekBurstTarget = target;
     m_seekBurstTimer.start(kSeekBurstWindow, [this] { m_seekBurstTarget.reset(); });
+    read(seekFeedbackProvider.notifier()).report(delta);
     m_lastExplicitSeekAt = fw::Clock::instance().now();
     rememberExplicitVodSeekTarget(target);
     fireAndForget(m_engine->seek(target));
@@ -53,6 +65,8 @@ void PlayerNotifier::togglePlayPause()
     const auto *current = stateOrNull();
     if (current && *current && (*current)->isLive()) {
         m_livePausedByUser = m_engine->playing();
+        if (m_livePausedByUser)
+            m_liveNotPlayingTimer.stop();
         fireAndForget(m_engine->playOrPause());
         return;
     }
@@ -86,6 +100,12 @@ void PlayerNotifier::seekTo(PlaybackDuration position)
     const auto *current = stateOrNull();
     if (!m_engine || (current && *current && (*current)->isLive()))
         return;
+    if (current && *current && (*current)->type == playertype::catchup) {
+        const auto inStream = seekCatchup(**current, position);
+        if (!inStream)
+            return;
+        position = *inStream;
+    }
     if (read(vodInterruptionProvider).active) {
         const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(position).count();
         m_lastKnownPositionMs = ms;
@@ -115,6 +135,9 @@ QCoro::Task<bool> PlayerNotifier::resyncLive()
     if (!current || !*current || !(*current)->isLive() || !m_engine || m_liveRecoveryInProgress)
         co_return false;
     auto self = retainSelf();
+    m_liveStallTimer.stop();
+    m_liveNotPlayingTimer.stop();
+    m_liveRetryTimer.stop();
     m_triedLiveSourceIds.clear();
     resetLiveRecoveryAttempts();
     m_livePausedByUser = false;
@@ -138,6 +161,8 @@ QCoro::Task<bool> PlayerNotifier::resyncLive()
         throw;
     }
     m_liveRecoveryInProgress = false;
+    if (result)
+        markLiveRecoveryHealthy();
     co_return result;
 }
 

@@ -37,6 +37,9 @@ struct PlaybackSourceOption {
     bool operator==(const PlaybackSourceOption &) const = default;
 };
 
+// Media time in whole milliseconds, cut toward zero.
+inline qint64 wholeMs(PlaybackDuration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+
 // "Stream <id>" for a source without a name.
 QString streamFallbackTitle(qint64 streamId);
 

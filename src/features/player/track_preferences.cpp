@@ -15,47 +15,48 @@ namespace {
 const QHash<QString, QString> &aliasTable()
 {
     static const QHash<QString, QString> table = [] {
-        const std::pair<const char *, std::initializer_list<const char *>> rows[] = {
-            {"en", {"en", "eng", "english", "anglais"}},
-            {"fr", {"fr", "fre", "fra", "french", "francais", "français", "vf", "vff"}},
-            {"es", {"es", "spa", "spanish", "espagnol", "espanol", "español", "castellano"}},
-            {"de", {"de", "ger", "deu", "german", "allemand", "deutsch"}},
-            {"it", {"it", "ita", "italian", "italien", "italiano"}},
-            {"pt", {"pt", "por", "portuguese", "portugais", "portugues", "português"}},
-            {"nl", {"nl", "dut", "nld", "dutch", "neerlandais", "néerlandais", "nederlands"}},
-            {"pl", {"pl", "pol", "polish", "polonais", "polski"}},
-            {"ja", {"ja", "jpn", "japanese", "japonais"}},
-            {"ko", {"ko", "kor", "korean", "coreen", "coréen"}},
-            {"zh", {"zh", "chi", "zho", "chinese", "chinois", "mandarin", "cmn", "yue", "cantonese"}},
-            {"ru", {"ru", "rus", "russian", "russe"}},
-            {"tr", {"tr", "tur", "turkish", "turc"}},
-            {"ar", {"ar", "ara", "arabic", "arabe"}},
-            {"hi", {"hi", "hin", "hindi"}},
-            {"te", {"te", "tel", "telugu"}},
-            {"ta", {"ta", "tam", "tamil"}},
-            {"ml", {"ml", "mal", "malayalam"}},
-            {"kn", {"kn", "kan", "kannada"}},
-            {"bn", {"bn", "ben", "bengali", "bangla"}},
-            {"ur", {"ur", "urd", "urdu"}},
-            {"fa", {"fa", "per", "fas", "persian", "farsi"}},
-            {"sv", {"sv", "swe"}},
-            {"no", {"no", "nor", "nb", "nob", "nn", "nno", "norwegian"}},
-            {"da", {"da", "dan"}},
-            {"fi", {"fi", "fin"}},
-            {"el", {"el", "gre", "ell"}},
-            {"he", {"he", "heb"}},
-            {"th", {"th", "tha"}},
-            {"vi", {"vi", "vie"}},
-            {"id", {"id", "ind"}},
-            {"hu", {"hu", "hun"}},
-            {"cs", {"cs", "cze", "ces"}},
-            {"ro", {"ro", "rum", "ron"}},
-            {"uk", {"uk", "ukr"}},
+        // code, then its aliases separated by commas
+        const std::pair<const char *, const char *> rows[] = {
+            {"en", "en,eng,english,anglais"},
+            {"fr", "fr,fre,fra,french,francais,français,vf,vff"},
+            {"es", "es,spa,spanish,espagnol,espanol,español,castellano"},
+            {"de", "de,ger,deu,german,allemand,deutsch"},
+            {"it", "it,ita,italian,italien,italiano"},
+            {"pt", "pt,por,portuguese,portugais,portugues,português"},
+            {"nl", "nl,dut,nld,dutch,neerlandais,néerlandais,nederlands"},
+            {"pl", "pl,pol,polish,polonais,polski"},
+            {"ja", "ja,jpn,japanese,japonais"},
+            {"ko", "ko,kor,korean,coreen,coréen"},
+            {"zh", "zh,chi,zho,chinese,chinois,mandarin,cmn,yue,cantonese"},
+            {"ru", "ru,rus,russian,russe"},
+            {"tr", "tr,tur,turkish,turc"},
+            {"ar", "ar,ara,arabic,arabe"},
+            {"hi", "hi,hin,hindi"},
+            {"te", "te,tel,telugu"},
+            {"ta", "ta,tam,tamil"},
+            {"ml", "ml,mal,malayalam"},
+            {"kn", "kn,kan,kannada"},
+            {"bn", "bn,ben,bengali,bangla"},
+            {"ur", "ur,urd,urdu"},
+            {"fa", "fa,per,fas,persian,farsi"},
+            {"sv", "sv,swe"},
+            {"no", "no,nor,nb,nob,nn,nno,norwegian"},
+            {"da", "da,dan"},
+            {"fi", "fi,fin"},
+            {"el", "el,gre,ell"},
+            {"he", "he,heb"},
+            {"th", "th,tha"},
+            {"vi", "vi,vie"},
+            {"id", "id,ind"},
+            {"hu", "hu,hun"},
+            {"cs", "cs,cze,ces"},
+            {"ro", "ro,rum,ron"},
+            {"uk", "uk,ukr"},
         };
         QHash<QString, QString> out;
         for (const auto &[code, aliases] : rows)
-            for (const char *alias : aliases)
-                out.insert(QString::fromUtf8(alias), QString::fromLatin1(code));
+            for (const QString &alias : QString::fromUtf8(aliases).split(QLatin1Char(',')))
+                out.insert(alias, QString::fromLatin1(code));
         return out;
     }();
     return table;

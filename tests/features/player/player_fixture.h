@@ -1,5 +1,6 @@
 // The player notifier in a cell container over a started LocalStorage (profile p1), a fake
-// clock, a panel account on a closed loopback port, a fixed catalogue and fake engines.
+// clock, a panel account on a closed loopback port, a fixed catalogue, a scripted network
+// probe and fake engines.
 #pragma once
 
 #include "core/api/xtream_providers.h"
@@ -8,6 +9,7 @@
 #include "features/player/player_catalog.h"
 #include "features/player/player_cells.h"
 #include "features/player/player_notifier.h"
+#include "features/player/stream_connectivity.h"
 #include "local_storage_fixture.h"
 
 #include <QPointer>
@@ -36,7 +38,11 @@ protected:
     {
         container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
             localStorageProvider.overrideWithValue(storage),
-            playerCatalogProvider.overrideWithValue(catalog),
+            playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(catalog)),
+            streamConnectivityCheckProvider.overrideWithValue([this](QString) -> QCoro::Task<StreamConnectivity> {
+                ++checks;
+                co_return network;
+            }),
             playbackEngineFactoryProvider.overrideWithValue(
                 [this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &options) -> std::unique_ptr<PlaybackEngine> {
                     auto engine = std::make_unique<FakePlaybackEngine>();
@@ -95,6 +101,9 @@ protected:
     std::vector<QPointer<FakePlaybackEngine>> engines;
     std::vector<PlaybackEngineOptions> engineOptions;
     std::function<void(FakePlaybackEngine &, int)> onEngine;
+    // What the recovery's connectivity probe answers, and how often it was asked.
+    StreamConnectivity network{StreamConnectivity::online};
+    int checks{0};
 };
 
 } // namespace tavoro::testing

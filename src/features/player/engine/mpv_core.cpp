@@ -118,6 +118,30 @@ bool MpvCore::render(int fbo, int width, int height, bool flipY)
     return mpv_render_context_render(m_renderContext, params) >= 0;
 }
 
+void MpvCore::requestProbeFrame(QSize size, int token)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_renderContext) {
+            m_probeRequest = std::make_pair(size, token);
+            token = 0;
+        }
+    }
+    if (token != 0) {
+        // nothing draws the picture: answer at once so the probe does not wait
+        QMetaObject::invokeMethod(m_notifier, [n = m_notifier, token] { Q_EMIT n->probeFrame(QImage(), token); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    Q_EMIT m_notifier->frameReady();
+}
+
+std::optional<std::pair<QSize, int>> MpvCore::takeProbeRequest()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_probeRequest, std::nullopt);
+}
+
 void MpvCore::releaseRenderContext()
 {
     std::lock_guard lock(m_mutex);

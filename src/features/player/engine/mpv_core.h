@@ -3,10 +3,13 @@
 // on the scene-graph thread; the handle is destroyed only after the render context is gone.
 #pragma once
 
+#include <QImage>
 #include <QObject>
+#include <QSize>
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -22,6 +25,9 @@ Q_SIGNALS:
     void renderContextReady();
     void releaseRequested();
     void handleDestroyed();
+    // A downscaled copy of the current frame asked for with requestProbeFrame (null when no
+    // view draws the picture).
+    void probeFrame(const QImage &frame, int token);
 };
 
 class MpvCore : public std::enable_shared_from_this<MpvCore> {
@@ -47,6 +53,11 @@ public:
     // Frees the render context now (a view answering releaseRequested).
     void releaseRenderContext();
 
+    // GUI thread: asks the drawing view for one frame of this size; probeFrame() answers.
+    void requestProbeFrame(QSize size, int token);
+    // Scene-graph thread: the pending request, taken once.
+    std::optional<std::pair<QSize, int>> takeProbeRequest();
+
     // GUI thread: destroys the handle at once when no render context exists, otherwise asks the
     // views to free it and destroys the handle right after; handleDestroyed() follows either way.
     void shutdown();
@@ -61,6 +72,7 @@ private:
     mutable std::mutex m_mutex;
     mpv_render_context *m_renderContext{nullptr};
     int m_renderers{0};
+    std::optional<std::pair<QSize, int>> m_probeRequest;
     bool m_shuttingDown{false};
     bool m_destroyed{false};
 };

@@ -417,8 +417,23 @@ std::optional<QString> MpvPlaybackEngine::propertyText(const char *name) const
 
 MpvBlackBarProbe *MpvPlaybackEngine::blackBars()
 {
-    if (!m_blackBars)
+    if (!m_blackBars) {
         m_blackBars = new MpvBlackBarProbe(this);
+        std::weak_ptr<MpvCore> core = m_core;
+        m_blackBars->setSource({[this] { return position(); },
+                                [this]() -> std::optional<double> {
+                                    const auto params = videoParams();
+                                    if (params.width.value_or(0) < 1 || params.height.value_or(0) < 1)
+                                        return std::nullopt;
+                                    return params.displayAspect();
+                                },
+                                [core](QSize size, int token) {
+                                    if (auto c = core.lock())
+                                        c->requestProbeFrame(size, token);
+                                }});
+        if (m_core)
+            connect(m_core->notifier(), &MpvCoreNotifier::probeFrame, m_blackBars, &MpvBlackBarProbe::deliverFrame);
+    }
     return m_blackBars;
 }
 

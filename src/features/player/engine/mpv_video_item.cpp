@@ -53,12 +53,28 @@ public:
         QOpenGLFramebufferObject *fbo = framebufferObject();
         if (m_attached && fbo)
             m_core->render(int(fbo->handle()), fbo->width(), fbo->height(), false);
+        if (m_attached)
+            renderProbeFrame();
         // libmpv leaves its own GL state behind
         if (m_window)
             QQuickOpenGLUtils::resetOpenGLState();
     }
 
 private:
+    // The black-bar probe reads a small copy of the frame, scaled by the GPU, instead of a
+    // full-size screenshot.
+    void renderProbeFrame()
+    {
+        const auto request = m_core->takeProbeRequest();
+        if (!request)
+            return;
+        QOpenGLFramebufferObject small(request->first);
+        QImage frame;
+        if (m_core->render(int(small.handle()), small.width(), small.height(), false))
+            frame = small.toImage(false);
+        Q_EMIT m_core->notifier()->probeFrame(frame, request->second);
+    }
+
     std::shared_ptr<MpvCore> m_core;
     QQuickWindow *m_window{nullptr};
     bool m_attached{false};

@@ -7,6 +7,9 @@
 #include "features/player/engine/video_surface.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QSet>
 #include <QImage>
@@ -179,5 +182,31 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
         grab = window.grabWindow();
         return !uniformlyBlack(grab) && distinctColours(grab) > 8;
     }, 10s));
+    runTask(engine->dispose());
+}
+
+TEST_F(VideoSurfaceTest, TrimBarsMeasuresALetterboxedFilmFromADownscaledFrame)
+{
+    // 2.39:1 picture letterboxed in 1920x1080: 138 black rows at the top
+    QTemporaryDir dir;
+    const QString film = dir.filePath("letterboxed.mkv");
+    QProcess ffmpeg;
+    ffmpeg.start(QStandardPaths::findExecutable("ffmpeg"),
+                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=duration=10:size=1920x804:rate=10",
+                  "-vf", "pad=1920:1080:0:138:black", "-c:v", "mpeg4", "-q:v", "5", film});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    QQuickWindow window;
+    window.resize(480, 270);
+    auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+    std::unique_ptr<QQuickItem> surface(engine->buildSurface(VideoAspectMode::trimBars, 1.0));
+    surface->setParentItem(window.contentItem());
+    surface->setSize(QSizeF(480, 270));
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
+    runTask(engine->open(film));
+    ASSERT_TRUE(waitUntil([&] { return engine->blackBars()->bars().has_value(); }, 15s));
+    const VideoBlackBars bars = *engine->blackBars()->bars();
+    EXPECT_NEAR(bars.vertical * 1080, 138, 2);
+    EXPECT_EQ(bars.horizontal, 0);
     runTask(engine->dispose());
 }

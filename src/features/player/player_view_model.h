@@ -1,0 +1,88 @@
+// What the player screen binds to: the playing item, its sources, the interruption, notices and
+// feedback, the volume; and what the screen forwards (transport, sources, framing).
+#pragma once
+
+#include "framework/qml_cell_bridge.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <qqmlregistration.h>
+
+namespace tavoro {
+
+class PlayerViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool hasPlayback READ hasPlayback NOTIFY stateChanged)
+    Q_PROPERTY(QString type READ type NOTIFY stateChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(qint64 streamId READ streamId NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList sourceRows READ sourceRows NOTIFY stateChanged)
+    Q_PROPERTY(int selectedSourceIndex READ selectedSourceIndex NOTIFY stateChanged)
+    Q_PROPERTY(bool interrupted READ interrupted NOTIFY interruptionChanged)
+    Q_PROPERTY(bool providerErrorPage READ providerErrorPage NOTIFY providerErrorPageChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    Q_PROPERTY(QString switchNotice READ switchNotice NOTIFY switchNoticeChanged)
+    Q_PROPERTY(bool seekFeedbackVisible READ seekFeedbackVisible NOTIFY seekFeedbackChanged)
+    Q_PROPERTY(int seekFeedbackSeconds READ seekFeedbackSeconds NOTIFY seekFeedbackChanged)
+    Q_PROPERTY(bool seekFeedbackForward READ seekFeedbackForward NOTIFY seekFeedbackChanged)
+    Q_PROPERTY(QString aspectFeedback READ aspectFeedback NOTIFY aspectFeedbackChanged)
+    Q_PROPERTY(QString aspectMode READ aspectMode NOTIFY aspectModeChanged)
+    Q_PROPERTY(int zoomLevel READ zoomLevel NOTIFY zoomLevelChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+
+public:
+    explicit PlayerViewModel(QObject *parent = nullptr);
+    explicit PlayerViewModel(fw::ProviderContainer &container, QObject *parent = nullptr);
+
+    bool hasPlayback() const;
+    QString type() const;
+    QString title() const;
+    qint64 streamId() const;
+    QVariantList sourceRows() const;
+    int selectedSourceIndex() const;
+    bool interrupted() const;
+    bool providerErrorPage() const;
+    QString failure() const;
+    QString switchNotice() const;
+    bool seekFeedbackVisible() const;
+    int seekFeedbackSeconds() const;
+    bool seekFeedbackForward() const;
+    QString aspectFeedback() const;
+    QString aspectMode() const;
+    int zoomLevel() const;
+    double volume() const { return m_volume; }
+
+    Q_INVOKABLE void togglePlayPause();
+    Q_INVOKABLE void skipForward();
+    Q_INVOKABLE void skipBackward();
+    Q_INVOKABLE void seekToMs(qint64 positionMs);
+    Q_INVOKABLE void changeVolume(double delta);
+    Q_INVOKABLE void setVolume(double volume);
+    Q_INVOKABLE void switchSource(qint64 streamId);
+    Q_INVOKABLE void cycleAspect(bool forward);
+    Q_INVOKABLE void stepZoom(int steps);
+    Q_INVOKABLE void confirmStall();
+    Q_INVOKABLE void close();
+
+Q_SIGNALS:
+    void stateChanged();
+    void interruptionChanged();
+    void providerErrorPageChanged();
+    void failureChanged();
+    void switchNoticeChanged();
+    void seekFeedbackChanged();
+    void aspectFeedbackChanged();
+    void aspectModeChanged();
+    void zoomLevelChanged();
+    void volumeChanged();
+
+private:
+    void bindCells();
+    fw::ProviderContainer *m_container;
+    fw::QmlCellBridge m_cells;
+    double m_volume{100};
+};
+
+} // namespace tavoro

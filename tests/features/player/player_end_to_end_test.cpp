@@ -1,0 +1,227 @@
+// Whole paths through the player with real libmpv (no picture, no sound) against the fake
+// panel serving media made by ffmpeg.
+#include "core/api/xtream_providers.h"
+#include "core/history/watch_history_store.h"
+#include "core/storage/local_storage_provider.h"
+#include "fake_xtream_panel.h"
+#include "features/player/player_catalog.h"
+#include "features/player/player_notifier.h"
+#include "features/player/provider_error_page.h"
+#include "features/player/track_preferences.h"
+#include "local_storage_fixture.h"
+#include "log_capture.h"
+#include "test_media.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+using tavoro::fakes::FakeReply;
+using tavoro::fakes::FakeXtreamPanel;
+using tavoro::testing::LogCapture;
+using tavoro::testing::runTask;
+using tavoro::testing::TestMedia;
+using tavoro::testing::waitUntil;
+
+namespace {
+
+Movie e2eMovie(qint64 id, QString name, QString ext)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = std::move(name);
+    m.containerExtension = std::move(ext);
+    m.tmdbId = 438631;
+    return m;
+}
+
+class PlayerEndToEnd : public tavoro::testing::LocalStorageFixture {
+protected:
+    static void SetUpTestSuite() { tavoro::testing::useSilentAudio(); }
+
+    void SetUp() override
+    {
+        if (!TestMedia::ffmpegAvailable())
+            GTEST_SKIP() << "ffmpeg is not installed";
+        LocalStorageFixture::SetUp();
+        init();
+        storage->setActiveProfileScope(QStringLiteral("p1"));
+        media = FakeXtreamPanel::makeSampleTransportStream(mediaDir.path(), 8);
+        ASSERT_FALSE(media.isEmpty());
+        panel.setMediaFile(media);
+    }
+    void TearDown() override
+    {
+        if (container) {
+            runTask(player().disposePlayer());
+            container.reset();
+        }
+        panel.stop();
+        LocalStorageFixture::TearDown();
+    }
+
+    void start(QList<Movie> movies = {})
+    {
+        catalog = std::make_shared<FixedPlayerCatalog>(std::nullopt, std::move(movies));
+        container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
+            localStorageProvider.overrideWithValue(storage),
+            playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(catalog)),
+        });
+        container->read(credentialProvider.notifier())
+            .set(Credential::fromXtreamInput(panel.baseUrl(), panel.username(), panel.password()));
+    }
+    PlayerNotifier &player() { return container->read(playerProvider.notifier()); }
+    const std::optional<PlayerState> &state() { return container->read(playerProvider); }
+    QString moviePath(qint64 id, const QString &ext) const
+    {
+        return QStringLiteral("/movie/%1/%2/%3.%4").arg(panel.username(), panel.password()).arg(id).arg(ext);
+    }
+    void serveFile(const QString &path, const QString &file)
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        panel.route("GET", path, [bytes](const auto &r) { return FakeReply::ranged(r, bytes, "video/x-matroska"); });
+    }
+
+    QTemporaryDir mediaDir;
+    QString media;
+    FakeXtreamPanel panel;
+    std::shared_ptr<LocalStorage> storage{std::make_shared<LocalStorage>()};
+    std::shared_ptr<FixedPlayerCatalog> catalog;
+    std::unique_ptr<fw::ProviderContainer> container;
+};
+
+} // namespace
+
+TEST_F(PlayerEndToEnd, LiveChannelPlays)
+{
+    start();
+    runTask(player().openStream("live", "7", "News", "ts", std::nullopt, 0));
+    ASSERT_TRUE(state());
+    PlaybackEngine *engine = player().engine();
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 300ms; }, 15s));
+    EXPECT_EQ(state()->type, "live");
+    EXPECT_FALSE(panel.requestsTo(QStringLiteral("/live/%1/%2/7.ts").arg(panel.username(), panel.password())).empty());
+}
+
+TEST_F(PlayerEndToEnd, FilmResumesWhereItsProgressWasSaved)
+{
+    start();
+    runTask(player().openStream("movie", "31", "Film", "ts", std::nullopt, 0));
+    WatchHistoryStore history(*storage);
+    auto saved = [&] { return history.getWatchHistory().value(0).value("lastPositionMs").toLongLong(); };
+    ASSERT_TRUE(waitUntil([&] { return saved() > 0; }, 15s)) << "progress is written within 5 s of playing";
+    const qint64 resume = saved();
+    runTask(player().disposePlayer());
+
+    runTask(player().openStream("movie", "31", "Film", "ts", std::nullopt, resume));
+    PlaybackEngine *engine = player().engine();
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > PlaybackDuration::zero(); }, 15s));
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(engine->position()).count(), resume - 500);
+}
+
+TEST_F(PlayerEndToEnd, ProviderErrorPageIsDetectedAndTheNextSourcePlays)
+{
+    LogCapture logs;
+    start({e2eMovie(101, "Dune (2021)", "ts"), e2eMovie(102, "Dune (2021) 1080p", "ts")});
+    panel.route("GET", moviePath(101, "ts"),
+                FakeReply::bytes("<html><head><style>p{}</style></head><body><p>Max connections reached</p></body></html>",
+                                 "text/html; charset=utf-8"));
+    runTask(player().openStream("movie", "101", "Dune", "ts", std::nullopt, 0));
+    ASSERT_TRUE(waitUntil([&] { return state() && state()->streamId == 102 && player().engine() && player().engine()->playing(); }, 30s));
+    // the page was probed, then its cache-busted address, before the next source opened
+    const auto probes = panel.requestsTo(moviePath(101, "ts"));
+    EXPECT_TRUE(std::any_of(probes.begin(), probes.end(), [](const auto &r) { return r.header("range") == "bytes=0-4095"; }));
+    EXPECT_TRUE(std::any_of(probes.begin(), probes.end(), [](const auto &r) { return r.query.hasQueryItem("_sbt"); }));
+    EXPECT_FALSE(container->read(playerFailureProvider));
+    const QString all = LogCapture::lines().join('\n');
+    EXPECT_TRUE(all.contains("Max connections reached")) << "the excerpt is logged";
+    EXPECT_FALSE(all.contains(panel.password())) << "no line carries the password";
+}
+
+TEST_F(PlayerEndToEnd, AudioAndSubtitlesFollowTheTrackPreferences)
+{
+    const auto file = TestMedia::instance().tracksMkv();
+    ASSERT_TRUE(file);
+    start();
+    serveFile(QStringLiteral("/series/%1/%2/55.mkv").arg(panel.username(), panel.password()), *file);
+    runTask(player().openStream("series", "55", "Episode", "mkv", std::nullopt, 0, {.seriesId = 9}));
+    PlaybackEngine *engine = player().engine();
+    TrackChoiceInputs inputs{{QStringLiteral("en"), QStringLiteral("main"), std::nullopt, false}, false, {"fr", "en"}, true};
+    ASSERT_TRUE(waitUntil([&] { return applyPreferredTracks(*engine, inputs); }, 15s));
+    ASSERT_TRUE(waitUntil([&] { return engine->selection().playingAudio && engine->selection().playingAudio->label == "Main"; }, 10s));
+    // no remembered subtitle: the forced English one goes with the English audio
+    ASSERT_TRUE(engine->selection().playingSubtitle);
+    EXPECT_TRUE(engine->selection().playingSubtitle->forced);
+    EXPECT_EQ(canonicalPlaybackLanguageCode(engine->selection().playingSubtitle->language), QStringLiteral("en"));
+}
+
+TEST_F(PlayerEndToEnd, LiveStreamThatStallsForEightSecondsPlaysAgain)
+{
+    QTemporaryDir longDir;
+    const QString longMedia = FakeXtreamPanel::makeSampleTransportStream(longDir.path(), 30);
+    ASSERT_FALSE(longMedia.isEmpty());
+    QFile f(longMedia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    auto requests = std::make_shared<std::atomic<int>>(0);
+    const qint64 slice = bytes.size() / 300; // ten slices a second: the stream arrives in real time
+    panel.route("GET", QStringLiteral("/live/%1/%2/88.ts").arg(panel.username(), panel.password()),
+                [bytes, slice, requests](const auto &) {
+                    const int request = ++*requests;
+                    FakeReply reply = FakeReply::stream(
+                        [bytes, slice, request](qint64 i) -> std::optional<QByteArray> {
+                            if (request == 1 && i == 40)
+                                std::this_thread::sleep_for(8s); // the provider stops sending mid-stream
+                            if (i * slice >= bytes.size())
+                                return std::nullopt;
+                            return bytes.mid(i * slice, slice);
+                        },
+                        "video/mp2t");
+                    reply.chunkDelay = 100ms;
+                    return reply;
+                });
+    start();
+    runTask(player().openStream("live", "88", "News", "ts", std::nullopt, 0));
+    ASSERT_TRUE(waitUntil([&] { return player().engine() && player().engine()->position() > 1s; }, 15s));
+    // past the stall: playing and moving, by riding it out or through the recovery ladder
+    auto positionNow = [&] { return player().engine() ? player().engine()->position() : PlaybackDuration::zero(); };
+    ASSERT_TRUE(waitUntil([&] { return requests->load() > 1 || positionNow() > 6s; }, 40s));
+    const PlaybackDuration before = positionNow();
+    ASSERT_TRUE(waitUntil([&] { return player().engine() && player().engine()->playing() && positionNow() > before + 1s; }, 20s));
+    EXPECT_FALSE(container->read(playerFailureProvider));
+}
+
+TEST_F(PlayerEndToEnd, FilmThatStallsResumesFromWhereItStopped)
+{
+    // a film whose length is in its header, so a stream that stops early is seen as cut
+    QTemporaryDir longDir;
+    const QString film = longDir.filePath("film.mkv");
+    QProcess ffmpeg;
+    ffmpeg.start(QStandardPaths::findExecutable("ffmpeg"),
+                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=40:size=160x90:rate=10", "-f",
+                  "lavfi", "-i", "sine=duration=40", "-c:v", "mpeg4", "-c:a", "mp2", film});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    QFile f(film);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    auto requests = std::make_shared<std::atomic<int>>(0);
+    panel.route("GET", moviePath(44, "mkv"), [bytes, requests](const auto &request) {
+        if (++*requests == 1)
+            return FakeReply::stalled(bytes, bytes.size() / 4); // a quarter arrives, then silence
+        return FakeReply::ranged(request, bytes, "video/x-matroska");
+    });
+    start();
+    runTask(player().openStream("movie", "44", "Film", "mkv", std::nullopt, 0));
+    ASSERT_TRUE(waitUntil([&] { return requests->load() >= 2; }, 60s)) << "the stalled film is reopened";
+    PlaybackEngine *engine = player().engine();
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 5s; }, 20s))
+        << "it goes on from where it stopped, not from the start";
+}

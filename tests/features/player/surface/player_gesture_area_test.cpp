@@ -1,0 +1,165 @@
+// Keys and pointer gestures of the player in a real window: what each one asks of the player
+// and the feedback it leaves.
+#include "core/storage/local_storage_provider.h"
+#include "features/player/engine/fake_playback_engine.h"
+#include "features/player/player_cells.h"
+#include "features/player/player_feedback.h"
+#include "features/player/player_gesture_area.h"
+#include "features/player/player_notifier.h"
+#include "features/player/player_view_model.h"
+#include "features/player/video_framing_cells.h"
+#include "core/api/xtream_providers.h"
+#include "test_support.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+using tavoro::testing::runTask;
+using tavoro::testing::waitUntil;
+
+namespace {
+
+class PlayerGestures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a real window (run under Xvfb)";
+        container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
+            localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
+            playbackEngineFactoryProvider.overrideWithValue([this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &) {
+                auto e = std::make_unique<FakePlaybackEngine>();
+                engine = e.get();
+                return std::unique_ptr<PlaybackEngine>(std::move(e));
+            }),
+        });
+        container->read(credentialProvider.notifier()).set(Credential::fromXtreamInput("http://127.0.0.1:9", "anna", "pw"));
+        model = std::make_unique<PlayerViewModel>(*container);
+        window.resize(640, 360);
+        area = new PlayerGestureArea(window.contentItem());
+        area->setSize(QSizeF(640, 360));
+        area->setViewModel(model.get());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        area->forceActiveFocus();
+    }
+    void TearDown() override
+    {
+        if (container)
+            runTask(container->read(playerProvider.notifier()).disposePlayer());
+    }
+    void openFilm()
+    {
+        runTask(container->read(playerProvider.notifier()).openStream("movie", "7", "Film", "mp4", std::nullopt, 60000));
+        engine->setDuration(600s);
+        engine->clearCalls();
+    }
+
+    std::unique_ptr<fw::ProviderContainer> container;
+    std::unique_ptr<PlayerViewModel> model;
+    QQuickWindow window;
+    PlayerGestureArea *area{nullptr};
+    QPointer<FakePlaybackEngine> engine;
+};
+
+} // namespace
+
+TEST_F(PlayerGestures, KeysDriveTransportAndFeedback)
+{
+    openFilm();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString call;      // the engine call it leads to, empty for none
+        int feedbackSeconds; // seek feedback shown afterwards
+        bool forward;
+    };
+    const std::vector<Case> cases{
+        {Qt::Key_Right, Qt::NoModifier, "seek 70000ms", 10, true},
+        {Qt::Key_Right, Qt::NoModifier, "seek 80000ms", 20, true},
+        {Qt::Key_Left, Qt::NoModifier, "seek 70000ms", 10, false},
+        {Qt::Key_Space, Qt::NoModifier, "playOrPause", 10, false},
+    };
+    for (const auto &c : cases) {
+        engine->clearCalls();
+        QTest::keyClick(&window, c.key, c.modifiers);
+        EXPECT_TRUE(waitUntil([&] { return c.call.isEmpty() || engine->calls().contains(c.call); }, 1s))
+            << QKeySequence(c.key).toString().toStdString() << " " << engine->calls().join(",").toStdString();
+        EXPECT_EQ(model->seekFeedbackSeconds(), c.feedbackSeconds) << QKeySequence(c.key).toString().toStdString();
+        EXPECT_EQ(model->seekFeedbackForward(), c.forward);
+    }
+    EXPECT_TRUE(waitUntil([&] { return !model->seekFeedbackVisible(); }, 3s)) << "the seek feedback hides by itself";
+}
+
+TEST_F(PlayerGestures, VolumeFollowsArrowKeysAndTheWheel)
+{
+    openFilm();
+    const double start = model->volume();
+    struct Step {
+        std::function<void()> act;
+        double delta;
+    };
+    const std::vector<Step> steps{
+        {[&] { QTest::keyClick(&window, Qt::Key_Down); }, -5},
+        {[&] { QTest::keyClick(&window, Qt::Key_Down); }, -5},
+        {[&] { QTest::keyClick(&window, Qt::Key_Up); }, +5},
+        {[&] {
+             QWheelEvent wheel(QPointF(100, 100), window.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QGuiApplication::sendEvent(&window, &wheel);
+         },
+         -10},
+    };
+    double expected = start;
+    for (const auto &s : steps) {
+        s.act();
+        expected = std::clamp(expected + s.delta, 0.0, 100.0);
+        EXPECT_EQ(model->volume(), expected);
+        ASSERT_TRUE(waitUntil([&] { return engine->volume() == expected; }, 1s));
+    }
+}
+
+TEST_F(PlayerGestures, DoubleClickAndFToggleFullScreen)
+{
+    openFilm();
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(320, 180));
+    EXPECT_TRUE(waitUntil([&] { return window.visibility() == QWindow::FullScreen; }, 2s));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.visibility() != QWindow::FullScreen; }, 2s));
+    QTest::keyClick(&window, Qt::Key_F);
+    EXPECT_TRUE(waitUntil([&] { return window.visibility() == QWindow::FullScreen; }, 2s));
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(320, 180));
+    EXPECT_TRUE(waitUntil([&] { return window.visibility() != QWindow::FullScreen; }, 2s));
+}
+
+TEST_F(PlayerGestures, AspectAndZoomKeysShowTheirFeedback)
+{
+    openFilm();
+    QTest::keyClick(&window, Qt::Key_A);
+    EXPECT_EQ(model->aspectMode(), "trimBars");
+    EXPECT_EQ(model->aspectFeedback(), "trimBars");
+    QTest::keyClick(&window, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(model->aspectMode(), "original");
+    QTest::keyClick(&window, Qt::Key_Plus);
+    EXPECT_EQ(model->aspectMode(), "zoom");
+    EXPECT_EQ(model->zoomLevel(), 125);
+    EXPECT_TRUE(waitUntil([&] { return model->aspectFeedback().isEmpty(); }, 3s));
+}
+
+TEST_F(PlayerGestures, LiveChannelKeysAskTheScreenToZap)
+{
+    runTask(container->read(playerProvider.notifier()).openStream("live", "3", "News", "ts", std::nullopt, 0));
+    std::vector<int> zaps;
+    QObject::connect(area, &PlayerGestureArea::zapRequested, [&](int step) { zaps.push_back(step); });
+    engine->clearCalls();
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    QTest::keyClick(&window, Qt::Key_PageUp);
+    QTest::keyClick(&window, Qt::Key_Right);
+    EXPECT_EQ(zaps, (std::vector<int>{1, -1}));
+    EXPECT_TRUE(engine->calls().filter("seek").isEmpty()) << "live does not seek";
+}
