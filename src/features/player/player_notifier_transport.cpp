@@ -3,22 +3,12 @@
 #include "player_feedback.h"
 #include "player_log.h"
 #include "player_notifier.h"
+#include "within_time.h"
 
 namespace tavoro {
 
 using namespace playertiming;
 
-namespace {
-void fireAndForget(QCoro::Task<> task)
-{
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(task));
-}
-} // namespace
 
 PlaybackDuration PlayerNotifier::seekBurstTarget(PlaybackDuration position, PlaybackDuration duration, PlaybackDuration delta)
 {
@@ -52,7 +42,7 @@ void PlayerNotifier::seekRelative(PlaybackDuration delta)
     read(seekFeedbackProvider.notifier()).report(delta);
     m_lastExplicitSeekAt = fw::Clock::instance().now();
     rememberExplicitVodSeekTarget(target);
-    fireAndForget(m_engine->seek(target));
+    runDetachedTask(m_engine->seek(target));
 }
 
 void PlayerNotifier::skipForward() { seekRelative(std::chrono::duration_cast<PlaybackDuration>(read(skipDurationProvider))); }
@@ -67,11 +57,11 @@ void PlayerNotifier::togglePlayPause()
         m_livePausedByUser = m_engine->playing();
         if (m_livePausedByUser)
             m_liveNotPlayingTimer.stop();
-        fireAndForget(m_engine->playOrPause());
+        runDetachedTask(m_engine->playOrPause());
         return;
     }
     if (!current || !*current || !(*current)->isVod()) {
-        fireAndForget(m_engine->playOrPause());
+        runDetachedTask(m_engine->playOrPause());
         return;
     }
     const bool stuck = read(vodInterruptionProvider).active
@@ -92,7 +82,7 @@ void PlayerNotifier::togglePlayPause()
         return;
     }
     m_vodPausedByUser = m_engine->playing();
-    fireAndForget(m_engine->playOrPause());
+    runDetachedTask(m_engine->playOrPause());
 }
 
 void PlayerNotifier::seekTo(PlaybackDuration position)
@@ -115,7 +105,7 @@ void PlayerNotifier::seekTo(PlaybackDuration position)
     }
     m_lastExplicitSeekAt = fw::Clock::instance().now();
     rememberExplicitVodSeekTarget(position);
-    fireAndForget(m_engine->seek(position));
+    runDetachedTask(m_engine->seek(position));
 }
 
 void PlayerNotifier::resumePlaybackAfterScrub()
@@ -125,7 +115,7 @@ void PlayerNotifier::resumePlaybackAfterScrub()
         return;
     if ((*current)->isVod() && !m_engine->playing()) {
         m_vodPausedByUser = false;
-        fireAndForget(m_engine->play());
+        runDetachedTask(m_engine->play());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "player_state.h"
 
 #include "engine/playback_engine.h"
+#include "playback_source_options.h"
 
 namespace tavoro {
 
@@ -26,13 +27,7 @@ PlaybackSourceOption PlayerState::currentOption() const
 {
     if (const int i = indexOfStream(streamId); i >= 0)
         return sourceOptions[i];
-    PlaybackSourceOption option;
-    option.streamId = streamId;
-    option.name = title.isEmpty() ? streamFallbackTitle(streamId) : title;
-    option.containerExtension = ext;
-    option.url = url;
-    option.qualityLabel = QStringLiteral("Auto");
-    return option;
+    return requestPlaybackOption(streamId, title, ext, url);
 }
 
 bool PlayerState::operator==(const PlayerState &o) const

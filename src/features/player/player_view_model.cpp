@@ -5,20 +5,10 @@
 #include "provider_error_page.h"
 #include "track_preferences.h"
 #include "video_framing_cells.h"
+#include "within_time.h"
 
 namespace tavoro {
 
-namespace {
-void detach(QCoro::Task<> task)
-{
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(task));
-}
-} // namespace
 
 PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appContainer(), parent) {}
 
@@ -129,14 +119,14 @@ void PlayerViewModel::setVolume(double volume)
         return;
     m_volume = next;
     Q_EMIT volumeChanged();
-    detach(notifierOf(*m_container).setVolume(next));
+    runDetachedTask(notifierOf(*m_container).setVolume(next));
 }
 void PlayerViewModel::switchSource(qint64 id)
 {
     const auto &s = m_container->read(playerProvider);
     if (!s)
         return;
-    detach(s->isLive() ? notifierOf(*m_container).switchLiveSource(id) : notifierOf(*m_container).switchMovieSource(id));
+    runDetachedTask(s->isLive() ? notifierOf(*m_container).switchLiveSource(id) : notifierOf(*m_container).switchMovieSource(id));
 }
 void PlayerViewModel::cycleAspect(bool forward)
 {
@@ -150,6 +140,6 @@ void PlayerViewModel::stepZoom(int steps)
     m_container->read(videoAspectFeedbackProvider.notifier()).report(VideoAspectMode::zoom);
 }
 void PlayerViewModel::confirmStall() { notifierOf(*m_container).reportVodStallConfirmed(); }
-void PlayerViewModel::close() { detach(notifierOf(*m_container).disposePlayer()); }
+void PlayerViewModel::close() { runDetachedTask(notifierOf(*m_container).disposePlayer()); }
 
 } // namespace tavoro

@@ -70,4 +70,16 @@ inline QCoro::Task<> withinTime(QCoro::Task<> task, fw::Millis limit)
         std::rethrow_exception(state->error);
 }
 
+// Runs a task without waiting for it; its failure is dropped (the engine reports trouble
+// through its signals, which the watchdogs follow).
+inline void runDetachedTask(QCoro::Task<> task)
+{
+    [](QCoro::Task<> t) -> QCoro::Task<> {
+        try {
+            co_await std::move(t);
+        } catch (...) {
+        }
+    }(std::move(task));
+}
+
 } // namespace tavoro
