@@ -44,7 +44,9 @@ void BM_LiveZapDecisionAt20000Channels(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         const auto order = cache.orderFor(1, [&] { return channels; });
-        const auto next = order->neighbor(channels[i++ % channels.size()], (i % 2) ? 1 : -1);
+        const int step = (i % 2) ? 1 : -1;
+        const auto next = order->neighbor(channels[i % channels.size()], step);
+        ++i;
         benchmark::DoNotOptimize(next);
     }
 }
@@ -69,10 +71,10 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs = 15000)
     return done();
 }
 
+// With no picture output, the first frame shows as playback that has started moving.
 bool firstFrame(PlaybackEngine &engine)
 {
-    const auto p = engine.videoParams();
-    return p.width.value_or(0) > 0 && p.height.value_or(0) > 0 && engine.position() > PlaybackDuration::zero();
+    return engine.playing() && engine.position() > PlaybackDuration::zero();
 }
 
 struct PanelFixture {
@@ -104,8 +106,10 @@ void BM_OpenLiveToFirstFrameBareEngine(benchmark::State &state)
             co_await e.open(u);
             done = true;
         }(engine, url, opened);
-        if (!spinUntil([&] { return opened && firstFrame(engine); }))
+        if (!spinUntil([&] { return opened && firstFrame(engine); })) {
             state.SkipWithError("no first frame");
+            break;
+        }
         state.PauseTiming();
         bool disposed = false;
         [](MpvPlaybackEngine &e, bool &done) -> QCoro::Task<> {
@@ -134,8 +138,10 @@ void BM_OpenLiveToFirstFrameThroughPlayer(benchmark::State &state)
             }
             done = true;
         }(player, opened);
-        if (!spinUntil([&] { return opened && player.engine() && firstFrame(*player.engine()); }))
+        if (!spinUntil([&] { return opened && player.engine() && firstFrame(*player.engine()); })) {
             state.SkipWithError("no first frame");
+            break;
+        }
         state.PauseTiming();
         bool disposed = false;
         [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
