@@ -149,7 +149,7 @@ static void BM_EnrichFromTheDiskCache(benchmark::State &state)
         payload.insert(QStringLiteral("_cachedAt"), cachedAt);
         entries.emplace_back(service._cacheKey(ContentType::movie, title, QStringLiteral("2020")), BoxValue::fromVariant(payload));
     }
-    LocalStorage::box(storagebox::tmdbEnrichmentCache).putAll(entries);
+    BoxStore::instance().box(storagebox::tmdbEnrichmentCache).putAll(entries);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

@@ -1,5 +1,6 @@
 #include "player_notifier.h"
 
+#include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/watch_history_store.h"
 #include "core/platform/playback_capability.h"
 #include "core/prefs/appearance_preferences.h"

@@ -1,6 +1,7 @@
 #include "core/tmdb/enrichment_service.h"
 
 #include "core/caches/derived_result_caches.h"
+#include "core/storage/box_store.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"
 #include "framework/clock.h"
@@ -32,7 +33,7 @@ protected:
         auto tmdb = std::make_shared<const TmdbService>(http, kTmdbTestKey, QStringLiteral("en-US"), TmdbKeyRejected{}, options);
         return EnrichmentService(tmdb, storage, std::move(label));
     }
-    BoxFile &box() { return LocalStorage::box(storagebox::tmdbEnrichmentCache); }
+    BoxFile &box() { return BoxStore::instance().box(storagebox::tmdbEnrichmentCache); }
 
     fw::ScopedFakeClock clock;
     fakes::FakeTmdb fake;
@@ -73,7 +74,7 @@ TEST_F(EnrichmentTest, MissIsCachedAndExpiresAfter45Days)
     EXPECT_EQ(enrichment.peekMovie(QStringLiteral("Unknown Film"), std::nullopt, std::nullopt, std::nullopt),
               EnrichmentPeek::unresolved());
     // a miss of another miss version counts as nothing cached
-    DerivedResultCaches::_tmdbBox()->put(QStringLiteral("v4_movie_old miss_en-US"),
+    BoxStore::instance().box(storagebox::tmdbEnrichmentCache).put(QStringLiteral("v4_movie_old miss_en-US"),
                                          BoxValue::fromVariant(QVariantMap{{"_miss", true}, {"_missVersion", "v7"}}));
     EXPECT_FALSE(enrichment.peekMovie(QStringLiteral("Old Miss"), std::nullopt, std::nullopt, std::nullopt).resolved);
 }
