@@ -200,7 +200,8 @@ TEST_F(HttpDownloadTest, HeldBackStreamWaitsPastTheReceiveTimeoutAndEndsWhole)
     auto flow = std::make_shared<tavoro::fw::HttpStreamFlow>();
     QByteArray collected;
     auto request = HttpRequest::get(QUrl("/list.json"));
-    request.receiveTimeout = 300ms;
+    // long enough that a loaded machine still delivers the next chunk in time
+    request.receiveTimeout = 1s;
     request.flow = flow;
     bool heldOnce = false;
     request.onData = [&](const QByteArray &chunk) {
@@ -210,7 +211,7 @@ TEST_F(HttpDownloadTest, HeldBackStreamWaitsPastTheReceiveTimeoutAndEndsWhole)
             heldOnce = true;
             flow->pause();
             // twice the receive time-out of silence, held by the reader
-            QTimer::singleShot(700, [flow] { flow->resume(); });
+            QTimer::singleShot(2500, [flow] { flow->resume(); });
         }
     };
     const auto response = runTask(client.send(request));

@@ -83,20 +83,21 @@ TEST_F(CatalogControlsUi, PickerIsDrivenByTheKeyboard)
     auto *picker = harness.root()->property("picker").value<QObject *>();
     ASSERT_NE(picker, nullptr);
     QMetaObject::invokeMethod(picker, "show");
-    waitForPopup();
+    waitForFocus("pickerSearch");
     // twelve entries: searchable, the field has the focus; "dr" leaves Drama only
     QTest::keyClick(harness.window(), 'd');
     QTest::keyClick(harness.window(), 'r');
-    harness.settle();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return harness.findVisible(QStringLiteral("pickerRow-0")) == nullptr; }));
     harness.sendKey(Qt::Key_Down);
     harness.sendKey(Qt::Key_Return);
-    waitForPopup();
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return !log().isEmpty(); }));
     EXPECT_EQ(log(), QStringList{"picked 5"});
+    waitForPopup();
 
     QMetaObject::invokeMethod(picker, "show");
-    waitForPopup();
+    waitForFocus("pickerSearch");
     harness.sendKey(Qt::Key_Escape);
-    waitForPopup();
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return log().size() == 2; }));
     EXPECT_EQ(log(), (QStringList{"picked 5", "dismissed"}));
 }
 

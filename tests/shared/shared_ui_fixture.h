@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qml_harness.h"
+#include "test_support.h"
 #include "shared/theme_fonts.h"
 
 #include <QQuickItem>
@@ -43,6 +44,14 @@ protected:
         for (int i = 0; i < 8 && !target->hasActiveFocus(); ++i)
             harness.sendKey(Qt::Key_Tab);
         ASSERT_TRUE(target->hasActiveFocus()) << name;
+    }
+    // waits for the named item to take the keyboard focus (a popup gives it once it is open)
+    void waitForFocus(const char *name)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *item = harness.find(QString::fromLatin1(name));
+            return item && item->hasActiveFocus();
+        })) << name;
     }
     // lets a popup's 160 ms transitions finish
     void waitForPopup()

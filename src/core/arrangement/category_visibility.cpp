@@ -5,7 +5,7 @@
 
 #include "core/storage/local_storage_hidden_categories.h"
 #include "core/storage/preference_keys.h"
-#include "framework/utf8_data.h"
+#include "core/storage/stored_json_array.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,21 +49,8 @@ namespace {
 
 QSet<QString> categoryVisibilityIdSet(const std::function<std::optional<BoxValue>()> &read)
 {
-    std::optional<BoxValue> stored;
-    try {
-        stored = read();
-    } catch (const std::exception &) {
-        return {};
-    }
-    const auto text = stored ? stored->toText() : std::nullopt;
-    if (!text || text->isEmpty())
-        return {};
-    QJsonParseError error;
-    const QJsonDocument doc = fw::parseJsonData(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return {};
     QSet<QString> out;
-    for (const QJsonValue &v : doc.array())
+    for (const QJsonValue &v : readStoredJsonArray(read))
         out.insert(categoryVisibilityTextOf(v));
     return out;
 }

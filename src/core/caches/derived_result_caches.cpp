@@ -103,8 +103,8 @@ QCoro::Task<QList<QJsonObject>> DerivedResultCaches::getCachedHomeGenreRows(OptI
 
 std::optional<BoxEntries> DerivedResultCaches::tmdbBox()
 {
-    // The boxes are one set per process, and the prune runs after its caller is gone.
-    return LocalStorage().cacheEntries(storagebox::tmdbEnrichmentCache);
+    // The prune runs after its caller is gone.
+    return LocalStorage::cacheEntries(storagebox::tmdbEnrichmentCache);
 }
 
 void DerivedResultCaches::setTmdbEnrichment(const QString &key, const QVariantMap &entry)

@@ -179,7 +179,7 @@ std::optional<QColor> paletteMemoryGet(const QString &key)
 void palettePersistentPut(const QString &key, const QColor &color)
 {
     try {
-        auto box = LocalStorage().cacheEntries(storagebox::paletteColorCache);
+        auto box = LocalStorage::cacheEntries(storagebox::paletteColorCache);
         if (!LocalStorage::fitsStoreStringKey(key) || !box)
             return;
         box->put(BoxKey(key), BoxValue(qint64(packArgb32(color))));
@@ -205,7 +205,7 @@ void paletteMemoryPut(const QString &key, const QColor &color, bool persist)
 std::optional<QColor> palettePersistentGet(const QString &key)
 {
     try {
-        const auto box = LocalStorage().cacheEntries(storagebox::paletteColorCache);
+        const auto box = LocalStorage::cacheEntries(storagebox::paletteColorCache);
         if (!box)
             return std::nullopt;
         const auto value = box->get(BoxKey(key));

@@ -7,6 +7,7 @@
 #include "framework/utf8_data.h"
 #include "local_storage_hidden_categories.h"
 #include "local_storage_shared.h"
+#include "stored_json_array.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -93,20 +94,7 @@ void LocalStorage::deletePreferences(const QStringList &keys)
 
 QStringList LocalStorage::readIdList(const QString &key) const
 {
-    std::optional<BoxValue> stored;
-    try {
-        stored = readPreference(key);
-    } catch (const std::exception &) {
-        return {};
-    }
-    const auto text = stored ? stored->toText() : std::nullopt;
-    if (!text || text->isEmpty())
-        return {};
-    QJsonParseError error;
-    const QJsonDocument doc = fw::parseJsonData(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return {};
-    return normalizeCategoryIdList(doc.array().toVariantList());
+    return normalizeCategoryIdList(readStoredJsonArray([&] { return readPreference(key); }).toVariantList());
 }
 
 std::optional<BoxValue> LocalStorage::readProfilePreference(const QString &key) const
@@ -186,7 +174,7 @@ ProfileEntries LocalStorage::profileEntriesFor(const QString &boxName, const std
     return ProfileEntries(file, profileId);
 }
 
-std::optional<BoxEntries> LocalStorage::cacheEntries(const QString &boxName) const
+std::optional<BoxEntries> LocalStorage::cacheEntries(const QString &boxName)
 {
     if (boxName == storagebox::credentials || boxName == storagebox::appPreferences)
         return std::nullopt;

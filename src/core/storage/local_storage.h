@@ -120,8 +120,9 @@ public:
     ProfileEntries profileEntries(const QString &boxName) const;
     ProfileEntries profileEntriesFor(const QString &boxName, const std::optional<QString> &profileId) const;
     // A cache box's entries; none when it is not open. Credentials and preferences have their
-    // own operations and are never handed out.
-    std::optional<BoxEntries> cacheEntries(const QString &boxName) const;
+    // own operations and are never handed out. Cache boxes are one set per process and not
+    // scoped by profile, so code that outlives its caller (a prune, a static cache) asks here.
+    static std::optional<BoxEntries> cacheEntries(const QString &boxName);
     // Serialises every read-modify-write of the box "watch_history".
     AsyncMutex &historyLock() const;
     // Text keys the store can hold (under 256 UTF-8 bytes).

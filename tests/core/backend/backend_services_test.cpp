@@ -34,6 +34,13 @@ protected:
     {
         return backend.requestsTo(QString::fromLatin1(method), QString::fromLatin1(path));
     }
+    // The count once it reaches the expected one, or after five seconds: a loaded machine may
+    // take longer than the settle time of advance() to deliver a request.
+    int hitsReaching(const char *method, const char *path, int expected) const
+    {
+        waitUntil([&] { return hits(method, path) >= expected; });
+        return hits(method, path);
+    }
     // Moves the clock and lets the requests that fired complete.
     void advance(std::chrono::milliseconds by)
     {
@@ -67,11 +74,11 @@ TEST_F(BackendServicesTest, SessionPingEvery45SecondsOnlyWithASession)
     ping->start();
     ping->start();
     advance(1s);
-    EXPECT_EQ(hits("POST", "/session/ping"), 0); // signed out: the timer runs, nothing is sent
+    EXPECT_EQ(hitsReaching("POST", "/session/ping", 0), 0); // signed out: the timer runs, nothing is sent
 
     signIn();
     advance(44s);
-    EXPECT_EQ(hits("POST", "/session/ping"), 1);
+    EXPECT_EQ(hitsReaching("POST", "/session/ping", 1), 1);
     const QJsonObject body = backend.sessionPings().at(0).toObject();
     EXPECT_EQ(body.value("platform").toString(), QStringLiteral("macos"));
     EXPECT_EQ(body.value("language").toString(), QStringLiteral("fr"));
@@ -81,10 +88,10 @@ TEST_F(BackendServicesTest, SessionPingEvery45SecondsOnlyWithASession)
     EXPECT_EQ(body.value("device_id").toString(), storage->getOrCreateRemoteDeviceId());
     EXPECT_EQ(storage->getOrCreateRemoteDeviceId().size(), 32);
     advance(45s);
-    EXPECT_EQ(hits("POST", "/session/ping"), 2);
+    EXPECT_EQ(hitsReaching("POST", "/session/ping", 2), 2);
     ping->stop();
     advance(90s);
-    EXPECT_EQ(hits("POST", "/session/ping"), 2);
+    EXPECT_EQ(hitsReaching("POST", "/session/ping", 2), 2);
 
     auto bare = std::make_shared<BackendSessionPingService>(
         client, storage, QStringLiteral("macos"), []() -> QCoro::Task<AppVersionInfo> { throw std::runtime_error("no version"); },
@@ -102,11 +109,12 @@ TEST_F(BackendServicesTest, KeepAliveEvery240SecondsAndItsFailureIsLogged)
     auto keepAlive = cells->read(backendKeepAliveProvider);
     EXPECT_TRUE(keepAlive->isRunning());
     advance(1s);
-    EXPECT_EQ(hits("GET", "/health"), 1);
+    EXPECT_EQ(hitsReaching("GET", "/health", 1), 1);
     advance(239s);
-    EXPECT_EQ(hits("GET", "/health"), 2);
+    EXPECT_EQ(hitsReaching("GET", "/health", 2), 2);
     backend.failNext(QStringLiteral("/health"), FakeReply::error(503));
     advance(240s);
+    waitUntil([] { return !BackendLogCapture::lines().filter(QStringLiteral("[KeepAlive] /health failed: ")).isEmpty(); });
     EXPECT_EQ(BackendLogCapture::lines().filter(QStringLiteral("[KeepAlive] /health failed: ")).size(), 1);
     EXPECT_EQ(BackendKeepAliveService(QStringLiteral("https://api.example.com/")).baseUrl(), QStringLiteral("https://api.example.com"));
     EXPECT_EQ(BackendKeepAliveService(QString()).baseUrl(), builtInBackendBaseUrl());
@@ -149,14 +157,14 @@ TEST_F(BackendServicesTest, PresenceEvery30SecondsForTheActiveLinkedProfile)
     auto sub = cells->listen(remotePresenceControllerProvider, [](const bool &) {});
     EXPECT_TRUE(cells->read(remotePresenceControllerProvider));
     advance(1s);
-    EXPECT_EQ(hits("POST", "/remote/presence"), 1);
+    EXPECT_EQ(hitsReaching("POST", "/remote/presence", 1), 1);
     const QJsonObject body = QJsonDocument::fromJson(backend.requests().back().body).object();
     EXPECT_EQ(body.value("profile_id").toString(), remote);
     EXPECT_EQ(body.value("kind").toString(), QStringLiteral("phone"));
     EXPECT_EQ(body.value("name").toString(), remoteDeviceDisplayName());
     EXPECT_FALSE(body.value("name").toString().isEmpty());
     advance(29s);
-    EXPECT_EQ(hits("POST", "/remote/presence"), 2);
+    EXPECT_EQ(hitsReaching("POST", "/remote/presence", 2), 2);
 
     backend.setOverride(FakeReply::error(500));
     advance(90s);
@@ -176,7 +184,7 @@ TEST_F(BackendServicesTest, TargetsAndProfilesInUseElsewhere)
         }, true);
         ASSERT_TRUE(waitUntil([&] { return !snapshots.empty(); }));
         EXPECT_EQ(snapshots.back().status, RemoteTargetsStatus::noProfile);
-        EXPECT_EQ(hits("GET", "/remote/targets"), 0);
+        EXPECT_EQ(hitsReaching("GET", "/remote/targets", 0), 0);
     }
     snapshots.clear();
     const QString remote = activateLinkedProfile();
