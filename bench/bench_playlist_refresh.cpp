@@ -49,7 +49,7 @@ T benchRefreshRun(QCoro::Task<T> task, qint64 *worstGapMs = nullptr)
     ticker.start();
     auto running = wrap(std::move(task), result, error, done);
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ticker.stop();
     if (worstGapMs)
         *worstGapMs = worst;

@@ -29,7 +29,7 @@ T benchRun(QCoro::Task<T> task)
     auto wrap = [](QCoro::Task<T> t, std::optional<T> &o) -> QCoro::Task<> { o = co_await std::move(t); };
     auto running = wrap(std::move(task), out);
     while (!out)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return std::move(*out);
 }
 

@@ -1,4 +1,5 @@
-// Runs the event loop until a task has finished, for benchmarks of asynchronous code.
+// Runs the event loop until a task has finished, for benchmarks of asynchronous code. The loop
+// sleeps between events: processEvents with a time limit never waits, and would spin a core.
 #pragma once
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ T benchWait(QCoro::Task<T> task)
     auto wrap = [](QCoro::Task<T> t, std::optional<T> &o) -> QCoro::Task<> { o.emplace(co_await std::move(t)); };
     auto w = wrap(std::move(task), out);
     while (!out)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return std::move(*out);
 }
 
@@ -27,5 +28,5 @@ inline void benchWait(QCoro::Task<> task)
     };
     auto w = wrap(std::move(task), done);
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -136,7 +136,7 @@ static void BM_LiveListOf50MbKeepsEventLoopResponsive(benchmark::State &state)
         ticker.start();
         auto task = run();
         while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ticker.stop();
         records = kept.size();
         state.PauseTiming();
@@ -241,7 +241,7 @@ static void BM_WholeFilmList300kFromThePanel(benchmark::State &state)
         ticker.start();
         auto task = run();
         while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ticker.stop();
         rows = whole ? whole->totalRows : 0;
         peakMb = benchXtreamPeakMb() - before;

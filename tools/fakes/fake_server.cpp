@@ -222,6 +222,9 @@ FakeServer::FakeServer(Options options) : m_options(options)
     const int threads = std::max(2, m_options.threads);
     m_server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     m_server->set_keep_alive_timeout(std::max<time_t>(1, m_options.keepAlive.count()));
+    // a reply's head and body go out in separate writes: without this, Nagle holds the body
+    // back until the client's delayed acknowledgement (about 40 ms per reply on loopback)
+    m_server->set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { serve(req, res); };
     const std::string any = "(.*)";
     m_server->Get(any, handler);

@@ -106,6 +106,7 @@ void FakeTmdb::addMovie(const FakeTmdbTitle &movie)
     std::lock_guard lock(m_dataMutex);
     m_movies.insert(movie.id, movie);
     m_movieWords.insert(movie.id, tmdbTitleWords(movie));
+    m_movieIndex.stale = true;
 }
 
 void FakeTmdb::addShow(const FakeTmdbTitle &show)
@@ -113,6 +114,7 @@ void FakeTmdb::addShow(const FakeTmdbTitle &show)
     std::lock_guard lock(m_dataMutex);
     m_shows.insert(show.id, show);
     m_showWords.insert(show.id, tmdbTitleWords(show));
+    m_showIndex.stale = true;
 }
 
 void FakeTmdb::setMovieVideos(qint64 id, const QString &language, const QList<FakeTmdbVideo> &videos)
@@ -324,6 +326,44 @@ QJsonObject FakeTmdb::appended(bool movie, qint64 id, const QString &append, con
     return extra;
 }
 
+std::vector<qint64> FakeTmdb::searchIds(bool movie, const QStringList &query)
+{
+    const auto &words = movie ? m_movieWords : m_showWords;
+    WordIndex &index = movie ? m_movieIndex : m_showIndex;
+    if (index.stale) {
+        index.entries.clear();
+        for (auto it = words.cbegin(); it != words.cend(); ++it)
+            for (const QString &w : it.value())
+                if (!w.isEmpty())
+                    index.entries.emplace_back(w, it.key());
+        std::sort(index.entries.begin(), index.entries.end());
+        index.stale = false;
+    }
+    if (query.isEmpty())
+        return {};
+    // the titles holding a word that the rarest query word starts, each checked whole
+    using Entry = std::pair<QString, qint64>;
+    const auto prefixRange = [&index](const QString &w) {
+        const auto from = std::lower_bound(index.entries.begin(), index.entries.end(), w,
+                                           [](const Entry &e, const QString &q) { return e.first < q; });
+        const auto to = std::partition_point(from, index.entries.end(), [&w](const Entry &e) { return e.first.startsWith(w); });
+        return std::pair(from, to);
+    };
+    auto rarest = prefixRange(query.first());
+    for (qsizetype i = 1; i < query.size() && rarest.first != rarest.second; ++i) {
+        const auto range = prefixRange(query.at(i));
+        if (range.second - range.first < rarest.second - rarest.first)
+            rarest = range;
+    }
+    std::vector<qint64> ids;
+    for (auto it = rarest.first; it != rarest.second; ++it)
+        ids.push_back(it->second);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::erase_if(ids, [&](qint64 id) { return !tmdbSearchMatches(query, words.value(id)); });
+    return ids;
+}
+
 FakeReply FakeTmdb::answer(const FakeRequest &request, const QStringList &parts)
 {
     const int pageNo = std::max(1, request.param(QStringLiteral("page")).toInt());
@@ -370,17 +410,21 @@ FakeReply FakeTmdb::answer(const FakeRequest &request, const QStringList &parts)
     if (head == QLatin1String("search") && parts.size() == 2) {
         const bool movie = parts[1] == QLatin1String("movie");
         const auto &titles = movie ? m_movies : m_shows;
-        const auto &words = movie ? m_movieWords : m_showWords;
         const QStringList query = tmdbFoldForSearch(request.param(QStringLiteral("query"))).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QList<FakeTmdbTitle> hits;
-        for (const FakeTmdbTitle &t : titles)
-            if (tmdbSearchMatches(query, words.value(t.id)))
-                hits.append(t);
-        std::stable_sort(hits.begin(), hits.end(), [](const auto &a, const auto &b) { return a.popularity > b.popularity; });
-        QJsonArray all;
-        for (const FakeTmdbTitle &t : hits)
-            all.append(movie ? movieJson(t, false) : showJson(t, false));
-        return tmdbJson(page(all, pageNo));
+        // only the asked page is written out: a short query can find thousands of titles
+        std::vector<const FakeTmdbTitle *> hits;
+        for (const qint64 id : searchIds(movie, query))
+            hits.push_back(&*titles.constFind(id));
+        std::stable_sort(hits.begin(), hits.end(), [](const auto *a, const auto *b) { return a->popularity > b->popularity; });
+        const qsizetype first = qsizetype(pageNo - 1) * pageSize;
+        QJsonArray pageHits;
+        for (qsizetype i = first; i < qsizetype(hits.size()) && i < first + pageSize; ++i)
+            pageHits.append(movie ? movieJson(*hits[size_t(i)], false) : showJson(*hits[size_t(i)], false));
+        const int total = int(hits.size());
+        return tmdbJson({{"page", pageNo},
+                         {"results", pageHits},
+                         {"total_pages", std::max(1, (total + pageSize - 1) / pageSize)},
+                         {"total_results", total}});
     }
     if (head == QLatin1String("trending") && parts.size() == 3) {
         const bool movie = parts[1] == QLatin1String("movie");

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace tavoro::fakes {
 
@@ -95,6 +96,15 @@ private:
     // Folded words of each title and original title, made once when a title is added.
     QHash<qint64, QStringList> m_movieWords;
     QHash<qint64, QStringList> m_showWords;
+    // Every folded word with its title's id, sorted by word; rebuilt by the first search after a change.
+    struct WordIndex {
+        std::vector<std::pair<QString, qint64>> entries;
+        bool stale{true};
+    };
+    WordIndex m_movieIndex;
+    WordIndex m_showIndex;
+    // Ids of the titles a search finds, in id order.
+    std::vector<qint64> searchIds(bool movie, const QStringList &query);
     QMap<qint64, FakeTmdbTitle> m_movies;
     QMap<qint64, FakeTmdbTitle> m_shows;
     QMap<qint64, QMap<QString, QList<FakeTmdbVideo>>> m_movieVideos;
