@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -53,12 +56,46 @@ std::optional<QDate> releaseDay(const std::optional<QString> &text)
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-QSet<QString> wordSet(const QString &normalized)
+// The distinct non-empty words of a normalised text, sorted; views into the text.
+using MatchWords = QVarLengthArray<QStringView, 16>;
+
+MatchWords distinctWords(QStringView normalized)
 {
-    QSet<QString> s;
-    for (const QString &w : normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        s.insert(w);
-    return s;
+    MatchWords words;
+    for (const QStringView w : normalized.tokenize(u' ', Qt::SkipEmptyParts))
+        words.append(w);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
+bool allAscii(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Titles in plain ASCII (most of them) need no case tables, accent folding or marks.
+QString normalizeAsciiForMatch(const QString &text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    const QChar *start = o;
+    bool gap = false;
+    for (const QChar c : text) {
+        char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + (u'a' - u'A'));
+        if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')) {
+            if (gap && o != start)
+                *o++ = QLatin1Char(' ');
+            gap = false;
+            *o++ = QChar(u);
+        } else {
+            gap = true;
+        }
+    }
+    out.truncate(o - start);
+    return out;
 }
 
 double yearAdjustment(std::optional<int> wanted, std::optional<int> actual)
@@ -91,6 +128,11 @@ bool asciiLowerOrDigit(QChar c)
 } // namespace
 
 QString _normalizeForMatch(const QString &text)
+{
+    return allAscii(text) ? normalizeAsciiForMatch(text) : _normalizeForMatchAnyScript(text);
+}
+
+QString _normalizeForMatchAnyScript(const QString &text)
 {
     const QString folded = foldLatinAccents(text.toLower());
     QString out;
@@ -253,6 +295,17 @@ std::optional<int> _extractYear(const std::optional<QString> &text)
     static const QRegularExpression year(QStringLiteral(R"((19|20)\d{2})"));
     if (!text)
         return std::nullopt;
+    if (allAscii(*text)) {
+        // the first "19dd" or "20dd", without the expression engine
+        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        for (qsizetype i = 0; i + 4 <= text->size(); ++i) {
+            const QChar a = text->at(i);
+            const QChar b = text->at(i + 1);
+            if (((a == u'1' && b == u'9') || (a == u'2' && b == u'0')) && digit(text->at(i + 2)) && digit(text->at(i + 3)))
+                return QStringView(*text).mid(i, 4).toInt();
+        }
+        return std::nullopt;
+    }
     const auto m = year.match(*text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -273,11 +326,11 @@ double _scoreNormalizedTitle(const QString &candidate, const QString &query)
         return 100;
     if (candidate.contains(query))
         return 85;
-    const QSet<QString> q = wordSet(query);
-    const QSet<QString> c = wordSet(candidate);
+    const MatchWords q = distinctWords(query);
+    const MatchWords c = distinctWords(candidate);
     qsizetype shared = 0;
-    for (const QString &w : q)
-        if (c.contains(w))
+    for (const QStringView w : q)
+        if (std::binary_search(c.begin(), c.end(), w))
             ++shared;
     return 12.0 * double(shared) - 3.0 * double(q.size() - shared);
 }
@@ -286,17 +339,17 @@ double _titleMatchScore(const TmdbMovie &movie, const QString &normalizedQuery)
 {
     double best = 0;
     bool any = false;
-    QStringList texts{movie.title};
-    if (movie.originalTitle && *movie.originalTitle != movie.title)
-        texts.append(*movie.originalTitle);
-    for (const QString &text : texts) {
+    const auto weigh = [&](const QString &text) {
         const QString n = _normalizeForMatch(text);
         if (n.isEmpty())
-            continue;
+            return;
         const double s = _scoreNormalizedTitle(n, normalizedQuery);
         best = any ? std::max(best, s) : s;
         any = true;
-    }
+    };
+    weigh(movie.title);
+    if (movie.originalTitle && *movie.originalTitle != movie.title)
+        weigh(*movie.originalTitle);
     return any ? best : 0;
 }
 

@@ -22,6 +22,8 @@ inline constexpr qint64 lateReleaseDays = 30;
 } // namespace tmdbmatch
 
 QString _normalizeForMatch(const QString &text);
+// The same for text in any script (the ASCII shortcut of _normalizeForMatch must agree with it).
+QString _normalizeForMatchAnyScript(const QString &text);
 QString _cleanSearchQuery(const QString &text);
 QString _withoutTrailingProviderOne(const QString &text, bool yearKnown);
 QString _withoutInnerSagaIndex(const QString &text);

@@ -1,8 +1,12 @@
 #include "core/tmdb/tmdb_match.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 
 using namespace tavoro;
 
@@ -38,6 +42,66 @@ TEST(TmdbMatch, NormalisationKeepsEveryScriptAndFoldsAccents)
     EXPECT_EQ(_normalizeForMatch(QString::fromUtf8("Ёлки 2")), QString::fromUtf8("елки 2"));
     EXPECT_EQ(_normalizeForMatch(QString::fromUtf8("千と千尋の神隠し")), QString::fromUtf8("千と千尋の神隠し"));
     EXPECT_EQ(_normalizeForMatch(QString::fromUtf8("الرسالة!")), QString::fromUtf8("الرسالة"));
+}
+
+// The shortcuts for plain ASCII text and the word-overlap count must read exactly as the
+// general steps: random ASCII titles, word lists and date texts against the general forms.
+TEST(TmdbMatch, ShortcutsAgreeWithTheGeneralSteps)
+{
+    std::mt19937 rng(7);
+    const QString alphabet = QStringLiteral("aAbBzZ09 1-_:.()[]'!&\t\n\x7f\x01");
+    const auto randomText = [&](int length) {
+        QString t;
+        for (int i = 0; i < length; ++i)
+            t += alphabet.at(int(rng() % alphabet.size()));
+        return t;
+    };
+    const QStringList fixed{QString(), QStringLiteral(" "), QStringLiteral("  The Stone -- Valley (2001) "),
+                            QStringLiteral("STAR WARS: Episode IV"), QStringLiteral("9"), QStringLiteral("\t\nA\x01b")};
+    for (const QString &t : fixed)
+        EXPECT_EQ(_normalizeForMatch(t), _normalizeForMatchAnyScript(t)) << t.toStdString();
+    for (int i = 0; i < 3000; ++i) {
+        const QString t = randomText(int(rng() % 24));
+        ASSERT_EQ(_normalizeForMatch(t), _normalizeForMatchAnyScript(t)) << t.toStdString();
+    }
+
+    const QStringList vocabulary{QStringLiteral("stone"), QStringLiteral("valley"), QStringLiteral("the"),
+                                 QStringLiteral("of"), QStringLiteral("stones"), QStringLiteral("2")};
+    const auto randomWords = [&] {
+        QStringList words;
+        for (int n = int(rng() % 6); n > 0; --n)
+            words.append(vocabulary.at(int(rng() % vocabulary.size())));
+        return words.join(QString(rng() % 4 ? QStringLiteral(" ") : QStringLiteral("  ")));
+    };
+    const auto setScore = [](const QString &candidate, const QString &query) {
+        const QStringList qw = query.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList cw = candidate.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QSet<QString> q(qw.begin(), qw.end());
+        const QSet<QString> c(cw.begin(), cw.end());
+        const qsizetype shared = (q & c).size();
+        return 12.0 * double(shared) - 3.0 * double(q.size() - shared);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const QString candidate = randomWords();
+        const QString query = randomWords();
+        if (candidate == query || candidate.startsWith(query) || candidate.contains(query))
+            continue;
+        ASSERT_DOUBLE_EQ(_scoreNormalizedTitle(candidate, query), setScore(candidate, query))
+            << candidate.toStdString() << " / " << query.toStdString();
+    }
+
+    const QRegularExpression year(QStringLiteral(R"((19|20)\d{2})"));
+    const QString dateAlphabet = QStringLiteral("0129-x ");
+    for (int i = 0; i < 3000; ++i) {
+        QString t;
+        for (int n = int(rng() % 12); n > 0; --n)
+            t += dateAlphabet.at(int(rng() % dateAlphabet.size()));
+        const auto m = year.match(t);
+        const std::optional<int> expected = m.hasMatch() ? std::optional<int>(m.captured(0).toInt()) : std::nullopt;
+        ASSERT_EQ(_extractYear(t), expected) << t.toStdString();
+    }
+    EXPECT_EQ(_extractYear(QString::fromUtf8("Été 1987")), 1987);
+    EXPECT_EQ(_extractYear(std::nullopt), std::nullopt);
 }
 
 TEST(TmdbMatch, ScoresTitleYearVotesAndPoster)
