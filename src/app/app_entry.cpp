@@ -3,6 +3,7 @@
 #include "app_session.h"
 #include "core/backend/backend_configuration.h"
 #include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/tmdb_key_source.h"
 #include "core/caches/poster_disk_cache.h"
 #include "core/caches/startup_cache_housekeeping.h"
 #include "core/catalog_store/catalog_store_cells.h"
@@ -142,11 +143,12 @@ bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
 AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate)
     : m_storage(std::move(storage)), m_gate(std::move(gate))
 {
-    // The two start-up values, and the account sync behind the local notifiers.
+    // The two start-up values, the account sync behind the local notifiers and the metadata key.
     m_container = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
         localStorageProvider.overrideWithValue(m_storage),
         profileSessionGateProvider.overrideWithValue(m_gate),
         backendSyncServiceOverride(),
+        backendTmdbKeySourceOverride(),
     });
     fw::setAppContainer(m_container.get());
     m_bindings.push_back(bindLanguageController(*m_container, *LanguageController::instance()));
