@@ -4,6 +4,7 @@
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_disk_store.h"
 #include "core/catalog_store/catalog_yield.h"
+#include "framework/huge_pages.h"
 #include "framework/shared_task.h"
 
 #include <QFile>
@@ -48,6 +49,18 @@ qsizetype lineSlotsIn(const char *begin, qsizetype size)
     return feeds + (size > 0 && begin[size - 1] != '\n' ? 1 : 0);
 }
 
+// Runs work(0) .. work(slices - 1) side by side, work(0) on the calling thread.
+template<typename Work>
+void inSlices(size_t slices, const Work &work)
+{
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < slices; ++i)
+        helpers.emplace_back([&work, i] { work(i); });
+    work(0);
+    for (std::thread &t : helpers)
+        t.join();
+}
+
 // A large file is mapped and cut at line ends into a few slices parsed side by side, each into
 // its own stretch of one list, so the records are built once and in file order.
 template<typename T>
@@ -80,26 +93,27 @@ QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
     }
     cuts.push_back(size);
     const size_t slices = cuts.size() - 1;
+    // each slice's lines are counted side by side too: the first pass over the mapped file
+    std::vector<qsizetype> lines(slices, 0);
+    inSlices(slices, [&](size_t i) { lines[i] = lineSlotsIn(bytes + cuts[i], cuts[i + 1] - cuts[i]); });
     std::vector<qsizetype> bases{0};
     for (size_t i = 0; i < slices; ++i)
-        bases.push_back(bases.back() + lineSlotsIn(bytes + cuts[i], cuts[i + 1] - cuts[i]));
-    QList<T> out(bases.back());
+        bases.push_back(bases.back() + lines[i]);
+    QList<T> out;
+    out.reserve(bases.back());
+    // a fault per small page of a list this size costs more than reading the file
+    fw::adviseHugePagesForReserve(out);
+    out.resize(bases.back());
     T *slots = out.data();
     std::vector<qsizetype> filled(slices, 0);
     std::vector<std::exception_ptr> errors(slices);
-    const auto readSlice = [&](size_t i) {
+    inSlices(slices, [&](size_t i) {
         try {
             filled[i] = fillRecordSlots(bytes + cuts[i], cuts[i + 1] - cuts[i], hidden, slots + bases[i]);
         } catch (...) {
             errors[i] = std::current_exception();
         }
-    };
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < slices; ++i)
-        helpers.emplace_back(readSlice, i);
-    readSlice(0);
-    for (std::thread &t : helpers)
-        t.join();
+    });
     for (const std::exception_ptr &e : errors) {
         if (e)
             std::rethrow_exception(e);

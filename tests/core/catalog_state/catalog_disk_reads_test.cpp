@@ -1,6 +1,7 @@
 #include "catalog_state_fixture.h"
 
 #include "core/catalog_state/catalog_disk_reads.h"
+#include "core/catalog_store/catalog_file_readers.h"
 
 using namespace tavoro;
 using namespace tavoro::testing;
@@ -34,6 +35,46 @@ TEST(CatalogDiskReads, LargeFileReadInSlicesKeepsOrderAndSkipsBlankAndHiddenLine
     for (const Movie &m : films)
         ids.append(m.streamId);
     EXPECT_EQ(ids, expected);
+}
+
+// The sliced read gives the very records, in the same order, that reading the file line by line
+// and keeping the visible ones gives: accents, escapes, lines the fast reader leaves to the
+// general parser, adult titles, hidden categories, blank lines and a final line without its feed.
+TEST(CatalogDiskReads, SlicedReadEqualsTheLineByLineRead)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("p__movies.jsonl"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QString padding(90, QLatin1Char('y'));
+    const int count = 50000;
+    for (int i = 1; i <= count; ++i) {
+        QString name = QStringLiteral("Film %1").arg(i);
+        if (i % 5 == 0)
+            name = QString::fromUtf8("Amélie à Paris %1").arg(i);
+        if (i % 11 == 0)
+            name = QStringLiteral("XXX %1").arg(i);
+        QString extra = QStringLiteral(R"(,"plot":"%1","rating":%2)").arg(padding).arg(i % 10);
+        if (i % 13 == 0)
+            extra += QStringLiteral(R"(,"year":"19\u00e9%1")").arg(i % 100);
+        if (i % 17 == 0)
+            extra += QStringLiteral(R"(,"tmdb_id":1.5e3)"); // left to the general parser
+        f.write(movieLine(i, name, QString::number(i % 9), extra));
+        if (i < count)
+            f.write(i % 997 == 0 ? "\r\n\n" : "\n");
+    }
+    f.close();
+    ASSERT_GT(QFileInfo(path).size(), 4 << 20);
+    const QSet<QString> hidden{QStringLiteral("3")};
+    QList<Movie> lineByLine;
+    readCatalogJsonlRecords<Movie>(path, [&](Movie &&m) {
+        if (isVisibleCatalogEntry(m, hidden))
+            lineByLine.append(std::move(m));
+    });
+    const QList<Movie> sliced = readVisibleCatalogMovies(path, hidden);
+    ASSERT_EQ(sliced.size(), lineByLine.size());
+    for (qsizetype i = 0; i < sliced.size(); ++i)
+        ASSERT_EQ(sliced.at(i), lineByLine.at(i)) << "record " << i;
 }
 
 TEST(CatalogDiskReads, MalformedLineInALargeFileFailsTheRead)
