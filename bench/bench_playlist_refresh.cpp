@@ -1,12 +1,15 @@
 // A whole playlist refresh against the loopback panel: download, split, build, publish. Aims on
 // two cores: 20,000 live channels, 100,000 films and 30,000 shows in 600 categories refreshed in
 // under 15 s, the event-loop thread never blocked for more than 50 ms, peak memory under 1 GB;
-// a refresh that finds nothing changed does no build work.
+// a refresh that finds nothing changed does no build work. An M3U playlist of 100,000 entries
+// (~30 MB) on loopback, download to published catalogue: under 3 s, peak memory under 700 MB.
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/playlist_catalog_cache.h"
 #include "core/catalog_store/playlist_refresh_state.h"
+#include "core/playlist_refresh/m3u_playlist_refresh.h"
 #include "core/playlist_refresh/xtream_playlist_refresh.h"
 #include "core/storage/local_storage.h"
+#include "fake_m3u_playlist.h"
 #include "fake_xtream_panel.h"
 #include "framework/secret_store.h"
 
@@ -153,6 +156,34 @@ static void BM_PlaylistRefreshNothingChanged(benchmark::State &state)
         state.SkipWithError("an unchanged playlist was built again");
 }
 BENCHMARK(BM_PlaylistRefreshNothingChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+static void BM_M3uRefresh100kEntries(benchmark::State &state)
+{
+    BenchRefreshWorld world;
+    // about 300 bytes an entry, as providers' playlists with artwork and ids come
+    fakes::FakeM3uPlaylistServer server(
+        fakes::fakeM3uPlaylist({.live = 20000, .movies = 60000, .episodes = 20000, .groups = 300}));
+    state.counters["playlist_MB"] = double(server.playlist().size()) / (1024.0 * 1024.0);
+    qint64 worstGap = 0;
+    bool changed = false;
+    const double before = benchRefreshStatusMb("VmRSS:");
+    for (auto _ : state) {
+        M3uRefreshInputs in;
+        in.preferences = CatalogProfilePreferences{};
+        in.credentialFingerprint = QStringLiteral("bench");
+        in.store = world.cache->_catalogDiskStore();
+        in.playlistUrl = server.url(QStringLiteral("/plain.m3u")).toString();
+        in.profileId = world.profile;
+        in.cache = world.cache.get();
+        in.refreshState = world.state.get();
+        changed = benchRefreshRun(refreshM3uPlaylistCache(std::move(in)), &worstGap);
+    }
+    state.counters["changed"] = changed ? 1 : 0;
+    state.counters["worst_ui_gap_ms"] = double(worstGap);
+    state.counters["peak_MB"] = benchRefreshStatusMb("VmHWM:");
+    state.counters["peak_above_start_MB"] = benchRefreshStatusMb("VmHWM:") - before;
+}
+BENCHMARK(BM_M3uRefresh100kEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -12,6 +12,9 @@
 #include "core/observability/frame_jank_log.h"
 #include "core/observability/observability.h"
 #include "core/platform/handoff_playlist_file.h"
+#include "core/playlist_refresh/catalog_preferences_rebuilder.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
+#include "core/playlist_refresh/playlist_refresh_invalidation.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/interface_language.h"
 #include "core/profiles/profile_session.h"
@@ -237,6 +240,19 @@ int appMain(QGuiApplication &app)
     AppBootstrap &bootstrap = session->bootstrap();
     if (window) {
         installFrameJankLog(window);
+        // cells that hold catalogue data are dropped between frames, never under one
+        setAfterNextFrameHook([window = QPointer<QQuickWindow>(window)](std::function<void()> fn) {
+            if (!window) {
+                QTimer::singleShot(0, QCoreApplication::instance(), std::move(fn));
+                return;
+            }
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once, fn = std::move(fn)] {
+                QObject::disconnect(*once);
+                fn();
+            }, Qt::QueuedConnection);
+            window->update();
+        });
         window->showMaximized();
         window->requestActivate();
         auto first = std::make_shared<QMetaObject::Connection>();
@@ -246,6 +262,10 @@ int appMain(QGuiApplication &app)
             QObject::disconnect(*first);
             *first = {};
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
+            // the catalogue rebuilder lives from the first frame on; the shell's refresh follows
+            session->container().read(catalogPreferencesRebuilderProvider);
+            session->container().read(playlistBackgroundRefreshProvider.notifier())
+                .start(false, background_refresh::shellInitialDelay);
             // after the first frame: reports of earlier runs, then the cache housekeeping
             [](AppSession *s) -> QCoro::Task<> {
                 co_await deliverPendingCrashReports();

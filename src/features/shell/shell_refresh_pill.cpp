@@ -16,6 +16,12 @@ QString tabKeyOfKind(const QString &kind)
 }
 } // namespace
 
+PlaylistRefreshPillSource PlaylistRefreshPillSourceNotifier::build()
+{
+    const PlaylistRefreshRunState &run = ref().watch(playlistBackgroundRefreshProvider);
+    return {run.phase, run.progress, run.message, run.runId};
+}
+
 RefreshPill refreshPillOf(const PlaylistRefreshPillSource &source)
 {
     RefreshPill pill;
@@ -29,9 +35,13 @@ RefreshPill refreshPillOf(const PlaylistRefreshPillSource &source)
         pill.detailText = source.label.trimmed().isEmpty() ? QString() : source.label;
         return pill;
     case PlaylistRefreshPhase::completed:
-        pill.kind = RefreshPillKind::done;
-        pill.titleKey = QStringLiteral("playlistRefreshUpdated");
-        return pill;
+        // categories skipped after their retries kept their old titles: shown as incomplete
+        if (!source.label.startsWith(QLatin1String(kRefreshIncompletePrefix))) {
+            pill.kind = RefreshPillKind::done;
+            pill.titleKey = QStringLiteral("playlistRefreshUpdated");
+            return pill;
+        }
+        break;
     case PlaylistRefreshPhase::failed:
         break;
     }

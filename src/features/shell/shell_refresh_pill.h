@@ -1,16 +1,15 @@
 // What the playlist refresh pill shows for the refresh run's state: its kind (running, done,
 // incomplete, failed), title and detail as message keys, the kinds that were not delivered and
-// the progress. The refresh run publishes its state into playlistRefreshPillSourceProvider.
+// the progress. The source follows the background refresh's published state.
 #pragma once
 
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "framework/cells.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace tavoro {
-
-enum class PlaylistRefreshPhase { idle, refreshing, completed, failed };
 
 struct PlaylistRefreshPillSource {
     PlaylistRefreshPhase phase{PlaylistRefreshPhase::idle};
@@ -37,7 +36,7 @@ RefreshPill refreshPillOf(const PlaylistRefreshPillSource &source);
 
 class PlaylistRefreshPillSourceNotifier : public fw::Notifier<PlaylistRefreshPillSource> {
 public:
-    PlaylistRefreshPillSource build() override { return {}; }
+    PlaylistRefreshPillSource build() override;
     void publish(const PlaylistRefreshPillSource &source) { setState(source); }
 };
 inline const auto playlistRefreshPillSourceProvider =
