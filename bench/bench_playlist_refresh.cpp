@@ -27,6 +27,18 @@ using namespace tavoro;
 
 namespace {
 
+// The progress label when the event-loop thread was blocked longest: where to look.
+QString &benchWorstGapLabel()
+{
+    static QString label;
+    return label;
+}
+QString &benchLastLabel()
+{
+    static QString label;
+    return label;
+}
+
 template<typename T>
 T benchRefreshRun(QCoro::Task<T> task, qint64 *worstGapMs = nullptr)
 {
@@ -47,7 +59,11 @@ T benchRefreshRun(QCoro::Task<T> task, qint64 *worstGapMs = nullptr)
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        worst = std::max(worst, sinceTick.restart() - 5);
+        const qint64 gap = sinceTick.restart() - 5;
+        if (gap > worst) {
+            worst = gap;
+            benchWorstGapLabel() = benchLastLabel();
+        }
     });
     ticker.start();
     auto running = wrap(std::move(task), result, error, done);
@@ -119,6 +135,7 @@ struct BenchRefreshWorld {
         in.refreshState = state.get();
         in.credentialFingerprint = playlistCredentialFingerprint(credential);
         in.processorCount = 2;
+        in.onProgress = [](double, const QString &label) { benchLastLabel() = label; };
         XtreamPlaylistRefresh run(std::move(in), pacing);
         return benchRefreshRun(run.run(), worstGapMs);
     }
@@ -138,8 +155,8 @@ static void BM_PlaylistRefresh150kEntries(benchmark::State &state)
     state.counters["worst_ui_gap_ms"] = double(worstGap);
     state.counters["peak_above_start_MB"] = benchRefreshStatusMb("VmHWM:") - before;
     if (worstGap > 50)
-        std::fprintf(stderr, "the event-loop thread was blocked for %lld ms at a stretch (aim: 50)\n",
-                     static_cast<long long>(worstGap));
+        std::fprintf(stderr, "the event-loop thread was blocked for %lld ms at a stretch (aim: 50), during \"%s\"\n",
+                     static_cast<long long>(worstGap), qPrintable(benchWorstGapLabel()));
 }
 BENCHMARK(BM_PlaylistRefresh150kEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -160,9 +177,11 @@ BENCHMARK(BM_PlaylistRefreshNothingChanged)->Unit(benchmark::kMillisecond)->Iter
 static void BM_M3uRefresh100kEntries(benchmark::State &state)
 {
     BenchRefreshWorld world;
-    // about 300 bytes an entry, as providers' playlists with artwork and ids come
-    fakes::FakeM3uPlaylistServer server(
-        fakes::fakeM3uPlaylist({.live = 20000, .movies = 60000, .episodes = 20000, .groups = 300}));
+    // about 300 bytes an entry, as providers' playlists come: long artwork and stream addresses
+    QByteArray playlist = fakes::fakeM3uPlaylist({.live = 20000, .movies = 60000, .episodes = 20000, .groups = 300});
+    playlist.replace("http://img.example/", "https://image-cdn.provider-example.net/images/posters/w600_and_h900_bestv2/");
+    playlist.replace("http://stream.example/", "http://line.provider-example.net:8080/token/9f86d081884c7d659a2feaa0c55ad015/");
+    fakes::FakeM3uPlaylistServer server(playlist);
     state.counters["playlist_MB"] = double(server.playlist().size()) / (1024.0 * 1024.0);
     qint64 worstGap = 0;
     bool changed = false;
@@ -176,6 +195,7 @@ static void BM_M3uRefresh100kEntries(benchmark::State &state)
         in.profileId = world.profile;
         in.cache = world.cache.get();
         in.refreshState = world.state.get();
+        in.onProgress = [](double, const QString &label) { benchLastLabel() = label; };
         changed = benchRefreshRun(refreshM3uPlaylistCache(std::move(in)), &worstGap);
     }
     state.counters["changed"] = changed ? 1 : 0;

@@ -1,0 +1,108 @@
+// The refresh entry through the background refresh, against the fake panel and the fake M3U host:
+// what it stores and which cells it tells.
+#include "core/playlist_refresh/playlist_background_refresh.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/catalog_store/catalog_publication.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/profiles/active_profile.h"
+#include "core/storage/local_storage_provider.h"
+#include "fake_m3u_playlist.h"
+#include "refresh_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace tavoro {
+namespace {
+
+class RefreshFromRefTest : public testing::RefreshFixture {
+protected:
+    void makeCells(const Credential &saved)
+    {
+        testing::runTask(storage.saveCredential(saved, profile));
+        PlaylistRefreshWaits waits;
+        waits.initialCatalog = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
+        waits.homeRails = waits.initialCatalog;
+        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
+            playlistCatalogCacheProvider.overrideWithValue(std::shared_ptr<PlaylistCatalogCache>(&cache, [](auto *) {})),
+            catalogDiskStoreProvider.overrideWithValue(std::optional<CatalogDiskStore>(store())),
+            xtreamServiceProvider.overrideWithValue(
+                std::make_shared<XtreamService>(std::make_shared<XtreamClient>(credential().baseUrl()), credential())),
+            playlistRefreshWaitsProvider.overrideWithValue(waits),
+        });
+        cells->read(activeProfileIdProvider.notifier()).activate(profile, storage);
+    }
+    void TearDown() override
+    {
+        cells.reset();
+        RefreshFixture::TearDown();
+    }
+    PlaylistRefreshRunState refreshNow()
+    {
+        const fw::SharedTask<void> run = cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, 0ms);
+        testing::driveWithNetwork([](fw::SharedTask<void> r) -> QCoro::Task<bool> {
+            co_await r;
+            co_return true;
+        }(run), *clock);
+        // the cells are told after the next frame
+        QCoreApplication::processEvents();
+        return cells->read(playlistBackgroundRefreshProvider);
+    }
+    quint64 filesCounter(const QString &kind) { return cells->read(catalogPublicationProvider).filesOf(kind); }
+
+    std::unique_ptr<fw::ProviderContainer> cells;
+};
+
+TEST_F(RefreshFromRefTest, XtreamRefreshStoresItsTimeAndTellsTheChangedKindsOnly)
+{
+    generate(120, 4);
+    makeCells(credential());
+    const PlaylistRefreshRunState first = refreshNow();
+    EXPECT_EQ(first.phase, PlaylistRefreshPhase::completed);
+    EXPECT_EQ(first.deliveredKinds, (QSet<QString>{catalogkind::live, catalogkind::movies, catalogkind::series}));
+    EXPECT_TRUE(state.getPlaylistLastSuccessfulRefreshAt(profile).has_value());
+    EXPECT_FALSE(state.isPlaylistCacheInvalidated(profile));
+    for (const QString &kind : playlistRefreshKinds)
+        EXPECT_EQ(filesCounter(kind), 1u) << kind.toStdString();
+
+    // nothing changed: still a successful refresh, no cell told
+    clock->advance(1h);
+    const PlaylistRefreshRunState second = refreshNow();
+    EXPECT_EQ(second.phase, PlaylistRefreshPhase::completed);
+    EXPECT_TRUE(second.deliveredKinds.isEmpty());
+    for (const QString &kind : playlistRefreshKinds)
+        EXPECT_EQ(filesCounter(kind), 1u) << kind.toStdString();
+}
+
+TEST_F(RefreshFromRefTest, M3uCredentialRunsTheM3uRefreshAndDeliversEveryKind)
+{
+    fakes::FakeM3uPlaylistServer host;
+    makeCells(Credential::m3uList(host.url(QStringLiteral("/plain.m3u")).toString()));
+    const PlaylistRefreshRunState done = refreshNow();
+    EXPECT_EQ(done.phase, PlaylistRefreshPhase::completed);
+    EXPECT_EQ(done.deliveredKinds, (QSet<QString>{catalogkind::live, catalogkind::movies, catalogkind::series}));
+    EXPECT_EQ(rawLines(catalogkind::movies), 30);
+}
+
+TEST_F(RefreshFromRefTest, AnHtmlAnswerFailsTheRunWithTheCatalogueKept)
+{
+    fakes::FakeM3uPlaylistServer host;
+    makeCells(Credential::m3uList(host.url(QStringLiteral("/plain.m3u")).toString()));
+    refreshNow();
+    const QByteArray films = [&] {
+        QFile f(store()._path(profile, catalogkind::movies));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    testing::runTask(storage.saveCredential(Credential::m3uList(host.url(QStringLiteral("/page.html")).toString()), profile));
+    const PlaylistRefreshRunState failed = refreshNow();
+    EXPECT_EQ(failed.phase, PlaylistRefreshPhase::failed);
+    EXPECT_EQ(failed.message, QStringLiteral("Playlist refresh failed"));
+    QFile f(store()._path(profile, catalogkind::movies));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), films);
+    EXPECT_TRUE(reported(QStringLiteral("playlist refresh")));
+}
+
+} // namespace
+} // namespace tavoro
