@@ -168,48 +168,54 @@ struct Affinity {
     }
 };
 
-struct CatalogLookup {
-    QHash<qint64, qsizetype> byId;
-    QHash<QString, qsizetype> byTitle;
-};
-
-CatalogLookup indexItems(const QList<HomeGenrePayloadItem> &items)
-{
-    CatalogLookup lookup;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        lookup.byId.insert(items.at(i).id, i);
-        const QString key = historyTitleKey(items.at(i).name);
-        if (!key.isEmpty() && !lookup.byTitle.contains(key))
-            lookup.byTitle.insert(key, i);
+// Items by id, and by history title key (first wins) only once a history entry needs it: most
+// entries are found by id, and the title key of every catalogue name is the costly part.
+class CatalogLookup {
+public:
+    explicit CatalogLookup(const QList<HomeGenrePayloadItem> &items) : m_items(items)
+    {
+        for (qsizetype i = 0; i < items.size(); ++i)
+            m_byId.insert(items.at(i).id, i);
     }
-    return lookup;
-}
+    std::optional<qsizetype> byId(qint64 id) const
+    {
+        const auto it = m_byId.constFind(id);
+        return it == m_byId.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+    }
+    std::optional<qsizetype> byTitle(const QString &key)
+    {
+        if (key.isEmpty())
+            return std::nullopt;
+        if (!m_titlesIndexed) {
+            m_titlesIndexed = true;
+            for (qsizetype i = 0; i < m_items.size(); ++i) {
+                const QString title = historyTitleKey(m_items.at(i).name);
+                if (!title.isEmpty() && !m_byTitle.contains(title))
+                    m_byTitle.insert(title, i);
+            }
+        }
+        const auto it = m_byTitle.constFind(key);
+        return it == m_byTitle.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+    }
 
-std::optional<qsizetype> findIn(const QHash<qint64, qsizetype> &map, qint64 id)
-{
-    const auto it = map.constFind(id);
-    return it == map.cend() ? std::nullopt : std::optional<qsizetype>(*it);
-}
-
-std::optional<qsizetype> findIn(const QHash<QString, qsizetype> &map, const QString &key)
-{
-    if (key.isEmpty())
-        return std::nullopt;
-    const auto it = map.constFind(key);
-    return it == map.cend() ? std::nullopt : std::optional<qsizetype>(*it);
-}
+private:
+    const QList<HomeGenrePayloadItem> &m_items;
+    QHash<qint64, qsizetype> m_byId;
+    QHash<QString, qsizetype> m_byTitle;
+    bool m_titlesIndexed{false};
+};
 
 Affinity scoreMovieGenres(const QList<HomeGenreHistoryItem> &history, const QList<HomeGenrePayloadItem> &movies,
                           const Families &families)
 {
-    const CatalogLookup lookup = indexItems(movies);
+    CatalogLookup lookup(movies);
     Affinity affinity;
     for (const HomeGenreHistoryItem &h : history) {
         if (h.type != kMovie || h.id < 1 || h.progress < 0)
             continue;
-        std::optional<qsizetype> at = findIn(lookup.byId, h.id);
+        std::optional<qsizetype> at = lookup.byId(h.id);
         if (!at)
-            at = findIn(lookup.byTitle, historyTitleKey(h.name));
+            at = lookup.byTitle(historyTitleKey(h.name));
         if (!at)
             continue;
         const HomeGenrePayloadItem &movie = movies.at(*at);
@@ -225,7 +231,7 @@ Affinity scoreMovieGenres(const QList<HomeGenreHistoryItem> &history, const QLis
 Affinity scoreSeriesGenres(const QList<HomeGenreHistoryItem> &history, const QList<HomeGenrePayloadItem> &series,
                            const Families &families)
 {
-    const CatalogLookup lookup = indexItems(series);
+    CatalogLookup lookup(series);
     Affinity affinity;
     QSet<QString> counted;
     for (const HomeGenreHistoryItem &h : history) {
@@ -233,11 +239,11 @@ Affinity scoreSeriesGenres(const QList<HomeGenreHistoryItem> &history, const QLi
             continue;
         std::optional<qsizetype> at;
         if (h.seriesId >= 1)
-            at = findIn(lookup.byId, h.seriesId);
+            at = lookup.byId(h.seriesId);
         if (!at)
-            at = findIn(lookup.byId, h.id);
+            at = lookup.byId(h.id);
         if (!at)
-            at = findIn(lookup.byTitle, seriesTitleKeyFromHistory(h.name));
+            at = lookup.byTitle(seriesTitleKeyFromHistory(h.name));
         if (!at)
             continue;
         const HomeGenrePayloadItem &show = series.at(*at);
@@ -402,6 +408,13 @@ QJsonArray recommendationRows(const QList<HomeGenrePayloadItem> &items, const Fa
                 offer(it.key(), i);
     }
 
+    // an item in several candidate lists is scored once
+    std::vector<std::optional<double>> scores(items.size());
+    const auto scoreAt = [&](qsizetype at) {
+        if (!scores[at])
+            scores[at] = recommendationScore(items.at(at), series, watched, language);
+        return *scores[at];
+    };
     QSet<qint64> used;
     QJsonArray rails;
     for (const QJsonValue &poolRow : pool) {
@@ -422,7 +435,7 @@ QJsonArray recommendationRows(const QList<HomeGenrePayloadItem> &items, const Fa
         for (const qsizetype at : list) {
             const HomeGenrePayloadItem &item = items.at(at);
             const auto rank = familyRanks.constFind(item.id);
-            Candidate c{item.id, std::nullopt, 0, recommendationScore(item, series, watched, language)};
+            Candidate c{item.id, std::nullopt, 0, scoreAt(at)};
             if (rank != familyRanks.cend()) {
                 c.rank = *rank;
                 c.boost = vodCatalogLanguageBoostFromTags(language, normalizeVodTitle(item.name).tags);

@@ -141,6 +141,27 @@ QList<typename std::remove_cvref_t<decltype(std::declval<Pair>().iptv)>> itemsOf
     return out;
 }
 
+// Every subscription is taken before the waves start.
+template<typename Record, typename Tmdb, typename IndexCell, typename Discover, typename Match, typename Hydrate>
+void startGenreStream(fw::Ref &ref, int genreId, fw::StreamSink<QList<Record>> sink, const IndexCell &indexCell,
+                      int minVoteCount, Discover discover, Match match, Hydrate hydrate)
+{
+    const QStringList languages = ref.watch(catalogProfilePreferencesProvider).preferredLanguages;
+    const std::shared_ptr<const TmdbService> tmdb = ref.watch(tmdbServiceProvider);
+    ref.listen(indexCell, [](const auto &) {});
+    TmdbDiscoverQuery query;
+    query.genreId = genreId;
+    query.releasedBefore = today();
+    query.minVoteCount = minVoteCount;
+    query.sortBy = QStringLiteral("vote_count.desc");
+    auto fetch = [tmdb, query, discover](int page) {
+        TmdbDiscoverQuery paged = query;
+        paged.page = page;
+        return ((*tmdb).*discover)(paged);
+    };
+    genreWaves<Record, Tmdb>(std::move(sink), &ref.container(), fetch, &indexCell, languages, match, hydrate);
+}
+
 } // namespace
 
 std::optional<Movie> _matchGenreBrowseMovie(const CatalogMovieTitleMatchIndex &index, const TmdbMovie &movie)
@@ -193,43 +214,15 @@ QCoro::Task<QList<Series>> _matchBrowsePage(fw::ProviderContainer &container, QL
 
 const fw::StreamProviderFamily<QList<Movie>, int> tmdbGenreMoviesProvider(
     [](fw::Ref &ref, const int &genreId, fw::StreamSink<QList<Movie>> sink) {
-        const QStringList languages = ref.watch(catalogProfilePreferencesProvider).preferredLanguages;
-        const auto tmdb = ref.watch(tmdbServiceProvider);
-        ref.listen(genreBrowseMovieIndexProvider, [](const auto &) {});
-        const QString before = today();
-        const int genre = genreId;
-        auto fetch = [tmdb, before, genre](int page) {
-            TmdbDiscoverQuery query;
-            query.genreId = genre;
-            query.releasedBefore = before;
-            query.minVoteCount = 100;
-            query.sortBy = QStringLiteral("vote_count.desc");
-            query.page = page;
-            return tmdb->discoverMovies(query);
-        };
-        genreWaves<Movie, TmdbMovie>(sink, &ref.container(), fetch, &genreBrowseMovieIndexProvider, languages,
-                                     &_matchGenreBrowseMovie, &hydrateGenreBrowseMovies);
+        startGenreStream<Movie, TmdbMovie>(ref, genreId, std::move(sink), genreBrowseMovieIndexProvider, 100,
+                                           &TmdbService::discoverMovies, &_matchGenreBrowseMovie, &hydrateGenreBrowseMovies);
     },
     {.name = "tmdbGenreMoviesProvider", .autoDispose = true, .disposeDelay = homebrowse::linger});
 
 const fw::StreamProviderFamily<QList<Series>, int> tmdbGenreShowsProvider(
     [](fw::Ref &ref, const int &genreId, fw::StreamSink<QList<Series>> sink) {
-        const QStringList languages = ref.watch(catalogProfilePreferencesProvider).preferredLanguages;
-        const auto tmdb = ref.watch(tmdbServiceProvider);
-        ref.listen(genreBrowseShowIndexProvider, [](const auto &) {});
-        const QString before = today();
-        const int genre = genreId;
-        auto fetch = [tmdb, before, genre](int page) {
-            TmdbDiscoverQuery query;
-            query.genreId = genre;
-            query.releasedBefore = before;
-            query.minVoteCount = 30;
-            query.sortBy = QStringLiteral("vote_count.desc");
-            query.page = page;
-            return tmdb->discoverShows(query);
-        };
-        genreWaves<Series, TmdbShow>(sink, &ref.container(), fetch, &genreBrowseShowIndexProvider, languages,
-                                     &_matchGenreBrowseShow, &hydrateGenreBrowseShows);
+        startGenreStream<Series, TmdbShow>(ref, genreId, std::move(sink), genreBrowseShowIndexProvider, 30,
+                                           &TmdbService::discoverShows, &_matchGenreBrowseShow, &hydrateGenreBrowseShows);
     },
     {.name = "tmdbGenreShowsProvider", .autoDispose = true, .disposeDelay = homebrowse::linger});
 

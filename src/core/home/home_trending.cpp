@@ -45,6 +45,34 @@ QList<Pair> withoutHidden(const QList<Pair> &list, const QSet<QString> &hidden)
     return out;
 }
 
+qint64 catalogueIdOf(const Movie &m)
+{
+    return m.streamId;
+}
+
+qint64 catalogueIdOf(const Series &s)
+{
+    return s.seriesId;
+}
+
+// Worker rows {"tmdbIndex", "iptvId"} to pairs, in row order; rows that point nowhere skipped.
+template<typename Pair, typename Tmdb, typename Record>
+QList<Pair> pairWorkerRows(const QList<Tmdb> &trendingList, const QList<Record> &catalogue, const QJsonArray &rows)
+{
+    QHash<qint64, qsizetype> byId;
+    for (qsizetype i = 0; i < catalogue.size(); ++i)
+        byId.insert(catalogueIdOf(catalogue.at(i)), i);
+    QList<Pair> pairs;
+    for (const QJsonValue &row : rows) {
+        const QJsonValue index = row.toObject().value(QStringLiteral("tmdbIndex"));
+        const auto at = byId.constFind(row.toObject().value(QStringLiteral("iptvId")).toInteger());
+        if (!index.isDouble() || at == byId.cend() || index.toInteger() < 0 || index.toInteger() >= trendingList.size())
+            continue;
+        pairs.append({trendingList.at(index.toInteger()), catalogue.at(*at)});
+    }
+    return pairs;
+}
+
 QCoro::Task<QList<MatchedTrendingMovie>> buildUnfilteredMovies(fw::Ref &ref)
 {
     if (std::optional<QList<MatchedTrendingMovie>> disk = co_await ref.watchAsync(_matchedTrendingMoviesDiskProvider))
@@ -71,16 +99,7 @@ QCoro::Task<QList<MatchedTrendingMovie>> buildUnfilteredMovies(fw::Ref &ref)
                                   {QStringLiteral("languages"), QJsonArray::fromStringList(languages)}};
         const QJsonArray rows = co_await gatedCatalogCompute(&_matchTrendingMoviesInBackground, message,
                                                              QStringLiteral("trending_movies_memfallback"));
-        QHash<qint64, qsizetype> byId;
-        for (qsizetype i = 0; i < catalogue.size(); ++i)
-            byId.insert(catalogue.at(i).streamId, i);
-        for (const QJsonValue &row : rows) {
-            const QJsonValue index = row.toObject().value(QStringLiteral("tmdbIndex"));
-            const auto at = byId.constFind(row.toObject().value(QStringLiteral("iptvId")).toInteger());
-            if (!index.isDouble() || at == byId.cend() || index.toInteger() < 0 || index.toInteger() >= trendingList.size())
-                continue;
-            pairs.append({trendingList.at(index.toInteger()), catalogue.at(*at)});
-        }
+        pairs = pairWorkerRows<MatchedTrendingMovie>(trendingList, catalogue, rows);
     }
     if (!pairs.isEmpty()) {
         QList<QJsonObject> hero;
@@ -117,16 +136,7 @@ QCoro::Task<QList<MatchedTrendingShow>> buildUnfilteredShows(fw::Ref &ref)
                               {QStringLiteral("tmdb"), _trendingShowMatchPayload(trendingList)}};
     const QJsonArray rows =
         co_await gatedCatalogCompute(&_matchTrendingShowsInBackground, message, QStringLiteral("trending_shows_memfallback"));
-    QHash<qint64, qsizetype> byId;
-    for (qsizetype i = 0; i < catalogue.size(); ++i)
-        byId.insert(catalogue.at(i).seriesId, i);
-    for (const QJsonValue &row : rows) {
-        const QJsonValue index = row.toObject().value(QStringLiteral("tmdbIndex"));
-        const auto at = byId.constFind(row.toObject().value(QStringLiteral("iptvId")).toInteger());
-        if (!index.isDouble() || at == byId.cend() || index.toInteger() < 0 || index.toInteger() >= trendingList.size())
-            continue;
-        pairs.append({trendingList.at(index.toInteger()), catalogue.at(*at)});
-    }
+    pairs = pairWorkerRows<MatchedTrendingShow>(trendingList, catalogue, rows);
     co_return pairs;
 }
 

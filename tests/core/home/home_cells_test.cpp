@@ -185,6 +185,20 @@ TEST_F(HomeCells, TrendingFallsBackToTheCatalogueInMemoryAndFillsTheHeroCache)
     runTask(awaitFreshMatchedTrending(*cells));
 }
 
+TEST_F(HomeCells, TrendingAgainstSevenHundredTitlesIsMatchedOnAWorker)
+{
+    fake.addMovie({.id = 949, .title = QStringLiteral("Heat"), .date = QStringLiteral("1995-12-15")});
+    fake.setTrendingMovies({949});
+    QList<QByteArray> lines{movieLine(1, "Heat", "1", R"(,"year":"1995")")};
+    for (qint64 id = 2; id <= 700; ++id)
+        lines.append(movieLine(id, QStringLiteral("Film number %1").arg(id)));
+    writeRaw(catalogkind::movies, lines);
+    const QList<MatchedTrendingMovie> all = settle(_unfilteredMatchedTrendingMoviesProvider);
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().iptv.streamId, 1);
+    EXPECT_EQ(gateRuns(QStringLiteral("trending_movies_memfallback")), 1);
+}
+
 TEST(HomeTrending, WatchableFilterDropsOnlyForeignTitles)
 {
     const auto pair = [](const char *name) {
