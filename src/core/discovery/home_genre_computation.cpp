@@ -772,39 +772,84 @@ std::optional<double> _movieRating(const HomeGenrePayloadItem &item)
     return std::clamp(value, 0.0, 10.0);
 }
 
-QJsonObject homeGenreComputationInBackground(const QJsonObject &input)
+HomeGenrePayloadItem homeGenrePayloadItem(const Movie &movie, const QJsonValue &siblingCategoryIds, const QJsonValue &matchKey)
+{
+    HomeGenrePayloadItem item;
+    item.added = movie.added;
+    item.categoryId = movie.categoryId;
+    item.genre = movie.genre;
+    item.id = movie.streamId;
+    item.matchTitle = _matchKeyTitle(matchKey);
+    item.matchYear = _matchKeyYear(matchKey);
+    item.name = movie.name;
+    if (movie.rating && *movie.rating > 0)
+        item.rating = movie.rating;
+    item.rating5based = movie.rating5based;
+    item.releaseDate = movie.releaseDate;
+    item.siblingCategoryIds = _stringListFromRaw(siblingCategoryIds);
+    if (movie.tmdbId && *movie.tmdbId >= 1)
+        item.tmdbId = movie.tmdbId;
+    item.year = movie.year;
+    return item;
+}
+
+HomeGenrePayloadItem homeGenrePayloadItem(const Series &series, const QJsonValue &siblingCategoryIds, const QJsonValue &matchKey)
+{
+    HomeGenrePayloadItem item;
+    item.categoryId = series.categoryId;
+    item.genre = series.genre;
+    item.id = series.seriesId;
+    item.matchTitle = _matchKeyTitle(matchKey);
+    item.matchYear = _matchKeyYear(matchKey);
+    item.name = series.name;
+    item.ratingText = series.rating;
+    item.releaseDate = series.releaseDate;
+    item.siblingCategoryIds = _stringListFromRaw(siblingCategoryIds);
+    if (series.tmdbId && *series.tmdbId >= 1)
+        item.tmdbId = series.tmdbId;
+    item.year = series.year;
+    return item;
+}
+
+QJsonObject homeGenreComputation(const HomeGenreComputationInput &input)
 {
     QHash<QString, QStringList> memo;
-    const QString language = input.contains(QStringLiteral("lang")) ? valueText(input.value(QStringLiteral("lang")))
-                                                                    : QStringLiteral("en-US");
-    const QList<HomeGenrePayloadItem> movies = _moviePayloadItemsFromRaw(input.value(QStringLiteral("movies")));
-    const QList<HomeGenrePayloadItem> series = _seriesPayloadItemsFromRaw(input.value(QStringLiteral("series")));
-    const QHash<QString, QString> movieCategories = _stringMapFromRaw(input.value(QStringLiteral("movieCategories")));
-    const QHash<QString, QString> seriesCategories = _stringMapFromRaw(input.value(QStringLiteral("seriesCategories")));
-    const QList<HomeGenreHistoryItem> history = _historyPayloadItemsFromRaw(input.value(QStringLiteral("history")));
-    const auto moviePopularity = _genrePopularityEntriesFromRaw(input.value(QStringLiteral("moviePopularity")));
-    const auto seriesPopularity = _genrePopularityEntriesFromRaw(input.value(QStringLiteral("seriesPopularity")));
-    const int period = int(_readIntValue(input.value(QStringLiteral("periodIndex"))));
-
-    const Families movieFamilies{memo, movieCategories};
-    const Families seriesFamilies{memo, seriesCategories};
-    const Affinity movieAffinity = scoreMovieGenres(history, movies, movieFamilies);
-    const Affinity seriesAffinity = scoreSeriesGenres(history, series, seriesFamilies);
+    const Families movieFamilies{memo, input.movieCategories};
+    const Families seriesFamilies{memo, input.seriesCategories};
+    const Affinity movieAffinity = scoreMovieGenres(input.history, input.movies, movieFamilies);
+    const Affinity seriesAffinity = scoreSeriesGenres(input.history, input.series, seriesFamilies);
     const QJsonArray movieScores = _sortedGenreScoreRows(movieAffinity.counts, DiscoveryContentKind::movie);
     const QJsonArray seriesScores = _sortedGenreScoreRows(seriesAffinity.counts, DiscoveryContentKind::series);
-    const QJsonArray moviePool = _rotatedGenreFamilyPool(movieScores, DiscoveryContentKind::movie, period);
-    const QJsonArray seriesPool = _rotatedGenreFamilyPool(seriesScores, DiscoveryContentKind::series, period);
+    const QJsonArray moviePool = _rotatedGenreFamilyPool(movieScores, DiscoveryContentKind::movie, input.periodIndex);
+    const QJsonArray seriesPool = _rotatedGenreFamilyPool(seriesScores, DiscoveryContentKind::series, input.periodIndex);
 
-    QJsonArray rows = recommendationRows(movies, movieFamilies, moviePool, movieAffinity.watched, language,
-                                         moviePopularity, period, DiscoveryContentKind::movie);
-    for (const QJsonValue &row : recommendationRows(series, seriesFamilies, seriesPool, seriesAffinity.watched,
-                                                    language, seriesPopularity, period, DiscoveryContentKind::series))
+    QJsonArray rows = recommendationRows(input.movies, movieFamilies, moviePool, movieAffinity.watched, input.language,
+                                         input.moviePopularity, input.periodIndex, DiscoveryContentKind::movie);
+    for (const QJsonValue &row :
+         recommendationRows(input.series, seriesFamilies, seriesPool, seriesAffinity.watched, input.language,
+                            input.seriesPopularity, input.periodIndex, DiscoveryContentKind::series))
         rows.append(row);
     return QJsonObject{{QStringLiteral("movieScores"), movieScores},
                        {QStringLiteral("seriesScores"), seriesScores},
                        {QStringLiteral("watchedMovieIds"), idsJson(movieAffinity.watchedOrder)},
                        {QStringLiteral("watchedSeriesIds"), idsJson(seriesAffinity.watchedOrder)},
                        {QStringLiteral("rows"), rows}};
+}
+
+QJsonObject homeGenreComputationInBackground(const QJsonObject &input)
+{
+    HomeGenreComputationInput in;
+    if (input.contains(QStringLiteral("lang")))
+        in.language = valueText(input.value(QStringLiteral("lang")));
+    in.movies = _moviePayloadItemsFromRaw(input.value(QStringLiteral("movies")));
+    in.series = _seriesPayloadItemsFromRaw(input.value(QStringLiteral("series")));
+    in.movieCategories = _stringMapFromRaw(input.value(QStringLiteral("movieCategories")));
+    in.seriesCategories = _stringMapFromRaw(input.value(QStringLiteral("seriesCategories")));
+    in.history = _historyPayloadItemsFromRaw(input.value(QStringLiteral("history")));
+    in.moviePopularity = _genrePopularityEntriesFromRaw(input.value(QStringLiteral("moviePopularity")));
+    in.seriesPopularity = _genrePopularityEntriesFromRaw(input.value(QStringLiteral("seriesPopularity")));
+    in.periodIndex = int(_readIntValue(input.value(QStringLiteral("periodIndex"))));
+    return homeGenreComputation(in);
 }
 
 } // namespace tavoro

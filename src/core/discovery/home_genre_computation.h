@@ -7,6 +7,9 @@
 
 #include "discovery_genre_families.h"
 
+#include "core/models/movie.h"
+#include "core/models/series.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -93,6 +96,25 @@ std::optional<qint64> _catalogDateScore(const std::optional<QString> &text);
 std::optional<int> _yearFrom(const QList<std::optional<QString>> &texts);
 std::optional<double> _movieRating(const HomeGenrePayloadItem &item);
 
+// The input already read; a caller that holds the records builds it without the map form.
+struct HomeGenreComputationInput {
+    QList<HomeGenrePayloadItem> movies;
+    QList<HomeGenrePayloadItem> series;
+    QHash<QString, QString> movieCategories;
+    QHash<QString, QString> seriesCategories;
+    QList<HomeGenreHistoryItem> history;
+    QHash<QString, QList<HomeGenrePopularityEntry>> moviePopularity;
+    QHash<QString, QList<HomeGenrePopularityEntry>> seriesPopularity;
+    int periodIndex{0};
+    QString language{QStringLiteral("en-US")};
+};
+
+// An item from a catalogue record's light fields (Movie/Series::discoveryFields) and its stored
+// "sibling_category_ids" and "_match".
+HomeGenrePayloadItem homeGenrePayloadItem(const Movie &movie, const QJsonValue &siblingCategoryIds, const QJsonValue &matchKey);
+HomeGenrePayloadItem homeGenrePayloadItem(const Series &series, const QJsonValue &siblingCategoryIds, const QJsonValue &matchKey);
+
+QJsonObject homeGenreComputation(const HomeGenreComputationInput &input);
 // {"movies", "series", "movieCategories", "seriesCategories", "history", "moviePopularity",
 // "seriesPopularity", "periodIndex", "lang"} -> {"movieScores", "seriesScores",
 // "watchedMovieIds", "watchedSeriesIds", "rows"}.

@@ -57,46 +57,10 @@ QCoro::Task<WatchHistoryEntries> currentHistory(fw::Ref &ref)
     }
 }
 
-QJsonValue nullableText(const std::optional<QString> &v)
+template<typename T>
+QList<HomeGenrePayloadItem> diskPayload(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hidden)
 {
-    return v ? QJsonValue(*v) : QJsonValue();
-}
-
-QJsonObject moviePayloadItem(const QJsonObject &record, const Movie &m)
-{
-    return QJsonObject{{QStringLiteral("id"), m.streamId},
-                       {QStringLiteral("name"), m.name},
-                       {QStringLiteral("rating"), m.rating ? QJsonValue(*m.rating) : QJsonValue()},
-                       {QStringLiteral("rating5based"), nullableText(m.rating5based)},
-                       {QStringLiteral("added"), nullableText(m.added)},
-                       {QStringLiteral("genre"), nullableText(m.genre)},
-                       {QStringLiteral("categoryId"), nullableText(m.categoryId)},
-                       {QStringLiteral("siblingCategoryIds"), record.value(QStringLiteral("sibling_category_ids"))},
-                       {QStringLiteral("matchKey"), record.value(QStringLiteral("_match"))},
-                       {QStringLiteral("releaseDate"), nullableText(m.releaseDate)},
-                       {QStringLiteral("year"), nullableText(m.year)},
-                       {QStringLiteral("tmdbId"), m.tmdbId ? QJsonValue(*m.tmdbId) : QJsonValue()}};
-}
-
-QJsonObject seriesPayloadItem(const QJsonObject &record, const Series &s)
-{
-    return QJsonObject{{QStringLiteral("id"), s.seriesId},
-                       {QStringLiteral("name"), s.name},
-                       {QStringLiteral("rating"), nullableText(s.rating)},
-                       {QStringLiteral("genre"), nullableText(s.genre)},
-                       {QStringLiteral("categoryId"), nullableText(s.categoryId)},
-                       {QStringLiteral("siblingCategoryIds"), record.value(QStringLiteral("sibling_category_ids"))},
-                       {QStringLiteral("matchKey"), record.value(QStringLiteral("_match"))},
-                       {QStringLiteral("releaseDate"), nullableText(s.releaseDate)},
-                       {QStringLiteral("year"), nullableText(s.year)},
-                       {QStringLiteral("tmdbId"), s.tmdbId ? QJsonValue(*s.tmdbId) : QJsonValue()}};
-}
-
-template<typename T, typename ToPayload>
-QJsonArray diskPayload(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hidden,
-                       ToPayload toPayload)
-{
-    QJsonArray out;
+    QList<HomeGenrePayloadItem> out;
     if (canonicalPath.isEmpty())
         return out;
     readCatalogScoringJsonlBatches(canonicalPath, scoringPath, [&](QList<QJsonObject> batch) {
@@ -104,7 +68,8 @@ QJsonArray diskPayload(const QString &canonicalPath, const QString &scoringPath,
             const T item = T::discoveryFields(record);
             if (item.categoryId && hidden.contains(*item.categoryId))
                 continue;
-            out.append(toPayload(record, item));
+            out.append(homeGenrePayloadItem(item, record.value(QStringLiteral("sibling_category_ids")),
+                                            record.value(QStringLiteral("_match"))));
         }
         return true;
     });
@@ -331,29 +296,27 @@ QJsonObject _homeGenreDiskCompute(const _HomeGenreDiskArgs &args, const QString 
 {
     QElapsedTimer watch;
     watch.start();
-    const QJsonArray movies =
-        diskPayload<Movie>(args.movieCanonicalPath, args.movieScoringPath, args.hiddenMovieCategoryIds, &moviePayloadItem);
-    const QJsonArray series =
-        diskPayload<Series>(args.seriesCanonicalPath, args.seriesScoringPath, args.hiddenSeriesCategoryIds, &seriesPayloadItem);
+    HomeGenreComputationInput input;
+    input.movies = diskPayload<Movie>(args.movieCanonicalPath, args.movieScoringPath, args.hiddenMovieCategoryIds);
+    input.series = diskPayload<Series>(args.seriesCanonicalPath, args.seriesScoringPath, args.hiddenSeriesCategoryIds);
     qInfo().noquote() << QStringLiteral("[CATALOG] genre rails pass 1: %1ms movies=%2 series=%3 source=%4")
                              .arg(watch.elapsed())
-                             .arg(movies.size())
-                             .arg(series.size())
+                             .arg(input.movies.size())
+                             .arg(input.series.size())
                              .arg(scoringSourceLabel(args));
 
+    // the worker holds the records already: the computation is handed them without the map form
     QJsonArray history;
     for (const QVariantMap &entry : args.history)
         history.append(QJsonObject::fromVariantMap(entry));
-    const QJsonObject computed = homeGenreComputationInBackground(
-        QJsonObject{{QStringLiteral("movies"), movies},
-                    {QStringLiteral("series"), series},
-                    {QStringLiteral("movieCategories"), homeCategoryNamesJson(args.movieCategoryNames)},
-                    {QStringLiteral("seriesCategories"), homeCategoryNamesJson(args.seriesCategoryNames)},
-                    {QStringLiteral("history"), history},
-                    {QStringLiteral("moviePopularity"), popularityJson(args.moviePopularity)},
-                    {QStringLiteral("seriesPopularity"), popularityJson(args.seriesPopularity)},
-                    {QStringLiteral("periodIndex"), args.periodIndex},
-                    {QStringLiteral("lang"), args.language}});
+    input.history = _historyPayloadItemsFromRaw(history);
+    input.movieCategories = args.movieCategoryNames;
+    input.seriesCategories = args.seriesCategoryNames;
+    input.moviePopularity = _genrePopularityEntriesFromRaw(popularityJson(args.moviePopularity));
+    input.seriesPopularity = _genrePopularityEntriesFromRaw(popularityJson(args.seriesPopularity));
+    input.periodIndex = args.periodIndex;
+    input.language = args.language;
+    const QJsonObject computed = homeGenreComputation(input);
 
     const QJsonArray computedRows = computed.value(QStringLiteral("rows")).toArray();
     QSet<qint64> movieIds;
