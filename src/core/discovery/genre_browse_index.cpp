@@ -174,4 +174,14 @@ const fw::Provider<std::optional<HomeSearchConfig>> homeSearchServiceConfigProvi
     },
     {.name = "homeSearchServiceConfigProvider"});
 
+void invalidateHomeSearchIndex(fw::Ref &ref)
+{
+    ref.invalidate(homeSearchServiceConfigProvider);
+}
+
+void invalidateHomeSearchIndexForWidget(fw::ProviderContainer &container)
+{
+    container.invalidate(homeSearchServiceConfigProvider);
+}
+
 } // namespace tavoro

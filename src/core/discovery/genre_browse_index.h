@@ -6,6 +6,7 @@
 
 #include "trending_match.h"
 
+#include "core/catalog_state/catalog_list_cells.h"
 #include "framework/cells.h"
 
 #include <QHash>
@@ -32,11 +33,13 @@ using GenreBrowseShowIndex = GenreBrowseIndex<CatalogSeriesTitleMatchIndex, Seri
 
 inline constexpr std::chrono::seconds genreBrowseLinger{300};
 
-// The canonical catalogues in memory, for the fallback; served by the catalogue state.
+// The canonical catalogues in memory, for the fallback when no canonical file can be read.
 inline const auto genreBrowseMovieCatalogProvider = fw::FutureProvider<QList<Movie>>(
-    [](fw::Ref &) -> QCoro::Task<QList<Movie>> { co_return QList<Movie>{}; }, {.name = "genreBrowseMovieCatalogProvider"});
+    [](fw::Ref &ref) -> QCoro::Task<QList<Movie>> { co_return co_await ref.watchAsync(vodMoviesCanonicalCatalogProvider); },
+    {.name = "genreBrowseMovieCatalogProvider"});
 inline const auto genreBrowseSeriesCatalogProvider = fw::FutureProvider<QList<Series>>(
-    [](fw::Ref &) -> QCoro::Task<QList<Series>> { co_return QList<Series>{}; }, {.name = "genreBrowseSeriesCatalogProvider"});
+    [](fw::Ref &ref) -> QCoro::Task<QList<Series>> { co_return co_await ref.watchAsync(vodSeriesCanonicalCatalogProvider); },
+    {.name = "genreBrowseSeriesCatalogProvider"});
 
 extern const fw::FutureProvider<std::optional<GenreBrowseMovieIndex>> genreBrowseMovieIndexProvider;
 extern const fw::FutureProvider<std::optional<GenreBrowseShowIndex>> genreBrowseShowIndexProvider;
@@ -59,5 +62,9 @@ struct HomeSearchConfig {
 };
 
 extern const fw::Provider<std::optional<HomeSearchConfig>> homeSearchServiceConfigProvider;
+
+// After a refresh changed the catalogue files: the search worker reads its configuration again.
+void invalidateHomeSearchIndex(fw::Ref &ref);
+void invalidateHomeSearchIndexForWidget(fw::ProviderContainer &container);
 
 } // namespace tavoro

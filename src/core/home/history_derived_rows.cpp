@@ -1,5 +1,7 @@
 #include "history_derived_rows.h"
 
+#include "home_because_you_watched.h"
+#include "home_genre_disk_result.h"
 #include "home_genre_rows.h"
 
 #include "core/caches/derived_result_caches.h"
@@ -19,7 +21,9 @@ QCoro::Task<> clearHistoryDerivedHomeRows(fw::ProviderContainer &container, QStr
 
 void reloadHistoryDerivedHomeRows(fw::ProviderContainer &container)
 {
+    container.invalidate(cachedHomeBecauseYouWatchedProvider);
     container.invalidate(cachedHomeGenreRowsProvider);
+    invalidateHomeGenreDiskResultForWidget(container);
 }
 
 } // namespace tavoro

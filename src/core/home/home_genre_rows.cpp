@@ -2,6 +2,7 @@
 
 #include "core/arrangement/category_visibility.h"
 #include "core/caches/derived_result_caches.h"
+#include "core/discovery/discovery_genre_families.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/catalog_yield.h"
 #include "core/history/watch_history_store.h"
@@ -119,9 +120,9 @@ QString toString(HomeGenreRecommendationKind kind)
 
 QString homeGenreFamilyLabel(const QString &familyKey, const QString &language)
 {
-    Q_UNUSED(language);
-    // The families' labels come with the discovery vocabulary; until then the key names them.
-    return familyKey;
+    if (familyKey.isEmpty())
+        return QString();
+    return discoveryGenreLabel(familyKey, language);
 }
 
 qint64 _readJsonInt(const QJsonValue &value)

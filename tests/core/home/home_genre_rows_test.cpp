@@ -60,7 +60,7 @@ TEST(HomeGenreDiskResult, MalformedPartsAreSkippedOneByOne)
 
 TEST(HomeGenreCachedRows, RoundTripAndRowsWithoutTitlesGiveNothing)
 {
-    const HomeGenreRecommendationRow row{HomeGenreRecommendationKind::movie, {"action", "action", 5}, {film(1)}, {}};
+    const HomeGenreRecommendationRow row{HomeGenreRecommendationKind::movie, {"action", "Action", 5}, {film(1)}, {}};
     const QJsonObject json = _genreRowToJson(row);
     EXPECT_EQ(json.value("kind").toString(), "movie");
     EXPECT_TRUE(json.value("series").toArray().isEmpty());
