@@ -522,7 +522,7 @@ Window {
             id: scope
             property string title: "Night Train"
             property string backdrop: win.posterUrl
-            property Item actionTarget: page.actionBar.buttonAt(2)
+            property Item actionTarget: page.actionBar.firstButton ? page.actionBar.buttonAt(2) : null
             width: win.width
             height: win.height
             TvDetailPage {

@@ -16,8 +16,24 @@ Q_IMPORT_QML_PLUGIN(TavoroTV_L10nPlugin)
 
 namespace {
 
+// Focus on `from`, press `key`, focus lands on `to`.
+struct Step {
+    const char *from;
+    int key;
+    const char *to;
+};
+
 class TvDetailPageUi : public tavoro::testing::SharedUiTest {
 protected:
+    template<std::size_t N>
+    void expectSteps(const Step (&steps)[N])
+    {
+        for (const Step &step : steps) {
+            focus(QString::fromLatin1(step.from));
+            press(step.key);
+            EXPECT_EQ(focusedName().toStdString(), step.to) << step.from << " key " << std::hex << step.key;
+        }
+    }
     void press(int key, bool repeat = false)
     {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
@@ -136,12 +152,6 @@ Item {
 }
 )QML";
 
-struct Step {
-    const char *from;
-    int key;
-    const char *to;
-};
-
 TEST_F(TvDetailPageUi, EveryArrowFromEveryControlLandsOnItsTarget)
 {
     openDetail();
@@ -172,11 +182,7 @@ TEST_F(TvDetailPageUi, EveryArrowFromEveryControlLandsOnItsTarget)
         {"rec0", Qt::Key_Up, "cast0"},
         {"rec1", Qt::Key_Left, "rec0"},
     };
-    for (const Step &step : steps) {
-        focus(QString::fromLatin1(step.from));
-        press(step.key);
-        EXPECT_EQ(focusedName().toStdString(), step.to) << step.from << " key " << std::hex << step.key;
-    }
+    expectSteps(steps);
 }
 
 TEST_F(TvDetailPageUi, ArrowsFollowTheReadingSideWhenMirrored)
@@ -188,11 +194,7 @@ TEST_F(TvDetailPageUi, ArrowsFollowTheReadingSideWhenMirrored)
         {"action_dl", Qt::Key_Left, "action_dl"},
         {"action_fav", Qt::Key_Right, "action_trailer"},
     };
-    for (const Step &step : steps) {
-        focus(QString::fromLatin1(step.from));
-        press(step.key);
-        EXPECT_EQ(focusedName().toStdString(), step.to) << step.from << " key " << std::hex << step.key;
-    }
+    expectSteps(steps);
 }
 
 TEST_F(TvDetailPageUi, FocusReturningToTheTopBlockScrollsThePageUp)
