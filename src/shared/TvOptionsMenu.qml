@@ -114,8 +114,7 @@ Popup {
                     }
                     MaterialIcon {
                         id: icon
-                        x: 14
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                         name: row.modelData.icon || ""
                         size: 18
                         color: Qt.rgba(1, 1, 1, 0.7)

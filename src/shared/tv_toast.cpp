@@ -15,13 +15,13 @@ TvToast::TvToast(QObject *parent) : QObject(parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(shownMs);
     connect(&m_timer, &QTimer::timeout, this, &TvToast::dismiss);
+    g_toast = this;
 }
 
 TvToast *TvToast::create(QQmlEngine *engine, QJSEngine *)
 {
     auto *toast = new TvToast;
     toast->m_engine = engine;
-    g_toast = toast;
     return toast;
 }
 
@@ -37,13 +37,16 @@ void TvToast::show(QQuickItem *context, const QString &message)
 
 void TvToast::showOn(QQuickItem *context, const QVariantMap &properties)
 {
-    if (!context || !context->window() || !m_engine)
+    QQmlEngine *engine = m_engine ? m_engine.data() : qmlEngine(this);
+    if (!context || !context->window() || !engine)
         return;
     dismiss();
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/TavoroTV/Shared/TvToastView.qml")));
-    QObject *toast = component.createWithInitialProperties(properties);
-    if (!toast)
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/TavoroTV/Shared/TvToastView.qml")));
+    QObject *toast = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
+    if (!toast) {
+        qWarning("tv toast: %s", qPrintable(component.errorString()));
         return;
+    }
     toast->setParent(this);
     toast->setProperty("parent", QVariant::fromValue<QObject *>(context->window()->contentItem()));
     QMetaObject::invokeMethod(toast, "open");
