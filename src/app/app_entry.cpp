@@ -20,9 +20,11 @@
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
+#include "features/detail/detail_card_menu_handler.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
+#include "shared/media_card_menu_actions.h"
 #include "shared/poster_image_provider.h"
 #include "shared/theme_fonts.h"
 #include "shared/visual_effects.h"
@@ -36,6 +38,7 @@
 #include <QSGRendererInterface>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QUrl>
 #include <QVariant>
 
@@ -109,6 +112,8 @@ void prepareProcess()
     processClock().start();
     // libmpv renders through OpenGL; another backend would draw no video.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // the trailer player's web view; must come before the application object
+    QtWebEngineQuick::initialize();
     QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVORO_VERSION));
@@ -152,6 +157,8 @@ AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<Pr
         profileSessionGateProvider.overrideWithValue(m_gate),
         backendSyncServiceOverride(),
         backendTmdbKeySourceOverride(),
+        // the card menu's screen services, until the screens that own them serve them
+        mediaCardMenuHandlerProvider.overrideWithValue(makeDetailCardMenuHandler()),
     });
     fw::setAppContainer(m_container.get());
     m_bindings.push_back(bindLanguageController(*m_container, *LanguageController::instance()));

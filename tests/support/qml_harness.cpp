@@ -58,6 +58,11 @@ QObject *QmlHarness::loadData(const QByteArray &qml, const QVariantMap &initialP
 {
     QQmlComponent component(&m_engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/harness/Inline.qml")));
+    // creating from a component in error crashes inside Qt 6.4
+    if (!component.isReady()) {
+        m_errors += component.errorString();
+        return nullptr;
+    }
     QObject *object = component.createWithInitialProperties(initialProperties);
     if (!object) {
         m_errors += component.errorString();

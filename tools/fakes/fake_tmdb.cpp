@@ -502,6 +502,26 @@ FakeVideoSite::FakeVideoSite()
         // a 1 MB page costs the fake seconds on a busy machine)
         return reply.inChunks(256 * 1024, std::chrono::milliseconds(0));
     });
+    // The IFrame Player API as the trailer page uses it: a player frame from /embed/<id> that
+    // reports ready (and sets the page title "playing <id>"), or an error for "unplayable0".
+    route("GET", QStringLiteral("/iframe_api"), [](const FakeRequest &) {
+        FakeReply reply = FakeReply::text(R"(window.YT={Player:function(el,o){
+var f=document.createElement("iframe");f.src="/embed/"+encodeURIComponent(o.videoId);
+f.style.cssText="position:absolute;inset:0;width:100%;height:100%;border:0";
+document.getElementById(el).appendChild(f);
+if(o.videoId==="unplayable0"){setTimeout(function(){o.events.onError({data:150});},50);return;}
+setTimeout(function(){o.events.onReady({target:{playVideo:function(){document.title="playing "+o.videoId;}}});},50);}};
+if(window.onYouTubeIframeAPIReady)window.onYouTubeIframeAPIReady();)");
+        reply.contentType = "text/javascript; charset=utf-8";
+        return reply;
+    });
+    routeRegex("GET", QRegularExpression(QStringLiteral("^/embed/([A-Za-z0-9_-]+)$")), [](const FakeRequest &r) {
+        FakeReply reply = FakeReply::text("<!DOCTYPE html><html><body style=\"background:#123\"><a id=\"out\" "
+                                          "href=\"https://elsewhere.example/\">elsewhere</a> " + r.captures.value(1).toUtf8() +
+                                          "</body></html>");
+        reply.contentType = "text/html; charset=utf-8";
+        return reply;
+    });
     route("GET", QStringLiteral("/watch"), [](const FakeRequest &r) {
         FakeReply reply = FakeReply::text("<!DOCTYPE html><html><head><title>" + r.param(QStringLiteral("v")).toUtf8() +
                                           "</title></head><body></body></html>");

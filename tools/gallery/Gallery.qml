@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import TavoroTV.Shared
 import TavoroTV.L10n
+import TavoroTV.Detail
 
 // Every shared component in its states, one entry at a time. The gallery program picks an
 // entry, performs its action (hover, press, focus), waits and grabs frameRect.
@@ -112,7 +113,14 @@ Window {
         { name: "sticky-header-surface", comp: stickyComp },
         { name: "category-picker-search", comp: pickerComp, wait: 500, fullWindow: true },
         { name: "category-picker-filtered", comp: pickerComp, props: { query: "dr" }, wait: 500, fullWindow: true },
-        { name: "category-picker-sort", comp: sortPickerComp, wait: 500, fullWindow: true }
+        { name: "category-picker-sort", comp: sortPickerComp, wait: 500, fullWindow: true },
+        { name: "tv-detail-page", comp: tvDetailComp, wait: 900, fullWindow: true },
+        { name: "tv-detail-long-title", comp: tvDetailComp, wait: 900, fullWindow: true,
+          props: { title: "The Extraordinarily Long and Winding Journey of the Midnight Express Through the Northern Mountains" } },
+        { name: "tv-detail-no-artwork", comp: tvDetailComp, wait: 600, fullWindow: true, props: { backdrop: "" } },
+        { name: "tv-detail-action-focused", comp: tvDetailComp, wait: 900, fullWindow: true, action: "focus" },
+        { name: "tv-options-menu", comp: tvMenuComp, wait: 500, fullWindow: true },
+        { name: "tv-toast", comp: tvToastComp, wait: 400, fullWindow: true }
     ]
 
     AmbientBackdrop {
@@ -505,6 +513,76 @@ Window {
             title: L10n.tr("noProviderYetSubtitle")
             subtitle: "2024 · ★ 7.8"
             target: ({ kind: "movie", id: 42 })
+        }
+    }
+
+    Component {
+        id: tvDetailComp
+        DesktopTvDetailScope {
+            id: scope
+            property string title: "Night Train"
+            property string backdrop: win.posterUrl
+            property Item actionTarget: page.actionBar.firstButton ? page.actionBar.buttonAt(2) : null
+            width: win.width
+            height: win.height
+            TvDetailPage {
+                id: page
+                width: scope.canvas.width
+                height: scope.canvas.height
+                backgroundColor: "#14122A"
+                backdropUrl: scope.backdrop
+                posterFallback: true
+                title: scope.title
+                genres: "Drama, Crime, Thriller, War"
+                overview: "A night train crosses the border with a sleeping car full of strangers, one of whom is not who the others think."
+                metadata: ["2021", "2 h 10 m"]
+                rating: "7.4 / 10"
+                sourceLabel: "NIGHT TRAIN (2021) [4K] MULTI"
+                castLabel: "Cast"; cast: ["Ana Lima", "Jonas Berg", "Chloé Martin"]
+                directorLabel: "Director"; director: "Ilse Vogt"
+                actions: [
+                    { id: "play", label: L10n.tr("play"), icon: "play_arrow", showsLabel: true },
+                    { id: "trailer", label: "Trailer", icon: "movie", showsLabel: true, busy: true },
+                    { id: "fav", label: L10n.tr("addToFavorites"), icon: "favorite_border" },
+                    { id: "dl", label: "Download", icon: "download" },
+                    { id: "tv", label: L10n.tr("playerSendToTv"), icon: "connected_tv" }
+                ]
+                Row {
+                    spacing: 16
+                    Repeater {
+                        model: 6
+                        FocusableCard {
+                            required property int index
+                            tvLayout: true; width: 110; height: 160; ring: true; radius: 16
+                            Rectangle { anchors.fill: parent; radius: 16; color: Qt.rgba(1, 1, 1, 0.08 + index * 0.02) }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: tvMenuComp
+        Item {
+            width: 260; height: 380
+            TvOptionsMenu {
+                id: tvMenu
+                parent: win.contentItem
+                title: "Night Train"
+                rows: MediaCardMenu.tvRows({ kind: "movie", id: 42, name: "Night Train" }, true)
+                Component.onCompleted: Qt.callLater(tvMenu.open)
+            }
+        }
+    }
+
+    Component {
+        id: tvToastComp
+        Item {
+            id: toastHost
+            width: 260; height: 100
+            Component.onCompleted: Qt.callLater(function() { TvToast.show(toastHost, L10n.tr("noEpisodesAvailable")) })
+            Component.onDestruction: TvToast.dismiss()
         }
     }
 

@@ -1,0 +1,115 @@
+import QtQuick
+import TavoroTV.Shared
+import TavoroTV.Detail
+
+// One action of the bar: a round icon button, or a pill with icon and label. White and lifted
+// while selected. Left stops on the first button, right on the last; down asks the page.
+Item {
+    id: root
+
+    property var action: ({})
+    property bool selected: false
+    property bool first: false
+    property bool last: false
+    property var navigateDown: null
+
+    readonly property bool pill: action.showsLabel === true
+    readonly property color foreground: selected ? "#111111" : "white"
+    readonly property bool hovered: hover.hovered
+
+    signal focusReported(string id, bool focused)
+    signal hoverReported(string id, bool hovered)
+
+    function press() {
+        if (typeof action.onPressed === "function")
+            action.onPressed()
+    }
+
+    implicitWidth: pill ? content.implicitWidth + 14 + 18 : 34
+    implicitHeight: 34
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: action.label || ""
+    scale: selected ? 1.08 : 1.0
+    Behavior on scale { NumberAnimation { duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+
+    onActiveFocusChanged: focusReported(action.id || "", activeFocus)
+    onHoveredChanged: hoverReported(action.id || "", hovered)
+
+    Keys.onPressed: function(event) {
+        if (event.isAutoRepeat)
+            return
+        if (TvFocus.isActivate(event.key)) {
+            root.press()
+            event.accepted = true
+        } else if (TvFocus.isDown(event.key)) {
+            event.accepted = typeof root.navigateDown === "function" ? root.navigateDown() === true : false
+        } else if (TvFocus.isLeft(event.key)) {
+            event.accepted = root.LayoutMirroring.enabled ? root.last : root.first
+        } else if (TvFocus.isRight(event.key)) {
+            event.accepted = root.LayoutMirroring.enabled ? root.first : root.last
+        }
+    }
+
+    ShapeShadow {
+        anchors.fill: parent
+        squircle: false
+        radius: 17
+        visible: root.selected
+        color: Qt.rgba(0, 0, 0, 0.4)
+        offsetY: 6
+        blur: 16
+    }
+    Rectangle {
+        objectName: "actionFill"
+        anchors.fill: parent
+        radius: 17
+        color: root.selected ? "white" : Qt.rgba(0, 0, 0, 0.45)
+        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+    }
+    Row {
+        id: content
+        x: root.pill ? (root.LayoutMirroring.enabled ? 18 : 14) : (root.width - width) / 2
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: root.pill ? 6 : 0
+        Item {
+            width: root.action.busy ? 14 : (root.action.iconAsset ? 16 * (root.action.iconAssetScale || 1) : (root.pill ? 18 : 17))
+            height: width
+            anchors.verticalCenter: parent.verticalCenter
+            SpinnerArc {
+                objectName: "actionSpinner"
+                anchors.fill: parent
+                visible: root.action.busy === true
+                color: root.foreground
+                strokeWidth: 2
+            }
+            MaterialIcon {
+                anchors.fill: parent
+                visible: !root.action.busy && !root.action.iconAsset
+                name: root.action.icon || ""
+                size: parent.width
+                color: root.foreground
+            }
+            TintedIcon {
+                anchors.fill: parent
+                anchors.topMargin: root.action.iconAssetOffsetY || 0
+                anchors.bottomMargin: -(root.action.iconAssetOffsetY || 0)
+                visible: !root.action.busy && !!root.action.iconAsset
+                source: root.action.iconAsset || ""
+                color: root.foreground
+            }
+        }
+        Text {
+            visible: root.pill
+            text: root.action.label || ""
+            font: Theme.inter(13, 600)
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: 1.0
+            color: root.foreground
+            maximumLineCount: 1
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    TapHandler { onTapped: root.press() }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import TavoroTV.Shared
+import TavoroTV.Detail
+
+// The cast and director lines beside the hero; nothing without either.
+Column {
+    id: root
+
+    property string castLabel
+    property var cast: []
+    property string directorLabel
+    property string director
+
+    function line(label, value) {
+        const esc = function(t) { return t.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;") }
+        return "<font color=\"#80FFFFFF\">" + esc(label) + " </font><font color=\"#E6FFFFFF\">" + esc(value) + "</font>"
+    }
+
+    visible: cast.length > 0 || director.length > 0
+    layer.enabled: visible
+    layer.effect: DropShadow { radius: 12; samples: 25; color: "#66000000"; horizontalOffset: 0; verticalOffset: 0 }
+
+    Text {
+        objectName: "castLine"
+        visible: root.cast.length > 0
+        width: root.width
+        text: root.line(root.castLabel, root.cast.join(", "))
+        textFormat: Text.StyledText
+        font: Theme.inter(11.5, 500)
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: 1.45
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+    Text {
+        objectName: "directorLine"
+        visible: root.director.length > 0
+        width: root.width
+        text: root.line(root.directorLabel, root.director)
+        textFormat: Text.StyledText
+        font: Theme.inter(11.5, 500)
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: 1.45
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+}

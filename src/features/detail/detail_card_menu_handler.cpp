@@ -1,0 +1,53 @@
+#include "detail_card_menu_handler.h"
+
+#include "core/history/favorites_notifier.h"
+#include "core/platform/url_launcher.h"
+#include "shared/tv_toast.h"
+
+#include <QLoggingCategory>
+
+namespace tavoro {
+
+Q_LOGGING_CATEGORY(lcDetailMenu, "tavoro.detail")
+
+QCoro::Task<> DetailCardMenuHandler::toggleLiveFavorite(QString, qint64 streamId)
+{
+    if (container)
+        co_await container->read(favoritesProvider.notifier()).toggle(QStringLiteral("live"), streamId);
+}
+
+void DetailCardMenuHandler::moveLiveFavoriteToFolder(QString, qint64)
+{
+    qCInfo(lcDetailMenu) << "favourite folders are served by the live TV screen";
+}
+
+void DetailCardMenuHandler::sendToTv(MediaCardMenuTarget)
+{
+    qCInfo(lcDetailMenu) << "sending to a television is served by the player screen";
+}
+
+void DetailCardMenuHandler::showCastPicker(QString, QString, QString)
+{
+    qCInfo(lcDetailMenu) << "the cast device picker is served by the cast screens";
+}
+
+void DetailCardMenuHandler::openExternalPlayer(QString streamUrl)
+{
+    [](QString url) -> QCoro::Task<> {
+        if (!co_await launchUrlRobust(url))
+            qCWarning(lcDetailMenu) << "no external player took the stream";
+    }(std::move(streamUrl));
+}
+
+void DetailCardMenuHandler::showSnack(QString messageKey)
+{
+    if (TvToast *toast = TvToast::current())
+        toast->showKeyOnActiveWindow(messageKey);
+}
+
+std::shared_ptr<MediaCardMenuHandler> makeDetailCardMenuHandler()
+{
+    return std::make_shared<DetailCardMenuHandler>();
+}
+
+} // namespace tavoro

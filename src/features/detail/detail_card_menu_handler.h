@@ -1,0 +1,25 @@
+// The card menu's screen services as the TV detail page serves them: messages as TV toasts,
+// live favourites as the plain favourite set, external players through the system opener.
+// Sending to a television, casting and favourite folders belong to the player, cast and live TV
+// screens; here they are only logged.
+#pragma once
+
+#include "shared/media_card_menu_actions.h"
+
+#include <memory>
+
+namespace tavoro {
+
+class DetailCardMenuHandler : public MediaCardMenuHandler {
+public:
+    QCoro::Task<> toggleLiveFavorite(QString name, qint64 streamId) override;
+    void moveLiveFavoriteToFolder(QString name, qint64 streamId) override;
+    void sendToTv(MediaCardMenuTarget target) override;
+    void showCastPicker(QString poster, QString streamUrl, QString name) override;
+    void openExternalPlayer(QString streamUrl) override;
+    void showSnack(QString messageKey) override;
+};
+
+std::shared_ptr<MediaCardMenuHandler> makeDetailCardMenuHandler();
+
+} // namespace tavoro

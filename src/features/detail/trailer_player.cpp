@@ -1,0 +1,103 @@
+#include "trailer_player.h"
+
+#include "core/platform/url_launcher.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+namespace tavoro {
+
+bool isYoutubeVideoId(const QString &id)
+{
+    if (id.size() != 11)
+        return false;
+    return std::all_of(id.begin(), id.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
+    });
+}
+
+QString scriptStringLiteral(const QString &text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    QString literal = QString::fromUtf8(json.mid(1, json.size() - 2));
+    literal.replace(u'<', QStringLiteral("\\u003c"));
+    literal.replace(u'>', QStringLiteral("\\u003e"));
+    literal.replace(u'&', QStringLiteral("\\u0026"));
+    literal.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    literal.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return literal;
+}
+
+QString trailerPlayerPage(const QString &videoId, const QUrl &apiScriptUrl)
+{
+    if (!isYoutubeVideoId(videoId) || !apiScriptUrl.isValid())
+        return {};
+    const QString script =
+        QStringLiteral("window.onYouTubeIframeAPIReady=function(){new YT.Player(\"p\",{videoId:") + scriptStringLiteral(videoId)
+        + QStringLiteral(",width:\"100%\",height:\"100%\",playerVars:{autoplay:1,rel:0,playsinline:1},"
+                         "events:{onReady:function(e){e.target.playVideo();},"
+                         "onError:function(){console.log(")
+        + scriptStringLiteral(QString::fromLatin1(trailerChannelMessage))
+        + QStringLiteral(");}}});};"
+                         "var s=document.createElement(\"script\");s.src=")
+        + scriptStringLiteral(apiScriptUrl.toString(QUrl::FullyEncoded))
+        + QStringLiteral(";document.head.appendChild(s);");
+    return QStringLiteral("<html><head><style>html,body{margin:0;background:#000}#p{position:absolute;inset:0;width:100%;"
+                          "height:100%;border:0}</style></head><body><div id=\"p\"></div><script>")
+           + script + QStringLiteral("</script></body></html>");
+}
+
+QUrl trailerPlayerOrigin(const QUrl &apiScriptUrl)
+{
+    QUrl origin;
+    origin.setScheme(apiScriptUrl.scheme());
+    origin.setHost(apiScriptUrl.host());
+    origin.setPort(apiScriptUrl.port());
+    origin.setPath(QStringLiteral("/"));
+    return origin;
+}
+
+bool trailerNavigationAllowed(const QUrl &url, const QUrl &apiScriptUrl)
+{
+    if (url == QUrl(QStringLiteral("about:blank")))
+        return true;
+    const QUrl origin = trailerPlayerOrigin(apiScriptUrl);
+    return url.scheme() == origin.scheme() && url.host() == origin.host() && url.port() == origin.port()
+           && (url.scheme() == u"https" || url.scheme() == u"http");
+}
+
+TrailerPlayer::TrailerPlayer(QObject *parent) : QObject(parent)
+{
+    const QString overridden = qEnvironmentVariable("TAVORO_TRAILER_API_URL");
+    m_apiScriptUrl = QUrl(overridden.isEmpty() ? QString::fromLatin1(youtubeIframeApiUrl) : overridden);
+}
+
+void TrailerPlayer::setApiScriptUrl(const QUrl &url)
+{
+    if (url == m_apiScriptUrl)
+        return;
+    m_apiScriptUrl = url;
+    Q_EMIT apiScriptUrlChanged();
+}
+
+void TrailerPlayer::openWatchPage(const QString &url, const QJSValue &done)
+{
+    QPointer<TrailerPlayer> self(this);
+    [](QPointer<TrailerPlayer> self, QString url, QJSValue done) -> QCoro::Task<> {
+        const bool opened = co_await launchUrlRobust(url);
+        if (self && done.isCallable())
+            done.call({QJSValue(opened)});
+    }(self, url, done);
+}
+
+QUrl TrailerPlayer::watchUrl(const QString &videoId)
+{
+    if (!isYoutubeVideoId(videoId))
+        return {};
+    return QUrl(QStringLiteral("https://www.youtube.com/watch?v=") + videoId);
+}
+
+} // namespace tavoro

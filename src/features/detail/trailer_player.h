@@ -1,0 +1,60 @@
+// The embedded trailer player: the page that runs the video site's IFrame player for one video,
+// the check of the video id, and where its web view may go. The page is written with the id as
+// a JSON string inside a script, so only ids of the site's own form are accepted at all.
+#pragma once
+
+#include <QJSValue>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+
+namespace tavoro {
+
+// 11 characters of letters, digits, "-" and "_".
+bool isYoutubeVideoId(const QString &id);
+// The text for a script: a quoted JSON string in which "<", ">" and "&" are escaped as well, so
+// it can never close the script element.
+QString scriptStringLiteral(const QString &text);
+// The player page for a valid id; empty for any other id.
+QString trailerPlayerPage(const QString &videoId, const QUrl &apiScriptUrl);
+// The player's own origin: where the API script and its player frame come from.
+QUrl trailerPlayerOrigin(const QUrl &apiScriptUrl);
+// True for the page itself (about:blank, the base address) and the player's own origin.
+bool trailerNavigationAllowed(const QUrl &url, const QUrl &apiScriptUrl);
+
+inline constexpr auto youtubeIframeApiUrl = "https://www.youtube.com/iframe_api";
+// The message the page logs when the player reports an error.
+inline constexpr auto trailerChannelMessage = "TrailerChannel:e";
+
+class TrailerPlayer : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The IFrame Player API script; TAVORO_TRAILER_API_URL overrides it (tests serve a local one).
+    Q_PROPERTY(QUrl apiScriptUrl READ apiScriptUrl WRITE setApiScriptUrl NOTIFY apiScriptUrlChanged)
+
+public:
+    explicit TrailerPlayer(QObject *parent = nullptr);
+
+    QUrl apiScriptUrl() const { return m_apiScriptUrl; }
+    void setApiScriptUrl(const QUrl &url);
+
+    Q_INVOKABLE static bool isValidId(const QString &id) { return isYoutubeVideoId(id); }
+    Q_INVOKABLE QString page(const QString &videoId) const { return trailerPlayerPage(videoId, m_apiScriptUrl); }
+    Q_INVOKABLE QUrl baseUrl() const { return trailerPlayerOrigin(m_apiScriptUrl); }
+    Q_INVOKABLE bool allows(const QUrl &url) const { return trailerNavigationAllowed(url, m_apiScriptUrl); }
+    Q_INVOKABLE static bool isErrorMessage(const QString &message) { return message == QLatin1String(trailerChannelMessage); }
+    // The watch page of a video on the site.
+    Q_INVOKABLE static QUrl watchUrl(const QString &videoId);
+    // Opens the watch page in the system browser; done(bool opened) is called afterwards.
+    Q_INVOKABLE void openWatchPage(const QString &url, const QJSValue &done);
+
+Q_SIGNALS:
+    void apiScriptUrlChanged();
+
+private:
+    QUrl m_apiScriptUrl;
+};
+
+} // namespace tavoro

@@ -1,0 +1,56 @@
+// Which action of a TV detail action bar is active and what its label line says. The pointer
+// wins over the keyboard focus; an id whose action left the list does not count, and counts
+// again once it is back.
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantList>
+
+namespace tavoro {
+
+struct TvDetailActionInfo {
+    QString id;
+    QString label;
+    bool showsLabel{false};
+};
+
+// The active id: hovered if present in the list, else focused if present, else empty.
+QString tvDetailActiveActionId(const QList<TvDetailActionInfo> &actions, const QString &hovered, const QString &focused);
+// The active action's label when it does not show its own; else empty.
+QString tvDetailLabelLine(const QList<TvDetailActionInfo> &actions, const QString &activeId);
+
+class TvDetailActionBarState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // [{id, label, showsLabel, ...}]
+    Q_PROPERTY(QVariantList actions READ actions WRITE setActions NOTIFY changed)
+    Q_PROPERTY(QString activeId READ activeId NOTIFY changed)
+    Q_PROPERTY(QString labelLine READ labelLine NOTIFY changed)
+
+public:
+    explicit TvDetailActionBarState(QObject *parent = nullptr) : QObject(parent) {}
+
+    QVariantList actions() const { return m_actions; }
+    void setActions(const QVariantList &actions);
+    QString activeId() const;
+    QString labelLine() const;
+
+    // A true report records the id; a false one clears it only when it is the recorded id.
+    Q_INVOKABLE void setFocused(const QString &id, bool focused);
+    Q_INVOKABLE void setHovered(const QString &id, bool hovered);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QList<TvDetailActionInfo> infos() const;
+    static bool record(QString &slot, const QString &id, bool on);
+
+    QVariantList m_actions;
+    QString m_focused;
+    QString m_hovered;
+};
+
+} // namespace tavoro

@@ -1,0 +1,17 @@
+import QtQuick
+import TavoroTV.Shared
+
+// Put over a dialog's action button: while the button holds keyboard focus, a light overlay
+// and a 2-pixel outline make it visible. Hover and press get nothing from it.
+ShapeSurface {
+    property Item control: parent
+    property real ringRadius: height / 2
+
+    anchors.fill: parent
+    squircle: false
+    radius: ringRadius
+    visible: control && control.activeFocus
+    color: Qt.rgba(1, 1, 1, 0.14)
+    borderWidth: 2
+    borderColor: Theme.isLight ? "#242A31" : "#D0D0D0"
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import TavoroTV.Shared
+
+// The screens' text input: on the desktop layout the ordinary field (one line) or text area
+// (several lines), every setting passed through and no key intercepted. A one-line field with no
+// input hints types plain text; a multi-line one wraps.
+Loader {
+    id: root
+
+    property string text
+    property bool readOnly: false
+    property int maxLines: 1
+    property int minLines: 1
+    property int maximumLength: 32767
+    property string placeholderText
+    property int inputMethodHints: Qt.ImhNone
+    property font font: Theme.inter(14)
+    property color color: Theme.text
+    property bool tvLayout: false
+    readonly property bool multiLine: maxLines > 1
+    readonly property Item input: item
+
+    signal edited(string text)
+    signal submitted(string text)
+
+    sourceComponent: multiLine ? areaComponent : fieldComponent
+
+    Component {
+        id: fieldComponent
+        TextField {
+            text: root.text
+            readOnly: root.readOnly
+            maximumLength: root.maximumLength
+            placeholderText: root.placeholderText
+            inputMethodHints: root.inputMethodHints
+            font: root.font
+            color: root.color
+            onTextEdited: { root.text = text; root.edited(text) }
+            onAccepted: root.submitted(text)
+        }
+    }
+    Component {
+        id: areaComponent
+        TextArea {
+            text: root.text
+            readOnly: root.readOnly
+            placeholderText: root.placeholderText
+            inputMethodHints: root.inputMethodHints | Qt.ImhMultiLine
+            wrapMode: TextEdit.Wrap
+            font: root.font
+            color: root.color
+            implicitHeight: Math.max(contentHeight, root.minLines * font.pixelSize * 1.4) + topPadding + bottomPadding
+            onTextChanged: {
+                if (text.length > root.maximumLength)
+                    remove(root.maximumLength, text.length)
+                if (root.text !== text) {
+                    root.text = text
+                    root.edited(text)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,102 @@
+// The trailer dialog in a real window with a real web view, against the video site's fake: a
+// valid id plays the local player page, a player error asks for the browser once, a bad id shows
+// the error state and loads nothing, and the view never leaves the player's origin.
+#include "fake_tmdb.h"
+#include "shared_ui_fixture.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The web engine must be set up before the application object exists.
+const bool webEngineReady = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    QtWebEngineQuick::initialize();
+    return true;
+}();
+
+class TrailerDialogUi : public tavoro::testing::SharedUiTest {
+protected:
+    void SetUp() override
+    {
+        SharedUiTest::SetUp();
+        qputenv("TAVORO_TRAILER_API_URL", site.url(QStringLiteral("/iframe_api")).toString().toUtf8());
+    }
+    void openWith(const QString &videoId)
+    {
+        load(QByteArray(R"(
+import QtQuick
+import TavoroTV.Detail
+Item {
+    property var log: []
+    TrailerDialog {
+        objectName: "trailer"
+        videoId: ")") + videoId.toUtf8() + R"("
+        onFinished: function(external) { log = log.concat(["finished:" + external]) }
+        Component.onCompleted: TrailerPlayer.apiScriptUrl = ")" +
+             site.url(QStringLiteral("/iframe_api")).toString().toUtf8() + R"("
+    }
+}
+)");
+        QMetaObject::invokeMethod(dialog(), "open");
+        QTest::qWait(300);
+    }
+    QObject *dialog() const { return harness.root()->findChild<QObject *>(QStringLiteral("trailer")); }
+    bool opened() const { return dialog() && dialog()->property("opened").toBool(); }
+    QQuickItem *webView() const { return harness.find(QStringLiteral("trailerWebView")); }
+    bool waitFor(const std::function<bool()> &done, int ms = 20000)
+    {
+        for (int waited = 0; waited < ms && !done(); waited += 50)
+            QTest::qWait(50);
+        return done();
+    }
+
+    tavoro::fakes::FakeVideoSite site;
+};
+
+TEST_F(TrailerDialogUi, PlaysTheLocalPlayerPage)
+{
+    openWith(QStringLiteral("dQw4w9WgXcQ"));
+    ASSERT_TRUE(waitFor([&] { return webView() && webView()->property("title").toString() == "playing dQw4w9WgXcQ"; }))
+        << (webView() ? webView()->property("title").toString().toStdString() : "no web view") << harness.errors().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !harness.read(QStringLiteral("trailerLoading"), "visible").toBool(); }, 5000));
+    EXPECT_TRUE(opened());
+    EXPECT_TRUE(webView()->property("url").toString().startsWith(site.baseUrl())) << webView()->property("url").toString().toStdString();
+}
+
+TEST_F(TrailerDialogUi, APlayerErrorClosesOnceAndAsksForTheBrowser)
+{
+    openWith(QStringLiteral("unplayable0"));
+    ASSERT_TRUE(waitFor([&] { return !log().isEmpty(); })) << harness.errors().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(log(), QStringList{"finished:true"});
+    EXPECT_FALSE(opened());
+}
+
+TEST_F(TrailerDialogUi, ABadIdShowsTheErrorStateAndLoadsNothing)
+{
+    const int before = site.requestCount();
+    openWith(QStringLiteral("x\\\");alert(1);//"));
+    QTest::qWait(500);
+    EXPECT_EQ(webView(), nullptr);
+    EXPECT_TRUE(harness.findVisible(QStringLiteral("trailerError")) != nullptr);
+    EXPECT_EQ(site.requestCount(), before);
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(TrailerDialogUi, TheViewNeverLeavesThePlayersOrigin)
+{
+    openWith(QStringLiteral("dQw4w9WgXcQ"));
+    ASSERT_TRUE(waitFor([&] { return webView() && webView()->property("title").toString().startsWith("playing"); }));
+    QMetaObject::invokeMethod(webView(), "runJavaScript", Q_ARG(QString, QStringLiteral("location.href='https://elsewhere.example/'")));
+    QTest::qWait(800);
+    EXPECT_TRUE(webView()->property("url").toString().startsWith(site.baseUrl())) << webView()->property("url").toString().toStdString();
+    EXPECT_TRUE(opened());
+}
+
+} // namespace

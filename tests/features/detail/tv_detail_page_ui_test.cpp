@@ -1,0 +1,296 @@
+// The detail page as a keyboard user meets it in a real window: where each arrow key lands from
+// each control, which dialog Escape and Back close first, and that focus is never lost.
+#include "shared_ui_fixture.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(TavoroTV_DetailPlugin)
+Q_IMPORT_QML_PLUGIN(TavoroTV_SharedPlugin)
+Q_IMPORT_QML_PLUGIN(TavoroTV_L10nPlugin)
+
+namespace {
+
+// Focus on `from`, press `key`, focus lands on `to`.
+struct Step {
+    const char *from;
+    int key;
+    const char *to;
+};
+
+class TvDetailPageUi : public tavoro::testing::SharedUiTest {
+protected:
+    template<std::size_t N>
+    void expectSteps(const Step (&steps)[N])
+    {
+        for (const Step &step : steps) {
+            focus(QString::fromLatin1(step.from));
+            press(step.key);
+            EXPECT_EQ(focusedName().toStdString(), step.to) << step.from << " key " << std::hex << step.key;
+        }
+    }
+    void press(int key, bool repeat = false)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+        QGuiApplication::sendEvent(harness.window(), &down);
+        if (!repeat) {
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+            QGuiApplication::sendEvent(harness.window(), &up);
+        }
+        harness.settle();
+    }
+    QString focusedName() const
+    {
+        QQuickItem *item = harness.window()->activeFocusItem();
+        return item ? item->objectName() : QStringLiteral("<none>");
+    }
+    // popups are not items of the window's tree: found among the root's children
+    bool popupOpened(const char *name) const
+    {
+        QObject *popup = harness.root()->findChild<QObject *>(QString::fromLatin1(name));
+        return popup && popup->property("opened").toBool();
+    }
+    void focus(const QString &name)
+    {
+        QQuickItem *item = harness.find(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        item->forceActiveFocus();
+        harness.settle();
+    }
+    void openDetail(bool mirrored = false)
+    {
+        QByteArray qml = page;
+        if (mirrored)
+            qml.replace("property bool rtl: false", "property bool rtl: true");
+        load(qml);
+        focus(QStringLiteral("opener"));
+        press(Qt::Key_Return);
+        QTest::qWait(300);
+        harness.settle();
+        ASSERT_NE(harness.findVisible(QStringLiteral("action_play")), nullptr) << harness.errors().toStdString();
+    }
+
+    static const QByteArray page;
+};
+
+// A detail with two pill actions and two round ones, a cast row and a recommendation row; a
+// long press on a cast card opens the TV menu, the trailer action a dialog of its own.
+const QByteArray TvDetailPageUi::page = R"QML(
+import QtQuick
+import QtQuick.Controls
+import TavoroTV.Shared
+import TavoroTV.Detail
+Item {
+    id: app
+    property var log: []
+    property bool rtl: false
+    FocusableCard {
+        objectName: "opener"; tvLayout: true; width: 80; height: 40
+        onTapped: detail.open()
+    }
+    TvDetailDialog {
+        id: detail
+        objectName: "detailDialog"
+        rtl: app.rtl
+        page: TvDetailPage {
+            id: detailPage
+            title: "Night Train"
+            overview: "A train, a night."
+            metadata: ["2021", "2 h 10 m"]
+            rating: "7.4 / 10"
+            sourceLabel: "Night Train (4K)"
+            castLabel: "Cast"; cast: ["A", "B", "C"]
+            directorLabel: "Director"; director: "D"
+            actions: [
+                { id: "play", label: "Play", icon: "play_arrow", showsLabel: true, onPressed: function() { app.log = app.log.concat(["play"]) } },
+                { id: "trailer", label: "Trailer", icon: "movie", showsLabel: true, onPressed: function() { trailer.open() } },
+                { id: "fav", label: "Favourite", icon: "favorite_border" },
+                { id: "dl", label: "Download", icon: "download" }
+            ]
+            navigateDown: function() { return TvFocus.focusFirstMounted([castCards.itemAt(0)]) }
+            Row {
+                id: castRow
+                spacing: 16; topPadding: 20
+                Repeater {
+                    id: castCards
+                    model: 3
+                    FocusableCard {
+                        required property int index
+                        objectName: "cast" + index
+                        tvLayout: true; width: 90; height: 120; hasLongPress: true
+                        upTarget: function() { return detailPage.actionBar.firstButton }
+                        downTarget: function() { return recCards.itemAt(0) }
+                        stopRight: index === 2
+                        onLongPressed: menu.open()
+                        TvMediaCardMenu { id: menu; target: ({ kind: "movie", id: 40 + index, name: "Card " + index }); hasShowDetail: true }
+                    }
+                }
+            }
+            Row {
+                id: recRow
+                spacing: 16; topPadding: 20
+                Repeater {
+                    id: recCards
+                    model: 2
+                    FocusableCard {
+                        required property int index
+                        objectName: "rec" + index
+                        tvLayout: true; width: 90; height: 120
+                        upTarget: function() { return castCards.itemAt(0) }
+                    }
+                }
+            }
+            Rectangle { width: 10; height: 1200; color: "transparent" }
+        }
+    }
+    TrailerDialog { id: trailer; objectName: "trailerDialog"; videoId: "bad id" }
+}
+)QML";
+
+TEST_F(TvDetailPageUi, EveryArrowFromEveryControlLandsOnItsTarget)
+{
+    openDetail();
+    EXPECT_EQ(focusedName(), "detailScope"); // no control takes focus on its own
+    const Step steps[] = {
+        {"tvDetailBackBadge", Qt::Key_Up, "tvDetailBackBadge"},
+        {"tvDetailBackBadge", Qt::Key_Left, "tvDetailBackBadge"},
+        {"tvDetailBackBadge", Qt::Key_Right, "tvDetailBackBadge"},
+        {"tvDetailBackBadge", Qt::Key_Down, "action_play"},
+        {"action_play", Qt::Key_Left, "action_play"},
+        {"action_play", Qt::Key_Right, "action_trailer"},
+        {"action_play", Qt::Key_Up, "tvDetailBackBadge"},
+        {"action_play", Qt::Key_Down, "cast0"},
+        {"action_trailer", Qt::Key_Left, "action_play"},
+        {"action_trailer", Qt::Key_Right, "action_fav"},
+        {"action_trailer", Qt::Key_Down, "cast0"},
+        {"action_fav", Qt::Key_Right, "action_dl"},
+        {"action_fav", Qt::Key_Up, "tvDetailBackBadge"},
+        {"action_dl", Qt::Key_Right, "action_dl"},
+        {"action_dl", Qt::Key_Left, "action_fav"},
+        {"action_dl", Qt::Key_Down, "cast0"},
+        {"cast0", Qt::Key_Up, "action_play"},
+        {"cast0", Qt::Key_Right, "cast1"},
+        {"cast0", Qt::Key_Down, "rec0"},
+        {"cast1", Qt::Key_Left, "cast0"},
+        {"cast1", Qt::Key_Up, "action_play"},
+        {"cast2", Qt::Key_Right, "cast2"},
+        {"rec0", Qt::Key_Up, "cast0"},
+        {"rec1", Qt::Key_Left, "rec0"},
+    };
+    expectSteps(steps);
+}
+
+TEST_F(TvDetailPageUi, ArrowsFollowTheReadingSideWhenMirrored)
+{
+    openDetail(true);
+    const Step steps[] = {
+        {"action_play", Qt::Key_Right, "action_play"},
+        {"action_play", Qt::Key_Left, "action_trailer"},
+        {"action_dl", Qt::Key_Left, "action_dl"},
+        {"action_fav", Qt::Key_Right, "action_trailer"},
+    };
+    expectSteps(steps);
+}
+
+TEST_F(TvDetailPageUi, FocusReturningToTheTopBlockScrollsThePageUp)
+{
+    openDetail();
+    QQuickItem *scroll = harness.find(QStringLiteral("tvDetailScroll"));
+    ASSERT_NE(scroll, nullptr);
+    focus(QStringLiteral("rec0"));
+    scroll->setProperty("contentY", 400);
+    press(Qt::Key_Up); // to the cast row
+    press(Qt::Key_Up); // to the first action: the page animates back to its top
+    EXPECT_EQ(focusedName(), "action_play");
+    QTest::qWait(300);
+    EXPECT_DOUBLE_EQ(scroll->property("contentY").toDouble(), 0);
+}
+
+TEST_F(TvDetailPageUi, ActiveActionAndItsLabelLine)
+{
+    openDetail();
+    focus(QStringLiteral("action_fav"));
+    EXPECT_EQ(harness.read(QStringLiteral("tvDetailActionBar"), "activeId").toString(), "fav");
+    EXPECT_EQ(harness.read(QStringLiteral("actionLabelLine"), "text").toString(), "Favourite");
+    focus(QStringLiteral("action_play"));
+    EXPECT_EQ(harness.read(QStringLiteral("actionLabelLine"), "text").toString(), ""); // pills carry their own
+    press(Qt::Key_Return);
+    press(Qt::Key_Space);
+    press(Qt::Key_Select);
+    EXPECT_EQ(log(), (QStringList{"play", "play", "play"}));
+}
+
+TEST_F(TvDetailPageUi, EscapeClosesTheTopmostDialogFirstAndFocusIsNeverLost)
+{
+    openDetail();
+    // the TV menu over the detail, opened by a long press on a cast card
+    focus(QStringLiteral("cast1"));
+    QKeyEvent hold(QEvent::KeyPress, Qt::Key_Select, Qt::NoModifier);
+    QGuiApplication::sendEvent(harness.window(), &hold);
+    QTest::qWait(650);
+    harness.settle();
+    ASSERT_NE(harness.findVisible(QStringLiteral("tvMenuRow0")), nullptr);
+    EXPECT_EQ(focusedName(), "tvMenuRow0");
+    press(Qt::Key_Escape);
+    QTest::qWait(250);
+    QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_Select, Qt::NoModifier);
+    QGuiApplication::sendEvent(harness.window(), &letGo);
+    harness.settle();
+    EXPECT_EQ(focusedName(), "cast1");
+    EXPECT_TRUE(popupOpened("detailDialog"));
+
+    // the trailer dialog over the detail: Back closes it, then Escape the detail
+    focus(QStringLiteral("action_trailer"));
+    press(Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_TRUE(popupOpened("trailerDialog"));
+    press(Qt::Key_Back);
+    QTest::qWait(300);
+    EXPECT_FALSE(popupOpened("trailerDialog"));
+    EXPECT_TRUE(popupOpened("detailDialog"));
+    EXPECT_EQ(focusedName(), "action_trailer");
+    press(Qt::Key_Escape);
+    QTest::qWait(300);
+    EXPECT_FALSE(popupOpened("detailDialog"));
+    EXPECT_EQ(focusedName(), "opener");
+}
+
+TEST_F(TvDetailPageUi, BackBadgeClosesTheDetail)
+{
+    openDetail();
+    focus(QStringLiteral("tvDetailBackBadge"));
+    press(Qt::Key_Space);
+    QTest::qWait(300);
+    EXPECT_FALSE(popupOpened("detailDialog"));
+    EXPECT_EQ(focusedName(), "opener");
+}
+
+TEST_F(TvDetailPageUi, TvMenuIgnoresTheReleaseOfTheLongPressAndThenPicks)
+{
+    openDetail();
+    focus(QStringLiteral("cast0"));
+    QKeyEvent hold(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QGuiApplication::sendEvent(harness.window(), &hold);
+    QTest::qWait(650);
+    harness.settle();
+    QQuickItem *row = harness.findVisible(QStringLiteral("tvMenuRow0"));
+    ASSERT_NE(row, nullptr);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QGuiApplication::sendEvent(harness.window(), &repeat);
+    QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QGuiApplication::sendEvent(harness.window(), &letGo);
+    harness.settle();
+    EXPECT_NE(harness.findVisible(QStringLiteral("tvMenuRow0")), nullptr); // still open: not armed until released
+    EXPECT_EQ(harness.read(QStringLiteral("tvMenuTitle"), "text").toString(), "Card 0");
+    press(Qt::Key_Return); // armed now: picks "Details"
+    QTest::qWait(250);
+    EXPECT_EQ(harness.findVisible(QStringLiteral("tvMenuRow0")), nullptr);
+    EXPECT_EQ(focusedName(), "cast0");
+}
+
+} // namespace
