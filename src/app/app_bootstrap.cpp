@@ -92,12 +92,8 @@ void AppBootstrap::installProfileHooks()
     // the drawer switches in place; the shell outlives the activation it started
     fw::ProviderContainer *cells = &m_container;
     TopNavShellModel::setProfileActivator([cells](QString profileId) -> QCoro::Task<> {
-        for (const ViewerProfile &profile : cells->read(viewerProfilesProvider)) {
-            if (profile.id == profileId) {
-                co_await activateViewerProfileSession(*cells, profile, {.navigateHome = false});
-                co_return;
-            }
-        }
+        if (const auto profile = listedViewerProfile(*cells, profileId))
+            co_await activateViewerProfileSession(*cells, *profile, {.navigateHome = false});
     });
 }
 

@@ -63,7 +63,8 @@ Q_SIGNALS:
     void snackRequested(const QString &text, const QString &actionText, const QString &actionLocation, int durationMs);
 
 private:
-    using QObject::QObject;
+    // not default-constructible from outside, so QML takes the one instance from create()
+    ProfileSnackHost() = default;
 };
 
 // The message of a key with its arguments, in the interface language.

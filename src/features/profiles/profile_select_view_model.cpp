@@ -1,6 +1,7 @@
 #include "profile_select_view_model.h"
 
 #include "profile_app_hooks.h"
+#include "profile_open_transition_host.h"
 #include "profile_session_activation.h"
 #include "startup_live_channel.h"
 
@@ -99,10 +100,7 @@ void ProfileSelectViewModel::setBlankState(bool blank)
 
 std::optional<ViewerProfile> ProfileSelectViewModel::profileById(const QString &id) const
 {
-    for (const ViewerProfile &p : m_cells.read(viewerProfilesProvider))
-        if (p.id == id)
-            return p;
-    return std::nullopt;
+    return listedViewerProfile(m_cells, id);
 }
 
 std::optional<ViewerProfile> ProfileSelectViewModel::takeStartupProfile()
@@ -173,6 +171,11 @@ void ProfileSelectViewModel::openProfile(const QString &profileId)
             opened = co_await self->openProfileTask(profile);
         } catch (...) {
         }
+        // the picker is gone once the profile opened: the window's overlay reveals on its own
+        if (opened)
+            ProfileOpenTransitionHost::instance()->reveal();
+        else if (!*alive)
+            ProfileOpenTransitionHost::instance()->cancel(false);
         if (*alive)
             Q_EMIT self->openFinished(profile.id, opened);
     }(this, *profile, m_alive);

@@ -125,6 +125,14 @@ QString profileFailureText(std::exception_ptr error)
     return QStringLiteral("unknown error");
 }
 
+std::optional<ViewerProfile> listedViewerProfile(fw::ProviderContainer &cells, const QString &profileId)
+{
+    for (const ViewerProfile &p : cells.read(viewerProfilesProvider))
+        if (p.id == profileId)
+            return p;
+    return std::nullopt;
+}
+
 QString subscriptionWarningText(qint64 days, const QDate &expiryLocalDate)
 {
     const QLocale locale(LanguageController::instance()->localeName());

@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavoro {
 
@@ -38,6 +39,9 @@ struct ProfileActivationRequest {
     // The asking view is still there; tested after the waits that precede a use of it.
     std::function<bool()> mounted;
 };
+
+// The listed profile (viewerProfilesProvider) with that id.
+std::optional<ViewerProfile> listedViewerProfile(fw::ProviderContainer &cells, const QString &profileId);
 
 QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, ViewerProfile profile,
                                                ProfileActivationRequest request = {});

@@ -81,10 +81,7 @@ void ProfilesManagementViewModel::rebuildRows()
 
 std::optional<ViewerProfile> ProfilesManagementViewModel::profileById(const QString &id) const
 {
-    for (const ViewerProfile &p : m_cells.read(viewerProfilesProvider))
-        if (p.id == id)
-            return p;
-    return std::nullopt;
+    return listedViewerProfile(m_cells, id);
 }
 
 std::optional<ViewerProfile> ProfilesManagementViewModel::activeListedProfile() const

@@ -136,7 +136,7 @@ TEST_F(ProfileActivationTest, TheActivationStartedLastWinsWhateverFinishesFirst)
 
     // Anna's playlist comes late; Bert's is on the device already
     run(storage->saveCredential(Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("bert-user"), QStringLiteral("p")), bert.id));
-    backend.delayNext(QStringLiteral("/credentials"), 400ms);
+    backend.delayNext(QStringLiteral("/profiles/.*/credentials"), 400ms);
     auto first = start(activateViewerProfileSession(*cells, anna));
     auto second = start(activateViewerProfileSession(*cells, bert));
     ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
@@ -150,7 +150,7 @@ TEST_F(ProfileActivationTest, TheActivationStartedLastWinsWhateverFinishesFirst)
 
     // and the other way round: the slow one is started last and wins
     wentTo.clear();
-    backend.delayNext(QStringLiteral("/credentials"), 300ms);
+    backend.delayNext(QStringLiteral("/profiles/.*/credentials"), 300ms);
     run(storage->deleteCredential(anna.id));
     auto third = start(activateViewerProfileSession(*cells, bert));
     auto fourth = start(activateViewerProfileSession(*cells, anna));
