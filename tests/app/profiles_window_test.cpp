@@ -228,9 +228,15 @@ TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)
     EXPECT_EQ(liveChannelIds(), QList<qint64>{202});
     EXPECT_EQ(historyIds(), QList<qint64>{8});
 
-    // the profiles page from the drawer
-    click(waitForItem(QStringLiteral("navProfileAvatar")));
-    click(waitForItem(QStringLiteral("drawerManageProfiles")));
+    // the profiles page from the drawer; the avatar opens it again once the switch has ended
+    ASSERT_TRUE(waitUntil([&] {
+        if (!item(QStringLiteral("profileDrawer")))
+            click(item(QStringLiteral("navProfileAvatar")));
+        QTest::qWait(100);
+        return item(QStringLiteral("drawerManageProfiles")) != nullptr;
+    }, 10s));
+    QTest::qWait(300);
+    click(item(QStringLiteral("drawerManageProfiles")));
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings/profiles"); }, 5s));
     ASSERT_NE(waitForItem(QStringLiteral("profileRow-") + anna.id), nullptr);
     shootAll(QStringLiteral("profiles-page"));
