@@ -175,12 +175,26 @@ TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)
     shootAll(QStringLiteral("picker"));
 
     // the editor from "Add profile": split, then stacked in a narrow window; cancelled
-    click(item(QStringLiteral("profileSelectAdd")));
-    ASSERT_NE(waitForItem(QStringLiteral("profileEditorPage")), nullptr);
-    click(item(QStringLiteral("editorAvatar-a04")));
-    for (const char c : {'L', 'e', 'n', 'a'})
-        QTest::keyClick(window, c);
-    shootAll(QStringLiteral("editor-new"));
+    // a new appearance rebuilds the pages, so the editor is opened for each shot
+    const auto openEditor = [&] {
+        click(waitForItem(QStringLiteral("profileSelectAdd")));
+        if (!waitForItem(QStringLiteral("profileEditorPage")))
+            return false;
+        click(item(QStringLiteral("editorAvatar-a04")));
+        for (const char c : {'L', 'e', 'n', 'a'})
+            QTest::keyClick(window, c);
+        return true;
+    };
+    auto &appearance = cells().read(appAppearanceModeProvider.notifier());
+    appearance.setMode(AppAppearanceMode::light);
+    ASSERT_TRUE(openEditor());
+    shoot(QStringLiteral("editor-new-light"));
+    appearance.setMode(AppAppearanceMode::dark);
+    ASSERT_TRUE(openEditor());
+    shoot(QStringLiteral("editor-new-dark"));
+    language->setProperty("languageMode", QStringLiteral("arabic"));
+    shoot(QStringLiteral("editor-new-dark-arabic"));
+    language->setProperty("languageMode", QStringLiteral("english"));
     window->resize(700, 820);
     shoot(QStringLiteral("editor-new-stacked-dark"));
     window->resize(1280, 800);

@@ -54,10 +54,8 @@ Item {
         ShapeSurface {
             anchors.fill: parent
             topLeftRadius: 26; bottomLeftRadius: 26; topRightRadius: 0; bottomRightRadius: 0
-            gradientAngle: 225
-            gradient: [{ position: 0, color: Theme.withAlpha(overlay.accent, 0.13) },
-                       { position: 0.38, color: Qt.rgba(0, 0, 0, 0.64) },
-                       { position: 1, color: Qt.rgba(0, 0, 0, 0.48) }]
+            // dark glass tinted by the active profile's accent
+            color: Qt.tint(Qt.rgba(0, 0, 0, 0.6), Theme.withAlpha(overlay.accent, 0.08))
             borderColor: Qt.rgba(1, 1, 1, 0.13)
             borderWidth: 1
         }
@@ -189,10 +187,8 @@ Item {
                     ShapeSurface {
                         anchors.fill: parent
                         radius: 18
-                        gradientAngle: 90
-                        gradient: tile.active ? [{ position: 0, color: Theme.withAlpha(tile.tileAccent, 0.24) },
-                                                 { position: 1, color: Qt.rgba(1, 1, 1, 0.105) }] : []
-                        color: Qt.rgba(1, 1, 1, tile.hovered ? 0.075 : 0.032)
+                        color: tile.active ? Qt.tint(Qt.rgba(1, 1, 1, 0.105), Theme.withAlpha(tile.tileAccent, 0.24))
+                                           : Qt.rgba(1, 1, 1, tile.hovered ? 0.075 : 0.032)
                         borderColor: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Qt.rgba(1, 1, 1, tile.hovered ? 0.14 : 0.07)
                         borderWidth: 1
                         Behavior on color { ColorAnimation { duration: 170; easing.type: Easing.OutCubic } }
