@@ -177,12 +177,14 @@ Item {
                             overlay.model.chooseProfile(modelData.id)
                     }
 
-                    ShapeShadow {
+                    // the active tile's glow, under it
+                    Rectangle {
                         anchors.fill: parent
+                        anchors.topMargin: 6
+                        anchors.bottomMargin: -6
                         radius: 18
                         color: Theme.withAlpha(tile.tileAccent, 0.18)
-                        offsetY: 6; blur: 18
-                        opacity: tile.active ? 1 : 0
+                        visible: tile.active
                     }
                     ShapeSurface {
                         anchors.fill: parent
@@ -196,7 +198,8 @@ Item {
                     Rectangle {
                         id: badge
                         width: 44; height: 44; radius: 22
-                        x: 10
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
                         color: Theme.withAlpha(tile.tileAccent, tile.emphasised ? 0.42 : 0.28)
                         border.width: tile.emphasised ? 1.4 : 1
