@@ -4,6 +4,7 @@ import TavoroTV.App
 import TavoroTV.Framework
 import TavoroTV.Intro
 import TavoroTV.L10n
+import TavoroTV.Profiles
 import TavoroTV.Shared
 
 // The root window: the logo above a spinner until the stored session is restored, then the
@@ -72,6 +73,16 @@ Window {
                 router: root.router
                 focus: true
             }
+        }
+
+        // above every route: a profile's open animation and the profile flows' messages
+        ProfileOpenOverlay {
+            anchors.fill: parent
+            z: 10
+        }
+        ProfileSnackBarHost {
+            anchors.fill: parent
+            z: 11
         }
     }
     }

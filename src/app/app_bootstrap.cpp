@@ -15,10 +15,14 @@
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
+#include "features/profiles/profile_app_hooks.h"
+#include "features/profiles/profile_session_activation.h"
+#include "features/shell/top_nav_shell_model.h"
 #include "framework/clock.h"
 #include "framework/router.h"
 #include "shared/router/app_redirect.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -45,6 +49,7 @@ AppBootstrap::AppBootstrap(fw::ProviderContainer &container, QObject *parent)
       m_gate(container.read(profileSessionGateProvider))
 {
     m_router = createRouter(m_storage, m_gate, this);
+    installProfileHooks();
     m_subscriptions.push_back(m_container.listen(appAppearanceModeProvider, [this](const AppAppearanceMode &) {
         Q_EMIT appearanceChanged();
     }));
@@ -66,6 +71,30 @@ AppBootstrap::AppBootstrap(fw::ProviderContainer &container, QObject *parent)
 AppBootstrap::~AppBootstrap()
 {
     *m_alive = false;
+    TopNavShellModel::setProfileActivator({});
+    auto hooks = m_container.read(profileAppHooksProvider);
+    hooks->go = {};
+    hooks->push = {};
+}
+
+void AppBootstrap::installProfileHooks()
+{
+    auto hooks = m_container.read(profileAppHooksProvider);
+    QPointer<fw::Router> router = m_router;
+    hooks->go = [router](const QString &location) {
+        if (router)
+            router->go(location);
+    };
+    hooks->push = [router](const QString &location) {
+        if (router)
+            router->push(location);
+    };
+    // the drawer switches in place; the shell outlives the activation it started
+    fw::ProviderContainer *cells = &m_container;
+    TopNavShellModel::setProfileActivator([cells](QString profileId) -> QCoro::Task<> {
+        if (const auto profile = listedViewerProfile(*cells, profileId))
+            co_await activateViewerProfileSession(*cells, *profile, {.navigateHome = false});
+    });
 }
 
 bool AppBootstrap::lightAppearance() const

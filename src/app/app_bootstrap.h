@@ -74,6 +74,7 @@ Q_SIGNALS:
 
 private:
     void setReady();
+    void installProfileHooks();
     void onSessionChanged(bool hadSession, bool hasSession);
     QCoro::Task<> hydrateRemoteProfilesQuietly();
     void startSessionServices();

@@ -7,6 +7,7 @@
 #include "core/caches/poster_disk_cache.h"
 #include "core/caches/startup_cache_housekeeping.h"
 #include "core/catalog_store/catalog_store_cells.h"
+#include "core/catalog_store/profile_catalog_cleanup.h"
 #include "core/observability/crash_spool.h"
 #include "core/observability/environmental_failure.h"
 #include "core/observability/frame_jank_log.h"
@@ -161,6 +162,7 @@ AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<Pr
         mediaCardMenuHandlerProvider.overrideWithValue(makeDetailCardMenuHandler()),
     });
     fw::setAppContainer(m_container.get());
+    installProfileCatalogCleanup(*m_storage, m_container->read(playlistCatalogCacheProvider));
     m_bindings.push_back(bindLanguageController(*m_container, *LanguageController::instance()));
     VisualEffects::instance()->followCells(*m_container);
     m_bootstrap = std::make_unique<AppBootstrap>(*m_container);
@@ -175,6 +177,7 @@ AppSession::~AppSession()
     m_bindings.clear();
     if (&fw::appContainer() == m_container.get())
         fw::setAppContainer(nullptr);
+    m_storage->setProfileCatalogCleaner({});
     m_container.reset();
     m_storage.reset();
     // the session opened the store; it closes it (tests open one session after another)

@@ -52,6 +52,13 @@ fw::Override backendSyncServiceOverride()
     });
 }
 
+std::shared_ptr<BackendSyncService> accountSyncService(fw::ProviderContainer &cells)
+{
+    if (auto running = std::dynamic_pointer_cast<BackendSyncService>(cells.read(tavoroRemoteSyncServiceProvider)))
+        return running;
+    return std::make_shared<BackendSyncService>(cells.read(localStorageProvider), cells.read(tavoroBackendClientProvider));
+}
+
 std::shared_ptr<TavoroProfileSyncPoller> buildTavoroProfileSyncPoller(fw::Ref &ref)
 {
     auto poller = std::make_shared<TavoroProfileSyncPoller>(ref.container());

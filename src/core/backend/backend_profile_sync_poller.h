@@ -93,6 +93,8 @@ private:
 // The real sync service behind tavoroRemoteSyncServiceProvider, built from the storage and the
 // backend client; start-up installs it in the application's container.
 fw::Override backendSyncServiceOverride();
+// The running sync service, or one made for a screen's profile operations (they keep no state).
+std::shared_ptr<BackendSyncService> accountSyncService(fw::ProviderContainer &cells);
 
 std::shared_ptr<TavoroProfileSyncPoller> buildTavoroProfileSyncPoller(fw::Ref &ref);
 inline const auto tavoroProfileSyncPollerProvider = fw::Provider<std::shared_ptr<TavoroProfileSyncPoller>>(

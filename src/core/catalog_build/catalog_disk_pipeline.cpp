@@ -1,5 +1,6 @@
 #include "catalog_disk_pipeline.h"
 
+#include "core/catalog_store/catalog_profile_retirement.h"
 #include "core/catalog_store/atomic_file_replace.h"
 #include "core/catalog/catalog_added_date.h"
 #include "catalog_build_lines.h"
@@ -47,6 +48,7 @@ class PipelineDraftFile {
 public:
     explicit PipelineDraftFile(const QString &target) : m_file(target + QStringLiteral(".tmp"))
     {
+        ensureCatalogPathNotRetired(target);
         QDir().mkpath(QFileInfo(target).absolutePath());
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw FileSystemError(QStringLiteral("cannot open ") + m_file.fileName(), errno);

@@ -1,5 +1,6 @@
 #include "watch_history_notifier.h"
 
+#include "core/catalog_store/catalog_profile_retirement.h"
 #include "catalog_disk_reads.h"
 #include "catalog_list_cells.h"
 #include "history_artwork_lookup.h"
@@ -175,6 +176,8 @@ void _logEnrichment(const ProfileCatalog &catalog, const QString &message)
     if (!catalog.onDisk())
         return;
     const QString path = catalog.store->derivedPath(*catalog.profileId, QStringLiteral("history_diag"));
+    if (isRetiredCatalogPath(path))
+        return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

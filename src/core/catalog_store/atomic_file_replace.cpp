@@ -1,5 +1,7 @@
 #include "atomic_file_replace.h"
 
+#include "catalog_profile_retirement.h"
+
 #include "framework/clock.h"
 
 #include <QDir>
@@ -36,6 +38,7 @@ void renameFileOver(const QString &draft, const QString &target)
 
 void copyFileOver(const QString &source, const QString &target)
 {
+    ensureCatalogPathNotRetired(target);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw FileSystemError(QStringLiteral("cannot open %1: %2").arg(source, in.errorString()), ENOENT);
@@ -83,14 +86,27 @@ bool replaceFileAttempt(const QString &draft, const QString &target, const FileM
 }
 } // namespace
 
+namespace {
+// A draft of a deleted profile is dropped instead of published.
+void refuseRetiredTarget(const QString &draft, const QString &target)
+{
+    if (!isRetiredCatalogPath(target))
+        return;
+    deleteFileQuietly(draft);
+    ensureCatalogPathNotRetired(target);
+}
+} // namespace
+
 void replaceFileWith(const QString &draft, const QString &target, const FileMover &mover, const RetrySleeper &sleep)
 {
+    refuseRetiredTarget(draft, target);
     for (int retries = 0; !replaceFileAttempt(draft, target, mover, retries); ++retries)
         (sleep ? sleep : RetrySleeper(&replaceFileSleep))(kReplaceRetryDelays[retries]);
 }
 
 QCoro::Task<> replaceFileAsync(QString draft, QString target, FileMover mover)
 {
+    refuseRetiredTarget(draft, target);
     if (!mover)
         mover = &renameFileOver;
     for (int retries = 0; !replaceFileAttempt(draft, target, mover, retries); ++retries)
@@ -104,6 +120,7 @@ void deleteFileQuietly(const QString &path)
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
+    ensureCatalogPathNotRetired(path);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileSystemError(QStringLiteral("cannot open %1: %2").arg(path, f.errorString()), EACCES);

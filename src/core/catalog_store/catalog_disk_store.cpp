@@ -2,6 +2,7 @@
 
 #include "atomic_file_replace.h"
 #include "catalog_hash.h"
+#include "catalog_profile_retirement.h"
 #include "framework/utf8_data.h"
 
 #include "core/models/whole_number.h"
@@ -45,6 +46,7 @@ bool catalogStoreIsEmptyFile(const QString &path)
 
 void catalogStoreMakeFolder(const QString &path)
 {
+    ensureCatalogPathNotRetired(path);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw FileSystemError(QStringLiteral("cannot create %1").arg(folder), EACCES);
@@ -74,6 +76,7 @@ std::optional<QJsonDocument> catalogStoreReadJsonFile(const QString &path)
 
 void catalogStoreCopyDirectory(const QString &from, const QString &to)
 {
+    ensureCatalogPathNotRetired(to);
     if (!QDir().mkpath(to))
         throw FileSystemError(QStringLiteral("cannot create %1").arg(to), EACCES);
     const QFileInfoList entries =

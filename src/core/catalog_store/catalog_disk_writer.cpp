@@ -2,6 +2,7 @@
 
 #include "atomic_file_replace.h"
 #include "catalog_hash.h"
+#include "catalog_profile_retirement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@ CatalogDiskWriter::CatalogDiskWriter(QString targetPath)
     , m_tmpPath(m_targetPath + QStringLiteral(".tmp"))
     , m_contentHash(kFnvOffsetBasis)
 {
+    ensureCatalogPathNotRetired(m_targetPath);
     const QString folder = QFileInfo(m_targetPath).absolutePath();
     if (!QDir().mkpath(folder))
         throw FileSystemError(QStringLiteral("cannot create %1").arg(folder), EACCES);

@@ -168,6 +168,11 @@ public:
     // it installs how they are removed when a profile's data is deleted.
     using ProfileDownloadsCleaner = std::function<QCoro::Task<>(QString profileId)>;
     void setProfileDownloadsCleaner(ProfileDownloadsCleaner cleaner);
+    // A profile's catalogue files and cached lists belong to the catalogue store; it installs
+    // how they are removed (profileRemoved: the profile itself is being deleted, so nothing of
+    // it may be written again).
+    using ProfileCatalogCleaner = std::function<QCoro::Task<>(QString profileId, bool profileRemoved)>;
+    void setProfileCatalogCleaner(ProfileCatalogCleaner cleaner);
 
 private:
     struct Shared;

@@ -4,6 +4,7 @@
 #include "box_store.h"
 #include "core/storage/preference_keys.h"
 #include "framework/secret_store.h"
+#include "local_storage_shared.h"
 #include "secret_names.h"
 
 namespace tavoro {
@@ -99,6 +100,8 @@ QCoro::Task<> LocalStorage::deletePlaylistForProfile(QString profileId)
 {
     if (profileId.isEmpty())
         co_return;
+    if (const ProfileCatalogCleaner catalog = m_shared->catalogCleaner)
+        co_await catalog(profileId, false);
     co_await deleteCredential(profileId);
     for (const QString &key : {prefkeys::playlistRefreshFrequency, prefkeys::playlistLastSuccessfulRefreshAt,
                                prefkeys::playlistCacheInvalidated, prefkeys::playlistContentSignature})

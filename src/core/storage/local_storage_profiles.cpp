@@ -104,6 +104,9 @@ QCoro::Task<> LocalStorage::deleteAllDataForProfile(QString id)
 {
     if (id.isEmpty())
         co_return;
+    // first, so a refresh or build still running for the profile stops writing its files
+    if (const ProfileCatalogCleaner catalog = m_shared->catalogCleaner)
+        co_await catalog(id, true);
     if (const ProfileDownloadsCleaner cleaner = m_shared->downloadsCleaner)
         co_await cleaner(id);
     else
@@ -120,6 +123,11 @@ QCoro::Task<> LocalStorage::deleteAllDataForProfile(QString id)
 void LocalStorage::setProfileDownloadsCleaner(ProfileDownloadsCleaner cleaner)
 {
     m_shared->downloadsCleaner = std::move(cleaner);
+}
+
+void LocalStorage::setProfileCatalogCleaner(ProfileCatalogCleaner cleaner)
+{
+    m_shared->catalogCleaner = std::move(cleaner);
 }
 
 std::optional<QString> LocalStorage::getLastActiveProfileId() const

@@ -10,6 +10,7 @@ struct LocalStorage::Shared {
     mutable AsyncMutex historyLock;
     std::optional<QString> activeProfileId;
     ProfileDownloadsCleaner downloadsCleaner;
+    ProfileCatalogCleaner catalogCleaner;
     mutable bool legacySecretMoveRunning{false};
 };
 

@@ -11,13 +11,6 @@ DesktopSignInSettings buildDesktopSignInSettings(fw::Ref &ref)
     return DesktopSignInSettings::fromConfiguration(ref.watch(backendConfigurationProvider));
 }
 
-std::shared_ptr<BackendSyncService> accountSyncService(fw::ProviderContainer &cells)
-{
-    if (auto running = std::dynamic_pointer_cast<BackendSyncService>(cells.read(tavoroRemoteSyncServiceProvider)))
-        return running;
-    return std::make_shared<BackendSyncService>(cells.read(localStorageProvider), cells.read(tavoroBackendClientProvider));
-}
-
 fw::ProviderContainer *appCellsIfAny()
 {
     return fw::hasAppContainer() ? &fw::appContainer() : nullptr;

@@ -2,6 +2,7 @@
 // tests with the fake identity provider and a test "browser") and the account services.
 #pragma once
 
+#include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_sync_service.h"
 #include "core/backend/desktop_browser_sign_in.h"
 #include "framework/cells.h"
@@ -15,9 +16,6 @@ namespace tavoro {
 DesktopSignInSettings buildDesktopSignInSettings(fw::Ref &ref);
 inline const auto desktopSignInSettingsProvider =
     fw::Provider<DesktopSignInSettings>(&buildDesktopSignInSettings, {.name = "desktopSignInSettingsProvider"});
-
-// The running sync service, or one made for these profile operations (they keep no state).
-std::shared_ptr<BackendSyncService> accountSyncService(fw::ProviderContainer &cells);
 
 // The application's cells, none before start-up set them.
 fw::ProviderContainer *appCellsIfAny();

@@ -1,14 +1,18 @@
 import QtQuick
+import QtQuick.Controls as C
 import TavoroTV.L10n
 import TavoroTV.Shared
 
-// The profile drawer: a scrim (black at 22 %) and a panel sliding in from the right edge,
-// min(0.42 x window width, 320) wide, listing the profiles and the way to manage them.
+// The profile switcher: a dimming layer (black at 22 %) and a panel sliding in from the right
+// edge, min(0.42 x window width, 320) wide, tinted by the active profile's accent: the header
+// with the active profile, one tile per profile and "Manage profiles". Every choice goes back to
+// the shell, which closes the drawer first and then acts.
 Item {
     id: overlay
 
     required property var model
     readonly property real drawerWidth: Math.min(0.42 * width, 320)
+    readonly property color accent: model.activeProfileAccent
     visible: model.drawerMounted
 
     Rectangle {
@@ -24,73 +28,298 @@ Item {
         }
     }
 
-    Rectangle {
+    Item {
         id: panel
         objectName: "profileDrawer"
         width: overlay.drawerWidth
         height: overlay.height
-        x: overlay.model.drawerOpen ? overlay.width - width : overlay.width
+        x: overlay.model.drawerOpen ? overlay.width - width : overlay.width + 44
         Behavior on x { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
-        color: Theme.surface
-        border.width: 1
-        border.color: Theme.monoOverlay(0.12)
+        // the drawer's colours are light tones on a dark tinted glass in both appearances
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: false
+
+        ShapeShadow {
+            anchors.fill: parent
+            topLeftRadius: 26; bottomLeftRadius: 26; topRightRadius: 0; bottomRightRadius: 0
+            color: Qt.rgba(0, 0, 0, 0.42)
+            offsetX: -10
+            blur: 34
+        }
+        TvAwareBackdropBlur {
+            anchors.fill: parent
+            sigma: 30
+            topLeftRadius: 26; bottomLeftRadius: 26; topRightRadius: 0; bottomRightRadius: 0
+        }
+        ShapeSurface {
+            anchors.fill: parent
+            topLeftRadius: 26; bottomLeftRadius: 26; topRightRadius: 0; bottomRightRadius: 0
+            // dark glass tinted by the active profile's accent
+            color: Qt.tint(Qt.rgba(0, 0, 0, 0.6), Theme.withAlpha(overlay.accent, 0.08))
+            borderColor: Qt.rgba(1, 1, 1, 0.13)
+            borderWidth: 1
+        }
 
         Column {
-            anchors { fill: parent; margins: 20; topMargin: 28 }
-            spacing: 10
+            id: content
+            anchors { fill: parent; leftMargin: 18; rightMargin: 16; topMargin: 22; bottomMargin: 18 }
+            spacing: 0
+            // right-to-left languages mirror the content, not the panel's side
+            LayoutMirroring.enabled: L10n.mirrored
+            LayoutMirroring.childrenInherit: true
 
-            Text {
-                text: L10n.tr("profilesWhoWatching")
-                color: Theme.text
-                font.family: "Inter Display"; font.pixelSize: 20; font.weight: Font.DemiBold
+            // header: avatar, title and name, close
+            Item {
                 width: parent.width
-                elide: Text.ElideRight
-            }
-            Item { width: 1; height: 6 }
-            Repeater {
-                model: overlay.model.profiles
-                delegate: Rectangle {
-                    required property var modelData
-                    objectName: "drawerProfile-" + modelData.id
-                    width: parent.width
-                    height: 56
-                    radius: 14
-                    color: rowMouse.containsMouse ? Theme.monoOverlay(0.08) : (modelData.active ? Theme.monoOverlay(0.05) : "transparent")
-                    Row {
-                        anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
-                        spacing: 12
-                        Rectangle {
-                            width: 38; height: 38; radius: 19
-                            color: Theme.withAlpha(modelData.accent, 0.45)
-                            ProfileAvatarContent { anchors.fill: parent; avatar: modelData.emoji; padding: 2; emojiSize: 19; iconSize: 18 }
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.name
-                            color: Theme.text
-                            font.family: "Inter"; font.pixelSize: 14; font.weight: modelData.active ? Font.DemiBold : Font.Medium
-                        }
+                height: 48
+                Rectangle {
+                    id: headerAvatar
+                    objectName: "drawerHeaderAvatar"
+                    width: 42; height: 42; radius: 21
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: Theme.withAlpha(overlay.accent, 0.38)
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, 0.18)
+                    ShapeShadow {
+                        anchors.fill: parent; z: -1
+                        radius: width / 2; squircle: false
+                        color: Theme.withAlpha(overlay.accent, 0.22); blur: 14
                     }
+                    ProfileAvatarContent {
+                        anchors.fill: parent
+                        avatar: overlay.model.activeProfileEmoji
+                        padding: 2
+                        emojiSize: 22
+                        iconSize: 20
+                    }
+                }
+                Column {
+                    anchors.left: headerAvatar.right
+                    anchors.leftMargin: 12
+                    anchors.right: closeButton.left
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        width: parent.width
+                        text: L10n.tr("profilesDrawerTitle")
+                        color: Qt.rgba(1, 1, 1, 0.5)
+                        font.family: "Inter"; font.pixelSize: 11; font.weight: Font.Bold
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        objectName: "drawerActiveName"
+                        width: parent.width
+                        visible: text.length > 0
+                        text: overlay.model.activeProfileName
+                        color: Qt.rgba(1, 1, 1, 0.94)
+                        font.family: "Inter"; font.pixelSize: 16; font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                    }
+                }
+                ShapeSurface {
+                    id: closeButton
+                    objectName: "drawerClose"
+                    width: 36; height: 36
+                    radius: 12
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: Qt.rgba(1, 1, 1, closeMouse.containsMouse ? 0.11 : 0.045)
+                    Behavior on color { ColorAnimation { duration: 150 } }
                     MaterialIcon {
-                        anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                        visible: modelData.active
-                        name: "check"; size: 18; color: Theme.text
+                        anchors.centerIn: parent
+                        name: "close"; size: 20
+                        color: Qt.rgba(1, 1, 1, closeMouse.containsMouse ? 0.88 : 0.58)
+                        Behavior on color { ColorAnimation { duration: 150 } }
                     }
                     MouseArea {
-                        id: rowMouse
+                        id: closeMouse
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: overlay.model.chooseProfile(modelData.id)
+                        onClicked: overlay.model.dismissProfileDrawer()
+                    }
+                    ToolTipArea { text: L10n.tr("favoriteFolderCancel"); hovered: closeMouse.containsMouse }
+                }
+            }
+            Item { width: 1; height: 16 }
+            Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.09) }
+            Item { width: 1; height: 14 }
+
+            ListView {
+                id: list
+                objectName: "drawerProfileList"
+                width: parent.width
+                height: content.height - 48 - 16 - 1 - 14 - 14 - 46
+                clip: true
+                spacing: 8
+                boundsBehavior: Flickable.StopAtBounds
+                model: overlay.model.profiles
+                delegate: Item {
+                    id: tile
+                    required property var modelData
+                    readonly property bool active: modelData.active
+                    readonly property bool inUse: modelData.inUseElsewhere === true
+                    readonly property bool hovered: tileMouse.containsMouse
+                    readonly property bool emphasised: active || hovered
+                    readonly property color tileAccent: modelData.accent
+                    objectName: "drawerProfile-" + modelData.id
+                    width: list.width
+                    height: 64
+                    activeFocusOnTab: true
+                    Keys.onReturnPressed: activate()
+                    Keys.onSpacePressed: activate()
+                    function activate() {
+                        if (active)
+                            overlay.model.dismissProfileDrawer()
+                        else
+                            overlay.model.chooseProfile(modelData.id)
+                    }
+
+                    // the active tile's glow, under it
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.topMargin: 6
+                        anchors.bottomMargin: -6
+                        radius: 18
+                        color: Theme.withAlpha(tile.tileAccent, 0.18)
+                        visible: tile.active
+                    }
+                    ShapeSurface {
+                        anchors.fill: parent
+                        radius: 18
+                        color: tile.active ? Qt.tint(Qt.rgba(1, 1, 1, 0.105), Theme.withAlpha(tile.tileAccent, 0.24))
+                                           : Qt.rgba(1, 1, 1, tile.hovered ? 0.075 : 0.032)
+                        borderColor: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Qt.rgba(1, 1, 1, tile.hovered ? 0.14 : 0.07)
+                        borderWidth: 1
+                        Behavior on color { ColorAnimation { duration: 170; easing.type: Easing.OutCubic } }
+                    }
+                    Rectangle {
+                        id: badge
+                        width: 44; height: 44; radius: 22
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: Theme.withAlpha(tile.tileAccent, tile.emphasised ? 0.42 : 0.28)
+                        border.width: tile.emphasised ? 1.4 : 1
+                        border.color: Qt.rgba(1, 1, 1, tile.emphasised ? 0.32 : 0.13)
+                        Behavior on color { ColorAnimation { duration: 160 } }
+                        ShapeShadow {
+                            anchors.fill: parent; z: -1
+                            radius: width / 2; squircle: false
+                            color: Theme.withAlpha(tile.tileAccent, 0.22); blur: 12
+                            opacity: tile.emphasised ? 1 : 0
+                        }
+                        ProfileAvatarContent {
+                            anchors.fill: parent
+                            avatar: tile.modelData.emoji
+                            padding: 2
+                            emojiSize: 23
+                            iconSize: 21
+                        }
+                    }
+                    Column {
+                        anchors.left: badge.right
+                        anchors.leftMargin: 12
+                        anchors.right: trailing.left
+                        anchors.rightMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Text {
+                            width: parent.width
+                            text: tile.modelData.name
+                            color: Qt.rgba(1, 1, 1, 0.94)
+                            font.family: "Inter"; font.pixelSize: 15; font.weight: Font.Bold
+                            elide: Text.ElideRight
+                        }
+                        Rectangle {
+                            objectName: "drawerWatchingPill"
+                            visible: tile.active || tile.inUse
+                            width: pillText.implicitWidth + 14
+                            height: pillText.implicitHeight + 4
+                            radius: height / 2
+                            color: Theme.withAlpha(tile.tileAccent, 0.18)
+                            border.width: 1
+                            border.color: Qt.rgba(1, 1, 1, 0.08)
+                            Text {
+                                id: pillText
+                                anchors.centerIn: parent
+                                text: L10n.tr("profilesActiveLabel")
+                                color: Qt.rgba(1, 1, 1, 0.66)
+                                font.family: "Inter"; font.pixelSize: 11
+                            }
+                        }
+                    }
+                    Rectangle {
+                        id: trailing
+                        width: 28; height: 28; radius: 14
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: tile.active ? Theme.withAlpha(tile.tileAccent, 0.22) : Qt.rgba(1, 1, 1, 0.08)
+                        border.width: 1
+                        border.color: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Qt.rgba(1, 1, 1, 0.12)
+                        opacity: tile.active ? 1 : (tile.hovered ? 0.68 : 0)
+                        Behavior on opacity { NumberAnimation { duration: 150 } }
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            name: tile.active ? "check" : (L10n.mirrored ? "chevron_left" : "chevron_right")
+                            size: 18
+                            color: Qt.rgba(1, 1, 1, 0.78)
+                        }
+                    }
+                    MouseArea {
+                        id: tileMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: tile.activate()
                     }
                 }
             }
-            Item { width: 1; height: 6 }
-            OutlinedPillButton {
+            Item { width: 1; height: 14 }
+
+            ShapeSurface {
+                id: manage
                 objectName: "drawerManageProfiles"
-                icon: "manage_accounts"
-                text: L10n.tr("profilesOpenManage")
-                onClicked: overlay.model.manageProfiles()
+                width: parent.width
+                height: 46
+                radius: 18
+                color: Qt.rgba(1, 1, 1, manageMouse.containsMouse ? 0.1 : 0.05)
+                borderColor: Qt.rgba(1, 1, 1, 0.1)
+                borderWidth: 1
+                Behavior on color { ColorAnimation { duration: 160 } }
+                Row {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "tune"; size: 19; color: Qt.rgba(1, 1, 1, 0.8) }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: manage.width - 14 - 19 - 10 - 40
+                        text: L10n.tr("profilesOpenManage")
+                        color: Qt.rgba(1, 1, 1, 0.9)
+                        font.family: "Inter"; font.pixelSize: 14; font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                    }
+                }
+                MaterialIcon {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: L10n.mirrored ? "chevron_left" : "chevron_right"
+                    size: 19
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                }
+                MouseArea {
+                    id: manageMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: overlay.model.manageProfiles()
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "top_nav_shell_model.h"
 
+#include "core/backend/remote/remote_providers.h"
 #include "core/models/viewer_profile.h"
 #include "core/profiles/active_profile.h"
 #include "core/search/search_query_state.h"
@@ -106,7 +107,8 @@ QVariantList TopNavShellModel::profiles() const
                                {QStringLiteral("name"), p.name},
                                {QStringLiteral("emoji"), p.emoji},
                                {QStringLiteral("accent"), QColor::fromRgba(QRgb(p.accentColor))},
-                               {QStringLiteral("active"), active && *active == p.id}});
+                               {QStringLiteral("active"), active && *active == p.id},
+                               {QStringLiteral("inUseElsewhere"), m_inUseElsewhere.contains(p.id)}});
     }
     return out;
 }
@@ -142,10 +144,33 @@ QColor TopNavShellModel::activeProfileAccent() const
     return QColor::fromRgba(QRgb(p ? p->accentColor : kDefaultAvatarAccent));
 }
 
+void TopNavShellModel::followInUseElsewhere(bool follow)
+{
+    if (!follow) {
+        m_inUseSubscription = {};
+        return;
+    }
+    if (m_inUseFollowed)
+        return;
+    m_inUseFollowed = true;
+    // the account is asked about other devices only while the list is shown; a failed question
+    // keeps the last answer
+    m_inUseSubscription = m_container->listen(
+        profilesInUseElsewhereProvider,
+        [this](const fw::AsyncValue<QSet<QString>> &value) {
+            if (const QSet<QString> *ids = value.valueOrNull(); ids && *ids != m_inUseElsewhere) {
+                m_inUseElsewhere = *ids;
+                Q_EMIT profilesChanged();
+            }
+        },
+        true);
+}
+
 void TopNavShellModel::openProfileDrawer()
 {
     if (busy())
         return;
+    followInUseElsewhere(true);
     ++m_drawerGeneration;
     if (m_drawerMounted) {
         m_drawerOpen = true;
@@ -180,6 +205,8 @@ QCoro::Task<> TopNavShellModel::closeProfileDrawer()
     if (!*alive || generation != m_drawerGeneration || !m_drawerMounted)
         co_return;
     m_drawerMounted = false;
+    m_inUseFollowed = false;
+    followInUseElsewhere(false);
     Q_EMIT drawerChanged();
 }
 

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -95,6 +96,7 @@ private:
     void followCells();
     void emitSearch();
     QCoro::Task<> closeProfileDrawer();
+    void followInUseElsewhere(bool follow);
     QCoro::Task<> runDrawerAction(std::optional<QString> profileId, bool manage);
 
     fw::ProviderContainer *m_container;
@@ -108,6 +110,9 @@ private:
     bool m_drawerActionBusy{false};
     bool m_profileSwitching{false};
     int m_drawerGeneration{0};
+    fw::Subscription m_inUseSubscription;
+    bool m_inUseFollowed{false};
+    QSet<QString> m_inUseElsewhere;
     RefreshPill m_pill;
     int m_refreshRunId{0};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};

@@ -1,0 +1,98 @@
+import QtQuick
+import TavoroTV.Shared
+
+// One circle of the profile picker with its name below: a profile (accent fill, ring brighter
+// and thicker for the last active one, glow while hovered) or the add circle. Pointer only.
+Item {
+    id: circle
+
+    property string name
+    property string avatar
+    property color accent: "#7E57C2"
+    property bool lastActive: false
+    property bool adding: false
+    property bool busy: false
+    property bool enabledForClick: !adding || !busy
+    readonly property bool hovered: mouse.containsMouse
+    // the circle itself, for the open transition's lift
+    readonly property Item disc: discItem
+    signal activated()
+
+    implicitWidth: 154
+    implicitHeight: 132 + 14 + label.implicitHeight
+
+    ShapeShadow {
+        anchors.fill: discItem
+        radius: width / 2
+        squircle: false
+        color: circle.adding ? Qt.rgba(0.83, 0.83, 0.83, 0.35) : Theme.withAlpha(circle.accent, 0.45)
+        blur: 18
+        spread: 1
+        opacity: circle.hovered ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 180 } }
+    }
+
+    Rectangle {
+        id: discItem
+        objectName: "profileCircleDisc"
+        width: 132
+        height: 132
+        radius: 66
+        anchors.horizontalCenter: parent.horizontalCenter
+        color: circle.adding ? Qt.rgba(1, 1, 1, circle.hovered ? 0.12 : 0.07) : Theme.withAlpha(circle.accent, 0.35)
+        border.width: circle.adding ? (circle.hovered ? 2.5 : 1.5) : (circle.lastActive ? 2.5 : 1.5)
+        border.color: circle.adding ? Qt.rgba(1, 1, 1, circle.hovered ? 0.85 : 0.24)
+                                    : Qt.rgba(1, 1, 1, circle.hovered || circle.lastActive ? 0.85 : 0.2)
+        Behavior on color { ColorAnimation { duration: 180 } }
+        Behavior on border.width { NumberAnimation { duration: 180 } }
+        Behavior on border.color { ColorAnimation { duration: 180 } }
+
+        ProfileAvatarContent {
+            anchors.fill: parent
+            visible: !circle.adding
+            avatar: circle.avatar
+            padding: 4
+            emojiSize: 52
+            iconSize: 50
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: circle.adding && !circle.busy
+            text: "+"
+            color: Qt.rgba(1, 1, 1, 0.9)
+            font.pixelSize: 62
+            font.weight: Font.Light
+        }
+        SpinnerArc {
+            anchors.centerIn: parent
+            visible: circle.adding && circle.busy
+            width: 36
+            height: 36
+        }
+    }
+
+    Text {
+        id: label
+        anchors.top: discItem.bottom
+        anchors.topMargin: 14
+        width: 154
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: circle.name
+        color: Theme.withAlpha(Theme.text, 0.88)
+        font.family: "Inter"
+        font.pixelSize: 15
+        font.weight: Font.DemiBold
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: discItem
+        hoverEnabled: true
+        cursorShape: circle.enabledForClick ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: if (circle.enabledForClick) circle.activated()
+    }
+}

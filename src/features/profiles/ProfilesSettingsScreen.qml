@@ -1,0 +1,319 @@
+import QtQuick
+import QtQuick.Controls as C
+import TavoroTV.Framework
+import TavoroTV.L10n
+import TavoroTV.Profiles
+import TavoroTV.Shared
+
+// The profiles page ("/settings/profiles"): a card of the profiles (each row opens its actions:
+// switch, playlist, edit, reset, delete) with "Add profile" below them, and this device's
+// start-up choices (profile at launch, the active profile's channel at launch).
+Rectangle {
+    id: page
+
+    property Router router
+    property ProfilesManagementViewModel vm: ProfilesManagementViewModel {}
+    readonly property color red: "#E5484D"
+
+    objectName: "profilesSettingsScreen"
+    color: Theme.background
+
+    component Card: ShapeSurface {
+        default property alias rows: cardColumn.data
+        width: parent.width
+        height: cardColumn.implicitHeight
+        radius: Theme.borderRadius
+        color: Theme.monoOverlay(0.04)
+        borderColor: Theme.monoOverlay(0.07)
+        borderWidth: 1
+        Column { id: cardColumn; width: parent.width }
+    }
+    component Divider: Rectangle {
+        property real indent: 16
+        x: indent
+        width: parent.width - indent - 16
+        height: 1
+        color: Theme.monoOverlay(0.07)
+    }
+    component RowFrame: Item {
+        id: frame
+        property alias hovered: rowMouse.containsMouse
+        signal activated()
+        width: parent.width
+        height: 64
+        activeFocusOnTab: true
+        Keys.onReturnPressed: activated()
+        Keys.onSpacePressed: activated()
+        Rectangle {
+            anchors.fill: parent
+            color: frame.activeFocus || rowMouse.containsMouse ? Theme.monoOverlay(0.04) : "transparent"
+            radius: Theme.borderRadius
+        }
+        MouseArea {
+            id: rowMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: frame.activated()
+        }
+    }
+    component ValueRow: RowFrame {
+        id: valueRow
+        property string title
+        property var options: []
+        property string value
+        signal chosen(string value)
+        readonly property string valueLabel: {
+            for (let i = 0; i < options.length; ++i)
+                if (options[i].value === value)
+                    return options[i].label
+            return ""
+        }
+        height: 56
+        onActivated: menu.popup(valueRow, valueRow.width - 220, valueRow.height)
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            text: valueRow.title
+            color: Theme.text
+            font.family: "Inter"
+            font.pixelSize: 15
+            font.weight: Font.Medium
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: valueRow.valueLabel
+                color: Theme.textMuted
+                font.family: "Inter"
+                font.pixelSize: 14
+                elide: Text.ElideRight
+                width: Math.min(implicitWidth, valueRow.width * 0.45)
+            }
+            MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "unfold_more"; size: 18; color: Theme.textMuted }
+        }
+        C.Menu {
+            id: menu
+            width: 220
+            Repeater {
+                model: valueRow.options
+                delegate: C.MenuItem {
+                    required property var modelData
+                    text: modelData.label
+                    checkable: true
+                    checked: modelData.value === valueRow.value
+                    onTriggered: if (modelData.value !== valueRow.value) valueRow.chosen(modelData.value)
+                }
+            }
+        }
+    }
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        contentHeight: content.height + 14 + 32
+        boundsBehavior: Flickable.StopAtBounds
+        C.ScrollBar.vertical: C.ScrollBar {}
+
+        Column {
+            id: content
+            y: 14
+            width: Math.min(640, scroll.width - 32)
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 0
+
+            Row {
+                spacing: 14
+                height: 44
+                Rectangle {
+                    objectName: "profilesBack"
+                    width: 44
+                    height: 44
+                    radius: 22
+                    color: Theme.monoOverlay(0.07)
+                    MaterialIcon { anchors.centerIn: parent; name: L10n.mirrored ? "arrow_forward" : "arrow_back"; size: 21; color: Theme.text }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: if (page.router) page.router.pop()
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: L10n.tr("profilesTitle")
+                    color: Theme.text
+                    font.family: "Inter"
+                    font.pixelSize: 28
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: -0.7
+                    elide: Text.ElideRight
+                }
+            }
+            Item { width: 1; height: 28 }
+
+            Card {
+                objectName: "profilesCard"
+                Repeater {
+                    model: page.vm.profiles
+                    delegate: Column {
+                        id: profileItem
+                        required property string profileId
+                        required property string name
+                        required property string emoji
+                        required property color accent
+                        required property bool active
+                        required property string status
+                        width: parent.width
+                        RowFrame {
+                            id: row
+                            objectName: "profileRow-" + profileId
+                            onActivated: actions.openFor(profileId, name, emoji, accent, active, status)
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: Theme.borderRadius
+                                gradient: Gradient {
+                                    orientation: Gradient.Horizontal
+                                    GradientStop { position: 0; color: Theme.withAlpha(accent, active ? 0.20 : 0.13) }
+                                    GradientStop { position: 0.45; color: Theme.withAlpha(accent, 0.04) }
+                                    GradientStop { position: 0.85; color: Theme.withAlpha(accent, 0) }
+                                }
+                            }
+                            ProfileRowAvatar {
+                                x: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                size: 40
+                                emoji: profileItem.emoji
+                                accent: profileItem.accent
+                                active: profileItem.active
+                            }
+                            Column {
+                                x: 16 + 40 + 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - x - 12 - 20 - 16
+                                spacing: 2
+                                Text {
+                                    width: parent.width
+                                    text: name
+                                    color: Theme.text
+                                    font.family: "Inter"
+                                    font.pixelSize: 15
+                                    font.weight: Font.Medium
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    objectName: "profileStatus-" + profileId
+                                    width: parent.width
+                                    text: status
+                                    color: Theme.textMuted
+                                    font.family: "Inter"
+                                    font.pixelSize: 13
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            MaterialIcon {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "more_horiz"
+                                size: 20
+                                color: Theme.textMuted
+                            }
+                        }
+                        Divider { indent: 70 }
+                    }
+                }
+                RowFrame {
+                    objectName: "profilesAddRow"
+                    onActivated: page.vm.add()
+                    Rectangle {
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 40
+                        height: 40
+                        radius: 20
+                        color: Theme.withAlpha(Theme.text, 0.08)
+                        MaterialIcon { anchors.centerIn: parent; name: "add"; size: 20; color: Theme.text }
+                    }
+                    Text {
+                        x: 16 + 40 + 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L10n.tr("profilesAdd")
+                        color: Theme.text
+                        font.family: "Inter"
+                        font.pixelSize: 15
+                        font.weight: Font.Medium
+                    }
+                }
+            }
+            Item { width: 1; height: 10 }
+            Text {
+                width: parent.width
+                leftPadding: 16
+                rightPadding: 16
+                text: L10n.tr("profilesManageSubtitle")
+                color: Theme.textMuted
+                font.family: "Inter"
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
+            Item { width: 1; height: 28 }
+
+            Text {
+                leftPadding: 16
+                text: L10n.tr("startupProfileSection").toUpperCase()
+                color: Theme.textMuted
+                font.family: "Inter"
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.9
+            }
+            Item { width: 1; height: 8 }
+            Card {
+                objectName: "startupCard"
+                ValueRow {
+                    objectName: "startupProfileRow"
+                    title: L10n.tr("startupProfileTitle")
+                    options: page.vm.startupProfileOptions
+                    value: page.vm.startupProfileValue
+                    onChosen: (value) => page.vm.chooseStartupProfile(value)
+                }
+                Divider { visible: page.vm.showStartupChannel }
+                ValueRow {
+                    objectName: "startupChannelRow"
+                    visible: page.vm.showStartupChannel
+                    title: L10n.tr("startupChannelTitle")
+                    options: page.vm.startupChannelOptions
+                    value: page.vm.startupChannelValue
+                    onChosen: (value) => page.vm.chooseStartupChannel(value)
+                }
+            }
+            Item { width: 1; height: 10; visible: page.vm.showStartupChannel }
+            Text {
+                visible: page.vm.showStartupChannel
+                width: parent.width
+                leftPadding: 16
+                rightPadding: 16
+                text: page.vm.startupFootnote
+                color: Theme.textMuted
+                font.family: "Inter"
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    ProfileActionsMenu {
+        id: actions
+        vm: page.vm
+    }
+
+    ProfileFlowsOverlay {
+        anchors.fill: parent
+        flows: page.vm.flows
+    }
+}

@@ -1,0 +1,282 @@
+#include "profile_flows.h"
+
+#include "profile_app_hooks.h"
+#include "profile_editor_rules.h"
+#include "profile_session_activation.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/home/history_derived_rows.h"
+#include "core/profile_switch/profile_scoped_content.h"
+#include "core/profiles/active_profile.h"
+#include "core/profiles/profile_session.h"
+#include "core/storage/local_storage_provider.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <stdexcept>
+
+namespace tavoro {
+
+namespace {
+
+void snack(const QString &key, const QVariantList &args = {})
+{
+    ProfileSnackHost::instance()->show(profileText(key, args));
+}
+
+bool isActiveProfile(fw::ProviderContainer &cells, const ViewerProfile &profile)
+{
+    return cells.read(activeProfileIdProvider) == std::optional<QString>(profile.id);
+}
+
+// The account step of a copy has nothing to copy.
+class NoPlaylistToCopy : public std::runtime_error {
+public:
+    NoPlaylistToCopy() : std::runtime_error(profileText(QStringLiteral("noProviderYet")).toStdString()) {}
+};
+
+} // namespace
+
+ProfileFlows::ProfileFlows(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells) {}
+
+ProfileFlows::~ProfileFlows()
+{
+    *m_alive = false;
+}
+
+void ProfileFlows::answerConfirm(bool yes)
+{
+    if (m_confirmKind.isEmpty())
+        return;
+    m_confirmKind.clear();
+    m_confirmProfileName.clear();
+    Q_EMIT confirmChanged();
+    Q_EMIT confirmAnswered(yes);
+}
+
+std::optional<ViewerProfile> ProfileFlows::firstProfileWithPlaylist() const
+{
+    const auto storage = m_cells.read(localStorageProvider);
+    for (const ViewerProfile &p : storage->getViewerProfiles())
+        if (storage->getCredential(p.id) || p.remoteHasCredentials)
+            return p;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<ProfileEditorResult>> ProfileFlows::pushProfileEditor(std::optional<ViewerProfile> profile,
+                                                                               std::optional<ViewerProfile> firstProfile,
+                                                                               QSet<QString> takenNames)
+{
+    const auto alive = m_alive;
+    if (m_editor)
+        co_return std::nullopt;
+    QPointer<ProfileEditorViewModel> editor = new ProfileEditorViewModel(profile, firstProfile, takenNames, this);
+    m_editor = editor;
+    Q_EMIT editorChanged();
+    co_await qCoro(editor.data(), &ProfileEditorViewModel::closed);
+    if (!*alive || !editor)
+        co_return std::nullopt;
+    const auto result = editor->result();
+    m_editor = nullptr;
+    Q_EMIT editorChanged();
+    editor->deleteLater();
+    co_return result;
+}
+
+QCoro::Task<bool> ProfileFlows::askConfirmation(QString kind, ViewerProfile profile)
+{
+    const auto alive = m_alive;
+    if (!m_confirmKind.isEmpty())
+        co_return false;
+    m_confirmKind = kind;
+    m_confirmProfileName = profile.name;
+    Q_EMIT confirmChanged();
+    const bool yes = co_await qCoro(this, &ProfileFlows::confirmAnswered);
+    co_return *alive && yes;
+}
+
+QCoro::Task<> ProfileFlows::openProfileEditor(std::optional<ViewerProfile> profile)
+{
+    const auto alive = m_alive;
+    fw::ProviderContainer &cells = m_cells;
+    const QList<ViewerProfile> listed = cells.read(viewerProfilesProvider);
+    std::optional<ViewerProfile> source;
+    if (!profile) {
+        if (listed.size() >= kMaxViewerProfiles) {
+            snack(QStringLiteral("profilesLimitReached"), {kMaxViewerProfiles});
+            co_return;
+        }
+        source = firstProfileWithPlaylist();
+    }
+    const auto result = co_await pushProfileEditor(profile, source, takenProfileNames(listed, profile ? std::optional(profile->id) : std::nullopt));
+    if (!result || !*alive)
+        co_return;
+    if (!cells.read(backendSessionProvider)) {
+        profileGo(cells, profileroutes::signIn);
+        co_return;
+    }
+    ViewerProfile saved;
+    try {
+        saved = co_await accountSyncService(cells)->saveProfileToAccount(result->profile);
+    } catch (...) {
+        if (*alive)
+            snack(QStringLiteral("couldNotSaveProfileToTavoro"), {profileFailureText(std::current_exception())});
+        co_return;
+    }
+    cells.invalidate(viewerProfilesProvider);
+    if (!*alive)
+        co_return;
+    if (isActiveProfile(cells, saved)) {
+        cells.read(activeProfileIdProvider.notifier()).activate(saved.id, *cells.read(localStorageProvider));
+        invalidateProfileScopedContent(cells);
+    }
+    if (profile)
+        co_return;
+    if (result->playlistMode == NewProfilePlaylistMode::inheritFirstProfile && source) {
+        const bool copied = co_await copyProfilePlaylistToProfile(*source, saved);
+        if (copied || !*alive)
+            co_return;
+    }
+    if (*alive)
+        co_await openProfilePlaylistEditor(saved);
+}
+
+QCoro::Task<std::optional<Credential>> ProfileFlows::loadProfilePlaylistCredential(ViewerProfile profile)
+{
+    fw::ProviderContainer &cells = m_cells;
+    const auto storage = cells.read(localStorageProvider);
+    if (const auto stored = storage->getCredential(profile.id))
+        co_return stored->detachedCopy();
+    if (profile.remoteHasCredentials && cells.read(backendSessionProvider)) {
+        const auto fetched = co_await accountSyncService(cells)->loadRemoteCredentials(profile);
+        if (fetched)
+            co_return fetched->detachedCopy();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> ProfileFlows::copyProfilePlaylistToProfile(ViewerProfile source, ViewerProfile target)
+{
+    const auto alive = m_alive;
+    fw::ProviderContainer &cells = m_cells;
+    try {
+        const auto credential = co_await loadProfilePlaylistCredential(source);
+        if (!credential)
+            throw NoPlaylistToCopy();
+        co_await accountSyncService(cells)->updateRemoteCredentialsForProfile(target, credential->detachedCopy());
+        cells.invalidate(viewerProfilesProvider);
+        if (*alive)
+            snack(QStringLiteral("profilesPlaylistCopied"), {source.name});
+        co_return true;
+    } catch (const NoPlaylistToCopy &e) {
+        if (*alive)
+            snack(QStringLiteral("couldNotCopyProfilePlaylist"), {QStringLiteral("Exception: ") + QString::fromUtf8(e.what())});
+    } catch (...) {
+        if (*alive)
+            snack(QStringLiteral("couldNotCopyProfilePlaylist"), {profileFailureText(std::current_exception())});
+    }
+    co_return false;
+}
+
+QCoro::Task<> ProfileFlows::openProfilePlaylistEditor(ViewerProfile profile)
+{
+    const auto alive = m_alive;
+    fw::ProviderContainer &cells = m_cells;
+    const auto storage = cells.read(localStorageProvider);
+    const bool linked = profile.remoteId && !profile.remoteId->isEmpty();
+    if (linked && profile.remoteHasCredentials && !storage->getCredential(profile.id) && cells.read(backendSessionProvider)) {
+        std::exception_ptr failure;
+        try {
+            co_await accountSyncService(cells)->loadRemoteCredentials(profile);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (!isInvalidRemotePlaylistError(failure)) {
+                if (*alive)
+                    snack(QStringLiteral("couldNotLoadProfilePlaylist"), {profileFailureText(failure)});
+                co_return;
+            }
+            co_await storage->deletePlaylistForProfile(profile.id);
+            storage->upsertViewerProfile(profile.copyWith({.remoteHasCredentials = false}));
+            if (!*alive)
+                co_return;
+            if (isActiveProfile(cells, profile))
+                cells.read(credentialProvider.notifier()).set(std::nullopt);
+            cells.invalidate(viewerProfilesProvider);
+        }
+    }
+    if (!*alive)
+        co_return;
+    const auto hooks = cells.read(profileAppHooksProvider);
+    if (hooks->editPlaylist)
+        co_await hooks->editPlaylist(cells, profile);
+    if (*alive)
+        cells.invalidate(viewerProfilesProvider);
+}
+
+QCoro::Task<> ProfileFlows::confirmClearProfileData(ViewerProfile profile)
+{
+    const auto alive = m_alive;
+    fw::ProviderContainer &cells = m_cells;
+    if (!co_await askConfirmation(QStringLiteral("reset"), profile) || !*alive)
+        co_return;
+    co_await clearHistoryDerivedHomeRows(cells, profile.id);
+    co_await accountSyncService(cells)->clearProfileDataAndSync(profile);
+    if (isActiveProfile(cells, profile)) {
+        invalidateProfileScopedContent(cells);
+        reloadHistoryDerivedHomeRows(cells);
+    }
+    if (*alive)
+        snack(QStringLiteral("profilesClearDataSuccess"));
+}
+
+QCoro::Task<> ProfileFlows::confirmDeleteProfile(ViewerProfile profile)
+{
+    const auto alive = m_alive;
+    fw::ProviderContainer &cells = m_cells;
+    if (!co_await askConfirmation(QStringLiteral("delete"), profile) || !*alive)
+        co_return;
+    const bool wasActive = isActiveProfile(cells, profile);
+    const bool linked = profile.remoteId && !profile.remoteId->isEmpty();
+    if (linked && cells.read(backendSessionProvider)) {
+        try {
+            co_await accountSyncService(cells)->deleteRemoteProfile(profile);
+        } catch (...) {
+            if (*alive)
+                snack(QStringLiteral("couldNotDeleteProfileFromTavoro"), {profileFailureText(std::current_exception())});
+            co_return;
+        }
+    }
+    const auto storage = cells.read(localStorageProvider);
+    if (wasActive) {
+        // nothing of the deleted profile may be read or written while its files go
+        cells.read(credentialProvider.notifier()).set(std::nullopt);
+    }
+    const bool removed = co_await storage->removeViewerProfile(profile.id);
+    if (!removed) {
+        if (*alive)
+            snack(QStringLiteral("profilesCannotDeleteLast"));
+        co_return;
+    }
+    cells.invalidate(viewerProfilesProvider);
+    if (!wasActive || !*alive)
+        co_return;
+    const QList<ViewerProfile> remaining = cells.read(viewerProfilesProvider);
+    if (!remaining.isEmpty()) {
+        const bool opened = co_await activateViewerProfileSession(cells, remaining.first(),
+                                                                  {.navigateHome = false, .mounted = [alive] { return *alive; }});
+        if (opened)
+            co_return;
+    }
+    if (!*alive)
+        co_return;
+    cells.read(profileSessionGateProvider)->resetSession();
+    cells.read(activeProfileIdProvider.notifier()).deactivate(*storage);
+    cells.read(credentialProvider.notifier()).set(std::nullopt);
+    invalidateProfileScopedContent(cells);
+}
+
+} // namespace tavoro

@@ -1,0 +1,304 @@
+#include "profile_session_activation.h"
+
+#include "profile_app_hooks.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/backend/backend_errors.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/backend/backend_session_ping_service.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_state/profile_catalog.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/catalog_store/playlist_refresh_state.h"
+#include "core/history/history_sync.h"
+#include "core/models/credential.h"
+#include "core/profile_switch/profile_scoped_content.h"
+#include "core/profiles/active_profile.h"
+#include "core/profiles/profile_session.h"
+#include "core/search/search_query_state.h"
+#include "core/storage/local_storage_provider.h"
+#include "framework/scrubber.h"
+#include "l10n/language_controller.h"
+
+#include <QDebug>
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace tavoro {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kFirstRefreshDelay = 1600ms;
+constexpr auto kSyncRefreshDelay = 900ms;
+constexpr int kExpiryWarningMs = 7000;
+constexpr qint64 kExpiryWarnDays = 7;
+
+// The account holds a playlist for the profile but gave none.
+class NoPlaylistForProfile : public std::runtime_error {
+public:
+    NoPlaylistForProfile() : std::runtime_error(profileText(QStringLiteral("noPlaylistConfiguredForProfile")).toStdString()) {}
+};
+
+bool linked(const ViewerProfile &profile)
+{
+    return profile.remoteId && !profile.remoteId->isEmpty();
+}
+
+void startKeepAlive(fw::ProviderContainer &cells)
+{
+    try {
+        auto keepAlive = cells.read(backendKeepAliveProvider);
+        [](std::shared_ptr<BackendKeepAliveService> service) -> QCoro::Task<> { co_await service->ping(); }(keepAlive);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "[Profiles] keep-alive not sent:" << fw::scrubSensitiveText(QString::fromUtf8(e.what()));
+    }
+}
+
+void startPlaylistRefresh(fw::ProviderContainer &cells, std::chrono::milliseconds delay)
+{
+    if (const auto hooks = cells.read(profileAppHooksProvider); hooks->startPlaylistRefresh)
+        hooks->startPlaylistRefresh(cells, delay);
+}
+
+// Every cell built from the provider's catalogue reads the profile's files again.
+void invalidateCatalogueCells(fw::ProviderContainer &cells)
+{
+    cells.invalidate(profileCatalogProvider);
+    cells.invalidate(vodMoviesCatalogRawProvider);
+    cells.invalidate(vodSeriesCatalogRawProvider);
+    cells.invalidate(liveStreamsCatalogRawProvider);
+}
+
+void setCredential(fw::ProviderContainer &cells, std::optional<Credential> credential)
+{
+    cells.read(credentialProvider.notifier()).set(std::move(credential));
+}
+
+void showCouldNotOpen(const ViewerProfile &profile, std::exception_ptr error)
+{
+    ProfileSnackHost::instance()->show(
+        profileText(QStringLiteral("couldNotOpenProfile"), {profile.name, profileFailureText(error)}));
+}
+
+// Fire and forget: the background steps outlive the asking view and never fail.
+template<typename Fn>
+void detach(Fn fn)
+{
+    [](Fn fn) -> QCoro::Task<> {
+        try {
+            co_await fn();
+        } catch (...) {
+        }
+    }(std::move(fn));
+}
+
+} // namespace
+
+bool isInvalidRemotePlaylistError(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CredentialFormatError &) {
+        return true;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what()).contains(QLatin1String("Invalid Xtream URL"));
+    } catch (...) {
+    }
+    return false;
+}
+
+QString profileFailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const NoPlaylistForProfile &e) {
+        return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+    } catch (const std::exception &e) {
+        const QString text = backendFailureText(e);
+        return fw::scrubSensitiveText(text.isEmpty() ? QString::fromUtf8(e.what()) : text);
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
+std::optional<ViewerProfile> listedViewerProfile(fw::ProviderContainer &cells, const QString &profileId)
+{
+    for (const ViewerProfile &p : cells.read(viewerProfilesProvider))
+        if (p.id == profileId)
+            return p;
+    return std::nullopt;
+}
+
+QString subscriptionWarningText(qint64 days, const QDate &expiryLocalDate)
+{
+    const QLocale locale(LanguageController::instance()->localeName());
+    const QString date = locale.toString(expiryLocalDate, QStringLiteral("ddd, MMM d"));
+    if (days < 0)
+        return profileText(QStringLiteral("iptvSubscriptionExpiredWarning"), {date});
+    if (days == 0)
+        return profileText(QStringLiteral("iptvSubscriptionExpiresTodayWarning"), {date});
+    return profileText(QStringLiteral("iptvSubscriptionExpirationWarning"), {days, date});
+}
+
+QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, ViewerProfile profile,
+                                               ProfileActivationRequest request)
+{
+    const auto mounted = [&request] { return !request.mounted || request.mounted(); };
+    const std::shared_ptr<LocalStorage> storage = cells.read(localStorageProvider);
+    if (!cells.read(backendSessionProvider)) {
+        profileGo(cells, profileroutes::signIn);
+        co_return false;
+    }
+    startKeepAlive(cells);
+    if (!linked(profile)) {
+        ProfileSnackHost::instance()->show(profileText(QStringLiteral("profileNotLinkedToTavoro")),
+                                           profileText(QStringLiteral("manage")), profileroutes::profilesSettings, 0);
+        co_return false;
+    }
+
+    const auto sync = accountSyncService(cells);
+    const auto state = cells.read(profileActivationStateProvider);
+    const std::uint64_t ticket = state->begin();
+    const auto superseded = [state, ticket] { return !state->isLatest(ticket); };
+    const bool remoteHasCredentials = profile.remoteHasCredentials;
+
+    cells.read(activeProfileIdProvider.notifier()).activate(profile.id, *storage);
+    cells.read(appSearchQueryProvider.notifier()).clear();
+    cells.read(searchSessionActiveProvider.notifier()).set(false);
+
+    if (!remoteHasCredentials) {
+        co_await storage->deletePlaylistForProfile(profile.id);
+        if (superseded())
+            co_return false;
+    }
+    std::optional<Credential> credential = remoteHasCredentials ? storage->getCredential(profile.id) : std::nullopt;
+    setCredential(cells, credential);
+    const bool usedLocalCredential = credential.has_value();
+    invalidateProfileScopedContent(cells);
+
+    bool hasPlaylist = usedLocalCredential;
+    if (remoteHasCredentials && !credential) {
+        std::exception_ptr failure;
+        try {
+            credential = co_await sync->loadRemoteCredentials(profile);
+            if (superseded() || cells.read(activeProfileIdProvider) != std::optional<QString>(profile.id))
+                co_return false;
+            if (!credential)
+                throw NoPlaylistForProfile();
+            setCredential(cells, credential);
+            hasPlaylist = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (superseded() || !mounted())
+                co_return false;
+            if (!storage->hasBackendSession()) {
+                cells.read(backendSessionProvider.notifier()).reloadFromStorage();
+                profileGo(cells, profileroutes::signIn);
+                co_return false;
+            }
+            if (!isInvalidRemotePlaylistError(failure)) {
+                showCouldNotOpen(profile, failure);
+                co_return false;
+            }
+            setCredential(cells, std::nullopt);
+            co_await storage->deletePlaylistForProfile(profile.id);
+            storage->upsertViewerProfile(profile.copyWith({.remoteHasCredentials = false}));
+            cells.invalidate(viewerProfilesProvider);
+            if (superseded())
+                co_return false;
+            hasPlaylist = false;
+        }
+    }
+    if (!mounted() || superseded())
+        co_return false;
+
+    if (hasPlaylist && credential) {
+        const auto cache = cells.read(playlistCatalogCacheProvider);
+        PlaylistRefreshState refreshState(*storage, *cache);
+        if (!refreshState.hasProfilePlaylistCatalog(profile.id)) {
+            const bool matches = co_await refreshState.playlistArchiveMatchesCredential(*credential);
+            if (superseded())
+                co_return false;
+            if (matches) {
+                const bool adopted = co_await refreshState.adoptArchivedPlaylistForProfile(profile.id);
+                if (superseded())
+                    co_return false;
+                if (adopted && mounted()) {
+                    invalidateProfileScopedContent(cells);
+                    invalidateCatalogueCells(cells);
+                }
+            }
+            if (!mounted())
+                co_return false;
+        }
+    }
+
+    cells.read(profileSessionGateProvider)->confirmSession();
+    if (hasPlaylist) {
+        detach([&cells, profile]() { return maybeShowSubscriptionExpirationWarning(cells, profile); });
+        startPlaylistRefresh(cells, kFirstRefreshDelay);
+    }
+    detach([&cells, profile, hasPlaylist, usedLocalCredential]() {
+        return syncProfileStateAfterOpen(cells, profile, hasPlaylist, hasPlaylist && usedLocalCredential);
+    });
+    if (request.navigateHome && mounted())
+        profileGo(cells, profileroutes::home);
+    co_return true;
+}
+
+QCoro::Task<> syncProfileStateAfterOpen(fw::ProviderContainer &cells, ViewerProfile profile, bool hasPlaylist,
+                                        bool usedLocalCredential)
+{
+    try {
+        const auto sync = accountSyncService(cells);
+        const auto isActive = [&cells, &profile] {
+            return cells.read(activeProfileIdProvider) == std::optional<QString>(profile.id);
+        };
+        if (usedLocalCredential) {
+            const auto fresh = co_await sync->loadRemoteCredentials(profile);
+            if (fresh && isActive())
+                setCredential(cells, fresh);
+        }
+        const auto storage = cells.read(localStorageProvider);
+        if (HistorySync(*storage).getDirtyRemoteProfileIds().contains(profile.id)) {
+            co_await sync->mergeProfileStateBeforePush(profile);
+            co_await sync->pushProfileSnapshot(profile);
+        } else {
+            co_await sync->pullProfileState(profile);
+        }
+        invalidateProfileScopedContentIn(cells);
+        if (hasPlaylist && isActive())
+            startPlaylistRefresh(cells, kSyncRefreshDelay);
+    } catch (...) {
+        qInfo().noquote() << "[Profiles] background sync after open ended:" << profileFailureText(std::current_exception());
+    }
+}
+
+QCoro::Task<> maybeShowSubscriptionExpirationWarning(fw::ProviderContainer &cells, ViewerProfile profile)
+{
+    const auto state = cells.read(profileActivationStateProvider);
+    if (state->warningShown.contains(profile.id) || state->warningInFlight.contains(profile.id))
+        co_return;
+    state->warningInFlight.insert(profile.id);
+    try {
+        if (const auto service = cells.read(xtreamServiceProvider)) {
+            const XtreamAccountInfo info = co_await service->getAccountInfo();
+            const auto days = info.daysUntilExpiration();
+            if (info.expiration && days && *days <= kExpiryWarnDays) {
+                state->warningShown.insert(profile.id);
+                ProfileSnackHost::instance()->show(
+                    subscriptionWarningText(*days, info.expiration->toLocalTime().date()), {}, {}, kExpiryWarningMs);
+            }
+        }
+    } catch (...) {
+    }
+    state->warningInFlight.remove(profile.id);
+}
+
+} // namespace tavoro

@@ -1,0 +1,264 @@
+// Viewer profiles in the real window (Xvfb) against the demo stack (fake backend, fake panel):
+// sign in, the picker lists the account's profiles, the editor opens from "Add profile", a
+// profile opens into the shell with its playlist, the drawer switches to the other profile and
+// the cells then show that profile's channels and history; the profiles page. Screenshots of the
+// picker, the editor, the drawer and the profiles page in both appearances and in Arabic.
+#include "app/app_entry.h"
+#include "app_test_session.h"
+#include "core/api/xtream_providers.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_state/watch_history_notifier.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/history/watch_history_store.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/profiles/active_profile.h"
+#include "fake_tavoro_backend.h"
+#include "features/profiles/profile_open_transition_host.h"
+#include "fake_xtream_panel.h"
+#include "framework/router.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+class ProfilesWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password());
+        email = demo.email;
+        password = demo.password;
+        // the second demo profile gets the same playlist, so both have a catalogue
+        const QJsonArray remote = backend.profilesOf(email);
+        fakes::FakeBackendPlaylist playlist;
+        playlist.xtreamUrl = panel.baseUrl();
+        playlist.xtreamUsername = panel.username();
+        playlist.xtreamPassword = panel.password();
+        backend.setProfilePlaylist(email, remote.at(1).toObject().value(QStringLiteral("id")).toString(), playlist);
+        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+        ASSERT_TRUE(loadRoot(engine, app.open()));
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
+        shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/profiles");
+        QDir().mkpath(shots);
+        AppBootstrap &bootstrap = app.session->bootstrap();
+        bootstrap.start();
+        ASSERT_TRUE(waitUntil([&] { return bootstrap.introFinished(); }, 10s));
+        router = bootstrap.router();
+    }
+    void TearDown() override
+    {
+        if (language)
+            language->setProperty("languageMode", QStringLiteral("english"));
+        qunsetenv("TAVORO_BACKEND_URL");
+    }
+
+    fw::ProviderContainer &cells() { return app.session->container(); }
+    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
+    QQuickItem *waitForItem(const QString &name)
+    {
+        QQuickItem *found = nullptr;
+        waitUntil([&] { return (found = item(name)) != nullptr; }, 10s);
+        return found;
+    }
+    void click(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void shoot(const QString &name)
+    {
+        QTest::qWait(450);
+        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+    // The same view in dark, light and Arabic (dark).
+    void shootAll(const QString &name)
+    {
+        auto &mode = cells().read(appAppearanceModeProvider.notifier());
+        shoot(name + QStringLiteral("-dark"));
+        mode.setMode(AppAppearanceMode::light);
+        shoot(name + QStringLiteral("-light"));
+        mode.setMode(AppAppearanceMode::dark);
+        language->setProperty("languageMode", QStringLiteral("arabic"));
+        shoot(name + QStringLiteral("-dark-arabic"));
+        language->setProperty("languageMode", QStringLiteral("english"));
+        QTest::qWait(200);
+    }
+    ViewerProfile profileNamed(const QString &name)
+    {
+        for (const ViewerProfile &p : app.session->storage().getViewerProfiles())
+            if (p.name == name)
+                return p;
+        return {};
+    }
+    // A catalogue and a history entry of the profile, as an earlier run would have left them.
+    void seedProfileData(const ViewerProfile &profile, qint64 channelId, const QString &channelName, qint64 movieId)
+    {
+        const auto store = cells().read(catalogDiskStoreProvider);
+        ASSERT_TRUE(store);
+        StreamItem channel;
+        channel.streamId = channelId;
+        channel.name = channelName;
+        channel.categoryId = QStringLiteral("1");
+        auto writer = store->openWriter(profile.id, QStringLiteral("live"));
+        writer->addAll(QList<StreamItem>{channel});
+        writer->commit();
+        runTask(app.session->storage().withProfileScope(profile.id, [movieId](LocalStorage &scoped) -> QCoro::Task<> {
+            co_await WatchHistoryStore(scoped).addToHistory(QStringLiteral("movie"), movieId, QStringLiteral("Film"));
+        }));
+    }
+    QList<qint64> liveChannelIds()
+    {
+        QList<qint64> ids;
+        for (const StreamItem &s : runTask(cells().readAsync(liveStreamsCatalogRawProvider)))
+            ids.append(s.streamId);
+        return ids;
+    }
+    QList<qint64> historyIds()
+    {
+        QList<qint64> ids;
+        for (const QVariantMap &e : runTask(cells().readAsync(watchHistoryProvider)))
+            ids.append(e.value(QStringLiteral("id")).toLongLong());
+        return ids;
+    }
+
+    fakes::FakeXtreamPanel panel;
+    fakes::FakeTavoroBackend backend;
+    AppTestSession app;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window{nullptr};
+    QObject *language{nullptr};
+    fw::Router *router{nullptr};
+    QString shots;
+    QString email;
+    QString password;
+};
+
+TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)
+{
+    runTask(cells().read(backendSessionProvider.notifier()).login(email, password));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
+    ASSERT_NE(waitForItem(QStringLiteral("profileSelectScreen")), nullptr);
+    // the picker takes the account's profiles as the device's list
+    ASSERT_TRUE(waitUntil([&] { return app.session->storage().getViewerProfiles().size() == 2; }, 10s));
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    const ViewerProfile kids = profileNamed(QStringLiteral("Kids"));
+    ASSERT_FALSE(anna.id.isEmpty());
+    ASSERT_FALSE(kids.id.isEmpty());
+    ASSERT_NE(waitForItem(QStringLiteral("profileCircle-") + anna.id), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("profileCircle-") + kids.id), nullptr);
+    EXPECT_NE(item(QStringLiteral("profileSelectAdd")), nullptr) << "two profiles: the add circle is offered";
+    ASSERT_TRUE(waitUntil([&] { QQuickItem *e = item(QStringLiteral("profileAccountEmail")); return e && e->property("text") == email; }));
+    shootAll(QStringLiteral("picker"));
+
+    // the editor from "Add profile": split, then stacked in a narrow window; cancelled
+    // a new appearance rebuilds the pages, so the editor is opened for each shot
+    const auto openEditor = [&] {
+        click(waitForItem(QStringLiteral("profileSelectAdd")));
+        if (!waitForItem(QStringLiteral("profileEditorPage")))
+            return false;
+        click(item(QStringLiteral("editorAvatar-a04")));
+        for (const char c : {'L', 'e', 'n', 'a'})
+            QTest::keyClick(window, c);
+        return true;
+    };
+    auto &appearance = cells().read(appAppearanceModeProvider.notifier());
+    appearance.setMode(AppAppearanceMode::light);
+    ASSERT_TRUE(openEditor());
+    shoot(QStringLiteral("editor-new-light"));
+    appearance.setMode(AppAppearanceMode::dark);
+    ASSERT_TRUE(openEditor());
+    shoot(QStringLiteral("editor-new-dark"));
+    language->setProperty("languageMode", QStringLiteral("arabic"));
+    shoot(QStringLiteral("editor-new-dark-arabic"));
+    language->setProperty("languageMode", QStringLiteral("english"));
+    window->resize(700, 820);
+    shoot(QStringLiteral("editor-new-stacked-dark"));
+    window->resize(1280, 800);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("profileEditorPage")) == nullptr; }));
+    EXPECT_EQ(app.session->storage().getViewerProfiles().size(), 2) << "a cancelled editor saves nothing";
+
+    seedProfileData(anna, 101, QStringLiteral("Anna TV"), 7);
+    seedProfileData(kids, 202, QStringLiteral("Kids TV"), 8);
+
+    // opening Anna: her playlist comes from the account, the shell replaces the picker
+    click(item(QStringLiteral("profileCircle-") + anna.id));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 15s));
+    ASSERT_NE(waitForItem(QStringLiteral("topBar")), nullptr);
+    EXPECT_EQ(cells().read(activeProfileIdProvider), anna.id);
+    ASSERT_TRUE(cells().read(credentialProvider));
+    EXPECT_EQ(cells().read(credentialProvider)->username, panel.username());
+    EXPECT_EQ(liveChannelIds(), QList<qint64>{101});
+    EXPECT_EQ(historyIds(), QList<qint64>{7});
+    // the opening has revealed the home page and the overlay is gone
+    ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 5s));
+    EXPECT_EQ(item(QStringLiteral("profileOpenOverlay")), nullptr);
+
+    // the drawer switches to Kids in place: the page stays, the cells read Kids's data
+    // a new appearance or language rebuilds the shell with the drawer closed: open it for each shot
+    const auto openDrawer = [&] {
+        click(waitForItem(QStringLiteral("navProfileAvatar")));
+        return waitForItem(QStringLiteral("drawerProfile-") + kids.id) != nullptr;
+    };
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    mode.setMode(AppAppearanceMode::light);
+    ASSERT_TRUE(openDrawer());
+    shoot(QStringLiteral("drawer-light"));
+    mode.setMode(AppAppearanceMode::dark);
+    ASSERT_TRUE(openDrawer());
+    shoot(QStringLiteral("drawer-dark"));
+    // a language change keeps the open drawer and mirrors its content
+    language->setProperty("languageMode", QStringLiteral("arabic"));
+    shoot(QStringLiteral("drawer-dark-arabic"));
+    language->setProperty("languageMode", QStringLiteral("english"));
+    QTest::qWait(200);
+    click(item(QStringLiteral("drawerProfile-") + kids.id));
+    ASSERT_TRUE(waitUntil([&] { return cells().read(activeProfileIdProvider) == std::optional<QString>(kids.id); }, 10s));
+    EXPECT_EQ(router->path(), QStringLiteral("/"));
+    EXPECT_EQ(liveChannelIds(), QList<qint64>{202});
+    EXPECT_EQ(historyIds(), QList<qint64>{8});
+
+    // the profiles page from the drawer; the avatar opens it again once the switch has ended
+    ASSERT_TRUE(waitUntil([&] {
+        if (!item(QStringLiteral("profileDrawer")))
+            click(item(QStringLiteral("navProfileAvatar")));
+        QTest::qWait(100);
+        return item(QStringLiteral("drawerManageProfiles")) != nullptr;
+    }, 10s));
+    QTest::qWait(300);
+    click(item(QStringLiteral("drawerManageProfiles")));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings/profiles"); }, 5s));
+    ASSERT_NE(waitForItem(QStringLiteral("profileRow-") + anna.id), nullptr);
+    shootAll(QStringLiteral("profiles-page"));
+    click(item(QStringLiteral("profileRow-") + kids.id));
+    ASSERT_NE(waitForItem(QStringLiteral("profileActionsMenuContent")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("profileActionSwitch")), nullptr) << "the active profile's menu has no switch";
+    shoot(QStringLiteral("profile-actions-dark"));
+}
+
+} // namespace
+} // namespace tavoro::testing

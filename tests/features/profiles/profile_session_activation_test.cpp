@@ -1,0 +1,210 @@
+// Opening a profile against the fake backend: the credential from the device or the account,
+// the failures and their messages, an unreadable account playlist, overlapping activations
+// (the one started last wins, never a mix of two profiles), and the expiry warning.
+#include "profiles_test_support.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/search/search_query_state.h"
+#include "fake_xtream_panel.h"
+#include "features/profiles/profile_session_activation.h"
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ProfileActivationTest : public ProfilesTest {
+protected:
+    bool activate(const ViewerProfile &profile, bool navigateHome = true)
+    {
+        return runTask(activateViewerProfileSession(*cells, profile, {.navigateHome = navigateHome}));
+    }
+    std::optional<Credential> credentialInUse() { return cells->read(credentialProvider); }
+};
+
+TEST_F(ProfileActivationTest, AccountPlaylistIsFetchedStoredAndTheProfileOpensHome)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                       playlistAt(QStringLiteral("http://127.0.0.1:9/")));
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    cells->read(appSearchQueryProvider.notifier()).set(QStringLiteral("dune"));
+
+    EXPECT_TRUE(activate(anna));
+    EXPECT_EQ(activeId(), anna.id);
+    ASSERT_TRUE(credentialInUse());
+    EXPECT_EQ(credentialInUse()->username, QStringLiteral("anna"));
+    EXPECT_TRUE(storage->getCredential(anna.id)) << "the fetched playlist is kept on the device";
+    EXPECT_TRUE(gate->confirmed());
+    EXPECT_EQ(wentTo, QStringList{QStringLiteral("/")});
+    EXPECT_EQ(refreshStarts.value(0), 1600);
+    EXPECT_TRUE(cells->read(appSearchQueryProvider).isEmpty());
+    EXPECT_EQ(storage->getLastActiveProfileId(), anna.id);
+}
+
+TEST_F(ProfileActivationTest, DeviceCredentialOpensAtOnceAndTheAccountCopyReplacesItLater)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                       playlistAt(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("new-user")));
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    Credential old = Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("old-user"), QStringLiteral("pw"));
+    run(storage->saveCredential(old, anna.id));
+
+    EXPECT_TRUE(activate(anna, false));
+    EXPECT_EQ(credentialInUse()->username, QStringLiteral("old-user"));
+    EXPECT_TRUE(wentTo.isEmpty()) << "navigateHome false keeps the page";
+    ASSERT_TRUE(waitUntil([&] { return credentialInUse() && credentialInUse()->username == QLatin1String("new-user"); }));
+    EXPECT_TRUE(waitUntil([&] { return refreshStarts.size() == 2; })) << "the sync starts the refresh again";
+}
+
+TEST_F(ProfileActivationTest, EarlyEndsChangeNothing)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"));
+    ViewerProfile local;
+    local.id = ViewerProfile::newId();
+    local.name = QStringLiteral("Local");
+
+    // no session: the sign-in page
+    EXPECT_FALSE(activate(local));
+    EXPECT_EQ(wentTo, QStringList{QStringLiteral("/tavoro-connect")});
+
+    // not linked: the message with its way to the profiles page
+    signInWithProfiles();
+    EXPECT_FALSE(activate(local));
+    EXPECT_FALSE(activeId());
+    EXPECT_FALSE(gate->confirmed());
+    ASSERT_EQ(snacks->size(), 1);
+    EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("This profile is not linked to your TavoroTV account yet."));
+    EXPECT_EQ(snacks->last().at(1).toString(), QStringLiteral("Manage"));
+    EXPECT_EQ(snacks->last().at(2).toString(), QStringLiteral("/settings/profiles"));
+}
+
+TEST_F(ProfileActivationTest, MissingAccountPlaylistShowsTheMessageAndLeavesTheProfileActive)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"));
+    signInWithProfiles();
+    ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    anna.remoteHasCredentials = true; // the account said so, but holds none any more
+
+    EXPECT_FALSE(activate(anna));
+    EXPECT_EQ(activeId(), anna.id);
+    EXPECT_FALSE(credentialInUse());
+    EXPECT_FALSE(gate->confirmed());
+    EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not open Anna: "))) << lastSnack().toStdString();
+}
+
+TEST_F(ProfileActivationTest, UnreadableAccountPlaylistOpensWithoutOneAndIsForgotten)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                       playlistAt(QStringLiteral("not a panel address")));
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    ASSERT_TRUE(anna.remoteHasCredentials);
+
+    EXPECT_TRUE(activate(anna));
+    EXPECT_TRUE(snacks->isEmpty());
+    EXPECT_FALSE(credentialInUse());
+    EXPECT_FALSE(storage->getCredential(anna.id));
+    EXPECT_FALSE(profileNamed(QStringLiteral("Anna")).remoteHasCredentials);
+    EXPECT_TRUE(refreshStarts.isEmpty());
+    EXPECT_TRUE(gate->confirmed());
+}
+
+TEST_F(ProfileActivationTest, AProfileWithoutAccountPlaylistLosesTheDeviceCopy)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Kids"));
+    signInWithProfiles();
+    const ViewerProfile kids = profileNamed(QStringLiteral("Kids"));
+    run(storage->saveCredential(Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("u"), QStringLiteral("p")), kids.id));
+
+    EXPECT_TRUE(activate(kids));
+    EXPECT_FALSE(storage->getCredential(kids.id));
+    EXPECT_FALSE(credentialInUse());
+}
+
+// The mend: overlapping activations end with the last one's profile, credential and cells.
+TEST_F(ProfileActivationTest, TheActivationStartedLastWinsWhateverFinishesFirst)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                       playlistAt(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("anna-user")));
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Bert"), QStringLiteral("a02"), 0xFF8E94FF,
+                       playlistAt(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("bert-user")));
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    const ViewerProfile bert = profileNamed(QStringLiteral("Bert"));
+
+    // Anna's playlist comes late; Bert's is on the device already
+    run(storage->saveCredential(Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("bert-user"), QStringLiteral("p")), bert.id));
+    backend.delayNext(QStringLiteral("/profiles/.*/credentials"), 400ms);
+    auto first = start(activateViewerProfileSession(*cells, anna));
+    auto second = start(activateViewerProfileSession(*cells, bert));
+    ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
+    waitUntil([] { return false; }, 300ms);
+
+    EXPECT_EQ(activeId(), bert.id);
+    ASSERT_TRUE(credentialInUse());
+    EXPECT_EQ(credentialInUse()->username, QStringLiteral("bert-user"));
+    EXPECT_EQ(wentTo, QStringList{QStringLiteral("/")}) << "only the winner navigates";
+    EXPECT_TRUE(snacks->isEmpty());
+
+    // and the other way round: the slow one is started last and wins
+    wentTo.clear();
+    backend.delayNext(QStringLiteral("/profiles/.*/credentials"), 300ms);
+    run(storage->deleteCredential(anna.id));
+    auto third = start(activateViewerProfileSession(*cells, bert));
+    auto fourth = start(activateViewerProfileSession(*cells, anna));
+    ASSERT_TRUE(waitUntil([&] { return third->done && fourth->done; }));
+    EXPECT_EQ(activeId(), anna.id);
+    EXPECT_EQ(credentialInUse()->username, QStringLiteral("anna-user"));
+}
+
+TEST_F(ProfileActivationTest, ExpiryWarningTextsByDaysLeft)
+{
+    const QDate day(2027, 1, 5);
+    EXPECT_TRUE(subscriptionWarningText(7, day).startsWith(QStringLiteral("Heads up: your IPTV subscription expires in 7 days (")));
+    EXPECT_TRUE(subscriptionWarningText(1, day).startsWith(QStringLiteral("Heads up: your IPTV subscription expires in 1 day (")));
+    EXPECT_TRUE(subscriptionWarningText(0, day).startsWith(QStringLiteral("Heads up: your IPTV subscription expires today (")));
+    EXPECT_TRUE(subscriptionWarningText(-1, day).startsWith(QStringLiteral("Your IPTV subscription expired on ")));
+    EXPECT_TRUE(subscriptionWarningText(-1, day).contains(QStringLiteral("Jan 5")));
+}
+
+TEST_F(ProfileActivationTest, ExpiryWarningOncePerRunAndOnlyWithinSevenDays)
+{
+    fakes::FakeXtreamPanel panel;
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                       playlistAt(panel.baseUrl(), panel.username()));
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Bert"), QStringLiteral("a02"), 0xFF8E94FF,
+                       playlistAt(panel.baseUrl(), panel.username()));
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    const ViewerProfile bert = profileNamed(QStringLiteral("Bert"));
+    // the panel only answers its own account
+    cells->read(credentialProvider.notifier()).set(Credential::fromXtreamInput(panel.baseUrl(), panel.username(), panel.password()));
+
+    const auto expiryIn = [&](int days) {
+        const QDateTime at = QDateTime::currentDateTime().addDays(days);
+        panel.setUserInfoField(QStringLiteral("exp_date"), QString::number(at.toSecsSinceEpoch()));
+    };
+    const auto warnings = [&] {
+        int n = 0;
+        for (const auto &s : *snacks)
+            n += s.at(0).toString().contains(QLatin1String("IPTV subscription")) ? 1 : 0;
+        return n;
+    };
+
+    expiryIn(8);
+    runTask(maybeShowSubscriptionExpirationWarning(*cells, anna));
+    EXPECT_EQ(warnings(), 0);
+    expiryIn(7);
+    runTask(maybeShowSubscriptionExpirationWarning(*cells, anna));
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(snacks->last().at(3).toInt(), 7000);
+    runTask(maybeShowSubscriptionExpirationWarning(*cells, anna));
+    EXPECT_EQ(warnings(), 1) << "once per profile and run";
+    runTask(maybeShowSubscriptionExpirationWarning(*cells, bert));
+    EXPECT_EQ(warnings(), 2);
+}
+
+} // namespace
+} // namespace tavoro::testing
