@@ -4,6 +4,7 @@
 #include "core/history/watch_history_store.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
+#include "features/player/engine/mpv_playback_engine.h"
 #include "features/player/player_catalog.h"
 #include "features/player/player_notifier.h"
 #include "features/player/provider_error_page.h"
@@ -71,6 +72,15 @@ protected:
         container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
             localStorageProvider.overrideWithValue(storage),
             playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(catalog)),
+            // pictures are decoded as with a video surface, only not drawn: the live start-up
+            // watchdog sees a picture, as it does in the app
+            playbackEngineFactoryProvider.overrideWithValue(
+                [](AudioPreset preset, SubtitleSize size, const PlaybackEngineOptions &options) {
+                    auto engine = createPlaybackEngine(preset, size, options);
+                    if (auto *mpv = dynamic_cast<MpvPlaybackEngine *>(engine.get()))
+                        mpv->useNullVideoOutput();
+                    return engine;
+                }),
         });
         container->read(credentialProvider.notifier())
             .set(Credential::fromXtreamInput(panel.baseUrl(), panel.username(), panel.password()));
@@ -162,9 +172,7 @@ TEST_F(PlayerEndToEnd, AudioAndSubtitlesFollowTheTrackPreferences)
     EXPECT_EQ(canonicalPlaybackLanguageCode(engine->selection().playingSubtitle->language), QStringLiteral("en"));
 }
 
-// Off until the live recovery rides out this stall again: after the catalogue and storage changes
-// the player stays stopped once the stream resumes.
-TEST_F(PlayerEndToEnd, DISABLED_LiveStreamThatStallsForEightSecondsPlaysAgain)
+TEST_F(PlayerEndToEnd, LiveStreamThatStallsForEightSecondsPlaysAgain)
 {
     QTemporaryDir longDir;
     const QString longMedia = FakeXtreamPanel::makeSampleTransportStream(longDir.path(), 30);
@@ -175,8 +183,9 @@ TEST_F(PlayerEndToEnd, DISABLED_LiveStreamThatStallsForEightSecondsPlaysAgain)
     auto requests = std::make_shared<std::atomic<int>>(0);
     const qint64 slice = bytes.size() / 300; // ten slices a second: the stream arrives in real time
     panel.route("GET", QStringLiteral("/live/%1/%2/88.ts").arg(panel.username(), panel.password()),
-                [bytes, slice, requests](const auto &) {
-                    const int request = ++*requests;
+                [bytes, slice, requests](const auto &r) {
+                    // the recovery's reachability probe asks with HEAD: only reads of the stream count
+                    const int request = r.method == "GET" ? ++*requests : 0;
                     FakeReply reply = FakeReply::stream(
                         [bytes, slice, request](qint64 i) -> std::optional<QByteArray> {
                             if (request == 1 && i == 40)
