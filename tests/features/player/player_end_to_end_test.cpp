@@ -224,6 +224,8 @@ TEST_F(PlayerEndToEnd, FilmThatStallsResumesFromWhereItStopped)
     const QByteArray bytes = f.readAll();
     auto requests = std::make_shared<std::atomic<int>>(0);
     panel.route("GET", moviePath(44, "mkv"), [bytes, requests](const auto &request) {
+        if (request.method != "GET") // the recovery's reachability probe
+            return FakeReply::ranged(request, bytes, "video/x-matroska");
         if (++*requests == 1)
             return FakeReply::stalled(bytes, bytes.size() / 4); // a quarter arrives, then silence
         return FakeReply::ranged(request, bytes, "video/x-matroska");
@@ -231,8 +233,7 @@ TEST_F(PlayerEndToEnd, FilmThatStallsResumesFromWhereItStopped)
     start();
     runTask(player().openStream("movie", "44", "Film", "mkv", std::nullopt, 0));
     ASSERT_TRUE(waitUntil([&] { return requests->load() >= 2; }, 60s)) << "the stalled film is reopened";
-    PlaybackEngine *engine = player().engine();
-    ASSERT_TRUE(engine);
-    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 5s; }, 20s))
+    // the engine is read each time: recovery may replace it again
+    ASSERT_TRUE(waitUntil([&] { return player().engine() && player().engine()->playing() && player().engine()->position() > 5s; }, 20s))
         << "it goes on from where it stopped, not from the start";
 }
