@@ -2,6 +2,9 @@
 
 #include "core/api/xtream_service.h"
 #include "core/catalog/m3u_address.h"
+#include "core/models/whole_number.h"
+
+#include <QJsonValue>
 
 #include <QRegularExpression>
 
@@ -114,6 +117,110 @@ PlaybackSourceOption moviePlaybackOption(const DevicePlaybackCaps &caps, const Q
     option.url = service.movieStreamUrl(movie.streamId, ext);
     applyLabels(option, signals, caps);
     return option;
+}
+
+namespace {
+
+// "id" read as a number and truncated; none when missing. Present but not a number, or "n"/"x"
+// present but not text, makes the whole list unreadable.
+struct VariantEntry {
+    qint64 id{0};
+    QString name;
+    std::optional<QString> ext;
+};
+class MalformedVariantEntry : public std::runtime_error {
+public:
+    MalformedVariantEntry() : std::runtime_error("malformed variant entry") {}
+};
+
+std::optional<VariantEntry> readVariantEntry(const QJsonObject &entry)
+{
+    const QJsonValue id = entry.value(QLatin1String("id"));
+    if (id.isUndefined() || id.isNull())
+        return std::nullopt;
+    const QJsonValue name = entry.value(QLatin1String("n"));
+    const QJsonValue ext = entry.value(QLatin1String("x"));
+    if (!id.isDouble() || (!name.isUndefined() && !name.isNull() && !name.isString())
+        || (!ext.isUndefined() && !ext.isNull() && !ext.isString()))
+        throw MalformedVariantEntry();
+    const auto whole = truncatedWholeNumber<qint64>(id.toDouble());
+    if (!whole)
+        throw MalformedVariantEntry();
+    VariantEntry out;
+    out.id = *whole;
+    out.name = name.toString();
+    if (ext.isString())
+        out.ext = ext.toString();
+    return out;
+}
+
+} // namespace
+
+QList<PlaybackSourceOption> movieOptionsFromVariantEntries(const QList<QJsonObject> &entries, const QString &fallbackExt,
+                                                           const CatalogProfilePreferences &prefs, const DevicePlaybackCaps &caps,
+                                                           const Credential &credential)
+{
+    if (entries.size() < 2)
+        return {};
+    QList<std::pair<qint64, PlaybackSourceOption>> scored;
+    try {
+        for (const QJsonObject &json : entries) {
+            const auto entry = readVariantEntry(json);
+            if (!entry)
+                continue;
+            const QString ext = cleanExt(entry->ext).value_or(fallbackExt);
+            const auto signals = detectCatalogVariantSignals(entry->name, CatalogSignalOptions::withExtension(ext));
+            PlaybackSourceOption option;
+            option.streamId = entry->id;
+            option.name = entry->name;
+            option.containerExtension = ext;
+            option.url = credential.streamUrl(QStringLiteral("movie"), entry->id, ext);
+            applyLabels(option, signals, caps);
+            scored.append({catalogVariantScoreForMedia(signals, prefs, caps, false), option});
+        }
+    } catch (const MalformedVariantEntry &) {
+        return {};
+    }
+    if (scored.size() < 2)
+        return {};
+    std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<PlaybackSourceOption> out;
+    for (const auto &[score, option] : std::as_const(scored))
+        out << option;
+    return out;
+}
+
+std::optional<QList<PlaybackSourceOption>> seriesOptionsFromVariantEntries(const QList<QJsonObject> &entries)
+{
+    QList<PlaybackSourceOption> out;
+    try {
+        for (const QJsonObject &json : entries) {
+            const auto entry = readVariantEntry(json);
+            if (!entry)
+                continue;
+            const auto signals = detectCatalogVariantSignals(entry->name);
+            PlaybackSourceOption option;
+            option.streamId = entry->id;
+            option.name = entry->name;
+            applyLabels(option, signals, DevicePlaybackCaps{});
+            option.beyondDevice = false;
+            out << option;
+        }
+    } catch (const MalformedVariantEntry &) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+QList<StreamItem> liveReplayOnlySources(const QList<StreamItem> &variants, qint64 streamId, const LiveCatchupIndex &index)
+{
+    if (std::any_of(variants.begin(), variants.end(), [](const StreamItem &c) { return c.hasCatchup(); }))
+        return {};
+    const auto own = std::find_if(variants.begin(), variants.end(), [&](const StreamItem &c) { return c.streamId == streamId; });
+    if (own == variants.end())
+        return {};
+    const QList<StreamItem> sources = index.sourcesFor(*own);
+    return sources.isEmpty() ? QList<StreamItem>{} : QList<StreamItem>{sources.front()};
 }
 
 bool isOpenableStreamAddress(const QString &url)

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "core/catalog/catalog_variant_score.h"
+#include "core/catchup/live_catchup_index.h"
+#include "core/models/catalog_profile_preferences.h"
+#include "core/models/credential.h"
 #include "core/models/device_playback_caps.h"
 #include "core/models/movie.h"
 #include "core/models/stream_item.h"
 #include "player_state.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -28,6 +32,18 @@ PlaybackSourceOption livePlaybackOption(const DevicePlaybackCaps &caps, const QS
 PlaybackSourceOption requestPlaybackOption(qint64 streamId, const QString &title, const QString &ext, const QString &url);
 PlaybackSourceOption moviePlaybackOption(const DevicePlaybackCaps &caps, const QString &fallbackExt, const Movie &movie,
                                          const XtreamService &service);
+
+// A film's sources from its variant index entries ({"id", "n", "x"}), best first; empty when fewer
+// than two give an option or an entry is malformed.
+QList<PlaybackSourceOption> movieOptionsFromVariantEntries(const QList<QJsonObject> &entries, const QString &fallbackExt,
+                                                           const CatalogProfilePreferences &prefs, const DevicePlaybackCaps &caps,
+                                                           const Credential &credential);
+// A series' variants in the index's order (no address: an episode switches through the series);
+// none when an entry is malformed.
+std::optional<QList<PlaybackSourceOption>> seriesOptionsFromVariantEntries(const QList<QJsonObject> &entries);
+// When no variant of the channel has an archive: the first other channel that carries its
+// catch-up, so that its replays stay reachable from the source list.
+QList<StreamItem> liveReplayOnlySources(const QList<StreamItem> &variants, qint64 streamId, const LiveCatchupIndex &index);
 
 // Only the network stream schemes a playlist may carry (http(s), rtmp(s), rtsp, rtp, udp, mms, srt).
 bool isOpenableStreamAddress(const QString &url);

@@ -54,4 +54,25 @@ public:
 inline const auto liveLoadingSpinnerProvider = fw::NotifierProvider<SpinnerFlagNotifier>({.name = "liveLoadingSpinnerProvider"});
 inline const auto vodBufferingSpinnerProvider = fw::NotifierProvider<SpinnerFlagNotifier>({.name = "vodBufferingSpinnerProvider"});
 
+// The screen-brightness access the player screen takes when it opens and resets when it closes.
+// Only phone layouts change the brightness (by a vertical swipe); this desktop player never does,
+// so nothing is pending beyond what reset forgets.
+class PlayerBrightness {
+public:
+    // Forgets the chain of pending brightness changes.
+    void reset()
+    {
+        m_pending.reset();
+        ++m_resets;
+    }
+    std::optional<double> pending() const { return m_pending; }
+    int resets() const { return m_resets; }
+
+private:
+    std::optional<double> m_pending;
+    int m_resets{0};
+};
+inline const auto playerBrightnessProvider = fw::Provider<std::shared_ptr<PlayerBrightness>>(
+    [](fw::Ref &) { return std::make_shared<PlayerBrightness>(); }, {.name = "playerBrightnessProvider"});
+
 } // namespace tavoro

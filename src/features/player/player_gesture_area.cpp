@@ -88,6 +88,8 @@ void PlayerGestureArea::mousePressEvent(QMouseEvent *event)
 {
     forceActiveFocus(Qt::MouseFocusReason);
     event->accept();
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT tapped();
 }
 
 void PlayerGestureArea::mouseDoubleClickEvent(QMouseEvent *event)

@@ -28,6 +28,8 @@ Q_SIGNALS:
     // Live arrow keys and the channel keys ask the screen to zap.
     void zapRequested(int step);
     void fullScreenToggled(bool fullScreen);
+    // A press on the picture: the screen shows or hides its chrome.
+    void tapped();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

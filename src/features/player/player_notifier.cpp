@@ -1,6 +1,7 @@
 #include "player_notifier.h"
 
 #include "core/catalog_state/watch_history_notifier.h"
+#include "core/offline/offline_download_slots.h"
 #include "core/history/watch_history_store.h"
 #include "core/platform/playback_capability.h"
 #include "core/prefs/appearance_preferences.h"
@@ -207,7 +208,12 @@ void PlayerNotifier::cancelSeekBurst()
 QCoro::Task<> PlayerNotifier::holdPlaybackConnection()
 {
     read(playbackHoldsConnectionProvider.notifier()).set(true);
-    co_return;
+    auto self = retainSelf();
+    try {
+        // the download slots give a connection back to playback; the open never waits long for it
+        co_await withinTime(read(offlineDownloadSlotsProvider.notifier()).settle(), kSlotSettleLimit);
+    } catch (...) {
+    }
 }
 
 // ---- session

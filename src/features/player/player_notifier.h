@@ -6,6 +6,8 @@
 #pragma once
 
 #include "core/catchup/catchup_request.h"
+#include "core/models/catalog_profile_preferences.h"
+#include "core/models/device_playback_caps.h"
 #include "core/models/stream_item.h"
 #include "engine/playback_engine.h"
 #include "framework/cells.h"
@@ -13,6 +15,7 @@
 #include "player_cells.h"
 #include "player_state.h"
 #include "progress_save_guard.h"
+#include "vod_stall_chain.h"
 
 #include <QMetaObject>
 #include <QDateTime>
@@ -79,6 +82,8 @@ inline constexpr fw::Millis kVodStallCheck{5000};
 inline constexpr fw::Millis kRecoveryCooldown{6000};
 inline constexpr fw::Millis kSeekSettle{25000};
 inline constexpr fw::Millis kPlaybackStartWait{8000};
+inline constexpr fw::Millis kSlotSettleLimit{3000};
+inline constexpr fw::Millis kMovieOptionsDelay{1500};
 } // namespace playertiming
 
 class PlayerNotifier : public fw::Notifier<std::optional<PlayerState>> {
@@ -156,7 +161,11 @@ private:
     QCoro::Task<> populateLiveSourceOptions(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
     QCoro::Task<> populateMovieSourceOptions(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
     QCoro::Task<> waitForPlaybackStarted(QString type, qint64 id);
-    QCoro::Task<std::optional<QString>> resolveM3uDirectUrl(qint64 streamId, QString type);
+    QCoro::Task<std::optional<QList<PlaybackSourceOption>>> movieSourceOptionsFromIndex(QString ext, std::shared_ptr<XtreamService> service,
+                                                                                       qint64 streamId, CatalogProfilePreferences prefs,
+                                                                                       DevicePlaybackCaps caps);
+    QCoro::Task<> populateSeriesSourceOptions(qint64 seriesId);
+    QCoro::Task<std::optional<QString>> resolveM3uDirectUrl(qint64 streamId, std::optional<qint64> seriesId, QString type);
 
     // ---- progress and recent channels
     void startProgressSaving(const QString &type, qint64 streamId);
@@ -186,6 +195,9 @@ private:
     void checkVodStall();
     void scheduleVodRecoveryRetry(fw::Millis delay);
     void markVodRecoveryHealthy();
+    void scheduleVodOfflineRetry();
+    void onVodRebuffer(bool rebuffering);
+    bool hasLighterVodSource(const PlayerState &state) const;
     bool isSameVodSource(const PlayerState &before) const;
     void expectSourceSwitchNotice(const PlaybackSourceOption &option, int index, int total);
     void announcePendingSourceSwitch();
@@ -229,10 +241,13 @@ private:
         qint64 programmeEndMs() const;
         qint64 timelineLengthMs() const;
     };
-    QCoro::Task<> openCatchupAt(qint64 positionMs);
+    QCoro::Task<QList<StreamItem>> catchupAlternates(qint64 streamId);
+    // False when the open failed and recovery took it over.
+    QCoro::Task<bool> openCatchupAt(qint64 positionMs);
     qint64 catchupTimelinePositionMs(const PlayerState &state) const;
     QCoro::Task<bool> reopenCurrentCatchup();
     QCoro::Task<bool> tryNextCatchupSource();
+    QCoro::Task<bool> tryCatchupFeed(std::shared_ptr<CatchupSession> session);
     qint64 catchupWindowFor(const CatchupSession &session, qint64 targetMs, qint64 currentMs) const;
     // The engine position to seek to, or none when the programme reopens elsewhere or cannot move.
     std::optional<PlaybackDuration> seekCatchup(const PlayerState &state, PlaybackDuration target);
@@ -268,6 +283,8 @@ private:
     fw::Timer m_vodStallCheckTimer;
     PlaybackDuration m_lastVodSamplePosition{0};
     int m_vodStallTicks{0};
+    VodStallChain m_vodStallChain;
+    std::optional<qint64> m_stallingNoticeStreamId;
     std::optional<QDateTime> m_lastVodPositionAt;
 
     fw::Timer m_volumeSaveTimer;
@@ -284,6 +301,7 @@ private:
     bool m_vodRecoveryInProgress{false};
     std::optional<fw::Millis> m_vodRecoveryStartedAt;
     int m_vodReopenAttempts{0};
+    int m_vodOfflineRetries{0};
     qint64 m_resumePositionMs{0};
     qint64 m_lastKnownPositionMs{0};
     qint64 m_lastKnownDurationMs{0};

@@ -3,6 +3,9 @@
 // across requests, the live edge of a programme still on air, and the next programme.
 #include "core/api/xtream_providers.h"
 #include "core/catchup/catchup_programme.h"
+#include "core/platform/playback_capability.h"
+#include "core/prefs/catalog_preferences_notifier.h"
+#include "player_catalog.h"
 #include "player_feedback.h"
 #include "player_log.h"
 #include "player_notifier.h"
@@ -72,11 +75,34 @@ QCoro::Task<> PlayerNotifier::openCatchup(std::optional<QString> posterUrl, qint
     session->posterUrl = posterUrl;
     session->panelInfo = panel;
     session->formats = panel.streamFormats();
+    session->alternates = co_await catchupAlternates(streamId);
+    if (!mounted())
+        co_return;
     m_catchupSession = session;
     co_await openCatchupAt(resumeMs);
 }
 
-QCoro::Task<> PlayerNotifier::openCatchupAt(qint64 positionMs)
+QCoro::Task<QList<StreamItem>> PlayerNotifier::catchupAlternates(qint64 streamId)
+{
+    auto catalog = read(playerCatalogProvider);
+    const auto channels = catalog->loadedLiveChannels();
+    if (!channels)
+        co_return {};
+    const CatalogProfilePreferences prefs = read(catalogProfilePreferencesProvider);
+    const DevicePlaybackCaps caps = read(devicePlaybackCapsProvider);
+    LiveCatchupIndex index;
+    try {
+        index = co_await catalog->liveCatchupIndex();
+    } catch (...) {
+    }
+    QList<StreamItem> out;
+    for (const auto &channel : liveCatchupVariants(*channels, streamId, prefs, caps, index))
+        if (channel.streamId != streamId)
+            out << channel;
+    co_return out;
+}
+
+QCoro::Task<bool> PlayerNotifier::openCatchupAt(qint64 positionMs)
 {
     auto session = m_catchupSession;
     if (!session)
@@ -105,7 +131,8 @@ QCoro::Task<> PlayerNotifier::openCatchupAt(qint64 positionMs)
     extras.streamOnly = format == QLatin1String("ts");
     extras.timelineOffset = ms(session->request->offsetMs);
     extras.timelineDuration = ms(session->timelineLengthMs());
-    co_await openVodSourceOption(option, session->posterUrl, 0, {option}, session->title, playertype::catchup, 0, std::nullopt, extras);
+    co_return co_await openVodSourceOption(option, session->posterUrl, 0, {option}, session->title, playertype::catchup, 0,
+                                           std::nullopt, extras);
 }
 
 qint64 PlayerNotifier::catchupTimelinePositionMs(const PlayerState &state) const
@@ -120,11 +147,10 @@ QCoro::Task<bool> PlayerNotifier::reopenCurrentCatchup()
         co_return false;
     auto self = retainSelf();
     try {
-        co_await openCatchupAt(catchupTimelinePositionMs(**current));
+        co_return co_await openCatchupAt(catchupTimelinePositionMs(**current));
     } catch (...) {
         co_return false;
     }
-    co_return true;
 }
 
 QCoro::Task<bool> PlayerNotifier::tryNextCatchupSource()
@@ -132,7 +158,20 @@ QCoro::Task<bool> PlayerNotifier::tryNextCatchupSource()
     const auto *current = stateOrNull();
     if (!current || !*current || (*current)->type != playertype::catchup || !m_catchupSession || !hasCatchupFallback())
         co_return false;
+    auto self = retainSelf();
     auto session = m_catchupSession;
+    // a feed that fails to open is a failure: the next format or channel follows until none is left
+    while (m_catchupSession == session && hasCatchupFallback()) {
+        if (co_await tryCatchupFeed(session))
+            co_return true;
+        if (!mounted())
+            co_return false;
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> PlayerNotifier::tryCatchupFeed(std::shared_ptr<CatchupSession> session)
+{
     if (session->formatIndex < session->formats.size() - 1) {
         ++session->formatIndex;
     } else {

@@ -73,7 +73,7 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
     const qint64 id = *parsed;
 
     if (service->credential().isM3u()) {
-        const auto url = co_await resolveM3uDirectUrl(id, type);
+        const auto url = co_await resolveM3uDirectUrl(id, options.seriesId, type);
         if (!mounted())
             co_return;
         if (!url || url->trimmed().isEmpty())
@@ -112,6 +112,10 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
             co_return;
         const auto option = requestPlaybackOption(id, title, ext, service->seriesStreamUrl(id, ext));
         co_await openVodSourceOption(option, posterUrl, 0, {}, title, type, resumeMs, options.seriesId);
+        if (options.seriesId)
+            runDetachedTask([](std::shared_ptr<PlayerNotifier> me, qint64 series) -> QCoro::Task<> {
+                co_await me->populateSeriesSourceOptions(series);
+            }(std::static_pointer_cast<PlayerNotifier>(retainSelf()), *options.seriesId));
         co_return;
     }
     if (type == playertype::live) {
@@ -150,10 +154,12 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
     throw PlayerOpenError("Unknown stream type: " + type.toStdString());
 }
 
-QCoro::Task<std::optional<QString>> PlayerNotifier::resolveM3uDirectUrl(qint64 streamId, QString type)
+QCoro::Task<std::optional<QString>> PlayerNotifier::resolveM3uDirectUrl(qint64 streamId, std::optional<qint64> seriesId, QString type)
 {
     try {
         auto catalog = read(playerCatalogProvider);
+        if (type == playertype::series)
+            co_return seriesId ? co_await catalog->episodeDirectUrl(*seriesId, streamId) : std::nullopt;
         if (type == playertype::live) {
             for (const auto &c : co_await catalog->liveChannels())
                 if (c.streamId == streamId)

@@ -5,6 +5,9 @@
 #include "player_log.h"
 #include "player_notifier.h"
 #include "provider_error_page.h"
+#include "stream_connectivity.h"
+
+#include "core/catalog/catalog_variant_score.h"
 
 namespace tavoro {
 
@@ -56,6 +59,9 @@ void PlayerNotifier::attachVodRecoveryWatchdog()
                                          });
     m_vodConnections << QObject::connect(engine, &PlaybackEngine::positionChanged, engine,
                                          [this](PlaybackDuration position) { trackVodLastKnownPosition(position); });
+    m_vodConnections << QObject::connect(engine, &PlaybackEngine::rebufferingChanged, engine,
+                                         [this](bool rebuffering) { onVodRebuffer(rebuffering); });
+    m_vodStallChain.reset();
     const auto *current = stateOrNull();
     if (current && *current && (*current)->type == playertype::catchup)
         m_vodConnections << QObject::connect(engine, &PlaybackEngine::playingChanged, engine, [this](bool playing) {
@@ -214,6 +220,7 @@ void PlayerNotifier::clearVodInterruption()
 void PlayerNotifier::resetVodRecoveryAttempts()
 {
     m_vodReopenAttempts = 0;
+    m_vodOfflineRetries = 0;
     m_vodRecoveryStartedAt.reset();
 }
 
@@ -221,6 +228,7 @@ void PlayerNotifier::markVodRecoveryHealthy()
 {
     announcePendingSourceSwitch();
     m_vodReopenAttempts = 0;
+    m_vodOfflineRetries = 0;
     m_vodStallTicks = 0;
     m_vodStallConfirmed = false;
     clearVodInterruption();
@@ -248,6 +256,53 @@ void PlayerNotifier::scheduleVodRecoveryRetry(fw::Millis delay)
                 n.reportFailure(QStringLiteral("Playback failed"));
         });
     });
+}
+
+void PlayerNotifier::scheduleVodOfflineRetry()
+{
+    static constexpr fw::Millis steps[] = {fw::Millis(5000), fw::Millis(10000), fw::Millis(20000), fw::Millis(30000)};
+    const fw::Millis ladder = steps[std::clamp(m_vodOfflineRetries, 0, 3)];
+    ++m_vodOfflineRetries;
+    fw::Millis cooldown{0};
+    if (m_vodRecoveryStartedAt) {
+        const fw::Millis since = fw::Clock::instance().monotonic() - *m_vodRecoveryStartedAt;
+        cooldown = since >= kRecoveryCooldown ? fw::Millis(0) : kRecoveryCooldown - since;
+    }
+    const fw::Millis delay = std::max(ladder, cooldown);
+    qCInfo(lcPlayer).noquote() << QStringLiteral("[PLAYER] the stream's host does not answer, retry in %1 s").arg(delay.count() / 1000);
+    scheduleVodRecoveryRetry(delay);
+}
+
+void PlayerNotifier::onVodRebuffer(bool rebuffering)
+{
+    const auto *current = stateOrNull();
+    if (!rebuffering || !m_vodPlaybackStarted || !current || !*current || !(*current)->isVod()
+        || (*current)->type == playertype::catchup)
+        return;
+    if (m_lastExplicitSeekAt && m_lastExplicitSeekAt->msecsTo(fw::Clock::instance().now()) < 3000)
+        return;
+    if (!m_vodStallChain.onStall())
+        return;
+    const PlayerState &state = **current;
+    if (m_stallingNoticeStreamId == state.streamId || !hasLighterVodSource(state))
+        return;
+    m_stallingNoticeStreamId = state.streamId;
+    // the source stays; the notice only points at a lighter version in the source menu
+    read(sourceSwitchNoticeProvider.notifier()).show(SourceSwitchNotice{SourceSwitchReason::stallingSource, {}, {}, {}, 0, 0});
+}
+
+bool PlayerNotifier::hasLighterVodSource(const PlayerState &state) const
+{
+    if (state.selectedSourceIndex < 0 || state.selectedSourceIndex >= state.sourceOptions.size())
+        return false;
+    auto rankOf = [](const PlaybackSourceOption &option) {
+        return detectCatalogVariantSignals(option.name, CatalogSignalOptions::withExtension(option.containerExtension)).qualityRank;
+    };
+    QList<qint64> candidates;
+    for (int i = 0; i < state.sourceOptions.size(); ++i)
+        if (i != state.selectedSourceIndex && !m_triedMovieSourceIds.contains(state.sourceOptions[i].streamId))
+            candidates << rankOf(state.sourceOptions[i]);
+    return offersLighterSource(rankOf(state.sourceOptions[state.selectedSourceIndex]), candidates);
 }
 
 bool PlayerNotifier::isSameVodSource(const PlayerState &before) const
@@ -281,6 +336,13 @@ QCoro::Task<bool> PlayerNotifier::handleVodPlaybackProblem()
     } running{m_vodRecoveryInProgress};
 
     const PlayerState before = **current;
+    const StreamConnectivity network = co_await read(streamConnectivityCheckProvider)(before.url);
+    if (!isSameVodSource(before))
+        co_return true;
+    if (network == StreamConnectivity::offline) {
+        scheduleVodOfflineRetry();
+        co_return true;
+    }
     if (!m_vodPlaybackStarted && before.type == playertype::catchup) {
         if (co_await tryNextCatchupSource())
             co_return true;

@@ -29,6 +29,8 @@ QCoro::Task<QList<PlaybackSourceOption>> PlayerNotifier::liveSourceOptions(QStri
         } else {
             variants = sortedLiveVariantsForPlayback(raw, streamId, prefs, caps);
         }
+        if (!std::any_of(variants.begin(), variants.end(), [](const StreamItem &c) { return c.hasCatchup(); }))
+            variants += liveReplayOnlySources(variants, streamId, co_await catalog->liveCatchupIndex());
         for (const auto &c : variants)
             out << livePlaybackOption(caps, ext, *service, c);
     } catch (...) {
@@ -44,6 +46,9 @@ QCoro::Task<QList<PlaybackSourceOption>> PlayerNotifier::movieSourceOptions(QStr
     try {
         const CatalogProfilePreferences prefs = read(catalogProfilePreferencesProvider);
         const DevicePlaybackCaps caps = read(devicePlaybackCapsProvider);
+        if (!prefs.showRawIptvSources)
+            if (auto fromIndex = co_await movieSourceOptionsFromIndex(ext, service, streamId, prefs, caps))
+                co_return *fromIndex;
         auto catalog = read(playerCatalogProvider);
         const QList<Movie> raw = co_await catalog->movies();
         QList<Movie> variants;
@@ -60,6 +65,16 @@ QCoro::Task<QList<PlaybackSourceOption>> PlayerNotifier::movieSourceOptions(QStr
         out.clear();
     }
     co_return out;
+}
+
+QCoro::Task<std::optional<QList<PlaybackSourceOption>>> PlayerNotifier::movieSourceOptionsFromIndex(
+    QString ext, std::shared_ptr<XtreamService> service, qint64 streamId, CatalogProfilePreferences prefs, DevicePlaybackCaps caps)
+{
+    auto catalog = read(playerCatalogProvider);
+    const std::optional<SourceVariantIndex> index = co_await catalog->movieVariantIndex();
+    if (!index)
+        co_return std::nullopt;
+    co_return movieOptionsFromVariantEntries(index->value(streamId), ext, prefs, caps, service->credential());
 }
 
 QCoro::Task<> PlayerNotifier::waitForPlaybackStarted(QString type, qint64 id)
@@ -119,7 +134,7 @@ QCoro::Task<> PlayerNotifier::populateMovieSourceOptions(QString ext, std::share
     if (!stillPlaying())
         co_return;
     co_await waitForPlaybackStarted(playertype::movie, streamId);
-    co_await fw::Clock::instance().delay(fw::Millis(1500));
+    co_await fw::Clock::instance().delay(kMovieOptionsDelay);
     if (!stillPlaying())
         co_return;
     const auto list = co_await movieSourceOptions(ext, service, streamId);
@@ -133,6 +148,38 @@ QCoro::Task<> PlayerNotifier::populateMovieSourceOptions(QString ext, std::share
             break;
         }
     publish(state.copyWith(list, index));
+}
+
+QCoro::Task<> PlayerNotifier::populateSeriesSourceOptions(qint64 seriesId)
+{
+    auto self = retainSelf();
+    auto stillPlaying = [&] {
+        const auto *current = mounted() ? stateOrNull() : nullptr;
+        return current && *current && (*current)->type == playertype::series && (*current)->seriesId == seriesId;
+    };
+    if (!stillPlaying() || read(catalogProfilePreferencesProvider).showRawIptvSources)
+        co_return;
+    co_await waitForPlaybackStarted(playertype::series, seriesId);
+    if (!stillPlaying())
+        co_return;
+    std::optional<SourceVariantIndex> index;
+    try {
+        index = co_await read(playerCatalogProvider)->seriesVariantIndex();
+    } catch (...) {
+        co_return;
+    }
+    if (!index || index->value(seriesId).size() < 2)
+        co_return;
+    const auto list = seriesOptionsFromVariantEntries(index->value(seriesId));
+    if (!list || list->size() < 2 || !stillPlaying())
+        co_return;
+    int selected = 0;
+    for (int i = 0; i < list->size(); ++i)
+        if ((*list)[i].streamId == seriesId) {
+            selected = i;
+            break;
+        }
+    publish((*stateOrNull())->copyWith(*list, selected));
 }
 
 } // namespace tavoro

@@ -1,5 +1,7 @@
 #include "player_view_model.h"
 
+#include "playback_error_kind.h"
+#include "player_log.h"
 #include "player_feedback.h"
 #include "player_notifier.h"
 #include "provider_error_page.h"
@@ -7,8 +9,10 @@
 #include "video_framing_cells.h"
 #include "within_time.h"
 
-namespace tavoro {
+#include <QDateTime>
+#include <QTimeZone>
 
+namespace tavoro {
 
 PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appContainer(), parent) {}
 
@@ -16,7 +20,11 @@ PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *pare
     : QObject(parent), m_container(&container), m_cells(container)
 {
     bindCells();
+    connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::followEngine);
+    followEngine();
 }
+
+PlayerViewModel::~PlayerViewModel() { *m_alive = false; }
 
 void PlayerViewModel::bindCells()
 {
@@ -139,7 +147,146 @@ void PlayerViewModel::stepZoom(int steps)
     m_container->read(videoAspectModeProvider.notifier()).set(VideoAspectMode::zoom);
     m_container->read(videoAspectFeedbackProvider.notifier()).report(VideoAspectMode::zoom);
 }
+PlaybackEngine *PlayerViewModel::engine() const
+{
+    const auto &s = m_container->read(playerProvider);
+    return s ? s->engine : nullptr;
+}
+bool PlayerViewModel::live() const
+{
+    const auto &s = m_container->read(playerProvider);
+    return s && s->isLive();
+}
+bool PlayerViewModel::playing() const { return m_engine && !m_engine->isDisposed() && m_engine->playing(); }
+bool PlayerViewModel::buffering() const { return m_engine && !m_engine->isDisposed() && m_engine->buffering(); }
+bool PlayerViewModel::hasPicture() const
+{
+    if (!m_engine || m_engine->isDisposed())
+        return false;
+    const auto params = m_engine->videoParams();
+    return params.width.value_or(0) > 0 && params.height.value_or(0) > 0;
+}
+qint64 PlayerViewModel::positionMs() const
+{
+    const auto &s = m_container->read(playerProvider);
+    if (!m_engine || m_engine->isDisposed() || !s)
+        return 0;
+    return wholeMs(s->timelineOffset + m_engine->position());
+}
+qint64 PlayerViewModel::durationMs() const
+{
+    const auto &s = m_container->read(playerProvider);
+    if (!m_engine || m_engine->isDisposed() || !s)
+        return 0;
+    return wholeMs(s->timelineDuration.value_or(m_engine->duration()));
+}
+bool PlayerViewModel::stallingNotice() const
+{
+    const auto &n = m_container->read(sourceSwitchNoticeProvider);
+    return n && n->reason == SourceSwitchReason::stallingSource;
+}
+
+void PlayerViewModel::followEngine()
+{
+    PlaybackEngine *next = engine();
+    if (next == m_engine)
+        return;
+    for (const auto &c : std::as_const(m_engineConnections))
+        disconnect(c);
+    m_engineConnections.clear();
+    m_engine = next;
+    if (next) {
+        m_engineConnections << connect(next, &PlaybackEngine::playingChanged, this, &PlayerViewModel::playbackChanged)
+                            << connect(next, &PlaybackEngine::bufferingChanged, this, &PlayerViewModel::playbackChanged)
+                            << connect(next, &PlaybackEngine::videoParamsChanged, this, &PlayerViewModel::playbackChanged)
+                            << connect(next, &PlaybackEngine::positionChanged, this, &PlayerViewModel::positionChanged)
+                            << connect(next, &PlaybackEngine::durationChanged, this, &PlayerViewModel::positionChanged);
+        m_volume = next->volume();
+        Q_EMIT volumeChanged();
+    }
+    Q_EMIT playbackChanged();
+    Q_EMIT positionChanged();
+}
+
+void PlayerViewModel::setOpening(bool opening)
+{
+    if (opening != m_opening) {
+        m_opening = opening;
+        Q_EMIT openingChanged();
+    }
+}
+
+void PlayerViewModel::setError(const QString &key, const QString &detail)
+{
+    if (key != m_errorKey || detail != m_errorDetail) {
+        m_errorKey = key;
+        m_errorDetail = detail;
+        Q_EMIT errorChanged();
+    }
+}
+
+void PlayerViewModel::open(const QVariantMap &args)
+{
+    const int run = ++m_openRun;
+    setError({}, {});
+    setOpening(true);
+    auto alive = m_alive;
+    auto task = [](PlayerViewModel *self, std::shared_ptr<bool> alive, int run, QVariantMap a) -> QCoro::Task<> {
+        PlayerNotifier &player = notifierOf(*self->m_container);
+        QString failure;
+        bool failed = false;
+        try {
+            const QString type = a.value(QStringLiteral("type")).toString();
+            const QString poster = a.value(QStringLiteral("poster")).toString();
+            const std::optional<QString> posterUrl = poster.isEmpty() ? std::nullopt : std::optional<QString>(poster);
+            const qint64 resume = a.value(QStringLiteral("resumeMs")).toLongLong();
+            const QString title = a.value(QStringLiteral("title")).toString();
+            const QString id = a.value(QStringLiteral("streamId")).toString();
+            if (type == playertype::catchup) {
+                const QDateTime start = a.value(QStringLiteral("catchupStart")).toDateTime();
+                const QDateTime stop = a.value(QStringLiteral("catchupStop")).toDateTime();
+                bool ok = false;
+                const qint64 streamId = id.toLongLong(&ok);
+                if (!start.isValid() || !stop.isValid())
+                    throw PlayerOpenError("Missing catch-up window");
+                if (!ok)
+                    throw PlayerOpenError("Invalid stream id: " + id.toStdString());
+                co_await player.openCatchup(posterUrl, resume, start, stop, streamId, title);
+            } else {
+                OpenStreamOptions options;
+                if (a.value(QStringLiteral("seriesId")).isValid())
+                    options.seriesId = a.value(QStringLiteral("seriesId")).toLongLong();
+                options.pinLiveSource = a.value(QStringLiteral("pinSource")).toBool();
+                options.extFromHistory = a.value(QStringLiteral("extFromHistory")).toBool();
+                co_await player.openStream(type, id, title, a.value(QStringLiteral("extension")).toString(), posterUrl, resume, options);
+            }
+        } catch (const std::exception &e) {
+            failed = true;
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failed = true;
+        }
+        if (!*alive || run != self->m_openRun)
+            co_return;
+        self->setOpening(false);
+        if (failed) {
+            // the open left a half-started session behind: close it like the screen's back does
+            runDetachedTask(player.disposePlayer());
+            const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
+            self->setError(info.messageKey(), info.detail);
+        }
+    };
+    runDetachedTask(task(this, alive, run, args));
+}
+
 void PlayerViewModel::confirmStall() { notifierOf(*m_container).reportVodStallConfirmed(); }
-void PlayerViewModel::close() { runDetachedTask(notifierOf(*m_container).disposePlayer()); }
+void PlayerViewModel::close()
+{
+    ++m_openRun;
+    setOpening(false);
+    m_container->read(playerBrightnessProvider)->reset();
+    m_container->read(videoZoomProvider.notifier()).reset();
+    runDetachedTask(notifierOf(*m_container).disposePlayer());
+}
 
 } // namespace tavoro

@@ -2,9 +2,12 @@
 // feedback, the volume; and what the screen forwards (transport, sources, framing).
 #pragma once
 
+#include "engine/playback_engine.h"
 #include "framework/qml_cell_bridge.h"
 
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <qqmlregistration.h>
@@ -31,10 +34,22 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString aspectMode READ aspectMode NOTIFY aspectModeChanged)
     Q_PROPERTY(int zoomLevel READ zoomLevel NOTIFY zoomLevelChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(tavoro::PlaybackEngine *engine READ engine NOTIFY stateChanged)
+    Q_PROPERTY(bool live READ live NOTIFY stateChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY playbackChanged)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY playbackChanged)
+    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
+    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY positionChanged)
+    Q_PROPERTY(bool opening READ opening NOTIFY openingChanged)
+    Q_PROPERTY(QString errorKey READ errorKey NOTIFY errorChanged)
+    Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY errorChanged)
+    Q_PROPERTY(bool stallingNotice READ stallingNotice NOTIFY switchNoticeChanged)
 
 public:
     explicit PlayerViewModel(QObject *parent = nullptr);
     explicit PlayerViewModel(fw::ProviderContainer &container, QObject *parent = nullptr);
+    ~PlayerViewModel() override;
 
     bool hasPlayback() const;
     QString type() const;
@@ -53,6 +68,21 @@ public:
     QString aspectMode() const;
     int zoomLevel() const;
     double volume() const { return m_volume; }
+    PlaybackEngine *engine() const;
+    bool live() const;
+    bool playing() const;
+    bool buffering() const;
+    bool hasPicture() const;
+    qint64 positionMs() const;
+    qint64 durationMs() const;
+    bool opening() const { return m_opening; }
+    QString errorKey() const { return m_errorKey; }
+    QString errorDetail() const { return m_errorDetail; }
+    bool stallingNotice() const;
+
+    // Starts what the player location asks for (its page properties); a newer call wins, a
+    // failed start shows its explained error.
+    Q_INVOKABLE void open(const QVariantMap &args);
 
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void skipForward();
@@ -77,12 +107,26 @@ Q_SIGNALS:
     void aspectModeChanged();
     void zoomLevelChanged();
     void volumeChanged();
+    void playbackChanged();
+    void positionChanged();
+    void openingChanged();
+    void errorChanged();
 
 private:
     void bindCells();
+    void followEngine();
+    void setOpening(bool opening);
+    void setError(const QString &key, const QString &detail);
     fw::ProviderContainer *m_container;
     fw::QmlCellBridge m_cells;
     double m_volume{100};
+    QPointer<PlaybackEngine> m_engine;
+    QList<QMetaObject::Connection> m_engineConnections;
+    bool m_opening{false};
+    int m_openRun{0};
+    QString m_errorKey;
+    QString m_errorDetail;
+    std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 
 } // namespace tavoro

@@ -141,4 +141,29 @@ void VideoZoomLevelNotifier::set(int percent)
         setPlayerVideoZoom(storageOf(ref()), playerFramingContextName(*m_context), value);
 }
 
+// ---- pinch zoom
+
+VideoZoom VideoZoomNotifier::build()
+{
+    auto itemOf = [](const std::optional<PlayerState> &state) {
+        return state ? std::optional<std::pair<QString, qint64>>({state->type, state->streamId}) : std::nullopt;
+    };
+    auto shown = std::make_shared<std::optional<std::pair<QString, qint64>>>(itemOf(ref().read(playerProvider)));
+    ref().listen(playerProvider, [this, shown, itemOf](const std::optional<PlayerState> &state) {
+        const auto item = itemOf(state);
+        if (!item || item == *shown)
+            return;
+        *shown = item;
+        reset();
+    });
+    return {};
+}
+
+VideoZoom VideoZoomNotifier::reset()
+{
+    if (state() != VideoZoom{})
+        setState({});
+    return state();
+}
+
 } // namespace tavoro

@@ -59,4 +59,13 @@ private:
 };
 inline const auto videoZoomLevelProvider = fw::NotifierProvider<VideoZoomLevelNotifier>({.name = "videoZoomLevelProvider"});
 
+// The pinch and wheel zoom of the picture: scale 1.0, centred and not tracking by default, and
+// back to that whenever another item plays.
+class VideoZoomNotifier : public fw::Notifier<VideoZoom> {
+public:
+    VideoZoom build() override;
+    VideoZoom reset();
+};
+inline const auto videoZoomProvider = fw::NotifierProvider<VideoZoomNotifier>({.name = "videoZoomProvider"});
+
 } // namespace tavoro

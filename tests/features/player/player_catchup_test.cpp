@@ -4,6 +4,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
 #include "features/player/engine/fake_playback_engine.h"
+#include "features/player/player_catalog.h"
 #include "features/player/player_cells.h"
 #include "features/player/player_notifier.h"
 #include "features/player/stream_connectivity.h"
@@ -30,13 +31,14 @@ protected:
         panel.setServerTime(clock->now());
         container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
             localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
+            playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(catalog)),
             streamConnectivityCheckProvider.overrideWithValue(
                 [](QString) -> QCoro::Task<StreamConnectivity> { co_return StreamConnectivity::online; }),
             playbackEngineFactoryProvider.overrideWithValue([this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &) {
                 auto e = std::make_unique<FakePlaybackEngine>();
                 engines.emplace_back(e.get());
-                if (failOpens-- > 0)
-                    e->failNextOpen("refused");
+                if (failOpens > 0)
+                    e->failNextOpens("refused", std::exchange(failOpens, 0));
                 return std::unique_ptr<PlaybackEngine>(std::move(e));
             }),
         });
@@ -67,6 +69,7 @@ protected:
     FakeXtreamPanel panel;
     std::unique_ptr<fw::ProviderContainer> container;
     std::vector<QPointer<FakePlaybackEngine>> engines;
+    std::shared_ptr<FixedPlayerCatalog> catalog{std::make_shared<FixedPlayerCatalog>()};
     int failOpens{0};
 };
 
@@ -110,6 +113,30 @@ TEST_F(PlayerCatchupTest, FailingFormatFallsBackToTheNextOne)
     ASSERT_TRUE(waitUntil([&] { return opens().size() == 2; }, 2s));
     EXPECT_TRUE(opens()[0].endsWith("11.ts"));
     EXPECT_TRUE(opens()[1].endsWith("11.m3u8"));
+}
+
+TEST_F(PlayerCatchupTest, EveryFormatFailsOnTheChannelThenAnAlternateChannelPlays)
+{
+    auto recorded = [](qint64 id, QString name) {
+        StreamItem c;
+        c.streamId = id;
+        c.name = std::move(name);
+        c.categoryId = QStringLiteral("1");
+        c.epgChannelId = QStringLiteral("news.fr");
+        c.tvArchive = 1;
+        c.tvArchiveDuration = 7;
+        return c;
+    };
+    catalog->setChannels({recorded(11, "FR: News"), recorded(12, "FR: News HD")});
+    failOpens = 2;
+    runTask(player().openCatchup(std::nullopt, 0, at(14, 0), at(15, 0), 11, "Headlines · FR: News"));
+    ASSERT_TRUE(waitUntil([&] { return opens().size() == 3; }, 3s));
+    EXPECT_TRUE(opens()[0].endsWith("/11.ts"));
+    EXPECT_TRUE(opens()[1].endsWith("/11.m3u8"));
+    EXPECT_TRUE(opens()[2].endsWith("/12.ts")) << opens()[2].toStdString();
+    EXPECT_EQ(state()->streamId, 12);
+    EXPECT_EQ(state()->title, "Headlines · FR: News HD");
+    EXPECT_FALSE(player().hasCatchupFallback() && opens().size() > 3);
 }
 
 TEST_F(PlayerCatchupTest, MovesToTheNextProgrammeAtTheEnd)

@@ -4,6 +4,7 @@
 #include "core/history/watch_history_store.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
+#include "features/player/engine/mpv_playback_engine.h"
 #include "features/player/player_catalog.h"
 #include "features/player/player_notifier.h"
 #include "features/player/provider_error_page.h"
@@ -71,6 +72,15 @@ protected:
         container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
             localStorageProvider.overrideWithValue(storage),
             playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(catalog)),
+            // pictures are decoded as with a video surface, only not drawn: the live start-up
+            // watchdog sees a picture, as it does in the app
+            playbackEngineFactoryProvider.overrideWithValue(
+                [](AudioPreset preset, SubtitleSize size, const PlaybackEngineOptions &options) {
+                    auto engine = createPlaybackEngine(preset, size, options);
+                    if (auto *mpv = dynamic_cast<MpvPlaybackEngine *>(engine.get()))
+                        mpv->useNullVideoOutput();
+                    return engine;
+                }),
         });
         container->read(credentialProvider.notifier())
             .set(Credential::fromXtreamInput(panel.baseUrl(), panel.username(), panel.password()));
@@ -162,9 +172,7 @@ TEST_F(PlayerEndToEnd, AudioAndSubtitlesFollowTheTrackPreferences)
     EXPECT_EQ(canonicalPlaybackLanguageCode(engine->selection().playingSubtitle->language), QStringLiteral("en"));
 }
 
-// Off until the live recovery rides out this stall again: after the catalogue and storage changes
-// the player stays stopped once the stream resumes.
-TEST_F(PlayerEndToEnd, DISABLED_LiveStreamThatStallsForEightSecondsPlaysAgain)
+TEST_F(PlayerEndToEnd, LiveStreamThatStallsForEightSecondsPlaysAgain)
 {
     QTemporaryDir longDir;
     const QString longMedia = FakeXtreamPanel::makeSampleTransportStream(longDir.path(), 30);
@@ -175,8 +183,9 @@ TEST_F(PlayerEndToEnd, DISABLED_LiveStreamThatStallsForEightSecondsPlaysAgain)
     auto requests = std::make_shared<std::atomic<int>>(0);
     const qint64 slice = bytes.size() / 300; // ten slices a second: the stream arrives in real time
     panel.route("GET", QStringLiteral("/live/%1/%2/88.ts").arg(panel.username(), panel.password()),
-                [bytes, slice, requests](const auto &) {
-                    const int request = ++*requests;
+                [bytes, slice, requests](const auto &r) {
+                    // the recovery's reachability probe asks with HEAD: only reads of the stream count
+                    const int request = r.method == "GET" ? ++*requests : 0;
                     FakeReply reply = FakeReply::stream(
                         [bytes, slice, request](qint64 i) -> std::optional<QByteArray> {
                             if (request == 1 && i == 40)
@@ -215,6 +224,8 @@ TEST_F(PlayerEndToEnd, FilmThatStallsResumesFromWhereItStopped)
     const QByteArray bytes = f.readAll();
     auto requests = std::make_shared<std::atomic<int>>(0);
     panel.route("GET", moviePath(44, "mkv"), [bytes, requests](const auto &request) {
+        if (request.method != "GET") // the recovery's reachability probe
+            return FakeReply::ranged(request, bytes, "video/x-matroska");
         if (++*requests == 1)
             return FakeReply::stalled(bytes, bytes.size() / 4); // a quarter arrives, then silence
         return FakeReply::ranged(request, bytes, "video/x-matroska");
@@ -222,8 +233,7 @@ TEST_F(PlayerEndToEnd, FilmThatStallsResumesFromWhereItStopped)
     start();
     runTask(player().openStream("movie", "44", "Film", "mkv", std::nullopt, 0));
     ASSERT_TRUE(waitUntil([&] { return requests->load() >= 2; }, 60s)) << "the stalled film is reopened";
-    PlaybackEngine *engine = player().engine();
-    ASSERT_TRUE(engine);
-    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 5s; }, 20s))
+    // the engine is read each time: recovery may replace it again
+    ASSERT_TRUE(waitUntil([&] { return player().engine() && player().engine()->playing() && player().engine()->position() > 5s; }, 20s))
         << "it goes on from where it stopped, not from the start";
 }

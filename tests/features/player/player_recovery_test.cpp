@@ -178,6 +178,87 @@ TEST_F(PlayerRecoveryTest, FailedReopenMovesDownTheLadderAndKeepsThePosition)
     EXPECT_TRUE(container->read(playerFailureProvider)) << "without another source the player gives up visibly";
 }
 
+TEST_F(PlayerRecoveryTest, FilmWhoseHostDoesNotAnswerWaitsWithoutBurningReopens)
+{
+    runTask(player().openStream("movie", "31", "Film", "mp4", std::nullopt, 0));
+    current()->setDuration(600s);
+    picture(current());
+    for (int s = 1; s <= 20; ++s) {
+        current()->setPosition(std::chrono::seconds(s));
+        run(1s, 1s);
+    }
+    network = StreamConnectivity::offline;
+    checks = 0;
+    current()->setPlaying(false); // cut 580 s before the end
+    std::vector<int> checkTimes;
+    for (int s = 0; s < 60; ++s) {
+        const int before = checks;
+        run(1s, 1s);
+        if (checks != before)
+            checkTimes.push_back(s + 1);
+    }
+    EXPECT_EQ(engines.size(), 1u) << "waiting for the network opens nothing";
+    EXPECT_TRUE(container->read(vodInterruptionProvider).active);
+    ASSERT_GE(checkTimes.size(), 3u);
+    EXPECT_EQ(checkTimes[1] - checkTimes[0], 6) << "5 s, stretched to the 6 s cool-down";
+    EXPECT_EQ(checkTimes[2] - checkTimes[1], 10);
+
+    network = StreamConnectivity::online;
+    run(25s, 1s);
+    ASSERT_EQ(engines.size(), 2u) << "once the host answers, the film reopens";
+    EXPECT_TRUE(current()->calls().filter("open ").value(0).endsWith("start=20000ms"));
+}
+
+TEST_F(PlayerRecoveryTest, SecondRebufferWithinAMinuteSuggestsALighterVersionOnce)
+{
+    auto film = [](qint64 id, QString name) {
+        Movie m;
+        m.streamId = id;
+        m.name = std::move(name);
+        m.containerExtension = QStringLiteral("mkv");
+        m.tmdbId = 949;
+        return m;
+    };
+    catalog = std::make_shared<FixedPlayerCatalog>(std::nullopt, QList<Movie>{film(201, "Heat (1995) 4K"), film(202, "Heat (1995) 1080p")});
+    makeContainer();
+    runTask(player().openStream("movie", "201", "Heat", "mkv", std::nullopt, 0));
+    picture(current());
+    current()->setPosition(1s);
+    run(3s);
+    ASSERT_EQ(state()->sourceOptions.size(), 2) << "the film's versions are listed once it plays";
+    auto notice = [&] { return container->read(sourceSwitchNoticeProvider); };
+
+    current()->setRebuffering(true);
+    current()->setRebuffering(false);
+    EXPECT_FALSE(notice()) << "one rebuffer is not a pattern";
+    run(20s);
+    current()->setRebuffering(true);
+    ASSERT_TRUE(notice());
+    EXPECT_EQ(notice()->reason, SourceSwitchReason::stallingSource);
+    EXPECT_EQ(state()->streamId, 201) << "the source is not changed";
+    current()->setRebuffering(false);
+    run(9s);
+    EXPECT_FALSE(notice()) << "shown for 8 s";
+    current()->setRebuffering(true);
+    EXPECT_FALSE(notice()) << "once per source";
+}
+
+TEST(StallingSource, LighterMeansALowerKnownRankOrAnUnknownOneUnder4k)
+{
+    fw::ScopedFakeClock clock;
+    VodStallChain chain(*clock);
+    EXPECT_FALSE(chain.onStall());
+    clock->advance(fw::Millis(60000));
+    EXPECT_TRUE(chain.onStall()) << "60 s apart still chains";
+    clock->advance(fw::Millis(61000));
+    EXPECT_FALSE(chain.onStall());
+    EXPECT_FALSE(offersLighterSource(0, {100}));
+    EXPECT_TRUE(offersLighterSource(300, {200}));
+    EXPECT_FALSE(offersLighterSource(300, {300, 0}));
+    EXPECT_TRUE(offersLighterSource(400, {0}));
+    EXPECT_FALSE(offersLighterSource(200, {}));
+}
+
 TEST(DeviceFit, SourceBeyondTheDeviceIsMarkedAndRankedDown)
 {
     const QList<StreamItem> channels{recoveryChannel(1, "FR: TF1 4K"), recoveryChannel(2, "FR: TF1 HD")};

@@ -45,8 +45,12 @@ QCoro::Task<> FakePlaybackEngine::open(QString url, std::optional<PlaybackDurati
     if (m_holdOpens)
         co_await qCoro(this, &FakePlaybackEngine::openReleased);
     requireAlive("open");
-    if (auto failure = std::exchange(m_openFailure, std::nullopt))
-        throw PlaybackEngineError(failure->toStdString());
+    if (m_openFailure) {
+        const QString failure = *m_openFailure;
+        if (--m_openFailuresLeft <= 0)
+            m_openFailure.reset();
+        throw PlaybackEngineError(failure.toStdString());
+    }
     m_hdrInfo = {};
     m_reportedAudio.reset();
     m_reportedSubtitle.reset();

@@ -58,7 +58,12 @@ public:
     int callCount(const QString &prefix) const;
 
     // Scripting. Each emits the matching signal when the value changes (never after dispose).
-    void failNextOpen(const QString &message) { m_openFailure = message; }
+    void failNextOpen(const QString &message) { failNextOpens(message, 1); }
+    void failNextOpens(const QString &message, int count)
+    {
+        m_openFailure = message;
+        m_openFailuresLeft = count;
+    }
     // open() never completes until released (simulates a backend that hangs).
     void holdOpens(bool hold);
     void setPosition(PlaybackDuration value);
@@ -91,6 +96,7 @@ private:
 
     QStringList m_calls;
     std::optional<QString> m_openFailure;
+    int m_openFailuresLeft{0};
     bool m_holdOpens{false};
     bool m_disposed{false};
     PlaybackDuration m_position{0};

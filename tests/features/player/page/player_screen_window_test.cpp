@@ -1,0 +1,145 @@
+// The player page in a real window (Xvfb, OpenGL) over fake engines: a film with its chrome, a
+// live channel, the explained error with its retry, the chrome hiding after 3 s of playing, and
+// every state drawn in both appearances in English and Arabic with no text wider than its box.
+// The PNGs land in $TAVORO_SCREENSHOT_DIR (default: the build's "screenshots/player").
+#include "core/api/xtream_providers.h"
+#include "core/storage/local_storage_provider.h"
+#include "features/player/engine/fake_playback_engine.h"
+#include "features/player/player_cells.h"
+#include "features/player/player_notifier.h"
+#include "features/player/stream_connectivity.h"
+#include "framework/cells.h"
+#include "window_shots.h"
+
+#include <QQuickItem>
+
+namespace tavoro::testing {
+namespace {
+
+QByteArray hostFor(const char *type, const char *id, const char *title)
+{
+    return QByteArrayLiteral(R"(
+import QtQuick
+import TavoroTV.Player
+import TavoroTV.L10n
+Item {
+    width: 1280
+    height: 720
+    LayoutMirroring.enabled: L10n.mirrored
+    LayoutMirroring.childrenInherit: true
+    PlayerScreen { objectName: "screen"; anchors.fill: parent; type: ")") + type + R"("; streamId: ")" + id
+           + R"("; extension: "ts"; title: ")" + title + R"(" }
+}
+)";
+}
+
+class PlayerScreenWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
+            localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
+            // the panel answers: a failing stream is the stream's fault, not the network's
+            streamConnectivityCheckProvider.overrideWithValue(
+                [](QString) -> QCoro::Task<StreamConnectivity> { co_return StreamConnectivity::online; }),
+            playbackEngineFactoryProvider.overrideWithValue([this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &) {
+                auto e = std::make_unique<FakePlaybackEngine>();
+                if (failOpens)
+                    e->failNextOpen(QStringLiteral("HTTP error 404 Not Found"));
+                engine = e.get();
+                return std::unique_ptr<PlaybackEngine>(std::move(e));
+            }),
+        });
+        container->read(credentialProvider.notifier()).set(Credential::fromXtreamInput("http://127.0.0.1:9", "anna", "pw"));
+        fw::setAppContainer(container.get());
+    }
+    void TearDown() override
+    {
+        if (shots)
+            shots->restore();
+        if (harness)
+            EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+        shots.reset();
+        harness.reset();
+        runTask(container->read(playerProvider.notifier()).disposePlayer());
+        fw::setAppContainer(nullptr);
+        container.reset();
+    }
+    bool open(const char *type, const char *id, const char *title)
+    {
+        harness = openTestWindow(hostFor(type, id, title));
+        if (!harness)
+            return false;
+        screen = harness->find(QStringLiteral("screen"));
+        shots = std::make_unique<WindowShots>(*harness, QStringLiteral("player"));
+        return screen && waitUntil([&] { return engine && engine->playing(); }, std::chrono::seconds(3));
+    }
+    // A picture of 1280x720 at 95 s of a 2 h film.
+    void playing()
+    {
+        engine->setVideoParams({1280, 720, std::nullopt});
+        engine->setDuration(std::chrono::seconds(7200));
+        engine->setPosition(std::chrono::seconds(95));
+    }
+    void shootAll(const QString &name)
+    {
+        for (const bool light : {false, true})
+            for (const char *language : {"en", "ar"}) {
+                shots->setLight(light);
+                shots->setLanguage(QString::fromLatin1(language));
+                shots->shoot(name);
+            }
+        shots->setLight(false);
+        shots->setLanguage(QStringLiteral("en"));
+    }
+    QVariant vmValue(const char *property) const { return screen->property("vm").value<QObject *>()->property(property); }
+
+    std::unique_ptr<fw::ProviderContainer> container;
+    std::unique_ptr<QmlHarness> harness;
+    std::unique_ptr<WindowShots> shots;
+    QQuickItem *screen{nullptr};
+    QPointer<FakePlaybackEngine> engine;
+    bool failOpens{false};
+};
+
+} // namespace
+
+TEST_F(PlayerScreenWindow, FilmShowsItsChromeThenHidesItWhilePlaying)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    playing();
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerSeekBar")));
+    EXPECT_EQ(harness->read(QStringLiteral("playerTitle"), "text").toString(), "Dune: Part Two");
+    shootAll(QStringLiteral("film"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->property("controlsVisible").toBool(); }, std::chrono::seconds(5)))
+        << "the chrome hides 3 s after the last movement";
+    harness->click(screen);
+    EXPECT_TRUE(waitUntil([&] { return screen->property("controlsVisible").toBool(); }, std::chrono::seconds(1)))
+        << "a click on the picture brings the chrome back";
+}
+
+TEST_F(PlayerScreenWindow, LiveChannelShowsTheLiveMarkInsteadOfAPosition)
+{
+    ASSERT_TRUE(open("live", "42", "Arte HD"));
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerSpinner"))) << "a live channel waits for its first picture";
+    playing();
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("playerSeekBar")));
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("playerSpinner")));
+    shootAll(QStringLiteral("live"));
+}
+
+TEST_F(PlayerScreenWindow, FailedStartIsExplainedWithARetry)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    failOpens = true;
+    QMetaObject::invokeMethod(screen, "start");
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerError")) != nullptr; }, std::chrono::seconds(10)));
+    EXPECT_EQ(vmValue("errorKey").toString(), "playbackErrorNotFound");
+    shootAll(QStringLiteral("error"));
+    failOpens = false;
+    harness->click(harness->findVisible(QStringLiteral("playerRetry")));
+    ASSERT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerError")) && engine && engine->playing(); },
+                          std::chrono::seconds(5)));
+}
+
+} // namespace tavoro::testing

@@ -1,0 +1,84 @@
+// What the player page binds to: a failed start explained by kind, the engine's state, the pinch
+// zoom that returns to its default for every new item, and the brightness access reset on close.
+#include "features/player/playback_error_kind.h"
+#include "features/player/player_feedback.h"
+#include "features/player/player_view_model.h"
+#include "features/player/video_framing_cells.h"
+#include "player_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+using tavoro::testing::PlayerFixture;
+using tavoro::testing::runTask;
+using tavoro::testing::waitUntil;
+
+namespace {
+
+class PlayerScreenTest : public PlayerFixture {};
+
+} // namespace
+
+TEST(PlaybackErrorKind, EngineTextsAreSortedIntoExplainedKinds)
+{
+    const struct {
+        const char *message;
+        PlaybackErrorKind kind;
+    } cases[] = {
+        {"HTTP error 404 Not Found", PlaybackErrorKind::notFound},
+        {"stream NOT FOUND", PlaybackErrorKind::notFound},
+        {"timeout after 404", PlaybackErrorKind::notFound},
+        {"Server returned 403", PlaybackErrorKind::forbidden},
+        {"401 Unauthorized", PlaybackErrorKind::forbidden},
+        {"connection timed\n   out", PlaybackErrorKind::timeout},
+        {"Timed out", PlaybackErrorKind::timeout},
+        {"Failed to open http://x", PlaybackErrorKind::cannotOpen},
+        {"Invalid data found when processing input", PlaybackErrorKind::cannotOpen},
+        {" \t\n", PlaybackErrorKind::noDetails},
+        {"Stream not found in playlist", PlaybackErrorKind::notFound},
+        {"Unknown stream type: radio", PlaybackErrorKind::verbatim},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(classifyPlaybackError(QString::fromUtf8(c.message)).kind, c.kind) << c.message;
+    const auto longText = classifyPlaybackError(QString(300, QLatin1Char('x')));
+    EXPECT_EQ(longText.detail, QString(180, QLatin1Char('x')) + "...");
+    EXPECT_TRUE(longText.messageKey().isEmpty());
+    EXPECT_EQ(classifyPlaybackError("x 403").messageKey(), "playbackErrorForbidden");
+}
+
+TEST_F(PlayerScreenTest, FailedStartIsExplainedAndTheSessionClosed)
+{
+    PlayerViewModel vm(*container);
+    vm.open({{"type", "movie"}, {"streamId", "7"}, {"extension", "mp4"}, {"title", "Film"}});
+    ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
+    EXPECT_TRUE(vm.errorKey().isEmpty());
+    EXPECT_TRUE(vm.hasPlayback());
+    EXPECT_EQ(vm.engine(), player().engine());
+    EXPECT_TRUE(vm.playing());
+
+    onEngine = [](FakePlaybackEngine &e, int) { e.failNextOpen(QStringLiteral("HTTP error 404 Not Found")); };
+    vm.open({{"type", "series"}, {"streamId", "8"}, {"extension", "mkv"}, {"title", "Episode"}});
+    ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 10s));
+    EXPECT_EQ(vm.errorKey(), "playbackErrorNotFound");
+    ASSERT_TRUE(waitUntil([&] { return !state(); }, 2s)) << "the failed session is closed";
+
+    vm.open({{"type", "catchup"}, {"streamId", "11"}, {"title", "News"}});
+    ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
+    EXPECT_EQ(vm.errorDetail(), "Missing catch-up window");
+}
+
+TEST_F(PlayerScreenTest, ZoomReturnsToItsDefaultForEveryNewItemAndBrightnessIsResetOnClose)
+{
+    auto &zoom = container->read(videoZoomProvider.notifier());
+    (void)container->read(videoZoomProvider);
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    EXPECT_EQ(container->read(videoZoomProvider), VideoZoom{});
+    EXPECT_EQ(zoom.reset(), VideoZoom{});
+
+    PlayerViewModel vm(*container);
+    const int before = container->read(playerBrightnessProvider)->resets();
+    vm.close();
+    EXPECT_EQ(container->read(playerBrightnessProvider)->resets(), before + 1);
+    ASSERT_TRUE(waitUntil([&] { return !state(); }, 2s));
+}
