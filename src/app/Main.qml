@@ -5,9 +5,11 @@ import TavoroTV.Framework
 import TavoroTV.Intro
 import TavoroTV.L10n
 import TavoroTV.Shared
+import TavoroTV.Updates
 
 // The root window: the logo above a spinner until the stored session is restored, then the
-// routed application, rebuilt whole when the appearance changes.
+// routed application, rebuilt whole when the appearance changes; the release-notes dialogs and
+// the update gate over it.
 Window {
     id: root
 
@@ -72,6 +74,19 @@ Window {
                 router: root.router
                 focus: true
             }
+        }
+
+        ReleaseNotesHost {
+            objectName: "releaseNotesHost"
+            anchors.fill: parent
+            routeIsCurrent: !root.router.canPop && !root.router.dialogShown && !updateGate.visible
+        }
+
+        // above every page and dialog of the routed application
+        AppUpdateGate {
+            id: updateGate
+            objectName: "appUpdateGate"
+            anchors.fill: parent
         }
     }
     }

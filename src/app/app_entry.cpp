@@ -17,6 +17,7 @@
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
+#include "core/updates/linux_update_installer.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
@@ -32,6 +33,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -247,6 +249,8 @@ int appMain(QGuiApplication &app)
             *first = {};
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
             // after the first frame: reports of earlier runs, then the cache housekeeping
+            // this copy runs: the one a self-update replaced can go
+            QThreadPool::globalInstance()->start([] { LinuxUpdateInstaller::removeReplacedAppFolders(LinuxUpdateInstaller::runningAppFolder()); });
             [](AppSession *s) -> QCoro::Task<> {
                 co_await deliverPendingCrashReports();
                 auto &c = s->container();
