@@ -44,6 +44,12 @@ struct ReleaseNoteLine {
 };
 QList<ReleaseNoteLine> releaseNoteLines(const QString &notes);
 
+struct ReleaseNotesHistoryRequestState {
+    int requests{0};
+    bool loading{false};
+    bool operator==(const ReleaseNotesHistoryRequestState &) const = default;
+};
+
 // The shell's request for the prompt; the host that shows the dialogs listens to it.
 class ReleaseNotesPromptRequest : public fw::Notifier<int> {
 public:
@@ -52,5 +58,17 @@ public:
 };
 inline const auto releaseNotesPromptRequestProvider =
     fw::NotifierProvider<ReleaseNotesPromptRequest>({.name = "releaseNotesPromptRequestProvider"});
+
+// A screen's request for the history dialog and whether its notes are still loading (the
+// settings button shows its busy mark meanwhile); the dialog host serves it.
+class ReleaseNotesHistoryRequest : public fw::Notifier<ReleaseNotesHistoryRequestState> {
+public:
+    using State = ReleaseNotesHistoryRequestState;
+    State build() override { return {}; }
+    void request() { setState({state().requests + 1, true}); }
+    void loaded() { setState({state().requests, false}); }
+};
+inline const auto releaseNotesHistoryRequestProvider =
+    fw::NotifierProvider<ReleaseNotesHistoryRequest>({.name = "releaseNotesHistoryRequestProvider"});
 
 } // namespace tavoro

@@ -16,6 +16,10 @@ ReleaseNotesModel::ReleaseNotesModel(fw::ProviderContainer &container, std::func
     : QObject(parent), m_container(&container), m_languageCode(std::move(languageCode))
 {
     m_subscriptions.push_back(m_container->listen(releaseNotesPromptRequestProvider, [this](const int &) { runPrompt(); }));
+    m_subscriptions.push_back(m_container->listen(releaseNotesHistoryRequestProvider, [this](const ReleaseNotesHistoryRequest::State &s) {
+        if (s.loading)
+            openHistory();
+    }));
 }
 
 ReleaseNotesModel::~ReleaseNotesModel()
@@ -73,8 +77,13 @@ void ReleaseNotesModel::muteAndClose()
 
 void ReleaseNotesModel::openHistory()
 {
-    if (m_historyOpen || m_historyLoading)
+    if (m_historyLoading)
         return;
+    if (m_historyOpen) {
+        if (m_container->read(releaseNotesHistoryRequestProvider).loading)
+            m_container->read(releaseNotesHistoryRequestProvider.notifier()).loaded();
+        return;
+    }
     loadHistory();
 }
 
@@ -92,6 +101,8 @@ QCoro::Task<> ReleaseNotesModel::loadHistory()
     m_historyLoading = false;
     m_historyOpen = true;
     Q_EMIT historyChanged();
+    if (m_container->read(releaseNotesHistoryRequestProvider).loading)
+        m_container->read(releaseNotesHistoryRequestProvider.notifier()).loaded();
 }
 
 void ReleaseNotesModel::closeHistory()

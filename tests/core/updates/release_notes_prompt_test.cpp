@@ -48,7 +48,7 @@ TEST_F(ReleaseNotesPromptTest, UpdateShowsItsNotesOnce)
 TEST_F(ReleaseNotesPromptTest, NoNoteForTheExactVersionTextStoresWithoutShowing)
 {
     backend.setReleaseNotes({}, {{QStringLiteral("2.4"), QStringLiteral("What's new\n- Faster guide")}});
-    for (const QString running : {QStringLiteral("2.4.1"), QStringLiteral("2.4.0")}) {
+    for (const QString &running : {QStringLiteral("2.4.1"), QStringLiteral("2.4.0")}) {
         setReleaseNotesSeenVersion(*storage, QStringLiteral("2.3"));
         runPrompt(running);
         EXPECT_TRUE(shown.isEmpty()) << running.toStdString();

@@ -3,6 +3,7 @@
 // wider than its box. Screenshots land in screenshots/updates.
 #include "core/platform/url_launcher.h"
 #include "core/prefs/appearance_preferences.h"
+#include "core/updates/desktop_update_controller.h"
 #include "core/updates/release_notes_prompt.h"
 #include "qml_harness.h"
 #include "updates_test_support.h"
@@ -42,10 +43,10 @@ Rectangle {
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
     Rectangle {
-        x: 40; anchors.bottom: parent.bottom; anchors.bottomMargin: 40; width: 520; height: legal.height + 24
+        x: 40; anchors.bottom: parent.bottom; anchors.bottomMargin: 40; width: 520; height: info.height + 24
         radius: 18
         color: Theme.monoOverlay(0.04)
-        LegalDocumentRows { id: legal; objectName: "legal"; x: 12; y: 12; width: parent.width - 24 }
+        AppUpdateSection { id: info; objectName: "info"; x: 12; y: 12; width: parent.width - 24 }
     }
     ShellStatusPills {
         objectName: "pills"
@@ -137,6 +138,9 @@ TEST_F(UpdateScreensWindow, ReleaseNotesDialogsLegalRowsAndUpdatePill)
     }
     shots->setLanguage(QStringLiteral("en"));
     shots->setLight(false);
+    harness->click(harness->findVisible(QStringLiteral("updateAction")));
+    ASSERT_TRUE(waitUntil([&] { return container->read(desktopUpdateControllerProvider).stage == DesktopUpdateStage::available; }));
+    shots->shoot(QStringLiteral("update-line-available"));
 
     container->read(releaseNotesPromptRequestProvider.notifier()).request();
     ASSERT_TRUE(waitUntil([&] { return model->property("updateOpen").toBool(); }));
@@ -151,8 +155,11 @@ TEST_F(UpdateScreensWindow, ReleaseNotesDialogsLegalRowsAndUpdatePill)
 
     shots->setLanguage(QStringLiteral("en"));
     shots->setLight(false);
-    QMetaObject::invokeMethod(model, "openHistory");
+    // the settings' row asks for the history once the closing dialog's veil is gone; the host opens it
+    shots->settle(400);
+    harness->click(harness->findVisible(QStringLiteral("releaseNotesRow")));
     ASSERT_TRUE(waitUntil([&] { return model->property("historyOpen").toBool(); }));
+    EXPECT_FALSE(container->read(releaseNotesHistoryRequestProvider).loading);
     QQuickItem *scroller = harness->findVisible(QStringLiteral("releaseNotesHistoryDialogScroller"));
     ASSERT_TRUE(scroller);
     // a long history scrolls inside the dialog

@@ -4,6 +4,7 @@
 #include "core/updates/release_notes_prompt.h"
 #include "features/shell/shell_update_pill.h"
 #include "features/shell/top_nav_shell_model.h"
+#include "features/updates/desktop_update_model.h"
 #include "features/updates/legal_links_model.h"
 #include "features/updates/release_notes_model.h"
 #include "features/updates/update_gate_model.h"
@@ -154,6 +155,34 @@ TEST_F(UpdateViewModels, UpdatePillShowsTwentySecondsOncePerRunAndATapInstalls)
     EXPECT_FALSE(third.shown());
     EXPECT_EQ(locations, QStringList{QStringLiteral("/settings")});
     ASSERT_TRUE(waitUntil([&] { return c.read(desktopUpdateControllerProvider).stage == DesktopUpdateStage::failed; }));
+    EXPECT_EQ(installer->versions, QStringList{QStringLiteral("2.5.0")});
+}
+
+TEST_F(UpdateViewModels, UpdateLineChecksThenInstallsTheOfferedVersion)
+{
+    backend.setAppRelease(QStringLiteral("2.5.0"));
+    struct Installer : DesktopUpdateInstaller {
+        QCoro::Task<QString> download(QString version, fw::CancelToken, Progress progress) override
+        {
+            versions.append(version);
+            progress(10, 0);
+            throw DesktopUpdateException(QStringLiteral("checksum_mismatch"));
+            co_return QString();
+        }
+        QCoro::Task<> install(QString) override { co_return; }
+        QStringList versions;
+    };
+    auto installer = std::make_shared<Installer>();
+    fw::ProviderContainer &c = makeContainer(QStringLiteral("2.4.0"), {desktopUpdateInstallerProvider.overrideWithValue(installer)});
+    DesktopUpdateModel model(c);
+    EXPECT_EQ(model.stage(), QStringLiteral("idle"));
+    model.activate();
+    EXPECT_TRUE(model.busy());
+    ASSERT_TRUE(waitUntil([&] { return model.stage() == QStringLiteral("available"); }));
+    EXPECT_EQ(model.version(), QStringLiteral("2.5.0"));
+    model.activate();
+    ASSERT_TRUE(waitUntil([&] { return model.stage() == QStringLiteral("failed"); }));
+    EXPECT_EQ(model.error(), QStringLiteral("checksum_mismatch"));
     EXPECT_EQ(installer->versions, QStringList{QStringLiteral("2.5.0")});
 }
 
