@@ -6,8 +6,6 @@
 
 #include <QJsonValue>
 
-#include <qcoro/qcorotimer.h>
-
 namespace tavoro::testing {
 namespace {
 using fakes::FakeReply;
@@ -103,36 +101,6 @@ TEST_F(AppUpdateGate, FailedCheckIsReportedAndDescribed)
     EXPECT_EQ(controller.state().error, QStringLiteral("HTTP 503 (badResponse)"));
     EXPECT_TRUE(reported(QStringLiteral("desktop_update_check")));
 }
-
-class ScriptedInstaller : public DesktopUpdateInstaller {
-public:
-    QCoro::Task<QString> download(QString version, fw::CancelToken cancel, Progress progress) override
-    {
-        downloads.append(version);
-        progress(50, 200);
-        progress(100, 0);
-        if (hold) {
-            for (int i = 0; i < 200 && !cancel.isCancelled(); ++i)
-                co_await QCoro::sleepFor(10ms);
-            throw fw::HttpError(fw::HttpFailureKind::cancel, fw::HttpRequest{});
-        }
-        if (downloadFailure)
-            throw DesktopUpdateException(*downloadFailure);
-        co_return QStringLiteral("/tmp/archive.tar.gz");
-    }
-    QCoro::Task<> install(QString archivePath) override
-    {
-        installed.append(archivePath);
-        if (installFailure)
-            throw DesktopUpdateException(*installFailure);
-        co_return;
-    }
-    QStringList downloads;
-    QStringList installed;
-    std::optional<QString> downloadFailure;
-    std::optional<QString> installFailure;
-    bool hold{false};
-};
 
 TEST_F(AppUpdateGate, InstallGoesThroughDownloadingAndLaunchingOrFailsWithTheCode)
 {

@@ -5,9 +5,15 @@
 #include "core/backend/backend_configuration.h"
 #include "core/backend/backend_session_ping_service.h"
 #include "core/storage/local_storage_provider.h"
+#include "core/updates/desktop_update_installer.h"
 #include "fake_tavoro_backend.h"
 #include "framework/cells.h"
+#include "framework/http_error.h"
 #include "local_storage_fixture.h"
+
+#include <QStringList>
+
+#include <qcoro/qcorotimer.h>
 
 #include <memory>
 
@@ -44,6 +50,37 @@ protected:
     fakes::FakeTavoroBackend backend;
     std::shared_ptr<LocalStorage> storage;
     std::unique_ptr<fw::ProviderContainer> container;
+};
+
+// An installer that reports progress 50 of 200, then an unknown total, and fails or holds as told.
+class ScriptedInstaller : public DesktopUpdateInstaller {
+public:
+    QCoro::Task<QString> download(QString version, fw::CancelToken cancel, Progress progress) override
+    {
+        downloads.append(version);
+        progress(50, 200);
+        progress(100, 0);
+        if (hold) {
+            for (int i = 0; i < 200 && !cancel.isCancelled(); ++i)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            throw fw::HttpError(fw::HttpFailureKind::cancel, fw::HttpRequest{});
+        }
+        if (downloadFailure)
+            throw DesktopUpdateException(*downloadFailure);
+        co_return QStringLiteral("/tmp/archive.tar.gz");
+    }
+    QCoro::Task<> install(QString archivePath) override
+    {
+        installed.append(archivePath);
+        if (installFailure)
+            throw DesktopUpdateException(*installFailure);
+        co_return;
+    }
+    QStringList downloads;
+    QStringList installed;
+    std::optional<QString> downloadFailure;
+    std::optional<QString> installFailure;
+    bool hold{false};
 };
 
 } // namespace tavoro::testing

@@ -86,6 +86,20 @@ protected:
         UpdatesTest::TearDown();
     }
 
+    // English and Arabic, dark and light; back to English and dark afterwards
+    void shootInEveryLook(const QString &name)
+    {
+        for (const char *language : {"en", "ar"}) {
+            shots->setLanguage(QString::fromLatin1(language));
+            for (const bool light : {false, true}) {
+                shots->setLight(light);
+                shots->shoot(name);
+            }
+        }
+        shots->setLanguage(QStringLiteral("en"));
+        shots->setLight(false);
+    }
+
     std::unique_ptr<QmlHarness> harness;
     std::unique_ptr<WindowShots> shots;
 };
@@ -96,15 +110,7 @@ TEST_F(UpdateScreensWindow, UpdateRequiredCoversThePageInBothAppearancesAndArabi
     open(kGateHost, QStringLiteral("updates"), QStringLiteral("2.2.9"));
     ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("updateRequiredCard")) != nullptr; }));
     EXPECT_LE(harness->findVisible(QStringLiteral("updateRequiredCard"))->width(), 460);
-    for (const char *language : {"en", "ar"}) {
-        shots->setLanguage(QString::fromLatin1(language));
-        for (const bool light : {false, true}) {
-            shots->setLight(light);
-            shots->shoot(QStringLiteral("update-required"));
-        }
-    }
-    shots->setLanguage(QStringLiteral("en"));
-    shots->setLight(false);
+    shootInEveryLook(QStringLiteral("update-required"));
     // Enter on the focused button opens the browser; here it fails and the address appears
     setUrlLauncherBackend({[](const QUrl &) { return false; }, [](QString, QStringList) -> QCoro::Task<int> { co_return 1; }, {}});
     harness->sendKey(Qt::Key_Return);
@@ -129,15 +135,7 @@ TEST_F(UpdateScreensWindow, ReleaseNotesDialogsLegalRowsAndUpdatePill)
     auto *model = host->property("model").value<QObject *>();
     ASSERT_TRUE(model);
 
-    for (const char *language : {"en", "ar"}) {
-        shots->setLanguage(QString::fromLatin1(language));
-        for (const bool light : {false, true}) {
-            shots->setLight(light);
-            shots->shoot(QStringLiteral("legal-rows-and-update-pill"));
-        }
-    }
-    shots->setLanguage(QStringLiteral("en"));
-    shots->setLight(false);
+    shootInEveryLook(QStringLiteral("legal-rows-and-update-pill"));
     harness->click(harness->findVisible(QStringLiteral("updateAction")));
     ASSERT_TRUE(waitUntil([&] { return container->read(desktopUpdateControllerProvider).stage == DesktopUpdateStage::available; }));
     shots->shoot(QStringLiteral("update-line-available"));

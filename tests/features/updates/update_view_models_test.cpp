@@ -119,17 +119,8 @@ TEST_F(UpdateViewModels, LegalRowsFollowTheLanguageAndReportAFailedOpen)
 TEST_F(UpdateViewModels, UpdatePillShowsTwentySecondsOncePerRunAndATapInstalls)
 {
     backend.setAppRelease(QStringLiteral("2.5.0"));
-    struct Installer : DesktopUpdateInstaller {
-        QCoro::Task<QString> download(QString version, fw::CancelToken, Progress) override
-        {
-            versions.append(version);
-            throw DesktopUpdateException(QStringLiteral("swap_failed"));
-            co_return QString();
-        }
-        QCoro::Task<> install(QString) override { co_return; }
-        QStringList versions;
-    };
-    auto installer = std::make_shared<Installer>();
+    auto installer = std::make_shared<ScriptedInstaller>();
+    installer->downloadFailure = QStringLiteral("swap_failed");
     fw::ProviderContainer &c = makeContainer(QStringLiteral("2.4.0"), {desktopUpdateInstallerProvider.overrideWithValue(installer)});
     fw::FakeClock clock;
     ShellUpdatePill pill(c, clock);
@@ -155,24 +146,14 @@ TEST_F(UpdateViewModels, UpdatePillShowsTwentySecondsOncePerRunAndATapInstalls)
     EXPECT_FALSE(third.shown());
     EXPECT_EQ(locations, QStringList{QStringLiteral("/settings")});
     ASSERT_TRUE(waitUntil([&] { return c.read(desktopUpdateControllerProvider).stage == DesktopUpdateStage::failed; }));
-    EXPECT_EQ(installer->versions, QStringList{QStringLiteral("2.5.0")});
+    EXPECT_EQ(installer->downloads, QStringList{QStringLiteral("2.5.0")});
 }
 
 TEST_F(UpdateViewModels, UpdateLineChecksThenInstallsTheOfferedVersion)
 {
     backend.setAppRelease(QStringLiteral("2.5.0"));
-    struct Installer : DesktopUpdateInstaller {
-        QCoro::Task<QString> download(QString version, fw::CancelToken, Progress progress) override
-        {
-            versions.append(version);
-            progress(10, 0);
-            throw DesktopUpdateException(QStringLiteral("checksum_mismatch"));
-            co_return QString();
-        }
-        QCoro::Task<> install(QString) override { co_return; }
-        QStringList versions;
-    };
-    auto installer = std::make_shared<Installer>();
+    auto installer = std::make_shared<ScriptedInstaller>();
+    installer->downloadFailure = QStringLiteral("checksum_mismatch");
     fw::ProviderContainer &c = makeContainer(QStringLiteral("2.4.0"), {desktopUpdateInstallerProvider.overrideWithValue(installer)});
     DesktopUpdateModel model(c);
     EXPECT_EQ(model.stage(), QStringLiteral("idle"));
@@ -183,7 +164,7 @@ TEST_F(UpdateViewModels, UpdateLineChecksThenInstallsTheOfferedVersion)
     model.activate();
     ASSERT_TRUE(waitUntil([&] { return model.stage() == QStringLiteral("failed"); }));
     EXPECT_EQ(model.error(), QStringLiteral("checksum_mismatch"));
-    EXPECT_EQ(installer->versions, QStringList{QStringLiteral("2.5.0")});
+    EXPECT_EQ(installer->downloads, QStringList{QStringLiteral("2.5.0")});
 }
 
 TEST_F(UpdateViewModels, ShellAsksForTheReleaseNotesOnce2500MsAfterItIsShown)
