@@ -6,9 +6,11 @@ import TavoroTV.Intro
 import TavoroTV.L10n
 import TavoroTV.Profiles
 import TavoroTV.Shared
+import TavoroTV.Updates
 
 // The root window: the logo above a spinner until the stored session is restored, then the
-// routed application, rebuilt whole when the appearance changes.
+// routed application, rebuilt whole when the appearance changes; the release-notes dialogs and
+// the update gate over it.
 Window {
     id: root
 
@@ -83,6 +85,20 @@ Window {
         ProfileSnackBarHost {
             anchors.fill: parent
             z: 11
+        }
+        ReleaseNotesHost {
+            objectName: "releaseNotesHost"
+            anchors.fill: parent
+            z: 12
+            routeIsCurrent: !root.router.canPop && !root.router.dialogShown && !updateGate.visible
+        }
+
+        // above every page and dialog of the routed application
+        AppUpdateGate {
+            id: updateGate
+            objectName: "appUpdateGate"
+            anchors.fill: parent
+            z: 20
         }
     }
     }

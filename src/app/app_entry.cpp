@@ -21,6 +21,7 @@
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
+#include "core/updates/linux_update_installer.h"
 #include "features/detail/detail_card_menu_handler.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
@@ -38,6 +39,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QUrl>
@@ -277,6 +279,8 @@ int appMain(QGuiApplication &app)
             session->container().read(playlistBackgroundRefreshProvider.notifier())
                 .start(false, background_refresh::shellInitialDelay);
             // after the first frame: reports of earlier runs, then the cache housekeeping
+            // this copy runs: the one a self-update replaced can go
+            QThreadPool::globalInstance()->start([] { LinuxUpdateInstaller::removeReplacedAppFolders(LinuxUpdateInstaller::runningAppFolder()); });
             [](AppSession *s) -> QCoro::Task<> {
                 co_await deliverPendingCrashReports();
                 auto &c = s->container();

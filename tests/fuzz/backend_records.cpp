@@ -31,7 +31,10 @@ void readBackendObject(const QJsonObject &o)
     DevicePairingStart::fromJson(o);
     RemoteTarget::fromJson(o);
     AiSuggestion::fromJson(o);
-    AppRelease::fromJson(o);
+    try {
+        AppRelease::fromJson(o);
+    } catch (const BackendApiException &) {
+    }
     ReleaseNote::listFromJson(o);
     try {
         BackendCredentials::fromJson(o).toCredential();

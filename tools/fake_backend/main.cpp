@@ -3,6 +3,7 @@
 //   --demo             seed the demo account (two profiles, a playlist on the first)
 //   --panel-url URL    the panel the demo playlist points at (default http://127.0.0.1:18081)
 //   --panel-username U, --panel-password P   the panel account of the demo playlist
+//   --release V        the published release (default: this build's version, so no update is offered)
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_BACKEND url=http://127.0.0.1:<port> port=<port>
 // With --demo a second one names the account:
@@ -39,7 +40,9 @@ int main(int argc, char **argv)
                                        QStringLiteral("anna.k"));
     const QCommandLineOption panelPassword(QStringLiteral("panel-password"), QStringLiteral("Panel password."),
                                            QStringLiteral("password"), QStringLiteral("s3cret-pass"));
-    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword});
+    const QCommandLineOption release(QStringLiteral("release"), QStringLiteral("Published application version."), QStringLiteral("version"),
+                                     QStringLiteral(TAVORO_VERSION));
+    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release});
     parser.process(app);
 
     tavoro::fakes::FakeServer::Options options;
@@ -51,6 +54,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tavoro_fake_backend: %s\n", e.what());
         return 1;
     }
+    backend->setAppRelease(parser.value(release));
     std::printf("TAVORO_FAKE_BACKEND url=%s port=%d\n", qPrintable(backend->baseUrl()), int(backend->port()));
     if (parser.isSet(demo)) {
         const auto account = backend->seedDemo(parser.value(panelUrl), parser.value(panelUser), parser.value(panelPassword));

@@ -89,6 +89,16 @@ public:
     QJsonArray remotePlayRequests() const;
     QJsonArray sessionPings() const;
     int supportReportsReceived() const;
+    // A support report as the backend stored it: each archive unpacked (gzip checked), the note.
+    struct SupportReport {
+        QString id;
+        QString accountEmail;
+        QByteArray logText;
+        std::optional<QByteArray> catalogText;
+        QString message;
+        qint64 uploadBytes{0};
+    };
+    QList<SupportReport> supportReports() const;
     // ---- crash-report ingestion of a Sentry-compatible service: POST /api/<project>/store/
     // with an "X-Sentry-Auth" header naming sentry_key. Events as they arrived.
     QList<QJsonObject> crashReportsReceived() const;
@@ -96,6 +106,12 @@ public:
     QString crashReportDsn() const;
     void setTmdbKey(const QString &key);
     void setAppRelease(const QString &version, const QString &minimumSupported = {});
+    // The release record's Linux archive; a raw JSON value replaces "version" (e.g. a number).
+    void setLinuxDownload(const QString &url, const QString &sha256);
+    void setRawReleaseVersion(const QJsonValue &version);
+    // The notes "/release-notes" serves for a language (every language when lang is empty);
+    // without any, one note for the release's version.
+    void setReleaseNotes(const QString &lang, const QList<std::pair<QString, QString>> &notes);
 
     // ---- failures: the next `times` requests whose path matches get this reply
     void failNext(const QString &pathPattern, const FakeReply &reply, int times = 1);
@@ -214,6 +230,11 @@ private:
     QString m_tmdbKey{QStringLiteral("fake-tmdb-key")};
     QString m_releaseVersion{QStringLiteral("1.0.0")};
     QString m_releaseMinimum;
+    QString m_linuxUrl;
+    QString m_linuxSha256;
+    std::optional<QJsonValue> m_rawReleaseVersion;
+    std::map<QString, QList<std::pair<QString, QString>>> m_releaseNotes;
+    QList<SupportReport> m_supportReportList;
     QString m_googleEmail{QStringLiteral("google.user@example.com")};
     QString m_googleError;
     QString m_appleEmail{QStringLiteral("apple.user@privaterelay.example.com")};

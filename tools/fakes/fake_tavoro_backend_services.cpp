@@ -9,6 +9,8 @@
 #include <QHostAddress>
 #include <QUrl>
 
+#include <zlib.h>
+
 namespace tavoro::fakes {
 
 using namespace backendfake;
@@ -282,11 +284,65 @@ void FakeTavoroBackend::setTmdbKey(const QString &key)
     m_tmdbKey = key;
 }
 
+namespace {
+// The archive as the backend unpacks it: one gzip member, checked to its end.
+std::optional<QByteArray> gunzipPart(const FakeFormPart &part)
+{
+    if (!part.content.startsWith(QByteArray("\x1f\x8b", 2)))
+        return std::nullopt;
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 16) != Z_OK)
+        return std::nullopt;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(part.content.constData()));
+    z.avail_in = uInt(part.content.size());
+    QByteArray out;
+    char buffer[64 * 1024];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef *>(buffer);
+        z.avail_out = sizeof buffer;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0)
+            rc = Z_DATA_ERROR; // cut short
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+} // namespace
+
 void FakeTavoroBackend::setAppRelease(const QString &version, const QString &minimumSupported)
 {
     std::lock_guard lock(m_stateMutex);
     m_releaseVersion = version;
     m_releaseMinimum = minimumSupported;
+}
+
+void FakeTavoroBackend::setLinuxDownload(const QString &url, const QString &sha256)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_linuxUrl = url;
+    m_linuxSha256 = sha256;
+}
+
+void FakeTavoroBackend::setRawReleaseVersion(const QJsonValue &version)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_rawReleaseVersion = version;
+}
+
+void FakeTavoroBackend::setReleaseNotes(const QString &lang, const QList<std::pair<QString, QString>> &notes)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_releaseNotes[lang] = notes;
+}
+
+QList<FakeTavoroBackend::SupportReport> FakeTavoroBackend::supportReports() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_supportReportList;
 }
 
 int FakeTavoroBackend::supportReportsReceived() const
@@ -308,13 +364,31 @@ FakeReply FakeTavoroBackend::infoRoute(const FakeRequest &request)
                                   request.param(QStringLiteral("lang")).toHtmlEscaped()));
     }
     if (path == QLatin1String("/app-version")) {
-        QJsonObject o{{QStringLiteral("version"), m_releaseVersion}};
+        std::lock_guard lock(m_stateMutex);
+        QJsonObject o{{QStringLiteral("version"), m_rawReleaseVersion.value_or(QJsonValue(m_releaseVersion))}};
         if (!m_releaseMinimum.isEmpty())
             o.insert(QStringLiteral("minimum_supported"), m_releaseMinimum);
+        if (!m_linuxUrl.isEmpty()) {
+            o.insert(QStringLiteral("downloads"),
+                     QJsonObject{{QStringLiteral("linux"), QJsonObject{{QStringLiteral("url"), m_linuxUrl},
+                                                                      {QStringLiteral("sha256"), m_linuxSha256},
+                                                                      {QStringLiteral("format"), QStringLiteral("tar.gz")}}}});
+        }
         return jsonReply(o);
     }
     if (path == QLatin1String("/release-notes")) {
-        const bool french = request.param(QStringLiteral("lang")) == QLatin1String("fr");
+        std::lock_guard lock(m_stateMutex);
+        const QString lang = request.param(QStringLiteral("lang"));
+        auto scripted = m_releaseNotes.find(lang);
+        if (scripted == m_releaseNotes.end())
+            scripted = m_releaseNotes.find(QString());
+        if (scripted != m_releaseNotes.end()) {
+            QJsonArray releases;
+            for (const auto &[version, notes] : scripted->second)
+                releases.append(QJsonObject{{QStringLiteral("version"), version}, {QStringLiteral("notes"), notes}});
+            return jsonReply(QJsonObject{{QStringLiteral("releases"), releases}});
+        }
+        const bool french = lang == QLatin1String("fr");
         QJsonArray releases{QJsonObject{{QStringLiteral("version"), m_releaseVersion},
                                         {QStringLiteral("notes"), french ? QStringLiteral("Première version de démonstration.")
                                                                          : QStringLiteral("First demo release.")}}};
@@ -336,8 +410,24 @@ FakeReply FakeTavoroBackend::infoRoute(const FakeRequest &request)
             total += p.content.size();
         if (total > 20 * 1024 * 1024)
             return errorReply(413, QStringLiteral("too_large"));
+        SupportReport report;
+        const auto logText = gunzipPart(*log);
+        if (!logText)
+            return errorReply(400, QStringLiteral("invalid_archive"));
+        report.logText = *logText;
+        if (const FakeFormPart *catalog = request.part("catalog")) {
+            report.catalogText = gunzipPart(*catalog);
+            if (!report.catalogText)
+                return errorReply(400, QStringLiteral("invalid_archive"));
+        }
+        if (const FakeFormPart *message = request.part("message"))
+            report.message = QString::fromUtf8(message->content);
+        report.accountEmail = account->email;
+        report.uploadBytes = total;
         ++m_supportReports;
-        return jsonReply(QJsonObject{{QStringLiteral("report_id"), QStringLiteral("rep-%1").arg(m_supportReports)}});
+        report.id = QStringLiteral("rep-%1").arg(m_supportReports);
+        m_supportReportList.append(report);
+        return jsonReply(QJsonObject{{QStringLiteral("report_id"), report.id}});
     }
     if (path == QLatin1String("/ai/suggestions") && request.method == "POST") {
         const QJsonObject body = bodyObject(request);

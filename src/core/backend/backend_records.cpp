@@ -1,7 +1,11 @@
 #include "backend_records.h"
 
+#include "backend_errors.h"
+
 #include "core/models/json_read.h"
 #include "core/models/whole_number.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -167,13 +171,45 @@ std::optional<AiSuggestion> AiSuggestion::fromJson(const QJsonObject &json)
     return s;
 }
 
+std::optional<QString> releaseVersionText(const QJsonValue &value)
+{
+    if (value.isUndefined() || value.isNull())
+        return QString();
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString().trimmed();
+}
+
+namespace {
+std::optional<AppReleaseDownload> releaseDownloadOf(const QJsonValue &value)
+{
+    const QJsonValue linux = value.toObject().value(QStringLiteral("linux"));
+    if (!linux.isObject())
+        return std::nullopt;
+    const QJsonObject o = linux.toObject();
+    const QJsonValue url = o.value(QStringLiteral("url"));
+    const QJsonValue sha = o.value(QStringLiteral("sha256"));
+    if (!url.isString() || !sha.isString())
+        return std::nullopt;
+    AppReleaseDownload d{url.toString().trimmed(), sha.toString().trimmed().toLower()};
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    if (d.url.isEmpty() || !hex.match(d.sha256).hasMatch())
+        return std::nullopt;
+    return d;
+}
+} // namespace
+
 AppRelease AppRelease::fromJson(const QJsonObject &json)
 {
+    const auto version = releaseVersionText(json.value(QStringLiteral("version")));
+    const auto minimum = releaseVersionText(json.value(QStringLiteral("minimum_supported")));
+    if (!version || !minimum)
+        throw BackendApiException(QStringLiteral("Release version is not text"));
     AppRelease r;
-    r.version = readText(json.value(QStringLiteral("version"))).trimmed();
-    const QString minimum = readText(json.value(QStringLiteral("minimum_supported"))).trimmed();
-    if (!minimum.isEmpty())
-        r.minimumSupported = minimum;
+    r.version = *version;
+    if (!minimum->isEmpty())
+        r.minimumSupported = *minimum;
+    r.linuxDownload = releaseDownloadOf(json.value(QStringLiteral("downloads")));
     return r;
 }
 
@@ -187,10 +223,10 @@ QList<ReleaseNote> ReleaseNote::listFromJson(const QJsonObject &json)
         if (!e.isObject())
             continue;
         const QJsonObject o = e.toObject();
-        const QString version = readText(o.value(QStringLiteral("version"))).trimmed();
+        const auto version = releaseVersionText(o.value(QStringLiteral("version")));
         const QString notes = readText(o.value(QStringLiteral("notes"))).trimmed();
-        if (!version.isEmpty() && !notes.isEmpty())
-            out.append({version, notes});
+        if (version && !version->isEmpty() && !notes.isEmpty())
+            out.append({*version, notes});
     }
     return out;
 }

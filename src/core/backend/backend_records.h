@@ -111,18 +111,32 @@ struct AiSuggestion {
     static std::optional<AiSuggestion> fromJson(const QJsonObject &json);
 };
 
+// The archive of a release for this platform: where it is served and its SHA-256 (hex).
+struct AppReleaseDownload {
+    QString url;
+    QString sha256;
+};
+
 struct AppRelease {
     QString version;
     std::optional<QString> minimumSupported;
+    std::optional<AppReleaseDownload> linuxDownload;
 
+    // Versions are read as text only: a JSON number (2.10 would read as "2.1") or any other
+    // non-text value throws BackendApiException. A download without a URL or a 64-digit
+    // SHA-256 is left out.
     static AppRelease fromJson(const QJsonObject &json);
 };
+
+// A version field as text: trimmed text, empty when absent or null; nullopt for any other type.
+std::optional<QString> releaseVersionText(const QJsonValue &value);
 
 struct ReleaseNote {
     QString version;
     QString notes;
 
-    // The reply's "releases"; entries without a version or notes are skipped.
+    // The reply's "releases"; entries without a version or notes, or whose version is not
+    // text, are skipped.
     static QList<ReleaseNote> listFromJson(const QJsonObject &json);
 };
 

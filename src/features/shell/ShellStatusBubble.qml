@@ -14,7 +14,10 @@ Item {
     property string detail
     property string buttonIcon
     property string buttonTip
+    // the whole pill answers a click (the update pill)
+    property bool tappable: false
     signal buttonClicked()
+    signal tapped()
 
     width: 290
     height: Math.max(46, texts.implicitHeight + 20)
@@ -27,6 +30,13 @@ Item {
         color: Theme.chromeSurface(0.82, 0.46)
         border.width: 1
         border.color: Theme.monoOverlay(0.12)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: bubble.tappable
+        cursorShape: Qt.PointingHandCursor
+        onClicked: bubble.tapped()
     }
 
     Item {

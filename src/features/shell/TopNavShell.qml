@@ -26,6 +26,7 @@ FocusScope {
         target: shell.model
         function onNavigate(location) { shell.router.push(location) }
     }
+    Component.onCompleted: shell.model.shellShown()
 
     // the ambient layer the glass of the bar and the pills blurs
     Rectangle {
@@ -191,6 +192,7 @@ FocusScope {
         objectName: "shellStatusPills"
         anchors { right: parent.right; rightMargin: shell.sideInset; top: parent.top; topMargin: 74 }
         model: shell.model
+        onNavigate: location => shell.router.push(location)
     }
 
     ProfileDrawer {

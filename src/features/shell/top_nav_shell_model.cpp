@@ -5,6 +5,7 @@
 #include "core/profiles/active_profile.h"
 #include "core/search/search_query_state.h"
 #include "core/storage/local_storage_provider.h"
+#include "core/updates/release_notes_prompt.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -40,6 +41,14 @@ TopNavShellModel::TopNavShellModel(fw::ProviderContainer &container, fw::Clock &
 TopNavShellModel::~TopNavShellModel()
 {
     *m_alive = false;
+}
+
+void TopNavShellModel::shellShown()
+{
+    if (std::exchange(m_shown, true))
+        return;
+    m_releaseNotesTimer.start(
+        kReleaseNotesDelay, [this] { m_container->read(releaseNotesPromptRequestProvider.notifier()).request(); }, clock());
 }
 
 void TopNavShellModel::followCells()

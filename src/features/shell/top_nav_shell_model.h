@@ -44,6 +44,7 @@ class TopNavShellModel : public QObject {
 public:
     static constexpr fw::Millis kSearchDebounce{220};
     static constexpr fw::Millis kDrawerSlide{220};
+    static constexpr fw::Millis kReleaseNotesDelay{2500};
 
     explicit TopNavShellModel(QObject *parent = nullptr);
     TopNavShellModel(fw::ProviderContainer &container, fw::Clock &clock, QObject *parent = nullptr);
@@ -65,6 +66,8 @@ public:
     bool busy() const { return m_drawerActionBusy || m_profileSwitching; }
     int drawerGeneration() const { return m_drawerGeneration; }
 
+    // The shell's first frame: the release notes are offered 2.5 s later (once per shell).
+    Q_INVOKABLE void shellShown();
     Q_INVOKABLE void openProfileDrawer();
     Q_INVOKABLE void dismissProfileDrawer();
     Q_INVOKABLE void chooseProfile(const QString &profileId);
@@ -103,6 +106,8 @@ private:
     fw::Clock *m_clock{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     fw::Timer m_debounce;
+    fw::Timer m_releaseNotesTimer;
+    bool m_shown{false};
     QString m_searchText;
     QString m_lastEmitted;
     bool m_drawerMounted{false};

@@ -193,9 +193,12 @@ TEST_F(BackendEndpointsTest, SupportReportUploadAndItsFailures)
     const QString log = dir.file(QStringLiteral("log.gz"));
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(qCompress("log lines"));
+    // "log lines" as gzip: the backend unpacks what it receives
+    f.write(QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\xc9\x4f\x57\xc8\xc9\xcc\x4b\x2d\x06\x00\xdf\xd8\x0b\x95\x09\x00\x00\x00", 29));
     f.close();
     EXPECT_EQ(run(client->uploadSupportReport(log, std::nullopt, QString())), QStringLiteral("rep-1"));
+    ASSERT_EQ(backend.supportReports().size(), 1);
+    EXPECT_EQ(backend.supportReports().at(0).logText, "log lines");
     const auto request = *backend.lastRequest();
     ASSERT_NE(request.part("log"), nullptr);
     EXPECT_EQ(request.part("log")->fileName, "log.txt.gz");

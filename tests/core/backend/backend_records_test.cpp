@@ -1,3 +1,4 @@
+#include "core/backend/backend_errors.h"
 #include "core/backend/backend_records.h"
 
 #include <QJsonDocument>
@@ -131,9 +132,32 @@ TEST(ReleaseRecords, NotesNeedVersionAndTextAndReleaseTrims)
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0].version, QStringLiteral("1.2"));
     EXPECT_EQ(notes[0].notes, QStringLiteral("Fixes"));
-    const AppRelease r = AppRelease::fromJson(parse(R"({"version":2,"minimum_supported":"  "})"));
-    EXPECT_EQ(r.version, QStringLiteral("2"));
+    const AppRelease r = AppRelease::fromJson(parse(R"({"version":" 2.10 ","minimum_supported":"  "})"));
+    EXPECT_EQ(r.version, QStringLiteral("2.10"));
     EXPECT_EQ(r.minimumSupported, std::nullopt);
+    EXPECT_FALSE(r.linuxDownload);
+}
+
+// 2.10 as a JSON number is the number 2.1: a version is only ever read from text.
+TEST(ReleaseRecords, VersionGivenAsNumberIsAnErrorNotAVersion)
+{
+    EXPECT_THROW(AppRelease::fromJson(parse(R"({"version":2.10})")), BackendApiException);
+    EXPECT_THROW(AppRelease::fromJson(parse(R"({"version":"2.10","minimum_supported":2.1})")), BackendApiException);
+    EXPECT_THROW(AppRelease::fromJson(parse(R"({"version":["2.10"]})")), BackendApiException);
+    const auto notes = ReleaseNote::listFromJson(parse(R"({"releases":[{"version":2.10,"notes":"x\ny"},{"version":"2.10","notes":"a\nb"}]})"));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].version, QStringLiteral("2.10"));
+}
+
+TEST(ReleaseRecords, LinuxDownloadNeedsUrlAndFullChecksum)
+{
+    const QString sha(64, QLatin1Char('a'));
+    const AppRelease r = AppRelease::fromJson(parse(QStringLiteral(R"({"version":"3.0","downloads":{"linux":{"url":" https://x/a.tar.gz ","sha256":"%1"}}})").arg(sha.toUpper()).toUtf8().constData()));
+    ASSERT_TRUE(r.linuxDownload);
+    EXPECT_EQ(r.linuxDownload->url, QStringLiteral("https://x/a.tar.gz"));
+    EXPECT_EQ(r.linuxDownload->sha256, sha);
+    EXPECT_FALSE(AppRelease::fromJson(parse(R"({"version":"3.0","downloads":{"linux":{"url":"https://x/a.tar.gz","sha256":"abc"}}})")).linuxDownload);
+    EXPECT_FALSE(AppRelease::fromJson(parse(QStringLiteral(R"({"version":"3.0","downloads":{"linux":{"sha256":"%1"}}})").arg(sha).toUtf8().constData())).linuxDownload);
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import TavoroTV.L10n
+import TavoroTV.Shared
+
+// The frame of both release-notes dialogs: the heading, the content scrolling in the remaining
+// height (at most 78% of the window), and the actions in a wrapping row at the end.
+Popup {
+    id: frame
+
+    default property alias content: body.data
+    property alias actions: actionRow.data
+    readonly property real bodyHeight: body.implicitHeight
+    readonly property real maxHeight: (parent ? parent.height : 800) * 0.78
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    width: parent ? Math.min(460, parent.width - 40) : 460
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? (parent.height - height) / 2 : 0
+    padding: 24
+    closePolicy: Popup.CloseOnEscape
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.46) }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0.94; to: 1; duration: 260; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 160 }
+    }
+
+    background: ShapeSurface {
+        squircle: true
+        radius: Theme.borderRadiusXl
+        color: Theme.isLight ? "#FFFFFF" : "#14161B"
+        borderColor: Theme.monoOverlay(0.08)
+        borderWidth: 1
+    }
+
+    contentItem: Item {
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
+        implicitHeight: column.implicitHeight
+
+        Column {
+            id: column
+            width: parent.width
+            spacing: 16
+            Text {
+                id: heading
+                width: parent.width
+                text: L10n.tr("releaseNotesAction")
+                horizontalAlignment: Text.AlignLeft
+                color: Theme.text
+                font.family: Theme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold
+            }
+            Flickable {
+                id: scroller
+                objectName: frame.objectName + "Scroller"
+                width: parent.width
+                height: Math.min(frame.bodyHeight, Math.max(40, frame.maxHeight - frame.topPadding - frame.bottomPadding
+                                                                     - heading.height - actionRow.height - 2 * column.spacing))
+                contentHeight: frame.bodyHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+                Column {
+                    id: body
+                    width: scroller.width
+                    spacing: 12
+                }
+            }
+            Flow {
+                id: actionRow
+                width: parent.width
+                spacing: 8
+                // aligned to the end; mirroring turns it round for right-to-left languages
+                layoutDirection: Qt.RightToLeft
+            }
+        }
+    }
+}

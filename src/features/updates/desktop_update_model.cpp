@@ -1,0 +1,95 @@
+#include "desktop_update_model.h"
+
+#include "core/updates/desktop_update_controller.h"
+#include "core/updates/release_notes_prompt.h"
+
+namespace tavoro {
+
+namespace {
+QString stageName(DesktopUpdateStage stage)
+{
+    switch (stage) {
+    case DesktopUpdateStage::idle:
+        return QStringLiteral("idle");
+    case DesktopUpdateStage::checking:
+        return QStringLiteral("checking");
+    case DesktopUpdateStage::available:
+        return QStringLiteral("available");
+    case DesktopUpdateStage::upToDate:
+        return QStringLiteral("upToDate");
+    case DesktopUpdateStage::downloading:
+        return QStringLiteral("downloading");
+    case DesktopUpdateStage::launching:
+        return QStringLiteral("launching");
+    case DesktopUpdateStage::failed:
+        break;
+    }
+    return QStringLiteral("failed");
+}
+} // namespace
+
+DesktopUpdateModel::DesktopUpdateModel(QObject *parent) : DesktopUpdateModel(fw::appContainer(), parent) {}
+
+DesktopUpdateModel::DesktopUpdateModel(fw::ProviderContainer &container, QObject *parent) : QObject(parent), m_container(&container)
+{
+    m_subscriptions.push_back(m_container->listen(desktopUpdateControllerProvider, [this](const DesktopUpdateState &) { Q_EMIT stateChanged(); }));
+    m_subscriptions.push_back(
+        m_container->listen(releaseNotesHistoryRequestProvider, [this](const ReleaseNotesHistoryRequest::State &) { Q_EMIT releaseNotesLoadingChanged(); }));
+}
+
+bool DesktopUpdateModel::supported() const
+{
+    return desktopSelfUpdateSupported;
+}
+
+QString DesktopUpdateModel::stage() const
+{
+    return stageName(m_container->read(desktopUpdateControllerProvider).stage);
+}
+
+bool DesktopUpdateModel::busy() const
+{
+    return m_container->read(desktopUpdateControllerProvider).busy();
+}
+
+QString DesktopUpdateModel::version() const
+{
+    return m_container->read(desktopUpdateControllerProvider).version.value_or(QString());
+}
+
+double DesktopUpdateModel::progress() const
+{
+    return m_container->read(desktopUpdateControllerProvider).progress.value_or(-1.0);
+}
+
+QString DesktopUpdateModel::error() const
+{
+    return m_container->read(desktopUpdateControllerProvider).error.value_or(QString());
+}
+
+bool DesktopUpdateModel::releaseNotesLoading() const
+{
+    return m_container->read(releaseNotesHistoryRequestProvider).loading;
+}
+
+void DesktopUpdateModel::activate()
+{
+    const DesktopUpdateState &state = m_container->read(desktopUpdateControllerProvider);
+    auto &controller = m_container->read(desktopUpdateControllerProvider.notifier());
+    if (state.stage == DesktopUpdateStage::available && state.version)
+        controller.install();
+    else
+        controller.check();
+}
+
+void DesktopUpdateModel::check()
+{
+    m_container->read(desktopUpdateControllerProvider.notifier()).check();
+}
+
+void DesktopUpdateModel::showReleaseNotes()
+{
+    m_container->read(releaseNotesHistoryRequestProvider.notifier()).request();
+}
+
+} // namespace tavoro

@@ -1,0 +1,53 @@
+// The settings screen's update line: the self-update state (stage, offered version, download
+// progress, failure text) and its two actions, check and install.
+#pragma once
+
+#include "framework/cells.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tavoro {
+
+class DesktopUpdateModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool supported READ supported CONSTANT)
+    // "idle", "checking", "available", "upToDate", "downloading", "launching", "failed"
+    Q_PROPERTY(QString stage READ stage NOTIFY stateChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+    Q_PROPERTY(QString version READ version NOTIFY stateChanged)
+    // 0..1, or -1 while the size is unknown
+    Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(bool releaseNotesLoading READ releaseNotesLoading NOTIFY releaseNotesLoadingChanged)
+
+public:
+    explicit DesktopUpdateModel(QObject *parent = nullptr);
+    explicit DesktopUpdateModel(fw::ProviderContainer &container, QObject *parent = nullptr);
+
+    bool supported() const;
+    QString stage() const;
+    bool busy() const;
+    QString version() const;
+    double progress() const;
+    QString error() const;
+    bool releaseNotesLoading() const;
+
+    // Installs the offered version when there is one, else checks.
+    Q_INVOKABLE void activate();
+    Q_INVOKABLE void check();
+    // Opens the release-notes history over the window.
+    Q_INVOKABLE void showReleaseNotes();
+
+Q_SIGNALS:
+    void stateChanged();
+    void releaseNotesLoadingChanged();
+
+private:
+    fw::ProviderContainer *m_container;
+    std::vector<fw::Subscription> m_subscriptions;
+};
+
+} // namespace tavoro
