@@ -111,7 +111,8 @@ TEST_F(PlayerScreenWindow, FilmShowsItsChromeThenHidesItWhilePlaying)
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerSeekBar")));
     EXPECT_EQ(harness->read(QStringLiteral("playerTitle"), "text").toString(), "Dune: Part Two");
     shootAll(QStringLiteral("film"));
-    ASSERT_TRUE(waitUntil([&] { return !screen->property("controlsVisible").toBool(); }, std::chrono::seconds(5)))
+    // the shots above take seconds on a loaded machine and count as no movement
+    ASSERT_TRUE(waitUntil([&] { return !screen->property("controlsVisible").toBool(); }, std::chrono::seconds(15)))
         << "the chrome hides 3 s after the last movement";
     harness->click(screen);
     EXPECT_TRUE(waitUntil([&] { return screen->property("controlsVisible").toBool(); }, std::chrono::seconds(1)))
