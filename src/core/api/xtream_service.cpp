@@ -5,6 +5,7 @@
 #include "core/models/json_read.h"
 #include "framework/background_job.h"
 #include "framework/huge_pages.h"
+#include "framework/utf8_data.h"
 #include "framework/worker_pool.h"
 #include "xtream_array_splitter.h"
 
@@ -56,7 +57,7 @@ std::optional<QList<Record>> xtreamServiceSplitRecords(QByteArrayView body)
         // as the general path reads it: malformed UTF-8 replaced, then parsed
         const QByteArray bytes = QString::fromUtf8(object).toUtf8();
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        const QJsonDocument doc = fw::parseJsonData(bytes, &error);
         if (error.error != QJsonParseError::NoError)
             throw XtreamJsonFormatError("FormatException: invalid JSON in a list entry");
         out.append(Record::fromJson(doc.object()));

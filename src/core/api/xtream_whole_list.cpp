@@ -7,6 +7,7 @@
 #include "core/models/series.h"
 #include "core/models/stream_item.h"
 #include "framework/long_lived_worker.h"
+#include "framework/utf8_data.h"
 #include "xtream_array_splitter.h"
 #include "xtream_errors.h"
 #include "xtream_stream_feeder.h"
@@ -27,7 +28,8 @@ namespace {
 std::optional<QJsonObject> wholeListParse(QByteArrayView object)
 {
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(object.toByteArray(), &error);
+    // a byte order mark inside a text is data, as the general parser keeps it
+    const QJsonDocument doc = fw::parseJsonData(object.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError)
         throw XtreamJsonFormatError("FormatException: " + error.errorString().toStdString() + " at offset " +
                                     std::to_string(error.offset));

@@ -222,6 +222,9 @@ qsizetype XmltvProgrammeScanner::scan(QByteArrayView text)
         const qsizetype c = scanFind(text, scanOpen, pos);
         if (c < 0)
             break;
+        // the text before an element is looked at now, whether or not the element is whole yet
+        if (scanFind(text.first(c), scanGuideEnd, pos) >= 0)
+            m_sawEnd = true;
         const qsizetype d = scanFindChar(text, '>', c + scanOpen.size());
         const bool selfClosing = d > 0 && text.at(d - 1) == '/';
         const qsizetype e = d < 0 || selfClosing ? -1 : scanFind(text, scanClose, d + 1);
@@ -233,7 +236,10 @@ qsizetype XmltvProgrammeScanner::scan(QByteArrayView text)
             pos = c + scanOpen.size();
             continue;
         }
+        // only an end after the last programme closes the guide; where an earlier one was
+        // seen must not depend on how the bytes were cut
         m_sawProgramme = true;
+        m_sawEnd = false;
         const QByteArrayView attributes = text.sliced(c + scanOpen.size(), d - c - scanOpen.size());
         const QByteArrayView body = selfClosing ? QByteArrayView() : text.sliced(d + 1, e - d - 1);
         pos = selfClosing ? d + 1 : e + scanClose.size();

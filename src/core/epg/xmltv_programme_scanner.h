@@ -35,7 +35,8 @@ public:
     explicit XmltvProgrammeScanner(std::shared_ptr<const XmltvProgrammeFilter> filter);
 
     void add(QByteArrayView chunk);
-    // The guide read so far; complete when a programme and the closing "</tv>" were seen.
+    // The guide read so far; complete when a programme and, after the last one, the closing
+    // "</tv>" were seen.
     XmltvGuideRead finish();
 
     qsizetype carried() const { return m_carry.size(); }

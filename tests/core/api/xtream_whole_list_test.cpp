@@ -298,6 +298,10 @@ TEST(XtreamRecordListDecoding, GivesWhatTheGeneralParserGives)
         R"([{"stream_id":1,"name":"dup","name":"second"}])",
         R"([{"stream_id":1}]])",
         "",
+        // a name that starts with a byte order mark and a space; keys with a NUL and odd bytes
+        QByteArray("[{\"series_4\0id\":301,\"name\":\"\xEF\xBB\xBF Bureau\",\"backdrop_path\":[\"b\"],"
+                   "\"categath\":[\"b\"],\"category!iid\":302}]", 99),
+        "[{\"stream_id\":1,\"name\":\"\xEF\xBB\xBF A \xEF\xBB\xBF\"}]",
     };
     for (const QByteArray &body : odd) {
         expectSameAsGeneralPath<Movie>(body);

@@ -97,6 +97,29 @@ TEST(XmltvProgrammeScanner, CompleteOnlyWithAProgrammeAndTheEnd)
     EXPECT_FALSE(scanInChunks({"<tv>" + one}).complete);
     EXPECT_FALSE(scanInChunks({"<tv><channel id=\"c\"/></tv>"}).complete);
     EXPECT_TRUE(scanInChunks({"<tv>" + one + "</t", "v>"}).complete);
+    // an end before the last programme is not the guide's end, however the bytes are cut
+    const QByteArray early = "<tv></tv>" + one;
+    for (qsizetype cut = 0; cut <= early.size(); ++cut)
+        EXPECT_FALSE(scanInChunks({early.left(cut), early.mid(cut)}).complete) << "cut at " << cut;
+}
+
+TEST(XmltvProgrammeScanner, SameEndWhateverTheCut)
+{
+    const QByteArray garbled(
+        "0<?xml version=\"1.0\"?>|tv><progra\x14\x01\x00\x00=\"c\"8></tv>st0<pro0<?xml version=gramme ston=\"1.0\"?>"
+        "|tv><progra\x05\x05\x05\x05\x05\x05\x05\x05\x05\x05\x14\x01\x00\x00st0<programme start=\"20260715200000 +art="
+        "ramme start=\"20260715200000 +rt=\"02\xFF\xFF\x37\x31)220000\" channel=\"c\"t=\"02\xFF\xFF\x37\x31)220000\" "
+        "channel=\"c\"/>2",
+        246);
+    const QByteArray one = "<programme start=\"20260715200000\" stop=\"20260715210000\" channel=\"c\"/>";
+    for (const QByteArray &text : {garbled, "<tv>" + one + "</tv><programme start=\"1\">", "<tv></tv>" + one + "</tv>"}) {
+        const XmltvGuideRead whole = scanInChunks({text});
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            const XmltvGuideRead two = scanInChunks({text.left(cut), text.mid(cut)});
+            EXPECT_EQ(two.complete, whole.complete) << text.toStdString() << " cut at " << cut;
+            EXPECT_EQ(two.programmes, whole.programmes) << text.toStdString() << " cut at " << cut;
+        }
+    }
 }
 
 TEST(XmltvProgrammeScanner, ElementThatNeverClosesIsGivenUpAndScanningGoesOn)
