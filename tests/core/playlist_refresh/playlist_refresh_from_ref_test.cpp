@@ -45,8 +45,11 @@ protected:
             co_await r;
             co_return true;
         }(run), *clock);
-        // the cells are told after the next frame
-        QCoreApplication::processEvents();
+        // the cells are told after the next frame, which a loaded machine may draw late
+        testing::waitUntil([&] {
+            const auto phase = cells->read(playlistBackgroundRefreshProvider).phase;
+            return phase == PlaylistRefreshPhase::completed || phase == PlaylistRefreshPhase::failed;
+        });
         return cells->read(playlistBackgroundRefreshProvider);
     }
     quint64 filesCounter(const QString &kind) { return cells->read(catalogPublicationProvider).filesOf(kind); }
