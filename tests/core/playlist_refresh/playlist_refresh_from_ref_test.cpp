@@ -40,17 +40,21 @@ protected:
     }
     PlaylistRefreshRunState refreshNow()
     {
+        // the outcome as published: the fake clock moves while the network answers, so a shown
+        // outcome may already be hidden again when the run's task ends
+        std::optional<PlaylistRefreshRunState> outcome;
+        const fw::Subscription sub = cells->listen(playlistBackgroundRefreshProvider, [&](const PlaylistRefreshRunState &s) {
+            if (s.phase == PlaylistRefreshPhase::completed || s.phase == PlaylistRefreshPhase::failed)
+                outcome = s;
+        });
         const fw::SharedTask<void> run = cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, 0ms);
         testing::driveWithNetwork([](fw::SharedTask<void> r) -> QCoro::Task<bool> {
             co_await r;
             co_return true;
         }(run), *clock);
         // the cells are told after the next frame, which a loaded machine may draw late
-        testing::waitUntil([&] {
-            const auto phase = cells->read(playlistBackgroundRefreshProvider).phase;
-            return phase == PlaylistRefreshPhase::completed || phase == PlaylistRefreshPhase::failed;
-        });
-        return cells->read(playlistBackgroundRefreshProvider);
+        testing::waitUntil([&] { return outcome.has_value(); });
+        return outcome.value_or(cells->read(playlistBackgroundRefreshProvider));
     }
     quint64 filesCounter(const QString &kind) { return cells->read(catalogPublicationProvider).filesOf(kind); }
 

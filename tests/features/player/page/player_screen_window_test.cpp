@@ -115,7 +115,8 @@ TEST_F(PlayerScreenWindow, FilmShowsItsChromeThenHidesItWhilePlaying)
     ASSERT_TRUE(waitUntil([&] { return !screen->property("controlsVisible").toBool(); }, std::chrono::seconds(15)))
         << "the chrome hides 3 s after the last movement";
     harness->click(screen);
-    EXPECT_TRUE(waitUntil([&] { return screen->property("controlsVisible").toBool(); }, std::chrono::seconds(1)))
+    // a single click is told apart from a double click only after the double-click interval
+    EXPECT_TRUE(waitUntil([&] { return screen->property("controlsVisible").toBool(); }, std::chrono::seconds(5)))
         << "a click on the picture brings the chrome back";
 }
 
