@@ -109,7 +109,14 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.NoButton
-        onPositionChanged: page.showControls()
+        // the scene re-sends hover to a resting pointer when items change under it; only real movement counts
+        property point last: Qt.point(-1, -1)
+        onPositionChanged: function(mouse) {
+            if (mouse.x === last.x && mouse.y === last.y)
+                return
+            last = Qt.point(mouse.x, mouse.y)
+            page.showControls()
+        }
     }
 
     // the chrome

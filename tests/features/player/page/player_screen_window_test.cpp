@@ -12,6 +12,7 @@
 #include "window_shots.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 namespace tavoro::testing {
 namespace {
@@ -111,6 +112,10 @@ TEST_F(PlayerScreenWindow, FilmShowsItsChromeThenHidesItWhilePlaying)
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerSeekBar")));
     EXPECT_EQ(harness->read(QStringLiteral("playerTitle"), "text").toString(), "Dune: Part Two");
     shootAll(QStringLiteral("film"));
+    // rest the pointer where the click will land: a press elsewhere first moves the pointer, and a
+    // movement shows the chrome, so the click would then hide it again
+    const QPoint centre = screen->mapToScene(QPointF(screen->width() / 2, screen->height() / 2)).toPoint();
+    QTest::mouseMove(harness->window(), centre);
     // the shots above take seconds on a loaded machine and count as no movement
     ASSERT_TRUE(waitUntil([&] { return !screen->property("controlsVisible").toBool(); }, std::chrono::seconds(15)))
         << "the chrome hides 3 s after the last movement";
