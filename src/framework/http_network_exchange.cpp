@@ -333,6 +333,11 @@ void HttpNetworkExchange::resumeBody()
         return;
     activity();
     readBody();
+    // Qt's reader stops taking from the socket while its buffer is full and, when a partial read
+    // empties that buffer, may never look at the socket again: with the sender blocked the stream
+    // would stay silent. Setting the buffer size again makes it read on.
+    if (m_reply && !m_finished && m_abort == Abort::none && !heldBack())
+        m_reply->setReadBufferSize(exchangeReadBufferBytes);
     if (m_finishWhenResumed && !heldBack()) {
         m_finishWhenResumed = false;
         onFinished();

@@ -192,10 +192,7 @@ TEST_F(HttpDownloadTest, EndlessStreamEndsWhenTheCallerCancels)
 
 namespace {
 
-// Off: about one run in three, the stream stays silent after the reader resumes until the
-// receive time-out ends it (seen with a 300 ms and a 1 s time-out, also on an idle machine);
-// the read-buffer refill after a long hold needs a closer look before this runs again.
-TEST_F(HttpDownloadTest, DISABLED_HeldBackStreamWaitsPastTheReceiveTimeoutAndEndsWhole)
+TEST_F(HttpDownloadTest, HeldBackStreamWaitsPastTheReceiveTimeoutAndEndsWhole)
 {
     // 4 MB: more than the transport buffers, so the sender really waits
     const QByteArray big = downloadPayload(4 << 20);

@@ -11,7 +11,11 @@
 #include "core/models/stream_item.h"
 #include "playlist_refresh_labels.h"
 
+#include "framework/background_job.h"
+#include "framework/worker_pool.h"
+
 #include <QFile>
+#include <QRunnable>
 
 namespace tavoro {
 
@@ -38,6 +42,13 @@ void rethrowIfRunEnding(std::exception_ptr failure)
         throw;
     } catch (...) {
     }
+}
+
+// Freeing a whole kind's lines touches every one of them; the event loop's thread is spared that.
+template<typename T>
+void releaseOnWorker(T value)
+{
+    fw::WorkerPool::shared().start(QRunnable::create([held = std::move(value)]() mutable { T dropped = std::move(held); }));
 }
 
 } // namespace
@@ -109,18 +120,31 @@ QCoro::Task<QList<QByteArray>> XtreamPlaylistRefresh::quietRefetch(QString kind,
     }
 }
 
-void XtreamPlaylistRefresh::writeCategory(const QString &kind, const QString &categoryId, const Lines &lines,
-                                          bool shard)
+// Encoding the lines into the raw file and the shard is disk and CPU work the size of the
+// category: it runs on a worker so a 50,000-title category does not stall the screens. The
+// lines are freed there too, with the job's input.
+QCoro::Task<> XtreamPlaylistRefresh::writeCategory(QString kind, QString categoryId, Lines lines, bool shard)
 {
     if (!m_in.store) {
         m_inMemory[kind].append(lines);
-        return;
+        co_return;
     }
-    CatalogDiskWriter &writer = *m_writers.at(kind);
-    for (const QByteArray &line : lines)
-        writer.addLine(QByteArrayView(line));
-    if (shard)
-        m_in.store->writeCategoryShardLines(m_in.profileId, kind, categoryId, lines);
+    struct Write {
+        CatalogDiskWriter *writer;
+        const CatalogDiskStore *store;
+        QString profileId, kind, categoryId;
+        Lines lines;
+        bool shard;
+    };
+    co_await fw::runInBackground(fw::WorkerPool::shared(),
+                                 Write{m_writers.at(kind).get(), m_in.store, m_in.profileId, kind, categoryId,
+                                       std::move(lines), shard},
+                                 [](Write w) {
+                                     for (const QByteArray &line : std::as_const(w.lines))
+                                         w.writer->addLine(QByteArrayView(line));
+                                     if (w.shard)
+                                         w.store->writeCategoryShardLines(w.profileId, w.kind, w.categoryId, w.lines);
+                                 });
 }
 
 // A category skipped after its retries keeps its titles: the lines of its stored shard (movies,
@@ -187,7 +211,7 @@ QCoro::Task<> XtreamPlaylistRefresh::loadByCategory(int kindIndex, const QString
                     // the same trimmed key the answer was grouped by
                     const auto found = atOnce->constFind(r.categoryId.trimmed());
                     if (found != atOnce->cend())
-                        writeCategory(kind, r.categoryId, *found, false);
+                        co_await writeCategory(kind, r.categoryId, *found, false);
                 }
                 progress(0.3, playlistKindProgressLabel(kind, n, n));
                 co_return;
@@ -212,12 +236,14 @@ QCoro::Task<> XtreamPlaylistRefresh::loadByCategory(int kindIndex, const QString
                 carryOverSkipped(kind, c.categoryId);
             seen << c.categoryId;
         } else {
-            writeCategory(kind, c.categoryId, *lines, !live);
+            co_await writeCategory(kind, c.categoryId, std::move(*lines), !live);
             seen << c.categoryId;
         }
         progress((kindIndex + double(i + 1) / n) / 3.0 * 0.9, playlistKindProgressLabel(kind, i + 1, n));
         co_await yieldToEventLoop();
     }
+    if (whole)
+        releaseOnWorker(std::move(*whole));
     if (guard) {
         if (auto refused = guard->finish())
             m_emptied.insert(kind, *refused);

@@ -105,7 +105,7 @@ private:
     QCoro::Task<bool> addressBanned();
     QCoro::Task<> publishCategoriesEarly(QString kind);
     QCoro::Task<> saveCategories(QString kind);
-    void writeCategory(const QString &kind, const QString &categoryId, const Lines &lines, bool shard);
+    QCoro::Task<> writeCategory(QString kind, QString categoryId, Lines lines, bool shard);
     void carryOverSkipped(const QString &kind, const QString &categoryId);
     void onKindDownloaded(const QString &kind, qint64 elapsedMs);
     void enqueueBuild(const QString &kind);
