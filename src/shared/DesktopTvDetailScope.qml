@@ -6,8 +6,10 @@ import TavoroTV.Shared
 FocusScope {
     id: root
 
-    readonly property bool desktopTvDetailMarker: true
-    readonly property real tvScale: TvDetailScope.scaleFor(width, height)
+    // false: a plain frame for a page that is already in the television layout (no marker, no scale)
+    property bool hosting: true
+    readonly property bool desktopTvDetailMarker: hosting
+    readonly property real tvScale: hosting ? TvDetailScope.scaleFor(width, height) : 1
     default property alias content: canvas.data
     readonly property alias canvas: canvas
 
