@@ -47,6 +47,13 @@ Loader {
             inputMethodHints: root.inputMethodHints
             font: root.font
             color: root.color
+            selectionColor: Theme.monoOverlay(0.25)
+            selectedTextColor: Theme.text
+            placeholderTextColor: Theme.textDim
+            padding: 10
+            leftPadding: 12
+            rightPadding: 12
+            background: TvTextFieldFrame { field: parent }
             onTextEdited: { root.text = text; root.edited(text) }
             onAccepted: root.submitted(text)
         }
@@ -63,6 +70,13 @@ Loader {
             wrapMode: TextEdit.Wrap
             font: root.font
             color: root.color
+            selectionColor: Theme.monoOverlay(0.25)
+            selectedTextColor: Theme.text
+            placeholderTextColor: Theme.textDim
+            padding: 10
+            leftPadding: 12
+            rightPadding: 12
+            background: TvTextFieldFrame { field: parent }
             implicitHeight: Math.max(contentHeight, root.minLines * font.pixelSize * 1.4) + topPadding + bottomPadding
             onTextChanged: {
                 if (text.length > root.maximumLength)

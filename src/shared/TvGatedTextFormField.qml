@@ -31,8 +31,15 @@ TextField {
     }
 
     font: Theme.inter(14)
-    color: Theme.text
+    color: enabled ? Theme.text : Theme.textDim
     placeholderTextColor: Theme.textDim
+    selectionColor: Theme.monoOverlay(0.25)
+    selectedTextColor: Theme.text
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 10
+    bottomPadding: 10
+    background: TvTextFieldFrame { field: field }
     readOnly: gate.effectiveReadOnly
     echoMode: obscureText ? TextInput.Password : TextInput.Normal
     inputMethodHints: (autocorrect && enableSuggestions ? Qt.ImhNone : Qt.ImhNoPredictiveText)

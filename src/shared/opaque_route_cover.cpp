@@ -79,7 +79,7 @@ void OpaqueRouteCover::cover()
         Q_EMIT hiddenCountChanged();
 }
 
-void OpaqueRouteCover::uncover()
+void OpaqueRouteCover::uncover(bool notify)
 {
     if (m_hidden.empty())
         return;
@@ -89,7 +89,8 @@ void OpaqueRouteCover::uncover()
             below.item->setOpacity(below.opacity);
     }
     m_hidden.clear();
-    Q_EMIT hiddenCountChanged();
+    if (notify)
+        Q_EMIT hiddenCountChanged();
 }
 
 } // namespace tavoro

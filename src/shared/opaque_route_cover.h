@@ -25,7 +25,7 @@ class OpaqueRouteCover : public QObject {
 
 public:
     explicit OpaqueRouteCover(QObject *parent = nullptr) : QObject(parent) {}
-    ~OpaqueRouteCover() override { uncover(); }
+    ~OpaqueRouteCover() override { uncover(false); }
 
     QQuickItem *item() const { return m_item; }
     void setItem(QQuickItem *item);
@@ -44,7 +44,7 @@ Q_SIGNALS:
 private:
     void apply();
     void cover();
-    void uncover();
+    void uncover(bool notify = true);
 
     QPointer<QQuickItem> m_item;
     bool m_covering{false};

@@ -121,7 +121,7 @@ Window {
         { name: "tv-detail-action-focused", comp: tvDetailComp, wait: 900, fullWindow: true, action: "focus" },
         { name: "tv-options-menu", comp: tvMenuComp, wait: 500, fullWindow: true },
         { name: "tv-toast", comp: tvToastComp, wait: 400, fullWindow: true },
-        { name: "particle-dialog-gathering", comp: particleDialogComp, wait: 280 },
+        { name: "particle-dialog-gathering", comp: particleDialogComp, wait: 420 },
         { name: "particle-dialog-shown", comp: particleDialogComp, wait: 900 },
         { name: "particle-dialog-dissolving", comp: particleDialogComp, props: { closeAfter: 800 }, wait: 1080 },
         { name: "gated-text-fields", comp: gatedFieldsComp },

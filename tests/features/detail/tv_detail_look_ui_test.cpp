@@ -88,6 +88,11 @@ Item {
             { id: "play", label: "Play", icon: "play_arrow", showsLabel: true },
             { id: "fav", label: "Favourite", icon: "favorite_border" }
         ]
+        Row {
+            objectName: "castRow"
+            spacing: 16
+            Repeater { model: 3; Rectangle { width: 90; height: 120; color: "#303040" } }
+        }
     }
 }
 )QML";
@@ -137,6 +142,8 @@ TEST_F(TvDetailLookUi, MirroredThePageStandsOnTheRightAndTheCreditsOnTheLeft)
     EXPECT_DOUBLE_EQ(sceneRect("tvDetailBackBadge").right(), w - 48);
     EXPECT_NEAR(sceneRect("tvDetailHero").right(), w - 48, 0.5);
     EXPECT_NEAR(sceneRect("tvDetailCredits").left(), 48, 0.5);
+    // a body section narrower than the page stands at the start
+    EXPECT_NEAR(sceneRect("castRow").right(), w - 48, 0.5);
     // the hero's lines end at its right edge; the actions run from right to left
     const double heroRight = sceneRect("tvDetailHero").right();
     EXPECT_NEAR(sceneRect("heroOverview").right(), heroRight, 0.5);
