@@ -12,7 +12,7 @@ double desktopTvDetailScale(double windowWidth, double windowHeight)
 bool isDesktopTvDetail(const QQuickItem *item)
 {
     for (const QQuickItem *p = item; p; p = p->parentItem()) {
-        if (p->property("desktopTvDetailMarker").toBool())
+        if (p->property("desktopTvDetailMarker").toBool() && p->property("hosting").toBool())
             return true;
     }
     return false;
