@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class ParticleDissolveUi : public tavoro::testing::SharedUiTest {
@@ -82,7 +85,12 @@ TEST_F(ParticleDissolveUi, AViewDisposedMidDissolveStillRemovesTheItem)
 
 class ParticleDialogUi : public tavoro::testing::SharedUiTest {
 protected:
-    void TearDown() override { tavoro::VisualEffects::instance()->setReducedMotion(false); }
+    void TearDown() override
+    {
+        tavoro::VisualEffects::instance()->setReducedMotion(false);
+        tavoro::VisualEffects::instance()->setCatalogColdWindow(false);
+        tavoro::VisualEffects::instance()->setPerformanceMode(tavoro::VisualEffects::Off);
+    }
     // a closed popup's items leave the window's tree: kept from when it was open
     QQuickItem *transition() const { return m_transition; }
     QString phase() const { return transition()->property("phase").toString(); }
@@ -186,14 +194,26 @@ TEST_F(ParticleDialogUi, ClosedWhileGatheringItClosesAtOnce)
 
 TEST_F(ParticleDialogUi, WithoutEffectsItOpensAndClosesAtOnce)
 {
-    tavoro::VisualEffects::instance()->setReducedMotion(true);
-    load(dialog);
-    open();
-    EXPECT_EQ(phase(), u"shown");
-    QTest::qWait(50);
-    EXPECT_EQ(bodyPixel(), bodyColour);
-    requestClose(QStringLiteral("now"));
-    EXPECT_EQ(log(), QStringList{QStringLiteral("now")});
+    using tavoro::VisualEffects;
+    VisualEffects *effects = VisualEffects::instance();
+    // reduced motion, the first catalogue still being built, a lighter performance mode
+    const std::vector<std::function<void(bool)>> switches = {
+        [effects](bool on) { effects->setReducedMotion(on); },
+        [effects](bool on) { effects->setCatalogColdWindow(on); },
+        [effects](bool on) { effects->setPerformanceMode(on ? VisualEffects::Animations : VisualEffects::Off); },
+    };
+    for (std::size_t i = 0; i < switches.size(); ++i) {
+        SCOPED_TRACE(i);
+        switches[i](true);
+        load(dialog);
+        open();
+        EXPECT_EQ(phase(), u"shown");
+        QTest::qWait(50);
+        EXPECT_EQ(bodyPixel(), bodyColour);
+        requestClose(QStringLiteral("now"));
+        EXPECT_EQ(log(), QStringList{QStringLiteral("now")});
+        switches[i](false);
+    }
 }
 
 } // namespace
