@@ -6,8 +6,11 @@ import TavoroTV.Shared
 FocusScope {
     id: root
 
+    // false: a plain frame for a page that is already in the television layout (not a desktop
+    // TV detail, no scale); a constant marker, so children's bindings can read it while created
+    property bool hosting: true
     readonly property bool desktopTvDetailMarker: true
-    readonly property real tvScale: TvDetailScope.scaleFor(width, height)
+    readonly property real tvScale: hosting ? TvDetailScope.scaleFor(width, height) : 1
     default property alias content: canvas.data
     readonly property alias canvas: canvas
 

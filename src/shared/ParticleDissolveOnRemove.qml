@@ -64,8 +64,12 @@ Item {
     ParticleDissolve {
         id: particles
         objectName: "particles"
-        width: holder.width
-        height: holder.height
+        // particles drift up to about 120 right and 170 up: room so none is cut off
+        bleed: 180
+        x: -bleed
+        y: -bleed
+        width: holder.width + 2 * bleed
+        height: holder.height + 2 * bleed
         visible: hasField
         cell: 3
         onCaptured: function(ok) {

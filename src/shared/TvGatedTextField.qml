@@ -4,7 +4,8 @@ import TavoroTV.Shared
 
 // The screens' text input: on the desktop layout the ordinary field (one line) or text area
 // (several lines), every setting passed through and no key intercepted. A one-line field with no
-// input hints types plain text; a multi-line one wraps.
+// input hints types plain text; a multi-line one wraps. Key handling is the gate's
+// (TvTextInputGate): in the television layout typing waits until the field is opened.
 Loader {
     id: root
 
@@ -18,6 +19,14 @@ Loader {
     property font font: Theme.inter(14)
     property color color: Theme.text
     property bool tvLayout: false
+    // function(key): true when the caller moved focus (television layout only)
+    property var tvNavigate: null
+    readonly property TvTextInputGate gate: TvTextInputGate {
+        field: root.item
+        tvLayout: root.tvLayout
+        readOnly: root.readOnly
+        navigate: root.tvNavigate
+    }
     readonly property bool multiLine: maxLines > 1
     readonly property Item input: item
 
@@ -29,13 +38,22 @@ Loader {
     Component {
         id: fieldComponent
         TextField {
+            focus: true
             text: root.text
-            readOnly: root.readOnly
+            readOnly: root.gate.effectiveReadOnly
+            Keys.onPressed: function(event) { root.gate.handleKey(event) }
             maximumLength: root.maximumLength
             placeholderText: root.placeholderText
             inputMethodHints: root.inputMethodHints
             font: root.font
             color: root.color
+            selectionColor: Theme.monoOverlay(0.25)
+            selectedTextColor: Theme.text
+            placeholderTextColor: Theme.textDim
+            padding: 10
+            leftPadding: 12
+            rightPadding: 12
+            background: TvTextFieldFrame { field: parent }
             onTextEdited: { root.text = text; root.edited(text) }
             onAccepted: root.submitted(text)
         }
@@ -43,13 +61,22 @@ Loader {
     Component {
         id: areaComponent
         TextArea {
+            focus: true
             text: root.text
-            readOnly: root.readOnly
+            readOnly: root.gate.effectiveReadOnly
+            Keys.onPressed: function(event) { root.gate.handleKey(event) }
             placeholderText: root.placeholderText
             inputMethodHints: root.inputMethodHints | Qt.ImhMultiLine
             wrapMode: TextEdit.Wrap
             font: root.font
             color: root.color
+            selectionColor: Theme.monoOverlay(0.25)
+            selectedTextColor: Theme.text
+            placeholderTextColor: Theme.textDim
+            padding: 10
+            leftPadding: 12
+            rightPadding: 12
+            background: TvTextFieldFrame { field: parent }
             implicitHeight: Math.max(contentHeight, root.minLines * font.pixelSize * 1.4) + topPadding + bottomPadding
             onTextChanged: {
                 if (text.length > root.maximumLength)

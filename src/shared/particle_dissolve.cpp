@@ -5,6 +5,7 @@
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,6 +33,16 @@ void ParticleDissolve::setCell(double cell)
         return;
     m_cell = cell;
     Q_EMIT cellChanged();
+}
+
+void ParticleDissolve::setBleed(double bleed)
+{
+    bleed = std::max(0.0, bleed);
+    if (qFuzzyCompare(bleed + 1, m_bleed + 1))
+        return;
+    m_bleed = bleed;
+    update();
+    Q_EMIT bleedChanged();
 }
 
 void ParticleDissolve::capture(QQuickItem *source)
@@ -102,6 +113,7 @@ void ParticleDissolve::paint(QPainter *painter)
         fragments.push_back(QPainter::PixmapFragment::create(QPointF(cx, cy), QRectF(s[0], s[1], w, h), scale, scale,
                                                              degrees, opacity));
     }
+    painter->translate(m_bleed, m_bleed);
     painter->drawPixmapFragments(fragments.data(), int(fragments.size()), pixmap);
 }
 

@@ -19,6 +19,8 @@ class ParticleDissolve : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
     Q_PROPERTY(double cell READ cell WRITE setCell NOTIFY cellChanged)
+    // room around the snapshot for particles that blow away; the snapshot's origin sits at (bleed, bleed)
+    Q_PROPERTY(double bleed READ bleed WRITE setBleed NOTIFY bleedChanged)
     Q_PROPERTY(bool hasField READ hasField NOTIFY fieldChanged)
 
 public:
@@ -28,6 +30,8 @@ public:
     void setProgress(double progress);
     double cell() const { return m_cell; }
     void setCell(double cell);
+    double bleed() const { return m_bleed; }
+    void setBleed(double bleed);
     bool hasField() const { return m_field != nullptr; }
     const ParticleDissolveField *field() const { return m_field.get(); }
 
@@ -41,12 +45,14 @@ public:
 Q_SIGNALS:
     void progressChanged();
     void cellChanged();
+    void bleedChanged();
     void fieldChanged();
     void captured(bool ok);
 
 private:
     double m_progress{0};
     double m_cell{3};
+    double m_bleed{0};
     std::unique_ptr<ParticleDissolveField> m_field;
     QSharedPointer<QQuickItemGrabResult> m_grab;
 };

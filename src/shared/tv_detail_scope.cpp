@@ -12,7 +12,9 @@ double desktopTvDetailScale(double windowWidth, double windowHeight)
 bool isDesktopTvDetail(const QQuickItem *item)
 {
     for (const QQuickItem *p = item; p; p = p->parentItem()) {
-        if (p->property("desktopTvDetailMarker").toBool())
+        // a frame that does not host (a page already in the television layout) does not count
+        const QVariant hosting = p->property("hosting");
+        if (p->property("desktopTvDetailMarker").toBool() && (!hosting.isValid() || hosting.toBool()))
             return true;
     }
     return false;

@@ -1,12 +1,19 @@
 // Removing a rail item through its particle dissolve, in a real window: the removal runs once
 // after the dissolve, at once without effects, and still when the view goes away mid-dissolve.
+// A dialog wrapped in the particle transition gathers as it opens and blows away before it closes.
 #include "shared/visual_effects.h"
 #include "shared_ui_fixture.h"
 
+#include <QImage>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -74,6 +81,139 @@ TEST_F(ParticleDissolveUi, AViewDisposedMidDissolveStillRemovesTheItem)
     harness.settle();
     QTest::qWait(50);
     EXPECT_EQ(removals(), 1);
+}
+
+class ParticleDialogUi : public tavoro::testing::SharedUiTest {
+protected:
+    void TearDown() override
+    {
+        tavoro::VisualEffects::instance()->setReducedMotion(false);
+        tavoro::VisualEffects::instance()->setCatalogColdWindow(false);
+        tavoro::VisualEffects::instance()->setPerformanceMode(tavoro::VisualEffects::Off);
+    }
+    // a closed popup's items leave the window's tree: kept from when it was open
+    QQuickItem *transition() const { return m_transition; }
+    QString phase() const { return transition()->property("phase").toString(); }
+    void open()
+    {
+        QMetaObject::invokeMethod(harness.root(), "openDialog");
+        harness.settle();
+        m_transition = harness.find(QStringLiteral("transition"));
+        ASSERT_NE(m_transition, nullptr);
+    }
+    void requestClose(const QString &result)
+    {
+        QMetaObject::invokeMethod(transition(), "requestClose", Q_ARG(QVariant, result));
+        harness.settle();
+    }
+    bool dialogOpen() const { return harness.root()->property("dialogOpen").toBool(); }
+    QRgb bodyPixel() const
+    {
+        const QImage shot = harness.window()->grabWindow();
+        return shot.pixel(250, 200) & 0xFFFFFF;
+    }
+
+    QPointer<QQuickItem> m_transition;
+    static constexpr QRgb bodyColour = 0xD04060;
+    static constexpr const char *dialog = R"(
+import QtQuick
+import QtQuick.Controls
+import TavoroTV.Shared
+Rectangle {
+    color: "#000000"
+    property var log: []
+    readonly property bool dialogOpen: dialog.visible
+    function openDialog() { dialog.open() }
+    Popup {
+        id: dialog
+        parent: Overlay.overlay
+        x: 100; y: 100; width: 300; height: 200
+        padding: 0
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        background: null
+        onAboutToShow: transition.begin()
+        contentItem: ParticleDialogTransition {
+            id: transition
+            objectName: "transition"
+            pop: function(result) { log = log.concat([String(result)]); dialog.close() }
+            Rectangle { width: 300; height: 200; color: "#d04060" }
+        }
+    }
+}
+)";
+};
+
+TEST_F(ParticleDialogUi, GathersWhenOpenedAndBlowsAwayBeforeItCloses)
+{
+    load(dialog);
+    open();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return phase() == u"appearing"; }));
+    // the body itself stays unseen while the particles gather
+    EXPECT_NE(bodyPixel(), bodyColour);
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return phase() == u"shown"; }));
+    EXPECT_FALSE(transition()->property("hasParticles").toBool());
+    QTest::qWait(50);
+    EXPECT_EQ(bodyPixel(), bodyColour);
+
+    requestClose(QStringLiteral("done"));
+    requestClose(QStringLiteral("again")); // a second request while it dissolves does nothing
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return phase() == u"dissolving"; }));
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(dialogOpen());
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return !log().isEmpty(); }));
+    EXPECT_EQ(log(), QStringList{QStringLiteral("done")});
+    requestClose(QStringLiteral("late")); // once popped, requests go straight through
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("done"), QStringLiteral("late")}));
+}
+
+TEST_F(ParticleDialogUi, AReopenedDialogGathersAgain)
+{
+    load(dialog);
+    open();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return phase() == u"shown"; }));
+    requestClose(QStringLiteral("first"));
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return !dialogOpen(); }));
+    open();
+    EXPECT_FALSE(transition()->property("popped").toBool());
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return phase() == u"shown"; }));
+    requestClose(QStringLiteral("second"));
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return log().size() == 2; }));
+}
+
+TEST_F(ParticleDialogUi, ClosedWhileGatheringItClosesAtOnce)
+{
+    load(dialog);
+    open();
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return phase() == u"appearing"; }));
+    requestClose(QStringLiteral("early"));
+    QTest::qWait(30);
+    EXPECT_EQ(log(), QStringList{QStringLiteral("early")});
+    EXPECT_FALSE(transition()->property("hasParticles").toBool());
+}
+
+TEST_F(ParticleDialogUi, WithoutEffectsItOpensAndClosesAtOnce)
+{
+    using tavoro::VisualEffects;
+    VisualEffects *effects = VisualEffects::instance();
+    // reduced motion, the first catalogue still being built, a lighter performance mode
+    const std::vector<std::function<void(bool)>> switches = {
+        [effects](bool on) { effects->setReducedMotion(on); },
+        [effects](bool on) { effects->setCatalogColdWindow(on); },
+        [effects](bool on) { effects->setPerformanceMode(on ? VisualEffects::Animations : VisualEffects::Off); },
+    };
+    for (std::size_t i = 0; i < switches.size(); ++i) {
+        SCOPED_TRACE(i);
+        switches[i](true);
+        load(dialog);
+        open();
+        EXPECT_EQ(phase(), u"shown");
+        QTest::qWait(50);
+        EXPECT_EQ(bodyPixel(), bodyColour);
+        requestClose(QStringLiteral("now"));
+        EXPECT_EQ(log(), QStringList{QStringLiteral("now")});
+        switches[i](false);
+    }
 }
 
 } // namespace

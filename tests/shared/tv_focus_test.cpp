@@ -59,6 +59,8 @@ TEST(DesktopTvDetailScope, OnlyItemsBelowTheMarkerAreInside)
     EXPECT_FALSE(isDesktopTvDetail(&outside));
     EXPECT_TRUE(isDesktopTvDetail(&grandChild));
     EXPECT_FALSE(isDesktopTvDetail(nullptr));
+    scope.setProperty("hosting", false); // a plain frame around a page already in the TV layout
+    EXPECT_FALSE(isDesktopTvDetail(&grandChild));
 }
 
 TEST(BranchScrollRegistry, ADisposedPageKeepsTheNewerPagesRegistration)

@@ -120,7 +120,12 @@ Window {
         { name: "tv-detail-no-artwork", comp: tvDetailComp, wait: 600, fullWindow: true, props: { backdrop: "" } },
         { name: "tv-detail-action-focused", comp: tvDetailComp, wait: 900, fullWindow: true, action: "focus" },
         { name: "tv-options-menu", comp: tvMenuComp, wait: 500, fullWindow: true },
-        { name: "tv-toast", comp: tvToastComp, wait: 400, fullWindow: true }
+        { name: "tv-toast", comp: tvToastComp, wait: 400, fullWindow: true },
+        { name: "particle-dialog-gathering", comp: particleDialogComp, wait: 420 },
+        { name: "particle-dialog-shown", comp: particleDialogComp, wait: 900 },
+        { name: "particle-dialog-dissolving", comp: particleDialogComp, props: { closeAfter: 800 }, wait: 1080 },
+        { name: "gated-text-fields", comp: gatedFieldsComp },
+        { name: "gated-text-fields-focused", comp: gatedFieldsComp, action: "focus" }
     ]
 
     AmbientBackdrop {
@@ -583,6 +588,44 @@ Window {
             width: 260; height: 100
             Component.onCompleted: Qt.callLater(function() { TvToast.show(toastHost, L10n.tr("noEpisodesAvailable")) })
             Component.onDestruction: TvToast.dismiss()
+        }
+    }
+
+    Component {
+        id: particleDialogComp
+        // a dialog body in the particle transition: gathering, shown, and blowing away on close
+        ParticleDialogTransition {
+            id: particleDialog
+            property int closeAfter: 0
+            width: 360; height: 220
+            onCloseAfterChanged: if (closeAfter > 0) closeTimer.start()
+            Component.onCompleted: Qt.callLater(begin)
+            Timer { id: closeTimer; interval: particleDialog.closeAfter; onTriggered: particleDialog.requestClose() }
+            Rectangle {
+                width: 360; height: 220; radius: 24
+                color: Theme.isLight ? "#FFFFFF" : "#14161B"
+                border.color: Theme.monoOverlay(0.08)
+                Column {
+                    x: 24; y: 24; width: parent.width - 48; spacing: 12
+                    Text { width: parent.width; text: L10n.tr("releaseNotesAction"); color: Theme.text; font: Theme.inter(20, Font.Bold) }
+                    Text { width: parent.width; wrapMode: Text.Wrap; text: L10n.tr("noProviderYetSubtitle"); color: Theme.textMuted; font: Theme.inter(13) }
+                }
+                OutlinedPillButton { anchors { right: parent.right; bottom: parent.bottom; margins: 20 } text: L10n.tr("closeAction") }
+            }
+        }
+    }
+
+    Component {
+        id: gatedFieldsComp
+        Column {
+            property Item actionTarget: nameField
+            width: 340
+            spacing: 10
+            TvGatedTextFormField { id: nameField; width: parent.width; placeholderText: L10n.tr("profilesNameHint") }
+            TvGatedTextFormField { width: parent.width; text: "ana.lima@example.com" }
+            TvGatedTextFormField { width: parent.width; text: "secret words"; obscureText: true }
+            TvGatedTextFormField { width: parent.width; text: L10n.tr("favorites"); enabled: false }
+            TvGatedTextField { width: parent.width; maxLines: 4; minLines: 2; text: L10n.tr("noProviderYetSubtitle") }
         }
     }
 

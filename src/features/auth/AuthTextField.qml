@@ -27,7 +27,7 @@ Column {
 
     spacing: 6
 
-    C.TextField {
+    TvGatedTextFormField {
         id: input
         objectName: root.password ? "authPasswordField" : "authEmailField"
         width: root.width

@@ -25,6 +25,8 @@ Column {
         objectName: "castLine"
         visible: root.cast.length > 0
         width: root.width
+        // set, so that mirroring turns it to the right
+        horizontalAlignment: Text.AlignLeft
         text: root.line(root.castLabel, root.cast.join(", "))
         textFormat: Text.StyledText
         font: Theme.inter(11.5, 500)
@@ -38,6 +40,7 @@ Column {
         objectName: "directorLine"
         visible: root.director.length > 0
         width: root.width
+        horizontalAlignment: Text.AlignLeft
         text: root.line(root.directorLabel, root.director)
         textFormat: Text.StyledText
         font: Theme.inter(11.5, 500)

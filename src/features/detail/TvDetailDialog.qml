@@ -7,6 +7,8 @@ import TavoroTV.L10n
 // A movie or series detail over the current screen: a modal dialog (barrier black at 42 %)
 // holding the page in the TV detail scope. Escape and Back close it; focus goes back to where it
 // was before it opened, or to the window when that item is gone.
+// As a covering route (opened from a view already in the television layout) it has no scope of
+// its own, and once it is open nothing below it is painted, unless revealBelowTvDetail asks.
 Popup {
     id: root
 
@@ -15,6 +17,17 @@ Popup {
     readonly property Item pageItem: loader.item
     readonly property alias scope: scope
     property bool rtl: L10n.mirrored
+    property color barrierColor: Qt.rgba(0, 0, 0, 0.42)
+    property bool coveringRoute: false
+    property bool coversBelow: true
+    // what the dialog was closed with (closeWith)
+    property var result
+    readonly property bool belowHidden: cover.hiddenCount > 0
+
+    function closeWith(value) {
+        result = value
+        close()
+    }
 
     parent: Overlay.overlay
     x: 0
@@ -24,15 +37,24 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    closePolicy: Popup.CloseOnEscape
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.42) }
+    closePolicy: root.coveringRoute ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
+    Overlay.modal: Rectangle { color: root.barrierColor }
     background: null
+
+    // while it opens or closes the screens below show, as under every dialog
+    readonly property OpaqueRouteCover cover: OpaqueRouteCover {
+        item: root.contentItem ? root.contentItem.parent : null
+        covering: root.coveringRoute && root.coversBelow && root.opened
+    }
 
     readonly property DialogFocusReturn focusReturn: DialogFocusReturn { popup: root }
 
     contentItem: DesktopTvDetailScope {
         id: scope
         objectName: "detailScope"
+        // found by revealBelowTvDetail from inside the page
+        readonly property Popup tvDetailRoute: root
+        hosting: !root.coveringRoute
         focus: true
         Keys.onBackPressed: root.close()
         LayoutMirroring.enabled: root.rtl

@@ -28,6 +28,8 @@ Column {
         Text {
             objectName: "heroTitle"
             width: parent.width
+            // set, so that mirroring turns it to the right
+            horizontalAlignment: Text.AlignLeft
             text: root.title
             font: Theme.inter(32, 500, 0)
             lineHeightMode: Text.ProportionalHeight
@@ -43,6 +45,8 @@ Column {
             objectName: "heroOverview"
             visible: root.overview.length > 0
             width: Math.min(420, parent.width)
+            x: root.LayoutMirroring.enabled ? parent.width - width : 0
+            horizontalAlignment: Text.AlignLeft
             text: root.overview
             font: Theme.inter(12)
             lineHeightMode: Text.ProportionalHeight

@@ -127,6 +127,11 @@ Item {
                     x: 48
                     width: parent.width - 96
                     bottomPadding: 48
+                    // sections narrower than the page stand at the start: the right when mirrored
+                    onChildrenChanged: {
+                        for (let i = 0; i < children.length; ++i)
+                            children[i].anchors.left = body.left
+                    }
                 }
             }
         }

@@ -4,7 +4,9 @@ import TavoroTV.L10n
 import TavoroTV.Shared
 
 // The frame of both release-notes dialogs: the heading, the content scrolling in the remaining
-// height (at most 78% of the window), and the actions in a wrapping row at the end.
+// height (at most 78% of the window), and the actions in a wrapping row at the end. The card
+// gathers out of particles and blows away before it closes: every way out goes through
+// requestClose(action), and `action` really closes it once the particles are gone.
 Popup {
     id: frame
 
@@ -12,6 +14,13 @@ Popup {
     property alias actions: actionRow.data
     readonly property real bodyHeight: body.implicitHeight
     readonly property real maxHeight: (parent ? parent.height : 800) * 0.78
+    // what Escape and Back do once the particles are gone
+    property var dismissAction: function() { frame.close() }
+    readonly property alias transition: transition
+
+    function requestClose(action) {
+        transition.requestClose(action || frame.dismissAction)
+    }
 
     parent: Overlay.overlay
     modal: true
@@ -19,8 +28,9 @@ Popup {
     width: parent ? Math.min(460, parent.width - 40) : 460
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
-    padding: 24
-    closePolicy: Popup.CloseOnEscape
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+    onAboutToShow: transition.begin()
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.46) }
 
     enter: Transition {
@@ -31,22 +41,33 @@ Popup {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 160 }
     }
 
-    background: ShapeSurface {
-        squircle: true
-        radius: Theme.borderRadiusXl
-        color: Theme.isLight ? "#FFFFFF" : "#14161B"
-        borderColor: Theme.monoOverlay(0.08)
-        borderWidth: 1
-    }
+    background: null
 
-    contentItem: Item {
+    contentItem: ParticleDialogTransition {
+        id: transition
+        objectName: frame.objectName + "Transition"
+        implicitHeight: column.implicitHeight + 48
+        pop: function(action) { if (typeof action === "function") action() }
         LayoutMirroring.enabled: L10n.mirrored
         LayoutMirroring.childrenInherit: true
-        implicitHeight: column.implicitHeight
+        Keys.onEscapePressed: frame.requestClose()
+        Keys.onBackPressed: frame.requestClose()
+
+        ShapeSurface {
+            width: transition.width
+            height: transition.height
+            squircle: true
+            radius: Theme.borderRadiusXl
+            color: Theme.isLight ? "#FFFFFF" : "#14161B"
+            borderColor: Theme.monoOverlay(0.08)
+            borderWidth: 1
+        }
 
         Column {
             id: column
-            width: parent.width
+            x: 24
+            y: 24
+            width: transition.width - 48
             spacing: 16
             Text {
                 id: heading
@@ -60,7 +81,7 @@ Popup {
                 id: scroller
                 objectName: frame.objectName + "Scroller"
                 width: parent.width
-                height: Math.min(frame.bodyHeight, Math.max(40, frame.maxHeight - frame.topPadding - frame.bottomPadding
+                height: Math.min(frame.bodyHeight, Math.max(40, frame.maxHeight - 48
                                                                      - heading.height - actionRow.height - 2 * column.spacing))
                 contentHeight: frame.bodyHeight
                 clip: true

@@ -20,6 +20,7 @@ Item {
         visible: host.model.updateOpen
         onClosed: host.model.closeUpdate()
         onOpened: closeUpdate.forceActiveFocus()
+        dismissAction: function() { host.model.closeUpdate() }
 
         ReleaseNotesList {
             width: parent.width
@@ -30,7 +31,7 @@ Item {
                 id: closeUpdate
                 objectName: "releaseNotesClose"
                 text: L10n.tr("closeAction")
-                onActivated: host.model.closeUpdate()
+                onActivated: updateDialog.requestClose()
             },
             Item {
                 objectName: "releaseNotesMute"
@@ -43,7 +44,7 @@ Item {
                     color: Theme.textMuted
                     font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.Medium
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: host.model.muteAndClose() }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: updateDialog.requestClose(function() { host.model.muteAndClose() }) }
             }
         ]
     }
@@ -54,6 +55,7 @@ Item {
         visible: host.model.historyOpen
         onClosed: host.model.closeHistory()
         onOpened: closeHistory.forceActiveFocus()
+        dismissAction: function() { host.model.closeHistory() }
 
         ReleaseNotesList {
             width: parent.width
@@ -73,7 +75,7 @@ Item {
             ReleaseNotesCloseButton {
                 id: closeHistory
                 text: L10n.tr("closeAction")
-                onActivated: host.model.closeHistory()
+                onActivated: historyDialog.requestClose()
             }
         ]
     }

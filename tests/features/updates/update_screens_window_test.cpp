@@ -142,6 +142,11 @@ TEST_F(UpdateScreensWindow, ReleaseNotesDialogsLegalRowsAndUpdatePill)
 
     container->read(releaseNotesPromptRequestProvider.notifier()).request();
     ASSERT_TRUE(waitUntil([&] { return model->property("updateOpen").toBool(); }));
+    // the card gathers out of particles first
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *card = harness->findVisible(QStringLiteral("releaseNotesUpdateDialogTransition"));
+        return card && card->property("phase").toString() == u"shown";
+    }));
     shots->shoot(QStringLiteral("release-notes-update"));
     shots->setLanguage(QStringLiteral("ar"));
     shots->setLight(true);
@@ -157,6 +162,10 @@ TEST_F(UpdateScreensWindow, ReleaseNotesDialogsLegalRowsAndUpdatePill)
     shots->settle(400);
     harness->click(harness->findVisible(QStringLiteral("releaseNotesRow")));
     ASSERT_TRUE(waitUntil([&] { return model->property("historyOpen").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *card = harness->findVisible(QStringLiteral("releaseNotesHistoryDialogTransition"));
+        return card && card->property("phase").toString() == u"shown";
+    }));
     EXPECT_FALSE(container->read(releaseNotesHistoryRequestProvider).loading);
     QQuickItem *scroller = harness->findVisible(QStringLiteral("releaseNotesHistoryDialogScroller"));
     ASSERT_TRUE(scroller);
@@ -170,6 +179,10 @@ TEST_F(UpdateScreensWindow, ReleaseNotesDialogsLegalRowsAndUpdatePill)
     shots->setLanguage(QStringLiteral("de"));
     QMetaObject::invokeMethod(model, "openHistory");
     ASSERT_TRUE(waitUntil([&] { return model->property("historyOpen").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *card = harness->findVisible(QStringLiteral("releaseNotesHistoryDialogTransition"));
+        return card && card->property("phase").toString() == u"shown";
+    }));
     shots->shoot(QStringLiteral("release-notes-unavailable"));
     QMetaObject::invokeMethod(model, "closeHistory");
 }

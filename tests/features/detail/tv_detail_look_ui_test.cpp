@@ -1,0 +1,156 @@
+// The detail page's colours and its mirrored layout, read from a real window: the page colour
+// fills the page and a new one fades in over 320 ms; the scrims darken the reading side of the
+// backdrop and melt it into the page colour at the bottom; in Arabic everything stands mirrored.
+#include "fake_server.h"
+#include "shared_ui_fixture.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+QByteArray lookWhitePng()
+{
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// channel by channel, within a couple of steps of rounding
+bool lookNear(QRgb a, QColor b, int tolerance = 3)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
+           && std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+std::string lookDescribe(QRgb c)
+{
+    return QColor(c).name().toStdString();
+}
+
+class TvDetailLookUi : public tavoro::testing::SharedUiTest {
+protected:
+    void open(bool mirrored, const QString &backdrop = QString())
+    {
+        QByteArray qml = page;
+        if (mirrored)
+            qml.replace("property bool rtl: false", "property bool rtl: true");
+        load(qml);
+        harness.root()->setProperty("backdrop", backdrop);
+        harness.settle();
+        if (!backdrop.isEmpty())
+            ASSERT_TRUE(tavoro::testing::waitUntil([&] { return harness.read(QStringLiteral("backdropImage"), "status").toInt() == 1; }));
+        QTest::qWait(400); // the picture's fade-in
+    }
+    QRgb pixel(int x, int y) const { return harness.window()->grabWindow().pixel(x, y); }
+    QRectF sceneRect(const char *name) const
+    {
+        QQuickItem *item = harness.find(QString::fromLatin1(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    }
+
+    const QColor pageColour{0x20, 0x40, 0x60};
+    static const QByteArray page;
+};
+
+const QByteArray TvDetailLookUi::page = R"QML(
+import QtQuick
+import TavoroTV.Shared
+import TavoroTV.Detail
+Item {
+    property color pageColor: "#204060"
+    property string backdrop: ""
+    property bool rtl: false
+    LayoutMirroring.enabled: rtl
+    LayoutMirroring.childrenInherit: true
+    TvDetailPage {
+        anchors.fill: parent
+        backgroundColor: pageColor
+        backdropUrl: backdrop
+        title: "Night Train"
+        overview: "A train, a night."
+        metadata: ["2021", "2 h 10 m"]
+        rating: "7.4 / 10"
+        castLabel: "Cast"; cast: ["A", "B", "C"]
+        directorLabel: "Director"; director: "D"
+        actions: [
+            { id: "play", label: "Play", icon: "play_arrow", showsLabel: true },
+            { id: "fav", label: "Favourite", icon: "favorite_border" }
+        ]
+        Row {
+            objectName: "castRow"
+            spacing: 16
+            Repeater { model: 3; Rectangle { width: 90; height: 120; color: "#303040" } }
+        }
+    }
+}
+)QML";
+
+TEST_F(TvDetailLookUi, ThePageColourFillsThePageAndANewOneFadesInOver320ms)
+{
+    open(false);
+    const QSize size = harness.window()->size();
+    EXPECT_TRUE(lookNear(pixel(size.width() - 10, size.height() - 10), pageColour)) << lookDescribe(pixel(size.width() - 10, size.height() - 10));
+    EXPECT_TRUE(lookNear(pixel(size.width() - 10, 10), pageColour)) << lookDescribe(pixel(size.width() - 10, 10));
+
+    harness.root()->setProperty("pageColor", QColor(Qt::black));
+    QTest::qWait(90);
+    const QRgb midway = pixel(size.width() - 10, size.height() - 10);
+    EXPECT_FALSE(lookNear(midway, pageColour)) << lookDescribe(midway);
+    EXPECT_FALSE(lookNear(midway, Qt::black)) << lookDescribe(midway);
+    QTest::qWait(400);
+    EXPECT_TRUE(lookNear(pixel(size.width() - 10, size.height() - 10), Qt::black));
+    EXPECT_TRUE(lookNear(pixel(size.width() - 10, 10), Qt::black));
+}
+
+TEST_F(TvDetailLookUi, ScrimsDarkenTheReadingSideAndMeltIntoThePageColour)
+{
+    tavoro::fakes::FakeServer images;
+    images.route("GET", QStringLiteral("/white.png"), tavoro::fakes::FakeReply::bytes(lookWhitePng(), "image/png"));
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "left to right");
+        open(mirrored, images.url(QStringLiteral("/white.png")).toString());
+        const int w = harness.window()->width();
+        const int h = harness.window()->height();
+        // the side-scrim's first stop: the page colour at 0.78 over white
+        const QColor reading(qRound(0.78 * 0x20 + 0.22 * 255), qRound(0.78 * 0x40 + 0.22 * 255), qRound(0.78 * 0x60 + 0.22 * 255));
+        const int readingX = mirrored ? w - 1 : 0;
+        const int farX = mirrored ? int(w * 0.2) : int(w * 0.8);
+        EXPECT_TRUE(lookNear(pixel(readingX, 8), reading, 4)) << lookDescribe(pixel(readingX, 8));
+        EXPECT_TRUE(lookNear(pixel(farX, 8), Qt::white)) << lookDescribe(pixel(farX, 8));
+        // the bottom of the first screen is the page colour
+        EXPECT_TRUE(lookNear(pixel(farX, h - 3), pageColour)) << lookDescribe(pixel(farX, h - 3));
+    }
+}
+
+TEST_F(TvDetailLookUi, MirroredThePageStandsOnTheRightAndTheCreditsOnTheLeft)
+{
+    open(true);
+    const double w = harness.window()->width();
+    // the badge and the hero keep the page's 48-pixel margin, from the right
+    EXPECT_DOUBLE_EQ(sceneRect("tvDetailBackBadge").right(), w - 48);
+    EXPECT_NEAR(sceneRect("tvDetailHero").right(), w - 48, 0.5);
+    EXPECT_NEAR(sceneRect("tvDetailCredits").left(), 48, 0.5);
+    // a body section narrower than the page stands at the start
+    EXPECT_NEAR(sceneRect("castRow").right(), w - 48, 0.5);
+    // the hero's lines end at its right edge; the actions run from right to left
+    const double heroRight = sceneRect("tvDetailHero").right();
+    EXPECT_NEAR(sceneRect("heroOverview").right(), heroRight, 0.5);
+    EXPECT_NEAR(sceneRect("action_play").right(), heroRight, 0.5);
+    EXPECT_GT(sceneRect("action_play").left(), sceneRect("action_fav").right());
+    EXPECT_EQ(harness.read(QStringLiteral("heroTitle"), "effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+    EXPECT_EQ(harness.read(QStringLiteral("castLine"), "effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+}
+
+} // namespace
