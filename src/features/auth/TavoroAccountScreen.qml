@@ -19,17 +19,26 @@ Rectangle {
     readonly property real entrance: entranceValue
     property real entranceValue: 0
     property real clock: 0
-    // the platform asks for no animation
-    property bool reducedMotion: false
+    // the desktop asks for less motion: no entrance, a still glow, jumps instead of animations
+    readonly property bool reducedMotion: VisualEffects.reducedMotion
 
     objectName: "accountScreen"
     color: Theme.isLight ? "#F5F6F8" : "#000000"
 
-    NumberAnimation on entranceValue {
+    // decided once, when the page is made
+    Component.onCompleted: {
+        if (reducedMotion)
+            entranceValue = 1
+        else
+            entranceAnimation.start()
+    }
+    NumberAnimation {
+        id: entranceAnimation
+        target: page
+        property: "entranceValue"
         from: 0
         to: 1
-        duration: page.reducedMotion ? 0 : 1500
-        running: true
+        duration: 1500
     }
     Timer {
         interval: 33
@@ -60,6 +69,8 @@ Rectangle {
             compact: page.compact
             entrance: page.entrance
             onForgotPasswordRequested: forgot.open()
+            // on top of this page, so that back returns here
+            onDownloadsRequested: if (page.router) page.router.push("/offline-library")
         }
     }
 
