@@ -74,7 +74,7 @@ Column {
                     radius: 14
                     color: Theme.monoOverlay(input.enabled ? 0.04 : 0.02)
                 }
-                AuthFieldRing {
+                AuthInputBorder {
                     anchors.fill: parent
                     focusAmount: input.focusAmount
                     restColor: Theme.monoOverlay(root.errorText.length > 0 ? 0.35 : 0.12)

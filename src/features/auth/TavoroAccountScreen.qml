@@ -16,36 +16,16 @@ Rectangle {
     readonly property var layout: vm.layoutFor(width, height)
     readonly property bool split: layout.split
     readonly property bool compact: layout.compact
-    readonly property real entrance: entranceValue
-    property real entranceValue: 0
-    property real clock: 0
-    // the desktop asks for less motion: no entrance, a still glow, jumps instead of animations
-    readonly property bool reducedMotion: VisualEffects.reducedMotion
+    readonly property real entrance: motion.entrance
+    readonly property real clock: motion.clock
+    readonly property bool reducedMotion: motion.reducedMotion
 
     objectName: "accountScreen"
     color: Theme.isLight ? "#F5F6F8" : "#000000"
 
-    // decided once, when the page is made
-    Component.onCompleted: {
-        if (reducedMotion)
-            entranceValue = 1
-        else
-            entranceAnimation.start()
-    }
-    NumberAnimation {
-        id: entranceAnimation
-        target: page
-        property: "entranceValue"
-        from: 0
-        to: 1
-        duration: 1500
-    }
-    Timer {
-        interval: 33
-        repeat: true
-        running: page.visible && !page.reducedMotion
-        property double started: Date.now()
-        onTriggered: page.clock = (Date.now() - started) / 1000
+    AuthMotionScope {
+        id: motion
+        active: page.visible
     }
 
     Connections {
