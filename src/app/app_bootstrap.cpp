@@ -21,6 +21,7 @@
 #include "framework/clock.h"
 #include "framework/router.h"
 #include "shared/router/app_redirect.h"
+#include "shared/visual_effects.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -89,6 +90,7 @@ void AppBootstrap::installProfileHooks()
         if (router)
             router->push(location);
     };
+    hooks->reducedMotion = [] { return VisualEffects::instance()->reducedMotion(); };
     // the drawer switches in place; the shell outlives the activation it started
     fw::ProviderContainer *cells = &m_container;
     TopNavShellModel::setProfileActivator([cells](QString profileId) -> QCoro::Task<> {

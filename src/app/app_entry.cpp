@@ -12,6 +12,7 @@
 #include "core/observability/environmental_failure.h"
 #include "core/observability/frame_jank_log.h"
 #include "core/observability/observability.h"
+#include "core/platform/desktop_motion_preference.h"
 #include "core/platform/handoff_playlist_file.h"
 #include "core/playlist_refresh/catalog_preferences_rebuilder.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
@@ -243,6 +244,11 @@ int appMain(QGuiApplication &app)
     }
 
     qInfo().noquote() << "[COLD] storage open after" << processClock().elapsed() << "ms";
+
+    // the desktop's wish for less motion reaches every view through the effects flags
+    auto *motion = new DesktopMotionPreference(&app);
+    QObject::connect(motion, &DesktopMotionPreference::reducedChanged, VisualEffects::instance(), &VisualEffects::setReducedMotion);
+    motion->watch();
 
     QQmlApplicationEngine engine;
     if (!loadRoot(engine, *session))

@@ -14,4 +14,9 @@ inline const auto offlineDownloadsProvider = fw::Provider<int>(
     },
     {.name = "offlineDownloadsProvider"});
 
+// Whether this device holds at least one finished download, whichever profile made it. No
+// download store exists on this build yet, so the device holds none until one overrides this.
+inline const auto deviceHasDownloadsProvider =
+    fw::Provider<bool>([](fw::Ref &) { return false; }, {.name = "deviceHasDownloadsProvider"});
+
 } // namespace tavoro

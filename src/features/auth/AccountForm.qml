@@ -16,6 +16,7 @@ Column {
     readonly property alias passwordField: passwordField
 
     signal forgotPasswordRequested()
+    signal downloadsRequested()
 
     readonly property color errorRed: "#E5484D"
 
@@ -135,6 +136,11 @@ Column {
         opacity: fieldsIn.t
         transform: Translate { y: fieldsIn.offset }
 
+        OfflineLoginNotice {
+            width: parent.width
+            compact: form.compact
+            onDownloadsRequested: form.downloadsRequested()
+        }
         Text {
             visible: !form.compact
             width: parent.width

@@ -1,9 +1,11 @@
 import QtQuick
 import TavoroTV.Auth
+import TavoroTV.Shared
 
 // Switches its content between the sign-in and the sign-up version over 520 ms: the new one
 // fades in during the second half while sliding in sideways from 8 % of its width (from the
-// right for sign-up, from the left for sign-in); the height follows over 380 ms.
+// right for sign-up, from the left for sign-in); the height follows over 380 ms. With less
+// motion asked for, the new content simply replaces the old.
 Item {
     id: switcher
 
@@ -14,8 +16,9 @@ Item {
 
     implicitHeight: (front === 0 ? slotA : slotB).contentHeight
     height: implicitHeight
+    readonly property bool animated: !VisualEffects.reducedMotion
     Behavior on height {
-        enabled: switcher.ready
+        enabled: switcher.ready && switcher.animated
         NumberAnimation { duration: 380; easing.type: Easing.OutCubic }
     }
     Component.onCompleted: {
@@ -29,7 +32,7 @@ Item {
         const incoming = front === 0 ? slotB : slotA
         front = 1 - front
         outgoing.hide()
-        incoming.show(signUp, true)
+        incoming.show(signUp, animated)
     }
 
     component Slot: Item {
@@ -56,7 +59,12 @@ Item {
         }
         function hide() {
             anim.stop()
-            out.start()
+            if (switcher.animated) {
+                out.start()
+            } else {
+                out.stop()
+                opacity = 0
+            }
         }
 
         Loader {

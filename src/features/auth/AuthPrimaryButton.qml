@@ -31,7 +31,10 @@ ShapeSurface {
     color: Theme.isLight ? "#101418" : "white"
     activeFocusOnTab: true
     scale: area.pressed ? 0.98 : 1
-    Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutCubic } }
+    Behavior on scale {
+        enabled: !VisualEffects.reducedMotion
+        NumberAnimation { duration: 140; easing.type: Easing.OutCubic }
+    }
     Accessible.role: Accessible.Button
     Accessible.name: busy ? (cancellable ? cancelText : "") : text
     Accessible.onPressAction: press()
@@ -74,7 +77,10 @@ ShapeSurface {
             font.pixelSize: 15
             font.weight: Font.DemiBold
             opacity: button.busy ? 0 : 1
-            Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+            Behavior on opacity {
+                enabled: !VisualEffects.reducedMotion
+                NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+            }
         }
         Row {
             id: busyRow
@@ -82,7 +88,10 @@ ShapeSurface {
             spacing: 12
             opacity: button.busy ? 1 : 0
             visible: opacity > 0
-            Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+            Behavior on opacity {
+                enabled: !VisualEffects.reducedMotion
+                NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+            }
 
             SpinnerArc {
                 objectName: "primarySpinner"

@@ -1,13 +1,15 @@
 import QtQuick
 import TavoroTV.Auth
+import TavoroTV.Shared
 
 // Opens its content vertically (space first, then the fade) and closes it the other way round
-// over 380 ms. Shown at once when created open; a closed reveal builds nothing.
+// over 380 ms; jumps when the desktop asks for less motion. Shown at once when created open; a
+// closed reveal builds nothing.
 Item {
     id: root
 
     property bool shown: false
-    property bool animated: true
+    property bool animated: !VisualEffects.reducedMotion
     default property alias content: box.data
 
     property real progress: shown ? 1 : 0

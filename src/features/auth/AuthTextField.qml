@@ -27,49 +27,58 @@ Column {
 
     spacing: 6
 
-    TvGatedTextFormField {
-        id: input
-        objectName: root.password ? "authPasswordField" : "authEmailField"
+    // the eye sits beside the input, not in it, so that it still works while the input is off
+    Item {
         width: root.width
-        enabled: root.inputEnabled
-        placeholderText: root.placeholder
-        placeholderTextColor: Theme.textDim
-        color: Theme.text
-        selectionColor: Theme.monoOverlay(0.25)
-        selectedTextColor: Theme.text
-        font.family: Theme.fontFamily
-        font.pixelSize: 15
-        leftPadding: 16
-        rightPadding: root.password ? 48 : 16
-        topPadding: root.compact ? 13 : 15
-        bottomPadding: root.compact ? 13 : 15
-        echoMode: root.password && !root.revealed ? TextInput.Password : TextInput.Normal
-        inputMethodHints: root.inputHints | (root.password ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText) : Qt.ImhNone)
-        persistentSelection: false
-        selectByMouse: true
-        Accessible.name: root.accessibleName
-        Accessible.passwordEdit: root.password
-        onAccepted: root.accepted()
-        // a password is never copied or cut, even while shown
-        Keys.onPressed: function(event) {
-            if (root.password && (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut))) {
-                event.accepted = true
-            }
-        }
+        height: input.height
 
-        property real focusAmount: activeFocus ? 1 : 0
-        Behavior on focusAmount { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-
-        background: Item {
-            Rectangle {
-                anchors.fill: parent
-                radius: 14
-                color: Theme.monoOverlay(input.enabled ? 0.04 : 0.02)
+        TvGatedTextFormField {
+            id: input
+            objectName: root.password ? "authPasswordField" : "authEmailField"
+            width: root.width
+            enabled: root.inputEnabled
+            placeholderText: root.placeholder
+            placeholderTextColor: Theme.textDim
+            color: Theme.text
+            selectionColor: Theme.monoOverlay(0.25)
+            selectedTextColor: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            leftPadding: 16
+            rightPadding: root.password ? 48 : 16
+            topPadding: root.compact ? 13 : 15
+            bottomPadding: root.compact ? 13 : 15
+            echoMode: root.password && !root.revealed ? TextInput.Password : TextInput.Normal
+            inputMethodHints: root.inputHints | (root.password ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText) : Qt.ImhNone)
+            persistentSelection: false
+            selectByMouse: true
+            Accessible.name: root.accessibleName
+            Accessible.passwordEdit: root.password
+            onAccepted: root.accepted()
+            // a password is never copied or cut, even while shown
+            Keys.onPressed: function(event) {
+                if (root.password && (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut))) {
+                    event.accepted = true
+                }
             }
-            AuthFieldRing {
-                anchors.fill: parent
-                focusAmount: input.focusAmount
-                restColor: Theme.monoOverlay(root.errorText.length > 0 ? 0.35 : 0.12)
+
+            property real focusAmount: activeFocus ? 1 : 0
+            Behavior on focusAmount {
+                enabled: !VisualEffects.reducedMotion
+                NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+            }
+
+            background: Item {
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 14
+                    color: Theme.monoOverlay(input.enabled ? 0.04 : 0.02)
+                }
+                AuthInputBorder {
+                    anchors.fill: parent
+                    focusAmount: input.focusAmount
+                    restColor: Theme.monoOverlay(root.errorText.length > 0 ? 0.35 : 0.12)
+                }
             }
         }
 
@@ -99,6 +108,7 @@ Column {
                 size: 20
                 color: eye.activeFocus ? Theme.text : Theme.textMuted
                 Behavior on name {
+                    enabled: !VisualEffects.reducedMotion
                     SequentialAnimation {
                         NumberAnimation { target: eyeIcon; property: "scale"; to: 0.6; duration: 100 }
                         PropertyAction { }

@@ -40,8 +40,9 @@ Popup {
 
     Component { id: vmComponent; ForgotPasswordViewModel {} }
 
-    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 260; easing.type: Easing.OutCubic } }
-    exit: Transition { NumberAnimation { property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic } }
+    // with less motion asked for the sheet just appears and goes
+    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: VisualEffects.reducedMotion ? 0 : 260; easing.type: Easing.OutCubic } }
+    exit: Transition { NumberAnimation { property: "y"; to: sheet.parent.height; duration: VisualEffects.reducedMotion ? 0 : 200; easing.type: Easing.InCubic } }
 
     background: Rectangle {
         color: Theme.isLight ? "#FFFFFF" : "#14161B"

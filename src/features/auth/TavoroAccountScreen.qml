@@ -16,27 +16,16 @@ Rectangle {
     readonly property var layout: vm.layoutFor(width, height)
     readonly property bool split: layout.split
     readonly property bool compact: layout.compact
-    readonly property real entrance: entranceValue
-    property real entranceValue: 0
-    property real clock: 0
-    // the platform asks for no animation
-    property bool reducedMotion: false
+    readonly property real entrance: motion.entrance
+    readonly property real clock: motion.clock
+    readonly property bool reducedMotion: motion.reducedMotion
 
     objectName: "accountScreen"
     color: Theme.isLight ? "#F5F6F8" : "#000000"
 
-    NumberAnimation on entranceValue {
-        from: 0
-        to: 1
-        duration: page.reducedMotion ? 0 : 1500
-        running: true
-    }
-    Timer {
-        interval: 33
-        repeat: true
-        running: page.visible && !page.reducedMotion
-        property double started: Date.now()
-        onTriggered: page.clock = (Date.now() - started) / 1000
+    AuthMotionScope {
+        id: motion
+        active: page.visible
     }
 
     Connections {
@@ -60,6 +49,8 @@ Rectangle {
             compact: page.compact
             entrance: page.entrance
             onForgotPasswordRequested: forgot.open()
+            // on top of this page, so that back returns here
+            onDownloadsRequested: if (page.router) page.router.push("/offline-library")
         }
     }
 

@@ -6,6 +6,7 @@
 #include "core/backend/backend_errors.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/history/history_sync.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/profile_switch/profile_scoped_content.h"
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
@@ -137,8 +138,11 @@ QCoro::Task<bool> BackendAccountSectionViewModel::runSync(bool silent)
             co_await service->pullProfileState(*active);
         if (credentials.credentialRemoved)
             cells->read(credentialProvider.notifier()).set(std::nullopt);
-        else if (credentials.credentialChanged && credentials.credential)
+        else if (credentials.credentialChanged && credentials.credential) {
             cells->read(credentialProvider.notifier()).set(credentials.credential);
+            // the catalogue on this device belongs to the old playlist: refresh it now, unawaited
+            cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis(0));
+        }
         cells->invalidate(viewerProfilesProvider);
         invalidateProfileScopedContent(*cells);
         synced = true;

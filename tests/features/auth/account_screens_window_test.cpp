@@ -5,7 +5,10 @@
 #include "auth_test_support.h"
 
 #include "app/app_entry.h"
+#include "core/offline/offline_downloads.h"
+#include "framework/router.h"
 #include "qml_harness.h"
+#include "shared/visual_effects.h"
 #include "window_shots.h"
 
 #include <QDir>
@@ -36,7 +39,10 @@ protected:
     void SetUp() override
     {
         AuthTest::SetUp();
+        cells = makeCells({desktopSignInSettingsProvider.overrideWith([this](fw::Ref &) { return signInSettings(); }),
+                           deviceHasDownloadsProvider.overrideWith([this](fw::Ref &) { return hasDownloads; })});
         fw::setAppContainer(cells.get());
+        VisualEffects::instance()->setReducedMotion(reducedMotion);
         harness = openTestWindow(kHost);
         ASSERT_TRUE(harness);
         screen = harness->find(QStringLiteral("screen"));
@@ -44,7 +50,8 @@ protected:
         vm = screen->property("vm").value<QObject *>();
         ASSERT_NE(vm, nullptr);
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("auth"));
-        waitUntil([] { return false; }, std::chrono::milliseconds(1700)); // the entrance
+        if (waitForEntrance)
+            waitUntil([] { return false; }, std::chrono::milliseconds(1700));
     }
     void TearDown() override
     {
@@ -54,6 +61,7 @@ protected:
             EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
         shots.reset();
         harness.reset();
+        VisualEffects::instance()->setReducedMotion(false);
         fw::setAppContainer(nullptr);
         AuthTest::TearDown();
     }
@@ -82,6 +90,10 @@ protected:
         typeText(text);
     }
 
+    // set before SetUp opens the window
+    bool reducedMotion{false};
+    bool waitForEntrance{true};
+    bool hasDownloads{false};
     std::unique_ptr<QmlHarness> harness;
     QQuickItem *screen{nullptr};
     QObject *vm{nullptr};
@@ -155,10 +167,79 @@ TEST_F(AccountScreensWindow, BrowserSignInWaitsWithCancel)
     harness->click(visible("googleButton"));
     ASSERT_TRUE(waitUntil([&] { return !openedUrls.isEmpty(); }));
     shoot(QStringLiteral("browser-waiting"));
+    // the eye still works while the fields are off
+    harness->click(visible("authPasswordEye"));
+    EXPECT_TRUE(vm->property("passwordVisible").toBool());
     harness->click(visible("primaryButton"));
     EXPECT_FALSE(vm->property("busy").toBool());
     EXPECT_TRUE(vm->property("errorKey").toString().isEmpty());
 }
+
+TEST_F(AccountScreensWindow, OfflineNoticeOffersTheDownloadsOnTopOfThePage)
+{
+    EXPECT_EQ(visible("offlineLoginNotice"), nullptr);
+    backend.setOverride(FakeReply::error(503));
+    hasDownloads = true;
+    cells->invalidate(deviceHasDownloadsProvider);
+    ASSERT_TRUE(waitUntil([&] { return visible("offlineLoginNotice") != nullptr; }));
+    for (const char *language : {"en", "de", "ar"}) {
+        shots->setLanguage(QString::fromLatin1(language));
+        for (const bool light : {false, true}) {
+            shots->setLight(light);
+            shoot(QStringLiteral("offline-notice"));
+        }
+    }
+    shots->setLanguage(QStringLiteral("en"));
+
+    fw::RouteTable table;
+    for (const char *path : {"/tavoro-connect", "/offline-library"})
+        table.routes.append(fw::RouteDef{QString::fromLatin1(path), QUrl(QStringLiteral("qrc:/none.qml")), {}, {}});
+    fw::Router router(std::move(table));
+    router.go(QStringLiteral("/tavoro-connect"));
+    screen->setProperty("router", QVariant::fromValue(&router));
+    harness->click(visible("offlineLoginOpenDownloads"));
+    EXPECT_EQ(router.path(), QStringLiteral("/offline-library"));
+    EXPECT_TRUE(router.canPop()) << "the downloads open on top of the sign-in page";
+    screen->setProperty("router", QVariant());
+
+    backend.setOverride(std::nullopt);
+    hasDownloads = false;
+    cells->invalidate(deviceHasDownloadsProvider);
+    EXPECT_EQ(visible("offlineLoginNotice"), nullptr);
+}
+
+// With less motion asked for, the page stands in place from its first frame, the glow stays
+// still and reveals jump; otherwise they move.
+class AccountScreensMotion : public AccountScreensWindow, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        reducedMotion = GetParam();
+        waitForEntrance = false;
+        AccountScreensWindow::SetUp();
+    }
+};
+
+TEST_P(AccountScreensMotion, EntranceGlowAndRevealsFollowTheDesktopsWish)
+{
+    const bool reduced = GetParam();
+    if (reduced)
+        EXPECT_EQ(screen->property("entrance").toReal(), 1.0) << "no entrance to play";
+    QQuickItem *error = harness->find(QStringLiteral("errorReveal"));
+    ASSERT_NE(error, nullptr);
+    QMetaObject::invokeMethod(vm, "setSignUp", Q_ARG(bool, true));
+    QMetaObject::invokeMethod(vm, "submit", Q_ARG(QString, QStringLiteral("new@example.com")), Q_ARG(QString, QStringLiteral("long-enough")));
+    ASSERT_EQ(vm->property("errorKey").toString(), QStringLiteral("signupTermsRequired"));
+    EXPECT_EQ(error->property("progress").toReal() == 1.0, reduced) << "a reveal jumps only with less motion";
+    settle(600);
+    EXPECT_EQ(error->property("progress").toReal(), 1.0);
+    EXPECT_EQ(screen->property("clock").toReal() == 0.0, reduced) << "the glow drifts only with motion allowed";
+    if (reduced)
+        shoot(QStringLiteral("reduced-motion-signup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, AccountScreensMotion, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Reduced" : "Full"; });
 
 TEST_F(AccountScreensWindow, EveryStateInBothAppearancesAndThreeLanguages)
 {

@@ -3,6 +3,7 @@
 #include "auth_test_support.h"
 
 #include "core/api/xtream_providers.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "features/auth/backend_account_section_view_model.h"
@@ -16,8 +17,19 @@ protected:
     {
         AuthTest::SetUp();
         gate = std::make_shared<ProfileSessionNotifier>();
+        // refreshes are recorded, not run: the playlists are on no real panel
+        PlaylistRefreshRunner runner = [this](fw::ProviderContainer &, PlaylistRefreshRunArgs args)
+            -> QCoro::Task<PlaylistRefreshOutcome> {
+            refreshedProfiles << args.profileId;
+            co_return PlaylistRefreshOutcome{};
+        };
+        PlaylistRefreshWaits waits;
+        waits.initialCatalog = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
+        waits.homeRails = waits.initialCatalog;
         cells = makeCells({desktopSignInSettingsProvider.overrideWith([this](fw::Ref &) { return signInSettings(); }),
-                           profileSessionGateProvider.overrideWithValue(gate)});
+                           profileSessionGateProvider.overrideWithValue(gate),
+                           playlistRefreshRunnerProvider.overrideWithValue(runner),
+                           playlistRefreshWaitsProvider.overrideWithValue(waits)});
         section = std::make_unique<BackendAccountSectionViewModel>(*cells);
         toasts = std::make_unique<QSignalSpy>(section.get(), &BackendAccountSectionViewModel::toastRequested);
         navigations = std::make_unique<QSignalSpy>(section.get(), &BackendAccountSectionViewModel::navigationRequested);
@@ -39,6 +51,7 @@ protected:
     std::unique_ptr<BackendAccountSectionViewModel> section;
     std::unique_ptr<QSignalSpy> toasts;
     std::unique_ptr<QSignalSpy> navigations;
+    QStringList refreshedProfiles;
 };
 
 TEST_F(AccountSectionTest, IdentityFollowsTheSessionAndDeletionNeedsTheAddress)
@@ -64,6 +77,45 @@ TEST_F(AccountSectionTest, ResyncBringsTheAccountsProfilesAndIgnoresASecondPress
     EXPECT_EQ(toasts->count(), 1);
     EXPECT_EQ(backend.requestsTo(QStringLiteral("GET"), QStringLiteral("/profiles")), 1);
     ASSERT_EQ(cells->read(viewerProfilesProvider).size(), 1);
+}
+
+TEST_F(AccountSectionTest, ResyncFollowsTheActivePlaylistAndRefreshesAChangedOneAtOnce)
+{
+    signInThroughTheNotifier();
+    const QString email = QString::fromLatin1(kEmail);
+    FakeBackendPlaylist playlist;
+    playlist.xtreamUrl = QStringLiteral("http://panel-one.example.com");
+    playlist.xtreamUsername = QStringLiteral("anna");
+    playlist.xtreamPassword = QStringLiteral("panel-pass");
+    const QString remote = backend.addProfile(email, QStringLiteral("Anna"), {}, 0xFF7E57C2, playlist);
+    auto resync = [this] {
+        const int before = int(toasts->count());
+        section->syncNow(false);
+        ASSERT_TRUE(waitUntil([&] { return !section->busy(); }));
+        ASSERT_EQ(toasts->count(), before + 1);
+        ASSERT_EQ(lastToast(), QStringLiteral("tavoroAccountSyncedToast"));
+    };
+    resync();
+    const QList<ViewerProfile> profiles = cells->read(viewerProfilesProvider);
+    ASSERT_EQ(profiles.size(), 1);
+    cells->read(activeProfileIdProvider.notifier()).activate(profiles.first().id, *storage);
+    resync();
+    EXPECT_TRUE(refreshedProfiles.isEmpty()) << "an unchanged playlist is not refreshed";
+
+    // changed on another device: made active and refreshed at once, forced
+    playlist.xtreamUrl = QStringLiteral("http://panel-two.example.com");
+    backend.setProfilePlaylist(email, remote, playlist);
+    resync();
+    ASSERT_TRUE(cells->read(credentialProvider));
+    EXPECT_EQ(cells->read(credentialProvider)->serverUrl, QStringLiteral("http://panel-two.example.com"));
+    ASSERT_TRUE(waitUntil([this] { return !refreshedProfiles.isEmpty(); }));
+    EXPECT_EQ(refreshedProfiles, QStringList{profiles.first().id});
+
+    // removed from the account: no active playlist is left
+    backend.setProfilePlaylist(email, remote, FakeBackendPlaylist{});
+    resync();
+    EXPECT_FALSE(cells->read(credentialProvider));
+    EXPECT_EQ(refreshedProfiles.size(), 1);
 }
 
 TEST_F(AccountSectionTest, ARefusedSessionDuringResyncLeadsToSignInWithoutAFailureToast)
