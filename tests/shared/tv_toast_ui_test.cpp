@@ -2,6 +2,7 @@
 #include "shared/tv_toast.h"
 #include "shared_ui_fixture.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -31,13 +32,17 @@ TEST_F(TvToastUi, ANewToastReplacesTheOldAndKeepsItsOwnFourSeconds)
     EXPECT_EQ(harness.root()->property("shown").toString(), "first");
     ASSERT_NE(harness.findVisible(QStringLiteral("tvToastText")), nullptr) << harness.errors().toStdString();
     QTest::qWait(1000);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     QMetaObject::invokeMethod(harness.root(), "show", Q_ARG(QVariant, QStringLiteral("second")));
     harness.settle();
     EXPECT_EQ(harness.root()->property("shown").toString(), "second");
-    QTest::qWait(3300); // 4.3 s after the first, 3.3 s after the second
-    EXPECT_EQ(harness.root()->property("shown").toString(), "second");
-    QTest::qWait(900);
-    EXPECT_EQ(harness.root()->property("shown").toString(), "");
+    // past the first toast's four seconds; a loaded machine may already be past the second's
+    QTest::qWait(int(std::max<qint64>(0, 3300 - sinceSecond.elapsed())));
+    if (sinceSecond.elapsed() < 3900)
+        EXPECT_EQ(harness.root()->property("shown").toString(), "second");
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return harness.root()->property("shown").toString().isEmpty(); }));
+    EXPECT_GE(sinceSecond.elapsed(), 3900);
     EXPECT_EQ(harness.findVisible(QStringLiteral("tvToastText")), nullptr);
 }
 
