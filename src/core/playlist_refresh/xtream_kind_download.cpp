@@ -137,7 +137,7 @@ QCoro::Task<> XtreamPlaylistRefresh::writeCategory(QString kind, QString categor
         bool shard;
     };
     co_await fw::runInBackground(fw::WorkerPool::shared(),
-                                 Write{m_writers.at(kind).get(), m_in.store, m_in.profileId, kind, categoryId,
+                                 Write{m_writers.at(kind).get(), &*m_in.store, m_in.profileId, kind, categoryId,
                                        std::move(lines), shard},
                                  [](Write w) {
                                      for (const QByteArray &line : std::as_const(w.lines))
