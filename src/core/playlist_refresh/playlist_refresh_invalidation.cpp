@@ -5,6 +5,8 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_state/source_variant_index.h"
 #include "core/discovery/trending_cells.h"
+#include "core/home/home_because_you_watched.h"
+#include "core/home/home_genre_disk_result.h"
 #include "core/home/home_genre_rows.h"
 
 #include <QCoreApplication>
@@ -47,8 +49,12 @@ void _invalidateXtreamPlaylistProviders(fw::ProviderContainer &container, const 
     container.read(catalogPublicationProvider.notifier()).published(kinds, coldDeliveredKinds);
     const QSet<QString> rest = kinds - coldDeliveredKinds;
     if (rest.contains(catalogkind::movies) || rest.contains(catalogkind::series)) {
+        // the genre rails and the because-you-watched rows are served from their stored copies,
+        // which do not follow the lists: read again, they revalidate against the new files
         container.invalidate(cachedHomeGenreRowsProvider);
+        invalidateHomeGenreDiskResultForWidget(container);
         invalidateHomeTrendingDiskResults(container);
+        invalidateHomeBecauseYouWatchedForWidget(container);
     }
 }
 
