@@ -104,5 +104,28 @@ TEST_F(HomeRailsWait, FailedTrendingEndsTheWait)
     EXPECT_EQ(*genres.builds, 0);
 }
 
+TEST_F(HomeRailsWait, FailedFilmsFailTheTrendingWaitOnlyOnceTheShowsEnded)
+{
+    *films.fails = true;
+    auto outcome = std::make_shared<std::optional<bool>>();
+    [](fw::ProviderContainer &c, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+        try {
+            co_await awaitFreshMatchedTrending(c);
+            *out = true;
+        } catch (const std::exception &) {
+            *out = false;
+        }
+    }(*cells, outcome);
+    EXPECT_FALSE(waitUntil([&] { return outcome->has_value(); }, 100ms));
+    *shows.open = true;
+    ASSERT_TRUE(waitUntil([&] { return outcome->has_value(); }));
+    EXPECT_EQ(*outcome, std::optional<bool>(false));
+    // the shows change again later: nothing of the wait is left listening
+    cells->invalidate(_unfilteredMatchedTrendingShowsProvider);
+    (void)cells->read(_unfilteredMatchedTrendingShowsProvider);
+    waitUntil([] { return false; }, 50ms);
+    *finished = true;
+}
+
 } // namespace
 } // namespace tavoro::testing
