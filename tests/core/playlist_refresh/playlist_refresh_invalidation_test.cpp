@@ -1,9 +1,10 @@
 // Which home results a stored catalogue change sends back to their builders: the stored genre
 // rails and because-you-watched rows must be read again after films or series changed, or they
-// keep showing titles of the old catalogue.
+// keep showing titles of the old catalogue; the search index after any change.
 #include "core/playlist_refresh/playlist_refresh_invalidation.h"
 
 #include "core/catalog_store/catalog_disk_store.h"
+#include "core/discovery/genre_browse_index.h"
 #include "core/discovery/trending_cells.h"
 #include "core/home/home_because_you_watched.h"
 #include "core/home/home_genre_disk_result.h"
@@ -42,7 +43,7 @@ protected:
     std::shared_ptr<std::map<std::string, int>> m_builds = std::make_shared<std::map<std::string, int>>();
 };
 
-TEST_P(HomeResultsAfterCatalogueChange, StoredHomeResultsAreReadAgainOnlyForChangedFilmsOrSeries)
+TEST_P(HomeResultsAfterCatalogueChange, StoredHomeResultsFollowTheKindsThatChanged)
 {
     const InvalidationCase &c = GetParam();
     fw::ProviderContainer cells(std::vector<fw::Override>{
@@ -50,20 +51,27 @@ TEST_P(HomeResultsAfterCatalogueChange, StoredHomeResultsAreReadAgainOnlyForChan
         counted<QList<BecauseYouWatchedRow>>(homeBecauseYouWatchedProvider, "becauseYouWatched"),
         counted<QList<HomeGenreRecommendationRow>>(cachedHomeGenreRowsProvider, "cachedGenreRows"),
         counted<std::optional<QList<MatchedTrendingMovie>>>(_matchedTrendingMoviesDiskProvider, "trendingDisk"),
+        homeSearchServiceConfigProvider.overrideWith([builds = m_builds](fw::Ref &) -> std::optional<HomeSearchConfig> {
+            ++(*builds)["search"];
+            return std::nullopt;
+        }),
     });
     std::vector<fw::Subscription> keep;
     keep.push_back(cells.listen(_homeGenreDiskResultProvider, [](const auto &) {}));
     keep.push_back(cells.listen(homeBecauseYouWatchedProvider, [](const auto &) {}));
     keep.push_back(cells.listen(cachedHomeGenreRowsProvider, [](const auto &) {}));
     keep.push_back(cells.listen(_matchedTrendingMoviesDiskProvider, [](const auto &) {}));
-    ASSERT_TRUE(testing::waitUntil([&] { return builds().size() == 4; }));
+    keep.push_back(cells.listen(homeSearchServiceConfigProvider, [](const auto &) {}));
+    ASSERT_TRUE(testing::waitUntil([&] { return builds().size() == 5; }));
 
     _invalidateXtreamPlaylistProviders(cells, c.changed, c.coldDelivered);
     testing::waitUntil([] { return false; }, std::chrono::milliseconds(50));
 
-    const int expected = c.homeRebuilt ? 2 : 1;
-    for (const auto &[cell, count] : builds())
-        EXPECT_EQ(count, expected) << cell;
+    std::map<std::string, int> counts = builds();
+    // the search index follows every stored change, films, series or channels
+    EXPECT_EQ(counts.extract("search").mapped(), c.changed.isEmpty() ? 1 : 2);
+    for (const auto &[cell, count] : counts)
+        EXPECT_EQ(count, c.homeRebuilt ? 2 : 1) << cell;
 }
 
 INSTANTIATE_TEST_SUITE_P(
