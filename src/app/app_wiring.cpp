@@ -52,7 +52,7 @@ void AppWiring::firstFrameShown()
 
 void AppWiring::startHeroPrecache()
 {
-    m_heroPrecache.reset();
+    // the new listener subscribes before the old one lets go, so the trending cells stay warm
     m_heroPrecache = std::make_unique<TrendingHeroPrecacheListener>(m_container, m_precache);
 }
 
