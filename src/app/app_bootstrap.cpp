@@ -1,6 +1,7 @@
 #include "app_bootstrap.h"
 
 #include "app_router.h"
+#include "app_wiring.h"
 #include "core/backend/auth_trace.h"
 #include "core/backend/backend_errors.h"
 #include "core/backend/backend_profile_sync_poller.h"
@@ -50,6 +51,11 @@ AppBootstrap::AppBootstrap(fw::ProviderContainer &container, QObject *parent)
       m_gate(container.read(profileSessionGateProvider))
 {
     m_router = createRouter(m_storage, m_gate, this);
+    QPointer<fw::Router> router = m_router;
+    m_wiring = std::make_unique<AppWiring>(container, m_gate, [router](const QString &location) {
+        if (router)
+            router->go(location);
+    });
     installProfileHooks();
     m_subscriptions.push_back(m_container.listen(appAppearanceModeProvider, [this](const AppAppearanceMode &) {
         Q_EMIT appearanceChanged();
@@ -125,6 +131,11 @@ void AppBootstrap::start()
         m_container.read(backendKeepAliveProvider);
         [](AppBootstrap *self) -> QCoro::Task<> { co_await self->restoreCredentials(); }(this);
     });
+}
+
+void AppBootstrap::firstFrameShown()
+{
+    m_wiring->firstFrameShown();
 }
 
 void AppBootstrap::setReady()

@@ -17,6 +17,7 @@
 
 namespace tavoro {
 
+class AppWiring;
 class LocalStorage;
 class ProfileSessionNotifier;
 
@@ -50,6 +51,8 @@ public:
     // The second half of the set-up, on the next turn of the event loop: keep-alive, then the
     // session restore. Start-up calls it once the root view exists.
     void start();
+    // The window drew its first frame (the hero backdrops are fetched ahead 3 s later).
+    void firstFrameShown();
     void onLifecycleChanged(AppLifecycleState state);
     // Ends the casting session (at most 3 s) before the app may quit.
     QCoro::Task<> onExitRequested();
@@ -84,6 +87,7 @@ private:
     std::shared_ptr<LocalStorage> m_storage;
     std::shared_ptr<ProfileSessionNotifier> m_gate;
     fw::Router *m_router{nullptr};
+    std::unique_ptr<AppWiring> m_wiring;
     std::vector<fw::Subscription> m_subscriptions;
     std::uint64_t m_revocationListener{0};
     bool m_ready{false};

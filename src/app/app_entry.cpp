@@ -280,6 +280,7 @@ int appMain(QGuiApplication &app)
             QObject::disconnect(*first);
             *first = {};
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
+            session->bootstrap().firstFrameShown();
             // the catalogue rebuilder lives from the first frame on; the shell's refresh follows
             session->container().read(catalogPreferencesRebuilderProvider);
             session->container().read(playlistBackgroundRefreshProvider.notifier())

@@ -217,8 +217,22 @@ QCoro::Task<> awaitFreshMatchedTrending(fw::ProviderContainer &container)
 {
     auto movies = container.readAsync(_unfilteredMatchedTrendingMoviesProvider);
     auto shows = container.readAsync(_unfilteredMatchedTrendingShowsProvider);
-    co_await std::move(movies);
-    co_await std::move(shows);
+    // both are awaited to their end: a read dropped while it waits leaves its listener on the
+    // cell pointing into a freed frame
+    std::exception_ptr failure;
+    try {
+        co_await std::move(movies);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await std::move(shows);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void retryFailedHomeTrending(fw::ProviderContainer &container)

@@ -2,12 +2,14 @@
 
 #include "core/api/xtream_errors.h"
 #include "core/api/xtream_providers.h"
+#include "core/arrangement/section_layout.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_store/catalog_publication.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/catalog_yield.h"
 #include "core/catalog_store/playlist_refresh_state.h"
-#include "core/home/home_catalog_cells.h"
+#include "core/home/home_genre_recommendations.h"
+#include "core/home/home_trending.h"
 #include "core/observability/report_error.h"
 #include "core/playlist_refresh/playlist_content_signature.h"
 #include "core/prefs/refresh_preferences.h"
@@ -55,6 +57,47 @@ bool settled(fw::ProviderContainer &container, const P &provider)
     }
 }
 
+// The hero's and rails' trending matches, then the genre rails when the home shows them, all
+// within one deadline; a failure or the deadline ends the wait (the refresh never fails for it).
+QCoro::Task<> awaitHomeRails(fw::ProviderContainer &c, std::function<bool()> isCancelled)
+{
+    const fw::Millis end = fw::Clock::instance().monotonic() + background_refresh::homeRailsDeadline;
+    const auto left = [end] { return end - fw::Clock::instance().monotonic(); };
+    struct Outcome {
+        bool done{false};
+        QString error;
+    };
+    auto trending = std::make_shared<Outcome>();
+    [](fw::ProviderContainer &cells, std::shared_ptr<Outcome> out) -> QCoro::Task<> {
+        try {
+            co_await awaitFreshMatchedTrending(cells);
+        } catch (const std::exception &e) {
+            out->error = QString::fromUtf8(e.what());
+        } catch (...) {
+            out->error = QStringLiteral("unknown error");
+        }
+        out->done = true;
+    }(c, trending);
+    if (!co_await pollUntil([trending] { return trending->done; }, isCancelled, left())) {
+        if (!isCancelled())
+            logCatalogLine(QStringLiteral("home rails wait: deadline reached"));
+        co_return;
+    }
+    if (!trending->error.isEmpty()) {
+        logCatalogLine(QStringLiteral("home rails wait: ") + trending->error);
+        co_return;
+    }
+    if (isCancelled() || !c.read(homeSectionLayoutProvider).shows(HomeSection::genreRows))
+        co_return;
+    const fw::Subscription keep = c.listen(homeGenreRecommendationRowsProvider, [](const auto &) {});
+    if (!co_await pollUntil([&c] { return settled(c, homeGenreRecommendationRowsProvider); }, isCancelled, left())) {
+        if (!isCancelled())
+            logCatalogLine(QStringLiteral("home rails wait: deadline reached"));
+    } else if (c.read(homeGenreRecommendationRowsProvider).hasError()) {
+        logCatalogLine(QStringLiteral("home rails wait: genre rails failed"));
+    }
+}
+
 } // namespace
 
 PlaylistRefreshWaits buildPlaylistRefreshWaits(fw::Ref &)
@@ -72,13 +115,7 @@ PlaylistRefreshWaits buildPlaylistRefreshWaits(fw::Ref &)
         logCatalogLine(QStringLiteral("initial catalog wait: ") + QString::number(stopwatch.elapsed()) + QStringLiteral("ms") +
                        (ready || isCancelled() ? QString() : QStringLiteral(" (deadline reached, downloading anyway)")));
     };
-    waits.homeRails = [](fw::ProviderContainer &c, std::function<bool()> isCancelled) -> QCoro::Task<> {
-        const bool ready = co_await pollUntil(
-            [&c] { return settled(c, homeMoviesProvider) && settled(c, homeSeriesProvider); }, isCancelled,
-            background_refresh::homeRailsDeadline);
-        if (!ready && !isCancelled())
-            logCatalogLine(QStringLiteral("home rails wait: deadline reached"));
-    };
+    waits.homeRails = &awaitHomeRails;
     return waits;
 }
 

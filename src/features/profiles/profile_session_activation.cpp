@@ -12,6 +12,7 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/playlist_refresh_state.h"
 #include "core/history/history_sync.h"
+#include "core/home/home_trending.h"
 #include "core/models/credential.h"
 #include "core/profile_switch/profile_scoped_content.h"
 #include "core/profiles/active_profile.h"
@@ -179,6 +180,8 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
     setCredential(cells, credential);
     const bool usedLocalCredential = credential.has_value();
     invalidateProfileScopedContent(cells);
+    // a trending fetch that failed earlier (offline at start) is asked again for this profile
+    retryFailedHomeTrending(cells);
 
     bool hasPlaylist = usedLocalCredential;
     if (remoteHasCredentials && !credential) {

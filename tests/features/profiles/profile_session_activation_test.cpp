@@ -4,6 +4,7 @@
 #include "profiles_test_support.h"
 
 #include "core/api/xtream_providers.h"
+#include "core/discovery/trending_cells.h"
 #include "core/search/search_query_state.h"
 #include "fake_xtream_panel.h"
 #include "features/profiles/profile_session_activation.h"
@@ -204,6 +205,47 @@ TEST_F(ProfileActivationTest, ExpiryWarningOncePerRunAndOnlyWithinSevenDays)
     EXPECT_EQ(warnings(), 1) << "once per profile and run";
     runTask(maybeShowSubscriptionExpirationWarning(*cells, bert));
     EXPECT_EQ(warnings(), 2);
+}
+
+// A trending list that fails while offline and counts how often it is asked for.
+template<typename T>
+auto countedTrending(std::shared_ptr<bool> online, std::shared_ptr<int> asked)
+{
+    return [online, asked](fw::Ref &) -> QCoro::Task<QList<T>> {
+        ++*asked;
+        if (!*online)
+            throw std::runtime_error("TMDB unreachable");
+        co_return QList<T>{T{}};
+    };
+}
+
+TEST_F(ProfileActivationTest, TrendingThatFailedIsAskedAgainWhenAProfileOpens)
+{
+    // TMDB was out when the films were asked for; the shows had answered
+    auto online = std::make_shared<bool>(false);
+    auto filmsAsked = std::make_shared<int>(0);
+    auto showsAsked = std::make_shared<int>(0);
+    cells = makeCells({profileSessionGateProvider.overrideWithValue(gate),
+                       trendingMoviesProvider.overrideWith(countedTrending<TmdbMovie>(online, filmsAsked)),
+                       trendingShowsProvider.overrideWith(countedTrending<TmdbShow>(std::make_shared<bool>(true), showsAsked))});
+    auto hooks = cells->read(profileAppHooksProvider);
+    hooks->go = [this](const QString &location) { wentTo.append(location); };
+    const fw::Subscription films = cells->listen(trendingMoviesProvider, [](const auto &) {});
+    const fw::Subscription shows = cells->listen(trendingShowsProvider, [](const auto &) {});
+    ASSERT_TRUE(waitUntil([&] { return cells->read(trendingMoviesProvider).hasError() && *showsAsked == 1; }));
+
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                       playlistAt(QStringLiteral("http://127.0.0.1:9/")));
+    signInWithProfiles();
+    *online = true;
+    EXPECT_TRUE(activate(profileNamed(QStringLiteral("Anna"))));
+
+    EXPECT_TRUE(waitUntil([&] {
+        const auto &now = cells->read(trendingMoviesProvider);
+        return now.hasValue() && !now.hasError();
+    }));
+    EXPECT_EQ(*filmsAsked, 2);
+    EXPECT_EQ(*showsAsked, 1) << "a list that answered is not asked again";
 }
 
 } // namespace
