@@ -34,7 +34,7 @@ Rectangle {
     property bool controlsVisible: true
     readonly property bool vod: vm.hasPlayback && !vm.live
     readonly property bool failed: vm.errorKey.length > 0 || vm.errorDetail.length > 0
-    readonly property bool waiting: !failed && (vm.opening || vm.buffering || (vm.live && !vm.hasPicture))
+    readonly property bool waiting: !failed && (vm.opening || vm.buffering || (vm.live && !vm.hasPicture && !vm.audioOnly))
     readonly property string shownTitle: vm.title.length > 0 ? vm.title : page.title
 
     objectName: "playerScreen"
@@ -54,6 +54,10 @@ Rectangle {
             page.Window.window.showNormal()
         if (!page.router || !page.router.pop())
             if (page.router) page.router.go("/")
+    }
+    function openTracksMenu() {
+        hideTimer.stop()
+        tracksMenu.open()
     }
     function showControls() {
         controlsVisible = true
@@ -285,11 +289,35 @@ Rectangle {
             Text {
                 id: remaining
                 visible: page.vod
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                anchors { right: actions.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                 text: "-" + page.timeText(Math.max(0, page.vm.durationMs - page.vm.positionMs))
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font: Theme.inter(13, 500)
             }
+            Row {
+                id: actions
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                spacing: 8
+                GlassIconButton {
+                    objectName: "playerTracksButton"
+                    icon: "graphic_eq"
+                    diameter: 40
+                    iconSize: 22
+                    onTapped: page.openTracksMenu()
+                    Accessible.name: L10n.tr("playerTracksMenu")
+                    ToolTipArea { text: L10n.tr("playerTracksMenu"); hovered: parent.hovered }
+                }
+            }
+        }
+    }
+
+    PlayerTracksMenu {
+        id: tracksMenu
+        engine: page.vm.engine
+        // closing shows the controls for a moment
+        onClosed: {
+            gestures.forceActiveFocus()
+            page.showControls()
         }
     }
 

@@ -257,6 +257,8 @@ private:
     template<typename P> decltype(auto) read(const P &provider) { return ref().read(provider); }
 
     PlaybackEngine *m_engine{nullptr};
+    // Engines between creation and publication; a close disposes them at once.
+    QList<QPointer<PlaybackEngine>> m_startingEngines;
     int m_openGeneration{0};
     bool m_disposing{false};
 

@@ -17,7 +17,8 @@ namespace tavoro {
 PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appContainer(), parent) {}
 
 PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container), m_cells(container)
+    : QObject(parent), m_container(&container), m_cells(container),
+      m_tracksMonitor(std::make_unique<PreferredTracksMonitor>(container))
 {
     bindCells();
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::followEngine);
@@ -37,6 +38,8 @@ void PlayerViewModel::bindCells()
     m_cells.bind(videoAspectFeedbackProvider, this, &PlayerViewModel::aspectFeedbackChanged);
     m_cells.bind(videoAspectModeProvider, this, &PlayerViewModel::aspectModeChanged);
     m_cells.bind(videoZoomLevelProvider, this, &PlayerViewModel::zoomLevelChanged);
+    // one sound preset for as long as the player screen is shown
+    m_cells.bind(playerAudioPresetProvider, [](const AudioPreset &) {});
 }
 
 bool PlayerViewModel::hasPlayback() const { return m_container->read(playerProvider).has_value(); }
@@ -166,6 +169,7 @@ bool PlayerViewModel::hasPicture() const
     const auto params = m_engine->videoParams();
     return params.width.value_or(0) > 0 && params.height.value_or(0) > 0;
 }
+bool PlayerViewModel::audioOnly() const { return m_engine && !m_engine->isDisposed() && m_engine->audioOnly(); }
 qint64 PlayerViewModel::positionMs() const
 {
     const auto &s = m_container->read(playerProvider);
@@ -195,10 +199,12 @@ void PlayerViewModel::followEngine()
         disconnect(c);
     m_engineConnections.clear();
     m_engine = next;
+    m_tracksMonitor->attach(next, type());
     if (next) {
         m_engineConnections << connect(next, &PlaybackEngine::playingChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::bufferingChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::videoParamsChanged, this, &PlayerViewModel::playbackChanged)
+                            << connect(next, &PlaybackEngine::tracksChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::positionChanged, this, &PlayerViewModel::positionChanged)
                             << connect(next, &PlaybackEngine::durationChanged, this, &PlayerViewModel::positionChanged);
         m_volume = next->volume();

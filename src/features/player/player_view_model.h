@@ -4,6 +4,7 @@
 
 #include "engine/playback_engine.h"
 #include "framework/qml_cell_bridge.h"
+#include "preferred_tracks_monitor.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -11,6 +12,8 @@
 #include <QString>
 #include <QVariantList>
 #include <qqmlregistration.h>
+
+#include <memory>
 
 namespace tavoro {
 
@@ -39,6 +42,7 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
     Q_PROPERTY(bool buffering READ buffering NOTIFY playbackChanged)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY playbackChanged)
+    Q_PROPERTY(bool audioOnly READ audioOnly NOTIFY playbackChanged)
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY positionChanged)
     Q_PROPERTY(bool opening READ opening NOTIFY openingChanged)
@@ -73,6 +77,7 @@ public:
     bool playing() const;
     bool buffering() const;
     bool hasPicture() const;
+    bool audioOnly() const;
     qint64 positionMs() const;
     qint64 durationMs() const;
     bool opening() const { return m_opening; }
@@ -121,6 +126,7 @@ private:
     fw::QmlCellBridge m_cells;
     double m_volume{100};
     QPointer<PlaybackEngine> m_engine;
+    std::unique_ptr<PreferredTracksMonitor> m_tracksMonitor;
     QList<QMetaObject::Connection> m_engineConnections;
     bool m_opening{false};
     int m_openRun{0};

@@ -8,6 +8,7 @@
 #include "features/player/player_cells.h"
 #include "features/player/player_notifier.h"
 #include "features/player/stream_connectivity.h"
+#include "features/player/track_preferences.h"
 #include "framework/cells.h"
 #include "window_shots.h"
 
@@ -147,6 +148,35 @@ TEST_F(PlayerScreenWindow, FailedStartIsExplainedWithARetry)
     harness->click(harness->findVisible(QStringLiteral("playerRetry")));
     ASSERT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerError")) && engine && engine->playing(); },
                           std::chrono::seconds(5)));
+}
+
+TEST_F(PlayerScreenWindow, TracksMenuSwitchesTheAudioTrackAndRemembersIt)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    playing();
+    const auto real = [](const char *id, const char *title, const char *language, bool forced = false) {
+        return PlaybackTrack{QString::fromLatin1(id), QString::fromUtf8(title), QString::fromLatin1(language), forced};
+    };
+    engine->setTracks({{PlaybackTrack::autoTrack(), PlaybackTrack::noneTrack(), real("1", "English 5.1", "eng"),
+                        real("2", "VFF", "fre")},
+                       {PlaybackTrack::autoTrack(), PlaybackTrack::noneTrack(), real("3", "English SDH", "eng"),
+                        real("4", "Forcés", "fre", true)}});
+    engine->setReportedTrackIds(QStringLiteral("1"), std::nullopt);
+    QQuickItem *button = harness->findVisible(QStringLiteral("playerTracksButton"));
+    ASSERT_TRUE(button);
+    harness->click(button);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerTrack_audio_2")) != nullptr; },
+                          std::chrono::seconds(5)));
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_subtitleOff_no")));
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_preset_clearVoice")));
+    EXPECT_EQ(harness->read(QStringLiteral("playerTrack_audio_auto"), "secondaryText").toString(), "Playing English 5.1");
+    shootAll(QStringLiteral("tracks"));
+
+    harness->click(harness->findVisible(QStringLiteral("playerTrack_audio_2")));
+    EXPECT_EQ(engine->selection().audio->id, "2");
+    EXPECT_EQ(container->read(preferredPlaybackTracksProvider).audio, "fr");
+    EXPECT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerTrack_audio_2")); }, std::chrono::seconds(3)))
+        << "a choice closes the menu";
 }
 
 } // namespace tavoro::testing
