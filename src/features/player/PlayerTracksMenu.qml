@@ -17,6 +17,9 @@ MediaPanelDialog {
 
     MediaPanel {
         width: menu.width
+        // the pop-over lives outside the page, so it follows the language's direction itself
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
         title: L10n.tr("playerTracksMenu")
         maximumHeight: menu.parent ? menu.parent.height - 2 * menu.edge : 10000
         onCloseRequested: menu.close()

@@ -161,7 +161,6 @@ TEST_F(PlayerScreenWindow, TracksMenuSwitchesTheAudioTrackAndRemembersIt)
                         real("2", "VFF", "fre")},
                        {PlaybackTrack::autoTrack(), PlaybackTrack::noneTrack(), real("3", "English SDH", "eng"),
                         real("4", "Forcés", "fre", true)}});
-    engine->setReportedTrackIds(QStringLiteral("1"), std::nullopt);
     QQuickItem *button = harness->findVisible(QStringLiteral("playerTracksButton"));
     ASSERT_TRUE(button);
     harness->click(button);
@@ -169,7 +168,8 @@ TEST_F(PlayerScreenWindow, TracksMenuSwitchesTheAudioTrackAndRemembersIt)
                           std::chrono::seconds(5)));
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_subtitleOff_no")));
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_preset_clearVoice")));
-    EXPECT_EQ(harness->read(QStringLiteral("playerTrack_audio_auto"), "secondaryText").toString(), "Playing English 5.1");
+    EXPECT_TRUE(harness->read(QStringLiteral("playerTrack_audio_1"), "selected").toBool())
+        << "the film started on the track in the profile's language";
     shootAll(QStringLiteral("tracks"));
 
     harness->click(harness->findVisible(QStringLiteral("playerTrack_audio_2")));
