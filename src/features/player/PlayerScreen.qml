@@ -345,15 +345,19 @@ Rectangle {
             Text {
                 id: noticeTitle
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: page.vm.stallingNotice ? L10n.tr("playerStallingSourceTitle")
-                      : (page.vm.switchNotice.length > 0 ? L10n.tr("playerAutoSourceSwitchSteadier") : "")
+                readonly property var titles: ({ recovery: "playerAutoSourceSwitchSteadier", deviceFit: "playerAutoSourceSwitchDeviceFit",
+                                                 catchupFeed: "playerAutoSourceSwitchCatchup", stallingSource: "playerStallingSourceTitle" })
+                text: page.vm.switchReason.length > 0 ? L10n.tr(titles[page.vm.switchReason]) : ""
                 color: "#FFFFFF"
                 font: Theme.inter(14, 600)
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: text.length > 0
-                text: page.vm.stallingNotice ? L10n.tr("playerStallingSourceHint") : page.vm.switchNotice
+                // the source's name or labels, else where it stands among the sources
+                text: page.vm.stallingNotice ? L10n.tr("playerStallingSourceHint")
+                      : page.vm.switchNotice.length > 0 ? page.vm.switchNotice
+                      : page.vm.switchTotal > 0 ? L10n.tr("playerAutoSourceSwitchPosition", [page.vm.switchPosition, page.vm.switchTotal]) : ""
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font: Theme.inter(12, 500)
             }

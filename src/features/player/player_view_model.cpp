@@ -33,6 +33,7 @@ void PlayerViewModel::bindCells()
     m_cells.bind(vodInterruptionProvider, this, &PlayerViewModel::interruptionChanged);
     m_cells.bind(providerErrorPageProvider, this, &PlayerViewModel::providerErrorPageChanged);
     m_cells.bind(playerFailureProvider, this, &PlayerViewModel::failureChanged);
+    m_cells.bind(playerFailureProvider, [this](const std::optional<PlayerFailure> &failure) { showGivenUpFailure(failure); });
     m_cells.bind(sourceSwitchNoticeProvider, this, &PlayerViewModel::switchNoticeChanged);
     m_cells.bind(seekFeedbackProvider, this, &PlayerViewModel::seekFeedbackChanged);
     m_cells.bind(videoAspectFeedbackProvider, this, &PlayerViewModel::aspectFeedbackChanged);
@@ -94,6 +95,33 @@ QString PlayerViewModel::switchNotice() const
 {
     const auto &n = m_container->read(sourceSwitchNoticeProvider);
     return n ? n->sourceLabel().value_or(QString()) : QString();
+}
+QString PlayerViewModel::switchReason() const
+{
+    const auto &n = m_container->read(sourceSwitchNoticeProvider);
+    if (!n)
+        return {};
+    switch (n->reason) {
+    case SourceSwitchReason::recovery:
+        return QStringLiteral("recovery");
+    case SourceSwitchReason::deviceFit:
+        return QStringLiteral("deviceFit");
+    case SourceSwitchReason::catchupFeed:
+        return QStringLiteral("catchupFeed");
+    case SourceSwitchReason::stallingSource:
+        return QStringLiteral("stallingSource");
+    }
+    return {};
+}
+int PlayerViewModel::switchPosition() const
+{
+    const auto &n = m_container->read(sourceSwitchNoticeProvider);
+    return n ? n->position : 0;
+}
+int PlayerViewModel::switchTotal() const
+{
+    const auto &n = m_container->read(sourceSwitchNoticeProvider);
+    return n ? n->total : 0;
 }
 bool PlayerViewModel::seekFeedbackVisible() const { return m_container->read(seekFeedbackProvider).has_value(); }
 int PlayerViewModel::seekFeedbackSeconds() const
@@ -214,6 +242,25 @@ void PlayerViewModel::followEngine()
     Q_EMIT positionChanged();
 }
 
+void PlayerViewModel::showGivenUpFailure(const std::optional<PlayerFailure> &failure)
+{
+    const auto &s = m_container->read(playerProvider);
+    if (!failure || !s || s->type != failure->type || s->streamId != failure->streamId)
+        return;
+    // recovery gave up on the playing item: explain it like a failed start
+    const PlaybackErrorInfo info = classifyPlaybackError(failure->message);
+    const QString key = info.kind == PlaybackErrorKind::verbatim ? QStringLiteral("playbackErrorCannotOpen") : info.messageKey();
+    ++m_openRun;
+    setOpening(false);
+    setError(explainedKey(key), info.kind == PlaybackErrorKind::verbatim ? QString() : info.detail);
+}
+
+QString PlayerViewModel::explainedKey(const QString &key) const
+{
+    // a provider that answers with a web page is its own fault, not the stream's
+    return providerErrorPage() ? QStringLiteral("playbackErrorProviderPage") : key;
+}
+
 void PlayerViewModel::setOpening(bool opening)
 {
     if (opening != m_opening) {
@@ -276,10 +323,12 @@ void PlayerViewModel::open(const QVariantMap &args)
             co_return;
         self->setOpening(false);
         if (failed) {
+            const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
+            // read before the close below drops the item the page was served for
+            const QString key = self->explainedKey(info.messageKey());
             // the open left a half-started session behind: close it like the screen's back does
             runDetachedTask(player.disposePlayer());
-            const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
-            self->setError(info.messageKey(), info.detail);
+            self->setError(key, info.detail);
         }
     };
     runDetachedTask(task(this, alive, run, args));

@@ -4,6 +4,7 @@
 
 #include "engine/playback_engine.h"
 #include "framework/qml_cell_bridge.h"
+#include "player_cells.h"
 #include "preferred_tracks_monitor.h"
 
 #include <QMetaObject>
@@ -30,6 +31,9 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(bool providerErrorPage READ providerErrorPage NOTIFY providerErrorPageChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     Q_PROPERTY(QString switchNotice READ switchNotice NOTIFY switchNoticeChanged)
+    Q_PROPERTY(QString switchReason READ switchReason NOTIFY switchNoticeChanged)
+    Q_PROPERTY(int switchPosition READ switchPosition NOTIFY switchNoticeChanged)
+    Q_PROPERTY(int switchTotal READ switchTotal NOTIFY switchNoticeChanged)
     Q_PROPERTY(bool seekFeedbackVisible READ seekFeedbackVisible NOTIFY seekFeedbackChanged)
     Q_PROPERTY(int seekFeedbackSeconds READ seekFeedbackSeconds NOTIFY seekFeedbackChanged)
     Q_PROPERTY(bool seekFeedbackForward READ seekFeedbackForward NOTIFY seekFeedbackChanged)
@@ -65,6 +69,10 @@ public:
     bool providerErrorPage() const;
     QString failure() const;
     QString switchNotice() const;
+    // "recovery", "deviceFit", "catchupFeed" or "stallingSource"; empty without a notice.
+    QString switchReason() const;
+    int switchPosition() const;
+    int switchTotal() const;
     bool seekFeedbackVisible() const;
     int seekFeedbackSeconds() const;
     bool seekFeedbackForward() const;
@@ -122,6 +130,8 @@ private:
     void followEngine();
     void setOpening(bool opening);
     void setError(const QString &key, const QString &detail);
+    void showGivenUpFailure(const std::optional<PlayerFailure> &failure);
+    QString explainedKey(const QString &key) const;
     fw::ProviderContainer *m_container;
     fw::QmlCellBridge m_cells;
     double m_volume{100};
