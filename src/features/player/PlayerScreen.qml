@@ -30,7 +30,7 @@ Rectangle {
     property var catchupStop
     property string liveLocation
 
-    property PlayerViewModel vm: PlayerViewModel {}
+    property PlayerViewModel vm: PlayerViewModel { sourceFallbackTitle: L10n.tr("playerSourceMenuTitle") }
     property bool controlsVisible: true
     readonly property bool vod: vm.hasPlayback && !vm.live
     readonly property bool failed: vm.errorKey.length > 0 || vm.errorDetail.length > 0
@@ -299,6 +299,20 @@ Rectangle {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 spacing: 8
                 GlassIconButton {
+                    objectName: "playerSourcesButton"
+                    // live channels and films switch by hand; with one source there is nothing to choose
+                    visible: page.vm.sourceRows.length > 1 && (page.vm.type === "live" || page.vm.type === "movie")
+                    icon: "tune"
+                    diameter: 40
+                    iconSize: 22
+                    onTapped: {
+                        hideTimer.stop()
+                        sourcesMenu.open()
+                    }
+                    Accessible.name: page.vm.type === "movie" ? L10n.tr("playerQualitySourceMenuTitle") : L10n.tr("playerSourceMenuTitle")
+                    ToolTipArea { text: parent.Accessible.name; hovered: parent.hovered }
+                }
+                GlassIconButton {
                     objectName: "playerTracksButton"
                     icon: "graphic_eq"
                     diameter: 40
@@ -308,6 +322,15 @@ Rectangle {
                     ToolTipArea { text: L10n.tr("playerTracksMenu"); hovered: parent.hovered }
                 }
             }
+        }
+    }
+
+    PlayerSourcesMenu {
+        id: sourcesMenu
+        vm: page.vm
+        onClosed: {
+            gestures.forceActiveFocus()
+            page.showControls()
         }
     }
 
@@ -397,7 +420,7 @@ Rectangle {
                                              zoom: "playerVideoAspectZoom", stretch: "playerVideoAspectStretch",
                                              ratio16x9: "16:9", ratio4x3: "4:3", ratio185: "1.85:1", ratio235: "2.35:1" })
             readonly property string key: names[page.vm.aspectFeedback] || ""
-            text: key.indexOf(":") >= 0 ? key
+            text: key.length === 0 ? "" : key.indexOf(":") >= 0 ? key
                   : L10n.tr(key) + (page.vm.aspectFeedback === "zoom" ? " " + L10n.tr("playerVideoZoomLevel", [page.vm.zoomLevel]) : "")
             color: "#FFFFFF"
             font: Theme.inter(14, 600)

@@ -65,7 +65,7 @@ QVariantList PlayerViewModel::sourceRows() const
     QVariantList out;
     if (!s)
         return out;
-    const auto rows = playbackSourceRows(s->sourceOptions, tr("Source"));
+    const auto rows = playbackSourceRows(s->sourceOptions, m_sourceFallbackTitle);
     for (int i = 0; i < rows.size(); ++i)
         out << QVariantMap{{"label", rows[i].label},
                            {"extension", rows[i].extension},
@@ -73,6 +73,13 @@ QVariantList PlayerViewModel::sourceRows() const
                            {"beyondDevice", rows[i].beyondDevice},
                            {"streamId", s->sourceOptions[i].streamId}};
     return out;
+}
+void PlayerViewModel::setSourceFallbackTitle(const QString &title)
+{
+    if (title == m_sourceFallbackTitle)
+        return;
+    m_sourceFallbackTitle = title;
+    Q_EMIT stateChanged();
 }
 int PlayerViewModel::selectedSourceIndex() const
 {

@@ -27,6 +27,8 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(qint64 streamId READ streamId NOTIFY stateChanged)
     Q_PROPERTY(QVariantList sourceRows READ sourceRows NOTIFY stateChanged)
     Q_PROPERTY(int selectedSourceIndex READ selectedSourceIndex NOTIFY stateChanged)
+    // The word an unlabelled source row is called by, followed by its position.
+    Q_PROPERTY(QString sourceFallbackTitle READ sourceFallbackTitle WRITE setSourceFallbackTitle NOTIFY stateChanged)
     Q_PROPERTY(bool interrupted READ interrupted NOTIFY interruptionChanged)
     Q_PROPERTY(bool providerErrorPage READ providerErrorPage NOTIFY providerErrorPageChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
@@ -65,6 +67,8 @@ public:
     qint64 streamId() const;
     QVariantList sourceRows() const;
     int selectedSourceIndex() const;
+    QString sourceFallbackTitle() const { return m_sourceFallbackTitle; }
+    void setSourceFallbackTitle(const QString &title);
     bool interrupted() const;
     bool providerErrorPage() const;
     QString failure() const;
@@ -135,6 +139,7 @@ private:
     fw::ProviderContainer *m_container;
     fw::QmlCellBridge m_cells;
     double m_volume{100};
+    QString m_sourceFallbackTitle{QStringLiteral("Source")};
     QPointer<PlaybackEngine> m_engine;
     std::unique_ptr<PreferredTracksMonitor> m_tracksMonitor;
     QList<QMetaObject::Connection> m_engineConnections;
