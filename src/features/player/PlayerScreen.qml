@@ -30,11 +30,11 @@ Rectangle {
     property var catchupStop
     property string liveLocation
 
-    property PlayerViewModel vm: PlayerViewModel {}
+    property PlayerViewModel vm: PlayerViewModel { sourceFallbackTitle: L10n.tr("playerSourceMenuTitle") }
     property bool controlsVisible: true
     readonly property bool vod: vm.hasPlayback && !vm.live
     readonly property bool failed: vm.errorKey.length > 0 || vm.errorDetail.length > 0
-    readonly property bool waiting: !failed && (vm.opening || vm.buffering || (vm.live && !vm.hasPicture))
+    readonly property bool waiting: !failed && (vm.opening || vm.buffering || (vm.live && !vm.hasPicture && !vm.audioOnly))
     readonly property string shownTitle: vm.title.length > 0 ? vm.title : page.title
 
     objectName: "playerScreen"
@@ -54,6 +54,10 @@ Rectangle {
             page.Window.window.showNormal()
         if (!page.router || !page.router.pop())
             if (page.router) page.router.go("/")
+    }
+    function openTracksMenu() {
+        hideTimer.stop()
+        tracksMenu.open()
     }
     function showControls() {
         controlsVisible = true
@@ -285,11 +289,58 @@ Rectangle {
             Text {
                 id: remaining
                 visible: page.vod
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                anchors { right: actions.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                 text: "-" + page.timeText(Math.max(0, page.vm.durationMs - page.vm.positionMs))
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font: Theme.inter(13, 500)
             }
+            Row {
+                id: actions
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                spacing: 8
+                GlassIconButton {
+                    objectName: "playerSourcesButton"
+                    // live channels and films switch by hand; with one source there is nothing to choose
+                    visible: page.vm.sourceRows.length > 1 && (page.vm.type === "live" || page.vm.type === "movie")
+                    icon: "tune"
+                    diameter: 40
+                    iconSize: 22
+                    onTapped: {
+                        hideTimer.stop()
+                        sourcesMenu.open()
+                    }
+                    Accessible.name: page.vm.type === "movie" ? L10n.tr("playerQualitySourceMenuTitle") : L10n.tr("playerSourceMenuTitle")
+                    ToolTipArea { text: parent.Accessible.name; hovered: parent.hovered }
+                }
+                GlassIconButton {
+                    objectName: "playerTracksButton"
+                    icon: "graphic_eq"
+                    diameter: 40
+                    iconSize: 22
+                    onTapped: page.openTracksMenu()
+                    Accessible.name: L10n.tr("playerTracksMenu")
+                    ToolTipArea { text: L10n.tr("playerTracksMenu"); hovered: parent.hovered }
+                }
+            }
+        }
+    }
+
+    PlayerSourcesMenu {
+        id: sourcesMenu
+        vm: page.vm
+        onClosed: {
+            gestures.forceActiveFocus()
+            page.showControls()
+        }
+    }
+
+    PlayerTracksMenu {
+        id: tracksMenu
+        engine: page.vm.engine
+        // closing shows the controls for a moment
+        onClosed: {
+            gestures.forceActiveFocus()
+            page.showControls()
         }
     }
 
@@ -317,15 +368,19 @@ Rectangle {
             Text {
                 id: noticeTitle
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: page.vm.stallingNotice ? L10n.tr("playerStallingSourceTitle")
-                      : (page.vm.switchNotice.length > 0 ? L10n.tr("playerAutoSourceSwitchSteadier") : "")
+                readonly property var titles: ({ recovery: "playerAutoSourceSwitchSteadier", deviceFit: "playerAutoSourceSwitchDeviceFit",
+                                                 catchupFeed: "playerAutoSourceSwitchCatchup", stallingSource: "playerStallingSourceTitle" })
+                text: page.vm.switchReason.length > 0 ? L10n.tr(titles[page.vm.switchReason]) : ""
                 color: "#FFFFFF"
                 font: Theme.inter(14, 600)
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: text.length > 0
-                text: page.vm.stallingNotice ? L10n.tr("playerStallingSourceHint") : page.vm.switchNotice
+                // the source's name or labels, else where it stands among the sources
+                text: page.vm.stallingNotice ? L10n.tr("playerStallingSourceHint")
+                      : page.vm.switchNotice.length > 0 ? page.vm.switchNotice
+                      : page.vm.switchTotal > 0 ? L10n.tr("playerAutoSourceSwitchPosition", [page.vm.switchPosition, page.vm.switchTotal]) : ""
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font: Theme.inter(12, 500)
             }
@@ -365,7 +420,7 @@ Rectangle {
                                              zoom: "playerVideoAspectZoom", stretch: "playerVideoAspectStretch",
                                              ratio16x9: "16:9", ratio4x3: "4:3", ratio185: "1.85:1", ratio235: "2.35:1" })
             readonly property string key: names[page.vm.aspectFeedback] || ""
-            text: key.indexOf(":") >= 0 ? key
+            text: key.length === 0 ? "" : key.indexOf(":") >= 0 ? key
                   : L10n.tr(key) + (page.vm.aspectFeedback === "zoom" ? " " + L10n.tr("playerVideoZoomLevel", [page.vm.zoomLevel]) : "")
             color: "#FFFFFF"
             font: Theme.inter(14, 600)

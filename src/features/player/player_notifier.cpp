@@ -97,17 +97,24 @@ PlaybackEngine *PlayerNotifier::createEngine(bool live, std::optional<QString> c
 QCoro::Task<> PlayerNotifier::startEngine(PlaybackEngine *engine)
 {
     auto self = retainSelf();
-    bool timedOut = false;
+    QPointer<PlaybackEngine> guard(engine);
+    m_startingEngines.append(guard);
+    std::exception_ptr failure;
     try {
         co_await withinTime(applyRememberedPlaybackVolume(engine), kStartStepLimit);
         co_await withinTime(engine->setAudioPreset(read(playerAudioPresetProvider)), kStartStepLimit);
-    } catch (const PlayerTimeout &) {
-        timedOut = true;
+        // a backend that refused to start reports itself disposed; it is never published
+        if (engine->isDisposed())
+            throw PlaybackEngineError("playback engine could not start");
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (timedOut) {
-        // a start that hangs must not leak the engine it created
+    // a close took the engine during its start: the caller's overtaken check ends the open quietly
+    const bool closedDuringStart = !m_startingEngines.removeOne(guard);
+    if (failure && !closedDuringStart) {
+        // the caller never sees the engine, so a failed start must release what it created
         co_await disposeEngine(engine);
-        throw PlayerTimeout();
+        std::rethrow_exception(failure);
     }
 }
 
@@ -236,6 +243,14 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
     PlaybackEngine *engine = m_engine;
     m_engine = nullptr;
     publish(std::nullopt);
+    // an engine still starting is only disposed here; its open deletes it when it notices the close
+    for (const QPointer<PlaybackEngine> &starting : std::exchange(m_startingEngines, {})) {
+        try {
+            if (starting)
+                co_await withinTime(starting->dispose(), kDisposeLimit);
+        } catch (...) {
+        }
+    }
     co_await disposeEngine(engine);
     if (!mounted())
         co_return;

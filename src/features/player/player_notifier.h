@@ -98,6 +98,9 @@ public:
     QCoro::Task<bool> openLocalFile(QString path, QString ext, std::optional<QString> posterUrl, qint64 resumeMs,
                                     std::optional<qint64> seriesId, qint64 streamId, QString title, QString type);
     // A past programme of a channel from the panel's archive; resumeMs is on its timeline.
+    // The player location that continues the playing catch-up item elsewhere (5 s back), or
+    // nothing when no catch-up item plays; liveLocation is the current location's "live" value.
+    std::optional<QString> catchupHandoffLocation(const std::optional<QString> &liveLocation) const;
     QCoro::Task<> openCatchup(std::optional<QString> posterUrl, qint64 resumeMs, QDateTime startsAt, QDateTime endsAt,
                               qint64 streamId, QString title);
     QCoro::Task<> disposePlayer();
@@ -257,6 +260,8 @@ private:
     template<typename P> decltype(auto) read(const P &provider) { return ref().read(provider); }
 
     PlaybackEngine *m_engine{nullptr};
+    // Engines between creation and publication; a close disposes them at once.
+    QList<QPointer<PlaybackEngine>> m_startingEngines;
     int m_openGeneration{0};
     bool m_disposing{false};
 

@@ -9,6 +9,7 @@
 #include "player_feedback.h"
 #include "player_log.h"
 #include "player_notifier.h"
+#include "shared/router/player_locations.h"
 
 namespace tavoro {
 
@@ -133,6 +134,17 @@ QCoro::Task<bool> PlayerNotifier::openCatchupAt(qint64 positionMs)
     extras.timelineDuration = ms(session->timelineLengthMs());
     co_return co_await openVodSourceOption(option, session->posterUrl, 0, {option}, session->title, playertype::catchup, 0,
                                            std::nullopt, extras);
+}
+
+std::optional<QString> PlayerNotifier::catchupHandoffLocation(const std::optional<QString> &liveLocation) const
+{
+    const auto *current = stateOrNull();
+    if (!current || !*current || (*current)->type != playertype::catchup || !m_catchupSession)
+        return std::nullopt;
+    const CatchupSession &session = *m_catchupSession;
+    const qint64 resume = std::max<qint64>(0, catchupTimelinePositionMs(**current) - 5000);
+    return catchupPlayerLocation(liveLocation.value_or(QString()), session.posterUrl.value_or(QString()),
+                                 session.programmeStartsAt, session.programmeEndsAt, session.streamId, session.title, resume);
 }
 
 qint64 PlayerNotifier::catchupTimelinePositionMs(const PlayerState &state) const

@@ -41,6 +41,9 @@ bool hasDecodedVideo(const PlaybackEngine &engine)
     return p.width.value_or(0) > 0 && p.height.value_or(0) > 0;
 }
 
+// A radio channel never shows a picture; its start is proven by the stream it loaded.
+bool liveMediaStarted(const PlaybackEngine &engine) { return hasDecodedVideo(engine) || engine.audioOnly(); }
+
 fw::Millis liveRetryDelay(int n)
 {
     static constexpr fw::Millis steps[] = {fw::Millis(5000), fw::Millis(10000), fw::Millis(20000), fw::Millis(30000)};
@@ -111,7 +114,7 @@ void PlayerNotifier::attachLiveRecoveryWatchdog()
             return;
         }
         m_liveStallTimer.stop();
-        if (engine->playing() && hasDecodedVideo(*engine))
+        if (engine->playing() && liveMediaStarted(*engine))
             markLiveRecoveryHealthy();
     });
     m_liveConnections << QObject::connect(engine, &PlaybackEngine::playingChanged, engine, [this, live, engine](bool playing) {
@@ -120,7 +123,7 @@ void PlayerNotifier::attachLiveRecoveryWatchdog()
         if (playing) {
             m_livePausedByUser = false;
             m_liveNotPlayingTimer.stop();
-            if (hasDecodedVideo(*engine))
+            if (liveMediaStarted(*engine))
                 markLiveRecoveryHealthy();
             return;
         }
@@ -128,7 +131,7 @@ void PlayerNotifier::attachLiveRecoveryWatchdog()
             m_liveNotPlayingTimer.stop();
             return;
         }
-        if (hasDecodedVideo(*engine)) {
+        if (liveMediaStarted(*engine)) {
             std::weak_ptr weak = retainSelf();
             m_liveNotPlayingTimer.start(fw::Millis(5000), [this, weak] {
                 if (weak.lock() && mounted())
@@ -183,7 +186,7 @@ void PlayerNotifier::attachLiveStartupWatchdog(qint64 streamId)
     if (!m_engine)
         return;
     PlaybackEngine *engine = m_engine;
-    if (hasDecodedVideo(*engine)) {
+    if (liveMediaStarted(*engine)) {
         endLiveStartup(engine);
         return;
     }
@@ -198,7 +201,7 @@ void PlayerNotifier::attachLiveStartupWatchdog(qint64 streamId)
         const auto *current = stateOrNull();
         if (!current || !*current || !(*current)->isLive() || (*current)->streamId != streamId)
             return;
-        if (m_engine == engine && hasDecodedVideo(*engine))
+        if (m_engine == engine && liveMediaStarted(*engine))
             endLiveStartup(engine);
         else
             reportLiveProblem(LiveProblem::startupNoVideo);

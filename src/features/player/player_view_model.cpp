@@ -17,7 +17,8 @@ namespace tavoro {
 PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appContainer(), parent) {}
 
 PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(&container), m_cells(container)
+    : QObject(parent), m_container(&container), m_cells(container),
+      m_tracksMonitor(std::make_unique<PreferredTracksMonitor>(container))
 {
     bindCells();
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::followEngine);
@@ -32,11 +33,14 @@ void PlayerViewModel::bindCells()
     m_cells.bind(vodInterruptionProvider, this, &PlayerViewModel::interruptionChanged);
     m_cells.bind(providerErrorPageProvider, this, &PlayerViewModel::providerErrorPageChanged);
     m_cells.bind(playerFailureProvider, this, &PlayerViewModel::failureChanged);
+    m_cells.bind(playerFailureProvider, [this](const std::optional<PlayerFailure> &failure) { showGivenUpFailure(failure); });
     m_cells.bind(sourceSwitchNoticeProvider, this, &PlayerViewModel::switchNoticeChanged);
     m_cells.bind(seekFeedbackProvider, this, &PlayerViewModel::seekFeedbackChanged);
     m_cells.bind(videoAspectFeedbackProvider, this, &PlayerViewModel::aspectFeedbackChanged);
     m_cells.bind(videoAspectModeProvider, this, &PlayerViewModel::aspectModeChanged);
     m_cells.bind(videoZoomLevelProvider, this, &PlayerViewModel::zoomLevelChanged);
+    // one sound preset for as long as the player screen is shown
+    m_cells.bind(playerAudioPresetProvider, [](const AudioPreset &) {});
 }
 
 bool PlayerViewModel::hasPlayback() const { return m_container->read(playerProvider).has_value(); }
@@ -61,7 +65,7 @@ QVariantList PlayerViewModel::sourceRows() const
     QVariantList out;
     if (!s)
         return out;
-    const auto rows = playbackSourceRows(s->sourceOptions, tr("Source"));
+    const auto rows = playbackSourceRows(s->sourceOptions, m_sourceFallbackTitle);
     for (int i = 0; i < rows.size(); ++i)
         out << QVariantMap{{"label", rows[i].label},
                            {"extension", rows[i].extension},
@@ -69,6 +73,13 @@ QVariantList PlayerViewModel::sourceRows() const
                            {"beyondDevice", rows[i].beyondDevice},
                            {"streamId", s->sourceOptions[i].streamId}};
     return out;
+}
+void PlayerViewModel::setSourceFallbackTitle(const QString &title)
+{
+    if (title == m_sourceFallbackTitle)
+        return;
+    m_sourceFallbackTitle = title;
+    Q_EMIT stateChanged();
 }
 int PlayerViewModel::selectedSourceIndex() const
 {
@@ -91,6 +102,33 @@ QString PlayerViewModel::switchNotice() const
 {
     const auto &n = m_container->read(sourceSwitchNoticeProvider);
     return n ? n->sourceLabel().value_or(QString()) : QString();
+}
+QString PlayerViewModel::switchReason() const
+{
+    const auto &n = m_container->read(sourceSwitchNoticeProvider);
+    if (!n)
+        return {};
+    switch (n->reason) {
+    case SourceSwitchReason::recovery:
+        return QStringLiteral("recovery");
+    case SourceSwitchReason::deviceFit:
+        return QStringLiteral("deviceFit");
+    case SourceSwitchReason::catchupFeed:
+        return QStringLiteral("catchupFeed");
+    case SourceSwitchReason::stallingSource:
+        return QStringLiteral("stallingSource");
+    }
+    return {};
+}
+int PlayerViewModel::switchPosition() const
+{
+    const auto &n = m_container->read(sourceSwitchNoticeProvider);
+    return n ? n->position : 0;
+}
+int PlayerViewModel::switchTotal() const
+{
+    const auto &n = m_container->read(sourceSwitchNoticeProvider);
+    return n ? n->total : 0;
 }
 bool PlayerViewModel::seekFeedbackVisible() const { return m_container->read(seekFeedbackProvider).has_value(); }
 int PlayerViewModel::seekFeedbackSeconds() const
@@ -166,6 +204,7 @@ bool PlayerViewModel::hasPicture() const
     const auto params = m_engine->videoParams();
     return params.width.value_or(0) > 0 && params.height.value_or(0) > 0;
 }
+bool PlayerViewModel::audioOnly() const { return m_engine && !m_engine->isDisposed() && m_engine->audioOnly(); }
 qint64 PlayerViewModel::positionMs() const
 {
     const auto &s = m_container->read(playerProvider);
@@ -195,10 +234,12 @@ void PlayerViewModel::followEngine()
         disconnect(c);
     m_engineConnections.clear();
     m_engine = next;
+    m_tracksMonitor->attach(next, type());
     if (next) {
         m_engineConnections << connect(next, &PlaybackEngine::playingChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::bufferingChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::videoParamsChanged, this, &PlayerViewModel::playbackChanged)
+                            << connect(next, &PlaybackEngine::tracksChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::positionChanged, this, &PlayerViewModel::positionChanged)
                             << connect(next, &PlaybackEngine::durationChanged, this, &PlayerViewModel::positionChanged);
         m_volume = next->volume();
@@ -206,6 +247,25 @@ void PlayerViewModel::followEngine()
     }
     Q_EMIT playbackChanged();
     Q_EMIT positionChanged();
+}
+
+void PlayerViewModel::showGivenUpFailure(const std::optional<PlayerFailure> &failure)
+{
+    const auto &s = m_container->read(playerProvider);
+    if (!failure || !s || s->type != failure->type || s->streamId != failure->streamId)
+        return;
+    // recovery gave up on the playing item: explain it like a failed start
+    const PlaybackErrorInfo info = classifyPlaybackError(failure->message);
+    const QString key = info.kind == PlaybackErrorKind::verbatim ? QStringLiteral("playbackErrorCannotOpen") : info.messageKey();
+    ++m_openRun;
+    setOpening(false);
+    setError(explainedKey(key), info.kind == PlaybackErrorKind::verbatim ? QString() : info.detail);
+}
+
+QString PlayerViewModel::explainedKey(const QString &key) const
+{
+    // a provider that answers with a web page is its own fault, not the stream's
+    return providerErrorPage() ? QStringLiteral("playbackErrorProviderPage") : key;
 }
 
 void PlayerViewModel::setOpening(bool opening)
@@ -270,10 +330,12 @@ void PlayerViewModel::open(const QVariantMap &args)
             co_return;
         self->setOpening(false);
         if (failed) {
+            const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
+            // read before the close below drops the item the page was served for
+            const QString key = self->explainedKey(info.messageKey());
             // the open left a half-started session behind: close it like the screen's back does
             runDetachedTask(player.disposePlayer());
-            const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
-            self->setError(info.messageKey(), info.detail);
+            self->setError(key, info.detail);
         }
     };
     runDetachedTask(task(this, alive, run, args));

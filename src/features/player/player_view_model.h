@@ -4,6 +4,8 @@
 
 #include "engine/playback_engine.h"
 #include "framework/qml_cell_bridge.h"
+#include "player_cells.h"
+#include "preferred_tracks_monitor.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -11,6 +13,8 @@
 #include <QString>
 #include <QVariantList>
 #include <qqmlregistration.h>
+
+#include <memory>
 
 namespace tavoro {
 
@@ -23,10 +27,15 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(qint64 streamId READ streamId NOTIFY stateChanged)
     Q_PROPERTY(QVariantList sourceRows READ sourceRows NOTIFY stateChanged)
     Q_PROPERTY(int selectedSourceIndex READ selectedSourceIndex NOTIFY stateChanged)
+    // The word an unlabelled source row is called by, followed by its position.
+    Q_PROPERTY(QString sourceFallbackTitle READ sourceFallbackTitle WRITE setSourceFallbackTitle NOTIFY stateChanged)
     Q_PROPERTY(bool interrupted READ interrupted NOTIFY interruptionChanged)
     Q_PROPERTY(bool providerErrorPage READ providerErrorPage NOTIFY providerErrorPageChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     Q_PROPERTY(QString switchNotice READ switchNotice NOTIFY switchNoticeChanged)
+    Q_PROPERTY(QString switchReason READ switchReason NOTIFY switchNoticeChanged)
+    Q_PROPERTY(int switchPosition READ switchPosition NOTIFY switchNoticeChanged)
+    Q_PROPERTY(int switchTotal READ switchTotal NOTIFY switchNoticeChanged)
     Q_PROPERTY(bool seekFeedbackVisible READ seekFeedbackVisible NOTIFY seekFeedbackChanged)
     Q_PROPERTY(int seekFeedbackSeconds READ seekFeedbackSeconds NOTIFY seekFeedbackChanged)
     Q_PROPERTY(bool seekFeedbackForward READ seekFeedbackForward NOTIFY seekFeedbackChanged)
@@ -39,6 +48,7 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
     Q_PROPERTY(bool buffering READ buffering NOTIFY playbackChanged)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY playbackChanged)
+    Q_PROPERTY(bool audioOnly READ audioOnly NOTIFY playbackChanged)
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY positionChanged)
     Q_PROPERTY(bool opening READ opening NOTIFY openingChanged)
@@ -57,10 +67,16 @@ public:
     qint64 streamId() const;
     QVariantList sourceRows() const;
     int selectedSourceIndex() const;
+    QString sourceFallbackTitle() const { return m_sourceFallbackTitle; }
+    void setSourceFallbackTitle(const QString &title);
     bool interrupted() const;
     bool providerErrorPage() const;
     QString failure() const;
     QString switchNotice() const;
+    // "recovery", "deviceFit", "catchupFeed" or "stallingSource"; empty without a notice.
+    QString switchReason() const;
+    int switchPosition() const;
+    int switchTotal() const;
     bool seekFeedbackVisible() const;
     int seekFeedbackSeconds() const;
     bool seekFeedbackForward() const;
@@ -73,6 +89,7 @@ public:
     bool playing() const;
     bool buffering() const;
     bool hasPicture() const;
+    bool audioOnly() const;
     qint64 positionMs() const;
     qint64 durationMs() const;
     bool opening() const { return m_opening; }
@@ -117,10 +134,14 @@ private:
     void followEngine();
     void setOpening(bool opening);
     void setError(const QString &key, const QString &detail);
+    void showGivenUpFailure(const std::optional<PlayerFailure> &failure);
+    QString explainedKey(const QString &key) const;
     fw::ProviderContainer *m_container;
     fw::QmlCellBridge m_cells;
     double m_volume{100};
+    QString m_sourceFallbackTitle{QStringLiteral("Source")};
     QPointer<PlaybackEngine> m_engine;
+    std::unique_ptr<PreferredTracksMonitor> m_tracksMonitor;
     QList<QMetaObject::Connection> m_engineConnections;
     bool m_opening{false};
     int m_openRun{0};

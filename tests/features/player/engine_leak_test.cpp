@@ -3,6 +3,8 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,52 @@ TEST(MpvEngineLifecycle, FiftyEnginesInARowLeakNoThreadOrFileDescriptor)
     // the count does see libmpv's own threads, so a leaked player would show
     EXPECT_GT(threadsWhilePlaying, threadsBefore);
     waitUntil([] { return false; }, 300ms);
+    const int threadsAfter = engineLeakEntries("/proc/self/task");
+    const int filesAfter = engineLeakEntries("/proc/self/fd");
+    EXPECT_LE(threadsAfter, threadsBefore + 2) << threadsBefore << " -> " << threadsAfter;
+    EXPECT_LE(filesAfter, filesBefore + 2) << filesBefore << " -> " << filesAfter;
+}
+
+TEST(MpvEngineLifecycle, EnginesClosedWhileTheirStreamHangsLeakNoThreadOrFileDescriptor)
+{
+    tavoro::testing::useSilentAudio();
+    // accepts every connection and never answers, like a provider that hangs
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection())
+            held.emplace_back(s);
+    });
+    const QString url = QStringLiteral("http://127.0.0.1:%1/live/anna/pw/7.ts").arg(server.serverPort());
+
+    auto closeWhileOpening = [&] {
+        const size_t connections = held.size();
+        auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, true, 32.0);
+        bool settled = false;
+        auto opening = [](MpvPlaybackEngine *e, QString address, bool &settledOut) -> QCoro::Task<> {
+            try {
+                co_await e->open(address);
+            } catch (const PlaybackEngineError &) {
+            }
+            settledOut = true;
+        }(engine.get(), url, settled);
+        EXPECT_TRUE(waitUntil([&] { return held.size() > connections; }, 10s)) << "libmpv is reading the stream";
+        runTask(engine->dispose());
+        EXPECT_TRUE(waitUntil([&] { return settled; }, 5s)) << "nothing waits on the disposed engine";
+        engine.reset();
+    };
+    closeWhileOpening();
+    waitUntil([] { return false; }, 300ms);
+    const int threadsBefore = engineLeakEntries("/proc/self/task");
+    const int filesBefore = engineLeakEntries("/proc/self/fd");
+    for (int i = 0; i < 10; ++i) {
+        closeWhileOpening();
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    held.clear();
+    waitUntil([] { return false; }, 500ms);
     const int threadsAfter = engineLeakEntries("/proc/self/task");
     const int filesAfter = engineLeakEntries("/proc/self/fd");
     EXPECT_LE(threadsAfter, threadsBefore + 2) << threadsBefore << " -> " << threadsAfter;

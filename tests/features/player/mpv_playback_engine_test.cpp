@@ -323,6 +323,21 @@ TEST_F(MpvEngineTest, DisposeFailsAnOpenStillWaitingForLibmpv)
     EXPECT_TRUE(failed);
 }
 
+TEST_F(MpvEngineTest, StreamWithoutAVideoTrackIsAudioOnly)
+{
+    auto radio = TestMedia::instance().radioClip();
+    auto film = TestMedia::instance().playClip();
+    ASSERT_TRUE(radio && film);
+    auto engine = makeEngine(AudioPreset::original, true);
+    engine->useNullVideoOutput();
+    EXPECT_FALSE(engine->audioOnly()) << "nothing is known before a stream loads";
+    runTask(engine->open(*radio));
+    EXPECT_TRUE(waitUntil([&] { return engine->audioOnly(); }, 10s));
+    runTask(engine->open(*film));
+    ASSERT_TRUE(waitUntil([&] { return engine->videoParams().width.value_or(0) > 0; }, 10s));
+    EXPECT_FALSE(engine->audioOnly());
+}
+
 TEST_F(MpvEngineTest, SubtitleLinesComeFromLibmpvAndClearOnTrackChange)
 {
     auto path = TestMedia::instance().tracksMkv();

@@ -153,3 +153,25 @@ TEST_F(PlayerCatchupTest, MovesToTheNextProgrammeAtTheEnd)
     EXPECT_TRUE(opens().last().contains("/2026-03-10:15-04/11.ts")) << "the new programme goes on where the old one stopped: "
                                                                      << opens().last().toStdString();
 }
+
+TEST_F(PlayerCatchupTest, HandoffLocationContinuesTheProgrammeFiveSecondsBack)
+{
+    EXPECT_FALSE(player().catchupHandoffLocation(QStringLiteral("/live")));
+    const struct {
+        std::chrono::seconds position;
+        const char *resume; // empty: no resume in the location
+    } cases[] = {{65s, "resume=60000"}, {3s, ""}};
+    for (const auto &c : cases) {
+        runTask(player().openCatchup(std::nullopt, 0, at(14, 0), at(15, 0), 11, "News · Channel"));
+        engine()->setPosition(c.position);
+        const auto location = player().catchupHandoffLocation(QStringLiteral("/live"));
+        ASSERT_TRUE(location);
+        EXPECT_TRUE(location->startsWith(QStringLiteral("/player/catchup/11?title=News+%C2%B7+Channel&start=")))
+            << location->toStdString();
+        if (*c.resume)
+            EXPECT_TRUE(location->contains(QLatin1String(c.resume))) << location->toStdString();
+        else
+            EXPECT_FALSE(location->contains(QLatin1String("resume="))) << location->toStdString();
+        EXPECT_TRUE(location->endsWith(QLatin1String("&live=%2Flive"))) << location->toStdString();
+    }
+}

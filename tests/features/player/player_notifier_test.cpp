@@ -114,6 +114,57 @@ TEST_F(PlayerNotifierTest, CloseDuringOpenDisposesTheOpeningEngine)
     EXPECT_TRUE(!engines[0] || engines[0]->isDisposed());
 }
 
+TEST_F(PlayerNotifierTest, EngineThatFailsToStartIsReleasedAndNeverPublished)
+{
+    const struct {
+        const char *name;
+        std::function<void(FakePlaybackEngine &)> script;
+    } cases[] = {
+        {"preset refused", [](FakePlaybackEngine &e) { e.failAudioPreset(QStringLiteral("af refused")); }},
+        {"preset hangs", [](FakePlaybackEngine &e) { e.holdAudioPreset(true); }},
+        {"backend refused to start", [](FakePlaybackEngine &e) { e.refuseToStart(); }},
+    };
+    for (const auto &c : cases) {
+        engines.clear();
+        onEngine = [&](FakePlaybackEngine &e, int) { c.script(e); };
+        int published = 0;
+        auto sub = container->listen(playerProvider, [&](const std::optional<PlayerState> &s) { published += s ? 1 : 0; });
+        for (const char *type : {"movie", "live"}) {
+            const size_t before = engines.size();
+            EXPECT_ANY_THROW(drive(player().openStream(type, "7", "Film", "mp4", std::nullopt, 0))) << c.name << " " << type;
+            ASSERT_EQ(engines.size(), before + 1) << c.name << " " << type;
+            EXPECT_TRUE(!engines.back() || engines.back()->isDisposed()) << c.name << " " << type << ": the engine is released";
+        }
+        EXPECT_EQ(published, 0) << c.name;
+        EXPECT_FALSE(player().engine()) << c.name;
+    }
+}
+
+TEST_F(PlayerNotifierTest, CloseDuringEngineStartReleasesTheStartingEngineAtOnce)
+{
+    onEngine = [](FakePlaybackEngine &e, int) { e.holdAudioPreset(true); };
+    bool finished = false;
+    bool threw = false;
+    auto open = [](PlayerNotifier &p, bool &done, bool &failed) -> QCoro::Task<> {
+        try {
+            co_await p.openStream("movie", "7", "Film", "mp4", std::nullopt, 0);
+        } catch (...) {
+            failed = true;
+        }
+        done = true;
+    }(player(), finished, threw);
+    ASSERT_TRUE(waitUntil([&] { return engines.size() == 1; }, 2s));
+    QPointer<FakePlaybackEngine> starting = engines[0];
+    runTask(player().disposePlayer());
+    // no clock movement: the close itself released it, not the start step's time limit
+    EXPECT_TRUE(!starting || starting->isDisposed());
+    ASSERT_TRUE(waitUntil([&] { return finished; }, 2s));
+    EXPECT_FALSE(threw) << "a closed open ends quietly";
+    EXPECT_TRUE(waitUntil([&] { return !starting; }, 2s));
+    EXPECT_FALSE(state());
+    EXPECT_EQ(engines.size(), 1u);
+}
+
 TEST_F(PlayerNotifierTest, FailingFilmRetriesTwiceThenFallsBackToNextVariantAtResumePoint)
 {
     catalog = std::make_shared<FixedPlayerCatalog>(std::nullopt, QList<Movie>{movie(101, "Dune (2021)", 438631),

@@ -71,6 +71,28 @@ TEST_F(PlayerRecoveryTest, LiveStallOfEightSecondsRecoversByReopening)
     EXPECT_EQ(state()->streamId, 7);
 }
 
+TEST_F(PlayerRecoveryTest, RadioChannelWithoutPictureIsNotReopenedByTheStartupWatchdog)
+{
+    catalog->setChannels({recoveryChannel(7, "Radio FIP"), recoveryChannel(8, "Radio FIP HQ")});
+    runTask(player().openStream("live", "7", "FIP", "ts", std::nullopt, 0));
+    current()->setAudioOnly(true);
+    current()->setPosition(1s);
+    current()->setPosition(2s);
+    run(20s);
+    EXPECT_EQ(engines.size(), 1u) << "a stream with no video track never shows a picture";
+    EXPECT_EQ(state()->streamId, 7);
+
+    current()->setPlaying(false); // the radio stops by itself
+    run(6s);
+    EXPECT_EQ(engines.size(), 2u) << "a radio that stops playing is still recovered";
+
+    // a channel whose video track shows no picture is still left
+    runTask(player().openStream("live", "7", "FIP", "ts", std::nullopt, 0));
+    const size_t opened = engines.size();
+    run(8s);
+    EXPECT_GT(engines.size(), opened);
+}
+
 TEST_F(PlayerRecoveryTest, UserPauseOfLiveNeverCountsAsAStall)
 {
     runTask(player().openStream("live", "7", "News", "ts", std::nullopt, 0));

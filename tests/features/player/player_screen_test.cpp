@@ -82,3 +82,51 @@ TEST_F(PlayerScreenTest, ZoomReturnsToItsDefaultForEveryNewItemAndBrightnessIsRe
     EXPECT_EQ(container->read(playerBrightnessProvider)->resets(), before + 1);
     ASSERT_TRUE(waitUntil([&] { return !state(); }, 2s));
 }
+
+TEST_F(PlayerScreenTest, GivenUpPlaybackIsExplainedAndAProviderPageBlamesTheProvider)
+{
+    PlayerViewModel vm(*container);
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    ASSERT_TRUE(state());
+    auto &failure = container->read(playerFailureProvider.notifier());
+    failure.set(PlayerFailure{"movie", 99, "Playback failed"});
+    EXPECT_TRUE(vm.errorKey().isEmpty()) << "a failure of another item is not this one's";
+
+    failure.set(PlayerFailure{"movie", 7, "Playback failed"});
+    EXPECT_EQ(vm.errorKey(), "playbackErrorCannotOpen");
+
+    container->read(providerErrorPageProvider.notifier()).set(state()->url);
+    failure.set(PlayerFailure{"movie", 7, "HTTP error 404 Not Found"});
+    EXPECT_EQ(vm.errorKey(), "playbackErrorProviderPage");
+
+    // a failed start whose address served a page: the page is named before the session closes
+    onEngine = [this](FakePlaybackEngine &e, int) {
+        e.failNextOpen(QStringLiteral("HTTP error 404 Not Found"));
+        container->read(providerErrorPageProvider.notifier()).set(urlOf("series", 8, "mkv"));
+    };
+    vm.open({{"type", "series"}, {"streamId", "8"}, {"extension", "mkv"}, {"title", "Episode"}});
+    ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 20s));
+    EXPECT_EQ(vm.errorKey(), "playbackErrorProviderPage");
+    ASSERT_TRUE(waitUntil([&] { return !state(); }, 2s));
+}
+
+TEST_F(PlayerScreenTest, SourceSwitchNoticeNamesItsReasonAndPosition)
+{
+    PlayerViewModel vm(*container);
+    EXPECT_TRUE(vm.switchReason().isEmpty());
+    auto &notice = container->read(sourceSwitchNoticeProvider.notifier());
+    const struct {
+        SourceSwitchReason reason;
+        const char *name;
+    } cases[] = {{SourceSwitchReason::recovery, "recovery"},
+                 {SourceSwitchReason::deviceFit, "deviceFit"},
+                 {SourceSwitchReason::catchupFeed, "catchupFeed"},
+                 {SourceSwitchReason::stallingSource, "stallingSource"}};
+    for (const auto &c : cases) {
+        notice.show({c.reason, {}, {}, {}, 2, 3});
+        EXPECT_EQ(vm.switchReason(), c.name);
+        EXPECT_TRUE(vm.switchNotice().isEmpty());
+        EXPECT_EQ(vm.switchPosition(), 2);
+        EXPECT_EQ(vm.switchTotal(), 3);
+    }
+}

@@ -114,6 +114,11 @@ std::optional<QString> TestMedia::playClip()
                  "-c:a", "aac"});
 }
 
+std::optional<QString> TestMedia::radioClip()
+{
+    return make(QStringLiteral("radio.ts"), {"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "aac"});
+}
+
 void useSilentAudio()
 {
     MpvPlaybackEngine::setOptionOverrides({{"ao", "null"}});

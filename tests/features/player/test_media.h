@@ -22,6 +22,8 @@ public:
     std::optional<QString> sdrClip();
     // 3 s, 320x240 with audio; bright colours for picture checks.
     std::optional<QString> playClip();
+    // 3 s of AAC in MPEG-TS with no video track, as a radio channel sends it.
+    std::optional<QString> radioClip();
 
 private:
     std::optional<QString> make(const QString &name, const QStringList &args);

@@ -129,6 +129,10 @@ void FakePlaybackEngine::setSubtitleTrack(const std::optional<PlaybackTrack> &tr
 QCoro::Task<> FakePlaybackEngine::setAudioPreset(AudioPreset preset)
 {
     log(QStringLiteral("setAudioPreset ") + audioPresetName(preset));
+    if (m_holdPreset && !m_disposed)
+        co_await qCoro(this, &FakePlaybackEngine::openReleased);
+    if (m_presetFailure)
+        throw PlaybackEngineError(m_presetFailure->toStdString());
     if (!m_disposed)
         m_preset = preset;
     co_return;
@@ -262,6 +266,15 @@ void FakePlaybackEngine::setSubtitleText(const QString &text)
     m_subtitleText = text;
     if (!m_disposed)
         Q_EMIT subtitleTextChanged(text);
+}
+
+void FakePlaybackEngine::setAudioOnly(bool value)
+{
+    if (value == m_audioOnly)
+        return;
+    m_audioOnly = value;
+    if (!m_disposed)
+        Q_EMIT tracksChanged(m_tracks);
 }
 
 void FakePlaybackEngine::emitError(const QString &message)

@@ -45,6 +45,7 @@ public:
     bool ridingOutRebuffer() const override { return m_ridingOut; }
     std::optional<PlaybackUndecodableVideo> undecodableVideo() const override { return m_undecodable; }
     bool isDisposed() const override { return m_disposed; }
+    bool audioOnly() const override { return m_audioOnly; }
     // A view that draws nothing: the fake has no picture.
     QQuickItem *createVideoView() override;
     void setVideoFill(bool fill) override { m_videoFill = fill; }
@@ -66,6 +67,13 @@ public:
     }
     // open() never completes until released (simulates a backend that hangs).
     void holdOpens(bool hold);
+    // The start steps: setAudioPreset fails with message, or never completes until disposed.
+    void failAudioPreset(const QString &message) { m_presetFailure = message; }
+    void holdAudioPreset(bool hold) { m_holdPreset = hold; }
+    // A backend that refused to start: the engine is disposed from the outset.
+    void refuseToStart() { m_disposed = true; }
+    // The loaded stream lists audio and no video track (a radio channel).
+    void setAudioOnly(bool value);
     void setPosition(PlaybackDuration value);
     void setDuration(PlaybackDuration value);
     void setBufferedPosition(PlaybackDuration value) { m_bufferedPosition = value; }
@@ -98,6 +106,9 @@ private:
     std::optional<QString> m_openFailure;
     int m_openFailuresLeft{0};
     bool m_holdOpens{false};
+    std::optional<QString> m_presetFailure;
+    bool m_holdPreset{false};
+    bool m_audioOnly{false};
     bool m_disposed{false};
     PlaybackDuration m_position{0};
     PlaybackDuration m_duration{0};

@@ -62,6 +62,7 @@ public:
     bool ridingOutRebuffer() const override;
     std::optional<PlaybackUndecodableVideo> undecodableVideo() const override { return std::nullopt; }
     bool isDisposed() const override { return m_disposed; }
+    bool audioOnly() const override;
 
     // An MpvVideoItem rendering this player.
     QQuickItem *createVideoView() override;

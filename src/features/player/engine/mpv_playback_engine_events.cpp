@@ -203,6 +203,15 @@ void MpvPlaybackEngine::applyTrackList(const QVariant &list)
     setTrackLists(mpvTrackListsFrom(list), mpvForcedFlagsFrom(list));
 }
 
+bool MpvPlaybackEngine::audioOnly() const
+{
+    if (m_disposed || !m_fileLoaded || m_ended || m_firstVideoTrackId)
+        return false;
+    return std::any_of(m_trackLists.audio.begin(), m_trackLists.audio.end(), [](const MpvTrackEntry &t) {
+        return t.id != QLatin1String("auto") && t.id != QLatin1String("no");
+    });
+}
+
 PlaybackTracks MpvPlaybackEngine::tracks() const
 {
     return mapMpvTracks(m_trackLists, m_forcedFlags);

@@ -69,6 +69,9 @@ public:
     virtual bool ridingOutRebuffer() const = 0;
     virtual std::optional<PlaybackUndecodableVideo> undecodableVideo() const = 0;
     virtual bool isDisposed() const = 0;
+    // The loaded stream lists audio tracks and no video track (a radio channel), so no picture
+    // will ever come; tracksChanged() announces a change.
+    virtual bool audioOnly() const { return false; }
 
     // What the video surface draws with: a new, unparented view of the picture (keyed by this
     // engine), whether the picture stretches to that view instead of keeping its ratio, the

@@ -5,9 +5,11 @@
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage_provider.h"
 #include "features/player/engine/fake_playback_engine.h"
+#include "features/player/player_catalog.h"
 #include "features/player/player_cells.h"
 #include "features/player/player_notifier.h"
 #include "features/player/stream_connectivity.h"
+#include "features/player/track_preferences.h"
 #include "framework/cells.h"
 #include "window_shots.h"
 
@@ -34,12 +36,24 @@ Item {
 )";
 }
 
+StreamItem variant(qint64 id, const char *name)
+{
+    StreamItem c;
+    c.streamId = id;
+    c.name = QString::fromUtf8(name);
+    c.categoryId = QStringLiteral("1");
+    return c;
+}
+
 class PlayerScreenWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
         container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
             localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
+            // three variants of one channel
+            playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(std::make_shared<FixedPlayerCatalog>(
+                QList<StreamItem>{variant(1, "FR: TF1 FHD"), variant(2, "FR: TF1 HD"), variant(3, "FR: TF1 SD")}))),
             // the panel answers: a failing stream is the stream's fault, not the network's
             streamConnectivityCheckProvider.overrideWithValue(
                 [](QString) -> QCoro::Task<StreamConnectivity> { co_return StreamConnectivity::online; }),
@@ -147,6 +161,51 @@ TEST_F(PlayerScreenWindow, FailedStartIsExplainedWithARetry)
     harness->click(harness->findVisible(QStringLiteral("playerRetry")));
     ASSERT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerError")) && engine && engine->playing(); },
                           std::chrono::seconds(5)));
+}
+
+TEST_F(PlayerScreenWindow, TracksMenuSwitchesTheAudioTrackAndRemembersIt)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    playing();
+    const auto real = [](const char *id, const char *title, const char *language, bool forced = false) {
+        return PlaybackTrack{QString::fromLatin1(id), QString::fromUtf8(title), QString::fromLatin1(language), forced};
+    };
+    engine->setTracks({{PlaybackTrack::autoTrack(), PlaybackTrack::noneTrack(), real("1", "English 5.1", "eng"),
+                        real("2", "VFF", "fre")},
+                       {PlaybackTrack::autoTrack(), PlaybackTrack::noneTrack(), real("3", "English SDH", "eng"),
+                        real("4", "Forcés", "fre", true)}});
+    QQuickItem *button = harness->findVisible(QStringLiteral("playerTracksButton"));
+    ASSERT_TRUE(button);
+    harness->click(button);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerTrack_audio_2")) != nullptr; },
+                          std::chrono::seconds(5)));
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_subtitleOff_no")));
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_preset_clearVoice")));
+    EXPECT_TRUE(harness->read(QStringLiteral("playerTrack_audio_1"), "selected").toBool())
+        << "the film started on the track in the profile's language";
+    shootAll(QStringLiteral("tracks"));
+
+    harness->click(harness->findVisible(QStringLiteral("playerTrack_audio_2")));
+    EXPECT_EQ(engine->selection().audio->id, "2");
+    EXPECT_EQ(container->read(preferredPlaybackTracksProvider).audio, "fr");
+    EXPECT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerTrack_audio_2")); }, std::chrono::seconds(3)))
+        << "a choice closes the menu";
+}
+
+TEST_F(PlayerScreenWindow, SourceMenuMovesTheChannelToTheChosenVariant)
+{
+    ASSERT_TRUE(open("live", "1", "TF1"));
+    playing();
+    QQuickItem *button = harness->findVisible(QStringLiteral("playerSourcesButton"));
+    ASSERT_TRUE(button) << "a channel with several variants offers them";
+    harness->click(button);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerSource_2")) != nullptr; }, std::chrono::seconds(5)));
+    const qint64 playing = vmValue("streamId").toLongLong();
+    const qint64 other = playing == 2 ? 3 : 2;
+    EXPECT_TRUE(harness->read(QStringLiteral("playerSource_auto"), "selected").toBool() || playing != 1);
+    shootAll(QStringLiteral("sources"));
+    harness->click(harness->findVisible(QStringLiteral("playerSource_%1").arg(other)));
+    EXPECT_TRUE(waitUntil([&] { return vmValue("streamId").toLongLong() == other; }, std::chrono::seconds(5)));
 }
 
 } // namespace tavoro::testing
