@@ -91,6 +91,10 @@ HttpNetworkExchange::HttpNetworkExchange(HttpNetworkClient *client, HttpRequest 
         abortWith(Abort::connectTimeout, QStringLiteral("not connected within ") + exchangeMillis(*m_request.connectTimeout));
     });
     connect(&m_receiveTimer, &QTimer::timeout, this, [this] {
+        // the reader may have held the stream back after the timer last started: its silence
+        // is not the server's (resuming starts the timer again)
+        if (heldBack())
+            return;
         abortWith(Abort::receiveTimeout, QStringLiteral("no data for ") + exchangeMillis(*m_request.receiveTimeout));
     });
     connect(&m_totalTimer, &QTimer::timeout, this, [this] {
@@ -333,11 +337,6 @@ void HttpNetworkExchange::resumeBody()
         return;
     activity();
     readBody();
-    // Qt's reader stops taking from the socket while its buffer is full and, when a partial read
-    // empties that buffer, may never look at the socket again: with the sender blocked the stream
-    // would stay silent. Setting the buffer size again makes it read on.
-    if (m_reply && !m_finished && m_abort == Abort::none && !heldBack())
-        m_reply->setReadBufferSize(exchangeReadBufferBytes);
     if (m_finishWhenResumed && !heldBack()) {
         m_finishWhenResumed = false;
         onFinished();
