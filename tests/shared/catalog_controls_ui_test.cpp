@@ -114,13 +114,15 @@ TEST_F(CatalogControlsUi, SortHeaderOpensWithTheKeyboardAndPicksWithTheMouse)
     clickVisible("pickerRow-rating");
     waitForPopup();
     EXPECT_EQ(log(), QStringList{"rating"});
-    // the mouse opens it too; a click outside closes it without a choice
+    // the mouse opens it too; a click outside closes it without a choice (a loaded machine may
+    // still be playing the first menu's exit)
+    using tavoro::testing::waitUntil;
+    ASSERT_TRUE(waitUntil([&] { return harness.findVisible(QStringLiteral("pickerRow-rating")) == nullptr; }));
     harness.click(header);
+    EXPECT_TRUE(waitUntil([&] { return harness.findVisible(QStringLiteral("pickerRow-title")) != nullptr; }));
     waitForPopup();
-    EXPECT_NE(harness.findVisible(QStringLiteral("pickerRow-title")), nullptr);
     QTest::mouseClick(harness.window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 690));
-    waitForPopup();
-    EXPECT_EQ(harness.findVisible(QStringLiteral("pickerRow-title")), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return harness.findVisible(QStringLiteral("pickerRow-title")) == nullptr; }));
     EXPECT_EQ(log(), QStringList{"rating"});
 }
 

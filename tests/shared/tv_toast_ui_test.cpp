@@ -38,11 +38,12 @@ TEST_F(TvToastUi, ANewToastReplacesTheOldAndKeepsItsOwnFourSeconds)
     harness.settle();
     EXPECT_EQ(harness.root()->property("shown").toString(), "second");
     // past the first toast's four seconds; a loaded machine may already be past the second's
+    // (a coarse timer may fire up to 5 % early: 3.8 s)
     QTest::qWait(int(std::max<qint64>(0, 3300 - sinceSecond.elapsed())));
-    if (sinceSecond.elapsed() < 3900)
+    if (sinceSecond.elapsed() < 3700)
         EXPECT_EQ(harness.root()->property("shown").toString(), "second");
     EXPECT_TRUE(tavoro::testing::waitUntil([&] { return harness.root()->property("shown").toString().isEmpty(); }));
-    EXPECT_GE(sinceSecond.elapsed(), 3900);
+    EXPECT_GE(sinceSecond.elapsed(), 3700);
     EXPECT_EQ(harness.findVisible(QStringLiteral("tvToastText")), nullptr);
 }
 
