@@ -1,7 +1,8 @@
 // Discovery computations over large catalogues. Aims: genre browse indexes over 200,000 films
-// and 50,000 shows under 1 s on one core; 500 trending titles matched against 200,000 films
-// under 100 ms; a 60-credit filmography matched under 10 ms; because-you-watched rows for 500
-// history entries against 200,000 films under 100 ms once TMDB's answers are at hand.
+// and 50,000 shows under 1 s on one core (from memory and from the canonical files); 500
+// trending titles matched against 200,000 films under 100 ms; a 60-credit filmography matched
+// under 10 ms; because-you-watched rows for 500 history entries against 200,000 films under
+// 100 ms once TMDB's answers are at hand.
 #include "catalog_bench_data.h"
 #include "core/discovery/because_you_watched.h"
 #include "core/discovery/person_catalog_matches.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -61,11 +63,18 @@ QList<TmdbMovie> tmdbFromCatalogue(int count, int stride)
 
 } // namespace
 
-static void BM_GenreBrowseIndexes(benchmark::State &state)
+QList<Series> shows()
 {
     QList<Series> series = catalogbench::generateSeries(50000);
     for (Series &s : series)
         s.titleMatchKey = CatalogTitleMatchKey::build(s.name, s.year);
+    return series;
+}
+
+// From records in memory (the fallback when there is no canonical file).
+static void BM_GenreBrowseIndexes(benchmark::State &state)
+{
+    const QList<Series> series = shows();
     const QList<Movie> &movieList = films(); // generated before timing starts
     for (auto _ : state) {
         auto movies = movieMatchIndex(movieList);
@@ -76,21 +85,37 @@ static void BM_GenreBrowseIndexes(benchmark::State &state)
 }
 BENCHMARK(BM_GenreBrowseIndexes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// As the worker builds them: read from the canonical files (no scoring files), one kind after
+// the other on one thread.
+static void BM_GenreBrowseIndexesFromDisk(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString moviePath = dir.filePath(QStringLiteral("movies.jsonl"));
+    const QString seriesPath = dir.filePath(QStringLiteral("series.jsonl"));
+    catalogbench::writeJsonlRecords(moviePath, films());
+    catalogbench::writeJsonlRecords(seriesPath, shows());
+    for (auto _ : state) {
+        auto movies = _movieIndexFromDisk(dir.filePath(QStringLiteral("movies.scoring")), moviePath, {});
+        auto series = _showIndexFromDisk(dir.filePath(QStringLiteral("series.scoring")), seriesPath, {});
+        benchmark::DoNotOptimize(movies);
+        benchmark::DoNotOptimize(series);
+    }
+    state.counters["films"] = double(movieMatchRecordsFromDisk(moviePath, QString(), {}).size());
+}
+BENCHMARK(BM_GenreBrowseIndexesFromDisk)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 500 trending titles through the worker's matcher, with the profile's languages checked.
 static void BM_MatchTrendingAgainstFilms(benchmark::State &state)
 {
     const CatalogMovieTitleMatchIndex index = movieMatchIndex(films());
     const QJsonArray payload = _trendingMovieMatchPayload(tmdbFromCatalogue(500, 397), {});
-    int matched = 0;
+    const QStringList languages{QStringLiteral("fr"), QStringLiteral("en")};
+    qsizetype matched = 0;
     for (auto _ : state) {
-        matched = 0;
-        for (const QJsonValue &v : payload) {
-            const QJsonObject row = v.toObject();
-            if (_matchTrendingMovie(index, row.value("title").toString(), std::nullopt, row.value("year").toString(), {}, {},
-                                    std::nullopt))
-                ++matched;
-        }
+        matched = matchTrendingMoviesWith(index, payload, languages).size();
+        benchmark::DoNotOptimize(matched);
     }
-    state.counters["matched"] = matched;
+    state.counters["matched"] = double(matched);
 }
 BENCHMARK(BM_MatchTrendingAgainstFilms)->Unit(benchmark::kMillisecond);
 
