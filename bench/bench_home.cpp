@@ -168,17 +168,18 @@ GenreRailsInput genreRailsInput(int films)
 
 const QString kRailsLanguage = QStringLiteral("fr-FR");
 
-// Once per catalogue version: the two indexes the rails are cut from.
-void BM_GenreRailsCatalogIndexes(benchmark::State &state)
+// Once per catalogue version: the two indexes built and the first profile's rails cut from them
+// (which orders the families it shows).
+void BM_GenreRailsAfterCatalogueChange(benchmark::State &state)
 {
     const GenreRailsInput in = genreRailsInput(int(state.range(0)));
     for (auto _ : state) {
         const HomeGenreCatalogIndex movies(in.movies, {}, DiscoveryContentKind::movie, kRailsLanguage);
         const HomeGenreCatalogIndex series(in.series, {}, DiscoveryContentKind::series, kRailsLanguage);
-        benchmark::DoNotOptimize(movies.size() + series.size());
+        benchmark::DoNotOptimize(homeGenreComputation(movies, series, in.profile));
     }
 }
-BENCHMARK(BM_GenreRailsCatalogIndexes)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GenreRailsAfterCatalogueChange)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Per profile: affinity from 500 history entries, popularity ranks, and the rails cut and
 // ordered, against the kept indexes.
@@ -187,6 +188,7 @@ void BM_GenreRailsScoring(benchmark::State &state)
     const GenreRailsInput in = genreRailsInput(int(state.range(0)));
     const HomeGenreCatalogIndex movies(in.movies, {}, DiscoveryContentKind::movie, kRailsLanguage);
     const HomeGenreCatalogIndex series(in.series, {}, DiscoveryContentKind::series, kRailsLanguage);
+    homeGenreComputation(movies, series, in.profile); // the catalogue's first profile
     qsizetype rows = 0;
     qsizetype watched = 0;
     for (auto _ : state) {

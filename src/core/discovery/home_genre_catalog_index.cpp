@@ -17,13 +17,11 @@ QString homeGenreHistoryTitleKey(const QString &name)
 HomeGenreCatalogIndex::HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &items,
                                              const QHash<QString, QString> &categoryNames, DiscoveryContentKind kind,
                                              QString language)
-    : m_kind(kind), m_language(std::move(language))
+    : m_kind(kind), m_language(std::move(language)), m_items(items), m_nextSameMatchTitle(size_t(items.size()), -1),
+      m_parts(size_t(items.size()))
 {
-    const bool series = kind == DiscoveryContentKind::series;
     HomeGenreFamilies families(categoryNames);
-    QHash<QString, QSet<qint64>> familyIds;
     m_titles.reserve(items.size());
-    m_lastById.reserve(items.size());
     m_firstById.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const HomeGenrePayloadItem &item = items.at(i);
@@ -32,11 +30,9 @@ HomeGenreCatalogIndex::HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &
         title.name = item.name;
         title.matchYear = year4Value(item.matchYear);
         title.families = families.of(item);
-        title.parts = homeGenreScoreParts(item, series, m_language);
-        title.unwatchedScore = homeGenreRailScore(title.parts, false);
         m_titles.append(std::move(title));
 
-        m_lastById.insert(item.id, i);
+        const QList<qsizetype> *earlier = nullptr;
         const auto first = m_firstById.constFind(item.id);
         if (first == m_firstById.cend()) {
             m_firstById.insert(item.id, i);
@@ -44,38 +40,50 @@ HomeGenreCatalogIndex::HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &
             QList<qsizetype> &positions = m_repeatedIds[item.id];
             if (positions.isEmpty())
                 positions.append(*first);
-            positions.append(i);
+            earlier = &positions;
         }
-        if (item.matchTitle && !item.matchTitle->isEmpty())
-            m_byMatchTitle[*item.matchTitle].append(i);
+        // a family lists an id once: at its first title with that family
         for (const QString &family : m_titles.last().families) {
-            QSet<qint64> &ids = familyIds[family];
-            if (ids.contains(item.id))
-                continue;
-            ids.insert(item.id);
-            m_families[family].append(i);
+            const bool listed = earlier && std::any_of(earlier->cbegin(), earlier->cend(), [&](qsizetype at) {
+                                    return m_titles.at(at).families.contains(family);
+                                });
+            if (!listed)
+                m_families[family].append(i);
+        }
+        if (earlier)
+            m_repeatedIds[item.id].append(i);
+        if (item.matchTitle && !item.matchTitle->isEmpty()) {
+            auto chain = m_matchTitleChains.find(*item.matchTitle);
+            if (chain == m_matchTitleChains.end()) {
+                m_matchTitleChains.insert(*item.matchTitle, {i, i});
+            } else {
+                m_nextSameMatchTitle[size_t(chain->second)] = i;
+                chain->second = i;
+            }
         }
     }
-    for (QList<qsizetype> &members : m_families)
-        std::sort(members.begin(), members.end(), [this](qsizetype a, qsizetype b) {
-            const HomeGenreIndexedTitle &ta = m_titles.at(a);
-            const HomeGenreIndexedTitle &tb = m_titles.at(b);
-            if (ta.unwatchedScore != tb.unwatchedScore)
-                return ta.unwatchedScore > tb.unwatchedScore;
-            return ta.id < tb.id;
-        });
+}
+
+double HomeGenreCatalogIndex::scoreLocked(qsizetype i, bool watched) const
+{
+    std::optional<HomeGenreScoreParts> &parts = m_parts[size_t(i)];
+    if (!parts)
+        parts = homeGenreScoreParts(m_items.at(i), m_kind == DiscoveryContentKind::series, m_language);
+    return homeGenreRailScore(*parts, watched);
 }
 
 double HomeGenreCatalogIndex::scoreAt(qsizetype i, bool watched) const
 {
-    const HomeGenreIndexedTitle &title = m_titles.at(i);
-    return watched ? homeGenreRailScore(title.parts, true) : title.unwatchedScore;
+    const std::lock_guard lock(m_scoresLock);
+    return scoreLocked(i, watched);
 }
 
 std::optional<qsizetype> HomeGenreCatalogIndex::byId(qint64 id) const
 {
-    const auto it = m_lastById.constFind(id);
-    return it == m_lastById.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+    const auto repeated = m_repeatedIds.constFind(id);
+    if (repeated != m_repeatedIds.cend())
+        return repeated->last();
+    return firstWithId(id);
 }
 
 std::optional<qsizetype> HomeGenreCatalogIndex::firstWithId(qint64 id) const
@@ -99,11 +107,15 @@ std::optional<qsizetype> HomeGenreCatalogIndex::byHistoryTitleKey(const QString 
     return it == m_byTitleKey.cend() ? std::nullopt : std::optional<qsizetype>(*it);
 }
 
-const QList<qsizetype> &HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
+QList<qsizetype> HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
 {
-    static const QList<qsizetype> none;
-    const auto it = m_byMatchTitle.constFind(key);
-    return it == m_byMatchTitle.cend() ? none : *it;
+    QList<qsizetype> out;
+    const auto chain = m_matchTitleChains.constFind(key);
+    if (chain == m_matchTitleChains.cend())
+        return out;
+    for (qsizetype at = chain->first; at >= 0; at = m_nextSameMatchTitle[size_t(at)])
+        out.append(at);
+    return out;
 }
 
 std::optional<qsizetype> HomeGenreCatalogIndex::familyMember(const QString &family, qint64 id) const
@@ -121,11 +133,29 @@ std::optional<qsizetype> HomeGenreCatalogIndex::familyMember(const QString &fami
     return std::nullopt;
 }
 
-const QList<qsizetype> &HomeGenreCatalogIndex::familyByScore(const QString &family) const
+qsizetype HomeGenreCatalogIndex::familySize(const QString &family) const
 {
-    static const QList<qsizetype> none;
     const auto it = m_families.constFind(family);
-    return it == m_families.cend() ? none : *it;
+    return it == m_families.cend() ? 0 : it->size();
+}
+
+std::shared_ptr<const QList<qsizetype>> HomeGenreCatalogIndex::familyByScore(const QString &family) const
+{
+    const std::lock_guard lock(m_scoresLock);
+    if (const auto known = m_familiesByScore.constFind(family); known != m_familiesByScore.cend())
+        return *known;
+    QList<qsizetype> members = m_families.value(family);
+    std::vector<double> scores(size_t(m_titles.size()));
+    for (const qsizetype at : members)
+        scores[size_t(at)] = scoreLocked(at, false);
+    std::sort(members.begin(), members.end(), [&](qsizetype a, qsizetype b) {
+        if (scores[size_t(a)] != scores[size_t(b)])
+            return scores[size_t(a)] > scores[size_t(b)];
+        return m_titles.at(a).id < m_titles.at(b).id;
+    });
+    auto sorted = std::make_shared<const QList<qsizetype>>(std::move(members));
+    m_familiesByScore.insert(family, sorted);
+    return sorted;
 }
 
 } // namespace tavoro

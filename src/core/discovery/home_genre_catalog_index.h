@@ -1,8 +1,9 @@
 // What the home genre rails need of one kind's catalogue, worked out once per catalogue version
-// and content language: each title's families and score, titles by id, by stored match title
-// and by history title key, and each family's titles in score order. A profile's rails are then
-// cut from it without walking the whole catalogue. Immutable once built (the title-key lookup
-// is filled on first use, safely across threads), so workers share one through a shared_ptr.
+// and content language: each title's families, titles by id, by stored match title and by
+// history title key, and each family's titles in score order. A profile's rails are then cut
+// from it without walking the whole catalogue. Scores (the language fit reads every name's
+// tags, the costly part), a family's order and the title-key lookup are worked out when first
+// asked for, safely across threads, so workers share one index through a shared_ptr.
 #pragma once
 
 #include "home_genre_scoring.h"
@@ -15,6 +16,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tavoro {
 
@@ -23,8 +26,6 @@ struct HomeGenreIndexedTitle {
     QString name;
     std::optional<int> matchYear;
     QStringList families;
-    HomeGenreScoreParts parts;
-    double unwatchedScore{0};
 };
 
 class HomeGenreCatalogIndex {
@@ -47,21 +48,30 @@ public:
     // The first title whose history title key is `key`; empty keys find nothing.
     std::optional<qsizetype> byHistoryTitleKey(const QString &key) const;
     // Titles whose stored match title is `key`, in catalogue order.
-    const QList<qsizetype> &byMatchTitle(const QString &key) const;
+    QList<qsizetype> byMatchTitle(const QString &key) const;
     // The title that stands for `id` in the family: the first listed with this id and family.
     std::optional<qsizetype> familyMember(const QString &family, qint64 id) const;
+    // How many ids the family's titles have.
+    qsizetype familySize(const QString &family) const;
     // One title per id among the family's (the first listed), by unwatched score (higher first), then id.
-    const QList<qsizetype> &familyByScore(const QString &family) const;
+    std::shared_ptr<const QList<qsizetype>> familyByScore(const QString &family) const;
 
 private:
+    double scoreLocked(qsizetype i, bool watched) const;
+
     DiscoveryContentKind m_kind;
     QString m_language;
+    QList<HomeGenrePayloadItem> m_items;
     QList<HomeGenreIndexedTitle> m_titles;
-    QHash<qint64, qsizetype> m_lastById;
     QHash<qint64, qsizetype> m_firstById;
     QHash<qint64, QList<qsizetype>> m_repeatedIds; // every position of an id listed more than once
-    QHash<QString, QList<qsizetype>> m_byMatchTitle;
-    QHash<QString, QList<qsizetype>> m_families;
+    // titles of one match title chained in catalogue order: first and last, and each one's next
+    QHash<QString, std::pair<qsizetype, qsizetype>> m_matchTitleChains;
+    std::vector<qsizetype> m_nextSameMatchTitle;
+    QHash<QString, QList<qsizetype>> m_families; // in catalogue order
+    mutable std::mutex m_scoresLock;
+    mutable std::vector<std::optional<HomeGenreScoreParts>> m_parts;
+    mutable QHash<QString, std::shared_ptr<const QList<qsizetype>>> m_familiesByScore;
     // most history entries are found by id: the costly title keys are made only when one is not
     mutable std::once_flag m_titleKeysOnce;
     mutable QHash<QString, qsizetype> m_byTitleKey;

@@ -159,7 +159,7 @@ bool byScoreThenId(const Candidate &a, const Candidate &b)
 // A family's candidates are its own titles and the titles TMDB ranks in it, one per id.
 qsizetype candidateCount(const HomeGenreCatalogIndex &index, const QString &family, const QHash<qint64, int> &familyRanks)
 {
-    qsizetype count = index.familyByScore(family).size();
+    qsizetype count = index.familySize(family);
     for (auto it = familyRanks.cbegin(); it != familyRanks.cend(); ++it)
         if (!index.familyMember(family, it.key()))
             ++count;
@@ -195,16 +195,17 @@ QList<qint64> sortedCandidateIds(const HomeGenreCatalogIndex &index, const QStri
     QList<qint64> ids;
     for (const Candidate &c : ranked)
         ids.append(c.id);
-    const QList<qsizetype> &members = index.familyByScore(family);
+    const std::shared_ptr<const QList<qsizetype>> members = index.familyByScore(family);
     qsizetype member = 0;
     qsizetype seen = 0;
     int unranked = 0;
     while (unranked < homegenre::railSize) {
         std::optional<Candidate> next;
-        while (member < members.size()) {
-            const HomeGenreIndexedTitle &title = index.at(members.at(member));
-            if (!familyRanks.contains(title.id) && !watched.contains(title.id)) {
-                next = Candidate{title.id, 0, 0, title.unwatchedScore};
+        while (member < members->size()) {
+            const qsizetype at = members->at(member);
+            const qint64 id = index.at(at).id;
+            if (!familyRanks.contains(id) && !watched.contains(id)) {
+                next = Candidate{id, 0, 0, index.scoreAt(at, false)};
                 break;
             }
             ++member;

@@ -76,10 +76,24 @@ QStringList HomeGenreFamilies::fromCategories(const std::optional<QString> &cate
 
 QStringList HomeGenreFamilies::of(const HomeGenrePayloadItem &item)
 {
-    const QStringList labels = _genreLabelsFrom(item.genre, m_memo);
-    if (!labels.isEmpty())
-        return fromLabels(labels);
-    return fromCategories(item.categoryId, item.siblingCategoryIds);
+    // thousands of titles share a few genre texts and categories: each is worked out once
+    if (item.genre) {
+        auto known = m_byGenre.constFind(*item.genre);
+        if (known == m_byGenre.cend()) {
+            const QStringList labels = _genreLabelsFrom(item.genre, m_memo);
+            known = m_byGenre.insert(*item.genre, labels.isEmpty() ? std::nullopt : std::optional(fromLabels(labels)));
+        }
+        if (*known)
+            return **known;
+    }
+    QString categoryKey = item.categoryId ? QString::number(item.categoryId->size()) + QLatin1Char(':') + *item.categoryId
+                                          : QStringLiteral("-");
+    for (const QString &sibling : item.siblingCategoryIds)
+        categoryKey += QLatin1Char('|') + QString::number(sibling.size()) + QLatin1Char(':') + sibling;
+    auto known = m_byCategories.constFind(categoryKey);
+    if (known == m_byCategories.cend())
+        known = m_byCategories.insert(categoryKey, fromCategories(item.categoryId, item.siblingCategoryIds));
+    return *known;
 }
 
 std::optional<qint64> homeGenreRowScore(const QJsonValue &value)

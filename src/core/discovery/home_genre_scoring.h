@@ -45,6 +45,8 @@ private:
 
     const QHash<QString, QString> &m_categoryNames;
     QHash<QString, QStringList> m_memo;
+    QHash<QString, std::optional<QStringList>> m_byGenre;
+    QHash<QString, QStringList> m_byCategories;
 };
 
 // ---- scores and pools
