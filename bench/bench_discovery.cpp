@@ -4,6 +4,7 @@
 // under 10 ms; because-you-watched rows for 500 history entries against 200,000 films under
 // 100 ms once TMDB's answers are at hand.
 #include "catalog_bench_data.h"
+#include "core/catalog_build/catalog_build_lines.h"
 #include "core/discovery/because_you_watched.h"
 #include "core/discovery/person_catalog_matches.h"
 #include "core/discovery/trending_match.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -85,24 +87,45 @@ static void BM_GenreBrowseIndexes(benchmark::State &state)
 }
 BENCHMARK(BM_GenreBrowseIndexes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// As the worker builds them: read from the canonical files (no scoring files), one kind after
-// the other on one thread.
+template<typename T, typename Append>
+void writeScoringFile(const QString &path, const QList<T> &records, Append append)
+{
+    QByteArray out;
+    for (const T &r : records) {
+        append(out, r, std::nullopt);
+        out += '\n';
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(out);
+}
+
+// As the worker builds them, one kind after the other on one thread: from the scoring files the
+// catalogue build writes beside the canonical files (Arg 1), or from the canonical files alone
+// when there is none (Arg 0).
 static void BM_GenreBrowseIndexesFromDisk(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString moviePath = dir.filePath(QStringLiteral("movies.jsonl"));
     const QString seriesPath = dir.filePath(QStringLiteral("series.jsonl"));
+    const QString movieScoring = dir.filePath(QStringLiteral("movies.scoring.jsonl"));
+    const QString seriesScoring = dir.filePath(QStringLiteral("series.scoring.jsonl"));
+    const QList<Series> seriesList = shows();
     catalogbench::writeJsonlRecords(moviePath, films());
-    catalogbench::writeJsonlRecords(seriesPath, shows());
+    catalogbench::writeJsonlRecords(seriesPath, seriesList);
+    if (state.range(0)) {
+        writeScoringFile(movieScoring, films(), &catalogbuild::appendMovieScoringLine);
+        writeScoringFile(seriesScoring, seriesList, &catalogbuild::appendSeriesScoringLine);
+    }
     for (auto _ : state) {
-        auto movies = _movieIndexFromDisk(dir.filePath(QStringLiteral("movies.scoring")), moviePath, {});
-        auto series = _showIndexFromDisk(dir.filePath(QStringLiteral("series.scoring")), seriesPath, {});
+        auto movies = _movieIndexFromDisk(movieScoring, moviePath, {});
+        auto series = _showIndexFromDisk(seriesScoring, seriesPath, {});
         benchmark::DoNotOptimize(movies);
         benchmark::DoNotOptimize(series);
     }
-    state.counters["films"] = double(movieMatchRecordsFromDisk(moviePath, QString(), {}).size());
+    state.counters["films"] = double(movieMatchRecordsFromDisk(moviePath, movieScoring, {}).size());
 }
-BENCHMARK(BM_GenreBrowseIndexesFromDisk)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GenreBrowseIndexesFromDisk)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // 500 trending titles through the worker's matcher, with the profile's languages checked.
 static void BM_MatchTrendingAgainstFilms(benchmark::State &state)
