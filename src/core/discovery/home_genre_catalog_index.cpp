@@ -17,8 +17,7 @@ QString homeGenreHistoryTitleKey(const QString &name)
 HomeGenreCatalogIndex::HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &items,
                                              const QHash<QString, QString> &categoryNames, DiscoveryContentKind kind,
                                              QString language)
-    : m_kind(kind), m_language(std::move(language)), m_items(items), m_nextSameMatchTitle(size_t(items.size()), -1),
-      m_parts(size_t(items.size()))
+    : m_kind(kind), m_language(std::move(language)), m_items(items), m_parts(size_t(items.size()))
 {
     HomeGenreFamilies families(categoryNames);
     m_titles.reserve(items.size());
@@ -28,7 +27,6 @@ HomeGenreCatalogIndex::HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &
         HomeGenreIndexedTitle title;
         title.id = item.id;
         title.name = item.name;
-        title.matchYear = year4Value(item.matchYear);
         title.families = families.of(item);
         m_titles.append(std::move(title));
 
@@ -52,15 +50,6 @@ HomeGenreCatalogIndex::HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &
         }
         if (earlier)
             m_repeatedIds[item.id].append(i);
-        if (item.matchTitle && !item.matchTitle->isEmpty()) {
-            auto chain = m_matchTitleChains.find(*item.matchTitle);
-            if (chain == m_matchTitleChains.end()) {
-                m_matchTitleChains.insert(*item.matchTitle, {i, i});
-            } else {
-                m_nextSameMatchTitle[size_t(chain->second)] = i;
-                chain->second = i;
-            }
-        }
     }
 }
 
@@ -109,13 +98,36 @@ std::optional<qsizetype> HomeGenreCatalogIndex::byHistoryTitleKey(const QString 
 
 QList<qsizetype> HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
 {
+    // only popularity lists look titles up by match title
+    std::call_once(m_matchTitlesOnce, [this] {
+        m_nextSameMatchTitle.assign(size_t(m_items.size()), -1);
+        m_matchYears.resize(size_t(m_items.size()));
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const std::optional<QString> &title = m_items.at(i).matchTitle;
+            if (!title || title->isEmpty())
+                continue;
+            m_matchYears[size_t(i)] = year4Value(m_items.at(i).matchYear);
+            auto chain = m_matchTitleChains.find(*title);
+            if (chain == m_matchTitleChains.end()) {
+                m_matchTitleChains.insert(*title, {i, i});
+            } else {
+                m_nextSameMatchTitle[size_t(chain->second)] = i;
+                chain->second = i;
+            }
+        }
+    });
     QList<qsizetype> out;
-    const auto chain = m_matchTitleChains.constFind(key);
+    const auto chain = std::as_const(m_matchTitleChains).constFind(key);
     if (chain == m_matchTitleChains.cend())
         return out;
     for (qsizetype at = chain->first; at >= 0; at = m_nextSameMatchTitle[size_t(at)])
         out.append(at);
     return out;
+}
+
+std::optional<int> HomeGenreCatalogIndex::matchYearOf(qsizetype i) const
+{
+    return size_t(i) < m_matchYears.size() ? m_matchYears[size_t(i)] : std::nullopt;
 }
 
 std::optional<qsizetype> HomeGenreCatalogIndex::familyMember(const QString &family, qint64 id) const
@@ -159,3 +171,4 @@ std::shared_ptr<const QList<qsizetype>> HomeGenreCatalogIndex::familyByScore(con
 }
 
 } // namespace tavoro
+

@@ -24,7 +24,6 @@ namespace tavoro {
 struct HomeGenreIndexedTitle {
     qint64 id{0};
     QString name;
-    std::optional<int> matchYear;
     QStringList families;
 };
 
@@ -49,6 +48,8 @@ public:
     std::optional<qsizetype> byHistoryTitleKey(const QString &key) const;
     // Titles whose stored match title is `key`, in catalogue order.
     QList<qsizetype> byMatchTitle(const QString &key) const;
+    // The year of a title's stored match key; known for the titles byMatchTitle gives.
+    std::optional<int> matchYearOf(qsizetype i) const;
     // The title that stands for `id` in the family: the first listed with this id and family.
     std::optional<qsizetype> familyMember(const QString &family, qint64 id) const;
     // How many ids the family's titles have.
@@ -66,8 +67,10 @@ private:
     QHash<qint64, qsizetype> m_firstById;
     QHash<qint64, QList<qsizetype>> m_repeatedIds; // every position of an id listed more than once
     // titles of one match title chained in catalogue order: first and last, and each one's next
-    QHash<QString, std::pair<qsizetype, qsizetype>> m_matchTitleChains;
-    std::vector<qsizetype> m_nextSameMatchTitle;
+    mutable std::once_flag m_matchTitlesOnce;
+    mutable QHash<QString, std::pair<qsizetype, qsizetype>> m_matchTitleChains;
+    mutable std::vector<qsizetype> m_nextSameMatchTitle;
+    mutable std::vector<std::optional<int>> m_matchYears;
     QHash<QString, QList<qsizetype>> m_families; // in catalogue order
     mutable std::mutex m_scoresLock;
     mutable std::vector<std::optional<HomeGenreScoreParts>> m_parts;

@@ -105,7 +105,8 @@ FamilyRanks popularityRanksByFamily(const HomeGenreCatalogIndex &index,
                     const HomeGenreIndexedTitle &title = index.at(at);
                     if (watched.contains(title.id))
                         continue;
-                    if (title.matchYear && entryYear && std::abs(*title.matchYear - *entryYear) > 1)
+                    const std::optional<int> titleYear = index.matchYearOf(at);
+                    if (titleYear && entryYear && std::abs(*titleYear - *entryYear) > 1)
                         continue;
                     QHash<qint64, int> &family = ranks[it.key()];
                     const auto known = family.constFind(title.id);
