@@ -76,19 +76,18 @@ QList<Record> recordsFromRows(const QJsonArray &rows)
     return records;
 }
 
+// Lines are read straight into records where they can be (most of the time goes to decoding).
 template<typename Record>
 QList<Record> matchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds)
 {
+    const QString path = catalogScoringSourcePath(canonicalPath, scoringPath);
     QList<Record> records;
-    readCatalogScoringJsonlBatches(canonicalPath, scoringPath, [&](QList<QJsonObject> batch) {
-        for (const QJsonObject &record : batch) {
-            const Record light = Record::discoveryFields(record);
-            if (light.categoryId && hiddenIds.contains(*light.categoryId))
-                continue;
-            if (catalogRecordId(light) > 0 && !light.name.isEmpty())
-                records.append(lightRecord(light));
-        }
-        return true;
+    records.reserve(estimateCatalogJsonlLineCount(path));
+    readCatalogJsonlRecords<Record>(path, [&](Record &&record) {
+        if (record.categoryId && hiddenIds.contains(*record.categoryId))
+            return;
+        if (catalogRecordId(record) > 0 && !record.name.isEmpty())
+            records.append(lightRecord(record));
     });
     return records;
 }
