@@ -96,9 +96,9 @@ std::optional<qsizetype> HomeGenreCatalogIndex::byHistoryTitleKey(const QString 
     return it == m_byTitleKey.cend() ? std::nullopt : std::optional<qsizetype>(*it);
 }
 
-QList<qsizetype> HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
+// Only popularity lists look titles up by match title.
+void HomeGenreCatalogIndex::indexMatchTitles() const
 {
-    // only popularity lists look titles up by match title
     std::call_once(m_matchTitlesOnce, [this] {
         m_nextSameMatchTitle.assign(size_t(m_items.size()), -1);
         m_matchYears.resize(size_t(m_items.size()));
@@ -116,6 +116,11 @@ QList<qsizetype> HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
             }
         }
     });
+}
+
+QList<qsizetype> HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
+{
+    indexMatchTitles();
     QList<qsizetype> out;
     const auto chain = std::as_const(m_matchTitleChains).constFind(key);
     if (chain == m_matchTitleChains.cend())
@@ -127,7 +132,8 @@ QList<qsizetype> HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
 
 std::optional<int> HomeGenreCatalogIndex::matchYearOf(qsizetype i) const
 {
-    return size_t(i) < m_matchYears.size() ? m_matchYears[size_t(i)] : std::nullopt;
+    indexMatchTitles();
+    return m_matchYears[size_t(i)];
 }
 
 std::optional<qsizetype> HomeGenreCatalogIndex::familyMember(const QString &family, qint64 id) const

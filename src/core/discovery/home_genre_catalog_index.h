@@ -48,7 +48,7 @@ public:
     std::optional<qsizetype> byHistoryTitleKey(const QString &key) const;
     // Titles whose stored match title is `key`, in catalogue order.
     QList<qsizetype> byMatchTitle(const QString &key) const;
-    // The year of a title's stored match key; known for the titles byMatchTitle gives.
+    // The year of a title's stored match key.
     std::optional<int> matchYearOf(qsizetype i) const;
     // The title that stands for `id` in the family: the first listed with this id and family.
     std::optional<qsizetype> familyMember(const QString &family, qint64 id) const;
@@ -59,6 +59,7 @@ public:
 
 private:
     double scoreLocked(qsizetype i, bool watched) const;
+    void indexMatchTitles() const;
 
     DiscoveryContentKind m_kind;
     QString m_language;
