@@ -1,8 +1,10 @@
 // Discovery computations over large catalogues. Aims: genre browse indexes over 200,000 films
-// and 50,000 shows under 1 s on one core; 500 trending titles matched against 200,000 films
-// under 100 ms; a 60-credit filmography matched under 10 ms; because-you-watched rows for 500
-// history entries against 200,000 films under 100 ms once TMDB's answers are at hand.
+// and 50,000 shows under 1 s on one core (from memory and from the canonical files); 500
+// trending titles matched against 200,000 films under 100 ms; a 60-credit filmography matched
+// under 10 ms; because-you-watched rows for 500 history entries against 200,000 films under
+// 100 ms once TMDB's answers are at hand.
 #include "catalog_bench_data.h"
+#include "core/catalog_build/catalog_build_lines.h"
 #include "core/discovery/because_you_watched.h"
 #include "core/discovery/person_catalog_matches.h"
 #include "core/discovery/trending_match.h"
@@ -11,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -61,11 +65,18 @@ QList<TmdbMovie> tmdbFromCatalogue(int count, int stride)
 
 } // namespace
 
-static void BM_GenreBrowseIndexes(benchmark::State &state)
+QList<Series> shows()
 {
     QList<Series> series = catalogbench::generateSeries(50000);
     for (Series &s : series)
         s.titleMatchKey = CatalogTitleMatchKey::build(s.name, s.year);
+    return series;
+}
+
+// From records in memory (the fallback when there is no canonical file).
+static void BM_GenreBrowseIndexes(benchmark::State &state)
+{
+    const QList<Series> series = shows();
     const QList<Movie> &movieList = films(); // generated before timing starts
     for (auto _ : state) {
         auto movies = movieMatchIndex(movieList);
@@ -76,21 +87,58 @@ static void BM_GenreBrowseIndexes(benchmark::State &state)
 }
 BENCHMARK(BM_GenreBrowseIndexes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+template<typename T, typename Append>
+void writeScoringFile(const QString &path, const QList<T> &records, Append append)
+{
+    QByteArray out;
+    for (const T &r : records) {
+        append(out, r, std::nullopt);
+        out += '\n';
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(out);
+}
+
+// As the worker builds them, one kind after the other on one thread: from the scoring files the
+// catalogue build writes beside the canonical files (Arg 1), or from the canonical files alone
+// when there is none (Arg 0).
+static void BM_GenreBrowseIndexesFromDisk(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString moviePath = dir.filePath(QStringLiteral("movies.jsonl"));
+    const QString seriesPath = dir.filePath(QStringLiteral("series.jsonl"));
+    const QString movieScoring = dir.filePath(QStringLiteral("movies.scoring.jsonl"));
+    const QString seriesScoring = dir.filePath(QStringLiteral("series.scoring.jsonl"));
+    const QList<Series> seriesList = shows();
+    catalogbench::writeJsonlRecords(moviePath, films());
+    catalogbench::writeJsonlRecords(seriesPath, seriesList);
+    if (state.range(0)) {
+        writeScoringFile(movieScoring, films(), &catalogbuild::appendMovieScoringLine);
+        writeScoringFile(seriesScoring, seriesList, &catalogbuild::appendSeriesScoringLine);
+    }
+    for (auto _ : state) {
+        auto movies = _movieIndexFromDisk(movieScoring, moviePath, {});
+        auto series = _showIndexFromDisk(seriesScoring, seriesPath, {});
+        benchmark::DoNotOptimize(movies);
+        benchmark::DoNotOptimize(series);
+    }
+    state.counters["films"] = double(movieMatchRecordsFromDisk(moviePath, movieScoring, {}).size());
+}
+BENCHMARK(BM_GenreBrowseIndexesFromDisk)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 500 trending titles through the worker's matcher, with the profile's languages checked.
 static void BM_MatchTrendingAgainstFilms(benchmark::State &state)
 {
     const CatalogMovieTitleMatchIndex index = movieMatchIndex(films());
     const QJsonArray payload = _trendingMovieMatchPayload(tmdbFromCatalogue(500, 397), {});
-    int matched = 0;
+    const QStringList languages{QStringLiteral("fr"), QStringLiteral("en")};
+    qsizetype matched = 0;
     for (auto _ : state) {
-        matched = 0;
-        for (const QJsonValue &v : payload) {
-            const QJsonObject row = v.toObject();
-            if (_matchTrendingMovie(index, row.value("title").toString(), std::nullopt, row.value("year").toString(), {}, {},
-                                    std::nullopt))
-                ++matched;
-        }
+        matched = matchTrendingMoviesWith(index, payload, languages).size();
+        benchmark::DoNotOptimize(matched);
     }
-    state.counters["matched"] = matched;
+    state.counters["matched"] = double(matched);
 }
 BENCHMARK(BM_MatchTrendingAgainstFilms)->Unit(benchmark::kMillisecond);
 

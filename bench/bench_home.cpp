@@ -1,7 +1,9 @@
 // The home page's data over a large profile: 200,000 films and 50,000 shows.
 // Aims: continue watching for 300 history entries under 20 ms; the genre rails scored and built
-// for 500 history entries under 50 ms (the items already read, as the worker holds them); the home rows of a warm profile (genre rails from their
-// result file, because-you-watched rows, trending and genre rows from the cache) under 200 ms.
+// for a profile with 500 history entries under 50 ms (against the catalogue indexes the worker
+// keeps while the catalogue stays the same; building them once per catalogue version is
+// measured apart); the home rows of a warm profile (genre rails from their result file,
+// because-you-watched rows, trending and genre rows from the cache) under 200 ms.
 
 #include "bench_wait.h"
 #include "catalog_bench_data.h"
@@ -16,6 +18,7 @@
 #include "core/home/home_genre_disk_result.h"
 #include "core/home/home_genre_recommendations.h"
 #include "core/home/home_trending.h"
+#include "core/models/title_normalization.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage.h"
@@ -101,42 +104,101 @@ void BM_ContinueWatching300Against200kFilms(benchmark::State &state)
 }
 BENCHMARK(BM_ContinueWatching300Against200kFilms)->Unit(benchmark::kMillisecond);
 
+QJsonArray matchKey(const QString &name, const std::optional<QString> &year)
+{
+    return QJsonArray{1, normalizeForComparison(normalizeVodTitle(name).title), year ? QJsonValue(*year) : QJsonValue()};
+}
+
+// TMDB's most voted titles of three families, taken from the catalogue so that they match.
+QJsonObject popularity(const QList<Movie> &films)
+{
+    QJsonObject out;
+    const char *families[] = {"action", "comedy", "drama"};
+    for (int f = 0; f < 3; ++f) {
+        QJsonArray list;
+        for (int i = 0; i < 80; ++i) {
+            const Movie &m = films[(qsizetype(f) * 7001 + qsizetype(i) * 2459) % films.size()];
+            list.append(QJsonObject{{"title", normalizeVodTitle(m.name).title}, {"date", m.year.value_or(QString())}});
+        }
+        out.insert(QString::fromLatin1(families[f]), list);
+    }
+    return out;
+}
+
 QJsonObject genreInput(int films, int shows, int entries)
 {
+    const QList<Movie> movies = filmsWithGenres(films);
     QJsonArray movieItems;
-    for (const Movie &m : filmsWithGenres(films))
+    for (const Movie &m : movies)
         movieItems.append(QJsonObject{{"id", m.streamId},
                                       {"name", m.name},
                                       {"rating", m.rating.value_or(0)},
                                       {"added", m.added.value_or(QString())},
                                       {"genre", m.genre.value_or(QString())},
-                                      {"categoryId", m.categoryId.value_or(QString())}});
+                                      {"categoryId", m.categoryId.value_or(QString())},
+                                      {"matchKey", matchKey(m.name, m.year)}});
     QJsonArray seriesItems;
     for (const Series &s : showsWithGenres(shows))
-        seriesItems.append(QJsonObject{{"id", s.seriesId}, {"name", s.name}, {"genre", s.genre.value_or(QString())}});
+        seriesItems.append(QJsonObject{{"id", s.seriesId}, {"name", s.name}, {"genre", s.genre.value_or(QString())},
+                                       {"matchKey", matchKey(s.name, s.year)}});
     QJsonArray historyItems;
     for (const QVariantMap &e : history(entries, films, shows))
         historyItems.append(QJsonObject::fromVariantMap(e));
     return QJsonObject{{"movies", movieItems}, {"series", seriesItems}, {"history", historyItems}, {"periodIndex", 2920},
-                       {"lang", "fr-FR"}};
+                       {"lang", "fr-FR"}, {"moviePopularity", popularity(movies)}};
 }
 
-// Scoring and cutting the rails from the items as the worker holds them.
+struct GenreRailsInput {
+    QList<HomeGenrePayloadItem> movies;
+    QList<HomeGenrePayloadItem> series;
+    HomeGenreProfileInput profile;
+};
+
+GenreRailsInput genreRailsInput(int films)
+{
+    const QJsonObject raw = genreInput(films, films / 4, 500);
+    GenreRailsInput in;
+    in.movies = _moviePayloadItemsFromRaw(raw.value("movies"));
+    in.series = _seriesPayloadItemsFromRaw(raw.value("series"));
+    in.profile.history = _historyPayloadItemsFromRaw(raw.value("history"));
+    in.profile.moviePopularity = _genrePopularityEntriesFromRaw(raw.value("moviePopularity"));
+    in.profile.periodIndex = 2920;
+    return in;
+}
+
+const QString kRailsLanguage = QStringLiteral("fr-FR");
+
+// Once per catalogue version: the two indexes built and the first profile's rails cut from them
+// (which orders the families it shows).
+void BM_GenreRailsAfterCatalogueChange(benchmark::State &state)
+{
+    const GenreRailsInput in = genreRailsInput(int(state.range(0)));
+    for (auto _ : state) {
+        const HomeGenreCatalogIndex movies(in.movies, {}, DiscoveryContentKind::movie, kRailsLanguage);
+        const HomeGenreCatalogIndex series(in.series, {}, DiscoveryContentKind::series, kRailsLanguage);
+        benchmark::DoNotOptimize(homeGenreComputation(movies, series, in.profile));
+    }
+}
+BENCHMARK(BM_GenreRailsAfterCatalogueChange)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Per profile: affinity from 500 history entries, popularity ranks, and the rails cut and
+// ordered, against the kept indexes.
 void BM_GenreRailsScoring(benchmark::State &state)
 {
-    const QJsonObject raw = genreInput(int(state.range(0)), int(state.range(0)) / 4, 500);
-    HomeGenreComputationInput input;
-    input.movies = _moviePayloadItemsFromRaw(raw.value("movies"));
-    input.series = _seriesPayloadItemsFromRaw(raw.value("series"));
-    input.history = _historyPayloadItemsFromRaw(raw.value("history"));
-    input.periodIndex = 2920;
-    input.language = QStringLiteral("fr-FR");
+    const GenreRailsInput in = genreRailsInput(int(state.range(0)));
+    const HomeGenreCatalogIndex movies(in.movies, {}, DiscoveryContentKind::movie, kRailsLanguage);
+    const HomeGenreCatalogIndex series(in.series, {}, DiscoveryContentKind::series, kRailsLanguage);
+    homeGenreComputation(movies, series, in.profile); // the catalogue's first profile
     qsizetype rows = 0;
+    qsizetype watched = 0;
     for (auto _ : state) {
-        rows = homeGenreComputation(input).value("rows").toArray().size();
+        const QJsonObject out = homeGenreComputation(movies, series, in.profile);
+        rows = out.value("rows").toArray().size();
+        watched = out.value("watchedMovieIds").toArray().size() + out.value("watchedSeriesIds").toArray().size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
+    state.counters["watched"] = double(watched);
 }
 BENCHMARK(BM_GenreRailsScoring)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 

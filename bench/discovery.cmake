@@ -1,2 +1,2 @@
 tavoro_add_bench(bench_discovery ${CMAKE_CURRENT_LIST_DIR}/bench_discovery.cpp)
-target_link_libraries(bench_discovery PRIVATE tavoro_core_discovery)
+target_link_libraries(bench_discovery PRIVATE tavoro_core_discovery tavoro_core_catalog_build)

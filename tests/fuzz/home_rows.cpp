@@ -5,6 +5,7 @@
 #include "core/discovery/because_you_watched.h"
 #include "core/discovery/home_genre_computation.h"
 #include "core/discovery/trending_match.h"
+#include "core/discovery/trending_match_cache.h"
 #include "core/home/home_genre_rows.h"
 #include "fuzz_support.h"
 

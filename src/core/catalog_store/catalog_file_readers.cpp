@@ -290,13 +290,15 @@ QList<QJsonObject> readCatalogJsonl(const QString &path)
     return all;
 }
 
+QString catalogScoringSourcePath(const QString &canonicalPath, const QString &scoringPath)
+{
+    return !scoringPath.isEmpty() && QFile::exists(scoringPath) ? scoringPath : canonicalPath;
+}
+
 void readCatalogScoringJsonlBatches(const QString &canonicalPath, const QString &scoringPath,
                                     const CatalogBatchSink &onBatch)
 {
-    if (!scoringPath.isEmpty() && QFile::exists(scoringPath))
-        readCatalogJsonlBatches(scoringPath, onBatch);
-    else
-        readCatalogJsonlBatches(canonicalPath, onBatch);
+    readCatalogJsonlBatches(catalogScoringSourcePath(canonicalPath, scoringPath), onBatch);
 }
 
 QHash<qint64, QJsonObject> readCatalogJsonlByIds(const QString &path, const QString &key, const QSet<qint64> &ids)

@@ -107,6 +107,7 @@ void readCatalogJsonlRecords(const QString &path, Sink &&onRecord)
 }
 
 // The scoring file when scoringPath is set and exists, else the canonical file.
+QString catalogScoringSourcePath(const QString &canonicalPath, const QString &scoringPath);
 void readCatalogScoringJsonlBatches(const QString &canonicalPath, const QString &scoringPath,
                                     const CatalogBatchSink &onBatch);
 

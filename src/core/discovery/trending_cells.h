@@ -3,7 +3,8 @@
 // "match in memory instead"; while TMDB is out the last good rows are served.
 #pragma once
 
-#include "trending_match.h"
+#include "trending_disk_match.h"
+#include "trending_match_cache.h"
 
 #include "framework/cells.h"
 

@@ -1,7 +1,10 @@
-// Trending TMDB titles matched to the profile's own catalogue: compact catalogue rows, trending
-// payload rows, the matchers (pure, for background workers), the disk readers that feed them,
-// and the cache form of a matched pair. The genre browse indexes use the same rows.
+// Trending TMDB titles matched to the profile's own catalogue in memory: the trending payload
+// rows, the matchers (pure, for background workers) and the pairing of their results with the
+// trending list. The catalogue rows they read, the disk path and the cached form live beside.
 #pragma once
+
+#include "trending_catalog_rows.h"
+#include "trending_title_keys.h"
 
 #include "core/catalog/title_match_key_index.h"
 #include "core/models/movie.h"
@@ -12,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,32 +43,6 @@ inline const QString movieSignatureKind = QStringLiteral("home_trending_movies_v
 inline const QString showSignatureKind = QStringLiteral("home_trending_shows_v2");
 } // namespace trending
 
-// Comparison key with sequel numbers as digits ("dune part two" and "dune part ii" -> "dune part 2").
-QString foldSequelNumbers(const QString &key);
-QString trendingTitleKey(const QString &title);
-// The key as given, with digits, and with Roman numerals: the forms a catalogue may write a
-// sequel number in; outside titles are looked up under each.
-QStringList sequelKeyForms(const QString &key);
-
-// ---- catalogue match rows
-QJsonObject movieCatalogRow(const Movie &movie);
-QJsonObject seriesCatalogRow(const Series &series);
-QJsonArray _movieCatalogPayload(const QList<Movie> &movies);
-QJsonArray _seriesCatalogPayload(const QList<Series> &series);
-CatalogMovieTitleMatchIndex _movieIndexFromPayload(const QJsonArray &rows);
-CatalogSeriesTitleMatchIndex _showIndexFromPayload(const QJsonArray &rows);
-
-// What the index needs of each title of a canonical file (the scoring file when it exists),
-// hidden categories left out; and indexes straight from records, without the row form.
-QList<Movie> movieMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds);
-QList<Series> seriesMatchRecordsFromDisk(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hiddenIds);
-CatalogMovieTitleMatchIndex movieMatchIndex(const QList<Movie> &movies);
-CatalogSeriesTitleMatchIndex seriesMatchIndex(const QList<Series> &series);
-CatalogMovieTitleMatchIndex _movieIndexFromDisk(const QString &scoringPath, const QString &canonicalPath,
-                                                const QSet<QString> &hiddenIds);
-CatalogSeriesTitleMatchIndex _showIndexFromDisk(const QString &scoringPath, const QString &canonicalPath,
-                                                const QSet<QString> &hiddenIds);
-
 // ---- trending payload rows and matchers
 QJsonArray _trendingMovieMatchPayload(const QList<TmdbMovie> &movies, const QHash<qint64, QStringList> &altTitles);
 QJsonArray _trendingShowMatchPayload(const QList<TmdbShow> &shows);
@@ -91,32 +67,8 @@ QJsonArray matchTrendingShowsWith(const CatalogSeriesTitleMatchIndex &index, con
 QJsonArray _matchTrendingMoviesInBackground(const QJsonObject &message);
 QJsonArray _matchTrendingShowsInBackground(const QJsonObject &message);
 
-struct TrendingDiskArgs {
-    QString canonicalPath;
-    QString scoringPath;
-    QJsonArray tmdbPayload;
-    QStringList languages;
-    QSet<QString> hiddenCategoryIds;
-    TrendingDiskArgs withTmdbPayload(QJsonArray payload) const
-    {
-        TrendingDiskArgs copy = *this;
-        copy.tmdbPayload = std::move(payload);
-        return copy;
-    }
-};
-// Worker bodies: [{"tmdbIndex", "iptv": full record}] in match order.
-QJsonArray _matchTrendingMoviesFromDisk(const TrendingDiskArgs &args);
-QJsonArray _matchTrendingShowsFromDisk(const TrendingDiskArgs &args);
-
 // Pairs result rows with the trending list; rows out of range or without a record are skipped.
 QList<MatchedTrendingMovie> pairTrendingMovies(const QList<TmdbMovie> &trending, const QJsonArray &results);
 QList<MatchedTrendingShow> pairTrendingShows(const QList<TmdbShow> &trending, const QJsonArray &results);
-
-bool _trendingMatchStillFresh(const std::optional<QString> &storedSignature, const QString &inputStamp, qint64 nowMs);
-
-QJsonObject _matchedTrendingMovieToCacheJson(const MatchedTrendingMovie &pair);
-std::optional<MatchedTrendingMovie> _matchedTrendingMovieFromCacheJson(const QJsonObject &json);
-QJsonObject _matchedTrendingShowToCacheJson(const MatchedTrendingShow &pair);
-std::optional<MatchedTrendingShow> _matchedTrendingShowFromCacheJson(const QJsonObject &json);
 
 } // namespace tavoro

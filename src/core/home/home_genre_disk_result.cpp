@@ -1,6 +1,7 @@
 #include "home_genre_disk_result.h"
 
 #include "home_cell_support.h"
+#include "home_genre_catalog_memo.h"
 
 #include "core/arrangement/category_visibility.h"
 #include "core/caches/derived_result_caches.h"
@@ -55,25 +56,6 @@ QCoro::Task<WatchHistoryEntries> currentHistory(fw::Ref &ref)
     } catch (const std::exception &) {
         co_return WatchHistoryEntries{};
     }
-}
-
-template<typename T>
-QList<HomeGenrePayloadItem> diskPayload(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hidden)
-{
-    QList<HomeGenrePayloadItem> out;
-    if (canonicalPath.isEmpty())
-        return out;
-    readCatalogScoringJsonlBatches(canonicalPath, scoringPath, [&](QList<QJsonObject> batch) {
-        for (const QJsonObject &record : std::as_const(batch)) {
-            const T item = T::discoveryFields(record);
-            if (item.categoryId && hidden.contains(*item.categoryId))
-                continue;
-            out.append(homeGenrePayloadItem(item, record.value(QStringLiteral("sibling_category_ids")),
-                                            record.value(QStringLiteral("_match"))));
-        }
-        return true;
-    });
-    return out;
 }
 
 QString scoringSourceLabel(const _HomeGenreDiskArgs &args)
@@ -296,27 +278,28 @@ QJsonObject _homeGenreDiskCompute(const _HomeGenreDiskArgs &args, const QString 
 {
     QElapsedTimer watch;
     watch.start();
-    HomeGenreComputationInput input;
-    input.movies = diskPayload<Movie>(args.movieCanonicalPath, args.movieScoringPath, args.hiddenMovieCategoryIds);
-    input.series = diskPayload<Series>(args.seriesCanonicalPath, args.seriesScoringPath, args.hiddenSeriesCategoryIds);
+    const std::shared_ptr<const HomeGenreCatalogIndex> movies =
+        homeGenreCatalogIndexFromDisk(DiscoveryContentKind::movie, args.movieCanonicalPath, args.movieScoringPath,
+                                      args.hiddenMovieCategoryIds, args.movieCategoryNames, args.language);
+    const std::shared_ptr<const HomeGenreCatalogIndex> series =
+        homeGenreCatalogIndexFromDisk(DiscoveryContentKind::series, args.seriesCanonicalPath, args.seriesScoringPath,
+                                      args.hiddenSeriesCategoryIds, args.seriesCategoryNames, args.language);
     qInfo().noquote() << QStringLiteral("[CATALOG] genre rails pass 1: %1ms movies=%2 series=%3 source=%4")
                              .arg(watch.elapsed())
-                             .arg(input.movies.size())
-                             .arg(input.series.size())
+                             .arg(movies->size())
+                             .arg(series->size())
                              .arg(scoringSourceLabel(args));
 
     // the worker holds the records already: the computation is handed them without the map form
     QJsonArray history;
     for (const QVariantMap &entry : args.history)
         history.append(QJsonObject::fromVariantMap(entry));
-    input.history = _historyPayloadItemsFromRaw(history);
-    input.movieCategories = args.movieCategoryNames;
-    input.seriesCategories = args.seriesCategoryNames;
-    input.moviePopularity = _genrePopularityEntriesFromRaw(popularityJson(args.moviePopularity));
-    input.seriesPopularity = _genrePopularityEntriesFromRaw(popularityJson(args.seriesPopularity));
-    input.periodIndex = args.periodIndex;
-    input.language = args.language;
-    const QJsonObject computed = homeGenreComputation(input);
+    HomeGenreProfileInput profile;
+    profile.history = _historyPayloadItemsFromRaw(history);
+    profile.moviePopularity = _genrePopularityEntriesFromRaw(popularityJson(args.moviePopularity));
+    profile.seriesPopularity = _genrePopularityEntriesFromRaw(popularityJson(args.seriesPopularity));
+    profile.periodIndex = args.periodIndex;
+    const QJsonObject computed = homeGenreComputation(*movies, *series, profile);
 
     const QJsonArray computedRows = computed.value(QStringLiteral("rows")).toArray();
     QSet<qint64> movieIds;

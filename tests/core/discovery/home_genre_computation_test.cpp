@@ -281,3 +281,40 @@ TEST(HomeGenreComputation, SecondRailShowsTheFirstRailsTitlesLast)
     ASSERT_EQ(second.size(), 18);
     EXPECT_EQ(second.mid(0, 3), (QList<qint64>{21, 22, 1}));
 }
+
+// The index keeps what it works out on first use; a profile after another gets the rails a fresh
+// computation gives it, whatever the one before asked for.
+TEST(HomeGenreComputation, AKeptCatalogueIndexServesProfilesInTurn)
+{
+    QJsonArray movies = titles(QStringLiteral("drama"), 8, 1);
+    for (const QJsonValue &m : titles(QStringLiteral("comedy"), 8, 100))
+        movies.append(m);
+    // the same id listed twice: its second entry alone is a thriller
+    movies.append(movie(5, QStringLiteral("Again"), labelOf(QStringLiteral("thriller")), 9.0));
+    for (const QJsonValue &m : titles(QStringLiteral("thriller"), 6, 200))
+        movies.append(m);
+    QJsonObject popular = movie(300, QStringLiteral("FR: Heat"), QString(), 8.0);
+    popular.insert(QStringLiteral("matchKey"), QJsonArray{1, QStringLiteral("heat"), QStringLiteral("1995")});
+    movies.append(popular);
+    const QJsonObject popularity{{QStringLiteral("comedy"), QJsonArray{QJsonObject{{QStringLiteral("title"), QStringLiteral("Heat")}}}}};
+
+    HomeGenreComputationInput dramaFan;
+    dramaFan.movies = _moviePayloadItemsFromRaw(movies);
+    dramaFan.history = _historyPayloadItemsFromRaw(QJsonArray{historyItem(QStringLiteral("movie"), 1), historyItem(QStringLiteral("movie"), 2)});
+    dramaFan.language = QStringLiteral("fr-FR");
+    HomeGenreComputationInput comedyFan = dramaFan;
+    comedyFan.history = _historyPayloadItemsFromRaw(QJsonArray{historyItem(QStringLiteral("movie"), 100), historyItem(QStringLiteral("movie"), 5)});
+    comedyFan.moviePopularity = _genrePopularityEntriesFromRaw(popularity);
+    comedyFan.periodIndex = 3;
+
+    const HomeGenreCatalogIndex kept(dramaFan.movies, {}, DiscoveryContentKind::movie, dramaFan.language);
+    const HomeGenreCatalogIndex noSeries({}, {}, DiscoveryContentKind::series, dramaFan.language);
+    const auto throughKept = [&](const HomeGenreComputationInput &in) {
+        return homeGenreComputation(kept, noSeries, HomeGenreProfileInput{in.history, in.moviePopularity, {}, in.periodIndex});
+    };
+    for (const HomeGenreComputationInput *in : {&dramaFan, &comedyFan, &dramaFan, &comedyFan}) {
+        const QJsonObject fresh = homeGenreComputation(*in);
+        EXPECT_FALSE(fresh.value(QStringLiteral("rows")).toArray().isEmpty());
+        EXPECT_EQ(throughKept(*in), fresh);
+    }
+}

@@ -1,4 +1,6 @@
 #include "core/discovery/trending_match.h"
+#include "core/discovery/trending_disk_match.h"
+#include "core/discovery/trending_match_cache.h"
 
 #include "core/models/catalog_title_match_key.h"
 #include "test_support.h"

@@ -1,0 +1,180 @@
+#include "home_genre_catalog_index.h"
+
+#include "core/models/same_film_rule.h"
+#include "core/models/title_normalization.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavoro {
+
+QString homeGenreHistoryTitleKey(const QString &name)
+{
+    return normalizeForComparison(normalizeVodTitle(name).title);
+}
+
+HomeGenreCatalogIndex::HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &items,
+                                             const QHash<QString, QString> &categoryNames, DiscoveryContentKind kind,
+                                             QString language)
+    : m_kind(kind), m_language(std::move(language)), m_items(items), m_parts(size_t(items.size()))
+{
+    HomeGenreFamilies families(categoryNames);
+    m_titles.reserve(items.size());
+    m_firstById.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const HomeGenrePayloadItem &item = items.at(i);
+        HomeGenreIndexedTitle title;
+        title.id = item.id;
+        title.name = item.name;
+        title.families = families.of(item);
+        m_titles.append(std::move(title));
+
+        const QList<qsizetype> *earlier = nullptr;
+        const auto first = m_firstById.constFind(item.id);
+        if (first == m_firstById.cend()) {
+            m_firstById.insert(item.id, i);
+        } else {
+            QList<qsizetype> &positions = m_repeatedIds[item.id];
+            if (positions.isEmpty())
+                positions.append(*first);
+            earlier = &positions;
+        }
+        // a family lists an id once: at its first title with that family
+        for (const QString &family : m_titles.last().families) {
+            const bool listed = earlier && std::any_of(earlier->cbegin(), earlier->cend(), [&](qsizetype at) {
+                                    return m_titles.at(at).families.contains(family);
+                                });
+            if (!listed)
+                m_families[family].append(i);
+        }
+        if (earlier)
+            m_repeatedIds[item.id].append(i);
+    }
+}
+
+double HomeGenreCatalogIndex::scoreLocked(qsizetype i, bool watched) const
+{
+    std::optional<HomeGenreScoreParts> &parts = m_parts[size_t(i)];
+    if (!parts)
+        parts = homeGenreScoreParts(m_items.at(i), m_kind == DiscoveryContentKind::series, m_language);
+    return homeGenreRailScore(*parts, watched);
+}
+
+double HomeGenreCatalogIndex::scoreAt(qsizetype i, bool watched) const
+{
+    const std::lock_guard lock(m_scoresLock);
+    return scoreLocked(i, watched);
+}
+
+std::optional<qsizetype> HomeGenreCatalogIndex::byId(qint64 id) const
+{
+    const auto repeated = m_repeatedIds.constFind(id);
+    if (repeated != m_repeatedIds.cend())
+        return repeated->last();
+    return firstWithId(id);
+}
+
+std::optional<qsizetype> HomeGenreCatalogIndex::firstWithId(qint64 id) const
+{
+    const auto it = m_firstById.constFind(id);
+    return it == m_firstById.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+}
+
+std::optional<qsizetype> HomeGenreCatalogIndex::byHistoryTitleKey(const QString &key) const
+{
+    if (key.isEmpty())
+        return std::nullopt;
+    std::call_once(m_titleKeysOnce, [this] {
+        for (qsizetype i = 0; i < m_titles.size(); ++i) {
+            const QString title = homeGenreHistoryTitleKey(m_titles.at(i).name);
+            if (!title.isEmpty() && !m_byTitleKey.contains(title))
+                m_byTitleKey.insert(title, i);
+        }
+    });
+    const auto it = m_byTitleKey.constFind(key);
+    return it == m_byTitleKey.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+}
+
+// Only popularity lists look titles up by match title.
+void HomeGenreCatalogIndex::indexMatchTitles() const
+{
+    std::call_once(m_matchTitlesOnce, [this] {
+        m_nextSameMatchTitle.assign(size_t(m_items.size()), -1);
+        m_matchYears.resize(size_t(m_items.size()));
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const std::optional<QString> &title = m_items.at(i).matchTitle;
+            if (!title || title->isEmpty())
+                continue;
+            m_matchYears[size_t(i)] = year4Value(m_items.at(i).matchYear);
+            auto chain = m_matchTitleChains.find(*title);
+            if (chain == m_matchTitleChains.end()) {
+                m_matchTitleChains.insert(*title, {i, i});
+            } else {
+                m_nextSameMatchTitle[size_t(chain->second)] = i;
+                chain->second = i;
+            }
+        }
+    });
+}
+
+QList<qsizetype> HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
+{
+    indexMatchTitles();
+    QList<qsizetype> out;
+    const auto chain = std::as_const(m_matchTitleChains).constFind(key);
+    if (chain == m_matchTitleChains.cend())
+        return out;
+    for (qsizetype at = chain->first; at >= 0; at = m_nextSameMatchTitle[size_t(at)])
+        out.append(at);
+    return out;
+}
+
+std::optional<int> HomeGenreCatalogIndex::matchYearOf(qsizetype i) const
+{
+    indexMatchTitles();
+    return m_matchYears[size_t(i)];
+}
+
+std::optional<qsizetype> HomeGenreCatalogIndex::familyMember(const QString &family, qint64 id) const
+{
+    const auto repeated = m_repeatedIds.constFind(id);
+    if (repeated == m_repeatedIds.cend()) {
+        const std::optional<qsizetype> at = firstWithId(id);
+        if (at && m_titles.at(*at).families.contains(family))
+            return at;
+        return std::nullopt;
+    }
+    for (const qsizetype at : *repeated)
+        if (m_titles.at(at).families.contains(family))
+            return at;
+    return std::nullopt;
+}
+
+qsizetype HomeGenreCatalogIndex::familySize(const QString &family) const
+{
+    const auto it = m_families.constFind(family);
+    return it == m_families.cend() ? 0 : it->size();
+}
+
+std::shared_ptr<const QList<qsizetype>> HomeGenreCatalogIndex::familyByScore(const QString &family) const
+{
+    const std::lock_guard lock(m_scoresLock);
+    if (const auto known = m_familiesByScore.constFind(family); known != m_familiesByScore.cend())
+        return *known;
+    QList<qsizetype> members = m_families.value(family);
+    std::vector<double> scores(size_t(m_titles.size()));
+    for (const qsizetype at : members)
+        scores[size_t(at)] = scoreLocked(at, false);
+    std::sort(members.begin(), members.end(), [&](qsizetype a, qsizetype b) {
+        if (scores[size_t(a)] != scores[size_t(b)])
+            return scores[size_t(a)] > scores[size_t(b)];
+        return m_titles.at(a).id < m_titles.at(b).id;
+    });
+    auto sorted = std::make_shared<const QList<qsizetype>>(std::move(members));
+    m_familiesByScore.insert(family, sorted);
+    return sorted;
+}
+
+} // namespace tavoro
+
