@@ -92,6 +92,15 @@ Item {
             border.width: ring
         }
 
+        // the mark's halftone: particles fly in from a swirl (to 1860 ms), then three rings of
+        // dots ripple out as the mark lights (1400-2250 ms)
+        IntroParticleLayer {
+            objectName: "introParticles"
+            anchors.fill: parent
+            t: gate.t
+            visible: !gate.flying && gate.t < 2250
+        }
+
         Item {
             id: camera
             anchors.centerIn: parent
@@ -118,7 +127,8 @@ Item {
                 objectName: "introMark"
                 anchors.centerIn: parent
                 variant: AppLogo.Icon
-                logoHeight: parent.height / 1.15
+                // fitted to the mark box's width, as the halftone samples it
+                logoHeight: parent.width / (1.15 * 42 / 48)
                 opacity: gate.smoothstep(1370, 1550, gate.t) * (gate.flying ? 1 - gate.smoothstep(2200, 2600, gate.t) : 1)
             }
 
