@@ -21,14 +21,14 @@ Item {
     // the larger of 200 and the smaller of 300 and the window width less 64
     property real windowWidth: Window.width > 0 ? Window.width : 1280
     readonly property real widthLimit: Math.max(200, Math.min(300, windowWidth - 64))
-    readonly property bool short: statusStyle && detail.trim().length === 0
+    readonly property bool compact: statusStyle && detail.trim().length === 0
     signal buttonClicked()
     signal tapped()
 
     width: !statusStyle ? 290
-                        : short ? Math.min(widthLimit, 12 + 17 + 8 + titleText.implicitWidth + 15)
+                        : compact ? Math.min(widthLimit, 12 + 17 + 8 + titleText.implicitWidth + 15)
                                 : widthLimit
-    height: short ? Math.max(36, texts.implicitHeight + 16) : Math.max(46, texts.implicitHeight + 20)
+    height: compact ? Math.max(36, texts.implicitHeight + 16) : Math.max(46, texts.implicitHeight + 20)
     Behavior on height { NumberAnimation { duration: 180 } }
 
     TvAwareBackdropBlur { anchors.fill: parent; radius: height / 2; sigma: 18 }
@@ -50,12 +50,12 @@ Item {
 
     Item {
         id: mark
-        anchors { left: parent.left; leftMargin: bubble.short ? 12 : 14; verticalCenter: parent.verticalCenter }
-        width: bubble.short ? 17 : (bubble.statusStyle ? 20 : 22)
+        anchors { left: parent.left; leftMargin: bubble.compact ? 12 : 14; verticalCenter: parent.verticalCenter }
+        width: bubble.compact ? 17 : (bubble.statusStyle ? 20 : 22)
         height: width
         SpinnerArc {
             anchors.centerIn: parent
-            width: bubble.short ? 15 : (bubble.statusStyle ? 18 : 22)
+            width: bubble.compact ? 15 : (bubble.statusStyle ? 18 : 22)
             height: width
             visible: bubble.busy
             indeterminate: bubble.progress <= 0
@@ -68,14 +68,14 @@ Item {
             anchors.centerIn: parent
             visible: !bubble.busy
             name: bubble.icon
-            size: bubble.short ? 17 : 20
+            size: bubble.compact ? 17 : 20
             color: bubble.accent
         }
     }
 
     Column {
         id: texts
-        anchors { left: mark.right; leftMargin: bubble.short ? 8 : 10; right: button.left
+        anchors { left: mark.right; leftMargin: bubble.compact ? 8 : 10; right: button.left
                   rightMargin: bubble.buttonIcon.length > 0 ? 6 : 0; verticalCenter: parent.verticalCenter }
         spacing: 2
         Text {
@@ -101,7 +101,7 @@ Item {
 
     Item {
         id: button
-        anchors { right: parent.right; rightMargin: bubble.short ? 15 : 16; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: bubble.compact ? 15 : 16; verticalCenter: parent.verticalCenter }
         width: bubble.buttonIcon.length > 0 ? 26 : 0
         height: 26
         visible: bubble.buttonIcon.length > 0

@@ -29,6 +29,7 @@ Column {
 
     Item {
         id: refreshHost
+        anchors.right: parent.right // the pills keep to the window edge
         width: refresh.width
         height: pills.model.refreshPillKind === "none" ? 0 : refresh.height
         Behavior on height { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
@@ -62,6 +63,7 @@ Column {
 
     Item {
         id: rebuildHost
+        anchors.right: parent.right
         readonly property string phase: pills.model.refreshPillKind === "none" ? pills.rebuildPill.phase : "idle"
         // keeps the last shown phase while it fades out
         property string shownPhase: "idle"
@@ -88,6 +90,7 @@ Column {
 
     Item {
         id: healthHost
+        anchors.right: parent.right
         readonly property string form: pills.healthPill.form
         // the form last shown, kept while the pill fades out
         property string shownForm: "health-idle"
@@ -128,6 +131,7 @@ Column {
 
     Item {
         id: updateHost
+        anchors.right: parent.right
         width: update.width
         height: pills.updatePill.shown ? update.height : 0
         Behavior on height { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }

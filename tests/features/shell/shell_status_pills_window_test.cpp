@@ -15,7 +15,7 @@
 namespace tavoro::testing {
 namespace {
 
-const QByteArray kPillsHost = R"(
+const QByteArray kPillsHost = R"qml(
 import QtQuick
 import TavoroTV.L10n
 import TavoroTV.Shared
@@ -42,7 +42,7 @@ Rectangle {
         model: refreshModel
     }
 }
-)";
+)qml";
 
 class ScriptedHealth : public PlaylistHealthMonitor {
 public:
@@ -79,7 +79,8 @@ protected:
     }
 
     std::shared_ptr<ScriptedHealth> health = std::make_shared<ScriptedHealth>();
-    fw::ProviderContainer cells{playlistHealthMonitorProvider.overrideWithNotifier(health)};
+    fw::ProviderContainer cells{playlistHealthMonitorProvider.overrideWithNotifier(health),
+                                appReleaseProvider.overrideWithValue(std::optional<AppRelease>{})};
     std::unique_ptr<QmlHarness> harness;
     std::unique_ptr<WindowShots> shots;
 };
@@ -114,7 +115,7 @@ TEST_F(StatusPillsWindow, RebuildAndHealthPillsInBothAppearancesAndArabic)
     cells.read(catalogRebuildPhaseProvider.notifier()).finished(true);
     health->report(PlaylistHealthStatus::online, 2);
     ASSERT_TRUE(waitUntil([&] { return visibleForm() == QLatin1String("health-back"); }));
-    EXPECT_TRUE(harness->findVisible(QStringLiteral("rebuildPill-done")));
+    EXPECT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("rebuildPill-done")) != nullptr; }));
     for (const bool light : {false, true}) {
         shots->setLight(light);
         shots->shoot(QStringLiteral("back-rebuilt"));
