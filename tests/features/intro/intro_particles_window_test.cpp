@@ -32,7 +32,7 @@ TEST(IntroParticlesWindow, SwirlLandingAndRipple)
     QQuickItem *layer = harness->find(QStringLiteral("particles"));
     ASSERT_TRUE(layer);
     int previous = -1;
-    for (const auto &[t, name] : {std::pair{650.0, "swirl"}, {1300.0, "landing"}, {1750.0, "ripple"}, {2300.0, "after"}}) {
+    for (const auto &[t, name] : {std::pair{650.0, "swirl"}, {1300.0, "landing"}, {1480.0, "ripple"}, {2300.0, "after"}}) {
         layer->setProperty("t", t);
         const int count = layer->property("dotCount").toInt();
         if (t < 2250)
