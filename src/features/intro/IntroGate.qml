@@ -132,28 +132,20 @@ Item {
                 opacity: gate.smoothstep(1370, 1550, gate.t) * (gate.flying ? 1 - gate.smoothstep(2200, 2600, gate.t) : 1)
             }
 
-            // glint swept across the mark (1450-2050 ms, or the end of each hold loop)
-            Item {
+            // glint swept across the mark's own pixels (1450-2050 ms, or the end of each hold loop)
+            ShaderEffect {
                 anchors.fill: mark
-                clip: true
                 readonly property real sweep: timeline.phase === IntroTimeline.Holding
                                               ? gate.progress(timeline.idle, (2600 - 600) / 2600, 1)
                                               : gate.progress(gate.t, 1450, 2050)
-                visible: sweep > 0 && sweep < 1
-                Rectangle {
-                    width: parent.width * 0.22
-                    height: parent.height * 2
-                    rotation: 20
-                    y: -parent.height / 2
-                    x: -width + (parent.width + 2 * width) * parent.sweep
-                    opacity: 0.5
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0.0; color: "transparent" }
-                        GradientStop { position: 0.5; color: "#c9b8ff" }
-                        GradientStop { position: 1.0; color: "transparent" }
-                    }
-                }
+                visible: sweep > 0 && sweep < 1 && mark.opacity > 0
+                opacity: mark.opacity
+                // the logo box in mark units: 66.7 wide, centred on the mark's centre
+                readonly property size markSize: Qt.size(gate.markWidth, gate.markWidth * mark.height / Math.max(1, mark.width))
+                readonly property point markOrigin: Qt.point(0, 44.415 - markSize.height / 2)
+                readonly property real band: -23.316 + (116.37385 + 23.316) * timeline.easeInOut(sweep)
+                property var source: ShaderEffectSource { sourceItem: mark; hideSource: false; live: true }
+                fragmentShader: "qrc:/TavoroTV/Intro/shaders/introglint.frag.qsb"
             }
         }
     }

@@ -59,6 +59,8 @@ public:
     // The drawing resources are there: the clock runs.
     Q_INVOKABLE void sceneLoaded();
     Q_INVOKABLE void sceneFailed();
+    // The glint's sweep curve (cubic ease-in-out), for the view.
+    Q_INVOKABLE double easeInOut(double p) const;
 
 Q_SIGNALS:
     void tick();
