@@ -105,6 +105,13 @@ TEST_F(StatusPillsWindow, RebuildAndHealthPillsInBothAppearancesAndArabic)
     // a click on the notice leaves the short badge; a refresh hides the rebuild pill
     QQuickItem *notice = harness->findVisible(QStringLiteral("health-outage"));
     ASSERT_TRUE(notice);
+    // a pill with a detail takes the width limit: 300 in a wide window, the window less 64
+    // in a narrow one, never under 200
+    for (const auto &[window, width] : {std::pair{1280, 300}, {300, 236}, {200, 200}}) {
+        notice->setProperty("windowWidth", window);
+        EXPECT_DOUBLE_EQ(notice->width(), width) << window;
+    }
+    notice->setProperty("windowWidth", 1280);
     harness->click(notice);
     ASSERT_TRUE(waitUntil([&] { return visibleForm() == QLatin1String("health-outage-badge"); }));
     harness->root()->setProperty("refreshKind", QStringLiteral("running"));
