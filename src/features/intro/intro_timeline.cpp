@@ -27,6 +27,11 @@ double IntroTimeline::easeInOut(double p) const
     return introEaseInOut(p);
 }
 
+double IntroTimeline::easeIn(double p) const
+{
+    return introEaseIn(p);
+}
+
 IntroTimeline::IntroTimeline(fw::Clock &clock, QObject *parent) : QObject(parent), m_clock(&clock) {}
 
 IntroTimeline::~IntroTimeline() = default;

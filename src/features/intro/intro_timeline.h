@@ -61,6 +61,8 @@ public:
     Q_INVOKABLE void sceneFailed();
     // The glint's sweep curve (cubic ease-in-out), for the view.
     Q_INVOKABLE double easeInOut(double p) const;
+    // The fly-through's opening curve (cubic ease-in).
+    Q_INVOKABLE double easeIn(double p) const;
 
 Q_SIGNALS:
     void tick();
