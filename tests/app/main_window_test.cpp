@@ -98,7 +98,8 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return bootstrap.ready(); }));
     auto *router = bootstrap.router();
     EXPECT_EQ(router->path(), QStringLiteral("/tavoro-connect"));
-    // the intro at three moments: the mark lighting up, the glint, the fly-through
+    // the intro at five moments: the particles swirling in, the mark lighting up with its
+    // ripple, the glint, the mark opening onto the app, the fly-through
     QObject *intro = nullptr;
     tavoro::testing::waitUntil([&] { return (intro = mainWindowFindItem(window->contentItem(), QStringLiteral("introGate"))); });
     ASSERT_NE(intro, nullptr);
@@ -106,9 +107,11 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
         tavoro::testing::waitUntil([&] { return intro->property("t").toDouble() >= ms; }, std::chrono::seconds(8));
         window->grabWindow().save(shots + QLatin1String(name));
     };
+    introAt(700, "/intro-0-swirl.png");
     introAt(1420, "/intro-1-bloom.png");
     introAt(1800, "/intro-2-glint.png");
-    introAt(2650, "/intro-3-fly-through.png");
+    introAt(2500, "/intro-3-opening.png");
+    introAt(2650, "/intro-4-fly-through.png");
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return bootstrap.introFinished(); }, std::chrono::seconds(8)));
     QTest::qWait(300);
     window->grabWindow().save(shots + QStringLiteral("/startup-sign-in.png"));

@@ -65,7 +65,7 @@ Item {
         objectName: "introCover"
         anchors.fill: parent
         visible: !timeline.finished
-        // during the fly-through the black becomes a ring whose opening grows onto the app
+        // during the fly-through the shader below draws the black
         color: gate.flying ? "transparent" : "black"
         opacity: gate.flying ? 1 - gate.smoothstep(2200 + 0.9 * 850, 3050, gate.t) : 1
         Accessible.ignored: true
@@ -78,18 +78,42 @@ Item {
             onWheel: wheel => wheel.accepted = true
         }
 
-        Rectangle {
-            id: opening
-            visible: gate.flying
-            readonly property real hole: Math.hypot(gate.width, gate.height) * Math.pow(gate.progress(gate.t, 2200, 3050), 2.6) * 1.05
-            readonly property real ring: Math.hypot(gate.width, gate.height)
-            anchors.centerIn: parent
-            width: hole + 2 * ring
-            height: width
-            radius: width / 2
-            color: "transparent"
-            border.color: "black"
-            border.width: ring
+        // the fly-through: the black opens onto the app from the centre, and the growing mark
+        // becomes a window onto it inside a disc that outruns the opening
+        ShaderEffect {
+            id: flyThrough
+            objectName: "introFlyThrough"
+            anchors.fill: parent
+            readonly property real p: gate.progress(gate.t, 2200, 3050)
+            readonly property vector2d viewSize: Qt.vector2d(width, height)
+            readonly property vector2d center: Qt.vector2d(width / 2, height / 2)
+            // the radius at which the core's opaque part covers the farthest corner
+            readonly property real full: Math.hypot(width / 2, height / 2) / 0.58
+            readonly property real windowR: timeline.easeIn(gate.progress(p, 0.12, 0.72)) * full
+            readonly property real holeR: timeline.easeIn(gate.progress(p, 0.3, 0.95)) * full
+            readonly property real zoom: gate.baseScale * Math.pow(10, Math.pow(p, 2.6))
+            // the mark picture's box (42 by 48, fitted to the mark box's width) around the focus
+            readonly property vector4d markRect: Qt.vector4d(width / 2 - gate.markWidth * zoom / 2,
+                                                             height / 2 - gate.markWidth * 48 / 42 * zoom / 2,
+                                                             gate.markWidth * zoom, gate.markWidth * 48 / 42 * zoom)
+            readonly property color markColor: mark.tint
+            property var markShape: Image {
+                source: "qrc:/TavoroTV/Shared/assets/branding/tavoro-tv-icon.svg"
+                sourceSize: Qt.size(1344, 1536)
+                visible: false
+                smooth: true
+            }
+            visible: gate.flying && holeR < full && width > 0 && height > 0
+            fragmentShader: "qrc:/TavoroTV/Intro/shaders/introflythrough.frag.qsb"
+        }
+
+        // the mark's halftone: particles fly in from a swirl (to 1860 ms), then three rings of
+        // dots ripple out as the mark lights (1400-2250 ms)
+        IntroParticleLayer {
+            objectName: "introParticles"
+            anchors.fill: parent
+            t: gate.t
+            visible: !gate.flying && gate.t < 2250
         }
 
         Item {
@@ -118,32 +142,25 @@ Item {
                 objectName: "introMark"
                 anchors.centerIn: parent
                 variant: AppLogo.Icon
-                logoHeight: parent.height / 1.15
-                opacity: gate.smoothstep(1370, 1550, gate.t) * (gate.flying ? 1 - gate.smoothstep(2200, 2600, gate.t) : 1)
+                // fitted to the mark box's width, as the halftone samples it
+                logoHeight: parent.width / (1.15 * 42 / 48)
+                opacity: gate.flying ? 0 : gate.smoothstep(1370, 1550, gate.t)
             }
 
-            // glint swept across the mark (1450-2050 ms, or the end of each hold loop)
-            Item {
+            // glint swept across the mark's own pixels (1450-2050 ms, or the end of each hold loop)
+            ShaderEffect {
                 anchors.fill: mark
-                clip: true
                 readonly property real sweep: timeline.phase === IntroTimeline.Holding
                                               ? gate.progress(timeline.idle, (2600 - 600) / 2600, 1)
                                               : gate.progress(gate.t, 1450, 2050)
-                visible: sweep > 0 && sweep < 1
-                Rectangle {
-                    width: parent.width * 0.22
-                    height: parent.height * 2
-                    rotation: 20
-                    y: -parent.height / 2
-                    x: -width + (parent.width + 2 * width) * parent.sweep
-                    opacity: 0.5
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0.0; color: "transparent" }
-                        GradientStop { position: 0.5; color: "#c9b8ff" }
-                        GradientStop { position: 1.0; color: "transparent" }
-                    }
-                }
+                visible: sweep > 0 && sweep < 1 && mark.opacity > 0
+                opacity: mark.opacity
+                // the logo box in mark units: 66.7 wide, centred on the mark's centre
+                readonly property size markSize: Qt.size(gate.markWidth, gate.markWidth * mark.height / Math.max(1, mark.width))
+                readonly property point markOrigin: Qt.point(0, 44.415 - markSize.height / 2)
+                readonly property real band: -23.316 + (116.37385 + 23.316) * timeline.easeInOut(sweep)
+                property var source: ShaderEffectSource { sourceItem: mark; hideSource: false; live: true }
+                fragmentShader: "qrc:/TavoroTV/Intro/shaders/introglint.frag.qsb"
             }
         }
     }

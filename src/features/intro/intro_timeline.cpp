@@ -1,5 +1,7 @@
 #include "intro_timeline.h"
 
+#include "intro_scene.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,16 @@ double introEaseOut(double p)
 }
 
 IntroTimeline::IntroTimeline(QObject *parent) : QObject(parent) {}
+
+double IntroTimeline::easeInOut(double p) const
+{
+    return introEaseInOut(p);
+}
+
+double IntroTimeline::easeIn(double p) const
+{
+    return introEaseIn(p);
+}
 
 IntroTimeline::IntroTimeline(fw::Clock &clock, QObject *parent) : QObject(parent), m_clock(&clock) {}
 

@@ -59,6 +59,10 @@ public:
     // The drawing resources are there: the clock runs.
     Q_INVOKABLE void sceneLoaded();
     Q_INVOKABLE void sceneFailed();
+    // The glint's sweep curve (cubic ease-in-out), for the view.
+    Q_INVOKABLE double easeInOut(double p) const;
+    // The fly-through's opening curve (cubic ease-in).
+    Q_INVOKABLE double easeIn(double p) const;
 
 Q_SIGNALS:
     void tick();

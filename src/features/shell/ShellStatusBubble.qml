@@ -2,7 +2,8 @@ import QtQuick
 import TavoroTV.Shared
 
 // One status pill: a glass capsule with a leading mark, a title and an optional detail, and an
-// optional trailing button.
+// optional trailing button. The refresh pill is 290 wide; the other pills (statusStyle) take the
+// width limit with a detail, or shrink to their title without one, and edge in their accent.
 Item {
     id: bubble
 
@@ -16,11 +17,18 @@ Item {
     property string buttonTip
     // the whole pill answers a click (the update pill)
     property bool tappable: false
+    property bool statusStyle: false
+    // the larger of 200 and the smaller of 300 and the window width less 64
+    property real windowWidth: Window.width > 0 ? Window.width : 1280
+    readonly property real widthLimit: Math.max(200, Math.min(300, windowWidth - 64))
+    readonly property bool compact: statusStyle && detail.trim().length === 0
     signal buttonClicked()
     signal tapped()
 
-    width: 290
-    height: Math.max(46, texts.implicitHeight + 20)
+    width: !statusStyle ? 290
+                        : compact ? Math.min(widthLimit, 12 + 17 + 8 + titleText.implicitWidth + 15)
+                                : widthLimit
+    height: compact ? Math.max(36, texts.implicitHeight + 16) : Math.max(46, texts.implicitHeight + 20)
     Behavior on height { NumberAnimation { duration: 180 } }
 
     TvAwareBackdropBlur { anchors.fill: parent; radius: height / 2; sigma: 18 }
@@ -29,7 +37,8 @@ Item {
         radius: height / 2
         color: Theme.chromeSurface(0.82, 0.46)
         border.width: 1
-        border.color: Theme.monoOverlay(0.12)
+        border.color: bubble.statusStyle ? Qt.rgba(bubble.accent.r, bubble.accent.g, bubble.accent.b, 0.32)
+                                         : Theme.monoOverlay(0.12)
     }
 
     MouseArea {
@@ -41,15 +50,17 @@ Item {
 
     Item {
         id: mark
-        anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
-        width: 22
-        height: 22
+        anchors { left: parent.left; leftMargin: bubble.compact ? 12 : 14; verticalCenter: parent.verticalCenter }
+        width: bubble.compact ? 17 : (bubble.statusStyle ? 20 : 22)
+        height: width
         SpinnerArc {
-            anchors.fill: parent
+            anchors.centerIn: parent
+            width: bubble.compact ? 15 : (bubble.statusStyle ? 18 : 22)
+            height: width
             visible: bubble.busy
             indeterminate: bubble.progress <= 0
             progress: bubble.progress
-            strokeWidth: 2.2
+            strokeWidth: bubble.statusStyle ? 2 : 2.2
             color: bubble.accent
             trackColor: Theme.monoOverlay(0.11)
         }
@@ -57,35 +68,40 @@ Item {
             anchors.centerIn: parent
             visible: !bubble.busy
             name: bubble.icon
-            size: 20
+            size: bubble.compact ? 17 : 20
             color: bubble.accent
         }
     }
 
     Column {
         id: texts
-        anchors { left: mark.right; leftMargin: 10; right: button.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
+        anchors { left: mark.right; leftMargin: bubble.compact ? 8 : 10; right: button.left
+                  rightMargin: bubble.buttonIcon.length > 0 ? 6 : 0; verticalCenter: parent.verticalCenter }
         spacing: 2
         Text {
+            id: titleText
             width: parent.width
             text: bubble.title
             color: Theme.text
-            font.family: "Inter"; font.pixelSize: 12; font.weight: Font.DemiBold
-            wrapMode: Text.WordWrap; maximumLineCount: 4; elide: Text.ElideRight
+            font: Theme.inter(12, Font.DemiBold)
+            lineHeight: 1.15
+            wrapMode: bubble.statusStyle ? Text.NoWrap : Text.WordWrap
+            maximumLineCount: bubble.statusStyle ? 1 : 4; elide: Text.ElideRight
         }
         Text {
             width: parent.width
             visible: bubble.detail.trim().length > 0
             text: bubble.detail
             color: Theme.textMuted
-            font.family: "Inter"; font.pixelSize: 11; font.weight: Font.Medium
+            font: Theme.inter(10.5, Font.Medium)
+            lineHeight: 1.15
             wrapMode: Text.WordWrap; maximumLineCount: 4; elide: Text.ElideRight
         }
     }
 
     Item {
         id: button
-        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: bubble.compact ? 15 : 16; verticalCenter: parent.verticalCenter }
         width: bubble.buttonIcon.length > 0 ? 26 : 0
         height: 26
         visible: bubble.buttonIcon.length > 0
