@@ -33,6 +33,8 @@ namespace tavoro {
 
 namespace {
 constexpr fw::Millis kCastDisconnectLimit{3000};
+// The longest the logo and spinner wait for the account's profiles at start.
+constexpr fw::Millis kRestoreHoldLimit{8000};
 
 AppBootstrap::CastHooks &castHooks()
 {
@@ -171,9 +173,13 @@ QCoro::Task<> AppBootstrap::restoreCredentials()
             setReady();
             [](AppBootstrap *self) -> QCoro::Task<> { co_await self->hydrateRemoteProfilesQuietly(); }(this);
         } else {
+            // a backend that never answers must not keep the user out: past the limit the app
+            // goes on, and the late profiles still reach the picker when they arrive
+            const fw::TimerId limit = fw::Clock::instance().schedule(kRestoreHoldLimit, [this] { setReady(); }, this);
             co_await hydrateRemoteProfilesQuietly();
             if (!*alive)
                 co_return;
+            fw::Clock::instance().cancel(limit);
         }
         // the TMDB key refresh joins here once the TMDB subsystem has its key cell
     }
