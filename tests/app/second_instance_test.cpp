@@ -66,10 +66,13 @@ TEST(SecondInstance, SaysSoInADialogExitsAndLeavesTheStoreAsItIs)
         stored.refreshToken = QStringLiteral("r");
         tavoro::testing::runTask(session->storage().saveBackendSession(stored));
     }
+    // held as a running instance holds them: one lock file per box, beside its data
     std::vector<int> locks;
-    QDirIterator lockFiles(dataFolder, {QStringLiteral("*.lock")}, QDir::Files, QDirIterator::Subdirectories);
-    while (lockFiles.hasNext()) {
-        const int fd = ::open(QFile::encodeName(lockFiles.next()).constData(), O_RDWR);
+    QDirIterator boxes(dataFolder, {QStringLiteral("*.box")}, QDir::Files, QDirIterator::Subdirectories);
+    while (boxes.hasNext()) {
+        QString lockPath = boxes.next();
+        lockPath.replace(lockPath.size() - 4, 4, QStringLiteral(".lock"));
+        const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
         locks.push_back(fd);
