@@ -9,6 +9,7 @@
 #include "core/backend/backend_session_ping_service.h"
 #include "core/backend/backend_sync_service.h"
 #include "core/backend/remote/remote_providers.h"
+#include "core/api/playlist_health.h"
 #include "core/lifecycle/app_foreground.h"
 #include "core/observability/report_error.h"
 #include "core/prefs/appearance_preferences.h"
@@ -16,6 +17,7 @@
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
+#include "core/tmdb/tmdb_cells.h"
 #include "features/profiles/profile_app_hooks.h"
 #include "features/profiles/profile_session_activation.h"
 #include "features/shell/top_nav_shell_model.h"
@@ -33,6 +35,8 @@ namespace tavoro {
 
 namespace {
 constexpr fw::Millis kCastDisconnectLimit{3000};
+// The longest the logo and spinner wait for the account's profiles at start.
+constexpr fw::Millis kRestoreHoldLimit{8000};
 
 AppBootstrap::CastHooks &castHooks()
 {
@@ -171,11 +175,15 @@ QCoro::Task<> AppBootstrap::restoreCredentials()
             setReady();
             [](AppBootstrap *self) -> QCoro::Task<> { co_await self->hydrateRemoteProfilesQuietly(); }(this);
         } else {
+            // a backend that never answers must not keep the user out: past the limit the app
+            // goes on, and the late profiles still reach the picker when they arrive
+            const fw::TimerId limit = fw::Clock::instance().schedule(kRestoreHoldLimit, [this] { setReady(); }, this);
             co_await hydrateRemoteProfilesQuietly();
             if (!*alive)
                 co_return;
+            fw::Clock::instance().cancel(limit);
         }
-        // the TMDB key refresh joins here once the TMDB subsystem has its key cell
+        refreshTmdbKey();
     }
     if (*alive)
         setReady();
@@ -203,9 +211,17 @@ QCoro::Task<> AppBootstrap::hydrateRemoteProfilesQuietly()
     co_await reportException(error, {}, QStringLiteral("restoreCredentials.hydrate"));
 }
 
+void AppBootstrap::refreshTmdbKey()
+{
+    // not awaited; the notifier stays alive for its call and keeps its failures to itself
+    auto notifier = std::static_pointer_cast<TmdbApiKeyNotifier>(m_container.read(tmdbApiKeyProvider.notifier()).retainSelf());
+    [](std::shared_ptr<TmdbApiKeyNotifier> n) -> QCoro::Task<> { co_await n->refreshFromBackend(); }(std::move(notifier));
+}
+
 void AppBootstrap::onSessionChanged(bool hadSession, bool hasSession)
 {
     if (!hadSession && hasSession) {
+        refreshTmdbKey();
         startSessionServices();
     } else if (hadSession && !hasSession) {
         stopSessionServices();
@@ -228,7 +244,7 @@ void AppBootstrap::onLifecycleChanged(AppLifecycleState state)
         if (m_storage->hasBackendSession())
             startSessionServices();
         gate->onForeground();
-        // the playlist health check on return joins here once the health monitor is in
+        m_container.read(playlistHealthMonitorProvider.notifier()).onAppResumed();
     } else {
         stopSessionServices();
         gate->onBackground();

@@ -80,6 +80,7 @@ private:
     void installProfileHooks();
     void onSessionChanged(bool hadSession, bool hasSession);
     QCoro::Task<> hydrateRemoteProfilesQuietly();
+    void refreshTmdbKey();
     void startSessionServices();
     void stopSessionServices();
 

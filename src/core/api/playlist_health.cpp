@@ -155,7 +155,7 @@ QCoro::Task<> PlaylistHealthMonitor::probe(quint64 generation, bool ignorePlayba
     m_probing = false;
     if (!mounted() || generation != m_generation)
         co_return;
-    m_lastProbeAt = fw::Clock::instance().now();
+    m_lastProbeAt = fw::Clock::instance().monotonic();
     if (result)
         publish(*result);
     schedule(delayUntilNextProbe());
@@ -199,7 +199,7 @@ fw::Millis PlaylistHealthMonitor::delayUntilNextProbe() const
                                                                          : playlist_health::reachableInterval;
     if (!m_lastProbeAt)
         return playlist_health::minimumDelay;
-    const fw::Millis since(m_lastProbeAt->msecsTo(fw::Clock::instance().now()));
+    const fw::Millis since = fw::Clock::instance().monotonic() - *m_lastProbeAt;
     const fw::Millis remaining = interval - since;
     return remaining > playlist_health::minimumDelay ? remaining : playlist_health::minimumDelay;
 }
@@ -223,8 +223,8 @@ void PlaylistHealthMonitor::onPlaybackFailed()
 {
     if (!credential())
         return;
-    const QDateTime now = fw::Clock::instance().now();
-    if (m_lastFailureProbeAt && m_lastFailureProbeAt->msecsTo(now) < playlist_health::failureProbeSpacing.count())
+    const fw::Millis now = fw::Clock::instance().monotonic();
+    if (m_lastFailureProbeAt && now - *m_lastFailureProbeAt < playlist_health::failureProbeSpacing)
         return;
     m_lastFailureProbeAt = now;
     m_timer.stop();

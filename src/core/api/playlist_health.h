@@ -81,8 +81,9 @@ private:
     int m_playbacks{0};
     quint64 m_generation{0};
     int m_notices{0};
-    std::optional<QDateTime> m_lastProbeAt;
-    std::optional<QDateTime> m_lastFailureProbeAt;
+    // monotonic: a clock correction neither holds probes back nor lets them crowd
+    std::optional<fw::Millis> m_lastProbeAt;
+    std::optional<fw::Millis> m_lastFailureProbeAt;
     Probe m_probeFn;
 };
 

@@ -203,6 +203,29 @@ TEST_F(HealthMonitorTest, PlaybackFailuresForceOneProbeEvery30Seconds)
     EXPECT_EQ(probes, 3);
 }
 
+TEST_F(HealthMonitorTest, WallClockCorrectionsDoNotMoveTheProbes)
+{
+    (void)report();
+    advance(4s);
+    monitor().onPlaybackStarted();
+    monitor().onPlaybackFailed();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(probes, 2);
+    // the system clock is set back an hour: the next failure 30 s later is still probed
+    clock->setNow(clock->now().addSecs(-3600));
+    advance(30s);
+    monitor().onPlaybackFailed();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probes, 3);
+    // set forward a day: the interval after the playback still runs its full length
+    clock->setNow(clock->now().addDays(1));
+    monitor().onPlaybackEnded();
+    advance(599s);
+    EXPECT_EQ(probes, 3);
+    advance(1s);
+    EXPECT_EQ(probes, 4);
+}
+
 TEST_F(HealthMonitorTest, PlaybackEndingWaitsForTheRestOfTheInterval)
 {
     (void)report();
