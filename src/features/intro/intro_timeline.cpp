@@ -1,5 +1,7 @@
 #include "intro_timeline.h"
 
+#include "core/colors/ambient_color_derivations.h"
+
 #include "intro_scene.h"
 
 #include <algorithm>
@@ -16,8 +18,7 @@ double introProgress(double t, double start, double end)
 
 double introEaseOut(double p)
 {
-    const double q = 1.0 - p;
-    return 1.0 - q * q * q;
+    return ambient::cubicBezierEase(0.215, 0.61, 0.355, 1.0, p);
 }
 
 IntroTimeline::IntroTimeline(QObject *parent) : QObject(parent) {}

@@ -100,5 +100,9 @@ TEST(IntroTimeline, ProgressAndEasing)
     EXPECT_DOUBLE_EQ(introProgress(2000, 2200, 3050), 0.0);
     EXPECT_DOUBLE_EQ(introProgress(2625, 2200, 3050), 0.5);
     EXPECT_DOUBLE_EQ(introProgress(4000, 2200, 3050), 1.0);
-    EXPECT_DOUBLE_EQ(introEaseOut(0.5), 0.875);
+    // the ease-out cubic timing curve: ends pinned, fast start, past the straight line
+    EXPECT_DOUBLE_EQ(introEaseOut(0.0), 0.0);
+    EXPECT_NEAR(introEaseOut(1.0), 1.0, 1e-9);
+    EXPECT_NEAR(introEaseOut(0.5), 0.8751, 1e-3);
+    EXPECT_NEAR(introEaseOut(0.1), 0.2757, 1e-3); // the plain cubic polynomial gives 0.271 here
 }
