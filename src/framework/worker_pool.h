@@ -41,8 +41,6 @@ public:
     static WorkerPool &shared();
 
 private:
-    static void shutDownPoolsWithApplication();
-
     QThreadPool m_pool;
     std::atomic<bool> m_closed{false};
 };

@@ -1,7 +1,8 @@
-// Child process of the worker pool exit test: pools that live as long as the process, an
-// application object that goes away while their jobs run, and jobs given to them afterwards.
+// Child process of the worker pool exit test: pools and a worker that live as long as the
+// process, an application object that goes away while their jobs run, and jobs given afterwards.
 // Prints what went wrong and exits non-zero on any fault.
 
+#include "framework/long_lived_worker.h"
 #include "framework/worker_pool.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 
+using tavoro::fw::LongLivedWorker;
 using tavoro::fw::WorkerPool;
 
 namespace {
@@ -77,17 +79,28 @@ int main(int argc, char **argv)
     // registered before any application object exists, as a static made early would be
     auto *early = new WorkerPool(1);
     early->shutDownWithApplication();
+    auto *worker = new LongLivedWorker<int, int>(QStringLiteral("exit"), [&counters](const tavoro::fw::CancelToken &) {
+        return [&counters](int &sleepMs) {
+            ++counters.started;
+            QThread::msleep(sleepMs);
+            ++counters.finished;
+            return sleepMs;
+        };
+    });
+    worker->stopWithApplication();
     auto *app = new QCoreApplication(argc, argv);
     WorkerPool &shared = WorkerPool::shared();
+    worker->post(300);
     shared.start(new CountingJob(counters, 300));
     early->start(new CountingJob(counters, 300));
     // queued behind the early pool's only thread
     early->start(new CountingJob(counters, 0));
-    while (counters.started < 2)
+    while (counters.started < 3)
         QThread::msleep(5);
     delete app;
 
-    expect(counters.finished == 2, "the running jobs finished before the application was gone");
+    expect(counters.finished == 3, "the running jobs finished before the application was gone");
+    expect(worker->isStopped(), "the worker stopped with the application");
     expect(counters.dropped == 1, "the queued job was dropped unrun");
     expect(shared.activeThreadCount() == 0 && early->activeThreadCount() == 0, "no pool thread is active");
     expect(threadsBackTo(threadsBefore), "every pool thread was joined");
@@ -95,7 +108,8 @@ int main(int argc, char **argv)
     shared.start(new CountingJob(counters, 0));
     early->start(new CountingJob(counters, 0));
     QThread::msleep(50);
-    expect(counters.started == 2 && counters.dropped == 3, "jobs given after the application are dropped");
+    expect(!worker->post(0), "the stopped worker takes no message");
+    expect(counters.started == 3 && counters.dropped == 3, "jobs given after the application are dropped");
     expect(threadsBackTo(threadsBefore), "no thread started after the application");
 
     // a registered pool destroyed before the application goes away leaves the exit list
@@ -107,9 +121,10 @@ int main(int argc, char **argv)
     early->shutDownWithApplication();
     early->start(new CountingJob(counters, 0));
     delete again;
-    expect(counters.finished == 4, "a pool registered again runs jobs until the next application ends");
+    expect(counters.finished == 5, "a pool registered again runs jobs until the next application ends");
     expect(threadsBackTo(threadsBefore), "every pool thread was joined after the second application");
 
+    delete worker;
     if (faults == 0)
         std::printf("worker pools shut down with the application\n");
     return faults == 0 ? 0 : 1;
