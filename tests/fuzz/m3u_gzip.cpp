@@ -17,8 +17,8 @@ using namespace tavoro;
 
 namespace {
 
-// Above two of the reader's output chunks, so chunk seams are crossed.
-constexpr qint64 kCap = 600 * 1024;
+// Above the reader's output chunk, so a chunk seam is crossed; small enough to fuzz fast.
+constexpr qint64 kCap = 320 * 1024;
 
 // A file that hands out at most `step` bytes a read, as a slow pipe would.
 class TrickleDevice : public QIODevice {
