@@ -1,5 +1,7 @@
 #include "long_lived_worker.h"
 
+#include "application_exit.h"
+
 #include <QDebug>
 #include <QMetaObject>
 #include <QThread>
@@ -14,6 +16,7 @@ LongLivedWorkerBase::LongLivedWorkerBase(QString name)
 
 LongLivedWorkerBase::~LongLivedWorkerBase()
 {
+    removeApplicationExitCall(this);
     stop();
     // Deleting the receiver discards deliveries still queued for the owner's thread.
     m_receiver.reset();
@@ -99,6 +102,11 @@ void LongLivedWorkerBase::stop()
     // A handler that stops its own worker cannot wait for itself; the owner's stop() joins later.
     if (m_thread && QThread::currentThread() != m_thread.get())
         m_thread->wait();
+}
+
+void LongLivedWorkerBase::stopWithApplication()
+{
+    callAtApplicationExit(this, [this] { stop(); });
 }
 
 void LongLivedWorkerBase::logFailure() const

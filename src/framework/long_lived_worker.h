@@ -51,6 +51,9 @@ public:
     // Messages waiting, not counting the one being handled.
     std::size_t queuedCount() const;
     void stop();
+    // Any thread. For a worker that lives as long as the process: stopped and joined when the
+    // application object goes away, before static destructors run.
+    void stopWithApplication();
 
 protected:
     struct Item {

@@ -1,19 +1,11 @@
 #include "worker_pool.h"
 
-#include <QCoreApplication>
+#include "application_exit.h"
+
+#include <QRunnable>
 #include <QThread>
 
 namespace tavoro::fw {
-
-namespace {
-WorkerPool *g_sharedWorkerPool = nullptr;
-
-void shutDownSharedWorkerPool()
-{
-    if (g_sharedWorkerPool)
-        g_sharedWorkerPool->shutdown();
-}
-} // namespace
 
 WorkerPool::WorkerPool(int maxThreads)
 {
@@ -22,6 +14,7 @@ WorkerPool::WorkerPool(int maxThreads)
 
 WorkerPool::~WorkerPool()
 {
+    removeApplicationExitCall(this);
     shutdown();
 }
 
@@ -32,6 +25,12 @@ void WorkerPool::setMaxThreadCount(int maxThreads)
 
 void WorkerPool::start(QRunnable *job, int priority)
 {
+    if (m_closed) {
+        // Dropped as a shut-down pool drops its queue: the job's destructor reports it.
+        if (job->autoDelete())
+            delete job;
+        return;
+    }
     m_pool.start(job, priority);
 }
 
@@ -42,13 +41,22 @@ bool WorkerPool::shutdown(int waitMs)
     return m_pool.waitForDone(waitMs);
 }
 
+void WorkerPool::shutDownWithApplication()
+{
+    m_closed = false;
+    callAtApplicationExit(this, [this] {
+        m_closed = true;
+        shutdown();
+    });
+}
+
 WorkerPool &WorkerPool::shared()
 {
     // Never deleted: it is emptied with the application object, before static destructors run.
     static WorkerPool *pool = [] {
-        g_sharedWorkerPool = new WorkerPool();
-        qAddPostRoutine(shutDownSharedWorkerPool);
-        return g_sharedWorkerPool;
+        auto *created = new WorkerPool();
+        created->shutDownWithApplication();
+        return created;
     }();
     return *pool;
 }

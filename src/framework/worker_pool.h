@@ -1,10 +1,13 @@
 // The threads background jobs run on: a configurable pool owned by its creator.
 // Destroying a pool drops the jobs it has not started (their callers see JobCancelled) and waits
-// for the running ones.
+// for the running ones. A pool that lives as long as the process (a static, or never deleted)
+// calls shutDownWithApplication(), so none of its threads still runs while statics are destroyed.
 #pragma once
 
 #include <QString>
 #include <QThreadPool>
+
+#include <atomic>
 
 class QRunnable;
 
@@ -27,12 +30,19 @@ public:
     // Drops queued jobs and waits for running ones; the pool stays usable.
     bool shutdown(int waitMs = -1);
 
-    // The process-wide pool for jobs that have no pool of their own; it is shut down when the
-    // application object goes away.
+    // Any thread. When the application object goes away the pool is shut down and its threads
+    // joined; from then on the jobs it is given are dropped unrun (their callers see
+    // JobCancelled), until this is called again. Before an application object exists, the next
+    // one's end counts.
+    void shutDownWithApplication();
+
+    // The process-wide pool for jobs that have no pool of their own; shut down with the
+    // application.
     static WorkerPool &shared();
 
 private:
     QThreadPool m_pool;
+    std::atomic<bool> m_closed{false};
 };
 
 } // namespace tavoro::fw

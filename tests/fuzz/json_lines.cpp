@@ -1,11 +1,13 @@
 // One line of the catalogue's JSON-lines files: whatever the fast line reader takes on must mean
-// what QJsonDocument and the lenient readers make of it, and records read it alike both ways.
+// what the JSON data parser and the lenient readers make of it, and records read it alike both
+// ways. The data parser, not QJsonDocument alone: a text opening with U+FEFF keeps it.
 
 #include "core/models/json_line_fields.h"
 #include "core/models/json_read.h"
 #include "core/models/movie.h"
 #include "core/models/series.h"
 #include "core/models/stream_item.h"
+#include "framework/utf8_data.h"
 #include "fuzz_support.h"
 
 #include <QJsonArray>
@@ -52,7 +54,7 @@ void checkRecord(QByteArrayView line, const QJsonDocument &doc)
     // texts that UTF-8 cannot carry (lone surrogates) are written as U+FFFD, so a written record
     // is compared with what it reads back as once written again
     const QByteArray written = Record::fromJson(doc.object()).toJsonText();
-    const QJsonDocument again = QJsonDocument::fromJson(written);
+    const QJsonDocument again = fw::parseJsonData(written);
     fuzz::check(again.isObject(), "a written record is a JSON object");
     const Record stored = Record::fromJson(again.object());
     fuzz::check(stored.toJsonText() == written, "a written record reads back");
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray line = fuzz::bytes(data, size);
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+    const QJsonDocument doc = fw::parseJsonData(line, &error);
     std::array<JsonLineValue, kFuzzLineKeys.size()> values;
     if (scanJsonLineObject(line, kFuzzLineKeys, values.data())) {
         fuzz::check(error.error == QJsonParseError::NoError && doc.isObject(), "a line taken on is a JSON object");

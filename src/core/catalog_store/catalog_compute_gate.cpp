@@ -32,8 +32,12 @@ CatalogComputeGate::~CatalogComputeGate() = default;
 
 CatalogComputeGate &CatalogComputeGate::instance()
 {
-    // Never deleted: jobs may still be finishing while the process ends.
-    static auto *gate = new CatalogComputeGate();
+    // Never deleted; its threads are joined with the application, before statics go away.
+    static auto *gate = [] {
+        auto *created = new CatalogComputeGate();
+        created->m_pool.shutDownWithApplication();
+        return created;
+    }();
     return *gate;
 }
 

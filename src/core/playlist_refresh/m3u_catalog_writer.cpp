@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <memory>
+#include <vector>
 
 namespace tavoro {
 
@@ -23,8 +24,10 @@ bool isGzip(const QByteArray &head)
     return head.size() >= 2 && quint8(head[0]) == 0x1f && quint8(head[1]) == 0x8b;
 }
 
-// Inflates a gzip stream from the file; none past maxBytes or on a broken stream.
-std::optional<QByteArray> inflateGzip(QFile &file, qint64 maxBytes)
+constexpr qint64 kReadChunk = 256 * 1024;
+
+// Inflates the gzip members from the device; none past maxBytes or on a broken stream.
+std::optional<QByteArray> inflateGzip(QIODevice &device, qint64 maxBytes)
 {
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 32) != Z_OK)
@@ -32,26 +35,40 @@ std::optional<QByteArray> inflateGzip(QFile &file, qint64 maxBytes)
     const std::unique_ptr<z_stream, int (*)(z_stream *)> guard(&zs, inflateEnd);
     QByteArray out;
     QByteArray in;
-    char buffer[256 * 1024];
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        in = file.read(256 * 1024);
-        if (in.isEmpty())
-            break;
+    std::vector<char> buffer(kReadChunk);
+    bool atEnd = false;
+    // The unread input followed by the next chunk from the device.
+    const auto refill = [&] {
+        QByteArray more = device.read(kReadChunk);
+        atEnd = more.isEmpty();
+        in = QByteArray(reinterpret_cast<const char *>(zs.next_in), zs.avail_in) + more;
         zs.next_in = reinterpret_cast<Bytef *>(in.data());
         zs.avail_in = uInt(in.size());
-        while (zs.avail_in > 0 && status != Z_STREAM_END) {
-            zs.next_out = reinterpret_cast<Bytef *>(buffer);
-            zs.avail_out = sizeof buffer;
-            status = inflate(&zs, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
-                return std::nullopt;
-            out.append(buffer, qsizetype(sizeof buffer - zs.avail_out));
-            if (out.size() > maxBytes)
-                return std::nullopt;
+    };
+    for (;;) {
+        if (zs.avail_in == 0 && !atEnd)
+            refill();
+        zs.next_out = reinterpret_cast<Bytef *>(buffer.data());
+        zs.avail_out = uInt(buffer.size());
+        const int status = inflate(&zs, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+            return std::nullopt;
+        const qsizetype produced = qsizetype(buffer.size()) - qsizetype(zs.avail_out);
+        out.append(buffer.data(), produced);
+        if (out.size() > maxBytes)
+            return std::nullopt;
+        if (status == Z_STREAM_END) {
+            // concatenated members are one file, as gunzip reads them; other trailing bytes are not
+            if (zs.avail_in < 2 && !atEnd)
+                refill();
+            if (zs.avail_in < 2 || !isGzip(QByteArray::fromRawData(reinterpret_cast<const char *>(zs.next_in), 2)))
+                break;
+            inflateReset(&zs);
+        } else if (produced == 0 && zs.avail_in == 0 && atEnd) {
+            // a cut gzip stream still gives what arrived; the parser keeps the complete entries
+            break;
         }
     }
-    // a cut gzip stream still gives what arrived; the parser keeps the complete entries
     return out;
 }
 
@@ -161,16 +178,24 @@ void writeToStore(const M3uWriteJob &job, const M3uCatalog &catalog, M3uWriteRes
 
 } // namespace
 
+std::optional<QByteArray> readM3uBody(QIODevice &device, qint64 maxBytes)
+{
+    if (isGzip(device.peek(2)))
+        return inflateGzip(device, maxBytes);
+    if (!device.isSequential() && device.size() > maxBytes)
+        return std::nullopt;
+    QByteArray body = device.readAll();
+    if (body.size() > maxBytes)
+        return std::nullopt;
+    return body;
+}
+
 std::optional<QByteArray> readM3uBody(const QString &path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
-    if (isGzip(file.peek(2)))
-        return inflateGzip(file, maxBytes);
-    if (file.size() > maxBytes)
-        return std::nullopt;
-    return file.readAll();
+    return readM3uBody(file, maxBytes);
 }
 
 QByteArray seriesInfoToXtreamJson(const SeriesInfo &info)

@@ -11,6 +11,7 @@
 #include "playlist_content_signature.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -53,8 +54,10 @@ struct M3uWriteResult {
 // left as they were.
 M3uWriteResult writeM3uCatalog(const M3uWriteJob &job);
 
-// The playlist bytes: plain, or inflated when the file is gzip; none past maxBytes.
+// The playlist bytes: plain, or inflated when the file is gzip (every member, as gunzip reads
+// them; a cut stream gives what arrived); none past maxBytes or on a broken gzip stream.
 std::optional<QByteArray> readM3uBody(const QString &path, qint64 maxBytes);
+std::optional<QByteArray> readM3uBody(QIODevice &device, qint64 maxBytes);
 
 // "info" and "episodes" by season, in the shape of the panel's series details.
 QByteArray seriesInfoToXtreamJson(const SeriesInfo &info);

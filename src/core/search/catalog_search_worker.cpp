@@ -42,6 +42,12 @@ void SearchLoadAwaiter::await_resume() const
 CatalogSearchWorker &CatalogSearchWorker::instance()
 {
     static CatalogSearchWorker worker;
+    // its thread must not outlive what the application tears down
+    static const bool stopsWithApplication = [] {
+        worker.m_worker.stopWithApplication();
+        return true;
+    }();
+    (void)stopsWithApplication;
     return worker;
 }
 

@@ -3,6 +3,7 @@
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/profiles/active_profile.h"
+#include "framework/utf8_data.h"
 #include "gzip_file_writer.h"
 #include "log_report.h"
 
@@ -55,7 +56,7 @@ int writeCatalogFile(GzipFileWriter &writer, CatalogReportKind kind, const QStri
         if (line.isEmpty())
             continue;
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        const QJsonDocument doc = fw::parseJsonData(line, &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject())
             continue;
         writer.write(orderedJsonObject(sanitizeCatalogEntry(kind, doc.object())) + '\n');

@@ -20,8 +20,13 @@ const QString kSectionName = QStringLiteral("tavoro");
 
 fw::WorkerPool &reportPool()
 {
-    static fw::WorkerPool pool(1);
-    return pool;
+    // joined with the application: a report still being written must not outlive the statics
+    static fw::WorkerPool *pool = [] {
+        auto *created = new fw::WorkerPool(1);
+        created->shutDownWithApplication();
+        return created;
+    }();
+    return *pool;
 }
 
 QString entryTime(const QDateTime &local)

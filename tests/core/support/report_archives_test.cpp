@@ -79,7 +79,8 @@ TEST(CatalogReportWriter, StreamsTheFilesSkippingBrokenLinesAndCountsEntries)
     TempDir dir;
     QFile live(dir.file(QStringLiteral("live.jsonl")));
     ASSERT_TRUE(live.open(QIODevice::WriteOnly));
-    live.write("{\"stream_id\":1,\"name\":\"A\"}\n\n   \n{broken\n[1,2]\n{\"stream_id\":2,\"name\":\"B\"}\n");
+    // a name opening with U+FEFF keeps it: it is a character of the name, not a byte order mark
+    live.write("{\"stream_id\":1,\"name\":\"A\"}\n\n   \n{broken\n[1,2]\n{\"stream_id\":2,\"name\":\"\xEF\xBB\xBF" "B\"}\n");
     live.close();
     CatalogReportInput input;
     input.path = dir.file(QStringLiteral("out/catalog_report_1.jsonl.gz"));
@@ -96,7 +97,7 @@ TEST(CatalogReportWriter, StreamsTheFilesSkippingBrokenLinesAndCountsEntries)
                                                      "\n"
                                                      R"({"type":"live","stream_id":1,"name":"A","has_image":false})"
                                                      "\n"
-                                                     R"({"type":"live","stream_id":2,"name":"B","has_image":false})"
+                                                     R"({"type":"live","stream_id":2,"name":")" "\xEF\xBB\xBF" R"(B","has_image":false})"
                                                      "\n"
                                                      R"({"type":"summary","counts":{"movie":0,"series":0,"live":2}})"
                                                      "\n"));
