@@ -45,12 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        if (shots)
-            shots->restore();
-        if (harness)
-            EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
-        shots.reset();
-        harness.reset();
+        closeShotWindow(shots, harness);
         fw::setAppContainer(nullptr);
         AuthTest::TearDown();
     }

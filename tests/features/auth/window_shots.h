@@ -126,4 +126,15 @@ private:
     bool m_light{false};
 };
 
+// Puts the screenshot settings back, checks the window logged no QML error and closes it.
+inline void closeShotWindow(std::unique_ptr<WindowShots> &shots, std::unique_ptr<QmlHarness> &harness)
+{
+    if (shots)
+        shots->restore();
+    if (harness)
+        EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+    shots.reset();
+    harness.reset();
+}
+
 } // namespace tavoro::testing

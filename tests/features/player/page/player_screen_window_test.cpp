@@ -70,12 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        if (shots)
-            shots->restore();
-        if (harness)
-            EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
-        shots.reset();
-        harness.reset();
+        closeShotWindow(shots, harness);
         runTask(container->read(playerProvider.notifier()).disposePlayer());
         fw::setAppContainer(nullptr);
         container.reset();
