@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <benchmark/benchmark.h>
@@ -39,8 +40,24 @@ QString &benchLastLabel()
     return label;
 }
 
+// How long the calling thread has waited for a core while runnable (the kernel's run-queue delay):
+// tells a stretch our own code blocked the thread (work, locks, disk) from a stretch it merely
+// waited for a core on a loaded machine.
+qint64 benchThreadRunQueueMs()
+{
+    FILE *f = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!f)
+        return 0;
+    unsigned long long run = 0, delay = 0;
+    const int read = std::fscanf(f, "%llu %llu", &run, &delay);
+    std::fclose(f);
+    return read == 2 ? qint64(delay / 1000000) : 0;
+}
+
+// worstGapMs: the longest wall-clock stretch between two 5 ms ticks; worstBlockedMs: the same
+// without the time the thread waited for a core (what "blocked" means).
 template<typename T>
-T benchRefreshRun(QCoro::Task<T> task, qint64 *worstGapMs = nullptr)
+T benchRefreshRun(QCoro::Task<T> task, qint64 *worstGapMs = nullptr, qint64 *worstBlockedMs = nullptr)
 {
     std::optional<T> result;
     std::exception_ptr error;
@@ -56,12 +73,18 @@ T benchRefreshRun(QCoro::Task<T> task, qint64 *worstGapMs = nullptr)
     QElapsedTimer sinceTick;
     sinceTick.start();
     qint64 worst = 0;
+    qint64 worstBlocked = 0;
+    qint64 delayAtTick = benchThreadRunQueueMs();
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 gap = sinceTick.restart() - 5;
-        if (gap > worst) {
-            worst = gap;
+        const qint64 delayNow = benchThreadRunQueueMs();
+        const qint64 blocked = gap - (delayNow - delayAtTick);
+        delayAtTick = delayNow;
+        worst = std::max(worst, gap);
+        if (blocked > worstBlocked) {
+            worstBlocked = blocked;
             benchWorstGapLabel() = benchLastLabel();
         }
     });
@@ -72,6 +95,8 @@ T benchRefreshRun(QCoro::Task<T> task, qint64 *worstGapMs = nullptr)
     ticker.stop();
     if (worstGapMs)
         *worstGapMs = worst;
+    if (worstBlockedMs)
+        *worstBlockedMs = worstBlocked;
     if (error)
         std::rethrow_exception(error);
     return std::move(*result);
@@ -119,7 +144,7 @@ struct BenchRefreshWorld {
         fw::SecretStore::setInstance(nullptr);
     }
 
-    XtreamRefreshResult refresh(qint64 *worstGapMs)
+    XtreamRefreshResult refresh(qint64 *worstGapMs, qint64 *worstBlockedMs = nullptr)
     {
         RateLimitPacing pacing([] { return std::optional<QDateTime>(); }, {}, {});
         XtreamRefreshInputs in;
@@ -137,7 +162,7 @@ struct BenchRefreshWorld {
         in.processorCount = 2;
         in.onProgress = [](double, const QString &label) { benchLastLabel() = label; };
         XtreamPlaylistRefresh run(std::move(in), pacing);
-        return benchRefreshRun(run.run(), worstGapMs);
+        return benchRefreshRun(run.run(), worstGapMs, worstBlockedMs);
     }
 };
 
@@ -147,16 +172,18 @@ static void BM_PlaylistRefresh150kEntries(benchmark::State &state)
 {
     BenchRefreshWorld world;
     qint64 worstGap = 0;
+    qint64 worstBlocked = 0;
     std::size_t changed = 0;
     const double before = benchRefreshStatusMb("VmRSS:");
     for (auto _ : state)
-        changed = world.refresh(&worstGap).changed.size();
+        changed = world.refresh(&worstGap, &worstBlocked).changed.size();
     state.counters["changed_kinds"] = double(changed);
     state.counters["worst_ui_gap_ms"] = double(worstGap);
+    state.counters["worst_ui_blocked_ms"] = double(worstBlocked);
     state.counters["peak_above_start_MB"] = benchRefreshStatusMb("VmHWM:") - before;
-    if (worstGap > 50)
+    if (worstBlocked > 50)
         std::fprintf(stderr, "the event-loop thread was blocked for %lld ms at a stretch (aim: 50), during \"%s\"\n",
-                     static_cast<long long>(worstGap), qPrintable(benchWorstGapLabel()));
+                     static_cast<long long>(worstBlocked), qPrintable(benchWorstGapLabel()));
 }
 BENCHMARK(BM_PlaylistRefresh150kEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -5,7 +5,63 @@
 #include <QRunnable>
 #include <QThread>
 
+#include <cerrno>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace tavoro::fw {
+
+namespace {
+
+// Background threads yield to the event-loop thread: on a two-core machine a refresh's workers
+// would otherwise keep the interface waiting for a core. Linux gives each thread its own nice
+// value; Qt's thread priorities do nothing there for ordinary threads.
+void lowerThisThreadOnce()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (lowered)
+        return;
+    lowered = true;
+    const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int mainNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
+    const int target = (errno == 0 ? mainNice : 0) + WorkerPool::kBackgroundNiceness;
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, tid);
+    if (errno == 0 && current < target)
+        ::setpriority(PRIO_PROCESS, tid, target);
+#endif
+}
+
+// Runs a job on a lowered thread; dropped unrun, it drops the job the same way the pool would.
+class BackgroundJob final : public QRunnable {
+public:
+    explicit BackgroundJob(QRunnable *job)
+        : m_job(job)
+    {
+        setAutoDelete(true);
+    }
+    ~BackgroundJob() override
+    {
+        if (m_job->autoDelete())
+            delete m_job;
+    }
+    void run() override
+    {
+        lowerThisThreadOnce();
+        m_job->run();
+    }
+
+private:
+    QRunnable *m_job;
+};
+
+} // namespace
 
 WorkerPool::WorkerPool(int maxThreads)
 {
@@ -31,7 +87,7 @@ void WorkerPool::start(QRunnable *job, int priority)
             delete job;
         return;
     }
-    m_pool.start(job, priority);
+    m_pool.start(new BackgroundJob(job), priority);
 }
 
 bool WorkerPool::shutdown(int waitMs)

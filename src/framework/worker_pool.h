@@ -15,6 +15,9 @@ namespace tavoro::fw {
 
 class WorkerPool {
 public:
+    // How much lower than the event-loop thread the pool's threads run (nice steps, Linux).
+    static constexpr int kBackgroundNiceness = 5;
+
     // maxThreads <= 0 means one thread per processor.
     explicit WorkerPool(int maxThreads = 0);
     ~WorkerPool();
@@ -25,7 +28,8 @@ public:
     int maxThreadCount() const { return m_pool.maxThreadCount(); }
     int activeThreadCount() const { return m_pool.activeThreadCount(); }
 
-    // Takes ownership of job; a higher priority is started before queued jobs of lower priority.
+    // Takes ownership of job (unless it is not auto-deleting); a higher priority is started
+    // before queued jobs of lower priority. Jobs run below the event-loop thread's priority.
     void start(QRunnable *job, int priority = 0);
     // Drops queued jobs and waits for running ones; the pool stays usable.
     bool shutdown(int waitMs = -1);

@@ -6,11 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using namespace std::chrono_literals;
 using tavoro::fw::CancelToken;
@@ -85,6 +93,23 @@ TEST(BackgroundJob, RunsOnPoolThreadAndResumesOnCallersThread)
     ASSERT_TRUE(waitUntil([&] { return seen.resumed == 1; }));
     EXPECT_EQ(seen.thread, QThread::currentThread());
 }
+
+#ifdef Q_OS_LINUX
+// On a two-core machine a refresh's workers must not keep the interface waiting for a core.
+TEST(BackgroundJob, PoolThreadsRunBelowTheCallersPriority)
+{
+    WorkerPool pool(2);
+    errno = 0;
+    const int callerNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+    ASSERT_EQ(errno, 0);
+    for (int round = 0; round < 3; ++round) {
+        const int jobNice = runTask(runInBackground(pool, 0, [](int) {
+            return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+        }));
+        EXPECT_EQ(jobNice, std::min(19, callerNice + WorkerPool::kBackgroundNiceness)) << "round " << round;
+    }
+}
+#endif
 
 TEST(BackgroundJob, MutatingTheCallersInputAfterStartDoesNotReachTheJob)
 {
