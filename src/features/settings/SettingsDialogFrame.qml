@@ -78,10 +78,7 @@ Item {
                     anchors.rightMargin: frame.hasCloseControl ? 12 : 0
                     text: frame.title
                     color: Theme.text
-                    font.family: "Inter"
-                    font.pixelSize: 22
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: -0.4
+                    font: Theme.inter(22, 600, -0.4)
                     lineHeight: 1.2
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
@@ -134,8 +131,7 @@ Item {
                 width: parent.width
                 text: frame.subtitle
                 color: Theme.textMuted
-                font.family: "Inter"
-                font.pixelSize: 13.5
+                font: Theme.inter(13.5, 400)
                 lineHeight: 1.45
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft

@@ -92,9 +92,7 @@ Item {
                             - (pill.busy ? pill.spinnerSize + 10 : (pill.icon.length > 0 ? 26 : 0)))
             text: pill.label
             color: pill.contentColor
-            font.family: "Inter"
-            font.pixelSize: 14.5
-            font.weight: Font.DemiBold
+            font: Theme.inter(14.5, 600)
             elide: Text.ElideRight
             maximumLineCount: 1
         }

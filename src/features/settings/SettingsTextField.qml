@@ -92,8 +92,7 @@ Column {
         rightPadding: 16
         text: root.errorText
         color: root.errorRed
-        font.family: "Inter"
-        font.pixelSize: 12.5
+        font: Theme.inter(12.5, 400)
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
     }

@@ -6,6 +6,7 @@
 #include "window_shots.h"
 
 #include <QColor>
+#include <QtTest/qtestkeyboard.h>
 
 namespace tavoro::testing {
 namespace {
@@ -137,7 +138,8 @@ TEST_F(ProviderDialogWindow, FieldsShowTheirErrorBorderRedderWhileFocused)
     EXPECT_NEAR(red.alphaF(), 1.0, 0.01);
 
     // typing reaches the view model; the close control closes when nothing is being checked
-    QTest::keyClicks(harness->window(), QStringLiteral("panel.example.net"));
+    for (const char c : QByteArray("panel.example.net"))
+        QTest::keyClick(harness->window(), c);
     EXPECT_EQ(dialog->serverText(), QStringLiteral("panel.example.net"));
     harness->click(harness->findVisible(QStringLiteral("settingsDialogClose")));
     ASSERT_TRUE(waitUntil([&] { return opened->done; }));
