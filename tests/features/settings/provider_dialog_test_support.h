@@ -14,6 +14,8 @@
 #include "features/settings/provider_dialog.h"
 #include "features/settings/settings_app_hooks.h"
 
+#include <qcoro/qcorotimer.h>
+
 namespace tavoro::testing {
 
 class ProviderDialogTest : public BackendTest {
@@ -30,6 +32,10 @@ protected:
         PlaylistRefreshRunner runner = [this](fw::ProviderContainer &, PlaylistRefreshRunArgs args)
             -> QCoro::Task<PlaylistRefreshOutcome> {
             refreshedProfiles << args.profileId;
+            if (holdRefresh && args.onProgress)
+                args.onProgress(0.4, QStringLiteral("Loading movies..."));
+            while (holdRefresh)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
             co_return PlaylistRefreshOutcome{};
         };
         PlaylistRefreshWaits waits;
@@ -41,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        holdRefresh = false;
         if (auto *open = ProviderDialogHost::instance()->dialog())
             open->dismiss();
         // background steps of the last submit finish before the cells go
@@ -111,6 +118,8 @@ protected:
     std::unique_ptr<fw::ProviderContainer> cells;
     std::shared_ptr<Started> opened;
     QStringList refreshedProfiles;
+    // a refresh runs until this is cleared
+    bool holdRefresh{false};
     std::vector<Snack> snacks;
 };
 

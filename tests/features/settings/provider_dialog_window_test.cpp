@@ -173,5 +173,57 @@ TEST_F(ProviderDialogWindow, DialogInBothAppearancesAndThreeLanguages)
     }
 }
 
+TEST_F(ProviderDialogWindow, CheckingAndRefusedInBothAppearances)
+{
+    signInAsAnna(false);
+    openWindow(kDialogWindow, QStringLiteral("provider-dialog"));
+    for (const bool light : {false, true}) {
+        shots->setLight(light);
+        QPointer<ProviderDialogViewModel> dialog = open(profileNamed(QStringLiteral("Anna")));
+        dialog->setServerText(panel.baseUrl());
+        dialog->setUsernameText(panel.username());
+        dialog->setPasswordText(QStringLiteral("wrong-pass"));
+        // a slow refusal: the dialog stays in its checking state for a while
+        fakes::FakeReply slow = fakes::FakeReply::error(401, "Unauthorized");
+        slow.delay = std::chrono::milliseconds(1500);
+        panel.scriptNext(slow);
+        dialog->submit();
+        ASSERT_TRUE(dialog->checking());
+        EXPECT_TRUE(harness->findVisible(QStringLiteral("pillSpinner")));
+        shots->shoot(QStringLiteral("checking"));
+        ASSERT_TRUE(waitUntil([&] { return !dialog->busy(); }, 20s));
+        EXPECT_EQ(dialog->error(), QStringLiteral("The server rejected these credentials. Check the username and the "
+                                                  "password."));
+        shots->shoot(QStringLiteral("refused"));
+        dialog->dismiss();
+        ASSERT_TRUE(waitUntil([&] { return opened->done; }));
+    }
+}
+
+TEST_F(ProviderDialogWindow, RefreshProgressFollowsTheRefreshAndTheDialogMayCloseMeanwhile)
+{
+    signInAsAnna(false);
+    openWindow(kDialogWindow, QStringLiteral("provider-dialog"));
+    holdRefresh = true;
+    QPointer<ProviderDialogViewModel> dialog = open(profileNamed(QStringLiteral("Anna")));
+    dialog->setServerText(panel.baseUrl());
+    dialog->setUsernameText(panel.username());
+    dialog->setPasswordText(panel.password());
+    dialog->submit();
+    ASSERT_TRUE(waitUntil([&] { return dialog->syncing() && dialog->syncProgress() > 0; }, 20s));
+    EXPECT_EQ(dialog->syncLabel(), QStringLiteral("Loading movies..."));
+    ASSERT_TRUE(harness->findVisible(QStringLiteral("providerSyncProgress")));
+    for (const bool light : {false, true}) {
+        shots->setLight(light);
+        shots->shoot(QStringLiteral("refreshing"));
+    }
+    // closing during the refresh: it goes on, the dialog says nothing more
+    harness->click(harness->findVisible(QStringLiteral("settingsDialogClose")));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }));
+    holdRefresh = false;
+    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(snacks.empty());
+}
+
 } // namespace
 } // namespace tavoro::testing
