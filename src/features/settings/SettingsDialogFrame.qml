@@ -118,9 +118,7 @@ Item {
                         cursorShape: Qt.PointingHandCursor
                         onClicked: frame.closeAction()
                     }
-                    C.ToolTip.visible: closeArea.containsMouse
-                    C.ToolTip.delay: 600
-                    C.ToolTip.text: L10n.tr("closeAction")
+                    ToolTipArea { text: L10n.tr("closeAction"); hovered: closeArea.containsMouse }
                 }
             }
 
