@@ -5,6 +5,7 @@ import TavoroTV.Framework
 import TavoroTV.Intro
 import TavoroTV.L10n
 import TavoroTV.Profiles
+import TavoroTV.Settings
 import TavoroTV.Shared
 import TavoroTV.Updates
 
@@ -85,6 +86,10 @@ Window {
         ProfileSnackBarHost {
             anchors.fill: parent
             z: 11
+        }
+        // the playlist dialog the profile flows and the settings open
+        ProviderDialogLayer {
+            anchors.fill: parent
         }
         ReleaseNotesHost {
             objectName: "releaseNotesHost"

@@ -20,6 +20,8 @@
 #include "core/tmdb/tmdb_cells.h"
 #include "features/profiles/profile_app_hooks.h"
 #include "features/profiles/profile_session_activation.h"
+#include "features/settings/provider_dialog.h"
+#include "features/settings/settings_app_hooks.h"
 #include "features/shell/top_nav_shell_model.h"
 #include "framework/clock.h"
 #include "framework/router.h"
@@ -86,6 +88,8 @@ AppBootstrap::~AppBootstrap()
     auto hooks = m_container.read(profileAppHooksProvider);
     hooks->go = {};
     hooks->push = {};
+    hooks->editPlaylist = {};
+    m_container.read(settingsAppHooksProvider)->snack = {};
 }
 
 void AppBootstrap::installProfileHooks()
@@ -101,6 +105,13 @@ void AppBootstrap::installProfileHooks()
             router->push(location);
     };
     hooks->reducedMotion = [] { return VisualEffects::instance()->reducedMotion(); };
+    hooks->editPlaylist = [](fw::ProviderContainer &cells, ViewerProfile profile) {
+        return showEditProviderDialog(cells, std::move(profile));
+    };
+    // the settings' notices share the window's one snack bar with the profile flows
+    m_container.read(settingsAppHooksProvider)->snack = [](const QString &text, int durationMs) {
+        ProfileSnackHost::instance()->show(text, {}, {}, durationMs);
+    };
     // the drawer switches in place; the shell outlives the activation it started
     fw::ProviderContainer *cells = &m_container;
     TopNavShellModel::setProfileActivator([cells](QString profileId) -> QCoro::Task<> {

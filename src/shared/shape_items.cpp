@@ -353,7 +353,16 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             tris.fan(outline, [c](QPointF) { return c; });
         } else {
             const qreal reach = 3 * sigma;
-            const qreal inset = std::min(reach, std::min(rect.width(), rect.height()) / 2 - 0.5);
+            // rings deeper inside than the tightest rounded corner fold over themselves and
+            // draw streaks out of the corners
+            // (corner points move further than the offset, and a squircle bends tighter than a
+            // circle of its radius: half the radius keeps every ring unfolded)
+            constexpr qreal bend = 0.5;
+            qreal tightest = std::min(rect.width(), rect.height()) / 2 - 0.5;
+            for (const qreal corner : {r.topLeft, r.topRight, r.bottomRight, r.bottomLeft})
+                if (corner > 0)
+                    tightest = std::min(tightest, corner * bend);
+            const qreal inset = std::min(reach, tightest);
             constexpr int steps = 6;
             QList<QPointF> previous = offsetOutline(outline, -inset);
             auto colorAt = [c](qreal coverage) {

@@ -258,6 +258,17 @@ TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)
     ASSERT_NE(waitForItem(QStringLiteral("profileActionsMenuContent")), nullptr);
     EXPECT_EQ(item(QStringLiteral("profileActionSwitch")), nullptr) << "the active profile's menu has no switch";
     shoot(QStringLiteral("profile-actions-dark"));
+
+    // its playlist action opens the provider dialog with the account's playlist of that profile
+    click(item(QStringLiteral("profileActionPlaylist")));
+    ASSERT_NE(waitForItem(QStringLiteral("providerDialogFrame")), nullptr);
+    QQuickItem *server = waitForItem(QStringLiteral("providerServerField"));
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->findChild<QQuickItem *>(QStringLiteral("settingsTextInput"))->property("text").toString(),
+              panel.baseUrl());
+    shoot(QStringLiteral("provider-dialog-dark"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("providerDialogFrame")) == nullptr; }, 5s));
 }
 
 } // namespace

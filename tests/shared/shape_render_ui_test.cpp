@@ -118,3 +118,34 @@ Item {
         EXPECT_EQ(qRed(harness.root()->property("tint").value<QColor>().rgba()), light ? 0 : 255);
     }
 }
+
+TEST_F(ShapeRender, WideShadowFadesOutOfItsCornersWithoutStreaks)
+{
+    for (const char *squircle : {"true", "false"}) {
+        const QImage image = render(QByteArray(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 1280; height: 800; color: "white"
+    ShapeShadow { x: 410; y: 48; width: 460; height: 704; radius: 26; squircle: )") + squircle + R"(
+                  color: Qt.rgba(0, 0, 0, 0.45); blur: 48; offsetY: 24 }
+}
+)");
+        ASSERT_FALSE(image.isNull());
+        // on rays out of the lower corners' centres the shadow only gets lighter (a blur reaching
+        // deeper inside than the corner's radius once drew streaks there)
+        for (const int side : {-1, 1}) {
+            const QPointF centre = side < 0 ? QPointF(410 + 26, 776 - 26) : QPointF(870 - 26, 776 - 26);
+            for (int degrees = 95; degrees <= 175; degrees += 5) {
+                const qreal a = qDegreesToRadians(qreal(degrees));
+                int previous = -1;
+                for (int r = 0; r < 46; ++r) {
+                    const QPoint p = (centre + QPointF(-side * std::cos(a) * r, std::sin(a) * r)).toPoint();
+                    const int gray = qGray(image.pixel(p));
+                    EXPECT_GE(gray + 3, previous) << "squircle " << squircle << " at " << p.x() << "," << p.y();
+                    previous = std::max(previous, gray);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,315 @@
+#include "provider_dialog_view_model.h"
+
+#include "core/api/xtream_panel_check.h"
+#include "core/api/xtream_providers.h"
+#include "core/backend/backend_errors.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
+#include "core/playlist_refresh/playlist_refresh_labels.h"
+#include "core/profiles/active_profile.h"
+#include "core/storage/local_storage_provider.h"
+#include "framework/scrubber.h"
+#include "l10n/language_controller.h"
+#include "settings_app_hooks.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+QString providerText(const QString &key, const QVariantList &args = {})
+{
+    return LanguageController::instance()->message(key, args);
+}
+
+// A failure of the submit that the dialog shows as it is (already localised).
+class ProviderSubmitError : public std::exception {
+public:
+    explicit ProviderSubmitError(QString text) : m_text(std::move(text)), m_what(m_text.toStdString()) {}
+    const QString &text() const { return m_text; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    QString m_text;
+    std::string m_what;
+};
+
+// The error line of a failed submit. Texts that come from elsewhere may carry the typed account
+// in an address, so they pass the scrubber and lose the typed secrets.
+QString providerFailureText(std::exception_ptr failure, const ProviderFormTexts &typed)
+{
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ProviderSubmitError &e) {
+        return e.text();
+    } catch (const XtreamPanelCheckException &e) {
+        return xtreamPanelFailureText(LanguageController::instance()->catalogue(), e);
+    } catch (const std::exception &e) {
+        text = backendFailureText(e);
+        if (text.isEmpty())
+            text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("unknown error");
+    }
+    text.remove(QStringLiteral("Exception: "));
+    return fw::scrubSecretValues(fw::scrubUrlsInText(text), {typed.password, typed.username});
+}
+
+} // namespace
+
+ProviderDialogViewModel::ProviderDialogViewModel(fw::ProviderContainer &cells, std::optional<Credential> edited,
+                                                 std::optional<ViewerProfile> profile, QObject *parent)
+    : QObject(parent), m_cells(cells), m_edited(std::move(edited)), m_profile(std::move(profile)),
+      m_mode(providerInputModeFor(m_edited)), m_texts(providerFormTexts(m_edited))
+{
+    followRefresh();
+}
+
+ProviderDialogViewModel::~ProviderDialogViewModel()
+{
+    *m_alive = false;
+}
+
+void ProviderDialogViewModel::setServerText(const QString &text)
+{
+    if (text != m_texts.server) {
+        m_texts.server = text;
+        Q_EMIT formChanged();
+    }
+}
+
+void ProviderDialogViewModel::setUsernameText(const QString &text)
+{
+    if (text != m_texts.username) {
+        m_texts.username = text;
+        Q_EMIT formChanged();
+    }
+}
+
+void ProviderDialogViewModel::setPasswordText(const QString &text)
+{
+    if (text != m_texts.password) {
+        m_texts.password = text;
+        Q_EMIT formChanged();
+    }
+}
+
+void ProviderDialogViewModel::setM3uText(const QString &text)
+{
+    if (text != m_texts.m3u) {
+        m_texts.m3u = text;
+        Q_EMIT formChanged();
+    }
+}
+
+void ProviderDialogViewModel::chooseMode(int mode)
+{
+    if (busy() || (mode != int(ProviderInputMode::xtream) && mode != int(ProviderInputMode::m3u)) || mode == int(m_mode))
+        return;
+    m_mode = ProviderInputMode(mode);
+    setError({});
+    Q_EMIT modeChanged();
+}
+
+void ProviderDialogViewModel::closeControl()
+{
+    if (!m_checking)
+        close();
+}
+
+void ProviderDialogViewModel::dismiss()
+{
+    close();
+}
+
+void ProviderDialogViewModel::close()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    m_refreshSubscription = {};
+    Q_EMIT closed();
+}
+
+void ProviderDialogViewModel::setBusy(bool checking, bool syncing)
+{
+    if (checking == m_checking && syncing == m_syncing)
+        return;
+    m_checking = checking;
+    m_syncing = syncing;
+    Q_EMIT busyChanged();
+}
+
+void ProviderDialogViewModel::setError(const QString &text)
+{
+    if (text != m_error) {
+        m_error = text;
+        Q_EMIT errorChanged();
+    }
+}
+
+bool ProviderDialogViewModel::validate()
+{
+    const QString required = providerText(QStringLiteral("requiredField"));
+    const auto check = [&](const QString &text) { return text.trimmed().isEmpty() ? required : QString(); };
+    const bool xtream = m_mode == ProviderInputMode::xtream;
+    m_serverError = xtream ? check(m_texts.server) : QString();
+    m_usernameError = xtream ? check(m_texts.username) : QString();
+    m_passwordError = xtream ? check(m_texts.password) : QString();
+    m_m3uError = xtream ? QString() : check(m_texts.m3u);
+    Q_EMIT fieldErrorsChanged();
+    return m_serverError.isEmpty() && m_usernameError.isEmpty() && m_passwordError.isEmpty() && m_m3uError.isEmpty();
+}
+
+void ProviderDialogViewModel::submit()
+{
+    if (busy() || m_submitRunning || !m_shown)
+        return;
+    if (!validate())
+        return;
+    [](ProviderDialogViewModel *self) -> QCoro::Task<> { co_await self->runSubmit(); }(this);
+}
+
+void ProviderDialogViewModel::followRefresh()
+{
+    m_refreshSubscription = m_cells.listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &state) {
+        if (!m_syncing)
+            return;
+        m_syncProgress = state.phase == PlaylistRefreshPhase::completed ? 1.0 : std::clamp(state.progress, 0.0, 1.0);
+        if (!state.message.isEmpty())
+            m_syncLabel = localizedPlaylistRefreshLabel(LanguageController::instance()->catalogue(), state.message);
+        Q_EMIT syncChanged();
+    });
+}
+
+QCoro::Task<> ProviderDialogViewModel::runSubmit()
+{
+    // Everything the steps after a wait need is copied here: the dialog may be gone by then.
+    const auto alive = m_alive;
+    fw::ProviderContainer &cells = m_cells;
+    const std::optional<Credential> edited = m_edited;
+    const std::optional<ViewerProfile> hostProfile = m_profile;
+    const ProviderInputMode mode = m_mode;
+    const ProviderFormTexts typed = m_texts;
+    const auto storage = cells.read(localStorageProvider);
+
+    m_submitRunning = true;
+    setBusy(true, false);
+    setError({});
+
+    std::exception_ptr failure;
+    bool sameAsEdited = false;
+    bool isActive = false;
+    bool m3uFallback = false;
+    std::optional<ViewerProfile> profile;
+    try {
+        const std::optional<Credential> next = readProviderCredential(mode, typed);
+        if (!next)
+            throw ProviderSubmitError(providerText(mode == ProviderInputMode::m3u ? QStringLiteral("invalidM3uPlaylistUrl")
+                                                                                   : QStringLiteral("invalidServerUrl")));
+        if (edited && sameSavedCredential(*edited, *next)) {
+            sameAsEdited = true;
+        } else {
+            profile = hostProfile ? hostProfile : storage->getActiveViewerProfile();
+            if (!profile)
+                throw ProviderSubmitError(providerText(QStringLiteral("chooseProfileBeforeSavingPlaylist")));
+            isActive = cells.read(activeProfileIdProvider) == profile->id;
+            const std::optional<QString> fallbackLink =
+                mode == ProviderInputMode::m3u ? providerM3uFallbackLink(typed.m3u) : std::nullopt;
+            auto checking = checkPlaylistCredential(*next, fallbackLink);
+            const Credential stored = (co_await checking).credential;
+            m3uFallback = mode == ProviderInputMode::xtream && stored.isM3u();
+            if (!cells.read(backendSessionProvider))
+                throw ProviderSubmitError(providerText(QStringLiteral("signInToTavoroFirst")));
+            if (!profile->remoteId || profile->remoteId->isEmpty())
+                throw ProviderSubmitError(providerText(QStringLiteral("chooseProfileBeforeSavingPlaylist")));
+            auto updating = accountSyncService(cells)->updateRemoteCredentialsForProfile(*profile, stored);
+            co_await updating;
+            if (isActive)
+                cells.read(credentialProvider.notifier()).set(stored);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (sameAsEdited) {
+        if (*alive) {
+            m_submitRunning = false;
+            setBusy(false, false);
+            close();
+        }
+        co_return;
+    }
+
+    if (failure) {
+        // a failed edit never leaves the profile without the playlist it had on this device
+        if (edited) {
+            const std::optional<ViewerProfile> owner = hostProfile ? hostProfile : storage->getActiveViewerProfile();
+            try {
+                auto saving = storage->saveCredential(*edited, owner ? std::optional<QString>(owner->id) : std::nullopt);
+                co_await saving;
+                if (!owner || cells.read(activeProfileIdProvider) == owner->id)
+                    cells.read(credentialProvider.notifier()).set(*edited);
+            } catch (const std::exception &e) {
+                qWarning().noquote() << QStringLiteral("[Settings] could not put the previous playlist back: ") +
+                                            fw::scrubUrlsInText(QString::fromUtf8(e.what()));
+            }
+        }
+        const QString text = providerFailureText(failure, typed);
+        if (*alive) {
+            m_submitRunning = false;
+            if (m_shown) {
+                setBusy(false, false);
+                setError(text);
+            }
+        }
+        co_return;
+    }
+
+    if (!stillShown(alive)) {
+        if (*alive)
+            m_submitRunning = false;
+        co_return;
+    }
+    setBusy(false, true);
+    m_syncProgress = 0;
+    m_syncLabel = providerText(QStringLiteral("playlistRefreshPreparing"));
+    Q_EMIT syncChanged();
+
+    bool refreshFailed = false;
+    if (isActive) {
+        QString refreshFailure;
+        try {
+            auto refreshing = cells.read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
+            co_await refreshing;
+        } catch (...) {
+            refreshFailed = true;
+            refreshFailure = providerFailureText(std::current_exception(), typed);
+        }
+        if (refreshFailed && stillShown(alive))
+            settingsSnack(cells, providerText(QStringLiteral("providerSavedRefreshFailed"), {refreshFailure}));
+    }
+    if (!*alive)
+        co_return;
+    m_submitRunning = false;
+    if (!m_shown)
+        co_return;
+    setBusy(false, false);
+    m_syncProgress = 0;
+    m_syncLabel.clear();
+    Q_EMIT syncChanged();
+    if (!refreshFailed) {
+        if (m3uFallback)
+            settingsSnack(cells, providerText(QStringLiteral("playlistSavedAsM3uFallback"), {profile->name}), kFallbackNoticeMs);
+        else
+            settingsSnack(cells, providerText(QStringLiteral("playlistUpdatedForProfile"), {profile->name}), kSavedNoticeMs);
+    }
+    close();
+}
+
+} // namespace tavoro

@@ -1,0 +1,126 @@
+// The provider dialog on cells of its own: the storage and fake backend of the backend tests, a
+// fake panel, refreshes recorded instead of run, and the window's snack bars recorded. No log
+// line or failure text may carry the panel's password.
+#pragma once
+
+#include "backend_test_support.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
+#include "core/profiles/active_profile.h"
+#include "fake_xtream_panel.h"
+#include "features/settings/provider_dialog.h"
+#include "features/settings/settings_app_hooks.h"
+
+#include <qcoro/qcorotimer.h>
+
+namespace tavoro::testing {
+
+class ProviderDialogTest : public BackendTest {
+protected:
+    struct Snack {
+        QString text;
+        int durationMs;
+    };
+
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        extraSecrets << panel.password();
+        PlaylistRefreshRunner runner = [this](fw::ProviderContainer &, PlaylistRefreshRunArgs args)
+            -> QCoro::Task<PlaylistRefreshOutcome> {
+            refreshedProfiles << args.profileId;
+            if (holdRefresh && args.onProgress)
+                args.onProgress(0.4, QStringLiteral("Loading movies..."));
+            while (holdRefresh)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            co_return PlaylistRefreshOutcome{};
+        };
+        PlaylistRefreshWaits waits;
+        waits.initialCatalog = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
+        waits.homeRails = waits.initialCatalog;
+        cells = makeCells({playlistRefreshRunnerProvider.overrideWithValue(runner),
+                           playlistRefreshWaitsProvider.overrideWithValue(waits)});
+        cells->read(settingsAppHooksProvider)->snack = [this](const QString &text, int ms) { snacks.push_back({text, ms}); };
+    }
+    void TearDown() override
+    {
+        holdRefresh = false;
+        if (auto *open = ProviderDialogHost::instance()->dialog())
+            open->dismiss();
+        // background steps of the last submit finish before the cells go
+        waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        cells.reset();
+        BackendTest::TearDown();
+    }
+
+    Credential panelCredential() const
+    {
+        Credential c;
+        c.serverUrl = panel.baseUrl();
+        c.username = panel.username();
+        c.password = panel.password();
+        return c;
+    }
+    FakeBackendPlaylist panelPlaylist() const
+    {
+        FakeBackendPlaylist p;
+        p.xtreamUrl = panel.baseUrl();
+        p.xtreamUsername = panel.username();
+        p.xtreamPassword = panel.password();
+        return p;
+    }
+    // Signs in with the account's profiles "Anna" (whose playlist is the fake panel's) and "Kids"
+    // (none), and makes Anna active with her playlist.
+    void signInAsAnna(bool annaHasPlaylist = true)
+    {
+        backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                           annaHasPlaylist ? panelPlaylist() : FakeBackendPlaylist{});
+        backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Kids"));
+        signIn();
+        cells->read(backendSessionProvider.notifier()).reloadFromStorage();
+        run(accountSyncService(*cells)->hydrateRemoteProfiles());
+        cells->invalidate(viewerProfilesProvider);
+        const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+        cells->read(activeProfileIdProvider.notifier()).activate(anna.id, *storage);
+        if (annaHasPlaylist) {
+            run(storage->saveCredential(panelCredential(), anna.id));
+            cells->read(credentialProvider.notifier()).set(panelCredential());
+        }
+    }
+    ViewerProfile profileNamed(const QString &name) const
+    {
+        for (const ViewerProfile &p : storage->getViewerProfiles())
+            if (p.name == name)
+                return p;
+        ADD_FAILURE() << "no profile " << name.toStdString();
+        return {};
+    }
+
+    // Opens the dialog as the profile flows do; the dialog is the host's until it closes.
+    ProviderDialogViewModel *open(std::optional<ViewerProfile> profile)
+    {
+        opened = start(showEditProviderDialog(*cells, std::move(profile)));
+        return ProviderDialogHost::instance()->dialog();
+    }
+    // Submits and waits until the dialog closed or went back to editing.
+    void submitAndSettle(ProviderDialogViewModel *dialog)
+    {
+        QPointer<ProviderDialogViewModel> watched = dialog;
+        watched->submit();
+        ASSERT_TRUE(waitUntil([&] { return !watched || !watched->shown() || !watched->busy(); }, std::chrono::seconds(30)));
+    }
+    QString lastSnack() const { return snacks.empty() ? QString() : snacks.back().text; }
+
+    fakes::FakeXtreamPanel panel;
+    std::unique_ptr<fw::ProviderContainer> cells;
+    std::shared_ptr<Started> opened;
+    QStringList refreshedProfiles;
+    // a refresh runs until this is cleared
+    bool holdRefresh{false};
+    std::vector<Snack> snacks;
+};
+
+} // namespace tavoro::testing

@@ -1,0 +1,36 @@
+// What the user types into the provider dialog: server, user name, password and an M3U link,
+// read in either mode. Whatever is read fills the form again and reads back as the same account,
+// so an unchanged form is recognised as unchanged.
+
+#include "features/settings/provider_credential_form.h"
+#include "fuzz_support.h"
+
+#include <QUrl>
+
+using namespace tavoro;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QList<QString> parts = fuzz::texts(data, size, 4);
+    const ProviderFormTexts typed{parts[0], parts[1], parts[2], parts[3]};
+    for (const auto mode : {ProviderInputMode::xtream, ProviderInputMode::m3u}) {
+        const std::optional<Credential> read = readProviderCredential(mode, typed);
+        if (!read)
+            continue;
+        const QUrl server(read->serverUrl);
+        fuzz::check(server.scheme() == QLatin1String("http") || server.scheme() == QLatin1String("https"),
+                    "only web addresses are read");
+        fuzz::check(!server.host().isEmpty(), "a read address has a host");
+        fuzz::check(mode == ProviderInputMode::m3u || !read->isM3u(), "the Xtream mode reads a panel");
+        const std::optional<Credential> again = readProviderCredential(providerInputModeFor(read), providerFormTexts(read));
+        fuzz::check(again.has_value(), "a read account fills a form that reads again");
+        fuzz::check(sameSavedCredential(*read, *again), "a read account reads back as the same one");
+        // the dialog refuses a blank user name or password before it reads anything
+        if (!read->isM3u() && !read->username.isEmpty() && !read->password.isEmpty()) {
+            const auto link = readProviderCredential(ProviderInputMode::m3u, providerFormTexts(read));
+            fuzz::check(link && sameSavedCredential(*read, *link), "a panel's own link reads back as the panel");
+        }
+    }
+    providerM3uFallbackLink(typed.m3u);
+    return 0;
+}
