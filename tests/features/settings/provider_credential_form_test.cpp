@@ -45,7 +45,7 @@ TEST(ProviderCredentialForm, PanelLinksBecomeXtreamAndOtherLinksStayM3u)
     EXPECT_EQ(panel->username, QStringLiteral("anna"));
     EXPECT_EQ(panel->password, QStringLiteral("pw"));
 
-    for (const QString link : {QStringLiteral("http://cdn.example.net/lists/family.m3u"),
+    for (const QString &link : {QStringLiteral("http://cdn.example.net/lists/family.m3u"),
                                QStringLiteral("http://panel.example.net/get.php?username=anna&password=")}) {
         const auto plain = readProviderCredential(ProviderInputMode::m3u, {{}, {}, {}, link});
         ASSERT_TRUE(plain) << link.toStdString();
