@@ -287,6 +287,13 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
         try {
             auto refreshing = cells.read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
             co_await refreshing;
+            // The run turns its failure into the failed state rather than an error: read it there,
+            // so a failed refresh is never announced as an updated playlist.
+            const PlaylistRefreshRunState after = cells.read(playlistBackgroundRefreshProvider);
+            if (after.phase == PlaylistRefreshPhase::failed) {
+                refreshFailed = true;
+                refreshFailure = localizedPlaylistRefreshLabel(LanguageController::instance()->catalogue(), after.message);
+            }
         } catch (...) {
             refreshFailed = true;
             refreshFailure = providerFailureText(std::current_exception(), typed);

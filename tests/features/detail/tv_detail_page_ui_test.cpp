@@ -276,10 +276,11 @@ TEST_F(TvDetailPageUi, TvMenuIgnoresTheReleaseOfTheLongPressAndThenPicks)
     focus(QStringLiteral("cast0"));
     QKeyEvent hold(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QGuiApplication::sendEvent(harness.window(), &hold);
-    QTest::qWait(650);
-    harness.settle();
-    QQuickItem *row = harness.findVisible(QStringLiteral("tvMenuRow0"));
-    ASSERT_NE(row, nullptr);
+    // the menu opens once the hold passes the long-press time; a loaded machine may take longer
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] {
+        harness.settle();
+        return harness.findVisible(QStringLiteral("tvMenuRow0")) != nullptr;
+    }));
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
     QGuiApplication::sendEvent(harness.window(), &repeat);
     QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);

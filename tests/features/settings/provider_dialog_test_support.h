@@ -16,6 +16,8 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <stdexcept>
+
 namespace tavoro::testing {
 
 class ProviderDialogTest : public BackendTest {
@@ -36,6 +38,8 @@ protected:
                 args.onProgress(0.4, QStringLiteral("Loading movies..."));
             while (holdRefresh)
                 co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            if (failRefresh)
+                throw std::runtime_error("panel went away");
             co_return PlaylistRefreshOutcome{};
         };
         PlaylistRefreshWaits waits;
@@ -120,6 +124,7 @@ protected:
     QStringList refreshedProfiles;
     // a refresh runs until this is cleared
     bool holdRefresh{false};
+    bool failRefresh{false};
     std::vector<Snack> snacks;
 };
 

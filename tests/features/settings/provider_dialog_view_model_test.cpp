@@ -62,6 +62,24 @@ TEST_F(ProviderDialogSubmitTest, TypedServerWithoutSchemeIsCheckedStoredAndRefre
     EXPECT_EQ(snacks[0].durationMs, 4000);
 }
 
+TEST_F(ProviderDialogSubmitTest, AFailedRefreshOfTheActivePlaylistIsSaidInsteadOfTheSavedNotice)
+{
+    signInAsAnna(false);
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    auto *dialog = open(anna);
+    dialog->setServerText(panel.baseUrl());
+    dialog->setUsernameText(panel.username());
+    dialog->setPasswordText(panel.password());
+    failRefresh = true;
+    submitAndSettle(dialog);
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }));
+
+    ASSERT_TRUE(storage->getCredential(anna.id)) << "the playlist is saved all the same";
+    EXPECT_EQ(refreshedProfiles, QStringList{anna.id});
+    ASSERT_EQ(snacks.size(), 1u);
+    EXPECT_EQ(snacks[0].text, QStringLiteral("Saved, but active playlist refresh failed: Playlist refresh failed"));
+}
+
 TEST_F(ProviderDialogSubmitTest, AnotherProfilesPlaylistIsSavedWithoutARefresh)
 {
     signInAsAnna();
