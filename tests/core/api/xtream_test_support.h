@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/models/credential.h"
+#include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
 #include "log_capture.h"
 #include "test_support.h"
@@ -27,14 +28,7 @@ protected:
         }
     }
 
-    Credential credential() const
-    {
-        Credential c;
-        c.serverUrl = panel.baseUrl();
-        c.username = panel.username();
-        c.password = panel.password();
-        return c;
-    }
+    Credential credential() const { return credentialOf(panel); }
     QList<std::pair<QString, QString>> auth(const QString &action = {}) const
     {
         QList<std::pair<QString, QString>> q{{QStringLiteral("username"), panel.username()},

@@ -3,6 +3,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "framework/clock.h"
 #include "../storage/local_storage_fixture.h"
+#include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
 #include "test_support.h"
 
@@ -194,10 +195,7 @@ TEST_F(XtreamThrottleStorage, FourPanelRefusalsClimbTheLadderAndTheLastPauseOutl
     fw::ScopedFakeClock clock;
     init();
     fakes::FakeXtreamPanel panel;
-    Credential credential;
-    credential.serverUrl = panel.baseUrl();
-    credential.username = panel.username();
-    credential.password = panel.password();
+    const Credential credential = testing::credentialOf(panel);
     QDateTime lastEnd;
     {
         fw::ProviderContainer c({localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>())});

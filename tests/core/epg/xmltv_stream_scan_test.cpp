@@ -1,5 +1,6 @@
 #include "core/api/xtream_service.h"
 #include "core/epg/xmltv_stream_scan.h"
+#include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
 #include "test_support.h"
 
@@ -35,10 +36,7 @@ protected:
     XtreamService &service()
     {
         if (!m_service) {
-            Credential c;
-            c.serverUrl = panel.baseUrl();
-            c.username = panel.username();
-            c.password = panel.password();
+            const Credential c = testing::credentialOf(panel);
             m_service = std::make_unique<XtreamService>(std::make_shared<XtreamClient>(c.baseUrl()), c);
         }
         return *m_service;

@@ -49,14 +49,7 @@ protected:
         return out;
     }
 
-    Credential credential() const
-    {
-        Credential c;
-        c.serverUrl = panel.baseUrl();
-        c.username = panel.username();
-        c.password = panel.password();
-        return c;
-    }
+    Credential credential() const { return credentialOf(panel); }
 
     // A panel of `perKind` entries in `categories` categories of each kind.
     void generate(int perKind, int categories)

@@ -10,6 +10,7 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/profiles/active_profile.h"
+#include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
 #include "features/settings/provider_dialog.h"
 #include "features/settings/settings_app_hooks.h"
@@ -60,14 +61,7 @@ protected:
         BackendTest::TearDown();
     }
 
-    Credential panelCredential() const
-    {
-        Credential c;
-        c.serverUrl = panel.baseUrl();
-        c.username = panel.username();
-        c.password = panel.password();
-        return c;
-    }
+    Credential panelCredential() const { return credentialOf(panel); }
     FakeBackendPlaylist panelPlaylist() const
     {
         FakeBackendPlaylist p;
