@@ -23,9 +23,11 @@ constexpr qsizetype kFilterYieldEvery = 750;
 constexpr qint64 kParallelReadFrom = 4 << 20;
 constexpr int kMaxReadThreads = 4;
 
-// Parses the lines of one slice into consecutive slots from `slots`; returns how many it filled.
+// Parses the lines of one slice into consecutive slots from `slots`, at most `capacity` of them;
+// returns how many it filled.
 template<typename T>
-qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString> &hidden, T *slots)
+qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString> &hidden, T *slots,
+                          qsizetype capacity)
 {
     qsizetype filled = 0;
     CatalogJsonlLineCutter cutter([&](const char *bytes, qsizetype start, qsizetype end, qint64) {
@@ -34,8 +36,13 @@ qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString>
             if (const std::optional<QJsonObject> json = _decodeJsonlLineBytes(bytes, start, end))
                 record = T::fromJson(*json);
         }
-        if (record && isVisibleCatalogEntry(*record, hidden))
+        if (record && isVisibleCatalogEntry(*record, hidden)) {
+            // the slots were counted from the line ends; a record beyond them is a read error,
+            // never a write past the list
+            if (filled == capacity)
+                throw CatalogReadError("catalogue file has more lines than were counted");
             slots[filled++] = std::move(*record);
+        }
         return false;
     });
     cutter.feed(begin, size);
@@ -43,10 +50,31 @@ qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString>
     return filled;
 }
 
+// How many lines the line cutter can find in the stretch: it ends a line at "\n", "\r\n" and a
+// lone "\r", and takes a last line without an end too.
 qsizetype lineSlotsIn(const char *begin, qsizetype size)
 {
-    const qsizetype feeds = std::count(begin, begin + size, '\n');
-    return feeds + (size > 0 && begin[size - 1] != '\n' ? 1 : 0);
+    const char *end = begin + size;
+    qsizetype lines = 0;
+    for (const char *p = begin; p < end;) {
+        const void *lf = std::memchr(p, '\n', size_t(end - p));
+        if (!lf)
+            break;
+        ++lines;
+        p = static_cast<const char *>(lf) + 1;
+    }
+    for (const char *p = begin; p < end;) {
+        const void *found = std::memchr(p, '\r', size_t(end - p));
+        if (!found)
+            break;
+        const char *cr = static_cast<const char *>(found);
+        if (cr + 1 == end || cr[1] != '\n')
+            ++lines;
+        p = cr + 1;
+    }
+    if (size > 0 && end[-1] != '\n' && end[-1] != '\r')
+        ++lines;
+    return lines;
 }
 
 // Runs work(0) .. work(slices - 1) side by side, work(0) on the calling thread.
@@ -61,30 +89,11 @@ void inSlices(size_t slices, const Work &work)
         t.join();
 }
 
-// A large file is mapped and cut at line ends into a few slices parsed side by side, each into
-// its own stretch of one list, so the records are built once and in file order.
+// The bytes are cut at line feeds into up to `threads` slices parsed side by side, each into its
+// own stretch of one list, so the records are built once and in file order.
 template<typename T>
-QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
+QList<T> parseVisibleRecordsInSlices(const char *bytes, qsizetype size, const QSet<QString> &hidden, int threads)
 {
-    QFile file(path);
-    const int threads = std::min(kMaxReadThreads, std::max(1, QThread::idealThreadCount()));
-    uchar *mapped = nullptr;
-    if (threads > 1 && file.open(QIODevice::ReadOnly) && file.size() >= kParallelReadFrom)
-        mapped = file.map(0, file.size());
-    if (!mapped) {
-        QList<T> out;
-        out.reserve(estimateCatalogJsonlLineCount(path));
-        readCatalogJsonlRecords<T>(path, [&](T &&record) {
-            if (isVisibleCatalogEntry(record, hidden))
-                out.append(std::move(record));
-        });
-        // The estimate may overshoot; the list lives as long as the catalogue is shown.
-        if (out.capacity() > out.size() + out.size() / 8)
-            out.squeeze();
-        return out;
-    }
-    const char *bytes = reinterpret_cast<const char *>(mapped);
-    const qsizetype size = qsizetype(file.size());
     std::vector<qsizetype> cuts{0};
     for (int i = 1; i < threads; ++i) {
         const qsizetype from = std::max(cuts.back(), size * i / threads);
@@ -109,7 +118,7 @@ QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
     std::vector<std::exception_ptr> errors(slices);
     inSlices(slices, [&](size_t i) {
         try {
-            filled[i] = fillRecordSlots(bytes + cuts[i], cuts[i + 1] - cuts[i], hidden, slots + bases[i]);
+            filled[i] = fillRecordSlots(bytes + cuts[i], cuts[i + 1] - cuts[i], hidden, slots + bases[i], lines[i]);
         } catch (...) {
             errors[i] = std::current_exception();
         }
@@ -127,6 +136,30 @@ QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
     }
     out.resize(end);
     if (out.capacity() > end + end / 8)
+        out.squeeze();
+    return out;
+}
+
+// A large file is mapped and parsed in slices; a small one is read line by line.
+template<typename T>
+QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
+{
+    QFile file(path);
+    const int threads = std::min(kMaxReadThreads, std::max(1, QThread::idealThreadCount()));
+    uchar *mapped = nullptr;
+    if (threads > 1 && file.open(QIODevice::ReadOnly) && file.size() >= kParallelReadFrom)
+        mapped = file.map(0, file.size());
+    if (mapped)
+        return parseVisibleRecordsInSlices<T>(reinterpret_cast<const char *>(mapped), qsizetype(file.size()), hidden,
+                                              threads);
+    QList<T> out;
+    out.reserve(estimateCatalogJsonlLineCount(path));
+    readCatalogJsonlRecords<T>(path, [&](T &&record) {
+        if (isVisibleCatalogEntry(record, hidden))
+            out.append(std::move(record));
+    });
+    // The estimate may overshoot; the list lives as long as the catalogue is shown.
+    if (out.capacity() > out.size() + out.size() / 8)
         out.squeeze();
     return out;
 }
@@ -261,6 +294,12 @@ QList<Series> readVisibleCatalogSeries(const QString &path, const QSet<QString> 
 QList<StreamItem> readVisibleCatalogLive(const QString &path, const QSet<QString> &hiddenCategoryIds)
 {
     return readVisibleRecords<StreamItem>(path, hiddenCategoryIds);
+}
+
+QList<Movie> _parseVisibleCatalogMoviesInSlices(QByteArrayView bytes, const QSet<QString> &hiddenCategoryIds,
+                                                int slices)
+{
+    return parseVisibleRecordsInSlices<Movie>(bytes.data(), bytes.size(), hiddenCategoryIds, std::max(1, slices));
 }
 
 QCoro::Task<QList<Movie>> _readDiskMovies(QString path, QSet<QString> hiddenCategoryIds)
