@@ -77,6 +77,19 @@ qsizetype lineSlotsIn(const char *begin, qsizetype size)
     return lines;
 }
 
+// Writes one byte in each page of elements [from, to) of the list's reserved, not yet used
+// storage, so that the page faults are taken there and then.
+template<typename T>
+void touchReservedStretch(QList<T> &list, qsizetype from, qsizetype to)
+{
+    Q_ASSERT(list.size() <= from && from <= to && to <= list.capacity());
+    constexpr qsizetype kPage = 4096;
+    auto *begin = reinterpret_cast<volatile char *>(list.data() + from);
+    const qsizetype bytes = (to - from) * qsizetype(sizeof(T));
+    for (qsizetype at = 0; at < bytes; at += kPage)
+        begin[at] = 0;
+}
+
 // Runs work(0) .. work(slices - 1) side by side, work(0) on the calling thread.
 template<typename Work>
 void inSlices(size_t slices, const Work &work)
@@ -110,8 +123,11 @@ QList<T> parseVisibleRecordsInSlices(const char *bytes, qsizetype size, const QS
         bases.push_back(bases.back() + lines[i]);
     QList<T> out;
     out.reserve(bases.back());
-    // a fault per small page of a list this size costs more than reading the file
+    // A fault per small page of a list this size costs more than reading the file, and faults
+    // taken one after another on one thread cost more than the parsing: the slices take them
+    // side by side, each on its own stretch, before the list is filled.
     fw::adviseHugePagesForReserve(out);
+    inSlices(slices, [&](size_t i) { touchReservedStretch(out, bases[i], bases[i + 1]); });
     out.resize(bases.back());
     T *slots = out.data();
     std::vector<qsizetype> filled(slices, 0);
