@@ -81,11 +81,11 @@ bool catalogOnlineBeforeRelease(const std::optional<QDateTime> &addedAt, const s
     return *addedAt < release->addSecs(-kReleaseMarginSecs);
 }
 
-bool isLikelyAdultVodTitle(const std::optional<QString> &title)
+namespace {
+
+bool adultMarkerAfterLowering(QStringView title)
 {
-    if (!title)
-        return false;
-    const QString lower = textutil::trimmedString(*title).toLower();
+    const QString lower = textutil::trimmedString(title).toLower();
     if (lower.isEmpty())
         return false;
     const auto isAlnum = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); };
@@ -103,6 +103,51 @@ bool isLikelyAdultVodTitle(const std::optional<QString> &title)
     const QChar next = rest[after];
     // "xxxx" is no marker: with the optional third x taken, a fourth letter fails the rule.
     return !(next >= u'a' && next <= u'z');
+}
+
+}  // namespace
+
+bool isLikelyAdultVodTitle(QStringView title)
+{
+    // Most titles decide on their first few ASCII characters; lowering and trimming those needs
+    // no copy. Any other character there (which may lower to ASCII or be a blank the trim
+    // removes) goes the exact way.
+    const auto lowerAscii = [](char16_t c) -> char16_t { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; };
+    const auto isAlnum = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); };
+    const qsizetype n = title.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = title[i].unicode();
+        if (c >= 0x80)
+            return adultMarkerAfterLowering(title);
+        if (isAlnum(lowerAscii(c)))
+            break;
+    }
+    qsizetype end = i;
+    for (; end < n && end - i < 4; ++end) {
+        if (title[end].unicode() >= 0x80)
+            return adultMarkerAfterLowering(title);
+    }
+    const QStringView rest = title.sliced(i, end - i);
+    if (rest.size() < 2 || lowerAscii(rest[0].unicode()) != u'x' || lowerAscii(rest[1].unicode()) != u'x')
+        return false;
+    qsizetype after = 2;
+    if (rest.size() > 2 && lowerAscii(rest[2].unicode()) == u'x')
+        after = 3;
+    if (rest.size() == after)
+        return true;
+    const char16_t next = lowerAscii(rest[after].unicode());
+    return !(next >= u'a' && next <= u'z');
+}
+
+bool isLikelyAdultVodTitle(const QString &title)
+{
+    return isLikelyAdultVodTitle(QStringView(title));
+}
+
+bool isLikelyAdultVodTitle(const std::optional<QString> &title)
+{
+    return title && isLikelyAdultVodTitle(QStringView(*title));
 }
 
 }  // namespace tavoro

@@ -22,6 +22,8 @@ bool catalogAddedPredatesYear(const std::optional<QString> &added, const std::op
 bool catalogOnlineBeforeRelease(const std::optional<QDateTime> &addedAt, const std::optional<QString> &releaseText);
 
 // "xx" or "xxx" at the start (after leading punctuation), alone or before a non-letter.
+bool isLikelyAdultVodTitle(QStringView title);
+bool isLikelyAdultVodTitle(const QString &title);
 bool isLikelyAdultVodTitle(const std::optional<QString> &title);
 
 }  // namespace tavoro

@@ -23,9 +23,11 @@ constexpr qsizetype kFilterYieldEvery = 750;
 constexpr qint64 kParallelReadFrom = 4 << 20;
 constexpr int kMaxReadThreads = 4;
 
-// Parses the lines of one slice into consecutive slots from `slots`; returns how many it filled.
+// Parses the lines of one slice into consecutive slots from `slots`, at most `capacity` of them;
+// returns how many it filled.
 template<typename T>
-qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString> &hidden, T *slots)
+qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString> &hidden, T *slots,
+                          qsizetype capacity)
 {
     qsizetype filled = 0;
     CatalogJsonlLineCutter cutter([&](const char *bytes, qsizetype start, qsizetype end, qint64) {
@@ -34,8 +36,13 @@ qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString>
             if (const std::optional<QJsonObject> json = _decodeJsonlLineBytes(bytes, start, end))
                 record = T::fromJson(*json);
         }
-        if (record && isVisibleCatalogEntry(*record, hidden))
+        if (record && isVisibleCatalogEntry(*record, hidden)) {
+            // the slots were counted from the line ends; a record beyond them is a read error,
+            // never a write past the list
+            if (filled == capacity)
+                throw CatalogReadError("catalogue file has more lines than were counted");
             slots[filled++] = std::move(*record);
+        }
         return false;
     });
     cutter.feed(begin, size);
@@ -43,10 +50,44 @@ qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString>
     return filled;
 }
 
+// How many lines the line cutter can find in the stretch: it ends a line at "\n", "\r\n" and a
+// lone "\r", and takes a last line without an end too.
 qsizetype lineSlotsIn(const char *begin, qsizetype size)
 {
-    const qsizetype feeds = std::count(begin, begin + size, '\n');
-    return feeds + (size > 0 && begin[size - 1] != '\n' ? 1 : 0);
+    const char *end = begin + size;
+    qsizetype lines = 0;
+    for (const char *p = begin; p < end;) {
+        const void *lf = std::memchr(p, '\n', size_t(end - p));
+        if (!lf)
+            break;
+        ++lines;
+        p = static_cast<const char *>(lf) + 1;
+    }
+    for (const char *p = begin; p < end;) {
+        const void *found = std::memchr(p, '\r', size_t(end - p));
+        if (!found)
+            break;
+        const char *cr = static_cast<const char *>(found);
+        if (cr + 1 == end || cr[1] != '\n')
+            ++lines;
+        p = cr + 1;
+    }
+    if (size > 0 && end[-1] != '\n' && end[-1] != '\r')
+        ++lines;
+    return lines;
+}
+
+// Writes one byte in each page of elements [from, to) of the list's reserved, not yet used
+// storage, so that the page faults are taken there and then.
+template<typename T>
+void touchReservedStretch(QList<T> &list, qsizetype from, qsizetype to)
+{
+    Q_ASSERT(list.size() <= from && from <= to && to <= list.capacity());
+    constexpr qsizetype kPage = 4096;
+    auto *begin = reinterpret_cast<volatile char *>(list.data() + from);
+    const qsizetype bytes = (to - from) * qsizetype(sizeof(T));
+    for (qsizetype at = 0; at < bytes; at += kPage)
+        begin[at] = 0;
 }
 
 // Runs work(0) .. work(slices - 1) side by side, work(0) on the calling thread.
@@ -61,30 +102,11 @@ void inSlices(size_t slices, const Work &work)
         t.join();
 }
 
-// A large file is mapped and cut at line ends into a few slices parsed side by side, each into
-// its own stretch of one list, so the records are built once and in file order.
+// The bytes are cut at line feeds into up to `threads` slices parsed side by side, each into its
+// own stretch of one list, so the records are built once and in file order.
 template<typename T>
-QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
+QList<T> parseVisibleRecordsInSlices(const char *bytes, qsizetype size, const QSet<QString> &hidden, int threads)
 {
-    QFile file(path);
-    const int threads = std::min(kMaxReadThreads, std::max(1, QThread::idealThreadCount()));
-    uchar *mapped = nullptr;
-    if (threads > 1 && file.open(QIODevice::ReadOnly) && file.size() >= kParallelReadFrom)
-        mapped = file.map(0, file.size());
-    if (!mapped) {
-        QList<T> out;
-        out.reserve(estimateCatalogJsonlLineCount(path));
-        readCatalogJsonlRecords<T>(path, [&](T &&record) {
-            if (isVisibleCatalogEntry(record, hidden))
-                out.append(std::move(record));
-        });
-        // The estimate may overshoot; the list lives as long as the catalogue is shown.
-        if (out.capacity() > out.size() + out.size() / 8)
-            out.squeeze();
-        return out;
-    }
-    const char *bytes = reinterpret_cast<const char *>(mapped);
-    const qsizetype size = qsizetype(file.size());
     std::vector<qsizetype> cuts{0};
     for (int i = 1; i < threads; ++i) {
         const qsizetype from = std::max(cuts.back(), size * i / threads);
@@ -101,15 +123,18 @@ QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
         bases.push_back(bases.back() + lines[i]);
     QList<T> out;
     out.reserve(bases.back());
-    // a fault per small page of a list this size costs more than reading the file
+    // A fault per small page of a list this size costs more than reading the file, and faults
+    // taken one after another on one thread cost more than the parsing: the slices take them
+    // side by side, each on its own stretch, before the list is filled.
     fw::adviseHugePagesForReserve(out);
+    inSlices(slices, [&](size_t i) { touchReservedStretch(out, bases[i], bases[i + 1]); });
     out.resize(bases.back());
     T *slots = out.data();
     std::vector<qsizetype> filled(slices, 0);
     std::vector<std::exception_ptr> errors(slices);
     inSlices(slices, [&](size_t i) {
         try {
-            filled[i] = fillRecordSlots(bytes + cuts[i], cuts[i + 1] - cuts[i], hidden, slots + bases[i]);
+            filled[i] = fillRecordSlots(bytes + cuts[i], cuts[i + 1] - cuts[i], hidden, slots + bases[i], lines[i]);
         } catch (...) {
             errors[i] = std::current_exception();
         }
@@ -127,6 +152,30 @@ QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
     }
     out.resize(end);
     if (out.capacity() > end + end / 8)
+        out.squeeze();
+    return out;
+}
+
+// A large file is mapped and parsed in slices; a small one is read line by line.
+template<typename T>
+QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
+{
+    QFile file(path);
+    const int threads = std::min(kMaxReadThreads, std::max(1, QThread::idealThreadCount()));
+    uchar *mapped = nullptr;
+    if (threads > 1 && file.open(QIODevice::ReadOnly) && file.size() >= kParallelReadFrom)
+        mapped = file.map(0, file.size());
+    if (mapped)
+        return parseVisibleRecordsInSlices<T>(reinterpret_cast<const char *>(mapped), qsizetype(file.size()), hidden,
+                                              threads);
+    QList<T> out;
+    out.reserve(estimateCatalogJsonlLineCount(path));
+    readCatalogJsonlRecords<T>(path, [&](T &&record) {
+        if (isVisibleCatalogEntry(record, hidden))
+            out.append(std::move(record));
+    });
+    // The estimate may overshoot; the list lives as long as the catalogue is shown.
+    if (out.capacity() > out.size() + out.size() / 8)
         out.squeeze();
     return out;
 }
@@ -261,6 +310,12 @@ QList<Series> readVisibleCatalogSeries(const QString &path, const QSet<QString> 
 QList<StreamItem> readVisibleCatalogLive(const QString &path, const QSet<QString> &hiddenCategoryIds)
 {
     return readVisibleRecords<StreamItem>(path, hiddenCategoryIds);
+}
+
+QList<Movie> _parseVisibleCatalogMoviesInSlices(QByteArrayView bytes, const QSet<QString> &hiddenCategoryIds,
+                                                int slices)
+{
+    return parseVisibleRecordsInSlices<Movie>(bytes.data(), bytes.size(), hiddenCategoryIds, std::max(1, slices));
 }
 
 QCoro::Task<QList<Movie>> _readDiskMovies(QString path, QSet<QString> hiddenCategoryIds)

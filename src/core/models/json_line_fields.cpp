@@ -287,10 +287,19 @@ const char *lineFieldsScanValue(const char *p, const char *end, JsonLineValue *v
     }
 }
 
-int lineFieldsKeyIndex(std::span<const std::string_view> keys, const char *key, qsizetype size)
+bool lineFieldsKeyIs(std::string_view wanted, const char *key, qsizetype size)
 {
+    return qsizetype(wanted.size()) == size && std::memcmp(wanted.data(), key, size_t(size)) == 0;
+}
+
+// Lines written by one writer list their keys in one order; with keys[] in that order the key
+// after the last one found is nearly always the next, so it is tried first.
+int lineFieldsKeyIndex(std::span<const std::string_view> keys, const char *key, qsizetype size, size_t likely)
+{
+    if (likely < keys.size() && lineFieldsKeyIs(keys[likely], key, size))
+        return int(likely);
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (qsizetype(keys[i].size()) == size && std::memcmp(keys[i].data(), key, size_t(size)) == 0)
+        if (lineFieldsKeyIs(keys[i], key, size))
             return int(i);
     }
     return -1;
@@ -346,6 +355,7 @@ bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> k
         ++p;
     } else {
         JsonLineValue scratch;
+        size_t likelyKey = 0;
         for (;;) {
             if (p >= end || *p != '"')
                 return false;
@@ -361,9 +371,10 @@ bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> k
             if (p >= end || *p != ':')
                 return false;
             p = lineFieldsSkipBlanks(p + 1, end);
-            const int index = lineFieldsKeyIndex(keys, keyBegin, keyEnd - keyBegin);
+            const int index = lineFieldsKeyIndex(keys, keyBegin, keyEnd - keyBegin, likelyKey);
             JsonLineValue *target = &scratch;
             if (index >= 0) {
+                likelyKey = size_t(index) + 1;
                 target = &values[index];
                 // the general parser keeps the last of repeated keys; rare enough to leave to it
                 if (target->kind != LineKind::Missing)

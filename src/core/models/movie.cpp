@@ -10,37 +10,40 @@ namespace tavoro {
 
 namespace {
 
-// Every key a movie is read from, in the order of MovieJsonKey.
+// Every key a movie is read from, in the order of MovieJsonKey: the order the catalogue files
+// write them in, which the line reader tries first.
 enum MovieJsonKey : int {
     mkMatch,
     mkStreamId,
     mkName,
+    mkStreamIcon,
     mkRating,
     mkRating5based,
     mkAdded,
     mkCategoryId,
-    mkGenre,
-    mkReleaseDate,
-    mkYear,
-    mkStreamIcon,
     mkContainerExtension,
+    mkGenre,
     mkPlot,
     mkCast,
     mkDirector,
+    mkReleaseDate,
+    mkYear,
     mkDuration,
     mkBackdropPath,
-    mkDirectUrl,
-    mkInfo,
     mkTmdbIds,
-    mkCount = mkTmdbIds + kProviderTmdbIdKeyCount
+    mkDirectUrl = mkTmdbIds + kProviderTmdbIdKeyCount,
+    mkInfo,
+    mkCount
 };
 
 constexpr std::string_view kMovieJsonKeys[] = {
-    "_match", "stream_id", "name", "rating", "rating_5based", "added", "category_id", "genre",
-    "releaseDate", "year", "stream_icon", "container_extension", "plot", "cast", "director", "duration",
-    "backdrop_path", "direct_url", "info", kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1],
-    kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4]};
+    "_match", "stream_id", "name", "stream_icon", "rating", "rating_5based", "added", "category_id",
+    "container_extension", "genre", "plot", "cast", "director", "releaseDate", "year", "duration", "backdrop_path",
+    kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1], kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3],
+    kProviderTmdbIdKeys[4], "direct_url", "info"};
 static_assert(std::size(kMovieJsonKeys) == mkCount);
+static_assert(kMovieJsonKeys[mkTmdbIds] == kProviderTmdbIdKeys[0] && kMovieJsonKeys[mkDirectUrl] == "direct_url"
+              && kMovieJsonKeys[mkInfo] == "info");
 
 std::optional<qint64> providerTmdbIdIn(const QJsonObject &json)
 {

@@ -11,32 +11,35 @@ namespace tavoro {
 
 namespace {
 
-// Every key a series is read from, in the order of SeriesJsonKey.
+// Every key a series is read from, in the order of SeriesJsonKey: the order the catalogue files
+// write them in, which the line reader tries first.
 enum SeriesJsonKey : int {
     skMatch,
     skSeriesId,
     skName,
-    skGenre,
-    skReleaseDate,
-    skRating,
-    skCategoryId,
-    skYear,
     skCover,
     skPlot,
     skCast,
     skDirector,
+    skGenre,
+    skReleaseDate,
+    skRating,
+    skCategoryId,
     skBackdropPath,
-    skLastModified,
-    skInfo,
+    skYear,
     skTmdbIds,
-    skCount = skTmdbIds + kProviderTmdbIdKeyCount
+    skLastModified = skTmdbIds + kProviderTmdbIdKeyCount,
+    skInfo,
+    skCount
 };
 
 constexpr std::string_view kSeriesJsonKeys[] = {
-    "_match", "series_id", "name", "genre", "releaseDate", "rating", "category_id", "year", "cover", "plot",
-    "cast", "director", "backdrop_path", "last_modified", "info", kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1],
-    kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4]};
+    "_match", "series_id", "name", "cover", "plot", "cast", "director", "genre", "releaseDate", "rating",
+    "category_id", "backdrop_path", "year", kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1], kProviderTmdbIdKeys[2],
+    kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4], "last_modified", "info"};
 static_assert(std::size(kSeriesJsonKeys) == skCount);
+static_assert(kSeriesJsonKeys[skTmdbIds] == kProviderTmdbIdKeys[0] && kSeriesJsonKeys[skLastModified] == "last_modified"
+              && kSeriesJsonKeys[skInfo] == "info");
 
 template<typename Source>
 void readSeriesDiscoveryFields(Series &s, const Source &src, std::optional<qint64> tmdbId)

@@ -64,3 +64,27 @@ TEST(AdultVodTitle, MarkerAtTheStartOnly)
         EXPECT_FALSE(isLikelyAdultVodTitle(QString::fromUtf8(plain))) << plain;
     EXPECT_FALSE(isLikelyAdultVodTitle(std::nullopt));
 }
+
+// Characters beyond ASCII near the start are lowered and trimmed as text, not byte by byte: the
+// Kelvin sign lowers to "k", a no-break space is trimmed, Greek capitals are no Latin x.
+TEST(AdultVodTitle, CharactersBeyondAsciiNearTheMarker)
+{
+    const struct {
+        const char16_t *title;
+        bool adult;
+    } cases[] = {
+        {u"\u212Axx", false},        // "kxx": a letter before the marker
+        {u"XX\u212A", false},        // "xxk": a letter right after it
+        {u"xxx\u212A", false},
+        {u"\u00ABXXX\u00BB film", true},
+        {u"\u00A0\u00A0xx", true},
+        {u"xx\u00A0", true},
+        {u"\u03A7\u03A7\u03A7", false},  // Greek chi
+        {u"Extra \u00E9pisode", false},
+    };
+    for (const auto &c : cases) {
+        const QString title = QString::fromUtf16(c.title);
+        EXPECT_EQ(isLikelyAdultVodTitle(title), c.adult) << title.toStdString();
+        EXPECT_EQ(isLikelyAdultVodTitle(std::optional<QString>(title)), c.adult) << title.toStdString();
+    }
+}

@@ -77,6 +77,86 @@ TEST(CatalogDiskReads, SlicedReadEqualsTheLineByLineRead)
         ASSERT_EQ(sliced.at(i), lineByLine.at(i)) << "record " << i;
 }
 
+// Every line end the line cutter knows, in a file large enough to be read in slices: a lone
+// "\r" ends a line as "\n" does, so there are as many films as lines (more films than counted
+// lines once wrote past the end of the list).
+TEST(CatalogDiskReads, LargeFileWithAnyLineEndsReadsEveryFilm)
+{
+    // Line ends taken in turn; every thousandth line is followed by blank lines too.
+    const struct {
+        const char *name;
+        QList<QByteArray> ends;
+        QByteArray blankLines;
+    } styles[] = {
+        {"lone CR", {"\r"}, "\r\r"},
+        {"CRLF", {"\r\n"}, "\r\n\r\n"},
+        {"CR and LF in turn", {"\r", "\n"}, "\n\r\n\r"},
+        {"LF", {"\n"}, "\n\r"},
+    };
+    const QString padding(110, QLatin1Char('z'));
+    for (const auto &style : styles) {
+        SCOPED_TRACE(style.name);
+        TempDir dir;
+        const QString path = dir.file(QStringLiteral("p__movies.jsonl"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QList<qint64> expected;
+        const int count = 40000;
+        for (int i = 1; i <= count; ++i) {
+            const bool hidden = i % 9 == 0;
+            f.write(movieLine(i, QStringLiteral("Film %1").arg(i), hidden ? QStringLiteral("9") : QStringLiteral("1"),
+                              QStringLiteral(R"(,"plot":"%1")").arg(padding)));
+            if (i < count)
+                f.write(style.ends.at(i % style.ends.size()) + (i % 1000 == 0 ? style.blankLines : QByteArray()));
+            if (!hidden)
+                expected.append(i);
+        }
+        f.close();
+        ASSERT_GT(QFileInfo(path).size(), 4 << 20);
+        const QList<Movie> films = readVisibleCatalogMovies(path, {QStringLiteral("9")});
+        QList<qint64> ids;
+        for (const Movie &m : films)
+            ids.append(m.streamId);
+        EXPECT_EQ(ids, expected);
+    }
+}
+
+// Bytes cut into any number of slices give the films a line-by-line read gives.
+TEST(CatalogDiskReads, SlicesOfAnyCountGiveTheLineByLineFilms)
+{
+    const QByteArray a = movieLine(1, QStringLiteral("A"));
+    const QByteArray b = movieLine(2, QStringLiteral("B"), QStringLiteral("9"));
+    const QByteArray c = movieLine(3, QStringLiteral("XXX C"));
+    const QByteArray d = movieLine(4, QStringLiteral("D"));
+    const QByteArray inputs[] = {
+        a + "\r" + b + "\r" + c + "\r" + d + "\r",
+        a + "\r\r\r\r" + d,
+        "\r\n\r\n" + a + "\r\n" + d + "\r\n\n\r",
+        a + "\n \n\t\r" + b + "\n" + d,
+        a,
+        QByteArray("\r\r\n\n"),
+        QByteArray(),
+    };
+    const QSet<QString> hidden{QStringLiteral("9")};
+    for (const QByteArray &bytes : inputs) {
+        QList<qint64> expected;
+        CatalogJsonlLineCutter cutter([&](const char *text, qsizetype start, qsizetype end, qint64) {
+            const std::optional<Movie> m = Movie::fromJsonLine(QByteArrayView(text + start, end - start));
+            if (m && isVisibleCatalogEntry(*m, hidden))
+                expected.append(m->streamId);
+            return false;
+        });
+        cutter.feed(bytes.constData(), bytes.size());
+        cutter.close();
+        for (int slices = 1; slices <= 6; ++slices) {
+            QList<qint64> ids;
+            for (const Movie &m : _parseVisibleCatalogMoviesInSlices(bytes, hidden, slices))
+                ids.append(m.streamId);
+            EXPECT_EQ(ids, expected) << slices << " slices of " << bytes.toStdString();
+        }
+    }
+}
+
 TEST(CatalogDiskReads, MalformedLineInALargeFileFailsTheRead)
 {
     TempDir dir;

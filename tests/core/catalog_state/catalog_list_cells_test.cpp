@@ -65,6 +65,25 @@ TEST_F(CatalogListCells, DiskFileWithNothingVisibleFallsBackToTheFilteredCachedL
     EXPECT_EQ(ids(settle(vodMoviesCatalogRawProvider)), (QList<qint64>{1}));
 }
 
+// A catalogue file that cannot be read whole (a malformed line, small or large) is no list: the
+// cell serves the cached one instead of an empty or partial list.
+TEST_F(CatalogListCells, UnreadableDiskFileFallsBackToTheCachedList)
+{
+    runTask(cache().saveCachedVodMovies(distinctMovies(3), kCatalogProfile));
+    const QString padding(200, QLatin1Char('p'));
+    for (const int lines : {3, 30000}) {
+        SCOPED_TRACE(lines);
+        QList<QByteArray> file;
+        for (int i = 1; i <= lines; ++i)
+            file.append(i == lines - 1 ? QByteArray(R"({"stream_id":7,"name":)")
+                                       : movieLine(100 + i, QStringLiteral("Film %1").arg(i), QStringLiteral("1"),
+                                                   QStringLiteral(R"(,"plot":"%1")").arg(padding)));
+        writeRaw(catalogkind::movies, file);
+        cells->invalidate(vodMoviesCatalogRawProvider);
+        EXPECT_EQ(ids(settle(vodMoviesCatalogRawProvider)), (QList<qint64>{1, 2, 3}));
+    }
+}
+
 TEST_F(CatalogListCells, CachedFilmListIsFilteredOnceForTheSameListAndHiddenSet)
 {
     const QList<Movie> list = distinctMovies(4);

@@ -91,3 +91,33 @@ TEST_F(TrendingCellsTest, SearchConfigurationSignatureFollowsFilesAndHiddenSets)
     c->read(hiddenSeriesCategoryIdsProvider.notifier()).setHidden({QStringLiteral("b"), QStringLiteral("a")});
     EXPECT_TRUE(c->read(homeSearchServiceConfigProvider)->signature.endsWith(QStringLiteral("|hs:a,b|hl:")));
 }
+
+// The configuration does not watch the index files: a rewritten file shows in the signature only
+// once the refresh invalidates the search index, and a removed one drops out the same way.
+TEST_F(TrendingCellsTest, RewrittenSearchIndexShowsAfterTheSearchIndexIsInvalidated)
+{
+    auto c = container();
+    const QString path = store.searchIndexPath(kProfile, QStringLiteral("movies"));
+    auto writeIndex = [&](const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    writeIndex("{}\n");
+    c->invalidate(homeSearchServiceConfigProvider);
+    const auto before = c->read(homeSearchServiceConfigProvider);
+    ASSERT_TRUE(before);
+
+    writeIndex("{\"a\":1}\n{\"b\":2}\n");
+    EXPECT_EQ(c->read(homeSearchServiceConfigProvider), before);
+    invalidateHomeSearchIndexForWidget(*c);
+    const auto after = c->read(homeSearchServiceConfigProvider);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->signature, before->signature);
+    EXPECT_EQ(after->moviesIndexPath, path);
+
+    QFile::remove(path);
+    invalidateHomeSearchIndexForWidget(*c);
+    const auto gone = c->read(homeSearchServiceConfigProvider);
+    EXPECT_TRUE(!gone || !gone->moviesIndexPath);
+}
