@@ -42,12 +42,20 @@ struct XtreamWholeList {
     qint64 rowsInSeveralCategories{0};
 };
 
-// Appends one list object (its bytes) to `out` in its record's line form, without the line end.
-// False for a value that is not an object; throws XtreamJsonFormatError for malformed UTF-8 or JSON.
-using XtreamRecordLineDecoder = bool (*)(QByteArrayView object, QByteArray &out);
+// The category an object is listed under: its trimmed "category_id" text, and whether its
+// "category_ids" holds two or more different ids after trimming.
+struct XtreamObjectCategory {
+    QString id;
+    bool several{false};
+};
+
+// Appends one list object (its bytes) to `out` in its record's line form, without the line end,
+// and gives its category. False for a value that is not an object; throws XtreamJsonFormatError
+// for malformed UTF-8 or JSON.
+using XtreamRecordLineDecoder = bool (*)(QByteArrayView object, QByteArray &out, XtreamObjectCategory &category);
 
 template<typename Record>
-bool xtreamRecordLine(QByteArrayView object, QByteArray &out);
+bool xtreamRecordLine(QByteArrayView object, QByteArray &out, XtreamObjectCategory &category);
 
 // Groups the objects of one whole list (lives on the splitting worker).
 class XtreamWholeListGrouping {
@@ -63,6 +71,8 @@ private:
     XtreamWholeList m_list;
     XtreamWholeListLines *m_last{nullptr};
     QString m_lastId;
+    // one object's line before it goes to its category
+    QByteArray m_line;
 };
 
 // Splits and groups a complete answer held in memory (benchmarks, fuzzing and tests).

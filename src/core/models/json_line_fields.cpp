@@ -1,6 +1,7 @@
 #include "json_line_fields.h"
 
 #include "framework/hex_digit.h"
+#include "framework/json_text_scan.h"
 #include "json_read.h"
 #include "text_utils.h"
 
@@ -81,7 +82,10 @@ int lineFieldsUtf8Length(const unsigned char *p, const unsigned char *end)
 const char *lineFieldsScanString(const char *p, const char *end, bool *plainAscii)
 {
     bool ascii = true;
-    while (p < end) {
+    for (;;) {
+        p = fw::jsonTextStringStop(p, end);
+        if (p >= end)
+            return nullptr;
         const auto c = static_cast<unsigned char>(*p);
         if (c == '"') {
             *plainAscii = ascii;
@@ -123,10 +127,6 @@ const char *lineFieldsScanString(const char *p, const char *end, bool *plainAsci
         }
         if (c < 0x20)
             return nullptr;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
         ascii = false;
         const int n = lineFieldsUtf8Length(reinterpret_cast<const unsigned char *>(p),
                                            reinterpret_cast<const unsigned char *>(end));
@@ -134,7 +134,6 @@ const char *lineFieldsScanString(const char *p, const char *end, bool *plainAsci
             return nullptr;
         p += n;
     }
-    return nullptr;
 }
 
 // A number in plain JSON form without exponent. Whole values are kept as integers, as the
