@@ -6,6 +6,7 @@
 #include "core/models/movie.h"
 #include "core/models/series.h"
 #include "core/models/stream_item.h"
+#include "framework/huge_pages.h"
 #include "framework/long_lived_worker.h"
 #include "framework/utf8_data.h"
 #include "xtream_array_splitter.h"
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <string_view>
 
@@ -48,12 +50,9 @@ QString wholeListTrimmed(std::optional<QString> text)
 QList<QByteArray> XtreamWholeListLines::lines() const
 {
     QList<QByteArray> out;
-    out.reserve(rows);
-    for (const QByteArray &block : blocks) {
-        qsizetype from = 0;
-        for (qsizetype end = block.indexOf('\n'); end >= 0; from = end + 1, end = block.indexOf('\n', from))
-            out.append(block.mid(from, end - from));
-    }
+    out.reserve(places.size());
+    for (const Place &place : places)
+        out.append(QByteArray(blocks.at(place.block).constData() + place.offset, place.size));
     return out;
 }
 
@@ -119,36 +118,44 @@ XtreamWholeListGrouping::XtreamWholeListGrouping(XtreamRecordLineDecoder decoder
 
 void XtreamWholeListGrouping::addObject(QByteArrayView object)
 {
+    // a line is at most a few times its object (every field null, numbers as texts)
+    const qsizetype most = 4 * object.size() + 1024;
+    if (m_blocks.isEmpty() || m_blocks.constLast().capacity() - m_blocks.constLast().size() < most) {
+        // large blocks on huge pages: filling fresh memory costs a fault per small page
+        constexpr qsizetype blockBytes = 8 * 1024 * 1024;
+        m_blocks.append(QByteArray());
+        m_blocks.last().reserve(std::max(blockBytes, most));
+        fw::adviseHugePagesForReserve(m_blocks.last());
+    }
+    QByteArray &block = m_blocks.last();
+    const qsizetype at = block.size();
     XtreamObjectCategory category;
-    m_line.resize(0);
-    if (!m_decoder(object, m_line, category))
+    if (!m_decoder(object, block, category)) {
+        block.truncate(at);
         return;
+    }
     ++m_list.totalRows;
     if (category.several)
         ++m_list.rowsInSeveralCategories;
-    if (!m_allowed.contains(category.id))
+    if (!m_allowed.contains(category.id)) {
+        block.truncate(at);
         return;
+    }
     // entries of a category tend to come together
     if (!m_last || m_lastId != category.id) {
         m_last = &m_list.byCategory[category.id];
         m_lastId = category.id;
     }
-    // lines go into blocks with room to spare, so that no block is copied to grow
-    constexpr qsizetype blockBytes = 256 * 1024;
-    const qsizetype lineBytes = m_line.size() + 1;
-    if (m_last->blocks.isEmpty() || m_last->blocks.constLast().capacity() - m_last->blocks.constLast().size() < lineBytes) {
-        m_last->blocks.append(QByteArray());
-        m_last->blocks.last().reserve(std::max(blockBytes, lineBytes));
-    }
-    QByteArray &block = m_last->blocks.last();
-    block.append(m_line);
-    block.append('\n');
+    m_last->places.append({qint32(m_blocks.size() - 1), qint32(block.size() - at), at});
     ++m_last->rows;
 }
 
 XtreamWholeList XtreamWholeListGrouping::result()
 {
     m_last = nullptr;
+    for (XtreamWholeListLines &lines : m_list.byCategory)
+        lines.blocks = m_blocks;
+    m_blocks.clear();
     return std::move(m_list);
 }
 

@@ -24,10 +24,16 @@
 namespace tavoro {
 
 // The records of one category in their catalogue line form (the JSON text of the record), which
-// is what the refresh writes and compares: whole lines, each ending in "\n", in blocks of a few
-// hundred kilobytes (a category is never copied to grow).
+// is what the refresh writes and compares. The lines of every category of a list sit one after
+// the other in a few large blocks the categories share (filled once, never copied to grow).
 struct XtreamWholeListLines {
+    struct Place {
+        qint32 block{0};
+        qint32 size{0};
+        qint64 offset{0};
+    };
     QList<QByteArray> blocks;
+    QList<Place> places;
     qsizetype rows{0};
     QList<QByteArray> lines() const;
 };
@@ -71,8 +77,8 @@ private:
     XtreamWholeList m_list;
     XtreamWholeListLines *m_last{nullptr};
     QString m_lastId;
-    // one object's line before it goes to its category
-    QByteArray m_line;
+    // the lines of all categories, handed to each category by result()
+    QList<QByteArray> m_blocks;
 };
 
 // Splits and groups a complete answer held in memory (benchmarks, fuzzing and tests).
