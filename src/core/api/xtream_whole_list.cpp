@@ -122,7 +122,7 @@ void XtreamWholeListGrouping::addObject(QByteArrayView object)
     const qsizetype most = 4 * object.size() + 1024;
     if (m_blocks.isEmpty() || m_blocks.constLast().capacity() - m_blocks.constLast().size() < most) {
         // large blocks on huge pages: filling fresh memory costs a fault per small page
-        constexpr qsizetype blockBytes = 8 * 1024 * 1024;
+        constexpr qsizetype blockBytes = 32 * 1024 * 1024;
         m_blocks.append(QByteArray());
         m_blocks.last().reserve(std::max(blockBytes, most));
         fw::adviseHugePagesForReserve(m_blocks.last());
