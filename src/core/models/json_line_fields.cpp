@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tavoro {
@@ -475,10 +476,78 @@ std::optional<QString> JsonLineValue::text() const
     }
 }
 
+namespace {
+
+// The decimal integer of a plain ASCII text, read as textutil::parseDecimalInt reads it (the only
+// blank such a text can hold is the space).
+std::optional<qint64> lineFieldsAsciiWholeNumber(const char *p, qsizetype size)
+{
+    const char *end = p + size;
+    while (p < end && *p == ' ')
+        ++p;
+    while (end > p && end[-1] == ' ')
+        --end;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; p < end; ++p) {
+        if (!lineFieldsIsDigit(*p))
+            return std::nullopt;
+        const int digit = *p - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+// A plain ASCII text in the simplest decimal form (-12.5, 0.75, 7) read as a double, as the
+// general reading reads it; none for any other form, which that reading takes.
+std::optional<double> lineFieldsAsciiSimpleDecimal(const char *p, qsizetype size)
+{
+    const char *begin = p;
+    const char *end = p + size;
+    if (p < end && *p == '-')
+        ++p;
+    const char *digits = p;
+    while (p < end && lineFieldsIsDigit(*p))
+        ++p;
+    const qsizetype whole = p - digits;
+    if (whole == 0 || (whole > 1 && *digits == '0'))
+        return std::nullopt;
+    qsizetype fraction = 0;
+    if (p < end && *p == '.') {
+        const char *f = ++p;
+        while (p < end && lineFieldsIsDigit(*p))
+            ++p;
+        fraction = p - f;
+        if (fraction == 0)
+            return std::nullopt;
+    }
+    double d = 0;
+    if (p != end || whole + fraction > 17)
+        return std::nullopt;
+    const auto parsed = std::from_chars(begin, end, d);
+    if (parsed.ec != std::errc() || parsed.ptr != end)
+        return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
 std::optional<qint64> JsonLineValue::wholeNumber() const
 {
     if (kind == Kind::Integer)
         return integer;
+    if (kind == Kind::String && plainAscii)
+        return lineFieldsAsciiWholeNumber(begin, size);
+    if (kind == Kind::Double)
+        return std::nullopt;  // its text always holds a point or an exponent
     const auto t = text();
     qint64 n = 0;
     if (t && textutil::parseDecimalInt(*t, &n))
@@ -492,6 +561,12 @@ std::optional<double> JsonLineValue::decimal() const
         return double(integer);
     if (kind == Kind::Double)
         return number;
+    if (kind == Kind::String && plainAscii) {
+        if (size == 0)
+            return std::nullopt;
+        if (const auto d = lineFieldsAsciiSimpleDecimal(begin, size))
+            return d;
+    }
     const auto t = text();
     if (!t)
         return std::nullopt;

@@ -90,66 +90,6 @@ char *lineWriterDouble(char *o, double d)
     return writeJsNumberText(o, d);
 }
 
-// The decimal integer of a plain ASCII text, read as textutil::parseDecimalInt reads it (the only
-// blank such a text can hold is the space).
-bool lineWriterParseWhole(const char *p, qsizetype size, qint64 *out)
-{
-    const char *end = p + size;
-    while (p < end && *p == ' ')
-        ++p;
-    while (end > p && end[-1] == ' ')
-        --end;
-    if (p == end)
-        return false;
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end)
-        return false;
-    qint64 value = 0;
-    for (; p < end; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        const int digit = *p - '0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            return false;
-        value = value * 10 + digit;
-    }
-    *out = negative ? -value : value;
-    return true;
-}
-
-// A plain ASCII text in the simplest decimal form (-12.5, 0.75, 7) read as a double; false for
-// anything else, which the general reading takes.
-bool lineWriterParseSimpleDecimal(const char *p, qsizetype size, double *out)
-{
-    const char *begin = p;
-    const char *end = p + size;
-    if (p < end && *p == '-')
-        ++p;
-    const char *digits = p;
-    while (p < end && *p >= '0' && *p <= '9')
-        ++p;
-    const qsizetype whole = p - digits;
-    if (whole == 0 || (whole > 1 && *digits == '0'))
-        return false;
-    qsizetype fraction = 0;
-    if (p < end && *p == '.') {
-        const char *f = ++p;
-        while (p < end && *p >= '0' && *p <= '9')
-            ++p;
-        fraction = p - f;
-        if (fraction == 0)
-            return false;
-    }
-    if (p != end || whole + fraction > 17)
-        return false;
-    const auto parsed = std::from_chars(begin, end, *out);
-    return parsed.ec == std::errc() && parsed.ptr == end;
-}
-
 } // namespace
 
 char *writeJsonLineString(char *o, const JsonLineValue &v)
@@ -284,51 +224,20 @@ JsonLineWriter &JsonLineWriter::textOrEmpty(std::string_view k, const JsonLineVa
 
 JsonLineWriter &JsonLineWriter::wholeNumber(std::string_view k, const JsonLineValue &v)
 {
-    std::optional<qint64> n;
-    if (v.kind == JsonLineValue::Kind::Integer) {
-        n = v.integer;
-    } else if (v.kind == JsonLineValue::Kind::String && v.plainAscii) {
-        qint64 parsed = 0;
-        if (lineWriterParseWhole(v.begin, v.size, &parsed))
-            n = parsed;
-    } else if (v.isPresent()) {
-        n = v.wholeNumber();
-    }
-    return field(k, n);
+    return field(k, v.wholeNumber());
 }
 
 JsonLineWriter &JsonLineWriter::wholeNumberOr(std::string_view k, const JsonLineValue &v, qint64 fallback)
 {
-    std::optional<qint64> n;
-    if (v.kind == JsonLineValue::Kind::Integer) {
-        n = v.integer;
-    } else if (v.kind == JsonLineValue::Kind::String && v.plainAscii) {
-        qint64 parsed = 0;
-        if (lineWriterParseWhole(v.begin, v.size, &parsed))
-            n = parsed;
-    } else if (v.isPresent()) {
-        n = v.wholeNumber();
-    }
-    return field(k, n.value_or(fallback));
+    return field(k, v.wholeNumber().value_or(fallback));
 }
 
 JsonLineWriter &JsonLineWriter::decimal(std::string_view k, const JsonLineValue &v)
 {
-    using Kind = JsonLineValue::Kind;
-    double d = 0;
-    if (v.kind == Kind::Integer) {
-        number(k, double(v.integer));
-    } else if (v.kind == Kind::Double) {
-        number(k, v.number);
-    } else if (v.kind == Kind::String && v.plainAscii && lineWriterParseSimpleDecimal(v.begin, v.size, &d)) {
-        number(k, d);
-    } else if (v.kind == Kind::String && v.plainAscii && v.size == 0) {
+    if (const auto d = v.decimal())
+        number(k, *d);
+    else
         null(k);
-    } else if (const auto read = v.isPresent() ? v.decimal() : std::nullopt) {
-        number(k, *read);
-    } else {
-        null(k);
-    }
     return *this;
 }
 
