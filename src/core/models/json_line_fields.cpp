@@ -416,6 +416,10 @@ QString JsonLineValue::string() const
 {
     if (plainAscii)
         return size <= kLineFieldsShortText ? lineFieldsShortText(begin, size) : QString::fromLatin1(begin, size);
+    // well-formed UTF-8 without escapes (the scan checked it): Qt's converter takes ASCII runs
+    // wholesale, but drops a byte order mark that opens the text
+    if (!std::memchr(begin, '\\', size_t(size)) && (size < 3 || std::memcmp(begin, "\xEF\xBB\xBF", 3) != 0))
+        return QString::fromUtf8(begin, size);
     // never more UTF-16 units than bytes
     QString out(size, Qt::Uninitialized);
     char16_t *start = reinterpret_cast<char16_t *>(out.data());
