@@ -187,8 +187,8 @@ static void BM_WholeFilmList300kSplit(benchmark::State &state)
         state.PauseTiming();
         qint64 bytes = 0;
         for (const auto &lines : whole->byCategory)
-            for (const QByteArray &block : lines.blocks)
-                bytes += block.size();
+            for (const XtreamWholeListLines::Place &place : lines.places)
+                bytes += place.size + 1;
         resultMb = double(bytes) / (1024 * 1024);
         peakAboveInputMb = benchXtreamPeakMb() - before;
         whole.reset();

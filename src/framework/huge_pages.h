@@ -3,6 +3,7 @@
 // ignore it.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 
 #ifdef __linux__
@@ -12,18 +13,29 @@
 namespace tavoro::fw {
 
 // The reserved, not yet used part of the list's storage.
-template<typename T>
-void adviseHugePagesForReserve(const QList<T> &list)
+inline void adviseHugePagesFor(const void *from, const void *to)
 {
 #ifdef __linux__
     constexpr quintptr hugePage = 2 * 1024 * 1024;
-    const quintptr begin = (quintptr(list.constData() + list.size()) + hugePage - 1) & ~(hugePage - 1);
-    const quintptr end = quintptr(list.constData() + list.capacity()) & ~(hugePage - 1);
+    const quintptr begin = (quintptr(from) + hugePage - 1) & ~(hugePage - 1);
+    const quintptr end = quintptr(to) & ~(hugePage - 1);
     if (end > begin)
         ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 #else
-    Q_UNUSED(list);
+    Q_UNUSED(from);
+    Q_UNUSED(to);
 #endif
+}
+
+template<typename T>
+void adviseHugePagesForReserve(const QList<T> &list)
+{
+    adviseHugePagesFor(list.constData() + list.size(), list.constData() + list.capacity());
+}
+
+inline void adviseHugePagesForReserve(const QByteArray &bytes)
+{
+    adviseHugePagesFor(bytes.constData() + bytes.size(), bytes.constData() + bytes.capacity());
 }
 
 } // namespace tavoro::fw

@@ -1,6 +1,7 @@
 // One line of the catalogue's JSON-lines files: whatever the fast line reader takes on must mean
-// what the JSON data parser and the lenient readers make of it, and records read it alike both
-// ways. The data parser, not QJsonDocument alone: a text opening with U+FEFF keeps it.
+// what the JSON data parser and the lenient readers make of it, records read it alike both ways,
+// and the line form written from its bytes is the one the general reading writes. The data
+// parser, not QJsonDocument alone: a text opening with U+FEFF keeps it.
 
 #include "core/models/json_line_fields.h"
 #include "core/models/json_read.h"
@@ -49,6 +50,12 @@ void checkRecord(QByteArrayView line, const QJsonDocument &doc)
     const std::optional<Record> fast = Record::fromJsonLine(line);
     if (fast)
         fuzz::check(doc.isObject() && *fast == Record::fromJson(doc.object()), "record reads alike both ways");
+    // the line form written straight from the bytes is the general reading written out
+    QByteArray lineForm = "held";
+    const bool wrote = Record::appendJsonTextOfLine(line, lineForm);
+    fuzz::check(wrote == fast.has_value(), "the line form is written exactly when the line reader takes it on");
+    fuzz::check(wrote ? doc.isObject() && lineForm == "held" + Record::fromJson(doc.object()).toJsonText() : lineForm == "held",
+                "the line form from bytes is the general reading's, after what the buffer held");
     if (!doc.isObject())
         return;
     // texts that UTF-8 cannot carry (lone surrogates) are written as U+FFFD, so a written record

@@ -1,11 +1,18 @@
 // Whole catalogue lists: the splitter and grouping give the same result whatever the chunking,
-// and the in-place reading of a list answer gives what the general parser gives.
+// their lines are what the general parser reads from each object, and the in-place reading of a
+// list answer gives what the general parser gives.
 
 #include "core/api/xtream_array_splitter.h"
 #include "core/api/xtream_errors.h"
 #include "core/api/xtream_service.h"
 #include "core/api/xtream_whole_list.h"
+#include "core/models/json_read.h"
+#include "framework/utf8_data.h"
 #include "fuzz_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace tavoro;
 
@@ -52,6 +59,40 @@ void checkSameAsGeneralPath(const QByteArray &body)
     fuzz::check(!general || *general == *fast, "both readings give the same records");
 }
 
+// Each category's lines are the general parser's records of the objects filed under it, in order.
+template<typename Record>
+void checkLinesAsGeneralPath(const QByteArray &body)
+{
+    const QSet<QString> allowed{QStringLiteral("1"), QStringLiteral("2"), QString()};
+    std::optional<XtreamWholeList> split;
+    try {
+        split = splitXtreamWholeListBytes(body, &xtreamRecordLine<Record>, allowed);
+    } catch (const XtreamJsonFormatError &) {
+        return;
+    }
+    if (!split)
+        return;
+    QJsonParseError error{};
+    const QJsonDocument doc = fw::parseJsonData(body, &error);
+    // the split steps over top-level entries that are no objects and misplaced commas
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return;
+    QHash<QString, QList<QByteArray>> expected;
+    qint64 objects = 0;
+    for (const QJsonValue &entry : doc.array()) {
+        if (!entry.isObject())
+            continue;
+        ++objects;
+        const QString id = jsonText(entry.toObject().value(QLatin1String("category_id"))).value_or(QString()).trimmed();
+        if (allowed.contains(id))
+            expected[id].append(Record::fromJson(entry.toObject()).toJsonText());
+    }
+    fuzz::check(split->totalRows == objects, "every object counted");
+    fuzz::check(split->byCategory.size() == expected.size(), "the same categories as the general reading");
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        fuzz::check(split->byCategory.value(it.key()).lines() == *it, "the general reading's lines in each category");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -70,5 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkSameAsGeneralPath<Movie>(body);
     checkSameAsGeneralPath<StreamItem>(body);
     checkSameAsGeneralPath<Series>(body);
+    checkLinesAsGeneralPath<Movie>(body);
+    checkLinesAsGeneralPath<StreamItem>(body);
+    checkLinesAsGeneralPath<Series>(body);
     return 0;
 }

@@ -66,13 +66,26 @@ QByteArray fakeCatalogRecord(const FakeCatalogShape &shape, int index, int categ
     }
     if (shape.kind == QLatin1String("vod")) {
         const QByteArray year = QByteArray::number(1970 + index % 55);
-        return "{\"num\":" + QByteArray::number(num) + ",\"name\":\"" + generatorTitle(index) + " (" + year +
-               ")\",\"stream_type\":\"movie\",\"stream_id\":" + generatorNumber(200000 + index, index) +
-               ",\"stream_icon\":\"" + (index % 7 ? "http://images.example/m" + QByteArray::number(index) + ".jpg" : QByteArray()) +
+        // poster paths as TMDB hands them out, and the title, year, TMDB id and trailer panels add
+        QByteArray posterName;
+        for (quint64 h = quint64(index) + 1; posterName.size() < 27; h = h * 6364136223846793005ULL + 1442695040888963407ULL)
+            posterName += QByteArray::number(h >> 40, 36);
+        const QByteArray poster = "https://image.tmdb.org/t/p/w600_and_h900_bestv2/" + posterName.left(27) + ".jpg";
+        // names carry the panel's language and quality tags; titles are longer than the live ones
+        static const char *const tags[] = {"FR - ", "EN - ", "4K-NF - ", "MULTI - ", "|FR| ", "DE - "};
+        const QByteArray title = generatorTitle(index) + ' ' + generatorWords[(index / 7) % 16] + " et la " +
+                                 generatorWords[(index / 3) % 16];
+        return "{\"num\":" + QByteArray::number(num) + ",\"name\":\"" + tags[index % 6] + title + " (" + year +
+               ")\",\"title\":\"" + title + "\",\"year\":\"" + year +
+               "\",\"stream_type\":\"movie\",\"stream_id\":" + generatorNumber(200000 + index, index) +
+               ",\"stream_icon\":\"" + (index % 7 ? poster : QByteArray()) +
                "\",\"rating\":" + (index % 4 ? "\"" + QByteArray::number((index % 90) / 10.0, 'f', 1) + "\"" : QByteArray("\"\"")) +
                ",\"rating_5based\":" + QByteArray::number((index % 50) / 10.0, 'f', 1) + ",\"added\":" + added +
                ",\"is_adult\":\"0\"," + category + ",\"container_extension\":\"" + (index % 3 ? "mkv" : "mp4") +
-               "\",\"custom_sid\":" + (index % 2 ? "null" : "\"\"") + ",\"direct_source\":\"\"}";
+               "\",\"custom_sid\":" + (index % 2 ? "null" : "\"\"") + ",\"direct_source\":\"\",\"tmdb\":\"" +
+               (index % 5 ? QByteArray::number(10000 + index * 7) : QByteArray()) + "\",\"trailer\":\"" +
+               (index % 3 ? "https://www.youtube.com/watch?v=" + QByteArray::number(quint64(index) * 40503ULL, 36) : QByteArray()) +
+               "\"}";
     }
     return "{\"num\":" + QByteArray::number(num) + ",\"name\":\"" + generatorTitle(index) +
            "\",\"series_id\":" + generatorNumber(300000 + index, index) + ",\"cover\":\"http://images.example/s" +

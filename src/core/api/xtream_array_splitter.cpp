@@ -1,5 +1,6 @@
 #include "xtream_array_splitter.h"
 
+#include "framework/json_text_scan.h"
 #include "xtream_errors.h"
 
 namespace tavoro {
@@ -75,8 +76,7 @@ void XtreamArraySplitter::addInArray(const char *p, qsizetype n, qsizetype from)
                 m_escape = false;
                 continue;
             }
-            while (i < n && p[i] != '"' && p[i] != '\\')
-                ++i;
+            i = fw::jsonTextQuoteOrEscape(p + i, p + n) - p;
             if (i == n)
                 break;
             if (p[i] == '\\') {

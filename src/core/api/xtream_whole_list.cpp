@@ -6,6 +6,7 @@
 #include "core/models/movie.h"
 #include "core/models/series.h"
 #include "core/models/stream_item.h"
+#include "framework/huge_pages.h"
 #include "framework/long_lived_worker.h"
 #include "framework/utf8_data.h"
 #include "xtream_array_splitter.h"
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <string_view>
 
@@ -48,32 +50,66 @@ QString wholeListTrimmed(std::optional<QString> text)
 QList<QByteArray> XtreamWholeListLines::lines() const
 {
     QList<QByteArray> out;
-    out.reserve(rows);
-    for (const QByteArray &block : blocks) {
-        qsizetype from = 0;
-        for (qsizetype end = block.indexOf('\n'); end >= 0; from = end + 1, end = block.indexOf('\n', from))
-            out.append(block.mid(from, end - from));
-    }
+    out.reserve(places.size());
+    for (const Place &place : places)
+        out.append(QByteArray(blocks.at(place.block).constData() + place.offset, place.size));
     return out;
 }
 
-template<typename Record>
-bool xtreamRecordLine(QByteArrayView object, QByteArray &out)
+namespace {
+
+// The category of an object read the general way.
+XtreamObjectCategory wholeListCategoryOf(const QJsonObject &object)
 {
-    if (auto record = Record::fromJsonLine(object)) {
-        record->appendJsonText(out);
+    XtreamObjectCategory category{wholeListTrimmed(jsonText(object.value(QLatin1String("category_id")))), false};
+    const QJsonValue ids = object.value(QLatin1String("category_ids"));
+    QSet<QString> distinct;
+    if (ids.isArray())
+        for (const QJsonValue &id : ids.toArray())
+            distinct.insert(wholeListTrimmed(jsonText(id)));
+    category.several = distinct.size() > 1;
+    return category;
+}
+
+// The category from the values read in place; false when a list too long must be read the general way.
+bool wholeListCategoryOfLine(const JsonLineValue *values, XtreamObjectCategory &category)
+{
+    std::array<JsonLineValue, 16> listed;
+    const qsizetype count = jsonLineArrayElements(values[1], listed);
+    if (count > qsizetype(listed.size()))
+        return false;
+    category.id = wholeListTrimmed(values[0].text());
+    category.several = false;
+    if (count > 1) {
+        const QString first = wholeListTrimmed(listed[0].text());
+        for (qsizetype i = 1; i < count && !category.several; ++i)
+            category.several = wholeListTrimmed(listed[size_t(i)].text()) != first;
+    }
+    return true;
+}
+
+} // namespace
+
+template<typename Record>
+bool xtreamRecordLine(QByteArrayView object, QByteArray &out, XtreamObjectCategory &category)
+{
+    JsonLineValue values[2];
+    if (Record::appendJsonTextOfLine(object, out, values)) {
+        if (!wholeListCategoryOfLine(values, category))
+            category = wholeListCategoryOf(*wholeListParse(object));
         return true;
     }
     if (auto parsed = wholeListParse(object)) {
         Record::fromJson(*parsed).appendJsonText(out);
+        category = wholeListCategoryOf(*parsed);
         return true;
     }
     return false;
 }
 
-template bool xtreamRecordLine<StreamItem>(QByteArrayView, QByteArray &);
-template bool xtreamRecordLine<Movie>(QByteArrayView, QByteArray &);
-template bool xtreamRecordLine<Series>(QByteArrayView, QByteArray &);
+template bool xtreamRecordLine<StreamItem>(QByteArrayView, QByteArray &, XtreamObjectCategory &);
+template bool xtreamRecordLine<Movie>(QByteArrayView, QByteArray &, XtreamObjectCategory &);
+template bool xtreamRecordLine<Series>(QByteArrayView, QByteArray &, XtreamObjectCategory &);
 
 XtreamWholeListGrouping::XtreamWholeListGrouping(XtreamRecordLineDecoder decoder, QSet<QString> allowedIds)
     : m_decoder(decoder), m_allowed(std::move(allowedIds))
@@ -82,63 +118,44 @@ XtreamWholeListGrouping::XtreamWholeListGrouping(XtreamRecordLineDecoder decoder
 
 void XtreamWholeListGrouping::addObject(QByteArrayView object)
 {
-    static constexpr std::array<std::string_view, 2> keys{"category_id", "category_ids"};
-    JsonLineValue values[2];
-    QString categoryId;
-    bool several = false;
-    std::array<JsonLineValue, 16> listed;
-    if (scanJsonLineObject(object, keys, values)
-        && jsonLineArrayElements(values[1], listed) <= qsizetype(listed.size())) {
-        categoryId = wholeListTrimmed(values[0].text());
-        const qsizetype count = jsonLineArrayElements(values[1], listed);
-        if (count > 1) {
-            const QString first = wholeListTrimmed(listed[0].text());
-            for (qsizetype i = 1; i < count && !several; ++i)
-                several = wholeListTrimmed(listed[size_t(i)].text()) != first;
-        }
-    } else {
-        const auto parsed = wholeListParse(object);
-        if (!parsed)
-            return;
-        categoryId = wholeListTrimmed(jsonText(parsed->value(QLatin1String("category_id"))));
-        const QJsonValue ids = parsed->value(QLatin1String("category_ids"));
-        QSet<QString> distinct;
-        if (ids.isArray())
-            for (const QJsonValue &id : ids.toArray())
-                distinct.insert(wholeListTrimmed(jsonText(id)));
-        several = distinct.size() > 1;
+    // a line is at most a few times its object (every field null, numbers as texts)
+    const qsizetype most = 4 * object.size() + 1024;
+    if (m_blocks.isEmpty() || m_blocks.constLast().capacity() - m_blocks.constLast().size() < most) {
+        // large blocks on huge pages: filling fresh memory costs a fault per small page
+        constexpr qsizetype blockBytes = 32 * 1024 * 1024;
+        m_blocks.append(QByteArray());
+        m_blocks.last().reserve(std::max(blockBytes, most));
+        fw::adviseHugePagesForReserve(m_blocks.last());
+    }
+    QByteArray &block = m_blocks.last();
+    const qsizetype at = block.size();
+    XtreamObjectCategory category;
+    if (!m_decoder(object, block, category)) {
+        block.truncate(at);
+        return;
     }
     ++m_list.totalRows;
-    if (several)
+    if (category.several)
         ++m_list.rowsInSeveralCategories;
-    if (!m_allowed.contains(categoryId))
+    if (!m_allowed.contains(category.id)) {
+        block.truncate(at);
         return;
+    }
     // entries of a category tend to come together
-    if (!m_last || m_lastId != categoryId) {
-        m_last = &m_list.byCategory[categoryId];
-        m_lastId = categoryId;
+    if (!m_last || m_lastId != category.id) {
+        m_last = &m_list.byCategory[category.id];
+        m_lastId = category.id;
     }
-    // lines go into blocks with room to spare: the line writer asks for exact room, and a block
-    // that had to grow would be copied each time
-    constexpr qsizetype blockBytes = 256 * 1024;
-    constexpr qsizetype roomKept = 32 * 1024;
-    if (m_last->blocks.isEmpty() || m_last->blocks.constLast().capacity() - m_last->blocks.constLast().size() < roomKept) {
-        m_last->blocks.append(QByteArray());
-        m_last->blocks.last().reserve(blockBytes);
-    }
-    QByteArray &block = m_last->blocks.last();
-    const qsizetype before = block.size();
-    if (m_decoder(object, block)) {
-        block.append('\n');
-        ++m_last->rows;
-    } else {
-        block.truncate(before);
-    }
+    m_last->places.append({qint32(m_blocks.size() - 1), qint32(block.size() - at), at});
+    ++m_last->rows;
 }
 
 XtreamWholeList XtreamWholeListGrouping::result()
 {
     m_last = nullptr;
+    for (XtreamWholeListLines &lines : m_list.byCategory)
+        lines.blocks = m_blocks;
+    m_blocks.clear();
     return std::move(m_list);
 }
 

@@ -24,10 +24,16 @@
 namespace tavoro {
 
 // The records of one category in their catalogue line form (the JSON text of the record), which
-// is what the refresh writes and compares: whole lines, each ending in "\n", in blocks of a few
-// hundred kilobytes (a category is never copied to grow).
+// is what the refresh writes and compares. The lines of every category of a list sit one after
+// the other in a few large blocks the categories share (filled once, never copied to grow).
 struct XtreamWholeListLines {
+    struct Place {
+        qint32 block{0};
+        qint32 size{0};
+        qint64 offset{0};
+    };
     QList<QByteArray> blocks;
+    QList<Place> places;
     qsizetype rows{0};
     QList<QByteArray> lines() const;
 };
@@ -42,12 +48,20 @@ struct XtreamWholeList {
     qint64 rowsInSeveralCategories{0};
 };
 
-// Appends one list object (its bytes) to `out` in its record's line form, without the line end.
-// False for a value that is not an object; throws XtreamJsonFormatError for malformed UTF-8 or JSON.
-using XtreamRecordLineDecoder = bool (*)(QByteArrayView object, QByteArray &out);
+// The category an object is listed under: its trimmed "category_id" text, and whether its
+// "category_ids" holds two or more different ids after trimming.
+struct XtreamObjectCategory {
+    QString id;
+    bool several{false};
+};
+
+// Appends one list object (its bytes) to `out` in its record's line form, without the line end,
+// and gives its category. False for a value that is not an object; throws XtreamJsonFormatError
+// for malformed UTF-8 or JSON.
+using XtreamRecordLineDecoder = bool (*)(QByteArrayView object, QByteArray &out, XtreamObjectCategory &category);
 
 template<typename Record>
-bool xtreamRecordLine(QByteArrayView object, QByteArray &out);
+bool xtreamRecordLine(QByteArrayView object, QByteArray &out, XtreamObjectCategory &category);
 
 // Groups the objects of one whole list (lives on the splitting worker).
 class XtreamWholeListGrouping {
@@ -63,6 +77,8 @@ private:
     XtreamWholeList m_list;
     XtreamWholeListLines *m_last{nullptr};
     QString m_lastId;
+    // the lines of all categories, handed to each category by result()
+    QList<QByteArray> m_blocks;
 };
 
 // Splits and groups a complete answer held in memory (benchmarks, fuzzing and tests).

@@ -1,12 +1,14 @@
 #include "json_line_fields.h"
 
 #include "framework/hex_digit.h"
+#include "framework/json_text_scan.h"
 #include "json_read.h"
 #include "text_utils.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tavoro {
@@ -81,7 +83,10 @@ int lineFieldsUtf8Length(const unsigned char *p, const unsigned char *end)
 const char *lineFieldsScanString(const char *p, const char *end, bool *plainAscii)
 {
     bool ascii = true;
-    while (p < end) {
+    for (;;) {
+        p = fw::jsonTextStringStop(p, end);
+        if (p >= end)
+            return nullptr;
         const auto c = static_cast<unsigned char>(*p);
         if (c == '"') {
             *plainAscii = ascii;
@@ -123,10 +128,6 @@ const char *lineFieldsScanString(const char *p, const char *end, bool *plainAsci
         }
         if (c < 0x20)
             return nullptr;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
         ascii = false;
         const int n = lineFieldsUtf8Length(reinterpret_cast<const unsigned char *>(p),
                                            reinterpret_cast<const unsigned char *>(end));
@@ -134,7 +135,6 @@ const char *lineFieldsScanString(const char *p, const char *end, bool *plainAsci
             return nullptr;
         p += n;
     }
-    return nullptr;
 }
 
 // A number in plain JSON form without exponent. Whole values are kept as integers, as the
@@ -427,6 +427,10 @@ QString JsonLineValue::string() const
 {
     if (plainAscii)
         return size <= kLineFieldsShortText ? lineFieldsShortText(begin, size) : QString::fromLatin1(begin, size);
+    // well-formed UTF-8 without escapes (the scan checked it): Qt's converter takes ASCII runs
+    // wholesale, but drops a byte order mark that opens the text
+    if (!std::memchr(begin, '\\', size_t(size)) && (size < 3 || std::memcmp(begin, "\xEF\xBB\xBF", 3) != 0))
+        return QString::fromUtf8(begin, size);
     // never more UTF-16 units than bytes
     QString out(size, Qt::Uninitialized);
     char16_t *start = reinterpret_cast<char16_t *>(out.data());
@@ -487,10 +491,78 @@ std::optional<QString> JsonLineValue::text() const
     }
 }
 
+namespace {
+
+// The decimal integer of a plain ASCII text, read as textutil::parseDecimalInt reads it (the only
+// blank such a text can hold is the space).
+std::optional<qint64> lineFieldsAsciiWholeNumber(const char *p, qsizetype size)
+{
+    const char *end = p + size;
+    while (p < end && *p == ' ')
+        ++p;
+    while (end > p && end[-1] == ' ')
+        --end;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; p < end; ++p) {
+        if (!lineFieldsIsDigit(*p))
+            return std::nullopt;
+        const int digit = *p - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+// A plain ASCII text in the simplest decimal form (-12.5, 0.75, 7) read as a double, as the
+// general reading reads it; none for any other form, which that reading takes.
+std::optional<double> lineFieldsAsciiSimpleDecimal(const char *p, qsizetype size)
+{
+    const char *begin = p;
+    const char *end = p + size;
+    if (p < end && *p == '-')
+        ++p;
+    const char *digits = p;
+    while (p < end && lineFieldsIsDigit(*p))
+        ++p;
+    const qsizetype whole = p - digits;
+    if (whole == 0 || (whole > 1 && *digits == '0'))
+        return std::nullopt;
+    qsizetype fraction = 0;
+    if (p < end && *p == '.') {
+        const char *f = ++p;
+        while (p < end && lineFieldsIsDigit(*p))
+            ++p;
+        fraction = p - f;
+        if (fraction == 0)
+            return std::nullopt;
+    }
+    double d = 0;
+    if (p != end || whole + fraction > 17)
+        return std::nullopt;
+    const auto parsed = std::from_chars(begin, end, d);
+    if (parsed.ec != std::errc() || parsed.ptr != end)
+        return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
 std::optional<qint64> JsonLineValue::wholeNumber() const
 {
     if (kind == Kind::Integer)
         return integer;
+    if (kind == Kind::String && plainAscii)
+        return lineFieldsAsciiWholeNumber(begin, size);
+    if (kind == Kind::Double)
+        return std::nullopt;  // its text always holds a point or an exponent
     const auto t = text();
     qint64 n = 0;
     if (t && textutil::parseDecimalInt(*t, &n))
@@ -504,6 +576,12 @@ std::optional<double> JsonLineValue::decimal() const
         return double(integer);
     if (kind == Kind::Double)
         return number;
+    if (kind == Kind::String && plainAscii) {
+        if (size == 0)
+            return std::nullopt;
+        if (const auto d = lineFieldsAsciiSimpleDecimal(begin, size))
+            return d;
+    }
     const auto t = text();
     if (!t)
         return std::nullopt;

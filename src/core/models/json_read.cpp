@@ -6,42 +6,77 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <charconv>
 
 #include <cmath>
 
 namespace tavoro {
 
-QString jsNumberText(double value)
+char *writeJsNumberText(char *out, double value)
 {
+    auto put = [&out](const char *text) {
+        for (; *text; ++text)
+            *out++ = *text;
+        return out;
+    };
     if (std::isnan(value))
-        return QStringLiteral("NaN");
+        return put("NaN");
     if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        return put(value > 0 ? "Infinity" : "-Infinity");
     if (value == 0)
-        return QStringLiteral("0");
-    QString sign;
+        return put("0");
     if (value < 0) {
-        sign = QStringLiteral("-");
+        *out++ = '-';
         value = -value;
     }
     // shortest round-trip digits and exponent, e.g. "1.2345e+02"
-    const QString e = QString::number(value, 'e', QLocale::FloatingPointShortest);
-    const qsizetype ePos = e.indexOf(u'e');
-    QString digits = e.left(ePos);
-    digits.remove(u'.');
-    const int k = int(digits.size());
-    const int n = e.mid(ePos + 1).toInt() + 1;
-    QString out;
-    if (k <= n && n <= 21)
-        out = digits + QString(n - k, u'0');
-    else if (0 < n && n <= 21)
-        out = digits.left(n) + u'.' + digits.mid(n);
-    else if (-6 < n && n <= 0)
-        out = QStringLiteral("0.") + QString(-n, u'0') + digits;
-    else
-        out = digits.left(1) + (k > 1 ? u'.' + digits.mid(1) : QString()) + u'e' + (n - 1 >= 0 ? u'+' : u'-')
-              + QString::number(std::abs(n - 1));
-    return sign + out;
+    char e[jsNumberTextMost];
+    const char *eEnd = std::to_chars(e, e + sizeof e, value, std::chars_format::scientific).ptr;
+    char digits[20];
+    int k = 0;
+    const char *q = e;
+    digits[k++] = *q++;
+    if (*q == '.')
+        for (++q; *q != 'e'; ++q)
+            digits[k++] = *q;
+    int exponent = 0;
+    std::from_chars(q + (q[1] == '+' ? 2 : 1), eEnd, exponent);
+    const int n = exponent + 1;
+    auto putDigits = [&out, &digits](int from, int to) {
+        for (int i = from; i < to; ++i)
+            *out++ = digits[i];
+    };
+    if (k <= n && n <= 21) {
+        putDigits(0, k);
+        for (int i = k; i < n; ++i)
+            *out++ = '0';
+    } else if (0 < n && n <= 21) {
+        putDigits(0, n);
+        *out++ = '.';
+        putDigits(n, k);
+    } else if (-6 < n && n <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = 0; i < -n; ++i)
+            *out++ = '0';
+        putDigits(0, k);
+    } else {
+        putDigits(0, 1);
+        if (k > 1) {
+            *out++ = '.';
+            putDigits(1, k);
+        }
+        *out++ = 'e';
+        *out++ = n - 1 >= 0 ? '+' : '-';
+        out = std::to_chars(out, out + 4, std::abs(n - 1)).ptr;
+    }
+    return out;
+}
+
+QString jsNumberText(double value)
+{
+    char text[jsNumberTextMost];
+    return QString::fromLatin1(text, writeJsNumberText(text, value) - text);
 }
 
 std::optional<QString> jsonText(const QJsonValue &v)

@@ -17,6 +17,9 @@ namespace tavoro {
 // A number as JavaScript and Dart print it: shortest digits, exponent only below 1e-6 or
 // from 1e21 (0.00001, 1e-7, 100000000000000000000, 1e+21).
 QString jsNumberText(double value);
+// The same text written at out, which has room for jsNumberTextMost bytes; gives the end.
+inline constexpr qsizetype jsNumberTextMost = 32;
+char *writeJsNumberText(char *out, double value);
 
 // The value's text form: texts as they are, numbers in decimal, booleans as true/false;
 // none for a missing value, null, a list or an object.

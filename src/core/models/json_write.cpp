@@ -36,13 +36,15 @@ char *jsonWriteInteger(char *o, qint64 value)
     return std::to_chars(o, o + kJsonIntegerMost, value).ptr;
 }
 
+}  // namespace
+
 // At most six bytes per UTF-16 unit (as \u00XX) and the quotes.
 qsizetype jsonStringMost(QStringView s)
 {
     return 6 * s.size() + 2;
 }
 
-char *jsonWriteString(char *o, QStringView s)
+char *writeJsonString(char *o, QStringView s)
 {
     static const char kHex[] = "0123456789abcdef";
     const qsizetype n = s.size();
@@ -104,6 +106,8 @@ char *jsonWriteString(char *o, QStringView s)
     return o;
 }
 
+namespace {
+
 void appendJsonInteger(QByteArray &out, qint64 value)
 {
     jsonWriteDone(out, jsonWriteInteger(jsonWriteRoom(out, kJsonIntegerMost), value));
@@ -119,14 +123,15 @@ void appendJsonDouble(QByteArray &out, double d)
         appendJsonInteger(out, static_cast<qint64>(d));
         return;
     }
-    out += jsNumberText(d).toLatin1();
+    char *o = jsonWriteRoom(out, jsNumberTextMost);
+    jsonWriteDone(out, writeJsNumberText(o, d));
 }
 
 }  // namespace
 
 void appendJsonString(QByteArray &out, QStringView s)
 {
-    jsonWriteDone(out, jsonWriteString(jsonWriteRoom(out, jsonStringMost(s)), s));
+    jsonWriteDone(out, writeJsonString(jsonWriteRoom(out, jsonStringMost(s)), s));
 }
 
 namespace {
@@ -242,7 +247,7 @@ JsonObjectWriter &JsonObjectWriter::field(const char *k, QStringView value)
 {
     const qsizetype size = qsizetype(std::strlen(k));
     char *o = jsonWriteRoom(*m_out, size + 4 + jsonStringMost(value));
-    jsonWriteDone(*m_out, jsonWriteString(writeKey(o, k, size), value));
+    jsonWriteDone(*m_out, writeJsonString(writeKey(o, k, size), value));
     return *this;
 }
 

@@ -15,6 +15,9 @@ namespace tavoro {
 
 void appendJsonValue(QByteArray &out, const QJsonValue &v);
 void appendJsonString(QByteArray &out, QStringView s);
+// The same written at a cursor into room of at least jsonStringMost(s) bytes; gives the end.
+qsizetype jsonStringMost(QStringView s);
+char *writeJsonString(char *cursor, QStringView s);
 
 // Writes one object's members straight from record fields, in call order, either into its own
 // buffer (finish() gives it) or onto the end of a caller's buffer (close() ends the object there).

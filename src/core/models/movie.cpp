@@ -1,6 +1,7 @@
 #include "movie.h"
 
 #include "json_read.h"
+#include "json_line_writer.h"
 #include "json_write.h"
 #include "record_json.h"
 
@@ -31,16 +32,27 @@ enum MovieJsonKey : int {
     mkDuration,
     mkBackdropPath,
     mkTmdbIds,
+<<<<<<< HEAD
     mkDirectUrl = mkTmdbIds + kProviderTmdbIdKeyCount,
     mkInfo,
+=======
+    mkCategoryIds = mkTmdbIds + kProviderTmdbIdKeyCount,
+>>>>>>> downloads
     mkCount
 };
 
 constexpr std::string_view kMovieJsonKeys[] = {
+<<<<<<< HEAD
     "_match", "stream_id", "name", "stream_icon", "rating", "rating_5based", "added", "category_id",
     "container_extension", "genre", "plot", "cast", "director", "releaseDate", "year", "duration", "backdrop_path",
     kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1], kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3],
     kProviderTmdbIdKeys[4], "direct_url", "info"};
+=======
+    "_match", "stream_id", "name", "rating", "rating_5based", "added", "category_id", "genre",
+    "releaseDate", "year", "stream_icon", "container_extension", "plot", "cast", "director", "duration",
+    "backdrop_path", "direct_url", "info", kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1],
+    kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4], "category_ids"};
+>>>>>>> downloads
 static_assert(std::size(kMovieJsonKeys) == mkCount);
 static_assert(kMovieJsonKeys[mkTmdbIds] == kProviderTmdbIdKeys[0] && kMovieJsonKeys[mkDirectUrl] == "direct_url"
               && kMovieJsonKeys[mkInfo] == "info");
@@ -191,6 +203,42 @@ std::optional<Movie> Movie::fromJsonLine(QByteArrayView line)
     readMovieDiscoveryFields(*m, src, tmdbId);
     readMovieDetailFields(*m, src);
     return m;
+}
+
+bool Movie::appendJsonTextOfLine(QByteArrayView object, QByteArray &out, JsonLineValue *category)
+{
+    JsonLineValue v[mkCount];
+    std::optional<qint64> tmdbId;
+    if (!scanJsonLineObject(object, kMovieJsonKeys, v) || !readProviderTmdbIdFromLine(v + mkTmdbIds, v[mkInfo], &tmdbId))
+        return false;
+    if (category) {
+        category[0] = v[mkCategoryId];
+        category[1] = v[mkCategoryIds];
+    }
+    JsonLineWriter w(out, object.size() + 256);
+    if (v[mkMatch].kind == JsonLineValue::Kind::Array)
+        if (const auto key = JsonLineRecordSource(v).matchKey(mkMatch))
+            w.rawField("_match", [&key](QByteArray &o) { appendTitleMatchKeyJson(o, *key); });
+    w.wholeNumberOr("stream_id", v[mkStreamId], 0)
+        .textOrEmpty("name", v[mkName])
+        .text("stream_icon", v[mkStreamIcon])
+        .decimal("rating", v[mkRating])
+        .text("rating_5based", v[mkRating5based])
+        .text("added", v[mkAdded])
+        .text("category_id", v[mkCategoryId])
+        .text("container_extension", v[mkContainerExtension])
+        .text("genre", v[mkGenre])
+        .text("plot", v[mkPlot])
+        .text("cast", v[mkCast])
+        .text("director", v[mkDirector])
+        .text("releaseDate", v[mkReleaseDate])
+        .text("year", v[mkYear])
+        .text("duration", v[mkDuration])
+        .firstTextOfList("backdrop_path", v[mkBackdropPath])
+        .field("tmdb_id", tmdbId)
+        .text("direct_url", v[mkDirectUrl])
+        .close();
+    return true;
 }
 
 Movie Movie::discoveryFields(const QJsonObject &json)

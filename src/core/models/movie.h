@@ -10,6 +10,8 @@
 
 namespace tavoro {
 
+struct JsonLineValue;
+
 // The TMDB id a provider record carries under one of several keys, at the top or in "info".
 std::optional<qint64> readProviderTmdbId(const QJsonObject &json);
 // "backdrop_path" as providers send it: only a non-empty list counts.
@@ -49,6 +51,10 @@ struct Movie {
     // The same read straight from one JSON line; nothing when the line must go through
     // QJsonDocument and fromJson (it is not plainly valid, or uses what this reader leaves out).
     static std::optional<Movie> fromJsonLine(QByteArrayView line);
+    // The line form (appendJsonText) of a provider object written straight from its JSON text, in
+    // one scan and without decoding its fields; false, with out untouched, when the object must go
+    // through fromJson. category, when given, receives its "category_id" and "category_ids" values.
+    static bool appendJsonTextOfLine(QByteArrayView object, QByteArray &out, JsonLineValue *category = nullptr);
     // Only the fields the discovery and home scans read.
     static Movie discoveryFields(const QJsonObject &json);
     QJsonObject toJson() const;

@@ -1,6 +1,7 @@
 #include "series.h"
 
 #include "json_read.h"
+#include "json_line_writer.h"
 #include "json_write.h"
 #include "movie.h"
 #include "record_json.h"
@@ -30,13 +31,15 @@ enum SeriesJsonKey : int {
     skTmdbIds,
     skLastModified = skTmdbIds + kProviderTmdbIdKeyCount,
     skInfo,
+    // only in whole-list answers, never written
+    skCategoryIds,
     skCount
 };
 
 constexpr std::string_view kSeriesJsonKeys[] = {
     "_match", "series_id", "name", "cover", "plot", "cast", "director", "genre", "releaseDate", "rating",
     "category_id", "backdrop_path", "year", kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1], kProviderTmdbIdKeys[2],
-    kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4], "last_modified", "info"};
+    kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4], "last_modified", "info", "category_ids"};
 static_assert(std::size(kSeriesJsonKeys) == skCount);
 static_assert(kSeriesJsonKeys[skTmdbIds] == kProviderTmdbIdKeys[0] && kSeriesJsonKeys[skLastModified] == "last_modified"
               && kSeriesJsonKeys[skInfo] == "info");
@@ -89,6 +92,38 @@ std::optional<Series> Series::fromJsonLine(QByteArrayView line)
     readSeriesDiscoveryFields(*s, src, tmdbId);
     readSeriesDetailFields(*s, src);
     return s;
+}
+
+bool Series::appendJsonTextOfLine(QByteArrayView object, QByteArray &out, JsonLineValue *category)
+{
+    JsonLineValue v[skCount];
+    std::optional<qint64> tmdbId;
+    if (!scanJsonLineObject(object, kSeriesJsonKeys, v) || !readProviderTmdbIdFromLine(v + skTmdbIds, v[skInfo], &tmdbId))
+        return false;
+    if (category) {
+        category[0] = v[skCategoryId];
+        category[1] = v[skCategoryIds];
+    }
+    JsonLineWriter w(out, object.size() + 256);
+    if (v[skMatch].kind == JsonLineValue::Kind::Array)
+        if (const auto key = JsonLineRecordSource(v).matchKey(skMatch))
+            w.rawField("_match", [&key](QByteArray &o) { appendTitleMatchKeyJson(o, *key); });
+    w.wholeNumberOr("series_id", v[skSeriesId], 0)
+        .textOrEmpty("name", v[skName])
+        .text("cover", v[skCover])
+        .text("plot", v[skPlot])
+        .text("cast", v[skCast])
+        .text("director", v[skDirector])
+        .text("genre", v[skGenre])
+        .text("releaseDate", v[skReleaseDate])
+        .text("rating", v[skRating])
+        .text("category_id", v[skCategoryId])
+        .firstTextOfList("backdrop_path", v[skBackdropPath])
+        .text("year", v[skYear])
+        .field("tmdb_id", tmdbId)
+        .text("last_modified", v[skLastModified])
+        .close();
+    return true;
 }
 
 Series Series::discoveryFields(const QJsonObject &json)

@@ -10,6 +10,8 @@
 
 namespace tavoro {
 
+struct JsonLineValue;
+
 struct SeriesChanges {
     std::optional<QString> backdrop{};
     std::optional<QString> cover{};
@@ -39,6 +41,10 @@ struct Series {
     // The same read straight from one JSON line; nothing when the line must go through
     // QJsonDocument and fromJson.
     static std::optional<Series> fromJsonLine(QByteArrayView line);
+    // The line form (appendJsonText) of a provider object written straight from its JSON text, in
+    // one scan and without decoding its fields; false, with out untouched, when the object must go
+    // through fromJson. category, when given, receives its "category_id" and "category_ids" values.
+    static bool appendJsonTextOfLine(QByteArrayView object, QByteArray &out, JsonLineValue *category = nullptr);
     static Series discoveryFields(const QJsonObject &json);
     QJsonObject toJson() const;
     QByteArray toJsonText() const;

@@ -2,6 +2,7 @@
 
 #include "epg_text.h"
 #include "json_read.h"
+#include "json_line_writer.h"
 #include "json_write.h"
 #include "record_json.h"
 #include "text_utils.h"
@@ -25,19 +26,21 @@ enum StreamItemJsonKey : int {
     siTvArchiveDuration,
     siDirectUrl,
     siProgrammes,
-    siCount = siProgrammes + 5
+    siProgrammesEnd = siProgrammes + 5,
+    siCategoryIds = siProgrammesEnd,
+    siCount
 };
 
 constexpr std::string_view kStreamItemJsonKeys[] = {
     "stream_id", "name", "stream_icon", "epg_channel_id", "category_id", "container_extension", "added",
     "custom_sid", "tv_archive", "tv_archive_duration", "direct_url", "current_program", "now_playing",
-    "now_playing_title", "program_title", "epg_title"};
+    "now_playing_title", "program_title", "epg_title", "category_ids"};
 static_assert(std::size(kStreamItemJsonKeys) == siCount);
 
 template<typename Source>
 std::optional<QString> streamItemCurrentProgram(const Source &src)
 {
-    for (int key = siProgrammes; key < siCount; ++key) {
+    for (int key = siProgrammes; key < siProgrammesEnd; ++key) {
         const auto text = src.text(key);
         if (!text)
             continue;
@@ -82,6 +85,37 @@ std::optional<StreamItem> StreamItem::fromJsonLine(QByteArrayView line)
     std::optional<StreamItem> s(std::in_place);
     readStreamItemFields(*s, JsonLineRecordSource(values));
     return s;
+}
+
+bool StreamItem::appendJsonTextOfLine(QByteArrayView object, QByteArray &out, JsonLineValue *category)
+{
+    JsonLineValue v[siCount];
+    if (!scanJsonLineObject(object, kStreamItemJsonKeys, v))
+        return false;
+    if (category) {
+        category[0] = v[siCategoryId];
+        category[1] = v[siCategoryIds];
+    }
+    bool programme = false;
+    for (int key = siProgrammes; key < siProgrammesEnd; ++key)
+        programme = programme || v[key].kind != JsonLineValue::Kind::Missing;
+    const std::optional<QString> currentProgram =
+        programme ? streamItemCurrentProgram(JsonLineRecordSource(v)) : std::nullopt;
+    JsonLineWriter(out, object.size() + 192)
+        .wholeNumberOr("stream_id", v[siStreamId], 0)
+        .textOrEmpty("name", v[siName])
+        .text("stream_icon", v[siStreamIcon])
+        .text("epg_channel_id", v[siEpgChannelId])
+        .text("category_id", v[siCategoryId])
+        .wholeNumber("container_extension", v[siContainerExtension])
+        .field("current_program", currentProgram)
+        .wholeNumber("added", v[siAdded])
+        .wholeNumber("custom_sid", v[siCustomSid])
+        .wholeNumber("tv_archive", v[siTvArchive])
+        .wholeNumber("tv_archive_duration", v[siTvArchiveDuration])
+        .text("direct_url", v[siDirectUrl])
+        .close();
+    return true;
 }
 
 QJsonObject StreamItem::toJson() const

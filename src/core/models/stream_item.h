@@ -8,6 +8,8 @@
 
 namespace tavoro {
 
+struct JsonLineValue;
+
 // One live channel as the provider lists it.
 struct StreamItem {
     qint64 streamId{0};
@@ -27,6 +29,10 @@ struct StreamItem {
     // The same read straight from one JSON line; nothing when the line must go through
     // QJsonDocument and fromJson.
     static std::optional<StreamItem> fromJsonLine(QByteArrayView line);
+    // The line form (appendJsonText) of a provider object written straight from its JSON text, in
+    // one scan and without decoding its fields; false, with out untouched, when the object must go
+    // through fromJson. category, when given, receives its "category_id" and "category_ids" values.
+    static bool appendJsonTextOfLine(QByteArrayView object, QByteArray &out, JsonLineValue *category = nullptr);
     QJsonObject toJson() const;
     QByteArray toJsonText() const;
     void appendJsonText(QByteArray &out) const;

@@ -1,6 +1,8 @@
 #include "core/api/xtream_service.h"
 #include "core/api/xtream_whole_list.h"
 #include "core/catalog_store/catalog_compute_gate.h"
+#include "core/models/json_read.h"
+#include "framework/utf8_data.h"
 #include "xtream_test_support.h"
 
 #include <QJsonArray>
@@ -66,6 +68,81 @@ TEST(XtreamWholeListGrouping, ShapesOfTheAnswer)
     EXPECT_FALSE(failure("[{\"name\":\"\xC3\x28\"}]").empty()) << "malformed UTF-8";
 }
 
+// Lists of odd objects: each category's lines are, in order, the records that the general parser
+// reads from the objects filed under it, and the counts agree with the general reading, for
+// every record kind.
+template<typename Record>
+void expectGroupedAsTheGeneralReading(const QByteArray &body)
+{
+    const QSet<QString> allowed{QStringLiteral("1"), QStringLiteral("2"), QString()};
+    const auto split = splitXtreamWholeListBytes(body, &xtreamRecordLine<Record>, allowed);
+    ASSERT_TRUE(split);
+    const QJsonArray general = fw::parseJsonData(body).array();
+    QHash<QString, QList<QByteArray>> expected;
+    qint64 several = 0;
+    for (const QJsonValue &entry : general) {
+        const QJsonObject object = entry.toObject();
+        const QString id = jsonText(object.value("category_id")).value_or(QString()).trimmed();
+        QSet<QString> ids;
+        for (const QJsonValue &listed : object.value("category_ids").toArray())
+            ids.insert(jsonText(listed).value_or(QString()).trimmed());
+        several += ids.size() > 1 ? 1 : 0;
+        if (allowed.contains(id))
+            expected[id].append(Record::fromJson(object).toJsonText());
+    }
+    EXPECT_EQ(split->totalRows, general.size());
+    EXPECT_EQ(split->rowsInSeveralCategories, several);
+    EXPECT_EQ(split->byCategory.size(), expected.size());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        EXPECT_EQ(split->byCategory.value(it.key()).rows, it->size());
+        EXPECT_EQ(split->byCategory.value(it.key()).lines(), *it) << it.key().toStdString();
+    }
+}
+
+TEST(XtreamWholeListGrouping, LinesAreWhatTheGeneralParserReadsFromEachObject)
+{
+    const QByteArray body = R"([
+        {"stream_id":"12","name":"Caf\u00e9 \"Noir\" \\ \/ \ud83c\udfac","rating":"7,5","category_id":1,"added":"1690000000"},
+        {"stream_id":1,"series_id":" 9 ","name":"\ufeffA","info":{"tmdb_id":"603","deep":[1,[2,{"x":[3]}]]},"category_id":" 2 "},
+        {"stream_id":2.0,"name":null,"rating":7,"rating_5based":2.5,"category_id":"1","category_ids":[1," 1 "]},
+        {"stream_id":3,"name":"D","category_id":"2","category_ids":[1,2],"backdrop_path":["b\u0000c"],"tv_archive":"1"},
+        {"stream_id":1e3,"name":"exponent","category_id":"1","year":2019},
+        {"stream_id":4,"name":"twice","name":"second","category_id":"2","epg_channel_id":"c.fr"},
+        {"stream_id":5,"name":"\u00e9\u20ac é","category_id":null,"current_program":"  ","now_playing":"News"},
+        {"stream_id":6,"category_id":"99","name":"filtered out"},
+        {"stream_id":7,"category_id":"1","category_ids":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,2],"cover":true},
+        {"stream_id":8,"category_id":true,"_match":[1,"key","2019"],"tmdb":"77","direct_url":"http://x/y?z=1"}
+    ])";
+    expectGroupedAsTheGeneralReading<Movie>(body);
+    expectGroupedAsTheGeneralReading<StreamItem>(body);
+    expectGroupedAsTheGeneralReading<Series>(body);
+    for (const char *kind : {"live", "vod", "series"}) {
+        FakeCatalogShape shape{QString::fromLatin1(kind), 300, 2, 1};
+        shape.xui = QLatin1String(kind) == QLatin1String("live");
+        const QByteArray generated = fakes::fakeCatalogAnswer(shape, {});
+        expectGroupedAsTheGeneralReading<Movie>(generated);
+        expectGroupedAsTheGeneralReading<StreamItem>(generated);
+        expectGroupedAsTheGeneralReading<Series>(generated);
+    }
+}
+
+// A list cut at any byte never gives a result: it fails as cut short (or as no list at all before
+// its opening bracket), and whatever it held is dropped.
+TEST(XtreamWholeListGrouping, ListCutAtAnyByteGivesNoResult)
+{
+    const QByteArray body = R"( [{"stream_id":1,"name":"\u00e9t\u00e9 \ud83c\udfac","category_id":"1"},)"
+                            "{\"stream_id\":\"2\",\"name\":\"\xc3\xa9t\xc3\xa9\",\"category_id\":\"2\",\"info\":{\"a\":[1]}}]";
+    ASSERT_EQ(splitXtreamWholeListBytes(body, &xtreamRecordLine<Movie>, anyOf)->totalRows, 2);
+    for (qsizetype cut = 0; cut < body.size(); ++cut) {
+        try {
+            EXPECT_FALSE(splitXtreamWholeListBytes(body.first(cut), &xtreamRecordLine<Movie>, anyOf)) << cut;
+            EXPECT_LE(cut, 1) << "only a cut before the opening bracket is no list";
+        } catch (const XtreamJsonFormatError &e) {
+            EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << cut << ": " << e.what();
+        }
+    }
+}
+
 // ---- the check against categories asked alone
 
 struct AgreementFixture : ::testing::Test {
@@ -80,9 +157,13 @@ struct AgreementFixture : ::testing::Test {
     {
         // category "a" fullest (3 rows), "b" 2, "c" 1, "d" none; panel order a, b, c, d
         for (const auto &[id, rows] : std::vector<std::pair<QString, int>>{{"a", 3}, {"b", 2}, {"c", 1}}) {
+            XtreamWholeListLines &lines = whole.byCategory[id];
+            lines.blocks.append(QByteArray());
             for (int i = 0; i < rows; ++i) {
-                whole.byCategory[id].blocks.append(id.toUtf8() + QByteArray::number(i) + '\n');
-                ++whole.byCategory[id].rows;
+                const QByteArray line = id.toUtf8() + QByteArray::number(i);
+                lines.places.append({0, qint32(line.size()), lines.blocks[0].size()});
+                lines.blocks[0] += line;
+                ++lines.rows;
             }
             alone.insert(id, whole.byCategory.value(id).lines());
         }

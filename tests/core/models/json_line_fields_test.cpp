@@ -32,10 +32,17 @@ std::optional<QJsonObject> lineFieldsGeneralObject(const QByteArray &line)
 
 // Whenever the line reader takes a line on, the general parser must accept it and read the same
 // record from it. Gives whether the line reader took it on.
+// The line form written straight from the bytes is taken on exactly when the record reader takes
+// the line on, and is then the general reading's record written out, after what the buffer held.
 template<typename T>
 bool lineFieldsAgreeWithGeneral(const QByteArray &line)
 {
     const std::optional<T> fast = T::fromJsonLine(line);
+    QByteArray written = "held,";
+    const bool wrote = T::appendJsonTextOfLine(line, written);
+    EXPECT_EQ(wrote, fast.has_value()) << line.toStdString();
+    if (!wrote)
+        EXPECT_EQ(written, "held,") << "declined but written: " << line.toStdString();
     if (!fast)
         return false;
     const std::optional<QJsonObject> json = lineFieldsGeneralObject(line);
@@ -44,6 +51,8 @@ bool lineFieldsAgreeWithGeneral(const QByteArray &line)
         const T general = T::fromJson(*json);
         EXPECT_TRUE(general == *fast) << line.toStdString() << "\n  general: " << general.toJsonText().toStdString()
                                       << "\n  line:    " << fast->toJsonText().toStdString();
+        if (wrote)
+            EXPECT_EQ(written.toStdString(), "held," + general.toJsonText().toStdString()) << line.toStdString();
     }
     return true;
 }
@@ -88,6 +97,19 @@ TEST(JsonLineFields, TrickyLinesReadAsTheGeneralParserReadsThem)
         {R"({"name":"\ud83c\udfac film \uD83D\uDE00","plot":"\u20ac"})", true},
         {"{\"name\":\"\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\xac \xc3\x9c\",\"cover\":\"x\xef\xbb\xbf\"}", true},
         {"{\"name\":\"\xef\xbf\xbf\xef\xb7\x90\xf4\x8f\xbf\xbf\x7f\"}", true},
+        // escapes the stored form writes differently: named, as \u00XX, or as the character itself
+        {R"({"name":"\ufeffA \ufeff","plot":"\uFEFF","cast":"x\uFeFf","genre":"\u007f\u001f\u0022\u005c\u002f\u0008\u000c"})", true},
+        {R"({"name":"\u000a\u000d\u0009\u0020\u00A9\u0800\uffff\uDBFF\uDFFF","year":"\u0032\u0030\u0031\u0039"})", true},
+        {"{\"name\":\"\xef\xbb\xbf\\ufeff\",\"plot\":\"\\ufeff\xef\xbb\xbf\",\"stream_icon\":\"\xef\xbb\xbf\"}", true},
+        // numbers as texts and texts as numbers, in every field kind
+        {R"({"stream_id":"-9223372036854775808","rating":"7","added":"9223372036854775808","year":" 2019","tv_archive":"+1"})", true},
+        {R"({"rating":"007","stream_id":"1e3","added":"-0","custom_sid":" - 1","tv_archive_duration":"","container_extension":" "})", true},
+        {R"({"rating":"7.","rating_5based":2.5,"year":0.000001,"duration":123456789.125,"added":-0.5})", true},
+        {R"({"rating":"-12.5","stream_id":" +42 ","name":12.5,"plot":1e-0,"category_id":0.1})", false},
+        {R"({"rating":"12345678901234567.5","series_id":"00","tmdb_id":"  7  ","genre":-0.000001,"cast":100000000000000000})", true},
+        {R"({"rating":"1.5e3","rating_5based":"Infinity","year":"0x10","duration":"\u0037"})", true},
+        // objects inside a record
+        {R"({"stream_id":3,"info":{"tmdb_id":"77","cast":{"a":["\ud83c\udfac",{"b":null}]}},"name":"x","category_ids":[1,"2",[3]]})", true},
         // unknown members of every kind, also repeated
         {R"({"stream_id":1,"x":[[1,[2,{"a":[]}]],{"b":{"c":null}}],"name":"n","y":{},"z":[]})", true},
         {"{\"x\":1,\"x\":\"two\",\"name\":\"n\",\"category_ids\":[5,6],\"\xc3\xa9\":1}", true},

@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 using namespace tavoro;
 
 namespace {
@@ -244,6 +249,56 @@ TEST(JsonCoercion, NumbersGetTheirJavaScriptTextForm)
     EXPECT_EQ(jsonText(QJsonValue(qint64(9007199254740993))), QStringLiteral("9007199254740993"));
     EXPECT_EQ(jsonText(QJsonValue(true)), QStringLiteral("true"));
     EXPECT_EQ(jsonText(QJsonValue(QJsonArray{})), std::nullopt);
+}
+
+// Any double: the text reads back as the same number, with no more digits than Qt's shortest form,
+// in the fixed or exponent layout that JavaScript picks for its size; the bytes and the text agree.
+TEST(JsonCoercion, NumberTextsReadBackInTheShortestDigits)
+{
+    std::mt19937_64 rng(4021);
+    std::uniform_int_distribution<int> exponents(-30, 30);
+    for (int i = 0; i < 20000; ++i) {
+        double value = 0;
+        switch (i % 3) {
+        case 0: { // any bit pattern that is a finite number
+            const quint64 bits = rng();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value))
+                continue;
+            break;
+        }
+        case 1: value = double(qint64(rng() % 2000001) - 1000000) / 100.0 * std::pow(10.0, exponents(rng)); break;
+        default: value = double(rng() % 100) / 10.0; break;
+        }
+        char bytes[jsNumberTextMost];
+        const QByteArray text(bytes, writeJsNumberText(bytes, value) - bytes);
+        ASSERT_EQ(QString::fromLatin1(text), jsNumberText(value));
+        bool ok = false;
+        EXPECT_EQ(text.toDouble(&ok), value == 0 ? 0.0 : value) << text.constData();
+        EXPECT_TRUE(ok) << text.constData();
+        // significant digits: the mantissa without sign, point and the zeros around it
+        const auto significant = [](QByteArray t) {
+            t = t.left(t.contains('e') ? t.indexOf('e') : t.size()).replace('-', "").replace('.', "");
+            while (t.startsWith('0'))
+                t.remove(0, 1);
+            while (t.endsWith('0'))
+                t.chop(1);
+            return t;
+        };
+        const QByteArray qtShortest = QString::number(value, 'e', QLocale::FloatingPointShortest).toLatin1();
+        EXPECT_EQ(significant(text), significant(qtShortest)) << text.constData() << " against " << qtShortest.constData();
+        const double magnitude = std::fabs(value);
+        const bool exponent = value != 0 && (magnitude < 1e-6 || magnitude >= 1e21);
+        EXPECT_EQ(text.contains('e'), exponent) << text.constData();
+    }
+    const std::pair<double, const char *> edges[] = {
+        {std::numeric_limits<double>::denorm_min(), "5e-324"}, {-std::numeric_limits<double>::max(), "-1.7976931348623157e+308"},
+        {-0.0, "0"}, {std::nan(""), "NaN"}, {-std::numeric_limits<double>::infinity(), "-Infinity"},
+        {123456789012345680000.0, "123456789012345680000"}, {0.000001, "0.000001"}, {1.5e-7, "1.5e-7"}};
+    for (const auto &[value, text] : edges) {
+        char bytes[jsNumberTextMost];
+        EXPECT_EQ(QByteArray(bytes, writeJsNumberText(bytes, value) - bytes), QByteArray(text)) << text;
+    }
 }
 
 TEST(JsonCoercion, ListsMapsAndKeyedEntries)
