@@ -14,7 +14,12 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <httplib.h>
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace tavoro;
 
@@ -114,10 +119,11 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
         state.counters["found"] = found;
     }
     state.counters["peak_in_flight"] = fake.peakInFlight();
+    state.counters["requests_per_title"] = double(fake.requestCount()) / double(count);
     LocalStorage::shutdown();
     fw::SecretStore::setInstance(nullptr);
 }
-BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({10000, 5});
+BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({10000, 5})->Args({1000, 5})->Args({1000, 1})->Args({1000, 20})->Args({1000, 0});
 
 // Every title's entry is in the box (written straight in, as a long-lived cache would hold them).
 static void BM_EnrichFromTheDiskCache(benchmark::State &state)
@@ -162,6 +168,119 @@ static void BM_EnrichFromTheDiskCache(benchmark::State &state)
     fw::SecretStore::setInstance(nullptr);
 }
 BENCHMARK(BM_EnrichFromTheDiskCache)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(10000);
+
+// One request at a time and no answer delay: what a round trip costs in each layer, the floor
+// under the gate's throughput. A plain blocking client against the fake (the fake's own cost and
+// loopback), then Qt's network transport, then a whole TMDB title search.
+namespace {
+
+struct RoundTripFixture {
+    fw::MemorySecretStore secrets;
+    fakes::FakeTmdb fake;
+    RoundTripFixture()
+    {
+        fw::SecretStore::setInstance(&secrets);
+        fake.addApiKey(kBenchKey);
+        for (int i = 0; i < 100; ++i) {
+            fakes::FakeTmdbTitle t;
+            t.id = i + 1;
+            t.title = QStringLiteral("Bench Film %1").arg(i);
+            t.date = QStringLiteral("2020-01-01");
+            fake.addMovie(t);
+        }
+    }
+    ~RoundTripFixture() { fw::SecretStore::setInstance(nullptr); }
+    QString searchPath(int i) const
+    {
+        return QStringLiteral("/3/search/movie?api_key=%1&query=Bench%20Film%20%2&language=en-US").arg(kBenchKey).arg(i % 100);
+    }
+};
+
+} // namespace
+
+static void BM_RoundTripPlainClient(benchmark::State &state)
+{
+    RoundTripFixture f;
+    httplib::Client client("127.0.0.1", f.fake.port());
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    int i = 0;
+    for (auto _ : state) {
+        const auto result = client.Get(f.searchPath(i++).toStdString());
+        if (!result || result->status != 200)
+            state.SkipWithError("request failed");
+    }
+    state.counters["connections"] = double(f.fake.connectionCount());
+}
+BENCHMARK(BM_RoundTripPlainClient)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The gate's aim with no Qt in the way: as many blocking clients as the gate has slots, each
+// asking in turn, against the same fake and delay. What this misses of limit / latency is the
+// fake's and the machine's; what the gate run misses beyond it is the transport's.
+static void BM_PlainClientsAtTheLimit(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const int latencyMs = int(state.range(1));
+    RoundTripFixture f;
+    f.fake.setResponseDelay(std::chrono::milliseconds(latencyMs));
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        std::atomic<int> failed{0};
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::thread> clients;
+        for (int c = 0; c < enrichment::concurrency; ++c)
+            clients.emplace_back([&] {
+                httplib::Client client("127.0.0.1", f.fake.port());
+                client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
+                for (int i = next++; i < count; i = next++) {
+                    const auto result = client.Get(f.searchPath(i).toStdString());
+                    if (!result || result->status != 200)
+                        ++failed;
+                }
+            });
+        for (auto &c : clients)
+            c.join();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.counters["titles_per_s"] = double(count) / seconds;
+        state.counters["aim_titles_per_s"] = enrichment::concurrency * 1000.0 / double(latencyMs);
+        if (failed > 0)
+            state.SkipWithError("requests failed");
+    }
+    state.counters["peak_in_flight"] = f.fake.peakInFlight();
+}
+BENCHMARK(BM_PlainClientsAtTheLimit)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({1000, 5});
+
+static void BM_RoundTripQtTransport(benchmark::State &state)
+{
+    RoundTripFixture f;
+    fw::HttpNetworkClient http;
+    int i = 0;
+    for (auto _ : state) {
+        const fw::HttpResponse response = benchRun(http.get(f.fake.url(f.searchPath(i++))));
+        if (response.statusCode != 200)
+            state.SkipWithError("request failed");
+    }
+    state.counters["connections"] = double(f.fake.connectionCount());
+}
+BENCHMARK(BM_RoundTripQtTransport)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+static void BM_RoundTripTmdbSearch(benchmark::State &state)
+{
+    RoundTripFixture f;
+    TmdbServiceOptions options;
+    options.apiBase = f.fake.apiBase();
+    const TmdbService tmdb(std::make_shared<fw::HttpNetworkClient>(), kBenchKey, QStringLiteral("en-US"), TmdbKeyRejected{}, options);
+    int i = 0;
+    for (auto _ : state) {
+        const auto movie = benchRun(tmdb.searchMovie(QStringLiteral("Bench Film %1").arg(i++ % 100), QStringLiteral("2020")));
+        if (!movie)
+            state.SkipWithError("no match");
+    }
+    state.counters["connections"] = double(f.fake.connectionCount());
+}
+BENCHMARK(BM_RoundTripTmdbSearch)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char **argv)
 {

@@ -85,7 +85,19 @@ QJsonArray tmdbIntArray(const QList<int> &ids)
 
 } // namespace
 
-FakeTmdb::FakeTmdb()
+namespace {
+
+FakeServer::Options fakeTmdbOptions()
+{
+    FakeServer::Options options;
+    // TMDB keeps a connection for many requests; a reconnect every few would bill the client for it
+    options.keepAliveRequests = 1000;
+    return options;
+}
+
+} // namespace
+
+FakeTmdb::FakeTmdb() : FakeServer(fakeTmdbOptions())
 {
     routeRegex("GET", QRegularExpression(QStringLiteral("/3/(.*)")), [this](const FakeRequest &r) { return handle(r); });
 }
@@ -201,6 +213,8 @@ int FakeTmdb::countFor(const QString &pathPrefix) const
 
 FakeReply FakeTmdb::handle(const FakeRequest &request)
 {
+    // the answer is due `delay` after the request came in; working it out is part of that time
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_delayMs.load());
     const int running = ++m_running;
     int peak = m_peak.load();
     while (running > peak && !m_peak.compare_exchange_weak(peak, running)) {
@@ -209,9 +223,13 @@ FakeReply FakeTmdb::handle(const FakeRequest &request)
         std::atomic<int> &n;
         ~Leave() { --n; }
     } leave{m_running};
-    if (const int delay = m_delayMs.load(); delay > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    FakeReply reply = respond(request);
+    std::this_thread::sleep_until(due);
+    return reply;
+}
 
+FakeReply FakeTmdb::respond(const FakeRequest &request)
+{
     std::lock_guard lock(m_dataMutex);
     if (!m_keys.contains(request.param(QStringLiteral("api_key"))))
         return tmdbJson(tmdbStatusBody(7, "Invalid API key: You must be granted a valid key."), 401);

@@ -84,6 +84,7 @@ public:
 
 private:
     FakeReply handle(const FakeRequest &request);
+    FakeReply respond(const FakeRequest &request);
     FakeReply answer(const FakeRequest &request, const QStringList &parts);
     QJsonObject movieJson(const FakeTmdbTitle &t, bool details) const;
     QJsonObject showJson(const FakeTmdbTitle &t, bool details) const;

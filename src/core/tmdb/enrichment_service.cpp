@@ -132,6 +132,16 @@ void saveContent(const EState &s, const QString &key, const EnrichedContent &con
     s->caches->setTmdbEnrichment(key, hitPayload(content, datedSearch));
 }
 
+// A search's answer under its title key and, when it has one, under its id key: one write.
+void saveFound(const EState &s, const QString &titleKey, const EnrichedContent &content, bool datedSearch,
+               const QString &idKey, qint64 id)
+{
+    QList<std::pair<QString, QVariantMap>> entries{{titleKey, hitPayload(content, datedSearch)}};
+    if (id > 0)
+        entries.append({idKey, hitPayload(content, false)});
+    s->caches->setTmdbEnrichments(entries);
+}
+
 void saveMiss(const EState &s, const QString &key)
 {
     s->caches->setTmdbEnrichment(key, {{QStringLiteral("_miss"), true},
@@ -264,9 +274,7 @@ QCoro::Task<EnrichmentPeek> enrichByTitle(EState s, ContentType type, QString ti
                 co_return EnrichmentPeek::resolvedEmpty();
             }
             const EnrichedContent content = _movieToEnriched(*movie);
-            saveContent(s, key, content, onlineSince.has_value());
-            if (movie->id > 0)
-                saveContent(s, idKey(ContentType::movie, movie->id, languageOf(s)), content);
+            saveFound(s, key, content, onlineSince.has_value(), idKey(ContentType::movie, movie->id, languageOf(s)), movie->id);
             co_return EnrichmentPeek::with(content);
         }
         QString query = normalizeVodTitle(title).title.trimmed();
@@ -278,9 +286,7 @@ QCoro::Task<EnrichmentPeek> enrichByTitle(EState s, ContentType type, QString ti
             co_return EnrichmentPeek::resolvedEmpty();
         }
         const EnrichedContent content = _showToEnriched(*show);
-        saveContent(s, key, content);
-        if (show->id > 0)
-            saveContent(s, idKey(ContentType::series, show->id, languageOf(s)), content);
+        saveFound(s, key, content, false, idKey(ContentType::series, show->id, languageOf(s)), show->id);
         co_return EnrichmentPeek::with(content);
     } catch (const std::exception &) {
         // failures are never cached; a stale-by-date entry is still better than nothing
