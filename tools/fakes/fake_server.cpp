@@ -372,6 +372,7 @@ void FakeServer::waitForStop()
 
 void FakeServer::serve(const httplib::Request &req, httplib::Response &res)
 {
+    const auto arrived = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(m_mutex);
         ++m_requestCount;
@@ -391,6 +392,7 @@ void FakeServer::serve(const httplib::Request &req, httplib::Response &res)
     const_cast<httplib::Request &>(req).ranges.clear();
 
     FakeRequest request;
+    request.arrived = arrived;
     request.method = QByteArray::fromStdString(req.method);
     request.path = QString::fromStdString(req.path);
     const auto q = req.target.find('?');

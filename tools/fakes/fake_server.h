@@ -52,6 +52,7 @@ struct FakeRequest {
     QByteArray body;
     std::vector<FakeFormPart> parts;
     QStringList captures;   // groups of a regex route, [0] is the whole path
+    std::chrono::steady_clock::time_point arrived; // when the server began serving it
 
     // Case-insensitive; empty when absent.
     QByteArray header(const QByteArray &name) const;

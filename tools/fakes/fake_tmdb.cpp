@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <sys/prctl.h>
+
 namespace tavoro::fakes {
 
 namespace {
@@ -213,8 +215,9 @@ int FakeTmdb::countFor(const QString &pathPrefix) const
 
 FakeReply FakeTmdb::handle(const FakeRequest &request)
 {
-    // the answer is due `delay` after the request came in; working it out is part of that time
-    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_delayMs.load());
+    // the answer is due `delay` after the request came in; reading it and working out the answer
+    // are part of that time
+    const auto due = request.arrived + std::chrono::milliseconds(m_delayMs.load());
     const int running = ++m_running;
     int peak = m_peak.load();
     while (running > peak && !m_peak.compare_exchange_weak(peak, running)) {
@@ -224,6 +227,9 @@ FakeReply FakeTmdb::handle(const FakeRequest &request)
         ~Leave() { --n; }
     } leave{m_running};
     FakeReply reply = respond(request);
+    // the default timer slack lets a sleep run 50 us long
+    thread_local const bool preciseSleep = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    Q_UNUSED(preciseSleep);
     std::this_thread::sleep_until(due);
     return reply;
 }

@@ -72,7 +72,7 @@ public:
     // Every request answers with this status (500, 503...) until cleared with 0.
     void setOutage(int status);
 
-    // Every answer takes this long (counted as in flight).
+    // Every answer goes out this long after its request came in (the wait counts as in flight).
     void setResponseDelay(std::chrono::milliseconds delay) { m_delayMs = int(delay.count()); }
 
     int peakInFlight() const { return m_peak.load(); }
