@@ -123,7 +123,7 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
     LocalStorage::shutdown();
     fw::SecretStore::setInstance(nullptr);
 }
-BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({10000, 5})->Args({1000, 5})->Args({1000, 1})->Args({1000, 20})->Args({1000, 0});
+BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({10000, 5})->Args({1000, 5});
 
 // Every title's entry is in the box (written straight in, as a long-lived cache would hold them).
 static void BM_EnrichFromTheDiskCache(benchmark::State &state)
@@ -160,14 +160,14 @@ static void BM_EnrichFromTheDiskCache(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         const int found = benchRun(benchEnrichAll(service, count));
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["found"] = found;
-        state.counters["elapsed_ms"] = double(timer.nsecsElapsed()) / 1e6;
     }
     state.counters["requests"] = fake.requestCount();
     LocalStorage::shutdown();
     fw::SecretStore::setInstance(nullptr);
 }
-BENCHMARK(BM_EnrichFromTheDiskCache)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(10000);
+BENCHMARK(BM_EnrichFromTheDiskCache)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Arg(10000);
 
 // One request at a time and no answer delay: what a round trip costs in each layer, the floor
 // under the gate's throughput. A plain blocking client against the fake (the fake's own cost and
