@@ -6,12 +6,15 @@
 #include "core/storage/local_storage.h"
 #include "core/tmdb/enrichment_service.h"
 #include "core/tmdb/tmdb_match.h"
+#include "fake_tls_identity.h"
 #include "fake_tmdb.h"
 #include "framework/http_network_client.h"
 #include "framework/secret_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 
 #include <httplib.h>
@@ -55,6 +58,27 @@ QCoro::Task<int> benchEnrichAll(const EnrichmentService &service, int count)
     co_return found;
 }
 
+// The fake over https (as TMDB is served), its certificate trusted while the object lives.
+struct TrustedFakeTls {
+    QSslConfiguration previous = QSslConfiguration::defaultConfiguration();
+    explicit TrustedFakeTls(bool on)
+    {
+        if (!on)
+            return;
+        QSslConfiguration trusting = previous;
+        trusting.addCaCertificates(QSslCertificate::fromData(fakes::fakeTlsCertificatePem()));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedFakeTls() { QSslConfiguration::setDefaultConfiguration(previous); }
+};
+
+fakes::FakeServer::Options fakeTmdbOptions(bool tls)
+{
+    auto options = fakes::FakeTmdb::defaultOptions();
+    options.tls = tls;
+    return options;
+}
+
 } // namespace
 
 static void BM_MatchOneTitleAgainstTwentyResults(benchmark::State &state)
@@ -86,6 +110,8 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const int latencyMs = int(state.range(1));
+    const bool tls = state.range(2) != 0;
+    const TrustedFakeTls trust(tls);
     QTemporaryDir dir;
     fw::MemorySecretStore secrets;
     fw::SecretStore::setInstance(&secrets);
@@ -93,7 +119,7 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
         co_await LocalStorage::init(path);
         co_return true;
     }(dir.path()));
-    fakes::FakeTmdb fake;
+    fakes::FakeTmdb fake(fakeTmdbOptions(tls));
     fake.addApiKey(kBenchKey);
     for (int i = 0; i < count; ++i) {
         fakes::FakeTmdbTitle t;
@@ -123,7 +149,7 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
     LocalStorage::shutdown();
     fw::SecretStore::setInstance(nullptr);
 }
-BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({10000, 5})->Args({1000, 5});
+BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgNames({"titles", "latency_ms", "https"})->Args({10000, 5, 0})->Args({1000, 5, 0})->Args({1000, 5, 1});
 
 // Every title's entry is in the box (written straight in, as a long-lived cache would hold them).
 static void BM_EnrichFromTheDiskCache(benchmark::State &state)
@@ -177,7 +203,7 @@ namespace {
 struct RoundTripFixture {
     fw::MemorySecretStore secrets;
     fakes::FakeTmdb fake;
-    RoundTripFixture()
+    explicit RoundTripFixture(bool tls = false) : fake(fakeTmdbOptions(tls))
     {
         fw::SecretStore::setInstance(&secrets);
         fake.addApiKey(kBenchKey);
@@ -254,7 +280,9 @@ BENCHMARK(BM_PlainClientsAtTheLimit)->Unit(benchmark::kMillisecond)->Iterations(
 
 static void BM_RoundTripQtTransport(benchmark::State &state)
 {
-    RoundTripFixture f;
+    const bool tls = state.range(0) != 0;
+    const TrustedFakeTls trust(tls);
+    RoundTripFixture f(tls);
     fw::HttpNetworkClient http;
     int i = 0;
     for (auto _ : state) {
@@ -264,7 +292,7 @@ static void BM_RoundTripQtTransport(benchmark::State &state)
     }
     state.counters["connections"] = double(f.fake.connectionCount());
 }
-BENCHMARK(BM_RoundTripQtTransport)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_RoundTripQtTransport)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->ArgName("https")->Arg(0)->Arg(1);
 
 static void BM_RoundTripTmdbSearch(benchmark::State &state)
 {

@@ -87,9 +87,7 @@ QJsonArray tmdbIntArray(const QList<int> &ids)
 
 } // namespace
 
-namespace {
-
-FakeServer::Options fakeTmdbOptions()
+FakeServer::Options FakeTmdb::defaultOptions()
 {
     FakeServer::Options options;
     // TMDB keeps a connection for many requests; a reconnect every few would bill the client for it
@@ -97,9 +95,9 @@ FakeServer::Options fakeTmdbOptions()
     return options;
 }
 
-} // namespace
+FakeTmdb::FakeTmdb() : FakeTmdb(defaultOptions()) {}
 
-FakeTmdb::FakeTmdb() : FakeServer(fakeTmdbOptions())
+FakeTmdb::FakeTmdb(Options options) : FakeServer(options)
 {
     routeRegex("GET", QRegularExpression(QStringLiteral("/3/(.*)")), [this](const FakeRequest &r) { return handle(r); });
 }

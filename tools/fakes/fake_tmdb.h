@@ -46,7 +46,11 @@ struct FakeTmdbVideo {
 class FakeTmdb : public FakeServer {
 public:
     FakeTmdb();
+    // defaultOptions() with changes, such as https
+    explicit FakeTmdb(Options options);
     ~FakeTmdb() override;
+
+    static Options defaultOptions();
 
     // The API base to give the client: "<base>/3".
     QUrl apiBase() const { return url(QStringLiteral("/3")); }
