@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <ctime>
 #include <thread>
 
 using namespace tavoro;
@@ -29,6 +30,13 @@ using namespace tavoro;
 namespace {
 
 const QString kBenchKey = QStringLiteral("bench-key-0123456789");
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 template<typename T>
 T benchRun(QCoro::Task<T> task)
@@ -138,8 +146,11 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadCpuSeconds();
         const int found = benchRun(benchEnrichAll(service, count));
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        // the event-loop thread's own work per title: part of every request's round trip
+        state.counters["loop_thread_cpu_us_per_title"] = (threadCpuSeconds() - cpuBefore) * 1e6 / double(count);
         state.counters["titles_per_s"] = double(count) / seconds;
         state.counters["aim_titles_per_s"] = 2.0 * 1000.0 / double(latencyMs);
         state.counters["found"] = found;
