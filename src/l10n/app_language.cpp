@@ -101,7 +101,9 @@ QString canonicalCountryCode(const QString &localeName)
     return deprecated.value(code, code);
 }
 
-QString resolveAppLocale(const QStringList &preferred, const QStringList &supported)
+namespace {
+
+QString resolveAppLocaleUncached(const QStringList &preferred, const QStringList &supported)
 {
     if (supported.isEmpty())
         return QStringLiteral("en");
@@ -121,6 +123,28 @@ QString resolveAppLocale(const QStringList &preferred, const QStringList &suppor
         if (canonicalLanguageCode(have) == u"en")
             return have;
     return supported.first();
+}
+
+} // namespace
+
+QString resolveAppLocale(const QStringList &preferred, const QStringList &supported)
+{
+    // Callers ask again and again with the same lists (once per title in a catalogue pass), and
+    // each resolution splits every locale name several times over.
+    struct Last {
+        QStringList preferred;
+        QStringList supported;
+        QString resolved;
+        bool valid{false};
+    };
+    thread_local Last last;
+    if (!last.valid || last.preferred != preferred || last.supported != supported) {
+        last.resolved = resolveAppLocaleUncached(preferred, supported);
+        last.preferred = preferred;
+        last.supported = supported;
+        last.valid = true;
+    }
+    return last.resolved;
 }
 
 QStringList systemPreferredLocales()

@@ -109,6 +109,25 @@ TEST(FakeServer, BrokenRepliesEndTheConnectionEarly)
     EXPECT_TRUE(server.waitForIdle());
 }
 
+TEST(FakeServer, KeepsAConnectionForTheAllowedNumberOfRequests)
+{
+    const struct {
+        int allowed;
+        int connections;
+    } cases[] = {{1, 7}, {3, 3}, {1000, 1}};
+    for (const auto &c : cases) {
+        FakeServer::Options options;
+        options.keepAliveRequests = c.allowed;
+        FakeServer server(options);
+        server.route("GET", "/a", FakeReply::text("ok"));
+        auto client = fakeClientFor(server);
+        client.set_keep_alive(true);
+        for (int i = 0; i < 7; ++i)
+            ASSERT_EQ(client.Get("/a")->body, "ok");
+        EXPECT_EQ(server.connectionCount(), c.connections) << "allowed " << c.allowed;
+    }
+}
+
 TEST(FakeServer, RangedReplyServesTheAskedPart)
 {
     FakeServer server;

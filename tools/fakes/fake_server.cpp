@@ -222,6 +222,7 @@ FakeServer::FakeServer(Options options) : m_options(options)
     const int threads = std::max(2, m_options.threads);
     m_server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     m_server->set_keep_alive_timeout(std::max<time_t>(1, m_options.keepAlive.count()));
+    m_server->set_keep_alive_max_count(size_t(std::max(1, m_options.keepAliveRequests)));
     // a reply's head and body go out in separate writes: without this, Nagle holds the body
     // back until the client's delayed acknowledgement (about 40 ms per reply on loopback)
     m_server->set_tcp_nodelay(true);
@@ -326,6 +327,12 @@ std::optional<FakeRequest> FakeServer::lastRequest() const
     return m_log.back();
 }
 
+int FakeServer::connectionCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_clientPorts.size());
+}
+
 void FakeServer::clearLog()
 {
     std::lock_guard lock(m_mutex);
@@ -365,10 +372,12 @@ void FakeServer::waitForStop()
 
 void FakeServer::serve(const httplib::Request &req, httplib::Response &res)
 {
+    const auto arrived = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(m_mutex);
         ++m_requestCount;
         ++m_inFlight;
+        m_clientPorts.insert(req.remote_port);
     }
     // the deleter runs when the last holder (this handler or a body writer) lets go
     std::shared_ptr<void> flight(nullptr, [this](void *) {
@@ -383,6 +392,7 @@ void FakeServer::serve(const httplib::Request &req, httplib::Response &res)
     const_cast<httplib::Request &>(req).ranges.clear();
 
     FakeRequest request;
+    request.arrived = arrived;
     request.method = QByteArray::fromStdString(req.method);
     request.path = QString::fromStdString(req.path);
     const auto q = req.target.find('?');

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -51,6 +52,7 @@ struct FakeRequest {
     QByteArray body;
     std::vector<FakeFormPart> parts;
     QStringList captures;   // groups of a regex route, [0] is the whole path
+    std::chrono::steady_clock::time_point arrived; // when the server began serving it
 
     // Case-insensitive; empty when absent.
     QByteArray header(const QByteArray &name) const;
@@ -116,6 +118,8 @@ public:
         int threads{32}; // every hanging or streaming reply holds one
         // Keep-alive connections let go of their thread after this much silence.
         std::chrono::seconds keepAlive{1};
+        // Requests one connection serves before the server closes it (real services allow ~100).
+        int keepAliveRequests{5};
         // Serve https with the self-signed identity of fake_tls_identity.h.
         bool tls{false};
         // 0: a free port chosen by the system (tests); a fixed one for a local demo stack.
@@ -152,6 +156,8 @@ public:
     std::optional<FakeRequest> lastRequest() const;
     int requestCount() const { return m_requestCount.load(); }
     int inFlight() const { return m_inFlight.load(); }
+    // Client connections seen so far (told apart by the client's port).
+    int connectionCount() const;
     void clearLog();
     // Blocks the calling thread (no Qt events) until n requests arrived.
     bool waitForRequests(int n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
@@ -195,6 +201,7 @@ private:
     std::optional<FakeReply> m_override;
     std::atomic<int> m_requestCount{0};
     std::atomic<int> m_inFlight{0};
+    std::set<int> m_clientPorts;
 };
 
 } // namespace tavoro::fakes

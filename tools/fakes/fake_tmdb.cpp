@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <sys/prctl.h>
+
 namespace tavoro::fakes {
 
 namespace {
@@ -85,7 +87,17 @@ QJsonArray tmdbIntArray(const QList<int> &ids)
 
 } // namespace
 
-FakeTmdb::FakeTmdb()
+FakeServer::Options FakeTmdb::defaultOptions()
+{
+    FakeServer::Options options;
+    // TMDB keeps a connection for many requests; a reconnect every few would bill the client for it
+    options.keepAliveRequests = 1000;
+    return options;
+}
+
+FakeTmdb::FakeTmdb() : FakeTmdb(defaultOptions()) {}
+
+FakeTmdb::FakeTmdb(Options options) : FakeServer(options)
 {
     routeRegex("GET", QRegularExpression(QStringLiteral("/3/(.*)")), [this](const FakeRequest &r) { return handle(r); });
 }
@@ -201,6 +213,9 @@ int FakeTmdb::countFor(const QString &pathPrefix) const
 
 FakeReply FakeTmdb::handle(const FakeRequest &request)
 {
+    // the answer is due `delay` after the request came in; reading it and working out the answer
+    // are part of that time
+    const auto due = request.arrived + std::chrono::milliseconds(m_delayMs.load());
     const int running = ++m_running;
     int peak = m_peak.load();
     while (running > peak && !m_peak.compare_exchange_weak(peak, running)) {
@@ -209,9 +224,16 @@ FakeReply FakeTmdb::handle(const FakeRequest &request)
         std::atomic<int> &n;
         ~Leave() { --n; }
     } leave{m_running};
-    if (const int delay = m_delayMs.load(); delay > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    FakeReply reply = respond(request);
+    // the default timer slack lets a sleep run 50 us long
+    thread_local const bool preciseSleep = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    Q_UNUSED(preciseSleep);
+    std::this_thread::sleep_until(due);
+    return reply;
+}
 
+FakeReply FakeTmdb::respond(const FakeRequest &request)
+{
     std::lock_guard lock(m_dataMutex);
     if (!m_keys.contains(request.param(QStringLiteral("api_key"))))
         return tmdbJson(tmdbStatusBody(7, "Invalid API key: You must be granted a valid key."), 401);

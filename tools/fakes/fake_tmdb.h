@@ -46,7 +46,11 @@ struct FakeTmdbVideo {
 class FakeTmdb : public FakeServer {
 public:
     FakeTmdb();
+    // defaultOptions() with changes, such as https
+    explicit FakeTmdb(Options options);
     ~FakeTmdb() override;
+
+    static Options defaultOptions();
 
     // The API base to give the client: "<base>/3".
     QUrl apiBase() const { return url(QStringLiteral("/3")); }
@@ -72,7 +76,7 @@ public:
     // Every request answers with this status (500, 503...) until cleared with 0.
     void setOutage(int status);
 
-    // Every answer takes this long (counted as in flight).
+    // Every answer goes out this long after its request came in (the wait counts as in flight).
     void setResponseDelay(std::chrono::milliseconds delay) { m_delayMs = int(delay.count()); }
 
     int peakInFlight() const { return m_peak.load(); }
@@ -84,6 +88,7 @@ public:
 
 private:
     FakeReply handle(const FakeRequest &request);
+    FakeReply respond(const FakeRequest &request);
     FakeReply answer(const FakeRequest &request, const QStringList &parts);
     QJsonObject movieJson(const FakeTmdbTitle &t, bool details) const;
     QJsonObject showJson(const FakeTmdbTitle &t, bool details) const;

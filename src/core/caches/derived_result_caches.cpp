@@ -116,6 +116,19 @@ void DerivedResultCaches::setTmdbEnrichment(const QString &key, const QVariantMa
     _scheduleTmdbEnrichmentPrune();
 }
 
+void DerivedResultCaches::setTmdbEnrichments(const QList<std::pair<QString, QVariantMap>> &entries)
+{
+    auto box = tmdbBox();
+    if (!box)
+        return;
+    std::vector<std::pair<BoxKey, BoxValue>> values;
+    values.reserve(std::size_t(entries.size()));
+    for (const auto &[key, entry] : entries)
+        values.emplace_back(BoxKey(key), BoxValue::fromVariant(entry));
+    box->putAll(values);
+    _scheduleTmdbEnrichmentPrune();
+}
+
 std::optional<QVariantMap> DerivedResultCaches::getTmdbEnrichment(const QString &key) const
 {
     auto box = tmdbBox();

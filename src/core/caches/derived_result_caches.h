@@ -56,6 +56,8 @@ public:
 
     // ---- metadata enrichment entries
     void setTmdbEnrichment(const QString &key, const QVariantMap &entry);
+    // Several entries in one write to the box.
+    void setTmdbEnrichments(const QList<std::pair<QString, QVariantMap>> &entries);
     std::optional<QVariantMap> getTmdbEnrichment(const QString &key) const;
 
     // ---- recommendations ("rawrecs:" kind ":" id) and genre popularity ("genrepop:v2:...")

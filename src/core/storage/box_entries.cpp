@@ -29,6 +29,11 @@ void BoxEntries::put(const BoxKey &key, const BoxValue &value)
     m_file->put(key, value);
 }
 
+void BoxEntries::putAll(const std::vector<std::pair<BoxKey, BoxValue>> &entries)
+{
+    m_file->putAll(entries);
+}
+
 void BoxEntries::remove(const BoxKey &key)
 {
     m_file->remove(key);

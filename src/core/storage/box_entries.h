@@ -6,6 +6,7 @@
 #include "box_value.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavoro {
@@ -20,6 +21,8 @@ public:
     // Whole-number keys ascending, then text keys in code-unit order.
     std::vector<BoxKey> keys() const;
     void put(const BoxKey &key, const BoxValue &value);
+    // All in one write: every entry lands, or (on a failed write) none.
+    void putAll(const std::vector<std::pair<BoxKey, BoxValue>> &entries);
     void remove(const BoxKey &key);
     void clear();
     // Rewrites the file with only the live entries.

@@ -132,6 +132,19 @@ void saveContent(const EState &s, const QString &key, const EnrichedContent &con
     s->caches->setTmdbEnrichment(key, hitPayload(content, datedSearch));
 }
 
+// A search's answer under its title key and, when it has one, under its id key: one write.
+void saveFound(const EState &s, const QString &titleKey, const EnrichedContent &content, bool datedSearch,
+               const QString &idKey, qint64 id)
+{
+    const QVariantMap payload = hitPayload(content, false);
+    QList<std::pair<QString, QVariantMap>> entries{{titleKey, payload}};
+    if (datedSearch)
+        entries.first().second.insert(QStringLiteral("_datedSearch"), true);
+    if (id > 0)
+        entries.append({idKey, payload});
+    s->caches->setTmdbEnrichments(entries);
+}
+
 void saveMiss(const EState &s, const QString &key)
 {
     s->caches->setTmdbEnrichment(key, {{QStringLiteral("_miss"), true},
@@ -199,9 +212,9 @@ QString idKey(ContentType type, qint64 id, const QString &language)
            QString::number(id) + QLatin1Char('_') + language;
 }
 
-QString titleKey(const EState &s, ContentType type, const QString &title, const std::optional<QString> &yearText)
+QString titleKey(const EState &s, ContentType type, const QString &title, const std::optional<QString> &yearText,
+                 const QString &language)
 {
-    const QString language = languageOf(s);
     const QString lowered = title.trimmed().toLower();
     QString key = QString::fromLatin1(enrichment::keyVersion) + QLatin1Char('_') + contentTypeName(type) + QLatin1Char('_') + lowered;
     if (yearText && !yearText->trimmed().isEmpty())
@@ -212,6 +225,11 @@ QString titleKey(const EState &s, ContentType type, const QString &title, const 
     if (enrichmentHasNonLatinLetter(lowered))
         key += QStringLiteral("_s2");
     return key;
+}
+
+QString titleKey(const EState &s, ContentType type, const QString &title, const std::optional<QString> &yearText)
+{
+    return titleKey(s, type, title, yearText, languageOf(s));
 }
 
 // Cached answer by id, or (unless cache-only) TMDB's; failures give resolved without content.
@@ -249,7 +267,9 @@ QCoro::Task<EnrichmentPeek> enrichByTitle(EState s, ContentType type, QString ti
 {
     if (title.trimmed().isEmpty())
         co_return EnrichmentPeek::resolvedEmpty();
-    const QString key = titleKey(s, type, title, yearText);
+    // one language for the whole lookup: the title and id keys of an answer agree
+    const QString language = languageOf(s);
+    const QString key = titleKey(s, type, title, yearText, language);
     const auto cached = readCachedEntry(s, key);
     if (cached && (type == ContentType::series || !cachedBeforeDateWasWeighed(*cached, onlineSince)))
         co_return EnrichmentPeek{true, cached->content};
@@ -257,16 +277,14 @@ QCoro::Task<EnrichmentPeek> enrichByTitle(EState s, ContentType type, QString ti
         co_return EnrichmentPeek::unresolved();
     try {
         if (type == ContentType::movie) {
-            const auto label = searchLabelLanguage(s, languageOf(s));
+            const auto label = searchLabelLanguage(s, language);
             const auto movie = co_await s->tmdb->searchMovie(title, yearText, label, onlineSince);
             if (!movie) {
                 saveMiss(s, key);
                 co_return EnrichmentPeek::resolvedEmpty();
             }
             const EnrichedContent content = _movieToEnriched(*movie);
-            saveContent(s, key, content, onlineSince.has_value());
-            if (movie->id > 0)
-                saveContent(s, idKey(ContentType::movie, movie->id, languageOf(s)), content);
+            saveFound(s, key, content, onlineSince.has_value(), idKey(ContentType::movie, movie->id, language), movie->id);
             co_return EnrichmentPeek::with(content);
         }
         QString query = normalizeVodTitle(title).title.trimmed();
@@ -278,9 +296,7 @@ QCoro::Task<EnrichmentPeek> enrichByTitle(EState s, ContentType type, QString ti
             co_return EnrichmentPeek::resolvedEmpty();
         }
         const EnrichedContent content = _showToEnriched(*show);
-        saveContent(s, key, content);
-        if (show->id > 0)
-            saveContent(s, idKey(ContentType::series, show->id, languageOf(s)), content);
+        saveFound(s, key, content, false, idKey(ContentType::series, show->id, language), show->id);
         co_return EnrichmentPeek::with(content);
     } catch (const std::exception &) {
         // failures are never cached; a stale-by-date entry is still better than nothing

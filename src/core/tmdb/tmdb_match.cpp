@@ -7,8 +7,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-
 #include <cmath>
+#include <cstring>
 
 namespace tavoro {
 
@@ -59,14 +59,39 @@ std::optional<QDate> releaseDay(const std::optional<QString> &text)
 // The distinct non-empty words of a normalised text, sorted; views into the text.
 using MatchWords = QVarLengthArray<QStringView, 16>;
 
+// Any strict order does for sorting and finding words; length, then raw bytes, is the cheapest.
+bool wordBefore(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(QChar)) < 0;
+}
+
 MatchWords distinctWords(QStringView normalized)
 {
     MatchWords words;
     for (const QStringView w : normalized.tokenize(u' ', Qt::SkipEmptyParts))
         words.append(w);
-    std::sort(words.begin(), words.end());
+    std::sort(words.begin(), words.end(), wordBefore);
     words.erase(std::unique(words.begin(), words.end()), words.end());
     return words;
+}
+
+// One query is weighed against every result of a search: its words are split once.
+const MatchWords &queryWords(const QString &query)
+{
+    struct Last {
+        QString query; // keeps the text the views point into
+        MatchWords words;
+        bool valid{false};
+    };
+    thread_local Last last;
+    if (!last.valid || last.query != query) {
+        last.query = query;
+        last.words = distinctWords(last.query);
+        last.valid = true;
+    }
+    return last.words;
 }
 
 bool allAscii(const QString &text)
@@ -326,11 +351,11 @@ double _scoreNormalizedTitle(const QString &candidate, const QString &query)
         return 100;
     if (candidate.contains(query))
         return 85;
-    const MatchWords q = distinctWords(query);
+    const MatchWords &q = queryWords(query);
     const MatchWords c = distinctWords(candidate);
     qsizetype shared = 0;
     for (const QStringView w : q)
-        if (std::binary_search(c.begin(), c.end(), w))
+        if (std::binary_search(c.begin(), c.end(), w, wordBefore))
             ++shared;
     return 12.0 * double(shared) - 3.0 * double(q.size() - shared);
 }

@@ -8,6 +8,9 @@
 #include "local_storage_fixture.h"
 #include "tmdb_test_fixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 using namespace tavoro;
 using namespace tavoro::testing;
 
@@ -60,6 +63,31 @@ TEST_F(EnrichmentTest, HitIsCachedUnderTitleAndIdKeys)
     EXPECT_EQ(enrichment.cachedMovie(QStringLiteral("Heat"), std::nullopt, QStringLiteral("1995")), content);
     EXPECT_EQ(enrichment.cachedMovieByTmdbId(1, QStringLiteral("Heat")), content);
     EXPECT_EQ(fake.requestCount(), requests);
+}
+
+TEST_F(EnrichmentTest, AnswerIsKeptUnderTheLanguageItsLookupStartedWith)
+{
+    const EnrichmentService enrichment = service();
+    const QString before = getTmdbContentLanguage(*storage);
+    fake.setResponseDelay(std::chrono::milliseconds(200));
+    std::optional<std::optional<EnrichedContent>> result;
+    auto running = [](QCoro::Task<std::optional<EnrichedContent>> task,
+                      std::optional<std::optional<EnrichedContent>> &out) -> QCoro::Task<> { out = co_await std::move(task); }(
+        enrichment.enrichMovie(QStringLiteral("Heat"), QStringLiteral("1995")), result);
+    QElapsedTimer timer;
+    timer.start();
+    while (fake.requestCount() == 0 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // the language changes while the search is out
+    setCatalogPreferredLanguages(*storage, {QStringLiteral("de")});
+    const QString after = getTmdbContentLanguage(*storage);
+    ASSERT_NE(after, before);
+    while (!result && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(result && *result);
+    EXPECT_TRUE(box().contains(QStringLiteral("v4_movie_heat_1995_") + before));
+    EXPECT_TRUE(box().contains(QStringLiteral("v4_movie_id_1_") + before));
+    EXPECT_FALSE(box().contains(QStringLiteral("v4_movie_id_1_") + after));
 }
 
 TEST_F(EnrichmentTest, MissIsCachedAndExpiresAfter45Days)

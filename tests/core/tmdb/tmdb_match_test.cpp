@@ -81,13 +81,16 @@ TEST(TmdbMatch, ShortcutsAgreeWithTheGeneralSteps)
         const qsizetype shared = (q & c).size();
         return 12.0 * double(shared) - 3.0 * double(q.size() - shared);
     };
+    // a search weighs one query against many results in a row
     for (int i = 0; i < 3000; ++i) {
-        const QString candidate = randomWords();
         const QString query = randomWords();
-        if (candidate == query || candidate.startsWith(query) || candidate.contains(query))
-            continue;
-        ASSERT_DOUBLE_EQ(_scoreNormalizedTitle(candidate, query), setScore(candidate, query))
-            << candidate.toStdString() << " / " << query.toStdString();
+        for (int k = 0; k < 3; ++k) {
+            const QString candidate = randomWords();
+            if (candidate == query || candidate.startsWith(query) || candidate.contains(query))
+                continue;
+            ASSERT_DOUBLE_EQ(_scoreNormalizedTitle(candidate, query), setScore(candidate, query))
+                << candidate.toStdString() << " / " << query.toStdString();
+        }
     }
 
     const QRegularExpression year(QStringLiteral(R"((19|20)\d{2})"));
