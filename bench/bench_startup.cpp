@@ -43,8 +43,25 @@ struct Start {
     bool found{false};
     double seconds{0};
     double reportedMs{0};
+    double cpuMs{0};
     QStringList mappedFiles;
 };
+
+// User and system time of every thread of the process so far: on a busy machine it moves far
+// less than the wall time.
+double cpuMsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // the fields after the command name, which may hold spaces, start past its ")"
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
 
 // The files a running process maps (libraries, fonts, caches).
 QStringList mappedFilesOf(qint64 pid)
@@ -102,6 +119,7 @@ Start startApp(const QString &home, bool collectMaps)
         if (m.hasMatch()) {
             result.found = true;
             result.reportedMs = m.captured(1).toDouble();
+            result.cpuMs = cpuMsOf(app.processId());
         }
     }
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -134,6 +152,7 @@ void runStarts(benchmark::State &state, bool evictFirst)
         mapped << QStringLiteral(TAVORO_APP_EXE);
     }
     double reported = 0;
+    double cpu = 0;
     for (auto _ : state) {
         if (evictFirst) {
             for (const QString &file : mapped)
@@ -146,9 +165,11 @@ void runStarts(benchmark::State &state, bool evictFirst)
             return;
         }
         reported = start.reportedMs;
+        cpu += start.cpuMs;
         state.SetIterationTime(start.seconds);
     }
     state.counters["reported_ms"] = reported;
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     if (evictFirst)
         state.counters["evicted_files"] = double(mapped.size());
 }
