@@ -1,7 +1,9 @@
+#include "core/libmpv/libmpv_loader.h"
 #include "features/intro/intro_sound.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,12 @@ void quietAudio()
     // mpv_create() refuses a non-C numeric locale; no audio device here
     std::setlocale(LC_NUMERIC, "C");
     qputenv("TAVORO_AUDIO_OUTPUT", "null");
+}
+
+bool processMaps(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
 qsizetype processThreads()
@@ -87,4 +95,17 @@ TEST(IntroSound, APlayerStillOpeningWhenTheSoundGoesIsReleasedToo)
     // every player opened meanwhile ends with its threads
     EXPECT_TRUE(waitUntil([&] { return processThreads() <= before; }, std::chrono::seconds(10)))
         << processThreads() << " threads, " << before << " before";
+}
+
+TEST(IntroSound, LibmpvIsOpenedByTheFirstPlayerNotAtStart)
+{
+    if (tavoro::libmpv::loaded())
+        GTEST_SKIP() << "an earlier test of this process opened it";
+    EXPECT_FALSE(processMaps("libmpv")) << "linked into the program";
+    quietAudio();
+    IntroSound sound;
+    sound.preload();
+    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(tavoro::libmpv::loaded());
+    EXPECT_TRUE(processMaps("libmpv"));
 }
