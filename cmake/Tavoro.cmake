@@ -1,6 +1,21 @@
 # Helpers every folder uses, so a new library is a few lines.
 
 set_property(GLOBAL PROPERTY TAVORO_LIBRARIES "")
+
+# NO_CACHEGEN unless the QML is compiled at build time; then bytecode only: qmlcachegen's C++
+# output of Qt 6.4 costs long compiles and gains little at start-up over the bytecode.
+function(tavoro_qml_cachegen_option out)
+  if(TAVORO_QML_CACHEGEN)
+    set(${out} "" PARENT_SCOPE)
+  else()
+    set(${out} NO_CACHEGEN PARENT_SCOPE)
+  endif()
+endfunction()
+function(tavoro_qml_cachegen_arguments target)
+  if(TAVORO_QML_CACHEGEN)
+    set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  endif()
+endfunction()
 set_property(GLOBAL PROPERTY TAVORO_QML_PLUGINS "")
 
 function(_tavoro_common target)
@@ -35,14 +50,16 @@ function(tavoro_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   if(ARG_URI)
     string(REPLACE "." "/" uri_path "${ARG_URI}")
+    tavoro_qml_cachegen_option(cachegen)
     qt_add_qml_module(${name}
       URI ${ARG_URI}
       VERSION 1.0
       RESOURCE_PREFIX /
-      NO_CACHEGEN
+      ${cachegen}
       QML_FILES ${ARG_QML_FILES}
       RESOURCES ${ARG_RESOURCES}
     )
+    tavoro_qml_cachegen_arguments(${name})
     string(REPLACE "." "_" plugin_class "${ARG_URI}")
     set_property(GLOBAL APPEND PROPERTY TAVORO_QML_PLUGINS "${name}plugin;${plugin_class}Plugin")
   endif()

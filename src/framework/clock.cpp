@@ -1,9 +1,9 @@
 #include "clock.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -105,12 +105,13 @@ QDateTime SystemClock::now() const
 
 Millis SystemClock::monotonic() const
 {
-    static QElapsedTimer origin = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return Millis(origin.elapsed());
+#ifdef CLOCK_BOOTTIME
+    // Keeps counting while the machine sleeps: a pause or time-out spanning a suspend has passed.
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) == 0)
+        return Millis(qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+#endif
+    return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 TimerId SystemClock::schedule(Millis delay, std::function<void()> fn, const QObject *context)

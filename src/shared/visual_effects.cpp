@@ -1,6 +1,7 @@
 #include "visual_effects.h"
 
 #include "core/prefs/appearance_preferences.h"
+#include "framework/clock.h"
 
 #include <QJSEngine>
 
@@ -43,6 +44,11 @@ void VisualEffects::setCatalogColdWindow(bool open)
         return;
     m_coldWindow = open;
     Q_EMIT changed();
+}
+
+double VisualEffects::motionClockMs() const
+{
+    return double(fw::Clock::instance().monotonic().count());
 }
 
 void VisualEffects::followCells(fw::ProviderContainer &container)

@@ -48,6 +48,10 @@ public:
     bool particlesEnabled() const { return effectsEnabled() && !m_reducedMotion; }
     bool marqueeAnimated() const { return m_mode != AnimationsAndMemory && !m_reducedMotion; }
 
+    // Milliseconds on the monotonic clock, for animations that keep their own time: a wall-clock
+    // correction neither freezes nor races them.
+    Q_INVOKABLE double motionClockMs() const;
+
     // Follows the performance-mode and cold-window cells of the app's container from now on.
     void followCells(fw::ProviderContainer &container);
 

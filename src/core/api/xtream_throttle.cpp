@@ -108,14 +108,31 @@ QString xtreamAccountKeyOfText(const QString &text)
 }
 
 XtreamThrottle::XtreamThrottle(std::optional<QDateTime> pausedUntil, StoreAction store)
-    : m_pauseEnd(std::move(pausedUntil)), m_store(std::move(store))
+    : m_store(std::move(store))
 {
+    if (!pausedUntil || !pausedUntil->isValid())
+        return;
+    const fw::Clock &clock = fw::Clock::instance();
+    const qint64 left = std::clamp<qint64>(clock.now().msecsTo(*pausedUntil), 0,
+                                           std::chrono::milliseconds(xtream_throttle::maxPause).count());
+    if (left > 0)
+        m_pauseEnd = clock.monotonic() + std::chrono::milliseconds(left);
+}
+
+std::optional<std::chrono::milliseconds> XtreamThrottle::pauseLeft() const
+{
+    if (!m_pauseEnd)
+        return std::nullopt;
+    const std::chrono::milliseconds left = *m_pauseEnd - fw::Clock::instance().monotonic();
+    if (left <= std::chrono::milliseconds(0))
+        return std::nullopt;
+    return left;
 }
 
 std::optional<QDateTime> XtreamThrottle::pausedUntil() const
 {
-    if (m_pauseEnd && *m_pauseEnd > fw::Clock::instance().now())
-        return m_pauseEnd;
+    if (const auto left = pauseLeft())
+        return fw::Clock::instance().now().addMSecs(left->count());
     return std::nullopt;
 }
 
@@ -127,17 +144,18 @@ void XtreamThrottle::ensureOpen() const
 
 QDateTime XtreamThrottle::recordRateLimited(std::optional<std::chrono::milliseconds> retryAfter)
 {
-    const QDateTime now = fw::Clock::instance().now();
-    const auto current = pausedUntil();
+    const fw::Clock &clock = fw::Clock::instance();
+    const QDateTime now = clock.now();
+    const auto current = pauseLeft();
     if (!current)
         ++m_strikes;
     const std::chrono::milliseconds delay =
         retryAfter ? *retryAfter : std::chrono::milliseconds(xtream_throttle::ladder[std::clamp(m_strikes - 1, 0, 3)]);
     const std::chrono::milliseconds capped = std::min<std::chrono::milliseconds>(delay, xtream_throttle::maxPause);
+    if (current && capped <= *current)
+        return now.addMSecs(current->count());
+    m_pauseEnd = clock.monotonic() + capped;
     const QDateTime end = now.addMSecs(capped.count());
-    if (current && end <= *current)
-        return *current;
-    m_pauseEnd = end;
     if (m_store)
         m_store(end);
     return end;

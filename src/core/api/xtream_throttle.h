@@ -41,11 +41,14 @@ class XtreamThrottle {
 public:
     using StoreAction = std::function<void(const QDateTime &)>;
 
+    // A stored pause end counts from now for at most the longest pause, so a wrong or corrected
+    // wall clock cannot hold requests back for longer.
     explicit XtreamThrottle(std::optional<QDateTime> pausedUntil = std::nullopt, StoreAction store = {});
     XtreamThrottle(const XtreamThrottle &) = delete;
     XtreamThrottle &operator=(const XtreamThrottle &) = delete;
 
-    // The pause end while it lies in the future.
+    // The pause end while it lies in the future, as wall time; the pause itself runs on the
+    // monotonic clock.
     std::optional<QDateTime> pausedUntil() const;
     // Throws XtreamRateLimitedException while paused.
     void ensureOpen() const;
@@ -65,7 +68,9 @@ public:
     }
 
 private:
-    std::optional<QDateTime> m_pauseEnd;
+    std::optional<std::chrono::milliseconds> pauseLeft() const;
+
+    std::optional<std::chrono::milliseconds> m_pauseEnd; // monotonic
     int m_strikes{0};
     StoreAction m_store;
     AsyncMutex m_queue;

@@ -19,14 +19,14 @@ using namespace syncpoller;
 
 namespace {
 
-QDateTime pollerNow()
+fw::Millis pollerNow()
 {
-    return fw::Clock::instance().now();
+    return fw::Clock::instance().monotonic();
 }
 
-std::chrono::milliseconds since(const QDateTime &t)
+std::chrono::milliseconds since(fw::Millis t)
 {
-    return std::chrono::milliseconds(t.msecsTo(pollerNow()));
+    return pollerNow() - t;
 }
 
 bool sameProfiles(const QList<ViewerProfile> &a, const QList<ViewerProfile> &b)

@@ -78,16 +78,16 @@ private:
     fw::Timer m_timer;
     fw::Timer m_applyTimer;
     std::optional<std::chrono::milliseconds> m_interval;
-    std::optional<QDateTime> m_lastRemoteChangeAt;
+    std::optional<fw::Millis> m_lastRemoteChangeAt; // monotonic
     bool m_ticking{false};
     std::optional<QDateTime> m_cursor;
     std::optional<QString> m_cursorProfileId;
-    std::optional<QDateTime> m_lastFullPullAt;
+    std::optional<fw::Millis> m_lastFullPullAt; // monotonic
     int m_failureCount{0};
     int m_backoffTicks{0};
     int m_playbackHolds{0};
     ProfileStateChanges m_pendingChanges;
-    std::optional<QDateTime> m_pendingSince;
+    std::optional<fw::Millis> m_pendingSince; // monotonic
 };
 
 // The real sync service behind tavoroRemoteSyncServiceProvider, built from the storage and the

@@ -169,7 +169,9 @@ std::optional<QList<QVariantMap>> DerivedResultCaches::readTimedItems(const QStr
             return std::nullopt;
         const auto savedAt = stored->member(QStringLiteral("savedAt"));
         const auto saved = savedAt ? savedAt->toInt() : std::nullopt;
-        if (!saved || fw::Clock::instance().nowMs() - *saved > maxAgeMs)
+        // saved ahead of now: under a wrong clock, and it must not be served for that long
+        const qint64 age = saved ? fw::Clock::instance().nowMs() - *saved : -1;
+        if (age < 0 || age > maxAgeMs)
             return std::nullopt;
         const auto items = stored->member(QStringLiteral("items"));
         const BoxList *list = items ? items->listValue() : nullptr;
@@ -267,13 +269,17 @@ QCoro::Task<> DerivedResultCaches::pruneTmdbEnrichmentCache()
     // (cachedAt, index into keys)
     std::vector<std::pair<qint64, std::size_t>> pairs;
     pairs.reserve(keys.size());
+    const qint64 now = fw::Clock::instance().nowMs();
     int steps = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         box = tmdbBox();
         if (!box)
             co_return;
-        if (const auto value = box->get(keys[k]))
-            pairs.emplace_back(_tmdbEnrichmentCachedAt(*value), k);
+        if (const auto value = box->get(keys[k])) {
+            // dated ahead of now counts as oldest, as an unreadable time does
+            const qint64 at = _tmdbEnrichmentCachedAt(*value);
+            pairs.emplace_back(at > now ? 0 : at, k);
+        }
         if (++steps % kEnrichmentYieldEvery == 0)
             co_await yieldToEventLoop();
     }

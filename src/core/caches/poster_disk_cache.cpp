@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 namespace tavoro {
@@ -250,7 +251,10 @@ void PosterDiskCache::_touchIfStale(const QString &file, qint64 nowMs)
 {
     QFile f(file);
     const QDateTime modified = QFileInfo(file).lastModified();
-    if (!modified.isValid() || modified.toMSecsSinceEpoch() >= nowMs - kTouchAfterSeconds * 1000)
+    if (!modified.isValid())
+        return;
+    const qint64 modifiedMs = modified.toMSecsSinceEpoch();
+    if (modifiedMs >= nowMs - kTouchAfterSeconds * 1000 && modifiedMs <= nowMs + kFutureSlackMs)
         return;
     if (f.open(QIODevice::ReadWrite))
         f.setFileTime(QDateTime::fromMSecsSinceEpoch(nowMs), QFileDevice::FileModificationTime);
@@ -325,8 +329,12 @@ void _pruneFolders(const PosterPruneInput &input)
             const QDateTime modified = info.lastModified();
             if (!modified.isValid())
                 continue;
-            const qint64 modifiedMs = modified.toMSecsSinceEpoch();
-            if (other && modifiedMs < input.nowMs - PosterDiskCache::kOtherMaxAgeSeconds * 1000) {
+            qint64 modifiedMs = modified.toMSecsSinceEpoch();
+            // dated ahead of now: it would never age out nor be least recently used
+            const bool future = modifiedMs > input.nowMs + PosterDiskCache::kFutureSlackMs;
+            if (future)
+                modifiedMs = std::numeric_limits<qint64>::min();
+            if (other && (future || modifiedMs < input.nowMs - PosterDiskCache::kOtherMaxAgeSeconds * 1000)) {
                 QFile::remove(info.filePath());
                 continue;
             }

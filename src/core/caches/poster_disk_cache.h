@@ -53,6 +53,8 @@ public:
     static constexpr qint64 kMaxPosterBytes = 20LL * 1024 * 1024;
     static constexpr qint64 kTouchAfterSeconds = 86'400;
     static constexpr qint64 kOtherMaxAgeSeconds = 1'209'600;
+    // A file time further ahead than this was set under a wrong clock: the file counts as old.
+    static constexpr qint64 kFutureSlackMs = 60'000;
 
     struct Options {
         // The application cache folder; the platform's when unset.

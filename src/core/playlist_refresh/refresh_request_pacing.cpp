@@ -2,12 +2,14 @@
 
 #include "core/api/error_text.h"
 #include "core/api/xtream_client.h"
+#include "core/api/xtream_throttle.h"
 #include "core/observability/app_log_buffer.h"
 #include "framework/http_error.h"
 #include "framework/scrubber.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavoro {
@@ -97,11 +99,14 @@ QCoro::Task<bool> RateLimitPacing::waitOut(XtreamRateLimitedException error)
     m_rateLimited = true;
     m_pauses += 1;
     fw::Clock &clock = fw::Clock::instance();
+    // the error's own end, counted from now so that a wall-clock jump neither ends nor stretches it
+    const fw::Millis errorEnd =
+        clock.monotonic() + std::clamp(fw::Millis(clock.now().msecsTo(error.until())), fw::Millis(0),
+                                       fw::Millis(xtream_throttle::maxPause));
     while (!isCancelled()) {
         // read again before every step: the throttle may extend or end the pause
         const std::optional<QDateTime> end = m_pauseEnd ? m_pauseEnd() : std::nullopt;
-        const QDateTime until = end ? *end : error.until();
-        const fw::Millis left{clock.now().msecsTo(until)};
+        const fw::Millis left = end ? fw::Millis(clock.now().msecsTo(*end)) : errorEnd - clock.monotonic();
         if (left.count() <= 0)
             co_return true;
         if (m_waited >= budget)

@@ -102,7 +102,9 @@ bool payloadIsFresh(const QVariantMap &stored)
     const auto at = cachedAtOf(stored);
     if (!at)
         return true; // no readable time: never expires
-    return at->secsTo(fw::Clock::instance().now()) < enrichment::freshSeconds;
+    // dated ahead of now: written under a wrong clock, and it must not stay fresh for that long
+    const qint64 age = at->secsTo(fw::Clock::instance().now());
+    return age >= 0 && age < enrichment::freshSeconds;
 }
 
 std::optional<CachedEnrichment> readCachedEntry(const EState &s, const QString &key)
@@ -159,7 +161,8 @@ bool holdsRecently(const EState &s, const QString &key, const EnrichedContent &c
     if (!stored)
         return false;
     const auto at = cachedAtOf(*stored);
-    if (!at || at->secsTo(fw::Clock::instance().now()) >= enrichment::heldSeconds)
+    const qint64 age = at ? at->secsTo(fw::Clock::instance().now()) : -1;
+    if (age < 0 || age >= enrichment::heldSeconds)
         return false;
     stored->remove(QStringLiteral("_cachedAt"));
     QVariantMap expected = hitPayload(content, false);

@@ -14,7 +14,7 @@ QtObject {
     property real entrance: 0
     property real clock: 0
 
-    readonly property double startedAt: Date.now()
+    readonly property double startedAt: VisualEffects.motionClockMs()
     property bool started: false
 
     function start() {
@@ -38,7 +38,7 @@ QtObject {
         interval: 33
         repeat: true
         running: scope.active && !scope.reducedMotion
-        onTriggered: scope.clock = (Date.now() - scope.startedAt) / 1000
+        onTriggered: scope.clock = (VisualEffects.motionClockMs() - scope.startedAt) / 1000
     }
 
     Component.onCompleted: start()

@@ -8,7 +8,19 @@
 
 #include <mpv/client.h>
 
+#include <mutex>
+#include <thread>
+#include <utility>
+
 namespace tavoro {
+
+// Hands the player opened on the worker to the object, or has the worker release it when the
+// object let go meanwhile. The object is alive while `abandoned` is false under the mutex.
+struct IntroSound::Opening {
+    std::mutex mutex;
+    mpv_handle *handle{nullptr};
+    bool abandoned{false};
+};
 
 namespace {
 void wakeup(void *ctx)
@@ -38,47 +50,78 @@ QString IntroSound::soundFile()
     return asset.copy(path) ? path : QString();
 }
 
+mpv_handle *IntroSound::openPlayer(const QByteArray &audioOutput)
+{
+    const QString file = soundFile();
+    if (file.isEmpty())
+        return nullptr;
+    mpv_handle *mpv = mpv_create();
+    if (!mpv)
+        return nullptr;
+    mpv_set_option_string(mpv, "vo", "null");
+    mpv_set_option_string(mpv, "video", "no");
+    mpv_set_option_string(mpv, "terminal", "no");
+    mpv_set_option_string(mpv, "msg-level", "all=error");
+    mpv_set_option_string(mpv, "title", "TavoroTV");
+    mpv_set_option_string(mpv, "pause", "yes");
+    if (!audioOutput.isEmpty())
+        mpv_set_option_string(mpv, "ao", audioOutput.constData());
+    const QByteArray path = QFile::encodeName(file);
+    const char *command[] = {"loadfile", path.constData(), nullptr};
+    if (mpv_initialize(mpv) < 0 || mpv_command(mpv, command) < 0) {
+        mpv_terminate_destroy(mpv);
+        return nullptr;
+    }
+    return mpv;
+}
+
 void IntroSound::preload()
 {
     if (m_preloaded)
         return;
     m_preloaded = true;
-    const QString file = soundFile();
-    if (file.isEmpty())
+    auto opening = std::make_shared<Opening>();
+    m_opening = opening;
+    // a thread of its own rather than the background pool: mpv's audio thread inherits its priority
+    std::thread([opening, self = this, audioOutput = qgetenv("TAVORO_AUDIO_OUTPUT")] {
+        mpv_handle *handle = openPlayer(audioOutput);
+        {
+            std::lock_guard lock(opening->mutex);
+            if (handle && !opening->abandoned) {
+                opening->handle = std::exchange(handle, nullptr);
+                QMetaObject::invokeMethod(self, [self] { self->adoptOpened(); }, Qt::QueuedConnection);
+            }
+        }
+        if (handle)
+            mpv_terminate_destroy(handle);
+    }).detach();
+}
+
+void IntroSound::adoptOpened()
+{
+    if (!m_opening)
         return;
-    m_mpv = mpv_create();
+    {
+        std::lock_guard lock(m_opening->mutex);
+        m_mpv = std::exchange(m_opening->handle, nullptr);
+    }
     if (!m_mpv)
         return;
-    mpv_set_option_string(m_mpv, "vo", "null");
-    mpv_set_option_string(m_mpv, "video", "no");
-    mpv_set_option_string(m_mpv, "terminal", "no");
-    mpv_set_option_string(m_mpv, "msg-level", "all=error");
-    mpv_set_option_string(m_mpv, "title", "TavoroTV");
-    mpv_set_option_string(m_mpv, "pause", "yes");
-    const QByteArray audioOutput = qgetenv("TAVORO_AUDIO_OUTPUT");
-    if (!audioOutput.isEmpty())
-        mpv_set_option_string(m_mpv, "ao", audioOutput.constData());
-    if (mpv_initialize(m_mpv) < 0) {
-        dispose();
-        return;
-    }
     mpv_set_wakeup_callback(m_mpv, &wakeup, this);
-    const QByteArray path = QFile::encodeName(file);
-    const char *command[] = {"loadfile", path.constData(), nullptr};
-    if (mpv_command(m_mpv, command) < 0) {
-        dispose();
-        return;
-    }
+    if (m_playing)
+        mpv_set_property_string(m_mpv, "pause", "no");
     Q_EMIT stateChanged();
+    drainEvents();
 }
 
 void IntroSound::play()
 {
     preload();
-    if (!m_mpv || m_playing)
+    if (m_released || m_playing)
         return;
     m_playing = true;
-    mpv_set_property_string(m_mpv, "pause", "no");
+    if (m_mpv)
+        mpv_set_property_string(m_mpv, "pause", "no");
     Q_EMIT stateChanged();
     QTimer::singleShot(kPlayLimit, this, [this] { dispose(); });
 }
@@ -98,12 +141,23 @@ void IntroSound::drainEvents()
 
 void IntroSound::dispose()
 {
-    if (!m_mpv)
-        return;
-    mpv_handle *handle = std::exchange(m_mpv, nullptr);
-    mpv_set_wakeup_callback(handle, nullptr, nullptr);
-    mpv_terminate_destroy(handle);
+    m_released = m_preloaded;
+    mpv_handle *unadopted = nullptr;
+    if (m_opening) {
+        std::lock_guard lock(m_opening->mutex);
+        m_opening->abandoned = true;
+        unadopted = std::exchange(m_opening->handle, nullptr);
+    }
+    if (unadopted)
+        mpv_terminate_destroy(unadopted);
     const bool wasPlaying = std::exchange(m_playing, false);
+    if (m_mpv) {
+        mpv_handle *handle = std::exchange(m_mpv, nullptr);
+        mpv_set_wakeup_callback(handle, nullptr, nullptr);
+        mpv_terminate_destroy(handle);
+    } else if (!wasPlaying) {
+        return;
+    }
     Q_EMIT stateChanged();
     if (wasPlaying)
         Q_EMIT finished();

@@ -1,6 +1,7 @@
 // The intro's short sound, played through a libmpv player of its own (no video output). It
-// opens once when preloaded, plays once, and lets go of the player when playback has ended or
-// after 3 s at the latest. Failures are silent: the intro looks the same without sound.
+// opens once when preloaded, on a thread of its own (opening libmpv takes a while the first
+// frames should not wait for), plays once, and lets go of the player when playback has ended
+// or 3 s after play() at the latest. Failures are silent: the intro looks the same without sound.
 #pragma once
 
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <memory>
 
 struct mpv_handle;
 
@@ -29,8 +31,9 @@ public:
     bool opened() const { return m_mpv != nullptr; }
     bool playing() const { return m_playing; }
 
-    // Opens the player and the sound without playing; only the first call does anything.
+    // Starts opening the player and the sound without playing; only the first call does anything.
     Q_INVOKABLE void preload();
+    // Plays once the player is open (playing() is true from now on).
     Q_INVOKABLE void play();
     // Forgets the player and releases it; safe to call again.
     Q_INVOKABLE void dispose();
@@ -43,11 +46,16 @@ Q_SIGNALS:
     void finished();
 
 private:
+    struct Opening;
     static QString soundFile();
+    static mpv_handle *openPlayer(const QByteArray &audioOutput);
+    void adoptOpened();
 
     mpv_handle *m_mpv{nullptr};
+    std::shared_ptr<Opening> m_opening;
     bool m_preloaded{false};
     bool m_playing{false};
+    bool m_released{false};
 };
 
 } // namespace tavoro

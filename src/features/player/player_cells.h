@@ -32,7 +32,7 @@ inline const auto playerAudioPresetProvider =
 
 struct VodInterruption {
     bool active{false};
-    std::optional<QDateTime> since;
+    std::optional<fw::Millis> since; // monotonic
     qint64 targetMs{0};
     qint64 durationMs{0};
     bool operator==(const VodInterruption &) const = default;
@@ -44,7 +44,7 @@ public:
     void begin(qint64 durationMs, qint64 targetMs)
     {
         if (!state().active)
-            setState({true, fw::Clock::instance().now(), targetMs, durationMs});
+            setState({true, fw::Clock::instance().monotonic(), targetMs, durationMs});
     }
     void retarget(qint64 targetMs)
     {

@@ -290,12 +290,12 @@ private:
     int m_vodStallTicks{0};
     VodStallChain m_vodStallChain;
     std::optional<qint64> m_stallingNoticeStreamId;
-    std::optional<QDateTime> m_lastVodPositionAt;
+    std::optional<fw::Millis> m_lastVodPositionAt;
 
     fw::Timer m_volumeSaveTimer;
     fw::Timer m_seekBurstTimer;
     std::optional<PlaybackDuration> m_seekBurstTarget;
-    std::optional<QDateTime> m_lastExplicitSeekAt;
+    std::optional<fw::Millis> m_lastExplicitSeekAt; // monotonic
     std::optional<double> m_rememberedVolume;
 
     bool m_liveRecoveryInProgress{false};

@@ -15,7 +15,7 @@ void PlayerNotifier::startProgressSaving(const QString &type, qint64 streamId)
 {
     m_progressTimer.stop();
     m_progressWrites = 0;
-    m_progressGuard.emplace(std::chrono::seconds(600), std::chrono::seconds(30), fw::Clock::instance().now());
+    m_progressGuard.emplace(std::chrono::seconds(600), std::chrono::seconds(30), fw::Clock::instance().monotonic());
     std::weak_ptr weak = retainSelf();
     m_progressTimer.startPeriodic(kProgressInterval, [this, weak, type, streamId] {
         if (!weak.lock() || !mounted() || !m_engine || !m_progressGuard)
@@ -23,7 +23,7 @@ void PlayerNotifier::startProgressSaving(const QString &type, qint64 streamId)
         if (read(incognitoModeProvider) || !vodProgressWorthSaving())
             return;
         const qint64 position = wholeMs(m_engine->position());
-        if (!m_progressGuard->shouldRecord(m_lastExplicitSeekAt, fw::Clock::instance().now(), position))
+        if (!m_progressGuard->shouldRecord(m_lastExplicitSeekAt, fw::Clock::instance().monotonic(), position))
             return;
         ++m_progressWrites;
         const qint64 duration = wholeMs(m_engine->duration());

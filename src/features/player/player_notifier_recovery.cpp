@@ -98,14 +98,14 @@ void PlayerNotifier::trackVodLastKnownPosition(PlaybackDuration position)
     const qint64 ms = wholeMs(position);
     if (ms > 0)
         m_vodPlaybackStarted = true;
-    const QDateTime now = fw::Clock::instance().now();
-    const std::optional<QDateTime> previousAt = m_lastVodPositionAt;
+    const fw::Millis now = fw::Clock::instance().monotonic();
+    const std::optional<fw::Millis> previousAt = m_lastVodPositionAt;
     m_lastVodPositionAt = now;
-    const bool recentSeek = m_lastExplicitSeekAt && m_lastExplicitSeekAt->msecsTo(now) < 6000;
+    const bool recentSeek = m_lastExplicitSeekAt && now - *m_lastExplicitSeekAt < fw::Millis(6000);
     if (m_lastKnownPositionMs > 0 && !recentSeek) {
         if (ms == 0 || ms < m_lastKnownPositionMs - 5000)
             return;
-        const qint64 sinceMs = previousAt ? previousAt->msecsTo(now) : 0;
+        const qint64 sinceMs = previousAt ? (now - *previousAt).count() : 0;
         if (ms > m_lastKnownPositionMs + 10000 && ms > m_lastKnownPositionMs + sinceMs + 5000)
             return;
     }
@@ -135,8 +135,8 @@ void PlayerNotifier::checkVodStall()
         requestVodRecovery();
         return;
     }
-    const QDateTime now = fw::Clock::instance().now();
-    const std::optional<qint64> seekAgeMs = m_lastExplicitSeekAt ? std::optional<qint64>(m_lastExplicitSeekAt->msecsTo(now)) : std::nullopt;
+    const fw::Millis now = fw::Clock::instance().monotonic();
+    const std::optional<qint64> seekAgeMs = m_lastExplicitSeekAt ? std::optional<qint64>((now - *m_lastExplicitSeekAt).count()) : std::nullopt;
     if (seekAgeMs && *seekAgeMs < kSeekSettle.count()) {
         m_lastVodSamplePosition = sample;
         m_vodStallTicks = 0;
@@ -181,7 +181,7 @@ bool PlayerNotifier::vodReopenWouldDiscardProgress(PlaybackEngine &engine) const
 
 bool PlayerNotifier::withinExplicitSeekSettleWindow() const
 {
-    return m_lastExplicitSeekAt && m_lastExplicitSeekAt->msecsTo(fw::Clock::instance().now()) < kSeekSettle.count();
+    return m_lastExplicitSeekAt && fw::Clock::instance().monotonic() - *m_lastExplicitSeekAt < kSeekSettle;
 }
 
 void PlayerNotifier::rememberExplicitVodSeekTarget(PlaybackDuration target)
@@ -279,7 +279,7 @@ void PlayerNotifier::onVodRebuffer(bool rebuffering)
     if (!rebuffering || !m_vodPlaybackStarted || !current || !*current || !(*current)->isVod()
         || (*current)->type == playertype::catchup)
         return;
-    if (m_lastExplicitSeekAt && m_lastExplicitSeekAt->msecsTo(fw::Clock::instance().now()) < 3000)
+    if (m_lastExplicitSeekAt && fw::Clock::instance().monotonic() - *m_lastExplicitSeekAt < fw::Millis(3000))
         return;
     if (!m_vodStallChain.onStall())
         return;

@@ -40,7 +40,7 @@ void PlayerNotifier::seekRelative(PlaybackDuration delta)
     m_seekBurstTarget = target;
     m_seekBurstTimer.start(kSeekBurstWindow, [this] { m_seekBurstTarget.reset(); });
     read(seekFeedbackProvider.notifier()).report(delta);
-    m_lastExplicitSeekAt = fw::Clock::instance().now();
+    m_lastExplicitSeekAt = fw::Clock::instance().monotonic();
     rememberExplicitVodSeekTarget(target);
     runDetachedTask(m_engine->seek(target));
 }
@@ -103,7 +103,7 @@ void PlayerNotifier::seekTo(PlaybackDuration position)
         read(vodInterruptionProvider.notifier()).retarget(ms);
         return;
     }
-    m_lastExplicitSeekAt = fw::Clock::instance().now();
+    m_lastExplicitSeekAt = fw::Clock::instance().monotonic();
     rememberExplicitVodSeekTarget(position);
     runDetachedTask(m_engine->seek(position));
 }

@@ -2,20 +2,20 @@
 
 namespace tavoro {
 
-bool ProgressSaveGuard::shouldRecord(const std::optional<QDateTime> &lastSeekAt, const QDateTime &now, qint64 positionMs)
+bool ProgressSaveGuard::shouldRecord(std::optional<std::chrono::milliseconds> lastSeekAt, std::chrono::milliseconds now, qint64 positionMs)
 {
     if (m_lastPositionMs == positionMs)
         return false;
     const std::optional<qint64> previous = m_lastPositionMs;
     m_lastPositionMs = positionMs;
-    if (previous && m_lastSampleAt.msecsTo(now) >= m_gapThreshold.count()) {
+    if (previous && now - m_lastSampleAt >= m_gapThreshold) {
         m_heldFromMs = previous;
         m_heldSince = now;
     }
     m_lastSampleAt = now;
     if (!m_heldFromMs)
         return true;
-    if (lastSeekAt && m_heldSince && *lastSeekAt >= m_heldSince->addMSecs(-5000)) {
+    if (lastSeekAt && m_heldSince && *lastSeekAt >= *m_heldSince - std::chrono::milliseconds(5000)) {
         m_heldFromMs.reset();
         m_heldSince.reset();
         return true;

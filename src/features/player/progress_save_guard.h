@@ -2,7 +2,7 @@
 // computer that slept) until playback has moved on or the user has seeked.
 #pragma once
 
-#include <QDateTime>
+#include <QtGlobal>
 
 #include <chrono>
 #include <optional>
@@ -11,22 +11,23 @@ namespace tavoro {
 
 class ProgressSaveGuard {
 public:
-    ProgressSaveGuard(std::chrono::milliseconds gapThreshold, std::chrono::milliseconds resumeAdvance, QDateTime createdAt)
-        : m_gapThreshold(gapThreshold), m_resumeAdvance(resumeAdvance), m_lastSampleAt(std::move(createdAt))
+    // Times are on the monotonic clock.
+    ProgressSaveGuard(std::chrono::milliseconds gapThreshold, std::chrono::milliseconds resumeAdvance, std::chrono::milliseconds createdAt)
+        : m_gapThreshold(gapThreshold), m_resumeAdvance(resumeAdvance), m_lastSampleAt(createdAt)
     {
     }
 
     // Whether the sample at positionMs may be written; updates the guard.
-    bool shouldRecord(const std::optional<QDateTime> &lastSeekAt, const QDateTime &now, qint64 positionMs);
+    bool shouldRecord(std::optional<std::chrono::milliseconds> lastSeekAt, std::chrono::milliseconds now, qint64 positionMs);
     bool holding() const { return m_heldFromMs.has_value(); }
 
 private:
     std::chrono::milliseconds m_gapThreshold;
     std::chrono::milliseconds m_resumeAdvance;
     std::optional<qint64> m_lastPositionMs;
-    QDateTime m_lastSampleAt;
+    std::chrono::milliseconds m_lastSampleAt;
     std::optional<qint64> m_heldFromMs;
-    std::optional<QDateTime> m_heldSince;
+    std::optional<std::chrono::milliseconds> m_heldSince;
 };
 
 } // namespace tavoro

@@ -8,8 +8,8 @@ namespace tavoro {
 
 bool VodStallChain::onStall()
 {
-    const QDateTime now = m_clock->now();
-    const bool chained = m_lastStallAt && m_lastStallAt->msecsTo(now) <= 60000;
+    const fw::Millis now = m_clock->monotonic();
+    const bool chained = m_lastStallAt && now - *m_lastStallAt <= fw::Millis(60000);
     m_lastStallAt = now;
     return chained;
 }

@@ -4,7 +4,6 @@
 
 #include "framework/clock.h"
 
-#include <QDateTime>
 #include <QList>
 
 #include <optional>
@@ -21,7 +20,7 @@ public:
 
 private:
     fw::Clock *m_clock;
-    std::optional<QDateTime> m_lastStallAt;
+    std::optional<fw::Millis> m_lastStallAt;
 };
 
 // A known lower rank, or an unknown one while the current source is 4K or more.

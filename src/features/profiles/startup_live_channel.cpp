@@ -106,8 +106,8 @@ QCoro::Task<std::optional<ResolvedStartupChannel>> resolveStartupLiveChannel(fw:
         race->done = true;
     }(cells, channel, race);
     fw::Clock &clock = fw::Clock::instance();
-    const qint64 until = clock.nowMs() + kStartupChannelResolveLimit.count();
-    while (!race->done && clock.nowMs() < until)
+    const fw::Millis until = clock.monotonic() + kStartupChannelResolveLimit;
+    while (!race->done && clock.monotonic() < until)
         co_await clock.delay(25ms);
     co_return race->done ? race->result : std::nullopt;
 }

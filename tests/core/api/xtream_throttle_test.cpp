@@ -77,6 +77,41 @@ TEST(XtreamThrottle, PauseEndsByItselfAndCatalogueGateOpens)
     EXPECT_NO_THROW(throttle.ensureOpen());
 }
 
+TEST(XtreamThrottle, ThePauseLastsItsLengthWhateverTheWallClockDoes)
+{
+    for (const qint64 jumpSeconds : {qint64(-3600), qint64(86400)}) {
+        fw::ScopedFakeClock clock;
+        XtreamThrottle throttle;
+        throttle.recordRateLimited(std::nullopt);
+        clock->advance(5s);
+        clock->setNow(clock->now().addSecs(jumpSeconds));
+        ASSERT_TRUE(throttle.pausedUntil()) << jumpSeconds;
+        EXPECT_EQ(pauseSeconds(clock->now(), *throttle.pausedUntil()), 10) << jumpSeconds;
+        clock->advance(9s);
+        EXPECT_THROW(throttle.ensureOpen(), XtreamRateLimitedException) << jumpSeconds;
+        clock->advance(1s);
+        EXPECT_NO_THROW(throttle.ensureOpen()) << jumpSeconds;
+    }
+}
+
+TEST(XtreamThrottle, AStoredPauseEndHoldsAtMostTheLongestPauseFromNow)
+{
+    fw::ScopedFakeClock clock;
+    struct Case {
+        qint64 storedInSeconds;
+        std::optional<qint64> pausedSeconds;
+    };
+    for (const Case &c : {Case{90, 90}, Case{86400 * 30, 600}, Case{-60, std::nullopt}}) {
+        XtreamThrottle throttle(clock->now().addSecs(c.storedInSeconds));
+        const auto until = throttle.pausedUntil();
+        EXPECT_EQ(until ? std::optional<qint64>(pauseSeconds(clock->now(), *until)) : std::nullopt, c.pausedSeconds)
+            << c.storedInSeconds;
+    }
+    XtreamThrottle farAhead(clock->now().addDays(365));
+    clock->advance(600s);
+    EXPECT_NO_THROW(farAhead.ensureOpen()) << "a pause written under a wrong clock ends";
+}
+
 TEST(XtreamThrottle, RefusalWhilePausedOnlyLengthensThePause)
 {
     fw::ScopedFakeClock clock;

@@ -86,6 +86,26 @@ TEST_F(SyncPollerTest, ARemoteChangeSpeedsUpTo5SecondsFor90Seconds)
     EXPECT_EQ(poller->interval(), 20s);
 }
 
+TEST_F(SyncPollerTest, TheCadenceFollowsElapsedTimeWhenTheWallClockJumps)
+{
+    poller->start();
+    settle();
+    putRemoteFavorites({{QStringLiteral("vod"), QStringLiteral("4")}});
+    advance(20s);
+    ASSERT_EQ(poller->interval(), 5s);
+    advance(10s);
+    clock->setNow(clock->now().addSecs(-3600));
+    advance(90s);
+    EXPECT_EQ(poller->interval(), 20s) << "the fast cadence ends though the wall clock went back an hour";
+
+    putRemoteFavorites({{QStringLiteral("vod"), QStringLiteral("5")}});
+    advance(20s);
+    ASSERT_EQ(poller->interval(), 5s);
+    clock->setNow(clock->now().addDays(1));
+    advance(5s);
+    EXPECT_EQ(poller->interval(), 5s) << "a day forward on the wall clock does not end it";
+}
+
 TEST_F(SyncPollerTest, FailuresInARowSkipAsManyTicks)
 {
     backend.setOverride(FakeReply::error(500));

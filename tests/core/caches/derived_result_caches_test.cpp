@@ -32,9 +32,10 @@ protected:
 TEST_F(DerivedCaches, TheWriteThatMakes5501EntriesLeavesThe4500Newest)
 {
     std::vector<std::pair<BoxKey, BoxValue>> entries;
-    for (int i = 0; i < 5499; ++i)
+    for (int i = 1; i < 5499; ++i)
         entries.emplace_back(QStringLiteral("movie:%1").arg(i), BoxValue::map({{"_cachedAt", isoAt(1'000'000 + qint64(i) * 1000)}}));
     entries.emplace_back(QStringLiteral("broken"), BoxValue::map({{"_cachedAt", "yesterday"}}));
+    entries.emplace_back(QStringLiteral("ahead"), BoxValue::map({{"_cachedAt", isoAt(clock->nowMs() + 365LL * 86'400'000)}}));
     tmdbBox().putAll(entries);
     EXPECT_EQ(tmdbBox().length(), 5500);
 
@@ -48,6 +49,7 @@ TEST_F(DerivedCaches, TheWriteThatMakes5501EntriesLeavesThe4500Newest)
     ASSERT_TRUE(waitUntil([] { return !DerivedResultCaches::tmdbEnrichmentPruneScheduled(); }, std::chrono::seconds(20)));
     EXPECT_EQ(tmdbBox().length(), 4500);
     EXPECT_FALSE(tmdbBox().contains(QStringLiteral("broken"))) << "an unparsable time counts as oldest";
+    EXPECT_FALSE(tmdbBox().contains(QStringLiteral("ahead"))) << "so does a time ahead of now";
     EXPECT_FALSE(tmdbBox().contains(QStringLiteral("movie:999")));
     EXPECT_TRUE(tmdbBox().contains(QStringLiteral("movie:1000")));
     EXPECT_TRUE(tmdbBox().contains(QStringLiteral("movie:5499")));
@@ -71,6 +73,12 @@ TEST_F(DerivedCaches, RecommendationsAreServedForThirtyDaysInclusive)
     EXPECT_TRUE(tmdbBox().contains(QStringLiteral("genrepop:v2:show:drama:de")));
     clock->advance(std::chrono::milliseconds(DerivedResultCaches::kGenrePopularityMaxAgeMs + 1));
     EXPECT_FALSE(caches.getCachedTmdbGenrePopularity("show", "drama", "de"));
+
+    // a list saved while the wall clock ran a day ahead is not served once it is set right
+    caches.saveCachedTmdbRawRecs("movie", 43, {{{"id", 4}}});
+    EXPECT_TRUE(caches.getCachedTmdbRawRecs("movie", 43));
+    clock->setNow(clock->now().addDays(-1));
+    EXPECT_FALSE(caches.getCachedTmdbRawRecs("movie", 43));
 }
 
 TEST_F(DerivedCaches, ClearingRegenerableCachesDropsEverySignatureAndKeepsGenreRows)

@@ -177,18 +177,35 @@ TEST_F(PosterCache, OldOtherFilesAgeOutAndLeftoverTrashGoes)
     EXPECT_FALSE(QFileInfo::exists(root() + "_trash"));
 }
 
+TEST_F(PosterCache, FilesDatedAheadOfNowCountAsTheOldest)
+{
+    auto cache = makeCache(25 * kMiB);
+    const QString futureOther = putFile("other", "a", 1, -86400);
+    const QString futureTmdb = putFile("tmdb", "b", 10 * kMiB, -365 * 86400);
+    const QString olderTmdb = putFile("tmdb", "c", 10 * kMiB, 10 * 86400);
+    const QString newerTmdb = putFile("tmdb", "d", 10 * kMiB, 3600);
+    runTask(cache->prune());
+    EXPECT_FALSE(QFileInfo::exists(futureOther)) << "an other file dated ahead ages out";
+    EXPECT_FALSE(QFileInfo::exists(futureTmdb)) << "pruned first";
+    EXPECT_TRUE(QFileInfo::exists(olderTmdb));
+    EXPECT_TRUE(QFileInfo::exists(newerTmdb));
+}
+
 TEST_F(PosterCache, MarkReadTouchesOnlyStaleTmdbFiles)
 {
     auto cache = makeCache();
     const QString staleTmdb = putFile("tmdb", "a", 1, 2 * 86400);
     const QString freshTmdb = putFile("tmdb", "b", 1, 3600);
     const QString staleOther = putFile("other", "c", 1, 2 * 86400);
+    const QString futureTmdb = putFile("tmdb", "d", 1, -30 * 86400);
     const auto before = [](const QString &p) { return QFileInfo(p).lastModified().toMSecsSinceEpoch(); };
     const qint64 fresh = before(freshTmdb), other = before(staleOther);
     cache->markRead(staleTmdb);
     cache->markRead(freshTmdb);
     cache->markRead(staleOther);
+    cache->markRead(futureTmdb);
     EXPECT_GT(before(staleTmdb), fw::Clock::instance().nowMs() - 60'000);
+    EXPECT_LT(before(futureTmdb), fw::Clock::instance().nowMs() + 60'000) << "a file dated ahead gets the time of now";
     EXPECT_EQ(before(freshTmdb), fresh);
     EXPECT_EQ(before(staleOther), other);
 }

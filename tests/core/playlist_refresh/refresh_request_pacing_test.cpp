@@ -146,6 +146,20 @@ TEST_F(PacingTest, PauseEndedEarlyByTheThrottleOrCancelled)
                  PlaylistRefreshCancelled);
 }
 
+TEST_F(PacingTest, TheErrorsOwnPauseLastsItsLengthWhateverTheWallClockDoes)
+{
+    for (const qint64 jumpSeconds : {qint64(-3600), qint64(86400)}) {
+        int steps = 0;
+        RateLimitPacing alone{{}, [&](fw::Millis) {
+                                  if (++steps == 2)
+                                      clock->setNow(clock->now().addSecs(jumpSeconds));
+                              },
+                              [] { return false; }};
+        EXPECT_TRUE(driveOnFakeClock(alone.waitOut(XtreamRateLimitedException(clock->now().addSecs(20))), *clock));
+        EXPECT_EQ(alone.waited(), 20s) << jumpSeconds;
+    }
+}
+
 TEST_F(PacingTest, TwoFailedCategoriesInARowAreSkippedTheThirdFailsTheRun)
 {
     CategoryFailures failures;

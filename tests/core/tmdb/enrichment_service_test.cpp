@@ -107,6 +107,21 @@ TEST_F(EnrichmentTest, MissIsCachedAndExpiresAfter45Days)
     EXPECT_FALSE(enrichment.peekMovie(QStringLiteral("Old Miss"), std::nullopt, std::nullopt, std::nullopt).resolved);
 }
 
+TEST_F(EnrichmentTest, EntriesDatedAheadOfNowAreStale)
+{
+    const EnrichmentService enrichment = service();
+    const auto peekUnknown = [&] { return enrichment.peekMovie(QStringLiteral("Unknown Film"), std::nullopt, std::nullopt, std::nullopt); };
+    clock->setNow(clock->now().addYears(1));
+    EXPECT_EQ(runTask(enrichment.enrichMovie(QStringLiteral("Unknown Film"), std::nullopt)), std::nullopt);
+    ASSERT_TRUE(runTask(enrichment.enrichMovie(QStringLiteral("Heat"), QStringLiteral("1995"))));
+    EXPECT_EQ(peekUnknown(), EnrichmentPeek::resolvedEmpty());
+    clock->setNow(clock->now().addYears(-1));
+    EXPECT_EQ(peekUnknown(), EnrichmentPeek::unresolved()) << "a miss written while the clock ran a year ahead";
+    const int requests = fake.requestCount();
+    EXPECT_TRUE(runTask(enrichment.enrichMovie(QStringLiteral("Heat"), QStringLiteral("1995"))));
+    EXPECT_GT(fake.requestCount(), requests) << "a hit written then is looked up again";
+}
+
 TEST_F(EnrichmentTest, OutageIsNeverCached)
 {
     fake.setOutage(503);

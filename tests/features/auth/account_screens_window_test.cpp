@@ -6,6 +6,7 @@
 
 #include "app/app_entry.h"
 #include "core/offline/offline_downloads.h"
+#include "framework/clock.h"
 #include "framework/router.h"
 #include "qml_harness.h"
 #include "shared/visual_effects.h"
@@ -235,6 +236,28 @@ TEST_P(AccountScreensMotion, EntranceGlowAndRevealsFollowTheDesktopsWish)
 
 INSTANTIATE_TEST_SUITE_P(Motion, AccountScreensMotion, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Reduced" : "Full"; });
+
+TEST(AuthMotionClock, TheGlowKeepsElapsedTimeWhenTheWallClockJumps)
+{
+    fw::ScopedFakeClock clock;
+    auto harness = openTestWindow(R"(
+import QtQuick
+import TavoroTV.Auth
+Item {
+    property AuthMotionScope motion: AuthMotionScope {}
+    property real glowClock: motion.clock
+}
+)");
+    ASSERT_TRUE(harness);
+    clock->setNow(clock->now().addSecs(-3600));
+    clock->advance(std::chrono::seconds(2));
+    EXPECT_TRUE(waitUntil([&] { return qAbs(harness->root()->property("glowClock").toReal() - 2.0) < 1e-6; }))
+        << harness->root()->property("glowClock").toReal();
+    clock->setNow(clock->now().addDays(1));
+    clock->advance(std::chrono::seconds(1));
+    EXPECT_TRUE(waitUntil([&] { return qAbs(harness->root()->property("glowClock").toReal() - 3.0) < 1e-6; }))
+        << harness->root()->property("glowClock").toReal();
+}
 
 TEST_F(AccountScreensWindow, EveryStateInBothAppearancesAndThreeLanguages)
 {

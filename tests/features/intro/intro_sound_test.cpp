@@ -1,41 +1,111 @@
+#include "core/libmpv/libmpv_loader.h"
 #include "features/intro/intro_sound.h"
 #include "test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <memory>
 
 using tavoro::IntroSound;
+using tavoro::testing::waitUntil;
 
-TEST(IntroSound, PlaysOnceAndLetsGoOfItsPlayer)
+namespace {
+
+void quietAudio()
 {
     // mpv_create() refuses a non-C numeric locale; no audio device here
     std::setlocale(LC_NUMERIC, "C");
     qputenv("TAVORO_AUDIO_OUTPUT", "null");
+}
+
+bool processMaps(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+qsizetype processThreads()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+} // namespace
+
+TEST(IntroSound, PlaysOnceAndLetsGoOfItsPlayer)
+{
+    quietAudio();
     IntroSound sound;
     QSignalSpy finished(&sound, &IntroSound::finished);
     sound.preload();
-    ASSERT_TRUE(sound.opened());
+    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, std::chrono::seconds(5)));
     sound.preload();
     sound.play();
     EXPECT_TRUE(sound.playing());
-    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return !sound.opened(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return !sound.opened(); }, std::chrono::seconds(5)));
     EXPECT_EQ(finished.count(), 1);
     sound.dispose();
     sound.play(); // a second start does not open another player
     EXPECT_FALSE(sound.opened());
+    EXPECT_FALSE(sound.playing());
+}
+
+TEST(IntroSound, PlayAskedBeforeThePlayerIsOpenPlaysOnceItIs)
+{
+    quietAudio();
+    IntroSound sound;
+    QSignalSpy finished(&sound, &IntroSound::finished);
+    sound.play();
+    EXPECT_TRUE(sound.playing());
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(sound.opened());
+    EXPECT_FALSE(sound.playing());
 }
 
 TEST(IntroSound, AnUnplayedSoundIsReleasedOnDispose)
 {
-    std::setlocale(LC_NUMERIC, "C");
-    qputenv("TAVORO_AUDIO_OUTPUT", "null");
+    quietAudio();
     IntroSound sound;
     sound.preload();
+    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, std::chrono::seconds(5)));
     sound.dispose();
     sound.dispose();
     EXPECT_FALSE(sound.opened());
     EXPECT_FALSE(sound.playing());
+}
+
+TEST(IntroSound, APlayerStillOpeningWhenTheSoundGoesIsReleasedToo)
+{
+    quietAudio();
+    const qsizetype before = processThreads();
+    for (int i = 0; i < 3; ++i) {
+        auto gone = std::make_unique<IntroSound>();
+        gone->preload();
+        gone.reset();
+        IntroSound disposed;
+        disposed.preload();
+        disposed.dispose();
+        disposed.play();
+        EXPECT_FALSE(disposed.playing());
+    }
+    // every player opened meanwhile ends with its threads
+    EXPECT_TRUE(waitUntil([&] { return processThreads() <= before; }, std::chrono::seconds(10)))
+        << processThreads() << " threads, " << before << " before";
+}
+
+TEST(IntroSound, LibmpvIsOpenedByTheFirstPlayerNotAtStart)
+{
+    if (tavoro::libmpv::loaded())
+        GTEST_SKIP() << "an earlier test of this process opened it";
+    EXPECT_FALSE(processMaps("libmpv")) << "linked into the program";
+    quietAudio();
+    IntroSound sound;
+    sound.preload();
+    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(tavoro::libmpv::loaded());
+    EXPECT_TRUE(processMaps("libmpv"));
 }

@@ -98,25 +98,25 @@ TEST(LiveZap, StepsWrapBothWaysAcrossCategories)
 
 TEST(ProgressGuard, LongGapHoldsWritesUntilPlaybackMovesOnOrTheUserSeeks)
 {
-    const QDateTime t0(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
+    const std::chrono::milliseconds t0 = 3600s;
     {
         ProgressSaveGuard guard(600s, 30s, t0);
-        EXPECT_TRUE(guard.shouldRecord(std::nullopt, t0.addSecs(5), 5000));
-        EXPECT_FALSE(guard.shouldRecord(std::nullopt, t0.addSecs(10), 5000)) << "a paused film writes nothing";
-        EXPECT_FALSE(guard.shouldRecord(std::nullopt, t0.addSecs(615), 10000)) << "after a 10 minute gap";
-        EXPECT_FALSE(guard.shouldRecord(std::nullopt, t0.addSecs(620), 20000));
-        EXPECT_TRUE(guard.shouldRecord(std::nullopt, t0.addSecs(640), 35000)) << "30 s past the held position";
+        EXPECT_TRUE(guard.shouldRecord(std::nullopt, t0 + 5s, 5000));
+        EXPECT_FALSE(guard.shouldRecord(std::nullopt, t0 + 10s, 5000)) << "a paused film writes nothing";
+        EXPECT_FALSE(guard.shouldRecord(std::nullopt, t0 + 615s, 10000)) << "after a 10 minute gap";
+        EXPECT_FALSE(guard.shouldRecord(std::nullopt, t0 + 620s, 20000));
+        EXPECT_TRUE(guard.shouldRecord(std::nullopt, t0 + 640s, 35000)) << "30 s past the held position";
     }
     {
         ProgressSaveGuard guard(600s, 30s, t0);
-        guard.shouldRecord(std::nullopt, t0.addSecs(5), 5000);
-        EXPECT_TRUE(guard.shouldRecord(std::nullopt, t0.addSecs(545), 6000)) << "a 9 minute gap does not hold";
+        guard.shouldRecord(std::nullopt, t0 + 5s, 5000);
+        EXPECT_TRUE(guard.shouldRecord(std::nullopt, t0 + 545s, 6000)) << "a 9 minute gap does not hold";
     }
     {
         ProgressSaveGuard guard(600s, 30s, t0);
-        guard.shouldRecord(std::nullopt, t0.addSecs(5), 5000);
-        EXPECT_FALSE(guard.shouldRecord(std::nullopt, t0.addSecs(615), 6000));
-        EXPECT_TRUE(guard.shouldRecord(t0.addSecs(612), t0.addSecs(620), 7000)) << "a seek just before the hold releases it";
+        guard.shouldRecord(std::nullopt, t0 + 5s, 5000);
+        EXPECT_FALSE(guard.shouldRecord(std::nullopt, t0 + 615s, 6000));
+        EXPECT_TRUE(guard.shouldRecord(t0 + 612s, t0 + 620s, 7000)) << "a seek just before the hold releases it";
     }
 }
 

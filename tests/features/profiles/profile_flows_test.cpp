@@ -3,6 +3,7 @@
 // reset, the picker's order, add circle, sign-out, and the start-up profile and channel latches.
 #include "profiles_test_support.h"
 
+#include "core/catalog_state/catalog_list_cells.h"
 #include "core/lifecycle/app_foreground.h"
 #include "core/prefs/refresh_preferences.h"
 #include "features/profiles/profile_flows.h"
@@ -10,6 +11,7 @@
 #include "features/profiles/profile_session_activation.h"
 #include "features/profiles/profiles_management_view_model.h"
 #include "features/profiles/startup_live_channel.h"
+#include "framework/clock.h"
 
 namespace tavoro::testing {
 namespace {
@@ -289,6 +291,29 @@ TEST_F(ProfileFlowsTest, StartupChoicesOnTheProfilesPage)
     EXPECT_EQ(page.startupChannelValue(), QStringLiteral("last"));
     page.chooseStartupChannel(QString());
     EXPECT_FALSE(getStartupLiveChannel(*storage, anna.id));
+}
+
+TEST(StartupLiveChannelLimit, AnUnreadyCatalogueIsGivenUpAfterTheLimitWhateverTheWallClockDoes)
+{
+    for (const qint64 wallJumpMs : {qint64(-3600) * 1000, qint64(86400) * 1000}) {
+        fw::ScopedFakeClock clock;
+        fw::ProviderContainer cells({liveStreamsCatalogRawProvider.overrideWith([](fw::Ref &) -> QCoro::Task<QList<StreamItem>> {
+            co_await fw::Clock::instance().delay(24h);
+            co_return {};
+        })});
+        std::optional<std::optional<ResolvedStartupChannel>> resolved;
+        auto task = [](fw::ProviderContainer &c, auto &out) -> QCoro::Task<> {
+            out = co_await resolveStartupLiveChannel(c, StartupLiveChannel::lastWatched());
+        }(cells, resolved);
+        clock->advance(1s);
+        clock->setNow(clock->now().addMSecs(wallJumpMs));
+        clock->advance(kStartupChannelResolveLimit - 1s - 100ms);
+        EXPECT_FALSE(resolved) << wallJumpMs;
+        clock->advance(200ms);
+        ASSERT_TRUE(resolved) << wallJumpMs;
+        EXPECT_FALSE(*resolved);
+        clock->releaseWaiters();
+    }
 }
 
 } // namespace

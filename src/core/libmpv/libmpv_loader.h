@@ -1,0 +1,12 @@
+// libmpv is opened on the first call of its API (see libmpv_loader.cpp), not by the dynamic
+// linker at start-up.
+#pragma once
+
+namespace tavoro::libmpv {
+
+// Opens libmpv now if it is not open yet; whether it could be opened.
+bool load();
+// Whether libmpv is open in this process.
+bool loaded();
+
+} // namespace tavoro::libmpv
