@@ -246,6 +246,7 @@ static void BM_M3uRefresh100kEntries(benchmark::State &state)
     QByteArray playlist = fakes::fakeM3uPlaylist({.live = 20000, .movies = 60000, .episodes = 20000, .groups = 300});
     playlist.replace("http://img.example/", "https://image-cdn.provider-example.net/images/posters/w600_and_h900_bestv2/");
     playlist.replace("http://stream.example/", "http://line.provider-example.net:8080/token/9f86d081884c7d659a2feaa0c55ad015/");
+    playlist.replace("#EXTINF:-1 ", "#EXTINF:-1 tvg-country=\"FR\" tvg-language=\"French\" tvg-chno=\"0\" catchup=\"default\" ");
     fakes::FakeM3uPlaylistServer server(playlist);
     state.counters["playlist_MB"] = double(server.playlist().size()) / (1024.0 * 1024.0);
     qint64 worstGap = 0;
