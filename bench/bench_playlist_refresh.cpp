@@ -19,8 +19,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +115,41 @@ double benchRefreshStatusMb(const char *key)
             return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
+
+// CPU time of every thread of the process: steadier than wall time on a shared machine.
+double benchProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Wall time between progress steps of an M3U refresh, by the step's starting progress.
+struct BenchM3uStages {
+    QElapsedTimer clock;
+    std::map<double, qint64> startedAt;
+
+    void onProgress(double progress)
+    {
+        if (!startedAt.count(progress))
+            startedAt[progress] = clock.elapsed();
+    }
+    void report(benchmark::State &state, qint64 endMs) const
+    {
+        // the progress each step of refreshM3uPlaylistCache reports as it starts
+        static const std::map<double, const char *> names{{0.03, "download_ms"}, {0.35, "parse_write_ms"},
+                                                          {0.6, "build_movies_ms"}, {0.75, "build_series_ms"},
+                                                          {0.88, "build_live_ms"}, {0.97, "publish_ms"}};
+        for (auto it = startedAt.begin(); it != startedAt.end(); ++it) {
+            const auto next = std::next(it);
+            const qint64 until = next == startedAt.end() ? endMs : next->second;
+            const auto name = names.find(it->first);
+            const std::string key = name != names.end() ? name->second : "step_" + std::to_string(it->first) + "_ms";
+            state.counters[key] = double(until - it->second);
+        }
+    }
+};
 
 struct BenchRefreshWorld {
     QTemporaryDir dir;
@@ -208,10 +246,13 @@ static void BM_M3uRefresh100kEntries(benchmark::State &state)
     QByteArray playlist = fakes::fakeM3uPlaylist({.live = 20000, .movies = 60000, .episodes = 20000, .groups = 300});
     playlist.replace("http://img.example/", "https://image-cdn.provider-example.net/images/posters/w600_and_h900_bestv2/");
     playlist.replace("http://stream.example/", "http://line.provider-example.net:8080/token/9f86d081884c7d659a2feaa0c55ad015/");
+    playlist.replace("#EXTINF:-1 ", "#EXTINF:-1 tvg-country=\"FR\" tvg-language=\"French\" tvg-chno=\"0\" catchup=\"default\" ");
     fakes::FakeM3uPlaylistServer server(playlist);
     state.counters["playlist_MB"] = double(server.playlist().size()) / (1024.0 * 1024.0);
     qint64 worstGap = 0;
     bool changed = false;
+    BenchM3uStages stages;
+    double cpuMs = 0;
     const double before = benchRefreshStatusMb("VmRSS:");
     for (auto _ : state) {
         M3uRefreshInputs in;
@@ -222,9 +263,17 @@ static void BM_M3uRefresh100kEntries(benchmark::State &state)
         in.profileId = world.profile;
         in.cache = world.cache.get();
         in.refreshState = world.state.get();
-        in.onProgress = [](double, const QString &label) { benchLastLabel() = label; };
+        in.onProgress = [&stages](double progress, const QString &label) {
+            benchLastLabel() = label;
+            stages.onProgress(progress);
+        };
+        const double cpuBefore = benchProcessCpuMs();
+        stages.clock.start();
         changed = benchRefreshRun(refreshM3uPlaylistCache(std::move(in)), &worstGap);
+        stages.report(state, stages.clock.elapsed());
+        cpuMs = benchProcessCpuMs() - cpuBefore;
     }
+    state.counters["process_cpu_ms"] = cpuMs;
     state.counters["changed"] = changed ? 1 : 0;
     state.counters["worst_ui_gap_ms"] = double(worstGap);
     state.counters["peak_MB"] = benchRefreshStatusMb("VmHWM:");

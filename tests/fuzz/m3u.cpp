@@ -1,9 +1,22 @@
-// M3U playlists as providers send them: the UTF-8 reader must give what the text reader gives.
+// M3U playlists as providers send them: the UTF-8 reader must give what the text reader gives,
+// and entries handed to a sink must be the listed ones in order.
 
 #include "core/catalog/m3u_parser.h"
 #include "fuzz_support.h"
 
 using namespace tavoro;
+
+namespace {
+
+class CollectingSink : public M3uEntrySink {
+public:
+    void live(const StreamItem &item) override { lives.append(item); }
+    void movie(const Movie &movie) override { movies.append(movie); }
+    QList<StreamItem> lives;
+    QList<Movie> movies;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -11,5 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const M3uCatalog fromBytes = parseM3uPlaylistUtf8(utf8);
     const M3uCatalog fromText = parseM3uPlaylist(QString::fromUtf8(utf8));
     fuzz::check(fromBytes == fromText, "the UTF-8 and text readers agree");
+    CollectingSink sink;
+    M3uCatalog handed = parseM3uPlaylistUtf8(utf8, sink);
+    fuzz::check(handed.live.isEmpty() && handed.movies.isEmpty(), "a sink's entries stay out of the lists");
+    handed.live = sink.lives;
+    handed.movies = sink.movies;
+    fuzz::check(handed == fromBytes, "a sink gets the listed entries in order");
     return 0;
 }

@@ -450,6 +450,20 @@ FakeReply FakeServer::dispatch(FakeRequest &request)
     }
 }
 
+namespace {
+
+// Bodies the server library would never compress, and large enough that copying them counts.
+bool fakeServerServesInPlace(const FakeReply &reply)
+{
+    constexpr qsizetype kInPlaceFrom = 1 << 20;
+    if (reply.body.size() < kInPlaceFrom)
+        return false;
+    const QByteArray type = reply.contentType.toLower();
+    return !type.startsWith("text/") && !type.contains("json") && !type.contains("xml") && !type.contains("javascript");
+}
+
+} // namespace
+
 void FakeServer::deliver(const httplib::Request &req, httplib::Response &res, const FakeReply &reply,
                          std::shared_ptr<void> flight)
 {
@@ -472,6 +486,16 @@ void FakeServer::deliver(const httplib::Request &req, httplib::Response &res, co
     for (const auto &[name, value] : reply.headers)
         res.set_header(name.toStdString(), value.toStdString());
     const std::string contentType = reply.contentType.toStdString();
+    if (reply.mode == Mode::normal && reply.chunkSize <= 0 && fakeServerServesInPlace(reply)) {
+        // a big body goes out from the reply's own bytes: two copies of a 30 MB playlist would
+        // weigh on what a benchmark measures of the client
+        res.set_content_provider(size_t(reply.body.size()), contentType,
+                                 [bytes = reply.body, flight](size_t offset, size_t length, httplib::DataSink &sink) {
+                                     const size_t n = std::min<size_t>(length, 1 << 20);
+                                     return sink.write(bytes.constData() + offset, n);
+                                 });
+        return;
+    }
     const auto body = std::make_shared<std::string>(reply.body.toStdString());
 
     if (reply.mode == Mode::stream) {

@@ -49,6 +49,8 @@ using M3uGroupTable = std::unordered_map<std::basic_string<Unit>, M3uGroupIds, M
 
 class M3uParse {
 public:
+    explicit M3uParse(M3uEntrySink *sink = nullptr) : m_sink(sink) {}
+
     template <typename Unit>
     M3uCatalog run(std::basic_string_view<Unit> text);
 
@@ -62,6 +64,7 @@ private:
     void addSeriesEpisode(const QString &url, M3uPendingEntry &entry, const QString &categoryId);
     M3uCatalog finish();
 
+    M3uEntrySink *m_sink;
     M3uCatalog m_out;
     M3uCategoryAccumulator m_liveCats{QStringLiteral("live")};
     M3uCategoryAccumulator m_vodCats{QStringLiteral("vod")};
@@ -92,8 +95,10 @@ M3uCatalog M3uParse::run(std::basic_string_view<Unit> text)
     using View = std::basic_string_view<Unit>;
     // Records never move while the lists grow; untouched capacity costs no memory pages.
     const qsizetype announced = m3uCountAnnounced(text);
-    m_out.live.reserve(announced);
-    m_out.movies.reserve(announced);
+    if (!m_sink) {
+        m_out.live.reserve(announced);
+        m_out.movies.reserve(announced);
+    }
     m_streamIds.reserve(announced);
 
     std::optional<M3uEntrySlices<Unit>> pending;
@@ -196,23 +201,29 @@ void M3uParse::onUrl(const QString &url, M3uPendingEntry entry, M3uGroupIds &gro
     const QString &categoryId = categoryIdFor(kind, group);
     switch (kind) {
     case M3uEntryKind::live: {
-        StreamItem &item = m_out.live.emplaceBack();
+        StreamItem own;
+        StreamItem &item = m_sink ? own : m_out.live.emplaceBack();
         item.streamId = m_streamIds.claim(url);
         item.name = std::move(entry.name);
         item.streamIcon = std::move(entry.logo);
         item.epgChannelId = std::move(entry.guideId);
         item.categoryId = categoryId;
         item.directUrl = url;
+        if (m_sink)
+            m_sink->live(item);
         break;
     }
     case M3uEntryKind::movie: {
-        Movie &movie = m_out.movies.emplaceBack();
+        Movie own;
+        Movie &movie = m_sink ? own : m_out.movies.emplaceBack();
         movie.streamId = m_streamIds.claim(url);
         movie.name = std::move(entry.name);
         movie.streamIcon = std::move(entry.logo);
         movie.categoryId = categoryId;
         movie.containerExtension = m3u::extractExtension(url);
         movie.directUrl = url;
+        if (m_sink)
+            m_sink->movie(movie);
         break;
     }
     case M3uEntryKind::series:
@@ -257,19 +268,43 @@ void M3uParse::addSeriesEpisode(const QString &url, M3uPendingEntry &entry, cons
 
 }  // namespace
 
+namespace {
+
+M3uCatalog parseM3uText(QStringView text, M3uEntrySink *sink)
+{
+    M3uParse parse(sink);
+    return parse.run(m3uUnitsOf(text));
+}
+
+M3uCatalog parseM3uUtf8(QByteArrayView utf8, M3uEntrySink *sink)
+{
+    // Broken bytes read as the decoder's replacement characters, exactly as in decoded text.
+    if (!utf8.isValidUtf8())
+        return parseM3uText(fw::decodeUtf8Data(utf8), sink);
+    M3uParse parse(sink);
+    return parse.run(std::string_view(utf8.data(), std::size_t(utf8.size())));
+}
+
+}  // namespace
+
 M3uCatalog parseM3uPlaylist(QStringView text)
 {
-    M3uParse parse;
-    return parse.run(m3uUnitsOf(text));
+    return parseM3uText(text, nullptr);
 }
 
 M3uCatalog parseM3uPlaylistUtf8(QByteArrayView utf8)
 {
-    // Broken bytes read as the decoder's replacement characters, exactly as in decoded text.
-    if (!utf8.isValidUtf8())
-        return parseM3uPlaylist(fw::decodeUtf8Data(utf8));
-    M3uParse parse;
-    return parse.run(std::string_view(utf8.data(), std::size_t(utf8.size())));
+    return parseM3uUtf8(utf8, nullptr);
+}
+
+M3uCatalog parseM3uPlaylist(QStringView text, M3uEntrySink &sink)
+{
+    return parseM3uText(text, &sink);
+}
+
+M3uCatalog parseM3uPlaylistUtf8(QByteArrayView utf8, M3uEntrySink &sink)
+{
+    return parseM3uUtf8(utf8, &sink);
 }
 
 }  // namespace tavoro

@@ -45,6 +45,20 @@ inline constexpr char16_t kM3uEpisodeTitlePrefix[] = u"Épisode ";
 M3uCatalog parseM3uPlaylist(QStringView text);
 M3uCatalog parseM3uPlaylistUtf8(QByteArrayView utf8);
 
+// Takes each live channel and film as it is read, in playlist order, so a large playlist need not
+// hold them all in memory at once.
+class M3uEntrySink {
+public:
+    virtual ~M3uEntrySink() = default;
+    virtual void live(const StreamItem &item) = 0;
+    virtual void movie(const Movie &movie) = 0;
+};
+
+// The same reads with the live channels and films handed to the sink instead of the lists (the
+// catalogue's live and movies lists stay empty); everything else is as above.
+M3uCatalog parseM3uPlaylist(QStringView text, M3uEntrySink &sink);
+M3uCatalog parseM3uPlaylistUtf8(QByteArrayView utf8, M3uEntrySink &sink);
+
 namespace m3u {
 
 // 32-bit FNV-1a over the low byte of each UTF-16 unit, top bit cleared ("abc" → 440920331).

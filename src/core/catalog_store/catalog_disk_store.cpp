@@ -267,6 +267,15 @@ void CatalogDiskStore::writeCategoryShardLines(const QString &p, const QString &
     });
 }
 
+void CatalogDiskStore::writeCategoryShardSlices(const QString &p, const QString &kind, const QString &categoryId,
+                                                const QList<QByteArrayView> &lines) const
+{
+    writeShardWith(categoryShardPath(p, kind, categoryId), [&lines](CatalogDiskWriter &w) {
+        for (const QByteArrayView line : lines)
+            w.addLine(line);
+    });
+}
+
 void CatalogDiskStore::writeSeriesInfoShard(const QString &p, const QString &seriesId, const QByteArray &line) const
 {
     writeShardWith(seriesInfoShardPath(p, seriesId), [&line](CatalogDiskWriter &w) { w.addLine(QByteArrayView(line)); });

@@ -92,6 +92,9 @@ public:
     }
     void writeCategoryShardLines(const QString &profileId, const QString &kind, const QString &categoryId,
                                  const QList<QByteArray> &lines) const;
+    // The same from views of lines held elsewhere (a mapped file).
+    void writeCategoryShardSlices(const QString &profileId, const QString &kind, const QString &categoryId,
+                                  const QList<QByteArrayView> &lines) const;
     void writeSeriesInfoShard(const QString &profileId, const QString &seriesId, const QByteArray &line) const;
     void pruneCategoryShards(const QString &profileId, const QString &kind, const QStringList &keepCategoryIds) const;
     std::optional<qint64> categoryShardSize(const QString &profileId, const QString &kind,

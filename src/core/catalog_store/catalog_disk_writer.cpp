@@ -43,6 +43,22 @@ void CatalogDiskWriter::addLine(QByteArrayView utf8Line)
     m_buffer.append(utf8Line.data(), utf8Line.size());
     m_buffer.append('\n');
     ++m_lineCount;
+    m_bytesAdded += utf8Line.size() + 1;
+    if (++m_buffered >= kLinesPerBlock)
+        flushBuffer();
+}
+
+void CatalogDiskWriter::endAppendedLine(qsizetype at)
+{
+    const QByteArrayView line(m_buffer.constData() + at, m_buffer.size() - at);
+    if (std::memchr(line.data(), '\n', line.size()) || std::memchr(line.data(), '\r', line.size())) {
+        m_buffer.truncate(at);
+        throw std::invalid_argument("a catalogue line must not hold a line break");
+    }
+    m_contentHash = fnv1aCombineUtf8(m_contentHash, line);
+    m_buffer.append('\n');
+    ++m_lineCount;
+    m_bytesAdded += line.size() + 1;
     if (++m_buffered >= kLinesPerBlock)
         flushBuffer();
 }

@@ -36,7 +36,19 @@ public:
     void addAll(const Range &items)
     {
         for (const auto &item : items)
-            addLine(QByteArrayView(item.toJsonText()));
+            add(item);
+    }
+    // One record's line, written straight into the block when the record can append its text.
+    template<typename Record>
+    void add(const Record &record)
+    {
+        if constexpr (requires(QByteArray &out) { record.appendJsonText(out); }) {
+            const qsizetype at = m_buffer.size();
+            record.appendJsonText(m_buffer);
+            endAppendedLine(at);
+        } else {
+            addLine(QByteArrayView(record.toJsonText()));
+        }
     }
 
     // Hands the rest to the file, closes it and publishes it. Throws; the caller then aborts.
@@ -49,9 +61,13 @@ public:
     qint64 lineCount() const { return m_lineCount; }
     std::uint64_t contentHash() const { return m_contentHash; }
     int buffered() const { return m_buffered; }
+    // Bytes of the lines so far, line breaks included: where the next line starts in the file.
+    qint64 bytesAdded() const { return m_bytesAdded; }
 
 private:
     void flushBuffer();
+    // The line appended to the block from `at` on: checked, counted and ended.
+    void endAppendedLine(qsizetype at);
 
     QString m_targetPath;
     QString m_tmpPath;
@@ -59,6 +75,7 @@ private:
     QByteArray m_buffer;
     int m_buffered{0};
     qint64 m_lineCount{0};
+    qint64 m_bytesAdded{0};
     std::uint64_t m_contentHash;
     bool m_finished{false};
 };

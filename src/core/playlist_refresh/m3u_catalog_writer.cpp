@@ -2,6 +2,7 @@
 
 #include "core/api/xtream_panel_check.h"
 #include "core/catalog/m3u_parser.h"
+#include "core/catalog_store/atomic_file_replace.h"
 #include "core/catalog_store/catalog_disk_writer.h"
 #include "m3u_playlist_refresh.h"
 
@@ -12,6 +13,7 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -132,29 +134,158 @@ std::optional<QString> heldForLostCategories(const M3uWriteJob &job, const M3uWr
            QString::number(previous) + QStringLiteral(" categories disappeared: keeping the stored catalog");
 }
 
-void writeToStore(const M3uWriteJob &job, const M3uCatalog &catalog, M3uWriteResult &result)
+// The playlist's bytes for the parser: a plain file mapped where it lies (no copy to fault in), a
+// gzip file inflated.
+struct M3uBodyBytes {
+    QFile file;
+    QByteArray bytes;
+};
+
+// False past maxBytes or on a broken gzip stream; a file that cannot be opened reads as empty.
+bool openM3uBody(const QString &path, qint64 maxBytes, M3uBodyBytes &body)
+{
+    body.file.setFileName(path);
+    if (!body.file.open(QIODevice::ReadOnly))
+        return true;
+    const qint64 size = body.file.size();
+    if (size > 0 && !isGzip(body.file.peek(2))) {
+        if (size > maxBytes)
+            return false;
+        if (const uchar *mapped = body.file.map(0, size)) {
+            body.bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+            return true;
+        }
+    }
+    std::optional<QByteArray> read = readM3uBody(body.file, maxBytes);
+    if (!read)
+        return false;
+    body.bytes = std::move(*read);
+    return true;
+}
+
+// Live channels and films go to their raw drafts as the parser reads them; each film's line is
+// remembered with its category and place in the movies file, for the category shards. Drafts not
+// committed are dropped with the sink.
+class M3uDraftSink final : public M3uEntrySink {
+public:
+    struct Line {
+        qsizetype category;
+        qint64 offset;
+        qint64 size;
+    };
+
+    M3uDraftSink(const CatalogDiskStore &store, const QString &profileId) : m_store(store), m_profile(profileId) {}
+
+    void live(const StreamItem &item) override
+    {
+        liveWriter().add(item);
+        ++m_entries;
+    }
+    void movie(const Movie &movie) override
+    {
+        ++m_entries;
+        CatalogDiskWriter &writer = movieWriter();
+        const qint64 at = writer.bytesAdded();
+        writer.add(movie);
+        const QString &id = movie.categoryId ? *movie.categoryId : m_noCategory;
+        if (!id.isEmpty())
+            m_movieLines.push_back({categoryIndex(id), at, writer.bytesAdded() - at - 1});
+    }
+
+    CatalogDiskWriter &liveWriter() { return opened(m_live, catalogkind::live); }
+    CatalogDiskWriter &movieWriter() { return opened(m_movies, catalogkind::movies); }
+    // film categories in the order of their first film
+    const QStringList &movieCategories() const { return m_categories; }
+    const std::vector<Line> &movieLines() const { return m_movieLines; }
+    qint64 entries() const { return m_entries; }
+
+    void abort()
+    {
+        for (auto *writer : {&m_live, &m_movies})
+            if (*writer)
+                (*writer)->abort();
+    }
+
+private:
+    CatalogDiskWriter &opened(std::unique_ptr<CatalogDiskWriter> &writer, const QString &kind)
+    {
+        if (!writer)
+            writer = m_store.openWriter(m_profile, kind);
+        return *writer;
+    }
+    qsizetype categoryIndex(const QString &id)
+    {
+        // films of one group share one category text: most lookups end at the first compare
+        if (m_lastCategory >= 0 && m_categories.at(m_lastCategory) == id)
+            return m_lastCategory;
+        auto found = m_categoryIndex.constFind(id);
+        if (found == m_categoryIndex.constEnd()) {
+            found = m_categoryIndex.insert(id, m_categories.size());
+            m_categories.append(id);
+        }
+        m_lastCategory = found.value();
+        return m_lastCategory;
+    }
+
+    const CatalogDiskStore &m_store;
+    const QString &m_profile;
+    const QString m_noCategory;
+    std::unique_ptr<CatalogDiskWriter> m_live;
+    std::unique_ptr<CatalogDiskWriter> m_movies;
+    QHash<QString, qsizetype> m_categoryIndex;
+    QStringList m_categories;
+    qsizetype m_lastCategory{-1};
+    std::vector<Line> m_movieLines;
+    qint64 m_entries{0};
+};
+
+// The film shards cut from the committed movies file, whose lines are the shards' lines.
+void writeMovieShards(const CatalogDiskStore &store, const QString &profile, const QString &moviesPath,
+                      const M3uDraftSink &sink)
+{
+    QFile file(moviesPath);
+    QByteArray text;
+    if (!sink.movieLines().empty()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileSystemError(QStringLiteral("cannot open %1: %2").arg(moviesPath, file.errorString()), EIO);
+        if (const uchar *mapped = file.map(0, file.size()))
+            text = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(file.size()));
+        else
+            text = file.readAll();
+    }
+    std::vector<QList<QByteArrayView>> byCategory(std::size_t(sink.movieCategories().size()));
+    for (const M3uDraftSink::Line &line : sink.movieLines()) {
+        if (line.offset + line.size > text.size())
+            throw FileSystemError(QStringLiteral("%1 changed while it was read").arg(moviesPath), EIO);
+        byCategory[std::size_t(line.category)].append(QByteArrayView(text.constData() + line.offset, line.size));
+    }
+    for (qsizetype i = 0; i < sink.movieCategories().size(); ++i)
+        store.writeCategoryShardSlices(profile, catalogkind::movies, sink.movieCategories().at(i),
+                                       byCategory[std::size_t(i)]);
+    store.pruneCategoryShards(profile, catalogkind::movies, sink.movieCategories());
+}
+
+// The drafts the sink filled, and the shows, committed; then the shards and series details.
+void writeToStore(const M3uWriteJob &job, const M3uCatalog &catalog, M3uDraftSink &sink, M3uWriteResult &result)
 {
     const CatalogDiskStore &store = *job.store;
     const QString &profile = job.profileId;
-    std::unique_ptr<CatalogDiskWriter> live = store.openWriter(profile, catalogkind::live);
-    std::unique_ptr<CatalogDiskWriter> movies = store.openWriter(profile, catalogkind::movies);
+    CatalogDiskWriter &live = sink.liveWriter();
+    CatalogDiskWriter &movies = sink.movieWriter();
     std::unique_ptr<CatalogDiskWriter> series = store.openWriter(profile, catalogkind::series);
     try {
-        live->addAll(catalog.live);
-        movies->addAll(catalog.movies);
         for (const SeriesInfo &info : catalog.series)
-            series->addLine(QByteArrayView(info.series.toJsonText()));
-        result.live = {live->contentHash(), live->lineCount()};
-        result.movies = {movies->contentHash(), movies->lineCount()};
+            series->add(info.series);
+        result.live = {live.contentHash(), live.lineCount()};
+        result.movies = {movies.contentHash(), movies.lineCount()};
         result.series = {series->contentHash(), series->lineCount()};
-        live->commit();
-        movies->commit();
+        live.commit();
+        movies.commit();
         series->commit();
         // an M3U download never skips a category
         for (const QString &kind : playlistRefreshKinds)
             store.setRawSkippedCategories(profile, kind, {});
-        writeShards<Movie>(store, profile, catalogkind::movies, catalog.movies,
-                           [](const Movie &m) { return m.toJsonText(); });
+        writeMovieShards(store, profile, movies.targetPath(), sink);
         QList<Series> seriesRecords;
         seriesRecords.reserve(catalog.series.size());
         for (const SeriesInfo &info : catalog.series)
@@ -169,8 +300,7 @@ void writeToStore(const M3uWriteJob &job, const M3uCatalog &catalog, M3uWriteRes
         }
         store.pruneCategoryShards(profile, QStringLiteral("series_info"), infoIds);
     } catch (...) {
-        live->abort();
-        movies->abort();
+        sink.abort();
         series->abort();
         throw;
     }
@@ -214,18 +344,24 @@ QByteArray seriesInfoToXtreamJson(const SeriesInfo &info)
 M3uWriteResult writeM3uCatalog(const M3uWriteJob &job)
 {
     M3uWriteResult result;
-    std::optional<QByteArray> body = readM3uBody(job.bodyPath, job.maxBodyBytes);
-    if (!body) {
+    M3uBodyBytes body;
+    if (!openM3uBody(job.bodyPath, job.maxBodyBytes, body)) {
         result.status = M3uWriteResult::Status::tooLarge;
         return result;
     }
-    M3uCatalog catalog = parseM3uPlaylistUtf8(*body);
-    if (catalog.live.isEmpty() && catalog.movies.isEmpty() && catalog.series.isEmpty()) {
+    // with a store, live channels and films go straight to their drafts instead of into lists
+    std::optional<M3uDraftSink> sink;
+    if (job.store)
+        sink.emplace(*job.store, job.profileId);
+    M3uCatalog catalog = sink ? parseM3uPlaylistUtf8(body.bytes, *sink) : parseM3uPlaylistUtf8(body.bytes);
+    const bool noLiveOrFilms = sink ? sink->entries() == 0 : catalog.live.isEmpty() && catalog.movies.isEmpty();
+    if (noLiveOrFilms && catalog.series.isEmpty()) {
         result.status = M3uWriteResult::Status::noEntries;
-        result.bodyTags = describeM3uBody(QString::fromUtf8(*body));
+        result.bodyTags = describeM3uBody(QString::fromUtf8(body.bytes));
         return result;
     }
-    body.reset();
+    body.bytes.clear();
+    body.file.close();
     result.liveCategories = catalog.liveCategories;
     result.vodCategories = catalog.movieCategories;
     result.seriesCategories = catalog.seriesCategories;
@@ -234,14 +370,14 @@ M3uWriteResult writeM3uCatalog(const M3uWriteJob &job)
         result.heldMessage = *held;
         return result;
     }
-    if (!job.store) {
+    if (!sink) {
         result.liveItems = std::move(catalog.live);
         result.movieItems = std::move(catalog.movies);
         for (const SeriesInfo &info : catalog.series)
             result.seriesItems.append(info.series);
         return result;
     }
-    writeToStore(job, catalog, result);
+    writeToStore(job, catalog, *sink, result);
     return result;
 }
 

@@ -502,3 +502,49 @@ TEST(M3uParser, Utf8BytesReadLikeTheDecodedText)
         }
     }
 }
+
+namespace {
+
+// Keeps what a sink is handed, to set against the lists the parser fills without one.
+class CollectingM3uSink : public M3uEntrySink {
+public:
+    void live(const StreamItem &item) override { live_.append(item); }
+    void movie(const Movie &movie) override { movies_.append(movie); }
+    QList<StreamItem> live_;
+    QList<Movie> movies_;
+};
+
+}  // namespace
+
+TEST(M3uParser, EntriesHandedToASinkAreTheListedOnesInOrder)
+{
+    const std::vector<QByteArray> playlists = {
+        m3uFixture(u"realworld.m3u"_qs),
+        playlist({"#EXTM3U", "#EXTINF:-1 group-title=\"A\",One", "http://h.example/live/1.ts",
+                  "#EXTINF:-1 group-title=\"B\",Film (2001)", "http://h.example/movie/u/p/2.mp4",
+                  "#EXTINF:-1,Show S01E02", "http://h.example/series/u/p/3.mkv",
+                  "#EXTINF:-1 group-title=\"A\",Film (2001)", "http://h.example/movie/u/p/2.mp4",
+                  "#EXTINF:-1 group-title=\"A\",Local", "file:///tmp/x.ts"})
+            .toUtf8(),
+        // broken bytes go through the text reader
+        QByteArray("#EXTINF:-1 group-title=\"Caf\xE9\",Caf\xE9\nhttp://h.example/movie/u/p/4.mkv\n"
+                   "#EXTINF:-1,\xFF\nhttp://h.example/live/5.ts\n"),
+        QByteArray("#EXTM3U\n"),
+    };
+    for (const QByteArray &bytes : playlists) {
+        const QByteArray shown = bytes.left(60).toPercentEncoding();
+        const M3uCatalog listed = parseM3uPlaylistUtf8(bytes);
+        CollectingM3uSink sink;
+        M3uCatalog handed = parseM3uPlaylistUtf8(bytes, sink);
+        EXPECT_TRUE(handed.live.isEmpty() && handed.movies.isEmpty()) << shown.constData();
+        handed.live = sink.live_;
+        handed.movies = sink.movies_;
+        EXPECT_EQ(handed, listed) << shown.constData();
+
+        CollectingM3uSink textSink;
+        M3uCatalog fromText = parseM3uPlaylist(QString::fromUtf8(bytes), textSink);
+        fromText.live = textSink.live_;
+        fromText.movies = textSink.movies_;
+        EXPECT_EQ(fromText, listed) << shown.constData();
+    }
+}
