@@ -52,9 +52,11 @@ fuzz: deps $(FUZZ_BUILD_DIR)/build.ninja
 # Tests built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer in their own
 # folder; any report fails the test. Leak suppressions (system libraries only) are in one file.
 ASAN_BUILD_DIR ?= build-asan
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+# Reports name functions and lines only with a symbolizer (Debian's llvm package).
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$(CURDIR)/tools/sanitizers/asan.supp \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0 \
+  ASAN_SYMBOLIZER_PATH=$(shell command -v llvm-symbolizer)
 
 $(ASAN_BUILD_DIR)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORO_SANITIZE=ON \

@@ -321,6 +321,9 @@ private:
     void performBuild() final
     {
         const std::uint64_t gen = ++m_slot->generation;
+        // First among this build's disposers: a build that ends while they run (woken with
+        // BuildSuperseded, or catching that) is already stale and commits nothing.
+        this->onDispose([slot = m_slot] { ++slot->generation; });
         m_slot->syncResult.reset();
         m_slot->inSyncBuild = true;
         try {

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -40,6 +41,12 @@ class CellCycleError final : public CellError {
 public:
     using CellError::CellError;
 };
+
+// How a build that is still waiting ends when its cell is rebuilt or disposed first: the wait
+// throws this, the build unwinds and whatever it would have given is dropped, so no coroutine
+// stays parked for ever. Not a std::exception, so that a build's own catch of std::exception
+// does not take it for a failure to recover from.
+struct BuildSuperseded {};
 
 // A container.listen() registration; closing or destroying it stops the callbacks.
 class Subscription {
@@ -159,8 +166,12 @@ public:
     template<typename P, typename F> auto select(const P &provider, F &&fn);
     // Callback on change while this build is current; fn(next) or fn(const V *previous, next).
     template<typename P, typename F> void listen(const P &provider, F &&fn, bool fireImmediately = false);
-    // Waits for an asynchronous cell to settle (data or error) and watches it.
+    // Waits for an asynchronous cell to settle (data or error) and watches it. Throws
+    // BuildSuperseded when this cell is rebuilt or disposed first.
     template<typename P> auto watchAsync(const P &provider);
+    // For a build with nothing to give until a cell it watches changes: waits until this cell is
+    // rebuilt or disposed, then throws BuildSuperseded.
+    auto untilRebuilt();
 
     template<typename P> void invalidate(const P &provider);
     void invalidateSelf();
@@ -228,5 +239,32 @@ private:
     bool m_disposed{false};
     bool m_queued{false};
 };
+
+namespace detail {
+
+// One wake-up of a waiting coroutine, by whichever comes first: the awaited change or the end of
+// the waiting build (which throws BuildSuperseded in the coroutine).
+struct BuildWake {
+    bool fired{false};
+    bool superseded{false};
+};
+
+class UntilRebuilt {
+public:
+    explicit UntilRebuilt(Ref &ref) : m_ref(ref) {}
+    bool await_ready() const noexcept { return !m_ref.mounted(); }
+    void await_suspend(std::coroutine_handle<> h) { m_ref.onDispose([h] { h.resume(); }); }
+    void await_resume() const { throw BuildSuperseded{}; }
+
+private:
+    Ref &m_ref;
+};
+
+} // namespace detail
+
+inline auto Ref::untilRebuilt()
+{
+    return detail::UntilRebuilt(*this);
+}
 
 } // namespace tavoro::fw

@@ -61,8 +61,10 @@ public:
     template<typename P> void invalidate(const P &provider);
     // invalidate() then read().
     template<typename P> decltype(auto) refresh(const P &provider);
-    // Waits until an asynchronous cell settles; its data, or its error thrown.
-    template<typename P> auto readAsync(const P &provider) -> QCoro::Task<typename P::Value::ValueType>;
+    // Waits until an asynchronous cell settles; its data, or its error thrown. With the build
+    // that waits (owner), the wait ends with BuildSuperseded when that build's cell is rebuilt or
+    // disposed first.
+    template<typename P> auto readAsync(const P &provider, Ref *owner = nullptr) -> QCoro::Task<typename P::Value::ValueType>;
     // Whether the cell currently exists (has not been disposed).
     template<typename P> bool exists(const P &provider) const;
 
@@ -115,7 +117,8 @@ private:
     [[noreturn]] void throwCycle(Ref *node) const;
 
     template<typename P> decltype(auto) valueOf(const P &provider);
-    template<typename V> static QCoro::Task<typename V::ValueType> awaitSettled(ProviderContainer &c, detail::ValueNode<V> *node, Subscription keep);
+    template<typename V>
+    static QCoro::Task<typename V::ValueType> awaitSettled(ProviderContainer &c, detail::ValueNode<V> *node, Subscription keep, Ref *owner);
 
     std::shared_ptr<int> m_life{std::make_shared<int>(0)};
     const QThread *m_thread{QThread::currentThread()};
@@ -185,19 +188,27 @@ template<typename H> struct IsNotifierOf<NotifierOf<H>> : std::true_type {};
 template<typename P>
 concept FamilyHandle = requires { typename P::Arg; } && std::is_base_of_v<FamilyProvider<typename P::NodeType, typename P::Arg>, P>;
 
-// Resumes a coroutine when a cell's value changes.
+// Resumes a coroutine when a cell's value changes, or (with an owner) when the owner's build ends
+// first, then throwing BuildSuperseded.
 template<typename V>
 class ChangeAwaiter {
 public:
-    ChangeAwaiter(ProviderContainer &c, ValueNode<V> *node) : m_container(c), m_node(node) {}
+    ChangeAwaiter(ProviderContainer &c, ValueNode<V> *node, Ref *owner) : m_container(c), m_node(node), m_owner(owner) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
-    void await_resume() { m_sub.close(); }
+    bool await_suspend(std::coroutine_handle<> h);
+    void await_resume()
+    {
+        m_sub.close();
+        if (m_wake && m_wake->superseded)
+            throw BuildSuperseded{};
+    }
 
 private:
     ProviderContainer &m_container;
     ValueNode<V> *m_node;
+    Ref *m_owner;
     Subscription m_sub;
+    std::shared_ptr<BuildWake> m_wake;
 };
 
 } // namespace detail
@@ -282,24 +293,46 @@ bool ProviderContainer::exists(const P &provider) const
 }
 
 template<typename V>
-void detail::ChangeAwaiter<V>::await_suspend(std::coroutine_handle<> h)
+bool detail::ChangeAwaiter<V>::await_suspend(std::coroutine_handle<> h)
 {
-    const std::uint64_t id = m_node->addListener([h](const V *, const V &) { h.resume(); });
+    m_wake = std::make_shared<BuildWake>();
+    if (m_owner && !m_owner->mounted()) {
+        m_wake->superseded = true;
+        return false;
+    }
+    const std::uint64_t id = m_node->addListener([wake = m_wake, h](const V *, const V &) {
+        if (wake->fired)
+            return;
+        wake->fired = true;
+        h.resume();
+    });
     m_sub = Subscription(m_container.m_life, m_node, id);
+    if (m_owner) {
+        // the owner's disposers run before it is rebuilt, disposed or torn down with its container
+        m_owner->onDispose([wake = m_wake, h] {
+            if (wake->fired)
+                return;
+            wake->fired = true;
+            wake->superseded = true;
+            h.resume();
+        });
+    }
+    return true;
 }
 
 template<typename P>
-auto ProviderContainer::readAsync(const P &provider) -> QCoro::Task<typename P::Value::ValueType>
+auto ProviderContainer::readAsync(const P &provider, Ref *owner) -> QCoro::Task<typename P::Value::ValueType>
 {
     using V = typename P::Value;
     auto *node = provider.nodeIn(*this);
     // Listening keeps an auto-dispose cell alive while we wait.
     Subscription keep = listen(provider, [](const V &) {});
-    return awaitSettled<V>(*this, node, std::move(keep));
+    return awaitSettled<V>(*this, node, std::move(keep), owner);
 }
 
 template<typename V>
-QCoro::Task<typename V::ValueType> ProviderContainer::awaitSettled(ProviderContainer &c, detail::ValueNode<V> *node, Subscription keep)
+QCoro::Task<typename V::ValueType> ProviderContainer::awaitSettled(ProviderContainer &c, detail::ValueNode<V> *node, Subscription keep,
+                                                                   Ref *owner)
 {
     while (true) {
         c.ensureFresh(node);
@@ -309,7 +342,8 @@ QCoro::Task<typename V::ValueType> ProviderContainer::awaitSettled(ProviderConta
                 std::rethrow_exception(v.error());
             co_return v.value();
         }
-        co_await detail::ChangeAwaiter<V>(c, node);
+        detail::ChangeAwaiter<V> change(c, node, owner);
+        co_await change;
     }
 }
 
@@ -373,7 +407,7 @@ template<typename P>
 auto Ref::watchAsync(const P &provider)
 {
     watch(provider);
-    return m_container->readAsync(provider);
+    return m_container->readAsync(provider, this);
 }
 
 template<typename P>

@@ -49,6 +49,52 @@ struct DelayAwaiter {
             throw ClockStopped();
     }
 };
+struct CancellableDelayAwaiter {
+    struct Wait {
+        bool done{false};
+        bool stopped{false};
+        TimerId id{0};
+    };
+    Clock *clock;
+    Millis duration;
+    CancelToken cancel;
+    std::shared_ptr<Wait> wait{std::make_shared<Wait>()};
+
+    bool await_ready() const noexcept { return cancel.isCancelled() || duration.count() <= 0; }
+    bool await_suspend(std::coroutine_handle<> handle)
+    {
+        const std::shared_ptr<Wait> w = wait;
+        const auto stop = [w, handle] {
+            if (w->done)
+                return;
+            w->done = true;
+            w->stopped = true;
+            handle.resume();
+        };
+        w->id = clock->scheduleWaiter(duration, [w, handle] {
+            if (w->done)
+                return;
+            w->done = true;
+            handle.resume();
+        }, stop);
+        if (w->id == 0) {
+            w->stopped = true;
+            return false;
+        }
+        Clock *c = clock;
+        cancel.onCancel([w, c, stop] {
+            if (!w->done)
+                c->cancel(w->id);
+            stop();
+        });
+        return true;
+    }
+    void await_resume() const
+    {
+        if (wait->stopped || cancel.isCancelled())
+            throw ClockStopped();
+    }
+};
 } // namespace
 
 TimerId Clock::scheduleWaiter(Millis delay, std::function<void()> resume, std::function<void()>)
@@ -60,6 +106,12 @@ QCoro::Task<> Clock::delay(Millis duration)
 {
     // Named first: g++ 12 destroys a braced temporary awaiter twice.
     DelayAwaiter awaiter{this, duration};
+    co_await awaiter;
+}
+
+QCoro::Task<> Clock::delay(Millis duration, CancelToken cancel)
+{
+    CancellableDelayAwaiter awaiter{this, duration, std::move(cancel)};
     co_await awaiter;
 }
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QObject>
 
+#include "cancel_token.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
@@ -45,6 +47,9 @@ public:
 
     // co_await clock.delay(5s); throws ClockStopped when the clock goes first.
     QCoro::Task<> delay(Millis duration);
+    // The same, ended early (ClockStopped) by cancel: a loop's pause that stops with its owner
+    // instead of sleeping out its time.
+    QCoro::Task<> delay(Millis duration, CancelToken cancel);
     // Like schedule(), for a waiting coroutine: release runs instead of resume when the clock lets
     // its waiters go. Returns 0, scheduling nothing, when it already has.
     virtual TimerId scheduleWaiter(Millis delay, std::function<void()> resume, std::function<void()> release);

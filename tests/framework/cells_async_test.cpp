@@ -346,3 +346,99 @@ TEST(AsyncCells, StreamEventsFromAReplacedBuildAreDropped)
     EXPECT_TRUE(c.read(relay).hasError());
     EXPECT_EQ(*c.read(relay).valueOrNull(), 2);
 }
+
+namespace {
+
+// Counts the build frames that still exist: a waiting build left parked for ever keeps its count.
+struct CellsFrameAlive {
+    explicit CellsFrameAlive(int &alive) : m_alive(alive) { ++m_alive; }
+    ~CellsFrameAlive() { --m_alive; }
+    CellsFrameAlive(const CellsFrameAlive &) = delete;
+    CellsFrameAlive &operator=(const CellsFrameAlive &) = delete;
+    int &m_alive;
+};
+
+} // namespace
+
+TEST(AsyncCells, AWaitingBuildUnwindsWhenItsCellIsRebuiltDisposedOrTornDown)
+{
+    enum class End { rebuilt, disposed, containerGone };
+    struct Case {
+        const char *name;
+        End end;
+        bool waitsOnAnotherCell; // watchAsync of a cell that never settles, else untilRebuilt()
+    };
+    const Case cases[] = {
+        {"own wait, rebuilt", End::rebuilt, false},       {"own wait, disposed", End::disposed, false},
+        {"own wait, container gone", End::containerGone, false}, {"other cell, rebuilt", End::rebuilt, true},
+        {"other cell, disposed", End::disposed, true},    {"other cell, container gone", End::containerGone, true},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        fw::ScopedFakeClock clock;
+        int alive = 0;
+        const fw::NotifierProvider<NumberNotifier> input;
+        const fw::FutureProvider<int> never([&](fw::Ref &ref) -> QCoro::Task<int> {
+            CellsFrameAlive frame(alive);
+            co_await ref.untilRebuilt();
+            co_return 0;
+        });
+        const fw::FutureProvider<int> waiting(
+            [&](fw::Ref &ref) -> QCoro::Task<int> {
+                const int n = ref.watch(input);
+                CellsFrameAlive frame(alive);
+                if (tc.waitsOnAnotherCell)
+                    co_await ref.watchAsync(never);
+                else
+                    co_await ref.untilRebuilt();
+                co_return n;
+            },
+            {.autoDispose = true});
+        const int others = tc.waitsOnAnotherCell ? 1 : 0;
+        auto c = std::make_unique<fw::ProviderContainer>();
+        std::optional<fw::Subscription> sub = c->listen(waiting, [](const fw::AsyncValue<int> &) {});
+        EXPECT_EQ(alive, 1 + others);
+        switch (tc.end) {
+        case End::rebuilt:
+            c->read(input.notifier()).set(2);
+            EXPECT_TRUE(c->read(waiting).isLoading());
+            EXPECT_EQ(alive, 1 + others) << "the replaced build is gone, the new one waits";
+            break;
+        case End::disposed:
+            sub.reset();
+            clock->advance(fw::Millis(0));
+            EXPECT_FALSE(c->exists(waiting));
+            EXPECT_EQ(alive, others);
+            break;
+        case End::containerGone:
+            break;
+        }
+        sub.reset();
+        c.reset();
+        EXPECT_EQ(alive, 0);
+    }
+}
+
+TEST(AsyncCells, AReplacedBuildThatCatchesItsEndCommitsNothing)
+{
+    fw::ScopedFakeClock clock;
+    const fw::NotifierProvider<NumberNotifier> input;
+    const fw::FutureProvider<int> stubborn([&](fw::Ref &ref) -> QCoro::Task<int> {
+        const int n = ref.watch(input);
+        try {
+            co_await ref.untilRebuilt();
+        } catch (...) {
+            co_return -1;
+        }
+        co_return n;
+    });
+    fw::ProviderContainer c;
+    std::vector<std::string> seen;
+    auto sub = c.listen(stubborn, [&](const fw::AsyncValue<int> &v) { seen.push_back(cellsStateName(v)); });
+    c.read(input.notifier()).set(2);
+    c.read(input.notifier()).set(3);
+    EXPECT_TRUE(c.read(stubborn).isLoading());
+    EXPECT_FALSE(c.read(stubborn).hasValue());
+    for (const std::string &s : seen)
+        EXPECT_EQ(s, "loading");
+}

@@ -107,3 +107,44 @@ TEST(Clock, ReleasedWaitersOfTheFakeClockEndStoppedAndTimersStay)
     clock->advance(1s);
     EXPECT_EQ(timerRuns, 2);
 }
+
+TEST(Clock, ACancelledDelayEndsStoppedAtOnceAndLeavesNoTimer)
+{
+    struct Case {
+        const char *name;
+        bool cancelFirst;    // before the delay starts
+        int cancelAfterSec;  // then cancel after this many seconds (-1: never)
+        const char *outcome; // after 10 s
+    };
+    const Case cases[] = {
+        {"cancelled while waiting", false, 2, "stopped"},
+        {"cancelled before it starts", true, -1, "stopped"},
+        {"time passes first, a later cancel changes nothing", false, 7, "done"},
+        {"never cancelled", false, -1, "done"},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        tavoro::fw::ScopedFakeClock clock;
+        tavoro::fw::CancelToken cancel;
+        std::vector<std::string> outcomes;
+        if (tc.cancelFirst)
+            cancel.cancel();
+        auto task = [](std::vector<std::string> &out, tavoro::fw::CancelToken token) -> QCoro::Task<> {
+            try {
+                co_await tavoro::fw::Clock::instance().delay(5s, token);
+                out.push_back("done");
+            } catch (const tavoro::fw::ClockStopped &) {
+                out.push_back("stopped");
+            }
+        }(outcomes, cancel);
+        for (int s = 1; s <= 10; ++s) {
+            clock->advance(1s);
+            if (s == tc.cancelAfterSec) {
+                cancel.cancel();
+                EXPECT_EQ(clock->pendingTimers(), 0u);
+            }
+        }
+        EXPECT_EQ(outcomes, std::vector<std::string>{tc.outcome});
+        EXPECT_TRUE(task.isReady());
+    }
+}

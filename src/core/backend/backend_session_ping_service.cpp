@@ -163,16 +163,19 @@ void buildBackendReachable(fw::Ref &ref, fw::StreamSink<bool> sink)
     options.connectTimeout = std::chrono::seconds(5);
     options.receiveTimeout = std::chrono::seconds(5);
     auto client = std::make_shared<fw::HttpNetworkClient>(options);
+    // the pause ends with the cell, so the loop does not outlive it by up to a pause
+    fw::CancelToken ended;
+    ref.onDispose([ended] { ended.cancel(); });
     // the loop waits for each probe before its pause, so probes of one cell never overlap
-    [](std::shared_ptr<fw::HttpNetworkClient> client, QUrl url, fw::StreamSink<bool> sink) -> QCoro::Task<> {
+    [](std::shared_ptr<fw::HttpNetworkClient> client, QUrl url, fw::StreamSink<bool> sink, fw::CancelToken ended) -> QCoro::Task<> {
         while (sink.active()) {
             const bool reachable = co_await probeBackendHealth(*client, url);
             if (!sink.active())
                 break;
             sink.add(reachable);
-            co_await fw::Clock::instance().delay(reachabilityEvery);
+            co_await fw::Clock::instance().delay(reachabilityEvery, ended);
         }
-    }(client, QUrl(base + QStringLiteral("/health")), sink);
+    }(client, QUrl(base + QStringLiteral("/health")), sink, ended);
 }
 
 } // namespace tavoro

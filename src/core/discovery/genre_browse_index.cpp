@@ -18,12 +18,6 @@ namespace tavoro {
 
 namespace {
 
-struct StayLoading {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
-};
-
 struct DiskIndexArgs {
     QString scoringPath;
     QString canonicalPath;
@@ -41,7 +35,7 @@ buildGenreIndex(fw::Ref &ref, QString kind, const fw::NotifierProvider<HiddenCat
     const QSet<QString> hidden = ref.watch(hiddenProvider);
     if (store && profile && !profile->isEmpty()) {
         if (coldWindowCanonicalPending(ref, kind))
-            co_await StayLoading{};
+            co_await ref.untilRebuilt();
         const QString canonical = store->canonicalPath(*profile, kind);
         if (QFileInfo::exists(canonical)) {
             try {

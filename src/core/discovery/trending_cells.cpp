@@ -21,13 +21,6 @@ namespace tavoro {
 
 namespace {
 
-// Stays loading; the cell is rebuilt when the watched cold-window flag changes.
-struct PendingForever {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
-};
-
 struct DiskInputs {
     CatalogDiskStore store;
     QString profileId;
@@ -133,7 +126,7 @@ const fw::FutureProvider<std::optional<QList<MatchedTrendingMovie>>> _matchedTre
         if (!inputs)
             co_return std::nullopt;
         if (coldWindowCanonicalPending(ref, QStringLiteral("movies")))
-            co_await PendingForever{};
+            co_await ref.untilRebuilt(); // stays loading until the cold-window flag changes
         const QString canonical = inputs->store.canonicalPath(inputs->profileId, QStringLiteral("movies"));
         if (!QFileInfo::exists(canonical))
             co_return std::nullopt;
@@ -231,7 +224,7 @@ const fw::FutureProvider<std::optional<QList<MatchedTrendingShow>>> _matchedTren
         if (!inputs)
             co_return std::nullopt;
         if (coldWindowCanonicalPending(ref, QStringLiteral("series")))
-            co_await PendingForever{};
+            co_await ref.untilRebuilt(); // stays loading until the cold-window flag changes
         const QString canonical = inputs->store.canonicalPath(inputs->profileId, QStringLiteral("series"));
         if (!QFileInfo::exists(canonical))
             co_return std::nullopt;

@@ -94,7 +94,7 @@ QCoro::Task<QList<BecauseYouWatchedRow>> buildHomeBecauseYouWatched(fw::Ref &ref
     auto stale = std::make_shared<bool>(false);
     ref.onDispose([stale] { *stale = true; });
     if (coldWindowCanonicalPending(ref, QStringLiteral("movies")) || coldWindowCanonicalPending(ref, QStringLiteral("series")))
-        co_await HomeCellStaysLoading{};
+        co_await ref.untilRebuilt();
     const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
     // rebuilt only when the snapshot's signature changes
     const DiscoveryHistorySnapshot snapshot = ref.select(watchHistoryProvider, &snapshotOf);

@@ -151,7 +151,7 @@ QCoro::Task<std::optional<_HomeGenreDiskResult>> buildHomeGenreDiskResult(fw::Re
     const QSet<QString> hiddenSeries = ref.watch(hiddenSeriesCategoryIdsProvider);
     const QString hiddenStamp = hiddenCategoriesStamp(hiddenMovies) + QLatin1Char('#') + hiddenCategoriesStamp(hiddenSeries);
     if (coldWindowCanonicalPending(ref, kDiskMovies) || coldWindowCanonicalPending(ref, kDiskSeries))
-        co_await HomeCellStaysLoading{};
+        co_await ref.untilRebuilt();
     const std::shared_ptr<LocalStorage> storage = ref.read(localStorageProvider);
     const std::shared_ptr<PlaylistCatalogCache> cache = ref.read(playlistCatalogCacheProvider);
     const std::shared_ptr<const TmdbService> tmdb = ref.read(tmdbServiceProvider);

@@ -22,7 +22,7 @@ namespace {
 QCoro::Task<_HomeGenreComputationResult> buildHomeGenreComputation(fw::Ref &ref)
 {
     if (co_await ref.watchAsync(_homeGenreDiskResultProvider))
-        co_await HomeCellStaysLoading{}; // read only while there is no disk result
+        co_await ref.untilRebuilt(); // read only while there is no disk result
     const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
     const QString language = ref.watch(tmdbContentLanguageProvider);
     const WatchHistoryEntries history = co_await ref.watchAsync(watchHistoryProvider);

@@ -30,8 +30,12 @@ protected:
     auto lastOfStream(const P &provider)
     {
         auto keep = cells->listen(provider, [](const auto &) {});
+        // the first value, then a quiet while for later ones (a slow machine may take longer)
+        const bool settled = waitUntil([&] { return cells->read(provider).valueOrNull() != nullptr; });
         waitUntil([] { return false; }, std::chrono::milliseconds(300));
-        return *cells->read(provider).valueOrNull();
+        const auto *last = cells->read(provider).valueOrNull();
+        EXPECT_TRUE(settled && last) << "the stream gave no value";
+        return last ? *last : std::decay_t<decltype(*last)>{};
     }
 };
 

@@ -108,8 +108,11 @@ void buildRemoteTargets(fw::Ref &ref, fw::StreamSink<RemoteTargetsSnapshot> sink
     }
     auto client = ref.watch(tavoroBackendClientProvider);
     const QString deviceId = ref.watch(localStorageProvider)->getOrCreateRemoteDeviceId();
+    // the pause ends with the cell, so the loop does not outlive it by up to a pause
+    fw::CancelToken ended;
+    ref.onDispose([ended] { ended.cancel(); });
     [](std::shared_ptr<TavoroBackendClient> client, QString profileId, QString deviceId,
-       fw::StreamSink<RemoteTargetsSnapshot> sink) -> QCoro::Task<> {
+       fw::StreamSink<RemoteTargetsSnapshot> sink, fw::CancelToken ended) -> QCoro::Task<> {
         ReportOnce reports;
         while (sink.active()) {
             std::exception_ptr failure;
@@ -128,9 +131,9 @@ void buildRemoteTargets(fw::Ref &ref, fw::StreamSink<RemoteTargetsSnapshot> sink
                 reports.reported = false;
                 sink.add({RemoteTargetsStatus::ok, targets});
             }
-            co_await fw::Clock::instance().delay(targetsEvery);
+            co_await fw::Clock::instance().delay(targetsEvery, ended);
         }
-    }(client, *remoteProfileId, deviceId, sink);
+    }(client, *remoteProfileId, deviceId, sink, ended);
 }
 
 void buildProfilesInUseElsewhere(fw::Ref &ref, fw::StreamSink<QSet<QString>> sink)
@@ -146,8 +149,10 @@ void buildProfilesInUseElsewhere(fw::Ref &ref, fw::StreamSink<QSet<QString>> sin
     }
     auto client = ref.watch(tavoroBackendClientProvider);
     const QString deviceId = ref.watch(localStorageProvider)->getOrCreateRemoteDeviceId();
+    fw::CancelToken ended;
+    ref.onDispose([ended] { ended.cancel(); });
     [](std::shared_ptr<TavoroBackendClient> client, QHash<QString, QString> localByRemote, QString deviceId,
-       fw::StreamSink<QSet<QString>> sink) -> QCoro::Task<> {
+       fw::StreamSink<QSet<QString>> sink, fw::CancelToken ended) -> QCoro::Task<> {
         ReportOnce reports;
         while (sink.active()) {
             std::exception_ptr failure;
@@ -170,9 +175,9 @@ void buildProfilesInUseElsewhere(fw::Ref &ref, fw::StreamSink<QSet<QString>> sin
                 }
                 sink.add(local);
             }
-            co_await fw::Clock::instance().delay(inUseEvery);
+            co_await fw::Clock::instance().delay(inUseEvery, ended);
         }
-    }(client, localByRemote, deviceId, sink);
+    }(client, localByRemote, deviceId, sink, ended);
 }
 
 } // namespace tavoro
