@@ -1,11 +1,17 @@
-// The intro's particles and ripple in a real window (Xvfb) at three moments: swirling in,
-// landing with the glow, and the ripple rings running out from the lit mark.
+// The intro in a real window (Xvfb): its particles and ripple at three moments (swirling in,
+// landing with the glow, the ripple rings running out from the lit mark), its bloom's pixels,
+// and the whole intro on the fake clock at three moments.
 #include "app/app_entry.h"
 #include "qml_harness.h"
 #include "test_support.h"
 #include "window_shots.h"
 
+#include "framework/clock.h"
+
 #include <QQuickItem>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +28,110 @@ Rectangle {
     IntroParticleLayer { objectName: "particles"; anchors.fill: parent; t: 0 }
 }
 )";
+
+const QByteArray kGateHost = R"(
+import QtQuick
+import TavoroTV.Intro
+Rectangle {
+    width: 1280
+    height: 800
+    color: "#3060a0"
+    IntroGate {
+        objectName: "introGate"
+        anchors.fill: parent
+        soundEnabled: false
+        Rectangle { anchors.fill: parent; color: "#3060a0" }
+    }
+}
+)";
+
+// Runs the fake clock in frame steps until the intro's time reaches ms (or stops moving).
+void runIntroTo(fw::FakeClock &clock, QObject *gate, double ms)
+{
+    for (int i = 0; i < 1000 && gate->property("t").toDouble() < ms; ++i)
+        clock.advance(std::chrono::milliseconds(16));
+}
+
+// The bloom's colour added over black at a distance r (in radii) from its centre.
+QColor expectedBloom(double r, double strength)
+{
+    struct Stop { double at, red, green, blue, alpha; };
+    const Stop inner{0, 255, 255, 255, 0.45}, middle{0.45, 255, 127, 166, 0.2}, outer{1, 255, 127, 166, 0};
+    const auto [a, b] = r < 0.45 ? std::pair{inner, middle} : std::pair{middle, outer};
+    const double f = std::clamp((r - a.at) / (b.at - a.at), 0.0, 1.0);
+    const double alpha = r >= 1 ? 0 : (a.alpha + (b.alpha - a.alpha) * f) * strength;
+    auto channel = [&](double x, double y) { return int(std::lround((x + (y - x) * f) * alpha)); };
+    return QColor(channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue));
+}
+
 } // namespace
+
+TEST(IntroGateWindow, BloomIsARadialGradientOfLightAddedAroundTheMark)
+{
+    fw::ScopedFakeClock clock;
+    auto harness = openTestWindow(kGateHost);
+    ASSERT_TRUE(harness);
+    QObject *gate = harness->find(QStringLiteral("introGate"));
+    QQuickItem *bloom = harness->find(QStringLiteral("introBloom"));
+    ASSERT_TRUE(gate && bloom);
+    // only the black cover and the bloom are drawn where the samples are taken
+    harness->find(QStringLiteral("introParticles"))->setVisible(false);
+    harness->find(QStringLiteral("introMark"))->setVisible(false);
+
+    // the mark stands 32 % of the window's height; the bloom's radius is 0.95 of that
+    const double scale = 800 * 0.32 / 84.83;
+    const double radius = 84.83 * 0.95 * scale;
+    const QPointF centre(640, 400);
+    struct Moment {
+        double t;
+        double strength; // of the bloom at full
+    };
+    for (const Moment &m : {Moment{1000, 0.0}, Moment{1404, 1.0}, Moment{2200, std::exp(-2.5)}}) {
+        runIntroTo(*clock, gate, m.t);
+        const double t = gate->property("t").toDouble();
+        const double strength = t < 1100 ? 0 : t < 1400 ? m.strength : std::exp(-(t - 1400) / 320);
+        EXPECT_NEAR(strength, m.strength, 0.05) << t;
+        harness->settle();
+        const QImage shot = harness->window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot.isNull());
+        const double dpr = shot.devicePixelRatio();
+        // the same colour in every direction at the same distance, down to the rim
+        for (const double r : {0.0, 0.2, 0.45, 0.6, 0.8, 0.95, 1.05}) {
+            const QColor want = expectedBloom(r, strength < 0.01 ? 0 : strength);
+            for (const QPointF direction : {QPointF(1, 0), QPointF(0, -1), QPointF(-0.6, 0.8)}) {
+                const QPointF at = centre + direction * r * radius;
+                const QColor got = shot.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
+                EXPECT_NEAR(got.red(), want.red(), 3) << "t " << t << " r " << r;
+                EXPECT_NEAR(got.green(), want.green(), 3) << "t " << t << " r " << r;
+                EXPECT_NEAR(got.blue(), want.blue(), 3) << "t " << t << " r " << r;
+            }
+        }
+    }
+    EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+}
+
+// The intro as it plays while the app gets ready: particles swirling in, the mark lit in its
+// bloom with the ripple running out, and the hold with its faint bloom; then the fly-through.
+TEST(IntroGateWindow, ShotsAtItsMoments)
+{
+    fw::ScopedFakeClock clock;
+    auto harness = openTestWindow(kGateHost);
+    ASSERT_TRUE(harness);
+    WindowShots shots(*harness, QStringLiteral("intro-gate"));
+    QObject *gate = harness->find(QStringLiteral("introGate"));
+    ASSERT_TRUE(gate);
+    for (const auto &[t, name] : {std::pair{700.0, "swirl"}, {1480.0, "bloom"}, {2200.0, "hold"}}) {
+        runIntroTo(*clock, gate, t);
+        shots.shoot(QLatin1String(name));
+    }
+    gate->setProperty("ready", true);
+    runIntroTo(*clock, gate, 2650);
+    shots.shoot(QStringLiteral("fly-through"));
+    runIntroTo(*clock, gate, 3050);
+    clock->advance(std::chrono::milliseconds(100));
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("introCover")));
+    EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+}
 
 TEST(IntroParticlesWindow, SwirlLandingAndRipple)
 {
