@@ -1,6 +1,7 @@
 #include "shell_pill_transition.h"
 
 #include <QEasingCurve>
+#include <QPointF>
 
 #include <algorithm>
 
