@@ -18,14 +18,19 @@ Item {
     signal tapped(string key)
     signal buttonClicked(string key)
 
-    width: Math.max(0, ...entries().map(e => e.width))
-    height: Math.max(0, ...entries().map(e => e.height))
-    Behavior on height { NumberAnimation { duration: 180 } }
+    width: entries().reduce((w, e) => Math.max(w, e.width), 0)
+    height: entries().reduce((h, e) => Math.max(h, e.height), 0)
 
     function entries() {
         // read for the bindings above: they follow pills arriving and leaving
         host.revision
-        return host.children.filter(c => c.pillKey !== undefined)
+        const out = []
+        for (let i = 0; i < host.children.length; ++i) {
+            const c = host.children[i]
+            if (c.pillKey !== undefined && !c.gone)
+                out.push(c)
+        }
+        return out
     }
     property int revision: 0
 
@@ -61,6 +66,7 @@ Item {
             id: entry
             property string pillKey
             property var look
+            property bool gone: false
             readonly property alias pill: bubble
             readonly property alias transition: transition
             anchors.right: parent ? parent.right : undefined
@@ -72,6 +78,7 @@ Item {
             ShellPillTransition {
                 id: transition
                 onLeft: {
+                    entry.gone = true
                     entry.visible = false
                     entry.destroy()
                     host.revision++

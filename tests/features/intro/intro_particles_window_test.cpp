@@ -64,9 +64,59 @@ QColor expectedBloom(double r, double strength)
     return QColor(channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue));
 }
 
+const QByteArray kBloomHost = R"(
+import QtQuick
+Rectangle {
+    width: 800
+    height: 600
+    color: "black"
+    // a grey band under the right half: the bloom adds its light to what is there
+    Rectangle { x: 400; y: 0; width: 400; height: 600; color: "#404040" }
+    ShaderEffect {
+        objectName: "bloom"
+        x: 400 - 250; y: 300 - 250; width: 500; height: 500
+        property real strength: 1
+        fragmentShader: "qrc:/TavoroTV/Intro/shaders/introbloom.frag.qsb"
+    }
+}
+)";
+
 } // namespace
 
-TEST(IntroGateWindow, BloomIsARadialGradientOfLightAddedAroundTheMark)
+TEST(IntroGateWindow, BloomIsARadialGradientOfLightAddedOverWhatIsUnderIt)
+{
+    auto harness = openTestWindow(kBloomHost);
+    ASSERT_TRUE(harness);
+    QQuickItem *bloom = harness->find(QStringLiteral("bloom"));
+    ASSERT_TRUE(bloom);
+    const QPointF centre(400, 300);
+    const double radius = 250;
+    for (const double strength : {1.0, std::exp(-2.5)}) {
+        bloom->setProperty("strength", strength);
+        waitUntil([] { return false; }, std::chrono::milliseconds(300));
+        const QImage shot = harness->window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot.isNull());
+        const double dpr = shot.devicePixelRatio();
+        // the same colour in every direction at the same distance, down to the rim; on the grey
+        // half the grey and the bloom add up
+        for (const double r : {0.0, 0.2, 0.45, 0.6, 0.8, 0.95, 1.05}) {
+            const QColor bloomed = expectedBloom(r, strength);
+            for (const QPointF direction : {QPointF(-1, 0), QPointF(-0.6, -0.8), QPointF(0.6, 0.8), QPointF(1, 0)}) {
+                const QPointF at = centre + direction * r * radius;
+                const int under = at.x() >= 400 ? 0x40 : 0;
+                const QColor got = shot.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
+                EXPECT_NEAR(got.red(), std::min(255, under + bloomed.red()), 3) << "strength " << strength << " r " << r;
+                EXPECT_NEAR(got.green(), std::min(255, under + bloomed.green()), 3) << "strength " << strength << " r " << r;
+                EXPECT_NEAR(got.blue(), std::min(255, under + bloomed.blue()), 3) << "strength " << strength << " r " << r;
+            }
+        }
+    }
+    EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+}
+
+// In the intro the bloom is a disc 0.95 of the mark's height in radius around the mark's centre:
+// swelling to 35 % from 1100 to 1400 ms, full at 1400, then fading; faint during the hold.
+TEST(IntroGateWindow, BloomStandsAroundTheMarkAndFades)
 {
     fw::ScopedFakeClock clock;
     auto harness = openTestWindow(kGateHost);
@@ -74,40 +124,21 @@ TEST(IntroGateWindow, BloomIsARadialGradientOfLightAddedAroundTheMark)
     QObject *gate = harness->find(QStringLiteral("introGate"));
     QQuickItem *bloom = harness->find(QStringLiteral("introBloom"));
     ASSERT_TRUE(gate && bloom);
-    // only the black cover and the bloom are drawn where the samples are taken
-    harness->find(QStringLiteral("introParticles"))->setVisible(false);
-    harness->find(QStringLiteral("introMark"))->setVisible(false);
-
-    // the mark stands 32 % of the window's height; the bloom's radius is 0.95 of that
-    const double scale = 800 * 0.32 / 84.83;
-    const double radius = 84.83 * 0.95 * scale;
-    const QPointF centre(640, 400);
+    const double scale = 800 * 0.32 / 84.83; // the mark stands 32 % of the window's height
     struct Moment {
         double t;
-        double strength; // of the bloom at full
+        double strength;
     };
-    for (const Moment &m : {Moment{1000, 0.0}, Moment{1404, 1.0}, Moment{2200, std::exp(-2.5)}}) {
+    for (const Moment &m : {Moment{1000, 0.0}, Moment{1250, 0.175}, Moment{1404, 1.0}, Moment{2200, std::exp(-2.5)}}) {
         runIntroTo(*clock, gate, m.t);
         const double t = gate->property("t").toDouble();
-        const double strength = t < 1100 ? 0 : t < 1400 ? m.strength : std::exp(-(t - 1400) / 320);
-        EXPECT_NEAR(strength, m.strength, 0.05) << t;
-        harness->settle();
-        const QImage shot = harness->window()->grabWindow().convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(shot.isNull());
-        const double dpr = shot.devicePixelRatio();
-        // the same colour in every direction at the same distance, down to the rim
-        for (const double r : {0.0, 0.2, 0.45, 0.6, 0.8, 0.95, 1.05}) {
-            const QColor want = expectedBloom(r, strength < 0.01 ? 0 : strength);
-            for (const QPointF direction : {QPointF(1, 0), QPointF(0, -1), QPointF(-0.6, 0.8)}) {
-                const QPointF at = centre + direction * r * radius;
-                const QColor got = shot.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
-                EXPECT_NEAR(got.red(), want.red(), 3) << "t " << t << " r " << r;
-                EXPECT_NEAR(got.green(), want.green(), 3) << "t " << t << " r " << r;
-                EXPECT_NEAR(got.blue(), want.blue(), 3) << "t " << t << " r " << r;
-            }
-        }
+        EXPECT_NEAR(bloom->property("strength").toDouble(), m.strength, 0.05) << t;
+        EXPECT_EQ(bloom->isVisible(), m.strength >= 0.01) << t;
+        EXPECT_NEAR(bloom->width() / 2, 84.83 * 0.95 * scale, 0.5);
+        const QPointF centre = bloom->mapToScene(QPointF(bloom->width() / 2, bloom->height() / 2));
+        EXPECT_NEAR(centre.x(), 640, 0.5);
+        EXPECT_NEAR(centre.y(), 400, 0.5);
     }
-    EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
 }
 
 // The intro as it plays while the app gets ready: particles swirling in, the mark lit in its

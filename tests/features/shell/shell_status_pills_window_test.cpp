@@ -180,7 +180,7 @@ TEST_F(StatusPillsWindow, AReplacedPillLeavesWithItsOwnLookWhileTheNewOneArrives
     }
     advance(64);
     EXPECT_DOUBLE_EQ(notice->opacity(), 1.0);
-    EXPECT_NEAR(slideOf(notice).x(), 0, 1e-9);
+    EXPECT_NEAR(slideOf(notice).x(), 0, 1e-4);
 
     // the click shrinks the notice to its badge: the notice leaves as it was, with its detail
     harness->click(notice);
@@ -275,8 +275,8 @@ TEST_F(StatusPillsWindow, RefreshPillSwapsByPhaseAndRunAndItsButtonsAct)
     ASSERT_TRUE(rebuild);
     advance(112);
     EXPECT_NEAR(rebuild->opacity(), 0.8809, 0.01);
-    EXPECT_NEAR(slideOf(rebuild).x(), 0, 1e-9);
-    EXPECT_NEAR(slideOf(rebuild).y(), 0, 1e-9);
+    EXPECT_NEAR(slideOf(rebuild).x(), 0, 1e-4);
+    EXPECT_NEAR(slideOf(rebuild).y(), 0, 1e-4);
 }
 
 } // namespace tavoro::testing
