@@ -59,6 +59,8 @@ Window {
         { name: "marquee-fits", comp: marqueeComp, props: { key: "favorites" } },
         { name: "marquee-long-start", comp: marqueeComp, props: { key: "noProviderYetSubtitle" }, wait: 200 },
         { name: "marquee-long-sliding", comp: marqueeComp, props: { key: "noProviderYetSubtitle" }, wait: 1800 },
+        { name: "morphing-marquee-before", comp: morphComp, wait: 100 },
+        { name: "morphing-marquee-start", comp: morphComp, wait: 190 },
         { name: "morphing-marquee-mid", comp: morphComp, wait: 470 },
         { name: "morphing-marquee-done", comp: morphComp, wait: 1400 },
         { name: "logo-and-beta-badge", comp: logoComp },
