@@ -17,6 +17,8 @@ Item {
     readonly property bool showsAction: hasAction && actionLabel.length > 0
     readonly property real cornerRadius: compact ? Theme.borderRadius : Theme.borderRadiusLg
 
+    // the action's button, for whoever moves the focus to it
+    readonly property alias actionItem: action
     signal actionTriggered()
 
     // as wide as it may be; texts wrap inside

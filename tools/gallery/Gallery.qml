@@ -79,6 +79,7 @@ Window {
         { name: "no-playlist-callout-focused", comp: noPlaylistComp, props: { width: 640 }, action: "focus" },
         { name: "status-message", comp: statusComp },
         { name: "status-message-compact", comp: statusComp, props: { compact: true } },
+        { name: "status-message-action-focused", comp: statusComp, action: "focus" },
         { name: "inline-status", comp: inlineStatusComp },
         { name: "media-panel", comp: mediaPanelComp },
         { name: "media-panel-row-hover", comp: mediaPanelComp, action: "hover" },
@@ -424,6 +425,7 @@ Window {
             message: L10n.tr("playlistUnreachableDetail")
             actionLabel: L10n.tr("retryAction")
             hasAction: true
+            property Item actionTarget: actionItem
         }
     }
 
