@@ -1,6 +1,7 @@
 // Frame cost of a page of 40 glass cards scrolling in a real window, per performance mode:
 // each iteration moves the page and waits for the window to swap the frame. The lightest mode
-// (no blur, no glow, no marquee motion) must cost at most a third of the richest per frame.
+// (no blur, no glow, no marquee motion, no resting card shadows) must cost at most a third of
+// the richest per frame.
 #include "app/app_entry.h"
 #include "shared/category_picker_model.h"
 

@@ -17,6 +17,8 @@ Item {
     readonly property bool showsAction: hasAction && actionLabel.length > 0
     readonly property real cornerRadius: compact ? Theme.borderRadius : Theme.borderRadiusLg
 
+    // the action's button, for whoever moves the focus to it
+    readonly property alias actionItem: action
     signal actionTriggered()
 
     // as wide as it may be; texts wrap inside
@@ -94,7 +96,21 @@ Item {
             height: actionRow.implicitHeight + 20
             squircle: false
             radius: height / 2
-            color: Theme.monoOverlay(actionHover.hovered ? 0.16 : 0.10)
+            objectName: "statusAction"
+            color: Theme.monoOverlay(actionHover.hovered || activeFocus ? 0.16 : 0.10)
+            // reachable with Tab; Enter, Return, Space or Select runs it
+            activeFocusOnTab: visible
+            borderWidth: activeFocus ? 2 : 0
+            borderColor: Theme.text
+            Accessible.role: Accessible.Button
+            Accessible.name: root.actionLabel
+            Keys.onPressed: function(event) {
+                if (!event.isAutoRepeat && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                            || event.key === Qt.Key_Space || event.key === Qt.Key_Select)) {
+                    root.actionTriggered()
+                    event.accepted = true
+                }
+            }
             Row {
                 id: actionRow
                 anchors.centerIn: parent

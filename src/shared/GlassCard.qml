@@ -2,8 +2,8 @@ import QtQuick
 import TavoroTV.Shared
 
 // The hover-reactive frame of poster and tile cards. It has no fill of its own: a resting
-// shadow when raised, a scale while hovered, and the card flag (CardInteractionScope) for
-// everything inside it.
+// shadow when raised (not in the lightest performance mode), a scale while hovered, and the
+// card flag (CardInteractionScope) for everything inside it.
 Item {
     id: card
 
@@ -31,8 +31,9 @@ Item {
     }
 
     ShapeShadow {
+        objectName: "cardRestingShadow"
         anchors.fill: parent
-        visible: card.raised && !card.hovered && !card.tvLayout
+        visible: card.raised && !card.hovered && !card.tvLayout && VisualEffects.cardShadows
         radius: card.radius
         color: Qt.rgba(0, 0, 0, 0.12)
         offsetY: 3

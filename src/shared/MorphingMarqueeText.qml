@@ -33,6 +33,7 @@ Item {
         font: root.font
         color: root.color
         tvLayout: root.tvLayout
+        mirrored: root.LayoutMirroring.enabled
         enabledMorph: VisualEffects.effectsEnabled && !VisualEffects.reducedMotion
         onMorphStarted: animation.restart()
     }

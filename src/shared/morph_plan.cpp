@@ -19,6 +19,8 @@ std::unique_ptr<QTextLayout> morphLayout(const QString &text, const QFont &font,
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(direction);
+    // measured from the line's left end whatever the direction; the view places the line
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     layout->setTextOption(option);
     layout->beginLayout();
     QTextLine line = layout->createLine();
@@ -158,6 +160,9 @@ MorphPlan MorphPlan::build(const QString &oldText, bool television, const QFont 
     }
     auto lineHeight = [](QTextLayout &layout) { return layout.lineCount() ? layout.lineAt(0).height() : 0.0; };
     plan.height = std::max(lineHeight(*oldLayout), lineHeight(*newLayout));
+    auto lineWidth = [](QTextLayout &layout) { return layout.lineCount() ? layout.lineAt(0).naturalTextWidth() : 0.0; };
+    plan.fromWidth = lineWidth(*oldLayout);
+    plan.toWidth = lineWidth(*newLayout);
     return plan;
 }
 

@@ -53,9 +53,14 @@ struct MorphPlan {
     std::vector<MorphEvaporatingLetter> evaporating;
     std::vector<MorphAppearingWord> appearing;
     qreal height{0};
+    // the one-line widths of the two texts; positions above run from 0 to these
+    qreal fromWidth{0};
+    qreal toWidth{0};
     QColor color;
     bool television{false};
 
+    // Positions from each line's left end; the words run in the order `direction` gives (auto:
+    // from the text, as a label lays it out).
     static MorphPlan build(const QString &oldText, bool television, const QFont &font, const QColor &color,
                            Qt::LayoutDirection direction, const QString &newText);
 };

@@ -1,7 +1,6 @@
 #include "morphing_text_item.h"
 
 #include <QEasingCurve>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -36,7 +35,8 @@ void MorphingTextItem::setText(const QString &text)
     stop();
     if (previous.isEmpty() || !m_enabled || !isVisible())
         return;
-    m_plan = MorphPlan::build(previous, m_tv, m_font, m_color, layoutDirection(), text.trimmed());
+    // the words in the order the label before and after lays them out: from the text itself
+    m_plan = MorphPlan::build(previous, m_tv, m_font, m_color, Qt::LayoutDirectionAuto, text.trimmed());
     m_progress = 0;
     Q_EMIT morphingChanged();
     Q_EMIT morphStarted();
@@ -99,9 +99,13 @@ void MorphingTextItem::stop()
     update();
 }
 
-Qt::LayoutDirection MorphingTextItem::layoutDirection() const
+void MorphingTextItem::setMirrored(bool on)
 {
-    return QGuiApplication::layoutDirection();
+    if (on == m_mirrored)
+        return;
+    m_mirrored = on;
+    Q_EMIT fontChanged();
+    update();
 }
 
 const QStaticText *MorphingTextItem::glyph(const QString &text, qreal opacity)
@@ -142,6 +146,10 @@ void MorphingTextItem::paint(QPainter *painter)
     painter->setClipRect(boundingRect());
     // centred in a taller box, as the marquee before and after it is
     painter->translate(0, std::max(0.0, (height() - plan.height) / 2));
+    // where each line starts: the left edge, or mirrored the right one (a longer line runs
+    // out on the left, as the marquee's does at its first rest)
+    const qreal from = m_mirrored ? width() - plan.fromWidth : 0;
+    const qreal to = m_mirrored ? width() - plan.toWidth : 0;
 
     for (const MorphEvaporatingLetter &l : plan.evaporating) {
         const qreal v = morphPhase(t, l.delay, 0.5);
@@ -150,7 +158,7 @@ void MorphingTextItem::paint(QPainter *painter)
         const qreal e = morphEaseOutCubic(v);
         const qreal opacity = plan.television ? 1.0 : 1.0 - morphEase(QEasingCurve::InQuad, v);
         painter->save();
-        painter->translate(l.x + l.width / 2 + l.driftX * e, l.driftY * e + plan.height / 2);
+        painter->translate(from + l.x + l.width / 2 + l.driftX * e, l.driftY * e + plan.height / 2);
         painter->rotate(qRadiansToDegrees(l.rotation * e));
         const qreal s = plan.television ? 1 - v : 1 - 0.35 * v;
         painter->scale(s, s);
@@ -163,13 +171,13 @@ void MorphingTextItem::paint(QPainter *painter)
                 painter->setPen(Qt::NoPen);
                 painter->setBrush(c);
                 const qreal r = p.radius * (1 - 0.4 * v);
-                painter->drawEllipse(QPointF(l.x + l.width / 2 + p.dx * e, p.dy * e + plan.height / 2), r, r);
+                painter->drawEllipse(QPointF(from + l.x + l.width / 2 + p.dx * e, p.dy * e + plan.height / 2), r, r);
             }
         }
     }
     for (const MorphMovingWord &w : plan.moving) {
         const qreal p = morphEase(QEasingCurve::InOutCubic, morphPhase(t, 0.1, 0.55));
-        const QPointF at(w.fromX + (w.toX - w.fromX) * p, 0);
+        const QPointF at(from + w.fromX + (to + w.toX - from - w.fromX) * p, 0);
         if (w.fromText != w.toText) {
             drawText(w.fromText, 1 - p, at);
             drawText(w.toText, p, at);
@@ -180,13 +188,13 @@ void MorphingTextItem::paint(QPainter *painter)
     for (const MorphAppearingWord &w : plan.appearing) {
         const qreal c = morphEaseOutCubic(morphPhase(t, w.delay + 0.45, 0.4));
         if (!plan.television) {
-            drawText(w.text, c, QPointF(w.x + (1 - c) * 6, (1 - c) * 3));
+            drawText(w.text, c, QPointF(to + w.x + (1 - c) * 6, (1 - c) * 3));
         } else if (c > 0) {
             painter->save();
             const QStaticText *st = glyph(w.text, 1);
             const qreal wordWidth = st ? st->size().width() : 0;
-            painter->setClipRect(QRectF(w.x, 0, wordWidth * c, plan.height), Qt::IntersectClip);
-            drawText(w.text, 1, QPointF(w.x, 0));
+            painter->setClipRect(QRectF(to + w.x, 0, wordWidth * c, plan.height), Qt::IntersectClip);
+            drawText(w.text, 1, QPointF(to + w.x, 0));
             painter->restore();
         }
     }

@@ -20,6 +20,8 @@ class MorphingTextItem : public QQuickPaintedItem {
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY fontChanged)
     Q_PROPERTY(bool enabledMorph READ enabledMorph WRITE setEnabledMorph NOTIFY fontChanged)
     Q_PROPERTY(bool tvLayout READ tvLayout WRITE setTvLayout NOTIFY fontChanged)
+    // a mirrored label keeps its line to the right edge, as the marquee around it does
+    Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY fontChanged)
     Q_PROPERTY(bool morphing READ morphing NOTIFY morphingChanged)
     Q_PROPERTY(qreal progress READ progress WRITE setProgress NOTIFY progressChanged)
 
@@ -38,6 +40,8 @@ public:
     void setEnabledMorph(bool on);
     bool tvLayout() const { return m_tv; }
     void setTvLayout(bool on);
+    bool mirrored() const { return m_mirrored; }
+    void setMirrored(bool on);
     bool morphing() const { return m_plan.has_value(); }
     qreal progress() const { return m_progress; }
     // driven by the QML animation from 0 to 1; 1 ends the change
@@ -54,7 +58,6 @@ Q_SIGNALS:
     void morphStarted();
 
 private:
-    Qt::LayoutDirection layoutDirection() const;
     const QStaticText *glyph(const QString &text, qreal opacity);
     void stop();
 
@@ -63,6 +66,7 @@ private:
     QColor m_color{Qt::white};
     bool m_enabled{true};
     bool m_tv{false};
+    bool m_mirrored{false};
     qreal m_progress{0};
     std::optional<MorphPlan> m_plan;
     QHash<QPair<QString, int>, QStaticText> m_glyphs;

@@ -1,6 +1,6 @@
 // Which costly effects views may draw, from the stored performance mode: every effect while the
 // mode is off; no glow, particles, morphs or pulses in the lighter modes; and in the lightest
-// mode no backdrop blur and no marquee motion either.
+// mode no backdrop blur, no marquee motion and no resting card shadows either.
 #pragma once
 
 #include "framework/qml_cell_bridge.h"
@@ -24,6 +24,7 @@ class VisualEffects : public QObject {
     Q_PROPERTY(bool blurEnabled READ blurEnabled NOTIFY changed)
     Q_PROPERTY(bool particlesEnabled READ particlesEnabled NOTIFY changed)
     Q_PROPERTY(bool marqueeAnimated READ marqueeAnimated NOTIFY changed)
+    Q_PROPERTY(bool cardShadows READ cardShadows NOTIFY changed)
 
 public:
     // The stored modes, lightest last.
@@ -47,6 +48,8 @@ public:
     bool blurEnabled() const { return m_mode != AnimationsAndMemory; }
     bool particlesEnabled() const { return effectsEnabled() && !m_reducedMotion; }
     bool marqueeAnimated() const { return m_mode != AnimationsAndMemory && !m_reducedMotion; }
+    // The resting soft shadows of cards: dozens of blended rings in a scrolling grid.
+    bool cardShadows() const { return m_mode != AnimationsAndMemory; }
 
     // Milliseconds on the monotonic clock, for animations that keep their own time: a wall-clock
     // correction neither freezes nor races them.

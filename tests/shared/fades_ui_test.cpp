@@ -84,7 +84,7 @@ Rectangle {
     EXPECT_FALSE(harness.read(QStringLiteral("fade"), "masking").toBool());
 }
 
-TEST(LightestMode, NoBlurAndNoMarqueeMotion)
+TEST(LightestMode, NoBlurNoMarqueeMotionAndNoRestingCardShadow)
 {
     tavoro::registerThemeFonts();
     auto *effects = tavoro::VisualEffects::instance();
@@ -97,14 +97,20 @@ Item {
     width: 300; height: 100
     TvAwareBackdropBlur { objectName: "blur"; width: 100; height: 100; backdrop: parent }
     MarqueeText { objectName: "marquee"; width: 40; height: 20; text: "A text much wider than forty pixels" }
+    GlassCard { x: 150; width: 100; height: 100; raised: true }
 }
 )");
     ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
     harness.settle();
     EXPECT_FALSE(harness.read(QStringLiteral("blur"), "blurring").toBool());
     EXPECT_FALSE(harness.read(QStringLiteral("marquee"), "scrolling").toBool());
-    effects->setPerformanceMode(tavoro::VisualEffects::Off);
-    harness.settle();
-    EXPECT_TRUE(harness.read(QStringLiteral("blur"), "blurring").toBool());
-    EXPECT_TRUE(harness.read(QStringLiteral("marquee"), "scrolling").toBool());
+    EXPECT_FALSE(harness.findVisible(QStringLiteral("cardRestingShadow")));
+    // the middle mode keeps them; only glows, particles and morphs go there
+    for (const auto mode : {tavoro::VisualEffects::Animations, tavoro::VisualEffects::Off}) {
+        effects->setPerformanceMode(mode);
+        harness.settle();
+        EXPECT_TRUE(harness.read(QStringLiteral("blur"), "blurring").toBool()) << mode;
+        EXPECT_TRUE(harness.read(QStringLiteral("marquee"), "scrolling").toBool()) << mode;
+        EXPECT_TRUE(harness.findVisible(QStringLiteral("cardRestingShadow"))) << mode;
+    }
 }

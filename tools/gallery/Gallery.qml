@@ -59,6 +59,8 @@ Window {
         { name: "marquee-fits", comp: marqueeComp, props: { key: "favorites" } },
         { name: "marquee-long-start", comp: marqueeComp, props: { key: "noProviderYetSubtitle" }, wait: 200 },
         { name: "marquee-long-sliding", comp: marqueeComp, props: { key: "noProviderYetSubtitle" }, wait: 1800 },
+        { name: "morphing-marquee-before", comp: morphComp, wait: 100 },
+        { name: "morphing-marquee-start", comp: morphComp, wait: 190 },
         { name: "morphing-marquee-mid", comp: morphComp, wait: 470 },
         { name: "morphing-marquee-done", comp: morphComp, wait: 1400 },
         { name: "logo-and-beta-badge", comp: logoComp },
@@ -77,6 +79,7 @@ Window {
         { name: "no-playlist-callout-focused", comp: noPlaylistComp, props: { width: 640 }, action: "focus" },
         { name: "status-message", comp: statusComp },
         { name: "status-message-compact", comp: statusComp, props: { compact: true } },
+        { name: "status-message-action-focused", comp: statusComp, action: "focus" },
         { name: "inline-status", comp: inlineStatusComp },
         { name: "media-panel", comp: mediaPanelComp },
         { name: "media-panel-row-hover", comp: mediaPanelComp, action: "hover" },
@@ -422,6 +425,7 @@ Window {
             message: L10n.tr("playlistUnreachableDetail")
             actionLabel: L10n.tr("retryAction")
             hasAction: true
+            property Item actionTarget: actionItem
         }
     }
 

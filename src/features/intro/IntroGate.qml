@@ -123,18 +123,18 @@ Item {
             height: gate.markHeight * gate.baseScale
             scale: gate.flying ? Math.pow(10, Math.pow(gate.progress(gate.t, 2200, 3050), 2.6)) : 1
 
-            // bloom: swells to 35 % from 1100 to 1400 ms, jumps to full at 1400 and decays
-            Image {
+            // bloom: swells to 35 % from 1100 to 1400 ms, jumps to full at 1400 and decays; a
+            // disc 0.95 of the mark's height in radius, adding its light to the dots under it
+            ShaderEffect {
                 id: bloom
+                objectName: "introBloom"
                 anchors.centerIn: parent
-                width: parent.width * 3.2
+                width: 2 * gate.markHeight * 0.95 * gate.baseScale
                 height: width
-                source: "qrc:/TavoroTV/Intro/assets/images/bloom.png"
                 readonly property real strength: gate.t < 1400 ? 0.35 * gate.smoothstep(1100, 1400, gate.t)
                                                                : Math.exp(-(gate.t - 1400) / 320)
                 visible: strength >= 0.01 && !gate.flying
-                opacity: strength
-                smooth: true
+                fragmentShader: "qrc:/TavoroTV/Intro/shaders/introbloom.frag.qsb"
             }
 
             AppLogo {

@@ -2,6 +2,7 @@
 
 #include "core/backend/remote/remote_providers.h"
 #include "core/models/viewer_profile.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/profiles/active_profile.h"
 #include "core/search/search_query_state.h"
 #include "core/storage/local_storage_provider.h"
@@ -267,6 +268,17 @@ QCoro::Task<> TopNavShellModel::runDrawerAction(std::optional<QString> profileId
     }
     m_drawerActionBusy = false;
     Q_EMIT drawerChanged();
+}
+
+void TopNavShellModel::cancelRefresh()
+{
+    m_container->read(playlistBackgroundRefreshProvider.notifier()).cancel();
+}
+
+void TopNavShellModel::retryRefresh()
+{
+    // forced and without the start-up delay: the user asked for it
+    (void)m_container->read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
 }
 
 QString TopNavShellModel::refreshPillKind() const

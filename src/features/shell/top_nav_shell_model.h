@@ -80,6 +80,9 @@ public:
     QStringList refreshKindKeys() const { return m_pill.kindKeys; }
     double refreshProgress() const { return m_pill.progress; }
     int refreshRunId() const { return m_refreshRunId; }
+    // The refresh pill's buttons: cancel the running refresh; run a failed one again now.
+    Q_INVOKABLE void cancelRefresh();
+    Q_INVOKABLE void retryRefresh();
 
     // How a chosen profile is activated (the profiles subsystem installs its session
     // activation); the default makes it the active profile.
