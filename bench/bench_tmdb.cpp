@@ -1,7 +1,8 @@
 // TMDB matching and enrichment. Aims: scoring one title against 20 search results under 50 us;
 // enriching 10,000 titles through the two-task gate never has more than 2 requests in flight
 // and runs at 2 / latency titles per second (within 10 %); 10,000 titles served from the disk
-// cache in under 150 ms.
+// cache in under 150 ms. The round-trip and plain-client runs tell what part of a request's
+// time is the fake's and the machine's, and what part is the transport's.
 #include "core/storage/box_store.h"
 #include "core/storage/local_storage.h"
 #include "core/tmdb/enrichment_service.h"
