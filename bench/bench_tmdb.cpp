@@ -153,7 +153,7 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
         // the event-loop thread's own work per title: part of every request's round trip
         state.counters["loop_thread_cpu_us_per_title"] = (threadCpuSeconds() - cpuBefore) * 1e6 / double(count);
         state.counters["titles_per_s"] = double(count) / seconds;
-        state.counters["aim_titles_per_s"] = 2.0 * 1000.0 / double(latencyMs);
+        state.counters["aim_titles_per_s"] = enrichment::concurrency * 1000.0 / double(latencyMs);
         state.counters["found"] = found;
     }
     state.counters["peak_in_flight"] = fake.peakInFlight();
@@ -161,7 +161,7 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
     LocalStorage::shutdown();
     fw::SecretStore::setInstance(nullptr);
 }
-BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgNames({"titles", "latency_ms", "https"})->Args({10000, 5, 0})->Args({1000, 5, 0})->Args({1000, 5, 1});
+BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgNames({"titles", "latency_ms", "https"})->Args({10000, 5, 0})->Args({1000, 5, 0})->Args({1000, 5, 1})->Args({400, 50, 0});
 
 // Every title's entry is in the box (written straight in, as a long-lived cache would hold them).
 static void BM_EnrichFromTheDiskCache(benchmark::State &state)
