@@ -1,7 +1,8 @@
 // TMDB matching and enrichment. Aims: scoring one title against 20 search results under 50 us;
 // enriching 10,000 titles through the two-task gate never has more than 2 requests in flight
 // and runs at 2 / latency titles per second (within 10 %); 10,000 titles served from the disk
-// cache in under 150 ms.
+// cache in under 150 ms. The round-trip and plain-client runs tell what part of a request's
+// time is the fake's and the machine's, and what part is the transport's.
 #include "core/storage/box_store.h"
 #include "core/storage/local_storage.h"
 #include "core/tmdb/enrichment_service.h"
@@ -152,7 +153,7 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
         // the event-loop thread's own work per title: part of every request's round trip
         state.counters["loop_thread_cpu_us_per_title"] = (threadCpuSeconds() - cpuBefore) * 1e6 / double(count);
         state.counters["titles_per_s"] = double(count) / seconds;
-        state.counters["aim_titles_per_s"] = 2.0 * 1000.0 / double(latencyMs);
+        state.counters["aim_titles_per_s"] = enrichment::concurrency * 1000.0 / double(latencyMs);
         state.counters["found"] = found;
     }
     state.counters["peak_in_flight"] = fake.peakInFlight();
@@ -160,7 +161,7 @@ static void BM_EnrichThroughTheGate(benchmark::State &state)
     LocalStorage::shutdown();
     fw::SecretStore::setInstance(nullptr);
 }
-BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgNames({"titles", "latency_ms", "https"})->Args({10000, 5, 0})->Args({1000, 5, 0})->Args({1000, 5, 1});
+BENCHMARK(BM_EnrichThroughTheGate)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgNames({"titles", "latency_ms", "https"})->Args({10000, 5, 0})->Args({1000, 5, 0})->Args({1000, 5, 1})->Args({400, 50, 0});
 
 // Every title's entry is in the box (written straight in, as a long-lived cache would hold them).
 static void BM_EnrichFromTheDiskCache(benchmark::State &state)

@@ -287,12 +287,16 @@ QCoro::Task<> DerivedResultCaches::pruneTmdbEnrichmentCache()
         co_return;
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     const std::size_t excess = pairs.size() - std::size_t(kEnrichmentKeep);
-    for (std::size_t i = 0; i < excess; ++i) {
+    // a batch between yields goes out in one write, not one write per entry
+    for (std::size_t from = 0; from < excess; from += std::size_t(kEnrichmentYieldEvery)) {
         box = tmdbBox();
         if (!box)
             co_return;
-        box->remove(keys[pairs[i].second]);
-        if ((i + 1) % kEnrichmentYieldEvery == 0)
+        std::vector<BoxKey> batch;
+        for (std::size_t i = from; i < std::min(excess, from + std::size_t(kEnrichmentYieldEvery)); ++i)
+            batch.push_back(keys[pairs[i].second]);
+        box->removeAll(batch);
+        if (from + std::size_t(kEnrichmentYieldEvery) < excess)
             co_await yieldToEventLoop();
     }
 }

@@ -39,6 +39,11 @@ void BoxEntries::remove(const BoxKey &key)
     m_file->remove(key);
 }
 
+void BoxEntries::removeAll(const std::vector<BoxKey> &keys)
+{
+    m_file->removeAll(keys);
+}
+
 void BoxEntries::clear()
 {
     m_file->clear();

@@ -24,6 +24,8 @@ public:
     // All in one write: every entry lands, or (on a failed write) none.
     void putAll(const std::vector<std::pair<BoxKey, BoxValue>> &entries);
     void remove(const BoxKey &key);
+    // All in one write, as putAll.
+    void removeAll(const std::vector<BoxKey> &keys);
     void clear();
     // Rewrites the file with only the live entries.
     void compact();
