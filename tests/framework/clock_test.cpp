@@ -1,6 +1,8 @@
 #include "framework/clock.h"
 #include "test_support.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +48,18 @@ TEST(FakeClock, WallTimeFollowsAdvanceAndCorrections)
     clock.setNow(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(clock.now().date().year(), 2030);
     EXPECT_EQ(clock.monotonic(), 90s);
+}
+
+TEST(SystemClock, MonotonicTimeCountsFromBootLikeTheUptime)
+{
+    // since boot, suspended time included: a time-out spanning a suspend has passed after it
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!uptime.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no /proc/uptime";
+    const double uptimeMs = uptime.readAll().split(' ').value(0).toDouble() * 1000;
+    const auto monotonic = tavoro::fw::SystemClock().monotonic();
+    EXPECT_NEAR(double(monotonic.count()), uptimeMs, 2000.0);
+    EXPECT_GE(tavoro::fw::SystemClock().monotonic(), monotonic);
 }
 
 TEST(Timer, PeriodicTimerRepeatsUntilStoppedFromItsCallback)

@@ -343,6 +343,7 @@ QCoro::Task<> TavoroBackendClient::_clearSessionAfterAuthFailure(std::exception_
     }
     authTrace(QStringLiteral("SESSION CLEARED (refresh token definitively rejected) token=") + authTokenFingerprint(current));
     SessionLossReport report;
+    // wall clock on purpose: the save time is a stored date, and the age only goes into the report
     if (session && session->savedAtKnown())
         report.tokenAge = std::chrono::milliseconds(fw::Clock::instance().nowMs() - session->savedAt.toMSecsSinceEpoch());
     try {

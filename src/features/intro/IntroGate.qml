@@ -44,10 +44,19 @@ Item {
 
     IntroSound { id: sound }
 
+    // The sound's player opens once the first frame is shown (its cue comes over a second
+    // later): opening libmpv then loads many libraries, which the first frame should not wait for.
+    property bool soundAsked: false
+    Connections {
+        target: gate.withSound && !gate.soundAsked && !timeline.finished ? gate.Window.window : null
+        function onFrameSwapped() {
+            gate.soundAsked = true
+            sound.preload()
+        }
+    }
+
     Component.onCompleted: {
         timeline.start()
-        if (gate.withSound && !timeline.finished)
-            sound.preload()
         // the mark picture is among the resources; it is ready once this view exists
         timeline.sceneLoaded()
     }
