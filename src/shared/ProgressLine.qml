@@ -1,6 +1,7 @@
 import QtQuick
 
-// A thin rounded bar: the fill at value (0..1), or a running segment when indeterminate.
+// A thin rounded bar: the fill at value (0..1), or a running segment when indeterminate; both
+// run from the reading side (from the right when mirrored).
 Rectangle {
     id: root
 
@@ -14,7 +15,9 @@ Rectangle {
     clip: true
 
     Rectangle {
-        x: root.indeterminate ? (root.width * 1.4) * root.runner - root.width * 0.4 : 0
+        objectName: "progressFill"
+        readonly property real start: root.indeterminate ? (root.width * 1.4) * root.runner - root.width * 0.4 : 0
+        x: root.LayoutMirroring.enabled ? root.width - start - width : start
         width: root.indeterminate ? root.width * 0.4 : root.width * Math.max(0, Math.min(1, root.value))
         height: parent.height
         radius: parent.radius

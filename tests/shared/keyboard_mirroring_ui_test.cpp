@@ -1,7 +1,8 @@
 // Shared controls as a keyboard user and a right-to-left reader meet them, in a real window: the
 // outlined pill button, the status message's action and the no-playlist callout run from Tab and
 // Enter, Return, Space or Select; mirrored, their icons and buttons move to the reading side and
-// a sliding marquee starts at the right edge and slides the other way.
+// a sliding marquee starts at the right edge and slides the other way, and a progress line fills
+// from the right.
 #include "framework/clock.h"
 #include "shared_ui_fixture.h"
 
@@ -196,5 +197,30 @@ Item {
         const auto [left, right] = ends();
         EXPECT_NEAR(left - startLeft, mirrored ? offset : -offset, 0.5);
         EXPECT_NEAR(right - startRight, mirrored ? offset : -offset, 0.5);
+    }
+}
+
+TEST_F(KeyboardMirroringUi, MirroredProgressLineFillsFromTheRight)
+{
+    struct Case {
+        bool mirrored;
+        double value;
+        double fillLeft; // of a 200-wide line
+    };
+    for (const Case &c : {Case{false, 0.25, 0}, Case{true, 0.25, 150}, Case{true, 1.0, 0}, Case{true, 0.0, 200}}) {
+        load(QByteArray(R"(
+import QtQuick
+import TavoroTV.Shared
+Item {
+    width: 300; height: 50
+    LayoutMirroring.enabled: )") + (c.mirrored ? "true" : "false") + R"(
+    LayoutMirroring.childrenInherit: true
+    ProgressLine { objectName: "line"; x: 50; y: 20; width: 200; value: )" + QByteArray::number(c.value) + R"( }
+}
+)");
+        QQuickItem *fill = harness.find(QStringLiteral("progressFill"));
+        ASSERT_TRUE(fill);
+        EXPECT_NEAR(fill->x(), c.fillLeft, 0.01) << c.mirrored << " " << c.value;
+        EXPECT_NEAR(fill->width(), 200 * c.value, 0.01);
     }
 }
