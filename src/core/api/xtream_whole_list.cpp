@@ -121,8 +121,9 @@ void XtreamWholeListGrouping::addObject(QByteArrayView object)
     // a line is at most a few times its object (every field null, numbers as texts)
     const qsizetype most = 4 * object.size() + 1024;
     if (m_blocks.isEmpty() || m_blocks.constLast().capacity() - m_blocks.constLast().size() < most) {
-        // large blocks on huge pages: filling fresh memory costs a fault per small page
-        constexpr qsizetype blockBytes = 32 * 1024 * 1024;
+        // blocks double up to 32 MB, so a short list takes little; the large ones sit on huge pages
+        // (filling fresh memory costs a fault per small page)
+        const qsizetype blockBytes = std::min<qsizetype>(32 * 1024 * 1024, 256 * 1024 << std::min<qsizetype>(m_blocks.size(), 7));
         m_blocks.append(QByteArray());
         m_blocks.last().reserve(std::max(blockBytes, most));
         fw::adviseHugePagesForReserve(m_blocks.last());
