@@ -32,27 +32,18 @@ enum MovieJsonKey : int {
     mkDuration,
     mkBackdropPath,
     mkTmdbIds,
-<<<<<<< HEAD
     mkDirectUrl = mkTmdbIds + kProviderTmdbIdKeyCount,
     mkInfo,
-=======
-    mkCategoryIds = mkTmdbIds + kProviderTmdbIdKeyCount,
->>>>>>> downloads
+    // only in whole-list answers, never written
+    mkCategoryIds,
     mkCount
 };
 
 constexpr std::string_view kMovieJsonKeys[] = {
-<<<<<<< HEAD
     "_match", "stream_id", "name", "stream_icon", "rating", "rating_5based", "added", "category_id",
     "container_extension", "genre", "plot", "cast", "director", "releaseDate", "year", "duration", "backdrop_path",
     kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1], kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3],
-    kProviderTmdbIdKeys[4], "direct_url", "info"};
-=======
-    "_match", "stream_id", "name", "rating", "rating_5based", "added", "category_id", "genre",
-    "releaseDate", "year", "stream_icon", "container_extension", "plot", "cast", "director", "duration",
-    "backdrop_path", "direct_url", "info", kProviderTmdbIdKeys[0], kProviderTmdbIdKeys[1],
-    kProviderTmdbIdKeys[2], kProviderTmdbIdKeys[3], kProviderTmdbIdKeys[4], "category_ids"};
->>>>>>> downloads
+    kProviderTmdbIdKeys[4], "direct_url", "info", "category_ids"};
 static_assert(std::size(kMovieJsonKeys) == mkCount);
 static_assert(kMovieJsonKeys[mkTmdbIds] == kProviderTmdbIdKeys[0] && kMovieJsonKeys[mkDirectUrl] == "direct_url"
               && kMovieJsonKeys[mkInfo] == "info");
