@@ -77,14 +77,13 @@ qsizetype lineSlotsIn(const char *begin, qsizetype size)
     return lines;
 }
 
-// Writes one byte in each page of elements [from, to) of the list's reserved, not yet used
-// storage, so that the page faults are taken there and then.
+// Writes one byte in each page of elements [from, to) of storage reserved for a list and not yet
+// used, so that the page faults are taken there and then.
 template<typename T>
-void touchReservedStretch(QList<T> &list, qsizetype from, qsizetype to)
+void touchReservedStretch(T *reserved, qsizetype from, qsizetype to)
 {
-    Q_ASSERT(list.size() <= from && from <= to && to <= list.capacity());
     constexpr qsizetype kPage = 4096;
-    auto *begin = reinterpret_cast<volatile char *>(list.data() + from);
+    auto *begin = reinterpret_cast<volatile char *>(reserved + from);
     const qsizetype bytes = (to - from) * qsizetype(sizeof(T));
     for (qsizetype at = 0; at < bytes; at += kPage)
         begin[at] = 0;
@@ -135,7 +134,8 @@ QList<T> parseVisibleRecordsInSlices(const char *bytes, qsizetype size, const QS
     // taken one after another on one thread cost more than the parsing: the slices take them
     // side by side, each on its own stretch, before the list is filled.
     fw::adviseHugePagesForReserve(out);
-    inSlices(slices, sideBySide, [&](size_t i) { touchReservedStretch(out, bases[i], bases[i + 1]); });
+    T *const reserved = out.data();
+    inSlices(slices, sideBySide, [&](size_t i) { touchReservedStretch(reserved, bases[i], bases[i + 1]); });
     out.resize(bases.back());
     T *slots = out.data();
     std::vector<qsizetype> filled(slices, 0);
