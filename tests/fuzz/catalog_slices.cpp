@@ -37,7 +37,8 @@ std::optional<QList<Movie>> lineByLine(const QByteArray &bytes, const QSet<QStri
 std::optional<QList<Movie>> inSlices(const QByteArray &bytes, const QSet<QString> &hidden, int slices)
 {
     try {
-        return _parseVisibleCatalogMoviesInSlices(bytes, hidden, slices);
+        // one after another: threads cost more than a small input's parsing
+        return _parseVisibleCatalogMoviesInSlices(bytes, hidden, slices, false);
     } catch (const CatalogReadError &) {
         return std::nullopt;
     }

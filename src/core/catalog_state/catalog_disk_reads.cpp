@@ -77,23 +77,28 @@ qsizetype lineSlotsIn(const char *begin, qsizetype size)
     return lines;
 }
 
-// Writes one byte in each page of elements [from, to) of the list's reserved, not yet used
-// storage, so that the page faults are taken there and then.
+// Writes one byte in each page of elements [from, to) of storage reserved for a list and not yet
+// used, so that the page faults are taken there and then.
 template<typename T>
-void touchReservedStretch(QList<T> &list, qsizetype from, qsizetype to)
+void touchReservedStretch(T *reserved, qsizetype from, qsizetype to)
 {
-    Q_ASSERT(list.size() <= from && from <= to && to <= list.capacity());
     constexpr qsizetype kPage = 4096;
-    auto *begin = reinterpret_cast<volatile char *>(list.data() + from);
+    auto *begin = reinterpret_cast<volatile char *>(reserved + from);
     const qsizetype bytes = (to - from) * qsizetype(sizeof(T));
     for (qsizetype at = 0; at < bytes; at += kPage)
         begin[at] = 0;
 }
 
-// Runs work(0) .. work(slices - 1) side by side, work(0) on the calling thread.
+// Runs work(0) .. work(slices - 1) side by side, work(0) on the calling thread; or one after
+// another on it.
 template<typename Work>
-void inSlices(size_t slices, const Work &work)
+void inSlices(size_t slices, bool sideBySide, const Work &work)
 {
+    if (!sideBySide) {
+        for (size_t i = 0; i < slices; ++i)
+            work(i);
+        return;
+    }
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < slices; ++i)
         helpers.emplace_back([&work, i] { work(i); });
@@ -102,10 +107,12 @@ void inSlices(size_t slices, const Work &work)
         t.join();
 }
 
-// The bytes are cut at line feeds into up to `threads` slices parsed side by side, each into its
-// own stretch of one list, so the records are built once and in file order.
+// The bytes are cut at line feeds into up to `threads` slices parsed side by side (or one after
+// another), each into its own stretch of one list, so the records are built once and in file
+// order.
 template<typename T>
-QList<T> parseVisibleRecordsInSlices(const char *bytes, qsizetype size, const QSet<QString> &hidden, int threads)
+QList<T> parseVisibleRecordsInSlices(const char *bytes, qsizetype size, const QSet<QString> &hidden, int threads,
+                                     bool sideBySide)
 {
     std::vector<qsizetype> cuts{0};
     for (int i = 1; i < threads; ++i) {
@@ -117,7 +124,7 @@ QList<T> parseVisibleRecordsInSlices(const char *bytes, qsizetype size, const QS
     const size_t slices = cuts.size() - 1;
     // each slice's lines are counted side by side too: the first pass over the mapped file
     std::vector<qsizetype> lines(slices, 0);
-    inSlices(slices, [&](size_t i) { lines[i] = lineSlotsIn(bytes + cuts[i], cuts[i + 1] - cuts[i]); });
+    inSlices(slices, sideBySide, [&](size_t i) { lines[i] = lineSlotsIn(bytes + cuts[i], cuts[i + 1] - cuts[i]); });
     std::vector<qsizetype> bases{0};
     for (size_t i = 0; i < slices; ++i)
         bases.push_back(bases.back() + lines[i]);
@@ -127,12 +134,13 @@ QList<T> parseVisibleRecordsInSlices(const char *bytes, qsizetype size, const QS
     // taken one after another on one thread cost more than the parsing: the slices take them
     // side by side, each on its own stretch, before the list is filled.
     fw::adviseHugePagesForReserve(out);
-    inSlices(slices, [&](size_t i) { touchReservedStretch(out, bases[i], bases[i + 1]); });
+    T *const reserved = out.data();
+    inSlices(slices, sideBySide, [&](size_t i) { touchReservedStretch(reserved, bases[i], bases[i + 1]); });
     out.resize(bases.back());
     T *slots = out.data();
     std::vector<qsizetype> filled(slices, 0);
     std::vector<std::exception_ptr> errors(slices);
-    inSlices(slices, [&](size_t i) {
+    inSlices(slices, sideBySide, [&](size_t i) {
         try {
             filled[i] = fillRecordSlots(bytes + cuts[i], cuts[i + 1] - cuts[i], hidden, slots + bases[i], lines[i]);
         } catch (...) {
@@ -167,7 +175,7 @@ QList<T> readVisibleRecords(const QString &path, const QSet<QString> &hidden)
         mapped = file.map(0, file.size());
     if (mapped)
         return parseVisibleRecordsInSlices<T>(reinterpret_cast<const char *>(mapped), qsizetype(file.size()), hidden,
-                                              threads);
+                                              threads, true);
     QList<T> out;
     out.reserve(estimateCatalogJsonlLineCount(path));
     readCatalogJsonlRecords<T>(path, [&](T &&record) {
@@ -313,9 +321,10 @@ QList<StreamItem> readVisibleCatalogLive(const QString &path, const QSet<QString
 }
 
 QList<Movie> _parseVisibleCatalogMoviesInSlices(QByteArrayView bytes, const QSet<QString> &hiddenCategoryIds,
-                                                int slices)
+                                                int slices, bool sideBySide)
 {
-    return parseVisibleRecordsInSlices<Movie>(bytes.data(), bytes.size(), hiddenCategoryIds, std::max(1, slices));
+    return parseVisibleRecordsInSlices<Movie>(bytes.data(), bytes.size(), hiddenCategoryIds, std::max(1, slices),
+                                              sideBySide);
 }
 
 QCoro::Task<QList<Movie>> _readDiskMovies(QString path, QSet<QString> hiddenCategoryIds)

@@ -38,10 +38,11 @@ QList<Series> readVisibleCatalogSeries(const QString &path, const QSet<QString> 
 QList<StreamItem> readVisibleCatalogLive(const QString &path, const QSet<QString> &hiddenCategoryIds);
 
 // What the worker bodies do with a large file: the visible films of a whole file's bytes, cut at
-// line feeds into up to `slices` stretches parsed side by side. The same records in the same
-// order as a line-by-line read; throws CatalogReadError for a malformed line.
+// line feeds into up to `slices` stretches parsed side by side (or, with sideBySide false, one
+// after another on the calling thread). The same records in the same order as a line-by-line
+// read; throws CatalogReadError for a malformed line.
 QList<Movie> _parseVisibleCatalogMoviesInSlices(QByteArrayView bytes, const QSet<QString> &hiddenCategoryIds,
-                                                int slices);
+                                                int slices, bool sideBySide);
 
 // The same as gated jobs ("read_disk_movies", "read_disk_series", "read_disk_live", the last
 // urgent).

@@ -149,10 +149,12 @@ TEST(CatalogDiskReads, SlicesOfAnyCountGiveTheLineByLineFilms)
         cutter.feed(bytes.constData(), bytes.size());
         cutter.close();
         for (int slices = 1; slices <= 6; ++slices) {
-            QList<qint64> ids;
-            for (const Movie &m : _parseVisibleCatalogMoviesInSlices(bytes, hidden, slices))
-                ids.append(m.streamId);
-            EXPECT_EQ(ids, expected) << slices << " slices of " << bytes.toStdString();
+            for (const bool sideBySide : {true, false}) {
+                QList<qint64> ids;
+                for (const Movie &m : _parseVisibleCatalogMoviesInSlices(bytes, hidden, slices, sideBySide))
+                    ids.append(m.streamId);
+                EXPECT_EQ(ids, expected) << slices << " slices of " << bytes.toStdString();
+            }
         }
     }
 }
