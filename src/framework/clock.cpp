@@ -193,9 +193,11 @@ void SystemClock::cancel(TimerId id)
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return;
-    if (it->second)
-        it->second->deleteLater();
+    // At once, not deleteLater(): a cancel just before the event loop stops would leave the timer
+    // and the callback it holds for ever. Its own timeout never gets here (it is erased first).
+    QPointer<QObject> timer = it->second;
     m_timers.erase(it);
+    delete timer.data();
 }
 
 FakeClock::FakeClock(QDateTime start)

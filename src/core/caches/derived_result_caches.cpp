@@ -307,7 +307,9 @@ QCoro::Task<> DerivedResultCaches::clearHistoryDerivedHomeRows(QString profileId
 {
     if (profileId.isEmpty())
         co_return;
-    for (const QString &kind : {homerowkind::becauseYouWatched, homerowkind::genreRows}) {
+    // a named array lives in the coroutine's frame; a braced list's array may not outlive a suspension
+    const QString kinds[] = {homerowkind::becauseYouWatched, homerowkind::genreRows};
+    for (const QString &kind : kinds) {
         if (m_storage.cacheEntries(storagebox::playlistCatalogCache))
             co_await m_catalogCache._deleteCatalogCacheEntry(profileId + QLatin1Char('|') + kind);
         m_storage.deletePreference(prefkeys::homeSignaturePrefix + profileId + QLatin1Char('|') + kind);
@@ -320,7 +322,8 @@ QCoro::Task<> DerivedResultCaches::clearRegenerableCaches()
         box->clear();
     PlaylistRefreshState refreshState(m_storage, m_catalogCache);
     for (const QString &profileId : refreshState._knownProfileIdsForPlaylistInvalidation()) {
-        for (const QString &kind : {homerowkind::heroTrendingMovies, homerowkind::heroTrendingShows, homerowkind::becauseYouWatched})
+        const QString kinds[] = {homerowkind::heroTrendingMovies, homerowkind::heroTrendingShows, homerowkind::becauseYouWatched};
+        for (const QString &kind : kinds)
             co_await m_catalogCache._deleteCatalogCacheEntry(profileId + QLatin1Char('|') + kind);
     }
     m_storage.deletePreferences(m_storage.preferenceKeysWithPrefix(prefkeys::homeSignaturePrefix));

@@ -34,7 +34,9 @@ QCoro::Task<> PlaylistCatalogCache::deleteDiskBackedRawPlaylistCacheForProfile(Q
 {
     if (profileId.isEmpty())
         co_return;
-    for (const QString &kind : {catalogcachekind::liveStreams, catalogcachekind::vodMovies, catalogcachekind::series}) {
+    // a named array lives in the coroutine's frame; a braced list's array may not outlive a suspension
+    const QString kinds[] = {catalogcachekind::liveStreams, catalogcachekind::vodMovies, catalogcachekind::series};
+    for (const QString &kind : kinds) {
         co_await _deleteCatalogCacheEntry(profileId + QLatin1Char('|') + kind);
         co_await yieldToEventLoop();
     }
@@ -44,8 +46,9 @@ QCoro::Task<> PlaylistCatalogCache::deleteDiskBackedCanonicalPlaylistCacheForPro
 {
     if (profileId.isEmpty())
         co_return;
-    for (const QString &kind : {catalogcachekind::liveCanonical, catalogcachekind::vodCanonicalMovies,
-                                catalogcachekind::vodCanonicalIds, catalogcachekind::seriesCanonical}) {
+    const QString kinds[] = {catalogcachekind::liveCanonical, catalogcachekind::vodCanonicalMovies, catalogcachekind::vodCanonicalIds,
+                             catalogcachekind::seriesCanonical};
+    for (const QString &kind : kinds) {
         co_await _deleteCatalogCacheEntry(profileId + QLatin1Char('|') + kind);
         co_await yieldToEventLoop();
     }

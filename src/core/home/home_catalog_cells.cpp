@@ -126,7 +126,9 @@ QCoro::Task<bool> buildHasAny(fw::Ref &ref, const QString &kind,
     watchCatalogLists(ref, kind);
     const ProfileCatalog catalog = ref.watch(profileCatalogProvider);
     const QSet<QString> hidden = ref.watch(hiddenCell);
-    for (const bool canonical : {true, false}) {
+    // a named array lives in the coroutine's frame; a braced list's array may not outlive a suspension
+    const bool canonicalFirst[] = {true, false};
+    for (const bool canonical : canonicalFirst) {
         const auto path = _catalogDiskPathIfExists(catalog, kind, canonical);
         if (!path)
             continue;

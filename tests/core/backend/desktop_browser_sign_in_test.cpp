@@ -17,6 +17,13 @@ using namespace std::chrono_literals;
 
 class BrowserSignInTest : public BackendTest {
 protected:
+    void TearDown() override
+    {
+        // a browser still on its way would write into the next test's fixture
+        EXPECT_TRUE(waitUntil([this] { return browsersInFlight == 0; })) << "a test browser did not finish";
+        BackendTest::TearDown();
+    }
+
     DesktopSignInSettings settings()
     {
         return fakeSignInSettings([this](QString url) -> QCoro::Task<bool> {
@@ -41,6 +48,11 @@ protected:
     {
         browse = [this, strayFirst](const QString &url) {
             [](BrowserSignInTest *t, QString url, bool strayFirst) -> QCoro::Task<> {
+                struct InFlight {
+                    int &count;
+                    explicit InFlight(int &c) : count(c) { ++count; }
+                    ~InFlight() { --count; }
+                } inFlight(t->browsersInFlight);
                 fw::HttpNetworkClient browser;
                 const QString base = QStringLiteral("http://127.0.0.1:%1").arg(listenerPort(url));
                 if (strayFirst) {
@@ -68,6 +80,7 @@ protected:
     QString finalPage;
     bool browserOpens{true};
     std::function<void(const QString &)> browse;
+    int browsersInFlight{0};
 };
 
 TEST(PkceCodes, ChallengeOfTheRfc7636ExampleAndTheShapeOfVerifiersAndStates)

@@ -59,7 +59,11 @@ TEST_F(HomeCells, GenreRailsAreComputedOnceThenServedFromTheResultFile)
     fresh();
     EXPECT_EQ(settle(homeGenreRecommendationRowsProvider), first->rows);
     EXPECT_EQ(gateRuns(QStringLiteral("genre_rails")), runs);
-    EXPECT_TRUE(waitUntil([&] { return settle(cachedHomeGenreRowsProvider).size() == first->rows.size(); }));
+    // the rows are stored in the background: read what is stored each time
+    EXPECT_TRUE(waitUntil([&] {
+        cells->invalidate(cachedHomeGenreRowsProvider);
+        return settle(cachedHomeGenreRowsProvider).size() == first->rows.size();
+    }));
 
     // hiding a category makes the stored file unusable: computed again in the foreground
     cells->read(hiddenVodCategoryIdsProvider.notifier()).setHidden({QStringLiteral("1")});
