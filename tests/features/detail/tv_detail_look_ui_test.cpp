@@ -127,6 +127,8 @@ TEST_F(TvDetailLookUi, ScrimsDarkenTheReadingSideAndMeltIntoThePageColour)
         const QColor reading(qRound(0.78 * 0x20 + 0.22 * 255), qRound(0.78 * 0x40 + 0.22 * 255), qRound(0.78 * 0x60 + 0.22 * 255));
         const int readingX = mirrored ? w - 1 : 0;
         const int farX = mirrored ? int(w * 0.2) : int(w * 0.8);
+        // the backdrop loads and fades in on its own time; a busy machine takes longer
+        tavoro::testing::waitUntil([&] { return lookNear(pixel(farX, 8), Qt::white); });
         EXPECT_TRUE(lookNear(pixel(readingX, 8), reading, 4)) << lookDescribe(pixel(readingX, 8));
         EXPECT_TRUE(lookNear(pixel(farX, 8), Qt::white)) << lookDescribe(pixel(farX, 8));
         // the bottom of the first screen is the page colour
