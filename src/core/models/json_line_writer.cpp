@@ -26,53 +26,10 @@ int lineWriterHex4(const char *p)
     return value;
 }
 
-char *lineWriterUtf8(char *o, char32_t cp)
-{
-    if (cp < 0x800) {
-        *o++ = char(0xC0 | (cp >> 6));
-        *o++ = char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *o++ = char(0xE0 | (cp >> 12));
-        *o++ = char(0x80 | ((cp >> 6) & 0x3F));
-        *o++ = char(0x80 | (cp & 0x3F));
-    } else {
-        *o++ = char(0xF0 | (cp >> 18));
-        *o++ = char(0x80 | ((cp >> 12) & 0x3F));
-        *o++ = char(0x80 | ((cp >> 6) & 0x3F));
-        *o++ = char(0x80 | (cp & 0x3F));
-    }
-    return o;
-}
-
 char *lineWriterCopy(char *o, const char *text, qsizetype size)
 {
     std::memcpy(o, text, size_t(size));
     return o + size;
-}
-
-// One character below U+0080 as the stored form writes it.
-char *lineWriterAscii(char *o, char16_t c)
-{
-    static const char kHex[] = "0123456789abcdef";
-    if (c >= 0x20 && c != '"' && c != '\\') {
-        *o++ = char(c);
-        return o;
-    }
-    *o++ = '\\';
-    switch (c) {
-    case '"': *o++ = '"'; break;
-    case '\\': *o++ = '\\'; break;
-    case '\b': *o++ = 'b'; break;
-    case '\f': *o++ = 'f'; break;
-    case '\n': *o++ = 'n'; break;
-    case '\r': *o++ = 'r'; break;
-    case '\t': *o++ = 't'; break;
-    default:
-        o = lineWriterCopy(o, "u00", 3);
-        *o++ = kHex[c >> 4];
-        *o++ = kHex[c & 15];
-    }
-    return o;
 }
 
 char *lineWriterInteger(char *o, qint64 value)
@@ -129,16 +86,16 @@ char *writeJsonLineString(char *o, const JsonLineValue &v)
             const int unit = lineWriterHex4(p);
             p += 4;
             if (unit < 0x80) {
-                o = lineWriterAscii(o, char16_t(unit));
+                o = writeJsonAscii(o, char16_t(unit));
             } else if (QChar::isHighSurrogate(char16_t(unit))) {
-                o = lineWriterUtf8(o, QChar::surrogateToUcs4(char16_t(unit), char16_t(lineWriterHex4(p + 2))));
+                o = writeUtf8Above7F(o, QChar::surrogateToUcs4(char16_t(unit), char16_t(lineWriterHex4(p + 2))));
                 p += 6;
             } else {
-                o = lineWriterUtf8(o, char32_t(unit));
+                o = writeUtf8Above7F(o, char32_t(unit));
             }
             break;
         }
-        default: o = lineWriterAscii(o, char16_t(e)); break; // '"', '\\' and '/'
+        default: o = writeJsonAscii(o, char16_t(e)); break; // '"', '\\' and '/'
         }
     }
     *o++ = '"';

@@ -46,33 +46,13 @@ qsizetype jsonStringMost(QStringView s)
 
 char *writeJsonString(char *o, QStringView s)
 {
-    static const char kHex[] = "0123456789abcdef";
     const qsizetype n = s.size();
     *o++ = '"';
     const char16_t *u = s.utf16();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
         if (c < 0x80) {
-            if (c >= 0x20 && c != '"' && c != '\\') {
-                *o++ = char(c);
-                continue;
-            }
-            *o++ = '\\';
-            switch (c) {
-            case '"': *o++ = '"'; break;
-            case '\\': *o++ = '\\'; break;
-            case '\b': *o++ = 'b'; break;
-            case '\f': *o++ = 'f'; break;
-            case '\n': *o++ = 'n'; break;
-            case '\r': *o++ = 'r'; break;
-            case '\t': *o++ = 't'; break;
-            default:
-                *o++ = 'u';
-                *o++ = '0';
-                *o++ = '0';
-                *o++ = kHex[c >> 4];
-                *o++ = kHex[c & 15];
-            }
+            o = writeJsonAscii(o, c);
             continue;
         }
         if (c == 0xFEFF && i == 0) {
@@ -88,19 +68,7 @@ char *writeJsonString(char *o, QStringView s)
         } else if (QChar::isSurrogate(c)) {
             cp = 0xFFFD;  // a lone half cannot be written as UTF-8
         }
-        if (cp < 0x800) {
-            *o++ = char(0xC0 | (cp >> 6));
-            *o++ = char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            *o++ = char(0xE0 | (cp >> 12));
-            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *o++ = char(0x80 | (cp & 0x3F));
-        } else {
-            *o++ = char(0xF0 | (cp >> 18));
-            *o++ = char(0x80 | ((cp >> 12) & 0x3F));
-            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *o++ = char(0x80 | (cp & 0x3F));
-        }
+        o = writeUtf8Above7F(o, cp);
     }
     *o++ = '"';
     return o;
