@@ -8,35 +8,6 @@ using namespace tavoro::testing;
 
 namespace {
 
-// A file large enough to be read in slices side by side: records keep file order, blank and
-// hidden lines leave no gaps, and a last line without its line feed is read too.
-TEST(CatalogDiskReads, LargeFileReadInSlicesKeepsOrderAndSkipsBlankAndHiddenLines)
-{
-    TempDir dir;
-    const QString path = dir.file(QStringLiteral("p__movies.jsonl"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    QList<qint64> expected;
-    const QString padding(120, QLatin1Char('x'));
-    const int count = 40000;
-    for (int i = 1; i <= count; ++i) {
-        const bool hidden = i % 7 == 0;
-        f.write(movieLine(i, QStringLiteral("Film %1").arg(i), hidden ? QStringLiteral("9") : QStringLiteral("1"),
-                          QStringLiteral(R"(,"plot":"%1")").arg(padding)));
-        if (i < count)
-            f.write(i % 1000 == 0 ? "\n\n\r\n" : "\n");
-        if (!hidden)
-            expected.append(i);
-    }
-    f.close();
-    ASSERT_GT(QFileInfo(path).size(), 4 << 20);
-    const QList<Movie> films = readVisibleCatalogMovies(path, {QStringLiteral("9")});
-    QList<qint64> ids;
-    for (const Movie &m : films)
-        ids.append(m.streamId);
-    EXPECT_EQ(ids, expected);
-}
-
 // The sliced read gives the very records, in the same order, that reading the file line by line
 // and keeping the visible ones gives: accents, escapes, lines the fast reader leaves to the
 // general parser, adult titles, hidden categories, blank lines and a final line without its feed.
@@ -77,9 +48,9 @@ TEST(CatalogDiskReads, SlicedReadEqualsTheLineByLineRead)
         ASSERT_EQ(sliced.at(i), lineByLine.at(i)) << "record " << i;
 }
 
-// Every line end the line cutter knows, in a file large enough to be read in slices: a lone
-// "\r" ends a line as "\n" does, so there are as many films as lines (more films than counted
-// lines once wrote past the end of the list).
+// Every line end the line cutter knows, in a file large enough to be read in slices: records
+// keep file order, blank and hidden lines leave no gaps, a last line without its end is read, and
+// a lone "\r" ends a line as "\n" does (more films than counted lines once wrote past the end).
 TEST(CatalogDiskReads, LargeFileWithAnyLineEndsReadsEveryFilm)
 {
     // Line ends taken in turn; every thousandth line is followed by blank lines too.
@@ -92,6 +63,7 @@ TEST(CatalogDiskReads, LargeFileWithAnyLineEndsReadsEveryFilm)
         {"CRLF", {"\r\n"}, "\r\n\r\n"},
         {"CR and LF in turn", {"\r", "\n"}, "\n\r\n\r"},
         {"LF", {"\n"}, "\n\r"},
+        {"LF with blank LF and CRLF lines", {"\n"}, "\n\r\n"},
     };
     const QString padding(110, QLatin1Char('z'));
     for (const auto &style : styles) {
