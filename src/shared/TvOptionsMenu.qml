@@ -68,6 +68,8 @@ Popup {
             objectName: "tvMenuTitle"
             width: parent.width
             text: root.title
+            // at the reading side even when the text runs the other way (a Latin title in Arabic)
+            horizontalAlignment: Text.AlignLeft
             font: Theme.inter(17, 600, -0.2)
             color: "white"
             wrapMode: Text.Wrap
@@ -114,6 +116,7 @@ Popup {
                     }
                     MaterialIcon {
                         id: icon
+                        objectName: "tvMenuIcon"
                         anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                         name: row.modelData.icon || ""
                         size: 18
@@ -121,8 +124,10 @@ Popup {
                     }
                     Text {
                         id: label
+                        objectName: "tvMenuLabel"
                         anchors { left: icon.right; leftMargin: 12; right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                         text: (row.modelData.labelKey || "").length > 0 ? L10n.tr(row.modelData.labelKey) : (row.modelData.label || "")
+                        horizontalAlignment: Text.AlignLeft
                         font: Theme.inter(14, 500)
                         color: "white"
                         maximumLineCount: 1
