@@ -103,6 +103,8 @@ Window {
         { name: "content-card-placeholder", comp: contentCardComp, props: { posterUrl: "file:///nowhere.jpg" } },
         { name: "artwork-fallback-with-label", comp: fallbackComp },
         { name: "card-context-menu", comp: cardMenuComp, wait: 500, fullWindow: true },
+        { name: "card-context-menu-row-focused", comp: cardMenuComp, action: "focus", wait: 500, fullWindow: true },
+        { name: "card-context-menu-at-edge", comp: cardMenuComp, props: { atEdge: true }, wait: 500, fullWindow: true },
         { name: "live-tile-logo", comp: liveTileComp, wait: 900 },
         { name: "live-tile-favourite-hover", comp: liveTileComp, props: { streamId: 7 }, action: "hover", wait: 900 },
         { name: "live-tile-no-logo-long-name", comp: liveTileComp,
@@ -479,7 +481,11 @@ Window {
                 orientation: ListView.Horizontal
                 model: ["discoveryMode", "favorites", "catalogRecentCategories", "catalogSortTitle", "catalogSortNewest", "catalogSortRating", "details"]
                 delegate: GlassPill { required property string modelData; label: L10n.tr(modelData); anchors.verticalCenter: parent ? parent.verticalCenter : undefined }
-                Component.onCompleted: contentX = 10
+                // 10 pixels in from the start, which is the right end when mirrored
+                Component.onCompleted: Qt.callLater(function() {
+                    positionViewAtBeginning()
+                    contentX += effectiveLayoutDirection === Qt.RightToLeft ? -10 : 10
+                })
             }
         }
     }
@@ -641,12 +647,26 @@ Window {
     Component {
         id: cardMenuComp
         Item {
+            id: cardMenuHost
             width: 260; height: 380
+            // opened at the pointer near the window's far edge in the reading direction
+            property bool atEdge: false
+            property Item actionTarget: menu.opened ? menuRow(0) : null
+            function menuRow(index) {
+                const rows = menu.contentItem.children
+                for (let i = 0; i < rows.length; ++i)
+                    if (rows[i].objectName === "cardMenuRow" + index)
+                        return rows[i]
+                return null
+            }
             CardContextMenu {
                 id: menu
                 parent: win.contentItem
                 entries: MediaCardMenu.entries({ kind: "movie", id: 42 }, { hasShowDetail: true, providerActive: true, hasRemove: true })
-                Component.onCompleted: Qt.callLater(function() { menu.openAt(Qt.point(win.width / 2 - 120, win.height / 2 - 180)) })
+                Component.onCompleted: Qt.callLater(function() {
+                    const x = cardMenuHost.atEdge ? (L10n.mirrored ? 20 : win.width - 20) : win.width / 2 + (L10n.mirrored ? 120 : -120)
+                    menu.openAt(Qt.point(x, cardMenuHost.atEdge ? win.height - 120 : win.height / 2 - 180))
+                })
             }
         }
     }
