@@ -585,3 +585,50 @@ TEST_F(KeyboardMirroringUi, MirroredListFadesTheLeftEdgeAndKeepsItsStartSharp)
         expectEdge(row, false, mirrored ? 24 : 0);
     }
 }
+
+TEST_F(KeyboardMirroringUi, CardMenuRegionOpensAtThePointerOfAMirroredCardAndRunsFromTheKeyboard)
+{
+    for (const auto language : kDirections) {
+        ScopedLanguage scoped(language);
+        const bool mirrored = language == tavoro::AppLanguageMode::arabic;
+        SCOPED_TRACE(languageName(language));
+        // the app's views mirror by the language; the region's menu lives in the window's overlay
+        load(R"(
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+Item {
+    property var log: []
+    LayoutMirroring.enabled: L10n.mirrored
+    LayoutMirroring.childrenInherit: true
+    MediaCardMenuRegion {
+        objectName: "region"
+        x: 300; y: 100; width: 180; height: 260
+        target: ({ kind: "movie", id: 42, name: "Night Train" })
+        hasShowDetail: true
+        onShowDetailRequested: log = log.concat(["details"])
+        Rectangle { anchors.fill: parent; color: "grey" }
+    }
+}
+)");
+        QQuickItem *region = harness.find(QStringLiteral("region"));
+        ASSERT_TRUE(region);
+        auto *menu = region->property("menu").value<QObject *>();
+        ASSERT_TRUE(menu);
+        const QPoint at = region->mapToScene(QPointF(60, 40)).toPoint();
+        for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+            QTest::mouseClick(harness.window(), Qt::RightButton, Qt::NoModifier, at);
+            waitForPopup();
+            ASSERT_TRUE(menu->property("opened").toBool()) << key;
+            const QRectF r = sceneRect(menu->property("background").value<QQuickItem *>());
+            EXPECT_NEAR(mirrored ? r.right() : r.left(), at.x(), 0.5) << key;
+            EXPECT_NEAR(r.top(), at.y(), 0.5) << key;
+            if (key == Qt::Key_Return)
+                harness.sendKey(Qt::Key_Down); // the first entry: details
+            harness.sendKey(key);
+            waitForPopup();
+            EXPECT_FALSE(menu->property("visible").toBool()) << key;
+        }
+        EXPECT_EQ(log(), QStringList{QStringLiteral("details")});
+    }
+}
