@@ -14,13 +14,19 @@ Popup {
     property var entries: []
     readonly property bool rtl: L10n.mirrored
 
+    // the pointer, in the parent's coordinates
+    property point anchor
+
     signal chosen(int index)
 
     function openAt(point) {
-        x = rtl ? point.x - width : point.x
-        y = point.y
+        anchor = point
         open()
     }
+
+    // follows the width, which is known only once the rows are laid out
+    x: rtl ? anchor.x - width : anchor.x
+    y: anchor.y
 
     padding: 6
     // pushed back inside the window where it would run over an edge

@@ -129,12 +129,15 @@ import TavoroTV.Shared
 Item {
     property var log: []
     property alias menu: menu
-    function openMenu(x, y) { menu.openAt(Qt.point(x, y)) }
+    // the entries are decided as the menu opens, as a card's region does
+    function openMenu(x, y) {
+        menu.entries = [{ icon: "info", label: "Details" },
+                        { iconAsset: "assets/icons/category/heart.svg", label: "Add to favourites" },
+                        { icon: "delete", label: "Remove from the list of things to watch later" }]
+        menu.openAt(Qt.point(x, y))
+    }
     CardContextMenu {
         id: menu
-        entries: [{ icon: "info", label: "Details" },
-                  { iconAsset: "assets/icons/category/heart.svg", label: "Add to favourites" },
-                  { icon: "delete", label: "Remove from Continue watching" }]
         onChosen: function(index) { log = log.concat(["chose " + index]) }
         onClosed: log = log.concat(["closed"])
     }
@@ -332,6 +335,7 @@ TEST_F(KeyboardMirroringUi, CardMenuOpensTowardsTheReadingSideAndStaysInTheWindo
                 // it hangs from the point towards the reading direction
                 EXPECT_NEAR(mirrored ? r.right() : r.left(), c.at.x(), 0.5);
                 EXPECT_NEAR(r.top(), c.at.y(), 0.5);
+                EXPECT_GT(r.width(), 200); // as wide as its longest entry
             }
         }
     }
