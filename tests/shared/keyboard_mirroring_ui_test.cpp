@@ -19,7 +19,29 @@
 
 namespace {
 
-using KeyboardMirroringUi = tavoro::testing::SharedUiTest;
+class KeyboardMirroringUi : public tavoro::testing::SharedUiTest {
+protected:
+    // the host's popup, from its `menu` property
+    QObject *hostMenu() const
+    {
+        auto *menu = harness.root()->property("menu").value<QObject *>();
+        EXPECT_NE(menu, nullptr);
+        return menu;
+    }
+    // a popup is opened once its enter transition has finished, and gives its focus then; its
+    // rows are laid out on the next frames
+    void waitOpened(QObject *popup)
+    {
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(tavoro::testing::waitUntil([popup] { return popup->property("opened").toBool(); }));
+        QTest::qWait(50);
+        harness.settle();
+    }
+    static void waitClosed(QObject *popup)
+    {
+        ASSERT_TRUE(tavoro::testing::waitUntil([popup] { return !popup->property("visible").toBool(); }));
+    }
+};
 
 QByteArray controlsHost(bool mirrored)
 {
@@ -319,10 +341,9 @@ TEST_F(KeyboardMirroringUi, CardMenuOpensTowardsTheReadingSideAndStaysInTheWindo
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(languageName(language)) + " " + c.what);
             load(kCardMenuHost);
-            auto *menu = harness.root()->property("menu").value<QObject *>();
-            ASSERT_TRUE(menu);
+            QObject *menu = hostMenu();
             QMetaObject::invokeMethod(harness.root(), "openMenu", Q_ARG(QVariant, c.at.x()), Q_ARG(QVariant, c.at.y()));
-            waitForPopup();
+            waitOpened(menu);
             ASSERT_TRUE(menu->property("opened").toBool());
             auto *surface = menu->property("background").value<QQuickItem *>();
             ASSERT_TRUE(surface);
@@ -348,8 +369,9 @@ TEST_F(KeyboardMirroringUi, CardMenuRowsPutTheirIconsOnTheReadingSide)
         const bool mirrored = language == tavoro::AppLanguageMode::arabic;
         SCOPED_TRACE(languageName(language));
         load(kCardMenuHost);
+        QObject *menu = hostMenu();
         QMetaObject::invokeMethod(harness.root(), "openMenu", Q_ARG(QVariant, 600.0), Q_ARG(QVariant, 200.0));
-        waitForPopup();
+        waitOpened(menu);
         for (int i = 0; i < 3; ++i) {
             QQuickItem *row = harness.findVisible(QStringLiteral("cardMenuRow%1").arg(i));
             ASSERT_TRUE(row) << i;
@@ -396,8 +418,9 @@ TEST_F(KeyboardMirroringUi, CardMenuRunsFromTheArrowKeysEnterAndEscape)
             SCOPED_TRACE(std::string(languageName(language)) + " " + c.log.toStdString() + " "
                          + std::to_string(c.keys.size()));
             load(kCardMenuHost);
+            QObject *menu = hostMenu();
             QMetaObject::invokeMethod(harness.root(), "openMenu", Q_ARG(QVariant, 600.0), Q_ARG(QVariant, 200.0));
-            waitForPopup();
+            waitOpened(menu);
             for (size_t k = 0; k + 1 < c.keys.size(); ++k)
                 harness.sendKey(c.keys[k]);
             for (int i = 0; i < 3; ++i) {
@@ -406,9 +429,9 @@ TEST_F(KeyboardMirroringUi, CardMenuRunsFromTheArrowKeysEnterAndEscape)
                 EXPECT_EQ(row->hasActiveFocus(), i == c.focusedRow) << i;
             }
             harness.sendKey(c.keys.back());
-            waitForPopup();
+            waitClosed(menu);
             EXPECT_EQ(log().join(','), c.log);
-            EXPECT_FALSE(harness.root()->property("menu").value<QObject *>()->property("visible").toBool());
+            EXPECT_FALSE(menu->property("visible").toBool());
         }
     }
 }
@@ -420,9 +443,10 @@ TEST_F(KeyboardMirroringUi, TvOptionsMenuMirrorsItsRowsAndTitleInArabic)
         const bool mirrored = language == tavoro::AppLanguageMode::arabic;
         SCOPED_TRACE(languageName(language));
         load(kTvMenuHost);
-        QMetaObject::invokeMethod(harness.root()->property("menu").value<QObject *>(), "open");
-        waitForPopup();
-        auto *panel = harness.root()->property("menu").value<QObject *>()->property("background").value<QQuickItem *>();
+        QObject *menu = hostMenu();
+        QMetaObject::invokeMethod(menu, "open");
+        waitOpened(menu);
+        auto *panel = menu->property("background").value<QQuickItem *>();
         ASSERT_TRUE(panel);
         const QRectF panelRect = sceneRect(panel);
         EXPECT_NEAR(panelRect.center().x(), 640, 1); // centred either way
@@ -468,9 +492,9 @@ TEST_F(KeyboardMirroringUi, TvOptionsMenuRunsFromTheArrowKeysEnterAndEscape)
             SCOPED_TRACE(std::string(languageName(language)) + " " + c.log.toStdString() + " "
                          + std::to_string(c.keys.size()));
             load(kTvMenuHost);
-            auto *menu = harness.root()->property("menu").value<QObject *>();
+            QObject *menu = hostMenu();
             QMetaObject::invokeMethod(menu, "open");
-            waitForPopup();
+            waitOpened(menu);
             for (size_t k = 0; k + 1 < c.keys.size(); ++k)
                 harness.sendKey(c.keys[k]);
             for (int i = 0; i < 3; ++i) {
@@ -480,7 +504,7 @@ TEST_F(KeyboardMirroringUi, TvOptionsMenuRunsFromTheArrowKeysEnterAndEscape)
                 EXPECT_EQ(row->property("active").toBool(), i == c.focusedRow) << i;
             }
             harness.sendKey(c.keys.back());
-            waitForPopup();
+            waitClosed(menu);
             EXPECT_EQ(log().join(','), c.log);
             EXPECT_FALSE(menu->property("visible").toBool());
         }
@@ -622,7 +646,7 @@ Item {
         const QPoint at = region->mapToScene(QPointF(60, 40)).toPoint();
         for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
             QTest::mouseClick(harness.window(), Qt::RightButton, Qt::NoModifier, at);
-            waitForPopup();
+            waitOpened(menu);
             ASSERT_TRUE(menu->property("opened").toBool()) << key;
             const QRectF r = sceneRect(menu->property("background").value<QQuickItem *>());
             EXPECT_NEAR(mirrored ? r.right() : r.left(), at.x(), 0.5) << key;
@@ -630,7 +654,7 @@ Item {
             if (key == Qt::Key_Return)
                 harness.sendKey(Qt::Key_Down); // the first entry: details
             harness.sendKey(key);
-            waitForPopup();
+            waitClosed(menu);
             EXPECT_FALSE(menu->property("visible").toBool()) << key;
         }
         EXPECT_EQ(log(), QStringList{QStringLiteral("details")});
