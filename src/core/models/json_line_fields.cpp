@@ -343,7 +343,8 @@ QString lineFieldsShortText(const char *begin, qsizetype size)
 
 }  // namespace
 
-bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> keys, JsonLineValue *values)
+bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> keys, JsonLineValue *values,
+                        qsizetype *used)
 {
     const char *p = text.data();
     const char *end = p + text.size();
@@ -394,6 +395,10 @@ bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> k
                 return false;
             p = lineFieldsSkipBlanks(p + 1, end);
         }
+    }
+    if (used) {
+        *used = p - text.data();
+        return true;
     }
     return lineFieldsSkipBlanks(p, end) == end;
 }
