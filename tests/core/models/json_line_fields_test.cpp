@@ -226,6 +226,23 @@ TEST(JsonLineFields, ObjectFollowedByMoreTextIsReadWithItsSize)
     }
 }
 
+TEST(JsonLineFields, TextsOfAnyLengthReadAsTheGeneralParserReadsThem)
+{
+    // short texts and long ones are decoded by different steps; the lengths straddle the switch
+    const QList<QByteArray> pieces = {"\xC3\xA9", "a\xC3\xA9", "\\u00e9", "\\\"", "\xF0\x9F\x8E\xAC", "\\ud83c\\udfac", "\xE6\x97\xA5"};
+    for (const QByteArray &piece : pieces) {
+        for (const QByteArray opening : {"", "\xEF\xBB\xBF", "x"}) {
+            for (int bytes : {1, 200, 250, 253, 254, 255, 256, 257, 258, 300, 2000}) {
+                QByteArray text = opening;
+                while (text.size() < bytes)
+                    text += piece;
+                const QByteArray line = "{\"name\":\"" + text + "\",\"stream_id\":1}";
+                EXPECT_TRUE(lineFieldsAllAgree(line)) << line.toStdString();
+            }
+        }
+    }
+}
+
 TEST(JsonLineFields, TextsOpeningWithByteOrderMarkKeepIt)
 {
     const QString bom(QChar(0xFEFF));
