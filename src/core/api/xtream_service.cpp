@@ -88,10 +88,13 @@ template<typename Record>
 void xtreamServiceReserveFor(QList<Record> &out, qsizetype bytesRead, qsizetype bytesLeft)
 {
     constexpr qsizetype firstGuess = 64;
+    // a few tiny entries first must not reserve room for millions
+    constexpr qsizetype smallestLikelyEntryBytes = 24;
     qsizetype total = firstGuess;
     if (!out.isEmpty()) {
         const double perByte = double(out.size()) / double(bytesRead);
-        total = out.size() + qsizetype(double(bytesLeft) * perByte * 1.1) + firstGuess;
+        total = out.size() + std::min(qsizetype(double(bytesLeft) * perByte * 1.1), bytesLeft / smallestLikelyEntryBytes) +
+                firstGuess;
     }
     out.reserve(std::max(total, out.size() + out.size() / 2));
     fw::adviseHugePagesForReserve(out);
