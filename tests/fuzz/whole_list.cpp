@@ -111,6 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkSameAsGeneralPath<Movie>(body);
     checkSameAsGeneralPath<StreamItem>(body);
     checkSameAsGeneralPath<Series>(body);
+    // a list answer that stopped arriving part way
+    const QByteArray stopped = body.first(size ? qsizetype(data[size - 1]) % (body.size() + 1) : 0);
+    checkSameAsGeneralPath<StreamItem>(stopped);
+    checkSameAsGeneralPath<Movie>(stopped);
     checkLinesAsGeneralPath<Movie>(body);
     checkLinesAsGeneralPath<StreamItem>(body);
     checkLinesAsGeneralPath<Series>(body);

@@ -5,14 +5,12 @@
 #include "core/models/json_read.h"
 #include "framework/background_job.h"
 #include "framework/huge_pages.h"
+#include "framework/json_text_scan.h"
 #include "framework/utf8_data.h"
 #include "framework/worker_pool.h"
-#include "xtream_array_splitter.h"
 
 #include <QJsonDocument>
 
-#include <cstring>
-#include <vector>
 
 namespace tavoro {
 
@@ -27,41 +25,124 @@ QList<Record> xtreamServiceDecodeText(const QString &text)
     return value.isArray() ? decodeXtreamListSync<Record>(value.toArray()) : QList<Record>{};
 }
 
-// The in-place reading of a list that is one clean array of objects; none for any other shape.
-template<typename Record>
-std::optional<QList<Record>> xtreamServiceSplitRecords(QByteArrayView body)
+bool xtreamServiceBlank(char c)
 {
-    qsizetype first = 0;
-    while (first < body.size() && std::strchr(" \t\n\r\f\v", body.at(first)) && body.at(first) != '\0')
-        ++first;
-    if (first == body.size() || body.at(first) != '[')
-        return std::nullopt;
-    // the objects first (views into the body, which is one chunk), so the records are placed once
-    std::vector<QByteArrayView> objects;
-    XtreamArraySplitter splitter([&objects](QByteArrayView object) { objects.push_back(object); });
-    try {
-        splitter.add(body);
-    } catch (const XtreamJsonFormatError &) {
-        return std::nullopt;
-    }
-    if (!splitter.ended() || splitter.otherEntries() > 0 || splitter.misplacedComma())
-        return std::nullopt;
-    QList<Record> out;
-    out.reserve(qsizetype(objects.size()));
-    fw::adviseHugePagesForReserve(out);
-    for (const QByteArrayView object : objects) {
-        if (auto record = Record::fromJsonLine(object)) {
-            out.append(std::move(*record));
-            continue;
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+const char *xtreamServiceSkipBlanks(const char *p, const char *end)
+{
+    while (p < end && xtreamServiceBlank(*p))
+        ++p;
+    return p;
+}
+
+// The end of the object or list opening at p, following only strings and bracket depth; nullptr
+// when the text ends first. Where the text is valid JSON this is where the value ends.
+const char *xtreamServiceValueEnd(const char *p, const char *end)
+{
+    qsizetype depth = 0;
+    for (; p < end; ++p) {
+        switch (*p) {
+        case '"':
+            for (++p;; p += 2) {
+                p = fw::jsonTextQuoteOrEscape(p, end);
+                if (p >= end)
+                    return nullptr;
+                if (*p == '"')
+                    break;
+            }
+            break;
+        case '{':
+        case '[':
+            ++depth;
+            break;
+        case '}':
+        case ']':
+            if (--depth == 0)
+                return p + 1;
+            break;
+        default:
+            break;
         }
-        // as the general path reads it: malformed UTF-8 replaced, then parsed
-        const QByteArray bytes = QString::fromUtf8(object).toUtf8();
-        QJsonParseError error{};
-        const QJsonDocument doc = fw::parseJsonData(bytes, &error);
-        if (error.error != QJsonParseError::NoError)
-            throw XtreamJsonFormatError("FormatException: invalid JSON in a list entry");
-        out.append(Record::fromJson(doc.object()));
     }
+    return nullptr;
+}
+
+// One list entry that the in-place reader declines, read as the general path reads it:
+// malformed UTF-8 replaced, then parsed.
+template<typename Record>
+Record xtreamServiceParseEntry(QByteArrayView object)
+{
+    const QByteArray bytes = QString::fromUtf8(object).toUtf8();
+    QJsonParseError error{};
+    const QJsonDocument doc = fw::parseJsonData(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw XtreamJsonFormatError("FormatException: invalid JSON in a list entry");
+    return Record::fromJson(doc.object());
+}
+
+// Room for the records of the bytes still to read, judged by those read so far, placed once as a
+// rule: growing by copying a list this size costs more than reading it.
+template<typename Record>
+void xtreamServiceReserveFor(QList<Record> &out, qsizetype bytesRead, qsizetype bytesLeft)
+{
+    constexpr qsizetype firstGuess = 64;
+    // a few tiny entries first must not reserve room for millions
+    constexpr qsizetype smallestLikelyEntryBytes = 24;
+    qsizetype total = firstGuess;
+    if (!out.isEmpty()) {
+        const double perByte = double(out.size()) / double(bytesRead);
+        total = out.size() + std::min(qsizetype(double(bytesLeft) * perByte * 1.1), bytesLeft / smallestLikelyEntryBytes) +
+                firstGuess;
+    }
+    out.reserve(std::max(total, out.size() + out.size() / 2));
+    fw::adviseHugePagesForReserve(out);
+}
+
+// The in-place reading of a list that is one clean array of objects, in one pass over the bytes;
+// none for any other shape. Throws XtreamJsonFormatError for an entry that is not valid JSON.
+template<typename Record>
+std::optional<QList<Record>> xtreamServiceReadRecords(QByteArrayView body)
+{
+    const char *p = body.data();
+    const char *end = p + body.size();
+    while (p < end && (xtreamServiceBlank(*p) || *p == '\f' || *p == '\v'))
+        ++p;
+    if (p == end || *p != '[')
+        return std::nullopt;
+    p = xtreamServiceSkipBlanks(p + 1, end);
+    const char *const first = p;
+    QList<Record> out;
+    if (p < end && *p == ']')
+        return xtreamServiceSkipBlanks(p + 1, end) == end ? std::optional(std::move(out)) : std::nullopt;
+    for (;;) {
+        if (p == end || *p != '{')
+            return std::nullopt;
+        if (out.size() == out.capacity())
+            xtreamServiceReserveFor(out, p - first, end - p);
+        qsizetype used = 0;
+        if (std::optional<Record> record = Record::fromJsonLine(QByteArrayView(p, end), &used)) {
+            out.append(std::move(*record));
+            p += used;
+        } else {
+            const char *close = xtreamServiceValueEnd(p, end);
+            if (!close)
+                return std::nullopt;
+            out.append(xtreamServiceParseEntry<Record>(QByteArrayView(p, close)));
+            p = close;
+        }
+        p = xtreamServiceSkipBlanks(p, end);
+        if (p == end)
+            return std::nullopt;
+        if (*p == ']')
+            break;
+        if (*p != ',')
+            return std::nullopt;
+        p = xtreamServiceSkipBlanks(p + 1, end);
+    }
+    if (xtreamServiceSkipBlanks(p + 1, end) != end)
+        return std::nullopt;
     return out;
 }
 
@@ -71,7 +152,7 @@ template<typename Record>
 QList<Record> decodeXtreamRecordList(QByteArrayView body)
 {
     try {
-        if (auto records = xtreamServiceSplitRecords<Record>(body))
+        if (auto records = xtreamServiceReadRecords<Record>(body))
             return std::move(*records);
     } catch (const XtreamJsonFormatError &) {
         // the general parser gives the error as it always has

@@ -343,7 +343,8 @@ QString lineFieldsShortText(const char *begin, qsizetype size)
 
 }  // namespace
 
-bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> keys, JsonLineValue *values)
+bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> keys, JsonLineValue *values,
+                        qsizetype *used)
 {
     const char *p = text.data();
     const char *end = p + text.size();
@@ -395,6 +396,10 @@ bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> k
             p = lineFieldsSkipBlanks(p + 1, end);
         }
     }
+    if (used) {
+        *used = p - text.data();
+        return true;
+    }
     return lineFieldsSkipBlanks(p, end) == end;
 }
 
@@ -423,18 +428,16 @@ qsizetype jsonLineArrayElements(const JsonLineValue &array, std::span<JsonLineVa
     return count;
 }
 
-QString JsonLineValue::string() const
+namespace {
+
+// Texts up to this many bytes are decoded on the stack first, so that each gets an allocation of
+// its own size: a list of a hundred thousand records holds several such texts per record.
+constexpr qsizetype kLineFieldsStackText = 256;
+
+// A scanned string's contents (escapes and well-formed UTF-8) written at o, which has room for
+// size units; gives the end.
+char16_t *lineFieldsDecodeString(const char *begin, qsizetype size, char16_t *o)
 {
-    if (plainAscii)
-        return size <= kLineFieldsShortText ? lineFieldsShortText(begin, size) : QString::fromLatin1(begin, size);
-    // well-formed UTF-8 without escapes (the scan checked it): Qt's converter takes ASCII runs
-    // wholesale, but drops a byte order mark that opens the text
-    if (!std::memchr(begin, '\\', size_t(size)) && (size < 3 || std::memcmp(begin, "\xEF\xBB\xBF", 3) != 0))
-        return QString::fromUtf8(begin, size);
-    // never more UTF-16 units than bytes
-    QString out(size, Qt::Uninitialized);
-    char16_t *start = reinterpret_cast<char16_t *>(out.data());
-    char16_t *o = start;
     const auto *p = reinterpret_cast<const unsigned char *>(begin);
     const auto *end = p + size;
     while (p < end) {
@@ -471,7 +474,27 @@ QString JsonLineValue::string() const
             p += 4;
         }
     }
-    out.truncate(o - start);
+    return o;
+}
+
+}  // namespace
+
+QString JsonLineValue::string() const
+{
+    if (plainAscii)
+        return size <= kLineFieldsShortText ? lineFieldsShortText(begin, size) : QString::fromLatin1(begin, size);
+    // never more UTF-16 units than bytes
+    if (size <= kLineFieldsStackText) {
+        char16_t units[kLineFieldsStackText];
+        return QString(reinterpret_cast<const QChar *>(units), lineFieldsDecodeString(begin, size, units) - units);
+    }
+    // well-formed UTF-8 without escapes (the scan checked it): Qt's converter takes ASCII runs
+    // wholesale, but drops a byte order mark that opens the text
+    if (!std::memchr(begin, '\\', size_t(size)) && std::memcmp(begin, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(begin, size);
+    QString out(size, Qt::Uninitialized);
+    char16_t *start = reinterpret_cast<char16_t *>(out.data());
+    out.truncate(lineFieldsDecodeString(begin, size, start) - start);
     return out;
 }
 

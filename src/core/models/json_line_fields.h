@@ -43,7 +43,10 @@ struct JsonLineValue {
 
 // Reads the object that is the whole text (blanks around it allowed) into values[i] for keys[i];
 // a key that is absent stays Missing. False when the text must be read the general way.
-bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> keys, JsonLineValue *values);
+// With used, the text may go on after the object (a list's next entries); used receives the
+// size of the object with the blanks before it.
+bool scanJsonLineObject(QByteArrayView text, std::span<const std::string_view> keys, JsonLineValue *values,
+                        qsizetype *used = nullptr);
 
 // The first elements of an Array value (at most out.size()) and the number of all its elements.
 qsizetype jsonLineArrayElements(const JsonLineValue &array, std::span<JsonLineValue> out);

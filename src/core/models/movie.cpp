@@ -182,11 +182,11 @@ Movie Movie::fromJson(const QJsonObject &json)
     return m;
 }
 
-std::optional<Movie> Movie::fromJsonLine(QByteArrayView line)
+std::optional<Movie> Movie::fromJsonLine(QByteArrayView line, qsizetype *used)
 {
     JsonLineValue values[mkCount];
     std::optional<qint64> tmdbId;
-    if (!scanJsonLineObject(line, kMovieJsonKeys, values)
+    if (!scanJsonLineObject(line, kMovieJsonKeys, values, used)
         || !readProviderTmdbIdFromLine(values + mkTmdbIds, values[mkInfo], &tmdbId))
         return std::nullopt;
     std::optional<Movie> m(std::in_place);

@@ -80,11 +80,11 @@ Series Series::fromJson(const QJsonObject &json)
     return s;
 }
 
-std::optional<Series> Series::fromJsonLine(QByteArrayView line)
+std::optional<Series> Series::fromJsonLine(QByteArrayView line, qsizetype *used)
 {
     JsonLineValue values[skCount];
     std::optional<qint64> tmdbId;
-    if (!scanJsonLineObject(line, kSeriesJsonKeys, values)
+    if (!scanJsonLineObject(line, kSeriesJsonKeys, values, used)
         || !readProviderTmdbIdFromLine(values + skTmdbIds, values[skInfo], &tmdbId))
         return std::nullopt;
     std::optional<Series> s(std::in_place);

@@ -77,10 +77,10 @@ StreamItem StreamItem::fromJson(const QJsonObject &json)
     return s;
 }
 
-std::optional<StreamItem> StreamItem::fromJsonLine(QByteArrayView line)
+std::optional<StreamItem> StreamItem::fromJsonLine(QByteArrayView line, qsizetype *used)
 {
     JsonLineValue values[siCount];
-    if (!scanJsonLineObject(line, kStreamItemJsonKeys, values))
+    if (!scanJsonLineObject(line, kStreamItemJsonKeys, values, used))
         return std::nullopt;
     std::optional<StreamItem> s(std::in_place);
     readStreamItemFields(*s, JsonLineRecordSource(values));

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <random>
+
 namespace tavoro {
 namespace {
 
@@ -387,6 +389,64 @@ TEST(XtreamRecordListDecoding, GivesWhatTheGeneralParserGives)
     for (const QByteArray &body : odd) {
         expectSameAsGeneralPath<Movie>(body);
         expectSameAsGeneralPath<StreamItem>(body);
+        expectSameAsGeneralPath<Series>(body);
+    }
+}
+
+// Entries the in-place reader takes on and entries it leaves to the general parser, side by side.
+const QByteArray trickyList = "[ {\"stream_id\":\"12\",\"name\":\"Caf\\u00e9 \\\"Noir\\\" \\ud83c\\udfac\",\"rating\":7.5}"
+                              ",\n{\"stream_id\":1e3,\"name\":\"exponent\",\"category_id\":4}"
+                              ",{\"n\\u0061me\":\"escaped key\",\"stream_id\":2,\"name\":\"kept\"}"
+                              " , {\"name\":\"\xEF\xBB\xBF BOM kept\",\"added\":\" 1700000000 \",\"tv_archive\":1.0}"
+                              ",{\"name\":\"a\",\"name\":\"repeated\",\"info\":{\"tmdb_id\":\"603\",\"x\":[1,[2,{}]]}}"
+                              ",{\"stream_id\":null,\"name\":[\"}\"],\"category_id\":{\"a\":\"]\"},\"year\":2019.0}"
+                              ",{\"n\\u0061me\":\"q\\\"}\",\"name\":\"\\\\\\\"]\"}"
+                              ",{\"name\":\"\\ud800 lone\",\"stream_icon\":\"http://i/\\/x.png\"},{}"
+                              ",{\"stream_id\":12345678901234567890,\"rating\":\"8,1\",\"tmdb\":\"  77 \"}\t]\r\n";
+
+TEST(XtreamRecordListDecoding, ListCutAtAnyByteGivesWhatTheGeneralParserGives)
+{
+    for (qsizetype cut = 0; cut <= trickyList.size(); ++cut) {
+        const QByteArray body = trickyList.first(cut);
+        expectSameAsGeneralPath<StreamItem>(body);
+        expectSameAsGeneralPath<Movie>(body);
+        expectSameAsGeneralPath<Series>(body);
+    }
+}
+
+TEST(XtreamRecordListDecoding, GeneratedAndDamagedListsGiveWhatTheGeneralParserGives)
+{
+    std::mt19937 rng(20261217);
+    const auto pick = [&rng](std::initializer_list<const char *> options) {
+        return QByteArray(options.begin()[rng() % options.size()]);
+    };
+    const auto value = [&] {
+        return pick({"\"abc\"", "\"\\u00e9\\ud83c\\udfac\"", "\"\xC3\x9C\"", "\"\\\"}]\"", "\" 42 \"", "42", "-7", "42.0",
+                     "3.5", "1e3", "true", "null", "[1,{\"a\":[]}]", "{\"tmdb_id\":5}", "\"\xEF\xBB\xBFx\"", "\"\\ud800\""});
+    };
+    const auto object = [&] {
+        QByteArray o = "{";
+        for (int i = int(rng() % 5); i > 0; --i)
+            o += pick({"\"stream_id\":", "\"series_id\":", "\"name\":", "\"category_id\":", "\"added\":", "\"rating\":",
+                       "\"info\":", "\"tmdb_id\":", "\"n\\u0061me\":", "\"x\":"}) +
+                value() + (i > 1 ? "," : "");
+        return o + "}";
+    };
+    for (int n = 0; n < 1500; ++n) {
+        QByteArray body = "[";
+        for (int i = int(rng() % 6); i > 0; --i)
+            body += object() + (i > 1 ? pick({",", " , ", ",\n"}) : "");
+        body += "]";
+        if (rng() % 2) {
+            const qsizetype at = qsizetype(rng() % quint32(body.size()));
+            switch (rng() % 3) {
+            case 0: body.truncate(at); break;
+            case 1: body[at] = pick({"}", "]", ",", "\"", "{", "x", " ", "\\"})[0]; break;
+            default: body.insert(at, pick({"}", "]", ",", "\"", "{", "7", "\xC3"})); break;
+            }
+        }
+        expectSameAsGeneralPath<StreamItem>(body);
+        expectSameAsGeneralPath<Movie>(body);
         expectSameAsGeneralPath<Series>(body);
     }
 }

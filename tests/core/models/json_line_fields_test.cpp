@@ -197,6 +197,52 @@ TEST(JsonLineFields, TrickyLinesReadAsTheGeneralParserReadsThem)
         EXPECT_EQ(lineFieldsAllAgree(c.line), c.taken) << c.line.toStdString();
 }
 
+TEST(JsonLineFields, ObjectFollowedByMoreTextIsReadWithItsSize)
+{
+    const QList<QByteArray> objects = {
+        R"({"stream_id":7,"name":"Film \"}\" ]","info":{"tmdb_id":"5","x":[{}]}})",
+        " \n{\"name\":\"\xEF\xBB\xBF\\ud83c\\udfac\",\"added\":\" 12 \"}",
+        "{}",
+    };
+    for (const QByteArray &object : objects) {
+        for (const QByteArray tail : {"", " ", ",{\"name\":\"next\"}]", "]", "}", "garbage"}) {
+            const QByteArray text = object + tail;
+            qsizetype used = -1;
+            const std::optional<StreamItem> item = StreamItem::fromJsonLine(text, &used);
+            ASSERT_TRUE(item.has_value()) << text.toStdString();
+            EXPECT_EQ(used, object.size()) << text.toStdString();
+            EXPECT_EQ(*item, *StreamItem::fromJsonLine(object));
+            used = -1;
+            const std::optional<Movie> movie = Movie::fromJsonLine(text, &used);
+            ASSERT_TRUE(movie.has_value()) << text.toStdString();
+            EXPECT_EQ(used, object.size());
+            EXPECT_EQ(*movie, *Movie::fromJsonLine(object));
+        }
+        // cut anywhere inside, the object is never taken on
+        for (qsizetype cut = 0; cut < object.size(); ++cut) {
+            qsizetype used = -1;
+            EXPECT_FALSE(Series::fromJsonLine(object.first(cut), &used)) << object.first(cut).toStdString();
+        }
+    }
+}
+
+TEST(JsonLineFields, TextsOfAnyLengthReadAsTheGeneralParserReadsThem)
+{
+    // short texts and long ones are decoded by different steps; the lengths straddle the switch
+    const QList<QByteArray> pieces = {"\xC3\xA9", "a\xC3\xA9", "\\u00e9", "\\\"", "\xF0\x9F\x8E\xAC", "\\ud83c\\udfac", "\xE6\x97\xA5"};
+    for (const QByteArray &piece : pieces) {
+        for (const QByteArray opening : {"", "\xEF\xBB\xBF", "x"}) {
+            for (int bytes : {1, 200, 250, 253, 254, 255, 256, 257, 258, 300, 2000}) {
+                QByteArray text = opening;
+                while (text.size() < bytes)
+                    text += piece;
+                const QByteArray line = "{\"name\":\"" + text + "\",\"stream_id\":1}";
+                EXPECT_TRUE(lineFieldsAllAgree(line)) << line.toStdString();
+            }
+        }
+    }
+}
+
 TEST(JsonLineFields, TextsOpeningWithByteOrderMarkKeepIt)
 {
     const QString bom(QChar(0xFEFF));
