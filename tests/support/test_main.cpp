@@ -3,6 +3,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include "framework/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -16,5 +18,8 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    // Background work still waiting for its turn unwinds now, not parked past the end.
+    tavoro::fw::endBackgroundWaits();
+    return rc;
 }
