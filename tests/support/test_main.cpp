@@ -1,4 +1,6 @@
 // gtest main with a Qt application object; offscreen unless a platform is chosen.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -19,7 +21,17 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const int rc = RUN_ALL_TESTS();
-    // Background work still waiting for its turn unwinds now, not parked past the end.
+    // What the last test left queued (a cancelled request's resumption, a deferred delete) runs as
+    // the event loop would have run it, and background work still waiting for its turn unwinds,
+    // instead of staying parked past the end.
+    const auto drain = [] {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    drain();
     tavoro::fw::endBackgroundWaits();
+    drain();
     return rc;
 }
