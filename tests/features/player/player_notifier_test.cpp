@@ -97,6 +97,16 @@ TEST_F(PlayerNotifierTest, EveryOpenDisposesThePreviousEngineAndStateNeverHoldsA
     EXPECT_TRUE(std::none_of(disposedWhilePublished.begin(), disposedWhilePublished.end(), [](bool b) { return b; }));
 }
 
+TEST_F(PlayerNotifierTest, StepsWaitingForPlaybackEndWithTheCellAndLetTheNotifierGo)
+{
+    // the fake engine never starts playing: the source-list step after the open keeps waiting
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    const std::weak_ptr<void> notifier = player().retainSelf();
+    ASSERT_FALSE(notifier.expired());
+    container.reset();
+    EXPECT_TRUE(notifier.expired()) << "a waiting step still holds the notifier after its cell went";
+}
+
 TEST_F(PlayerNotifierTest, CloseDuringOpenDisposesTheOpeningEngine)
 {
     onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
