@@ -110,13 +110,14 @@ TEST_F(PlayerNotifierTest, StepsWaitingForPlaybackEndWithTheCellAndLetTheNotifie
 TEST_F(PlayerNotifierTest, CloseDuringOpenDisposesTheOpeningEngine)
 {
     onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
-    bool finished = false;
-    auto open = [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
+    // shared: the open may end after this test's frame is gone
+    auto finished = std::make_shared<bool>(false);
+    auto open = [](PlayerNotifier &p, std::shared_ptr<bool> done) -> QCoro::Task<> {
         try {
             co_await p.openStream("movie", "7", "Film", "mp4", std::nullopt, 0);
         } catch (...) {
         }
-        done = true;
+        *done = true;
     }(player(), finished);
     ASSERT_TRUE(waitUntil([&] { return engines.size() == 1 && state(); }, 2s));
     runTask(player().disposePlayer());
