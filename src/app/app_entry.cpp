@@ -24,6 +24,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/linux_update_installer.h"
 #include "features/detail/detail_card_menu_handler.h"
+#include "framework/clock.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
@@ -313,6 +314,8 @@ int appMain(QGuiApplication &app)
     });
     bootstrap.start();
     const int rc = app.exec();
+    // while the session and views still exist: background work waiting for its turn unwinds
+    fw::endBackgroundWaits();
     engine.clearComponentCache();
     return rc;
 }

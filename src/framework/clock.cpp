@@ -54,6 +54,7 @@ struct CancellableDelayAwaiter {
         bool done{false};
         bool stopped{false};
         TimerId id{0};
+        std::uint64_t cancelHook{0};
     };
     Clock *clock;
     Millis duration;
@@ -64,17 +65,20 @@ struct CancellableDelayAwaiter {
     bool await_suspend(std::coroutine_handle<> handle)
     {
         const std::shared_ptr<Wait> w = wait;
-        const auto stop = [w, handle] {
+        // A wait that ends by itself drops its hook: the token may outlive many waits.
+        const auto stop = [w, handle, token = cancel] {
             if (w->done)
                 return;
             w->done = true;
             w->stopped = true;
+            token.removeOnCancel(w->cancelHook);
             handle.resume();
         };
-        w->id = clock->scheduleWaiter(duration, [w, handle] {
+        w->id = clock->scheduleWaiter(duration, [w, handle, token = cancel] {
             if (w->done)
                 return;
             w->done = true;
+            token.removeOnCancel(w->cancelHook);
             handle.resume();
         }, stop);
         if (w->id == 0) {
@@ -82,7 +86,7 @@ struct CancellableDelayAwaiter {
             return false;
         }
         Clock *c = clock;
-        cancel.onCancel([w, c, stop] {
+        w->cancelHook = cancel.onCancel([w, c, stop] {
             if (!w->done)
                 c->cancel(w->id);
             stop();
@@ -113,6 +117,18 @@ QCoro::Task<> Clock::delay(Millis duration, CancelToken cancel)
 {
     CancellableDelayAwaiter awaiter{this, duration, std::move(cancel)};
     co_await awaiter;
+}
+
+CancelToken backgroundWaits()
+{
+    // Never deleted: waits may still be asked for while statics go away.
+    static auto *token = new CancelToken;
+    return *token;
+}
+
+void endBackgroundWaits()
+{
+    backgroundWaits().cancel();
 }
 
 void Timer::start(Millis delay, std::function<void()> fn, Clock &clock)

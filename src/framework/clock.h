@@ -59,6 +59,13 @@ public:
     static void setInstance(Clock *clock);
 };
 
+// Pauses of work that nobody waits for (a background job waiting for its turn) wait with this
+// token; endBackgroundWaits() ends them all with ClockStopped, and any later one at once. Called
+// at shutdown while what those coroutines use still exists: an event loop that has stopped would
+// leave them parked for ever.
+CancelToken backgroundWaits();
+void endBackgroundWaits();
+
 // A timer owned by its holder: destroying or stopping it cancels the pending call.
 class Timer {
 public:

@@ -162,3 +162,29 @@ TEST(Clock, ACancelledDelayEndsStoppedAtOnceAndLeavesNoTimer)
         EXPECT_TRUE(task.isReady());
     }
 }
+
+TEST(Clock, DelaysThatEndByThemselvesLeaveNothingOnALongLivedToken)
+{
+    tavoro::fw::ScopedFakeClock clock;
+    tavoro::fw::CancelToken process;
+    int done = 0;
+    const auto pause = [](tavoro::fw::CancelToken token, int &count) -> QCoro::Task<> {
+        co_await tavoro::fw::Clock::instance().delay(1s, token);
+        ++count;
+    };
+    for (int i = 0; i < 50; ++i) {
+        auto task = pause(process, done);
+        EXPECT_EQ(process.pendingCallbacks(), 1u);
+        clock->advance(1s);
+        EXPECT_TRUE(task.isReady());
+    }
+    EXPECT_EQ(done, 50);
+    EXPECT_EQ(process.pendingCallbacks(), 0u);
+
+    // a wait the clock releases drops its hook too
+    auto released = pause(process, done);
+    clock->releaseWaiters();
+    EXPECT_TRUE(released.isReady());
+    EXPECT_EQ(process.pendingCallbacks(), 0u);
+    EXPECT_EQ(done, 50);
+}

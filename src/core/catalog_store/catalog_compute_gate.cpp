@@ -21,8 +21,9 @@ fw::Millis computeGateOrigin()
 }
 } // namespace
 
-CatalogComputeGate::CatalogComputeGate(int processorCount)
+CatalogComputeGate::CatalogComputeGate(int processorCount, fw::CancelToken waitsEnded)
     : m_maxConcurrency(slotsForProcessors(processorCount > 0 ? processorCount : QThread::idealThreadCount()))
+    , m_waitsEnded(std::move(waitsEnded))
     , m_pool(m_maxConcurrency)
 {
     m_origin = computeGateOrigin();
@@ -76,7 +77,7 @@ QCoro::Task<> CatalogComputeGate::awaitQuiet()
         const fw::Millis since = now() - m_lastActivity;
         if (!busy && since >= kBackgroundQuietPeriod)
             co_return;
-        co_await fw::Clock::instance().delay(busy ? kBackgroundQuietPeriod : kBackgroundQuietPeriod - since);
+        co_await fw::Clock::instance().delay(busy ? kBackgroundQuietPeriod : kBackgroundQuietPeriod - since, m_waitsEnded);
     }
 }
 

@@ -28,8 +28,9 @@ class CatalogComputeGate {
 public:
     static constexpr fw::Millis kBackgroundQuietPeriod{3000};
 
-    // processorCount <= 0 asks the platform.
-    explicit CatalogComputeGate(int processorCount = 0);
+    // processorCount <= 0 asks the platform. A background job's wait for quiet ends with
+    // fw::ClockStopped once waitsEnded is cancelled (the process's end of background waits).
+    explicit CatalogComputeGate(int processorCount = 0, fw::CancelToken waitsEnded = fw::backgroundWaits());
     ~CatalogComputeGate();
     CatalogComputeGate(const CatalogComputeGate &) = delete;
     CatalogComputeGate &operator=(const CatalogComputeGate &) = delete;
@@ -78,7 +79,8 @@ public:
             std::move(label), priority);
     }
 
-    // Completes when no job runs or waits and 3 s have passed since the last request or end.
+    // Completes when no job runs or waits and 3 s have passed since the last request or end;
+    // throws fw::ClockStopped when background waits end first.
     QCoro::Task<> awaitQuiet();
 
     int maxConcurrency() const { return m_maxConcurrency; }
@@ -113,6 +115,7 @@ private:
     fw::Millis m_origin{0};
     fw::Millis m_lastActivity{0};
     std::function<void(const QString &)> m_logSink;
+    fw::CancelToken m_waitsEnded;
     QObject m_context;
     fw::WorkerPool m_pool;
 };

@@ -99,6 +99,8 @@ QCoro::Task<> revalidate(_HomeGenreDiskArgs args)
 {
     try {
         co_await _runHomeGenreDiskCompute(std::move(args), true);
+    } catch (const fw::ClockStopped &) {
+        // the program ends before its turn came: nothing failed
     } catch (const std::exception &e) {
         qDebug().noquote() << "[CATALOG] genre rails revalidation failed:" << e.what();
     }

@@ -164,6 +164,8 @@ QCoro::Task<> CatalogPreferencesRebuilder::rebuildStaleKinds(bool repairOnly)
             co_await deleteHomeGenreDiskCache(store, profileId);
             invalidateXtreamPlaylistProvidersAfterFrame(m_container, changed);
         }
+    } catch (const fw::ClockStopped &) {
+        // the program ends while a repair waits for its turn: nothing to report
     } catch (...) {
         reportError(refreshErrorText(std::current_exception()), {}, QStringLiteral("catalog preferences rebuild"));
     }

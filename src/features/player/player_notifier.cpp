@@ -31,6 +31,7 @@ PlayerNotifier::~PlayerNotifier()
 std::optional<PlayerState> PlayerNotifier::build()
 {
     ref().onDispose([this] {
+        std::exchange(m_pausesEnd, fw::CancelToken{}).cancel();
         detachVodRecoveryWatchdog();
         stopRecentLiveWatch();
         m_volumeSaveTimer.stop();

@@ -292,6 +292,10 @@ private:
     std::optional<qint64> m_stallingNoticeStreamId;
     std::optional<fw::Millis> m_lastVodPositionAt;
 
+    // Ends the pauses of this cell's background steps (waiting for playback to start, for the
+    // source list) when the cell goes, so they do not sleep on with the notifier held.
+    fw::CancelToken m_pausesEnd;
+
     fw::Timer m_volumeSaveTimer;
     fw::Timer m_seekBurstTimer;
     std::optional<PlaybackDuration> m_seekBurstTarget;

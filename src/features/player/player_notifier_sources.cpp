@@ -96,7 +96,7 @@ QCoro::Task<> PlayerNotifier::waitForPlaybackStarted(QString type, qint64 id)
             if ((params.width.value_or(0) > 0 && params.height.value_or(0) > 0) || engine->playing())
                 co_return;
         }
-        co_await fw::Clock::instance().delay(fw::Millis(250));
+        co_await fw::Clock::instance().delay(fw::Millis(250), m_pausesEnd);
     }
 }
 
@@ -134,7 +134,7 @@ QCoro::Task<> PlayerNotifier::populateMovieSourceOptions(QString ext, std::share
     if (!stillPlaying())
         co_return;
     co_await waitForPlaybackStarted(playertype::movie, streamId);
-    co_await fw::Clock::instance().delay(kMovieOptionsDelay);
+    co_await fw::Clock::instance().delay(kMovieOptionsDelay, m_pausesEnd);
     if (!stillPlaying())
         co_return;
     const auto list = co_await movieSourceOptions(ext, service, streamId);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace tavoro;
@@ -170,4 +171,62 @@ TEST_F(GateFixture, ComputeRunsTheCallbackOnAWorker)
     const int result = tavoro::testing::runTask(gate->compute([](int n) { return n * 2; }, 21, QStringLiteral("double")));
     EXPECT_EQ(result, 42);
     EXPECT_TRUE(logs.last().startsWith("[GATE] double waited=0ms"));
+}
+
+TEST(CatalogComputeGateShutdown, EndingBackgroundWaitsUnwindsParkedBackgroundJobsOnly)
+{
+    struct Case {
+        const char *name;
+        bool endBeforeRequest;
+        bool busy; // a normal job holds the gate while the background job waits
+    };
+    const Case cases[] = {
+        {"parked in the quiet period of an idle gate", false, false},
+        {"parked behind a running job", false, true},
+        {"requested after the end", true, false},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        fw::ScopedFakeClock clock;
+        fw::CancelToken waitsEnded;
+        CatalogComputeGate gate(4, waitsEnded);
+        gate.setLogSink([](const QString &) {});
+        QStringList outcomes;
+        const auto launch = [&](QString name, fw::Millis length, GatePriority priority) {
+            return [](CatalogComputeGate &g, QStringList &out, QString name, fw::Millis length,
+                      GatePriority p) -> QCoro::Task<> {
+                try {
+                    auto body = [length]() -> QCoro::Task<int> {
+                        co_await fw::Clock::instance().delay(length);
+                        co_return 1;
+                    };
+                    auto gated = g.run(std::move(body), name, p);
+                    co_await std::move(gated);
+                    out.append(name + ":done");
+                } catch (const fw::ClockStopped &) {
+                    out.append(name + ":stopped");
+                }
+            }(gate, outcomes, std::move(name), length, priority);
+        };
+        auto holder = tc.busy ? std::optional(launch("normal", 10s, GatePriority::normal)) : std::nullopt;
+        if (tc.endBeforeRequest)
+            waitsEnded.cancel();
+        auto background = launch("bg", 10ms, GatePriority::background);
+        clock->advance(1s);
+        EXPECT_EQ(background.isReady(), tc.endBeforeRequest);
+        waitsEnded.cancel();
+        EXPECT_TRUE(background.isReady()) << "its frames unwound";
+        EXPECT_EQ(outcomes, QStringList{"bg:stopped"});
+        EXPECT_EQ(gate.queued(), 0);
+        EXPECT_EQ(clock->pendingWaiters(), tc.busy ? 1u : 0u) << "only the running job's own wait is left";
+
+        // jobs that do not wait for quiet go on as before
+        auto urgent = launch("urgent", 1s, GatePriority::urgent);
+        clock->advance(10s);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(urgent.isReady());
+        const QStringList later = tc.busy ? QStringList{"urgent:done", "normal:done"} : QStringList{"urgent:done"};
+        EXPECT_EQ(outcomes.mid(1), later);
+        EXPECT_EQ(gate.active(), 0);
+    }
 }

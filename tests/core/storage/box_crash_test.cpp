@@ -37,7 +37,9 @@ TEST(BoxFileCrash, KilledWriterLosesNothingItAcknowledged)
     std::map<QString, QString> expected;
     int rounds = 0;
     int roundsWithWrites = 0;
-    for (; rounds < 25; ++rounds) {
+    // At least 25 kills, and on until the writer has got far enough to compact many times: a slow
+    // writer (a sanitizer build, a busy machine) gets more rounds, not a weaker check.
+    for (; rounds < 25 || (next <= 2000 && rounds < 500); ++rounds) {
         QProcess writer;
         writer.start(QStringLiteral(BOX_CRASH_WRITER), QStringList{dir.path(), QStringLiteral("crash"), QString::number(next)});
         ASSERT_TRUE(writer.waitForStarted(5000));

@@ -7,7 +7,8 @@
 #include "features/detail/tv_detail_background.h"
 #include "test_support.h"
 
-#include <QCoroTimer>
+#include "framework/cancel_token.h"
+#include "framework/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,10 @@ public:
 
 enum class BackgroundSource { none, colour, loading, failing };
 
-QCoro::Task<std::optional<QColor>> backgroundAnswer(BackgroundSource source, QColor colour)
+// A picture still loading answers when loadingEnds is cancelled (with a failure), at the end of
+// the test while its cells exist, so its build does not stay parked.
+QCoro::Task<std::optional<QColor>> backgroundAnswer(BackgroundSource source, QColor colour,
+                                                   fw::CancelToken loadingEnds = {})
 {
     switch (source) {
     case BackgroundSource::none:
@@ -35,7 +39,7 @@ QCoro::Task<std::optional<QColor>> backgroundAnswer(BackgroundSource source, QCo
     case BackgroundSource::colour:
         co_return colour;
     case BackgroundSource::loading:
-        co_await QCoro::sleepFor(1h);
+        co_await fw::Clock::instance().delay(1h, loadingEnds);
         co_return std::nullopt;
     case BackgroundSource::failing:
         throw std::runtime_error("undecodable picture");
@@ -61,13 +65,20 @@ class TvDetailBackgroundTest : public ::testing::TestWithParam<BackgroundCase> {
 TEST_P(TvDetailBackgroundTest, PageColourComesFromTheFirstKnownSource)
 {
     const BackgroundCase &c = GetParam();
+    const fw::CancelToken loadingEnds;
     fw::ProviderContainer cells({
         ambientBackgroundHoverEnabledProvider.overrideWithNotifier(std::make_shared<BackgroundAmbientSwitch>()),
-        tvDetailBackdropColorProvider.overrideWith(
-            [source = c.tintAnswer](fw::Ref &, const QString &) { return backgroundAnswer(source, tintColour); }),
-        tvDetailAmbientColorProvider.overrideWith(
-            [source = c.artworkAnswer](fw::Ref &, const QString &) { return backgroundAnswer(source, artworkColour); }),
+        tvDetailBackdropColorProvider.overrideWith([source = c.tintAnswer, loadingEnds](fw::Ref &, const QString &) {
+            return backgroundAnswer(source, tintColour, loadingEnds);
+        }),
+        tvDetailAmbientColorProvider.overrideWith([source = c.artworkAnswer, loadingEnds](fw::Ref &, const QString &) {
+            return backgroundAnswer(source, artworkColour, loadingEnds);
+        }),
     });
+    struct EndLoading {
+        fw::CancelToken token;
+        ~EndLoading() { token.cancel(); }
+    } endLoading{loadingEnds};
     const TvDetailColorSources sources{artworkUrl, c.tint};
     QColor seen;
     fw::Subscription watch = cells.listen(tvDetailPageColorProvider(sources), [&](const QColor &v) { seen = v; }, true);

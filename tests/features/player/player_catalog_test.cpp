@@ -241,4 +241,6 @@ TEST_F(PlayerCatalogTest, SlowDownloadSlotsHoldAnOpenForThreeSecondsAtMost)
     EXPECT_EQ(slots->calls, 1);
     EXPECT_LE(clock->monotonic() - started, fw::Millis(4000));
     EXPECT_GE(clock->monotonic() - started, fw::Millis(3000));
+    // the slow settle still waits: it ends here, while what it belongs to still exists
+    clock->releaseWaiters();
 }

@@ -97,16 +97,27 @@ TEST_F(PlayerNotifierTest, EveryOpenDisposesThePreviousEngineAndStateNeverHoldsA
     EXPECT_TRUE(std::none_of(disposedWhilePublished.begin(), disposedWhilePublished.end(), [](bool b) { return b; }));
 }
 
+TEST_F(PlayerNotifierTest, StepsWaitingForPlaybackEndWithTheCellAndLetTheNotifierGo)
+{
+    // the fake engine never starts playing: the source-list step after the open keeps waiting
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    const std::weak_ptr<void> notifier = player().retainSelf();
+    ASSERT_FALSE(notifier.expired());
+    container.reset();
+    EXPECT_TRUE(notifier.expired()) << "a waiting step still holds the notifier after its cell went";
+}
+
 TEST_F(PlayerNotifierTest, CloseDuringOpenDisposesTheOpeningEngine)
 {
     onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
-    bool finished = false;
-    auto open = [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
+    // shared: the open may end after this test's frame is gone
+    auto finished = std::make_shared<bool>(false);
+    auto open = [](PlayerNotifier &p, std::shared_ptr<bool> done) -> QCoro::Task<> {
         try {
             co_await p.openStream("movie", "7", "Film", "mp4", std::nullopt, 0);
         } catch (...) {
         }
-        done = true;
+        *done = true;
     }(player(), finished);
     ASSERT_TRUE(waitUntil([&] { return engines.size() == 1 && state(); }, 2s));
     runTask(player().disposePlayer());

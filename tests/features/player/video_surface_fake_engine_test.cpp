@@ -108,7 +108,8 @@ TEST(VideoSurfaceWithFakeEngine, ANewEngineGetsANewPictureViewAndTheOldProbeIsRe
 
     surface->setEngine(&second);
     EXPECT_FALSE(firstView);
-    ASSERT_TRUE(surface->videoItem());
+    QPointer<QQuickItem> secondView = surface->videoItem();
+    ASSERT_TRUE(secondView);
     EXPECT_FALSE(first.blackBars()->active());
     EXPECT_TRUE(second.blackBars()->active());
     // the old engine no longer reaches the surface
@@ -117,4 +118,5 @@ TEST(VideoSurfaceWithFakeEngine, ANewEngineGetsANewPictureViewAndTheOldProbeIsRe
 
     surface.reset();
     EXPECT_FALSE(second.blackBars()->active());
+    EXPECT_FALSE(secondView) << "the picture view goes with its surface";
 }

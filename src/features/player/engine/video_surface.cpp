@@ -73,6 +73,8 @@ void VideoSurface::setEngine(PlaybackEngine *engine)
     m_built = false;
     if (engine) {
         m_video = engine->createVideoView();
+        // a visual parent does not own: the view (and the player core it holds) goes with the surface
+        m_video->setParent(m_frame);
         m_video->setParentItem(m_frame);
         m_subtitles->setFontSize(engine->subtitleFontSize());
         m_subtitles->setText(engine->subtitleText());
