@@ -170,6 +170,9 @@ QCoro::Task<> PlaylistCatalogCache::_saveCachedCatalog(QString kind, QList<QJson
         box->put(catalogCacheChunkKey(prefix, chunks),
                  BoxValue::map({{BoxValue("items"), BoxValue::list(std::move(slice))}}));
         co_await yieldToEventLoop();
+        // the store may have closed (shutdown, profile switch) while we yielded
+        if (!(box = cacheBox()))
+            co_return;
     }
     box->put(*key, BoxValue::map({{BoxValue("updatedAt"), BoxValue(fw::Clock::instance().nowMs())},
                                   {BoxValue("chunks"), BoxValue(chunks)},
@@ -187,8 +190,11 @@ QCoro::Task<> PlaylistCatalogCache::deleteChunkSet(QString prefix, std::optional
     if (count && *count >= 0) {
         for (qint64 i = 0; i < *count; ++i) {
             box->remove(catalogCacheChunkKey(prefix, i));
-            if ((i + 1) % 20 == 0)
+            if ((i + 1) % 20 == 0) {
                 co_await yieldToEventLoop();
+                if (!(box = cacheBox()))
+                    co_return;
+            }
         }
         co_return;
     }
@@ -216,6 +222,10 @@ QCoro::Task<QList<QJsonObject>> PlaylistCatalogCache::readChunkedMaps(QString ke
                     co_await catalogCacheAppendMaps(*list, out);
             }
             co_await yieldToEventLoop();
+            if (!(box = cacheBox())) {
+                *version = std::nullopt;
+                co_return QList<QJsonObject>();
+            }
         }
     } else if (const auto inlineItems = header->member(QStringLiteral("items")); inlineItems && inlineItems->listValue()) {
         co_await catalogCacheAppendMaps(*inlineItems, out);

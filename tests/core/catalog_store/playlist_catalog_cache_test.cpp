@@ -171,6 +171,24 @@ TEST_F(CatalogCacheTest, AReadRacingASaveIsAMissNotAMixedList)
     EXPECT_EQ(runTask(cache.getCachedVodMovies()).size(), 10);
 }
 
+TEST_F(CatalogCacheTest, SavesAndReadsBetweenChunksEndWhenTheStoreCloses)
+{
+    runTask(cache.saveCachedVodMovies(movies(750)));
+    std::optional<QList<Movie>> read;
+    auto reader = [](PlaylistCatalogCache &c, std::optional<QList<Movie>> &out) -> QCoro::Task<> {
+        out = co_await c.getCachedVodMovies();
+    }(cache, read);
+    bool saved = false;
+    auto saver = [](PlaylistCatalogCache &c, bool &done) -> QCoro::Task<> {
+        co_await c.saveCachedVodMovies(movies(750, 5000));
+        done = true;
+    }(cache, saved);
+    // Both are between their chunks now; the store goes away under them.
+    LocalStorage::shutdown();
+    ASSERT_TRUE(waitUntil([&] { return read.has_value() && saved; }));
+    EXPECT_TRUE(read->isEmpty()) << "read " << read->size() << " of 750";
+}
+
 TEST_F(CatalogCacheTest, CanonicalEntriesNeedASignature)
 {
     runTask(cache.saveCachedCanonicalVodMovies(QStringLiteral("sig-1"), movies(3)));
