@@ -16,6 +16,10 @@ QQuickItem *harnessFind(QQuickItem *item, const QString &name, bool visibleOnly)
         return nullptr;
     if (item->objectName() == name)
         return item;
+    // A web view's children are the web engine's own items, built without type information, so
+    // calls on them trip the undefined-behaviour checker's type check; no test names them.
+    if (item->inherits("QQuickWebEngineView"))
+        return nullptr;
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
         if (QQuickItem *found = harnessFind(child, name, visibleOnly))
