@@ -11,6 +11,36 @@
 
 #include <clocale>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVORO_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef TAVORO_LEAK_CHECKED
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+
+// Mesa's GL driver is unloaded while the application closes its display, and the pointers to its
+// own allocations go with it, so the leak checker would count them (with no name to suppress
+// them by). Kept loaded to the end, they are seen as still in use.
+void keepGlDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+#endif
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -33,5 +63,8 @@ int main(int argc, char **argv)
     drain();
     tavoro::fw::endBackgroundWaits();
     drain();
+#ifdef TAVORO_LEAK_CHECKED
+    keepGlDriverLoaded();
+#endif
     return rc;
 }
