@@ -103,6 +103,13 @@ protected:
         opened = start(showEditProviderDialog(*cells, std::move(profile)));
         return ProviderDialogHost::instance()->dialog();
     }
+    // Types the fake panel's address and user name, and the password given (the panel's own by default).
+    void typePanelCredentials(ProviderDialogViewModel *dialog, std::optional<QString> password = std::nullopt)
+    {
+        dialog->setServerText(panel.baseUrl());
+        dialog->setUsernameText(panel.username());
+        dialog->setPasswordText(password.value_or(panel.password()));
+    }
     // Submits and waits until the dialog closed or went back to editing.
     void submitAndSettle(ProviderDialogViewModel *dialog)
     {

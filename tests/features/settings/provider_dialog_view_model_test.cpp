@@ -67,9 +67,7 @@ TEST_F(ProviderDialogSubmitTest, AFailedRefreshOfTheActivePlaylistIsSaidInsteadO
     signInAsAnna(false);
     const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
     auto *dialog = open(anna);
-    dialog->setServerText(panel.baseUrl());
-    dialog->setUsernameText(panel.username());
-    dialog->setPasswordText(panel.password());
+    typePanelCredentials(dialog);
     failRefresh = true;
     submitAndSettle(dialog);
     ASSERT_TRUE(waitUntil([&] { return opened->done; }));
@@ -128,9 +126,7 @@ TEST_F(ProviderDialogSubmitTest, PanelThatRefusesWith401ButServesItsLinkIsSavedA
     signInAsAnna(false);
     const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
     auto *dialog = open(anna);
-    dialog->setServerText(panel.baseUrl());
-    dialog->setUsernameText(panel.username());
-    dialog->setPasswordText(panel.password());
+    typePanelCredentials(dialog);
     panel.scriptNext(fakes::FakeReply::error(401, "Unauthorized"), 2);
     submitAndSettle(dialog);
     ASSERT_TRUE(waitUntil([&] { return opened->done; }));
@@ -149,9 +145,7 @@ TEST_F(ProviderDialogSubmitTest, ClosingDuringTheCheckStillStoresButNeitherRefre
     signInAsAnna(false);
     const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
     QPointer<ProviderDialogViewModel> dialog = open(anna);
-    dialog->setServerText(panel.baseUrl());
-    dialog->setUsernameText(panel.username());
-    dialog->setPasswordText(panel.password());
+    typePanelCredentials(dialog);
     dialog->submit();
     ASSERT_TRUE(dialog->checking());
     dialog->closeControl();
@@ -211,9 +205,7 @@ TEST_F(ProviderDialogSubmitTest, FailureTextsNameTheProblemWithoutTheTypedSecret
     signInAsAnna(false);
     const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
     auto *dialog = open(anna);
-    dialog->setServerText(panel.baseUrl());
-    dialog->setUsernameText(panel.username());
-    dialog->setPasswordText(QStringLiteral("not-the-pass"));
+    typePanelCredentials(dialog, QStringLiteral("not-the-pass"));
     extraSecrets << QStringLiteral("not-the-pass");
     submitAndSettle(dialog);
     EXPECT_EQ(dialog->error(),
@@ -243,9 +235,7 @@ TEST_F(ProviderDialogSubmitTest, WithoutAnAccountSessionNothingIsStored)
     const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
     runTask(cells->read(backendSessionProvider.notifier()).logout());
     auto *dialog = open(anna);
-    dialog->setServerText(panel.baseUrl());
-    dialog->setUsernameText(panel.username());
-    dialog->setPasswordText(panel.password());
+    typePanelCredentials(dialog);
     submitAndSettle(dialog);
     EXPECT_EQ(dialog->error(), QStringLiteral("Sign in to your TavoroTV account first"));
     EXPECT_FALSE(storage->getCredential(anna.id));
@@ -256,9 +246,7 @@ TEST_F(ProviderDialogSubmitTest, APanelThatKeepsAnswering404IsAskedFourTimesThre
     signInAsAnna(false);
     fw::ScopedFakeClock clock;
     auto *dialog = open(profileNamed(QStringLiteral("Anna")));
-    dialog->setServerText(panel.baseUrl());
-    dialog->setUsernameText(panel.username());
-    dialog->setPasswordText(panel.password());
+    typePanelCredentials(dialog);
     panel.setOverride(fakes::FakeReply::error(404, "<html>Not Found</html>"));
     dialog->submit();
     for (int i = 0; i < 100 && dialog->busy(); ++i) {

@@ -180,9 +180,7 @@ TEST_F(ProviderDialogWindow, CheckingAndRefusedInBothAppearances)
     for (const bool light : {false, true}) {
         shots->setLight(light);
         QPointer<ProviderDialogViewModel> dialog = open(profileNamed(QStringLiteral("Anna")));
-        dialog->setServerText(panel.baseUrl());
-        dialog->setUsernameText(panel.username());
-        dialog->setPasswordText(QStringLiteral("wrong-pass"));
+        typePanelCredentials(dialog, QStringLiteral("wrong-pass"));
         // a slow refusal: the dialog stays in its checking state for a while
         fakes::FakeReply slow = fakes::FakeReply::error(401, "Unauthorized");
         slow.delay = std::chrono::milliseconds(1500);
@@ -206,9 +204,7 @@ TEST_F(ProviderDialogWindow, RefreshProgressFollowsTheRefreshAndTheDialogMayClos
     openWindow(kDialogWindow, QStringLiteral("provider-dialog"));
     holdRefresh = true;
     QPointer<ProviderDialogViewModel> dialog = open(profileNamed(QStringLiteral("Anna")));
-    dialog->setServerText(panel.baseUrl());
-    dialog->setUsernameText(panel.username());
-    dialog->setPasswordText(panel.password());
+    typePanelCredentials(dialog);
     dialog->submit();
     ASSERT_TRUE(waitUntil([&] { return dialog->syncing() && dialog->syncProgress() > 0; }, 20s));
     EXPECT_EQ(dialog->syncLabel(), QStringLiteral("Loading movies..."));
