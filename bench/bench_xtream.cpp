@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -26,6 +27,29 @@
 using namespace tavoro;
 
 namespace {
+
+// TAVORO_BENCH_SCALE (0 < s <= 1) shrinks every input, so the whole program can be repeated
+// quickly under the sanitizer; the aims are for the full size only.
+double benchXtreamScale()
+{
+    static const double scale = [] {
+        bool ok = false;
+        const double s = qEnvironmentVariable("TAVORO_BENCH_SCALE").toDouble(&ok);
+        return ok && s > 0 && s <= 1 ? s : 1.0;
+    }();
+    return scale;
+}
+
+qsizetype benchXtreamScaled(qsizetype n)
+{
+    return std::max<qsizetype>(1, qsizetype(double(n) * benchXtreamScale()));
+}
+
+fakes::FakeCatalogShape benchXtreamFilmShape()
+{
+    const int films = int(benchXtreamScaled(300000));
+    return {"vod", films, std::min(600, films)};
+}
 
 // A live list of about `bytes` bytes, with the value kinds panels send.
 QByteArray benchXtreamLiveList(qsizetype bytes)
@@ -101,7 +125,7 @@ qint64 benchXtreamThreadCpuUs()
 static void BM_LiveListOf50MbKeepsEventLoopResponsive(benchmark::State &state)
 {
     fakes::FakeXtreamPanel panel;
-    panel.setRawAnswer(QStringLiteral("get_live_streams"), benchXtreamLiveList(state.range(0) * 1024 * 1024));
+    panel.setRawAnswer(QStringLiteral("get_live_streams"), benchXtreamLiveList(benchXtreamScaled(state.range(0) * 1024 * 1024)));
     Credential credential;
     credential.serverUrl = panel.baseUrl();
     credential.username = panel.username();
@@ -154,7 +178,7 @@ BENCHMARK(BM_LiveListOf50MbKeepsEventLoopResponsive)->Unit(benchmark::kMilliseco
 // The 50 MB live list's body decoded to records on the calling thread (the worker's part).
 static void BM_LiveList50MbDecodedToRecords(benchmark::State &state)
 {
-    const QByteArray body = benchXtreamLiveList(50 * 1024 * 1024);
+    const QByteArray body = benchXtreamLiveList(benchXtreamScaled(50 * 1024 * 1024));
     qsizetype records = 0;
     for (auto _ : state) {
         QList<StreamItem> items = decodeXtreamRecordList<StreamItem>(body);
@@ -171,7 +195,7 @@ BENCHMARK(BM_LiveList50MbDecodedToRecords)->Unit(benchmark::kMillisecond)->Itera
 // A whole film list split and grouped on the calling thread (the worker's part).
 static void BM_WholeFilmList300kSplit(benchmark::State &state)
 {
-    const fakes::FakeCatalogShape shape{"vod", 300000, 600};
+    const fakes::FakeCatalogShape shape = benchXtreamFilmShape();
     const QByteArray body = fakes::fakeCatalogAnswer(shape, {});
     QSet<QString> ids;
     for (int c = 0; c < shape.categories; ++c)
@@ -205,7 +229,7 @@ static void BM_WholeFilmList300kFromThePanel(benchmark::State &state)
 {
     CatalogComputeGate::instance().setLogSink([](const QString &) {});
     fakes::FakeXtreamPanel panel;
-    const fakes::FakeCatalogShape shape{"vod", 300000, 600};
+    const fakes::FakeCatalogShape shape = benchXtreamFilmShape();
     panel.setGeneratedCatalog(shape);
     Credential credential;
     credential.serverUrl = panel.baseUrl();
