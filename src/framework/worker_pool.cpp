@@ -5,7 +5,10 @@
 #include <QRunnable>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -61,17 +64,45 @@ private:
     QRunnable *m_job;
 };
 
+struct PoolRegistry {
+    std::mutex mutex;
+    std::vector<WorkerPool *> pools;
+};
+
+// Never deleted: pools that are statics leave it while statics are destroyed.
+PoolRegistry &poolRegistry()
+{
+    static auto *registry = new PoolRegistry;
+    return *registry;
+}
+
 } // namespace
 
 WorkerPool::WorkerPool(int maxThreads)
 {
     setMaxThreadCount(maxThreads);
+    PoolRegistry &registry = poolRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.pools.push_back(this);
 }
 
 WorkerPool::~WorkerPool()
 {
+    {
+        PoolRegistry &registry = poolRegistry();
+        std::lock_guard lock(registry.mutex);
+        std::erase(registry.pools, this);
+    }
     removeApplicationExitCall(this);
     shutdown();
+}
+
+bool WorkerPool::allIdle()
+{
+    PoolRegistry &registry = poolRegistry();
+    std::lock_guard lock(registry.mutex);
+    // waitForDone with no wait: true when nothing runs and nothing is queued
+    return std::all_of(registry.pools.begin(), registry.pools.end(), [](WorkerPool *p) { return p->m_pool.waitForDone(0); });
 }
 
 void WorkerPool::setMaxThreadCount(int maxThreads)

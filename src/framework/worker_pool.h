@@ -44,6 +44,9 @@ public:
     // application.
     static WorkerPool &shared();
 
+    // Any thread. Whether no existing pool has a job running or queued.
+    static bool allIdle();
+
 private:
     QThreadPool m_pool;
     std::atomic<bool> m_closed{false};

@@ -1,11 +1,14 @@
 // gtest main with a Qt application object; offscreen unless a platform is chosen.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThread>
 
 #include "framework/clock.h"
+#include "framework/worker_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +65,15 @@ int main(int argc, char **argv)
     };
     drain();
     tavoro::fw::endBackgroundWaits();
-    drain();
+    // Jobs still running or queued on worker threads finish and their callers resume; settled
+    // when the pools stay idle across a round of the queue.
+    QDeadlineTimer deadline(std::chrono::seconds(30));
+    for (int idleRounds = 0; idleRounds < 2 && !deadline.hasExpired();) {
+        drain();
+        idleRounds = tavoro::fw::WorkerPool::allIdle() ? idleRounds + 1 : 0;
+        if (idleRounds == 0)
+            QThread::msleep(2);
+    }
 #ifdef TAVORO_LEAK_CHECKED
     keepGlDriverLoaded();
 #endif
