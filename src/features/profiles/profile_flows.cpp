@@ -12,8 +12,8 @@
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage_provider.h"
+#include "framework/signal_wait.h"
 
-#include <qcoro/qcorosignal.h>
 
 #include <stdexcept>
 
@@ -75,7 +75,7 @@ QCoro::Task<std::optional<ProfileEditorResult>> ProfileFlows::pushProfileEditor(
     QPointer<ProfileEditorViewModel> editor = new ProfileEditorViewModel(profile, firstProfile, takenNames, this);
     m_editor = editor;
     Q_EMIT editorChanged();
-    co_await qCoro(editor.data(), &ProfileEditorViewModel::closed);
+    co_await fw::signalOrGone(editor.data(), &ProfileEditorViewModel::closed);
     if (!*alive || !editor)
         co_return std::nullopt;
     const auto result = editor->result();
@@ -93,8 +93,8 @@ QCoro::Task<bool> ProfileFlows::askConfirmation(QString kind, ViewerProfile prof
     m_confirmKind = kind;
     m_confirmProfileName = profile.name;
     Q_EMIT confirmChanged();
-    const bool yes = co_await qCoro(this, &ProfileFlows::confirmAnswered);
-    co_return *alive && yes;
+    const auto answer = co_await fw::signalOrGone(this, &ProfileFlows::confirmAnswered);
+    co_return *alive && answer && std::get<0>(*answer);
 }
 
 QCoro::Task<> ProfileFlows::openProfileEditor(std::optional<ViewerProfile> profile)

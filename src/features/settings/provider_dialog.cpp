@@ -3,10 +3,10 @@
 #include "core/api/xtream_providers.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
+#include "framework/signal_wait.h"
 
 #include <QQmlEngine>
 
-#include <qcoro/qcorosignal.h>
 
 namespace tavoro {
 
@@ -31,7 +31,7 @@ QCoro::Task<> showEditProviderDialog(fw::ProviderContainer &cells, std::optional
     QPointer<ProviderDialogViewModel> watched = dialog;
     ProviderDialogHost::instance()->present(dialog);
     if (watched && watched->shown())
-        co_await qCoro(watched.data(), &ProviderDialogViewModel::closed);
+        co_await fw::signalOrGone(watched.data(), &ProviderDialogViewModel::closed);
     // deleted only now: the wait above resumes from the event loop and needs its sender
     if (watched)
         watched->deleteLater();

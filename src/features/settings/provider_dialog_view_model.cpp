@@ -271,7 +271,7 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
         co_return;
     }
 
-    if (!stillShown(alive)) {
+    if (!stillShown(this, alive)) {
         if (*alive)
             m_submitRunning = false;
         co_return;
@@ -298,7 +298,7 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
             refreshFailed = true;
             refreshFailure = providerFailureText(std::current_exception(), typed);
         }
-        if (refreshFailed && stillShown(alive))
+        if (refreshFailed && stillShown(this, alive))
             settingsSnack(cells, providerText(QStringLiteral("providerSavedRefreshFailed"), {refreshFailure}));
     }
     if (!*alive)

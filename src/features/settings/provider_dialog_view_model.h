@@ -101,7 +101,11 @@ private:
     void setError(const QString &text);
     void close();
     void followRefresh();
-    bool stillShown(const std::shared_ptr<bool> &alive) const { return *alive && m_shown; }
+    // Static: after a wait the model may be gone, and then no member of it may be called.
+    static bool stillShown(const ProviderDialogViewModel *self, const std::shared_ptr<bool> &alive)
+    {
+        return *alive && self->m_shown;
+    }
 
     fw::ProviderContainer &m_cells;
     const std::optional<Credential> m_edited;
