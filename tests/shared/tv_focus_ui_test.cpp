@@ -228,7 +228,9 @@ TEST_F(TvFocusUi, ScrollToTopBringsEveryVerticalAncestorBackButLeavesTinyOffsets
     tavoro::tvScrollVerticalAncestorsToTop(harness.find(QStringLiteral("probe")));
     QTest::qWait(120);
     EXPECT_GT(outer->property("contentY").toDouble(), 0); // still animating at 120 of 220 ms
-    QTest::qWait(200);
+    // a slow machine may take longer than the animation's 220 ms to run it out
+    tavoro::testing::waitUntil([&] { return outer->property("contentY").toDouble() == 0 && inner->property("contentY").toDouble() == 0; },
+                               std::chrono::seconds(3));
     EXPECT_DOUBLE_EQ(outer->property("contentY").toDouble(), 0);
     EXPECT_DOUBLE_EQ(inner->property("contentY").toDouble(), 0);
     EXPECT_DOUBLE_EQ(across->property("contentX").toDouble(), 300);
@@ -325,7 +327,7 @@ TEST_F(TvFocusUi, ModalKeysMoveFocusFirstThenPageTheContent)
     press(Qt::Key_Down);
     EXPECT_EQ(focusedName(), "second");
     press(Qt::Key_Down);
-    QTest::qWait(220);
+    tavoro::testing::waitUntil([&] { return page->property("contentY").toDouble() == 0.52 * 500; }, std::chrono::seconds(3));
     EXPECT_DOUBLE_EQ(page->property("contentY").toDouble(), 0.52 * 500);
     press(Qt::Key_Down, true); // held keys are not handled here
     QTest::qWait(220);
