@@ -82,6 +82,12 @@ QObject *QmlHarness::adopt(QObject *root)
 
 QObject *QmlHarness::finishLoad(QObject *object)
 {
+    // a later load replaces the earlier root, which goes now with its window (the engine deletes
+    // the roots it loaded itself)
+    if (m_root && m_root != object && !m_engine.rootObjects().contains(m_root.data()))
+        delete m_root.data();
+    m_ownWindow.reset();
+    m_window = nullptr;
     m_root = object;
     if (auto *window = qobject_cast<QQuickWindow *>(object)) {
         m_window = window;
