@@ -20,7 +20,7 @@ TEST(AppSession, MetadataKeyComesFromTheAccountBackend)
     const auto account = backend.seedDemo(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("u"), QStringLiteral("p"));
     backend.setTmdbKey(QStringLiteral("backend-key-1"));
     qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
-    const std::unique_ptr<void, void (*)(void *)> unset(&backend, [](void *) { qunsetenv("TAVORO_BACKEND_URL"); });
+    const std::unique_ptr<void, void (*)(void *)> unset(&backend, [](void *) { tavoro::testing::useClosedBackend(); });
     tavoro::testing::AppTestSession app;
     auto &cells = app.open().container();
     tavoro::testing::runTask(cells.read(tavoro::backendSessionProvider.notifier()).login(account.email, account.password));
@@ -34,7 +34,7 @@ TEST(AppSession, MetadataKeyIsFetchedAgainAtSignInAndAtEveryStart)
     const auto account = backend.seedDemo(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("u"), QStringLiteral("p"));
     backend.setTmdbKey(QStringLiteral("backend-key-1"));
     qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
-    const std::unique_ptr<void, void (*)(void *)> unset(&backend, [](void *) { qunsetenv("TAVORO_BACKEND_URL"); });
+    const std::unique_ptr<void, void (*)(void *)> unset(&backend, [](void *) { tavoro::testing::useClosedBackend(); });
     tavoro::testing::AppTestSession app;
     const auto storedKey = [&] { return app.session->container().read(tavoro::tmdbApiKeyProvider); };
 
@@ -56,7 +56,7 @@ TEST(AppSession, LogoWaitsForTheAccountsProfilesAtMostEightSeconds)
     tavoro::fakes::FakeTavoroBackend backend;
     const auto account = backend.seedDemo(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("u"), QStringLiteral("p"));
     qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
-    const std::unique_ptr<void, void (*)(void *)> unset(&backend, [](void *) { qunsetenv("TAVORO_BACKEND_URL"); });
+    const std::unique_ptr<void, void (*)(void *)> unset(&backend, [](void *) { tavoro::testing::useClosedBackend(); });
     tavoro::fw::ScopedFakeClock clock;
     tavoro::testing::AppTestSession app;
     tavoro::testing::runTask(app.open().container().read(tavoro::backendSessionProvider.notifier()).login(account.email, account.password));

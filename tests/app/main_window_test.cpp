@@ -121,7 +121,7 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
     QTest::qWait(300);
     window->grabWindow().save(shots + QStringLiteral("/startup-profile-picker.png"));
-    qunsetenv("TAVORO_BACKEND_URL");
+    tavoro::testing::useClosedBackend();
 }
 
 TEST(MainWindow, ShellScreenshotsInBothAppearancesGermanAndArabic)

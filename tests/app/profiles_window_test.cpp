@@ -73,7 +73,7 @@ protected:
     {
         if (language)
             language->setProperty("languageMode", QStringLiteral("english"));
-        qunsetenv("TAVORO_BACKEND_URL");
+        tavoro::testing::useClosedBackend();
     }
 
     fw::ProviderContainer &cells() { return app.session->container(); }

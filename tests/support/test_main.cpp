@@ -9,6 +9,7 @@
 
 #include "framework/clock.h"
 #include "framework/worker_pool.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qgetenv("QT_QPA_PLATFORM") == "xcb")
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    if (qEnvironmentVariableIsEmpty("TAVORO_BACKEND_URL"))
+        tavoro::testing::useClosedBackend();
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

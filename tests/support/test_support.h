@@ -15,6 +15,11 @@
 
 namespace tavoro::testing {
 
+// The account backend of a test that starts none: a closed local port, so nothing reaches the
+// real service and a failed call fails at once.
+inline constexpr char kClosedBackendUrl[] = "http://127.0.0.1:9";
+inline void useClosedBackend() { qputenv("TAVORO_BACKEND_URL", kClosedBackendUrl); }
+
 // Processes events until pred() is true or the timeout passes; returns pred().
 bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
