@@ -1,6 +1,7 @@
 #include "qml_harness.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,6 +31,21 @@ QQuickItem *harnessFind(QQuickItem *item, const QString &name, bool visibleOnly)
 
 } // namespace
 
+// Qt 6.4's software scene graph (the offscreen platform's) keeps an image's texture past its
+// window while the image is still cached, and frees it only once the image has left the cache
+// and a window syncs again. So the cache is emptied and a small window drawn once.
+static void freeLeftoverTextures()
+{
+    if (QGuiApplication::platformName() != u"offscreen")
+        return;
+    QQuickWindow window;
+    window.resize(8, 8);
+    window.show();
+    QCoreApplication::processEvents();
+    window.releaseResources();
+    window.grabWindow();
+}
+
 QmlHarness::QmlHarness()
 {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
@@ -41,10 +57,15 @@ QmlHarness::QmlHarness()
 
 QmlHarness::~QmlHarness()
 {
-    // The engine deletes the roots it loaded itself; the rest are ours.
     if (m_root && !m_engine.rootObjects().contains(m_root.data()))
         delete m_root.data();
     m_ownWindow.reset();
+    // the engine's own roots go now too (it forgets a root that is deleted), so that the
+    // textures they leave behind can be freed before the test ends
+    const QList<QObject *> roots = m_engine.rootObjects();
+    qDeleteAll(roots);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    freeLeftoverTextures();
 }
 
 QObject *QmlHarness::load(const QUrl &url, const QVariantMap &initialProperties)
