@@ -4,6 +4,7 @@
 // parser, not QJsonDocument alone: a text opening with U+FEFF keeps it.
 
 #include "core/models/json_line_fields.h"
+#include "core/models/json_line_text_blocks.h"
 #include "core/models/json_read.h"
 #include "core/models/movie.h"
 #include "core/models/series.h"
@@ -24,10 +25,13 @@ namespace {
 constexpr std::array<std::string_view, 8> kFuzzLineKeys{"name", "stream_id", "rating", "added",
                                                          "tmdb", "info", "category_ids", "a"};
 
-void checkLineValue(const JsonLineValue &v, const QJsonValue &parsed)
+void checkLineValue(const JsonLineValue &v, const QJsonValue &parsed, JsonLineTextBlocks &texts)
 {
     fuzz::check(v.isPresent() == (!parsed.isUndefined() && !parsed.isNull()), "presence agrees");
     fuzz::check(v.text() == jsonText(parsed), "text agrees");
+    const std::optional<QString> inBlock = v.text(&texts);
+    fuzz::check(inBlock == jsonText(parsed), "text placed in a block agrees");
+    fuzz::check(!inBlock || inBlock->utf16()[inBlock->size()] == 0, "a text placed in a block ends in a zero");
     fuzz::check(v.wholeNumber() == jsonWholeNumber(parsed), "whole number agrees");
     const auto a = v.decimal();
     const auto b = jsonDecimal(parsed);
@@ -40,7 +44,7 @@ void checkLineValue(const JsonLineValue &v, const QJsonValue &parsed)
         const qsizetype count = jsonLineArrayElements(v, elements);
         fuzz::check(count == array.size(), "array size agrees");
         for (qsizetype i = 0; i < std::min<qsizetype>(count, qsizetype(elements.size())); ++i)
-            checkLineValue(elements[size_t(i)], array.at(i));
+            checkLineValue(elements[size_t(i)], array.at(i), texts);
     }
 }
 
@@ -50,6 +54,8 @@ void checkRecord(QByteArrayView line, const QJsonDocument &doc)
     const std::optional<Record> fast = Record::fromJsonLine(line);
     if (fast)
         fuzz::check(doc.isObject() && *fast == Record::fromJson(doc.object()), "record reads alike both ways");
+    JsonLineTextBlocks texts(line);
+    fuzz::check(Record::fromJsonLine(line, nullptr, &texts) == fast, "record reads alike with its texts in blocks");
     // the line form written straight from the bytes is the general reading written out
     QByteArray lineForm = "held";
     const bool wrote = Record::appendJsonTextOfLine(line, lineForm);
@@ -80,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (scanJsonLineObject(line, kFuzzLineKeys, values.data())) {
         fuzz::check(error.error == QJsonParseError::NoError && doc.isObject(), "a line taken on is a JSON object");
         const QJsonObject o = doc.object();
+        JsonLineTextBlocks texts(line);
         for (size_t i = 0; i < kFuzzLineKeys.size(); ++i)
-            checkLineValue(values[i], o.value(QLatin1String(kFuzzLineKeys[i].data(), qsizetype(kFuzzLineKeys[i].size()))));
+            checkLineValue(values[i], o.value(QLatin1String(kFuzzLineKeys[i].data(), qsizetype(kFuzzLineKeys[i].size()))),
+                           texts);
     }
     checkRecord<StreamItem>(line, doc);
     checkRecord<Movie>(line, doc);

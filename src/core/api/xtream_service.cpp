@@ -2,6 +2,7 @@
 
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_yield.h"
+#include "core/models/json_line_text_blocks.h"
 #include "core/models/json_read.h"
 #include "framework/background_job.h"
 #include "framework/huge_pages.h"
@@ -114,6 +115,7 @@ std::optional<QList<Record>> xtreamServiceReadRecords(QByteArrayView body)
     p = xtreamServiceSkipBlanks(p + 1, end);
     const char *const first = p;
     QList<Record> out;
+    JsonLineTextBlocks texts(body);
     if (p < end && *p == ']')
         return xtreamServiceSkipBlanks(p + 1, end) == end ? std::optional(std::move(out)) : std::nullopt;
     for (;;) {
@@ -122,7 +124,7 @@ std::optional<QList<Record>> xtreamServiceReadRecords(QByteArrayView body)
         if (out.size() == out.capacity())
             xtreamServiceReserveFor(out, p - first, end - p);
         qsizetype used = 0;
-        if (std::optional<Record> record = Record::fromJsonLine(QByteArrayView(p, end), &used)) {
+        if (std::optional<Record> record = Record::fromJsonLine(QByteArrayView(p, end), &used, &texts)) {
             out.append(std::move(*record));
             p += used;
         } else {

@@ -2,6 +2,7 @@
 
 #include "framework/hex_digit.h"
 #include "framework/json_text_scan.h"
+#include "json_line_text_blocks.h"
 #include "json_read.h"
 #include "text_utils.h"
 
@@ -317,7 +318,6 @@ void lineFieldsAppendUnit(char16_t *&out, char32_t cp)
 
 // Short ASCII texts (category ids, extensions, years, ratings) repeat across a catalogue; each
 // thread keeps the last one per slot and hands out shared copies instead of new allocations.
-constexpr qsizetype kLineFieldsShortText = 8;
 constexpr int kLineFieldsShortTextSlotBits = 12;
 
 struct LineFieldsShortTextSlot {
@@ -482,7 +482,7 @@ char16_t *lineFieldsDecodeString(const char *begin, qsizetype size, char16_t *o)
 QString JsonLineValue::string() const
 {
     if (plainAscii)
-        return size <= kLineFieldsShortText ? lineFieldsShortText(begin, size) : QString::fromLatin1(begin, size);
+        return size <= kJsonLineSharedTextBytes ? lineFieldsShortText(begin, size) : QString::fromLatin1(begin, size);
     // never more UTF-16 units than bytes
     if (size <= kLineFieldsStackText) {
         char16_t units[kLineFieldsStackText];
@@ -498,11 +498,20 @@ QString JsonLineValue::string() const
     return out;
 }
 
-std::optional<QString> JsonLineValue::text() const
+char16_t *JsonLineValue::decodeString(char16_t *out) const
+{
+    if (!plainAscii)
+        return lineFieldsDecodeString(begin, size, out);
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = char16_t(static_cast<unsigned char>(begin[i]));
+    return out + size;
+}
+
+std::optional<QString> JsonLineValue::text(JsonLineTextBlocks *blocks) const
 {
     switch (kind) {
     case Kind::String:
-        return string();
+        return blocks ? blocks->string(*this) : string();
     case Kind::Bool:
         return boolean ? QStringLiteral("true") : QStringLiteral("false");
     case Kind::Integer:

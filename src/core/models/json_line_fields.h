@@ -16,6 +16,12 @@
 
 namespace tavoro {
 
+class JsonLineTextBlocks;
+
+// Plain ASCII texts up to this many bytes (ids, extensions, years) come shared from a small
+// per-thread cache of recent ones.
+inline constexpr qsizetype kJsonLineSharedTextBytes = 8;
+
 struct JsonLineValue {
     enum class Kind : quint8 { Missing, Null, Bool, Integer, Double, String, Array, Object };
 
@@ -33,12 +39,15 @@ struct JsonLineValue {
     bool isNumber() const { return kind == Kind::Integer || kind == Kind::Double; }
     QByteArrayView bytes() const { return QByteArrayView(begin, size); }
 
-    // The same as jsonText, jsonWholeNumber and jsonDecimal of the parsed value.
-    std::optional<QString> text() const;
+    // The same as jsonText, jsonWholeNumber and jsonDecimal of the parsed value; with blocks, a
+    // String's text is placed in them.
+    std::optional<QString> text(JsonLineTextBlocks *blocks = nullptr) const;
     std::optional<qint64> wholeNumber() const;
     std::optional<double> decimal() const;
     // The decoded string of a String value.
     QString string() const;
+    // The same written at out, which has room for size units; gives the end.
+    char16_t *decodeString(char16_t *out) const;
 };
 
 // Reads the object that is the whole text (blanks around it allowed) into values[i] for keys[i];

@@ -155,7 +155,7 @@ std::optional<QString> JsonLineRecordSource::backdropList(int key) const
     JsonLineValue first;
     if (jsonLineArrayElements(m_values[key], std::span(&first, 1)) == 0)
         return std::nullopt;
-    return first.text();
+    return first.text(m_texts);
 }
 
 std::optional<CatalogTitleMatchKey> JsonLineRecordSource::matchKey(int key) const
@@ -167,9 +167,9 @@ std::optional<CatalogTitleMatchKey> JsonLineRecordSource::matchKey(int key) cons
     if (!parts[0].isNumber() || version != 1 || parts[1].kind != JsonLineValue::Kind::String)
         return std::nullopt;
     if (parts[2].kind == JsonLineValue::Kind::String)
-        return CatalogTitleMatchKey{parts[1].string(), parts[2].string()};
+        return CatalogTitleMatchKey{*parts[1].text(m_texts), *parts[2].text(m_texts)};
     if (parts[2].kind == JsonLineValue::Kind::Null)
-        return CatalogTitleMatchKey{parts[1].string(), std::nullopt};
+        return CatalogTitleMatchKey{*parts[1].text(m_texts), std::nullopt};
     return std::nullopt;
 }
 
@@ -182,7 +182,7 @@ Movie Movie::fromJson(const QJsonObject &json)
     return m;
 }
 
-std::optional<Movie> Movie::fromJsonLine(QByteArrayView line, qsizetype *used)
+std::optional<Movie> Movie::fromJsonLine(QByteArrayView line, qsizetype *used, JsonLineTextBlocks *texts)
 {
     JsonLineValue values[mkCount];
     std::optional<qint64> tmdbId;
@@ -190,7 +190,7 @@ std::optional<Movie> Movie::fromJsonLine(QByteArrayView line, qsizetype *used)
         || !readProviderTmdbIdFromLine(values + mkTmdbIds, values[mkInfo], &tmdbId))
         return std::nullopt;
     std::optional<Movie> m(std::in_place);
-    const JsonLineRecordSource src(values);
+    const JsonLineRecordSource src(values, texts);
     readMovieDiscoveryFields(*m, src, tmdbId);
     readMovieDetailFields(*m, src);
     return m;

@@ -11,6 +11,7 @@
 namespace tavoro {
 
 struct JsonLineValue;
+class JsonLineTextBlocks;
 
 // The TMDB id a provider record carries under one of several keys, at the top or in "info".
 std::optional<qint64> readProviderTmdbId(const QJsonObject &json);
@@ -50,8 +51,10 @@ struct Movie {
     static Movie fromJson(const QJsonObject &json);
     // The same read straight from one JSON line; nothing when the line must go through
     // QJsonDocument and fromJson (it is not plainly valid, or uses what this reader leaves out).
-    // With used, the line may go on after the object (see scanJsonLineObject).
-    static std::optional<Movie> fromJsonLine(QByteArrayView line, qsizetype *used = nullptr);
+    // With used, the line may go on after the object (see scanJsonLineObject); with texts, the
+    // record's texts share the blocks of its list.
+    static std::optional<Movie> fromJsonLine(QByteArrayView line, qsizetype *used = nullptr,
+                                             JsonLineTextBlocks *texts = nullptr);
     // The line form (appendJsonText) of a provider object written straight from its JSON text, in
     // one scan and without decoding its fields; false, with out untouched, when the object must go
     // through fromJson. category, when given, receives its "category_id" and "category_ids" values.

@@ -31,6 +31,7 @@ public:
         return m_json.value(QLatin1StringView(m_keys[size_t(key)].data(), qsizetype(m_keys[size_t(key)].size())));
     }
     std::optional<QString> text(int key) const { return jsonText(at(key)); }
+    std::optional<QString> scratchText(int key) const { return text(key); }
     std::optional<qint64> wholeNumber(int key) const { return jsonWholeNumber(at(key)); }
     std::optional<double> decimal(int key) const { return jsonDecimal(at(key)); }
     std::optional<CatalogTitleMatchKey> matchKey(int key) const { return CatalogTitleMatchKey::fromJson(at(key)); }
@@ -43,10 +44,17 @@ private:
 
 class JsonLineRecordSource {
 public:
-    explicit JsonLineRecordSource(const JsonLineValue *values) : m_values(values) {}
+    // With texts, the texts a record keeps are placed in those blocks.
+    explicit JsonLineRecordSource(const JsonLineValue *values, JsonLineTextBlocks *texts = nullptr)
+        : m_values(values)
+        , m_texts(texts)
+    {
+    }
 
     const JsonLineValue &at(int key) const { return m_values[key]; }
-    std::optional<QString> text(int key) const { return m_values[key].text(); }
+    std::optional<QString> text(int key) const { return m_values[key].text(m_texts); }
+    // A text only looked at while the record is read.
+    std::optional<QString> scratchText(int key) const { return m_values[key].text(); }
     std::optional<qint64> wholeNumber(int key) const { return m_values[key].wholeNumber(); }
     std::optional<double> decimal(int key) const { return m_values[key].decimal(); }
     std::optional<CatalogTitleMatchKey> matchKey(int key) const;
@@ -54,6 +62,7 @@ public:
 
 private:
     const JsonLineValue *m_values;
+    JsonLineTextBlocks *m_texts;
 };
 
 // The keys, best first, under which providers send a TMDB id.

@@ -80,7 +80,7 @@ Series Series::fromJson(const QJsonObject &json)
     return s;
 }
 
-std::optional<Series> Series::fromJsonLine(QByteArrayView line, qsizetype *used)
+std::optional<Series> Series::fromJsonLine(QByteArrayView line, qsizetype *used, JsonLineTextBlocks *texts)
 {
     JsonLineValue values[skCount];
     std::optional<qint64> tmdbId;
@@ -88,7 +88,7 @@ std::optional<Series> Series::fromJsonLine(QByteArrayView line, qsizetype *used)
         || !readProviderTmdbIdFromLine(values + skTmdbIds, values[skInfo], &tmdbId))
         return std::nullopt;
     std::optional<Series> s(std::in_place);
-    const JsonLineRecordSource src(values);
+    const JsonLineRecordSource src(values, texts);
     readSeriesDiscoveryFields(*s, src, tmdbId);
     readSeriesDetailFields(*s, src);
     return s;

@@ -11,6 +11,7 @@
 namespace tavoro {
 
 struct JsonLineValue;
+class JsonLineTextBlocks;
 
 struct SeriesChanges {
     std::optional<QString> backdrop{};
@@ -40,8 +41,10 @@ struct Series {
     static Series fromJson(const QJsonObject &json);
     // The same read straight from one JSON line; nothing when the line must go through
     // QJsonDocument and fromJson.
-    // With used, the line may go on after the object (see scanJsonLineObject).
-    static std::optional<Series> fromJsonLine(QByteArrayView line, qsizetype *used = nullptr);
+    // With used, the line may go on after the object (see scanJsonLineObject); with texts, the
+    // record's texts share the blocks of its list.
+    static std::optional<Series> fromJsonLine(QByteArrayView line, qsizetype *used = nullptr,
+                                              JsonLineTextBlocks *texts = nullptr);
     // The line form (appendJsonText) of a provider object written straight from its JSON text, in
     // one scan and without decoding its fields; false, with out untouched, when the object must go
     // through fromJson. category, when given, receives its "category_id" and "category_ids" values.

@@ -41,7 +41,7 @@ template<typename Source>
 std::optional<QString> streamItemCurrentProgram(const Source &src)
 {
     for (int key = siProgrammes; key < siProgrammesEnd; ++key) {
-        const auto text = src.text(key);
+        const auto text = src.scratchText(key);
         if (!text)
             continue;
         const QStringView t = textutil::trimmed(*text);
@@ -77,13 +77,13 @@ StreamItem StreamItem::fromJson(const QJsonObject &json)
     return s;
 }
 
-std::optional<StreamItem> StreamItem::fromJsonLine(QByteArrayView line, qsizetype *used)
+std::optional<StreamItem> StreamItem::fromJsonLine(QByteArrayView line, qsizetype *used, JsonLineTextBlocks *texts)
 {
     JsonLineValue values[siCount];
     if (!scanJsonLineObject(line, kStreamItemJsonKeys, values, used))
         return std::nullopt;
     std::optional<StreamItem> s(std::in_place);
-    readStreamItemFields(*s, JsonLineRecordSource(values));
+    readStreamItemFields(*s, JsonLineRecordSource(values, texts));
     return s;
 }
 

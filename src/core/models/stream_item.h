@@ -9,6 +9,7 @@
 namespace tavoro {
 
 struct JsonLineValue;
+class JsonLineTextBlocks;
 
 // One live channel as the provider lists it.
 struct StreamItem {
@@ -28,8 +29,10 @@ struct StreamItem {
     static StreamItem fromJson(const QJsonObject &json);
     // The same read straight from one JSON line; nothing when the line must go through
     // QJsonDocument and fromJson.
-    // With used, the line may go on after the object (see scanJsonLineObject).
-    static std::optional<StreamItem> fromJsonLine(QByteArrayView line, qsizetype *used = nullptr);
+    // With used, the line may go on after the object (see scanJsonLineObject); with texts, the
+    // record's texts share the blocks of its list.
+    static std::optional<StreamItem> fromJsonLine(QByteArrayView line, qsizetype *used = nullptr,
+                                                  JsonLineTextBlocks *texts = nullptr);
     // The line form (appendJsonText) of a provider object written straight from its JSON text, in
     // one scan and without decoding its fields; false, with out untouched, when the object must go
     // through fromJson. category, when given, receives its "category_id" and "category_ids" values.

@@ -385,6 +385,10 @@ TEST(XtreamRecordListDecoding, GivesWhatTheGeneralParserGives)
         QByteArray("[{\"series_4\0id\":301,\"name\":\"\xEF\xBB\xBF Bureau\",\"backdrop_path\":[\"b\"],"
                    "\"categath\":[\"b\"],\"category!iid\":302}]", 99),
         "[{\"stream_id\":1,\"name\":\"\xEF\xBB\xBF A \xEF\xBB\xBF\"}]",
+        // texts of neighbouring entries equal up to a point, or the same but for an escape
+        R"([{"name":"Sport 1 HD","category_id":"Sport 1 HD+"},{"name":"Sport 1 HD+","category_id":"Sport 1"},)"
+        R"({"name":"Sport 1","stream_icon":"http:\/\/i\/a.png","plot":"Caf\u00e9 \"x\""},)"
+        "{\"name\":\"Sport 1 HE\",\"stream_icon\":\"http://i/a.png\",\"plot\":\"Caf\xC3\xA9 \\\"x\\\"\"}]",
     };
     for (const QByteArray &body : odd) {
         expectSameAsGeneralPath<Movie>(body);

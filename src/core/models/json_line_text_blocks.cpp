@@ -1,0 +1,63 @@
+#include "json_line_text_blocks.h"
+
+#include "framework/huge_pages.h"
+#include "json_line_fields.h"
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+constexpr qsizetype kTextBlocksFirstUnits = 2 * 1024;
+constexpr qsizetype kTextBlocksMostUnits = 2 * 1024 * 1024;
+// Longer texts get their own allocation: they would leave much of a block unused.
+constexpr qsizetype kTextBlocksLongestText = kTextBlocksMostUnits / 16;
+
+}  // namespace
+
+JsonLineTextBlocks::JsonLineTextBlocks(QByteArrayView source)
+    : m_sourceBegin(source.data())
+    , m_sourceEnd(source.data() + source.size())
+{
+}
+
+QString JsonLineTextBlocks::string(const JsonLineValue &value)
+{
+    if (value.kind != JsonLineValue::Kind::String || value.size == 0
+        || (value.plainAscii && value.size <= kJsonLineSharedTextBytes) || value.size > kTextBlocksLongestText)
+        return value.string();
+    // never more UTF-16 units than bytes, and one more for the terminating zero QString keeps
+    const qsizetype need = value.size + 1;
+    if (m_end - m_next < need)
+        startBlock(value, need);
+    char16_t *const text = m_next;
+    char16_t *const end = value.decodeString(text);
+    *end = u'\0';
+    m_next = end + 1;
+    QString::DataPointer view = m_block;
+    view.ptr = text;
+    view.size = end - text;
+    return QString(std::move(view));
+}
+
+void JsonLineTextBlocks::startBlock(const JsonLineValue &value, qsizetype need)
+{
+    const bool inSource = value.begin >= m_sourceBegin && value.begin < m_sourceEnd;
+    // the texts still to come lie in the source's remaining bytes, each with its quotes
+    const qsizetype left = inSource ? m_sourceEnd - value.begin : need;
+    const qsizetype read = inSource ? value.begin - m_sourceBegin : 0;
+    if (m_block.d)
+        m_unitsBefore += m_next - m_block.data();
+    qsizetype units = kTextBlocksFirstUnits;
+    if (m_unitsBefore > 0 && read > 0)
+        units = qsizetype(double(m_unitsBefore) / double(read) * double(left) * 1.1);
+    units = std::max(std::min({std::max(units, kTextBlocksFirstUnits), kTextBlocksMostUnits, left}), need);
+    m_block = QString::DataPointer(QTypedArrayData<char16_t>::allocate(units, QArrayData::KeepSize));
+    Q_CHECK_PTR(m_block.data());
+    m_next = m_block.data();
+    m_end = m_next + m_block.constAllocatedCapacity();
+    fw::adviseHugePagesFor(m_next, m_end);
+}
+
+}  // namespace tavoro
