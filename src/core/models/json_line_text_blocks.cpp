@@ -4,15 +4,37 @@
 #include "json_line_fields.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tavoro {
 
 namespace {
 
 constexpr qsizetype kTextBlocksFirstUnits = 2 * 1024;
-constexpr qsizetype kTextBlocksMostUnits = 2 * 1024 * 1024;
+constexpr size_t kTextBlocksHugePage = 2 * 1024 * 1024;
+// A block this large is one whole huge page instead.
+constexpr qsizetype kTextBlocksHugeFromUnits = kTextBlocksHugePage / sizeof(char16_t) / 2;
+constexpr qsizetype kTextBlocksMostUnits = kTextBlocksHugePage / sizeof(char16_t);
 // Longer texts get their own allocation: they would leave much of a block unused.
 constexpr qsizetype kTextBlocksLongestText = kTextBlocksMostUnits / 16;
+
+// A block that is exactly one huge page, laid out as Qt lays out a QString's allocation (which
+// frees it with free()). Placed anywhere else, up to half of it would be filled page by page.
+QString::DataPointer textBlocksHugeBlock()
+{
+    void *memory = std::aligned_alloc(kTextBlocksHugePage, kTextBlocksHugePage);
+    if (!memory)
+        return {};
+    // before the first write, or the first page is already a small one
+    fw::adviseHugePagesFor(memory, static_cast<char *>(memory) + kTextBlocksHugePage);
+    auto *header = static_cast<QTypedArrayData<char16_t> *>(memory);
+    header->ref_.storeRelaxed(1);
+    header->flags = {};
+    char16_t *data = QTypedArrayData<char16_t>::dataStart(header, alignof(QTypedArrayData<char16_t>::AlignmentDummy));
+    header->alloc = qsizetype((static_cast<char *>(memory) + kTextBlocksHugePage - reinterpret_cast<char *>(data))
+                              / sizeof(char16_t));
+    return QString::DataPointer(header, data);
+}
 
 }  // namespace
 
@@ -53,11 +75,12 @@ void JsonLineTextBlocks::startBlock(const JsonLineValue &value, qsizetype need)
     if (m_unitsBefore > 0 && read > 0)
         units = qsizetype(double(m_unitsBefore) / double(read) * double(left) * 1.1);
     units = std::max(std::min({std::max(units, kTextBlocksFirstUnits), kTextBlocksMostUnits, left}), need);
-    m_block = QString::DataPointer(QTypedArrayData<char16_t>::allocate(units, QArrayData::KeepSize));
+    m_block = units >= kTextBlocksHugeFromUnits
+                  ? textBlocksHugeBlock()
+                  : QString::DataPointer(QTypedArrayData<char16_t>::allocate(units, QArrayData::KeepSize));
     Q_CHECK_PTR(m_block.data());
     m_next = m_block.data();
     m_end = m_next + m_block.constAllocatedCapacity();
-    fw::adviseHugePagesFor(m_next, m_end);
 }
 
 }  // namespace tavoro

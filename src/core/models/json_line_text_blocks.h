@@ -15,7 +15,8 @@ struct JsonLineValue;
 class JsonLineTextBlocks {
 public:
     // source: the text the values are read from; its size bounds what their texts can need, so a
-    // short list never gets a large block. A text kept after its list is gone keeps its block alive.
+    // short list never gets a large block. A text kept after its list is gone keeps its block (at
+    // most 2 MB) alive.
     explicit JsonLineTextBlocks(QByteArrayView source);
     JsonLineTextBlocks(const JsonLineTextBlocks &) = delete;
     JsonLineTextBlocks &operator=(const JsonLineTextBlocks &) = delete;

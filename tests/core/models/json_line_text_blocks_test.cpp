@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -131,17 +132,39 @@ TEST(JsonLineTextBlocks, ChangingOneRecordsTextLeavesTheOthersAlone)
     EXPECT_EQ(records[1].streamIcon, u"Second name"_qs);
     EXPECT_EQ(records[2].name, u"Third name"_qs);
     EXPECT_EQ(records[2].streamIcon, u"Third NAME"_qs);
+}
 
-    // the last text left of its block is changed where it lies
-    QString kept = records[1].categoryId.value();
+TEST(JsonLineTextBlocks, TheLastTextLeftOfItsBlockIsChangedWhereItLies)
+{
+    // long enough a list for small blocks and ones of a whole huge page
+    QList<QByteArray> objects;
+    for (int i = 0; i < 4000; ++i)
+        objects.append("{\"name\":\"" + QByteArray::number(i) + QByteArray(600, 'n') + "\",\"epg_channel_id\":\"ch"
+                       + QByteArray::number(i) + ".guide\"}");
+    QList<StreamItem> records = textBlocksReadList<StreamItem>(textBlocksList(objects));
+    ASSERT_EQ(records.size(), objects.size());
+    // the first name in each block, which mostly opens it
+    QList<QString> kept;
+    QSet<const void *> blocks;
+    for (const StreamItem &record : std::as_const(records)) {
+        if (!blocks.contains(record.name.data_ptr().d)) {
+            blocks.insert(record.name.data_ptr().d);
+            kept.append(record.name);
+        }
+    }
+    ASSERT_GT(blocks.size(), 2);
     records.clear();
-    kept.append(u'!');
-    kept.insert(0, u'>');
-    kept.chop(2);
-    EXPECT_EQ(kept, u">Second nam"_qs);
-    EXPECT_EQ(kept.utf16()[kept.size()], 0);
-    kept.squeeze();
-    EXPECT_EQ(kept, u">Second nam"_qs);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        QString &text = kept[i];
+        const QString before = text;
+        text.squeeze();
+        EXPECT_EQ(text, before);
+        text.append(QString(5000, u'+'));
+        text.insert(0, u'>');
+        text.chop(4990);
+        EXPECT_EQ(text, u'>' + before + QString(10, u'+'));
+        EXPECT_EQ(text.utf16()[text.size()], 0);
+    }
 }
 
 TEST(JsonLineTextBlocks, TextsOutliveTheirListAndEndInAZero)
