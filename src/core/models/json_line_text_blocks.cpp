@@ -72,6 +72,7 @@ void JsonLineTextBlocks::startBlock(const JsonLineValue &value, qsizetype need)
     if (m_block.d)
         m_unitsBefore += m_next - m_block.data();
     qsizetype units = kTextBlocksFirstUnits;
+    // the rest at the rate of the texts so far, with a tenth to spare
     if (m_unitsBefore > 0 && read > 0)
         units = qsizetype(double(m_unitsBefore) / double(read) * double(left) * 1.1);
     units = std::max(std::min({std::max(units, kTextBlocksFirstUnits), kTextBlocksMostUnits, left}), need);
