@@ -97,7 +97,7 @@ TEST(JsonLineTextBlocks, RecordsOfOneListReadAsEachReadAlone)
          R"({"_match":[1,"film key","2019"],"name":"Film","backdrop_path":["http://b/1.jpg","http://b/2.jpg"]})",
          R"({"_match":[1,"film key",null],"name":"Film","backdrop_path":["http://b/1.jpg"],"current_program":"  News "})",
          R"({"name":"","stream_icon":"","added":"1688000000","rating":" 7.5 ","year":"2019","genre":"Drama, Crime"})"},
-        // texts longer than any block
+        // texts too long to share a block
         {"{\"name\":\"" + QByteArray(300000, 'a') + "\",\"plot\":\"p\"}", R"({"name":"after","plot":"q"})",
          "{\"name\":\"" + QByteArray(150000, 'b') + "\\u00e9\"}"},
     };
