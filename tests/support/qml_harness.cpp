@@ -33,11 +33,15 @@ QQuickItem *harnessFind(QQuickItem *item, const QString &name, bool visibleOnly)
 
 // Qt 6.4's software scene graph (the offscreen platform's) keeps an image's texture past its
 // window while the image is still cached, and frees it only once the image has left the cache
-// and a window syncs again. So the cache is emptied and a small window drawn once.
-static void freeLeftoverTextures()
+// and a window syncs again. So the engine's own roots go now (it forgets a root that is
+// deleted) with the pages they let go of later, the cache is emptied and a small window drawn.
+static void freeLeftoverTextures(QQmlApplicationEngine &engine)
 {
     if (QGuiApplication::platformName() != u"offscreen")
         return;
+    const QList<QObject *> roots = engine.rootObjects();
+    qDeleteAll(roots);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QQuickWindow window;
     window.resize(8, 8);
     window.show();
@@ -60,12 +64,7 @@ QmlHarness::~QmlHarness()
     if (m_root && !m_engine.rootObjects().contains(m_root.data()))
         delete m_root.data();
     m_ownWindow.reset();
-    // the engine's own roots go now too (it forgets a root that is deleted), so that the
-    // textures they leave behind can be freed before the test ends
-    const QList<QObject *> roots = m_engine.rootObjects();
-    qDeleteAll(roots);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    freeLeftoverTextures();
+    freeLeftoverTextures(m_engine);
 }
 
 QObject *QmlHarness::load(const QUrl &url, const QVariantMap &initialProperties)
