@@ -7,6 +7,10 @@
 #include "framework/secret_store.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
 #include <memory>
 
 namespace tavoro::testing {
@@ -49,6 +53,23 @@ public:
 private:
     TempDir m_dir;
     fw::MemorySecretStore m_secrets;
+};
+
+// The app's engine for window tests. A QML window on the threaded render loop hands its
+// render-thread signals to the main thread through small objects that free themselves only if
+// the window is still there when they arrive; so the windows stop drawing and what they sent is
+// delivered before they go.
+class AppTestEngine : public QQmlApplicationEngine {
+public:
+    ~AppTestEngine() override
+    {
+        const QList<QObject *> roots = rootObjects();
+        for (QObject *root : roots) {
+            if (auto *window = qobject_cast<QQuickWindow *>(root))
+                window->hide();
+        }
+        QCoreApplication::sendPostedEvents();
+    }
 };
 
 } // namespace tavoro::testing

@@ -21,7 +21,7 @@
 TEST(MainWindow, OpensTitledWindowAt1280x800)
 {
     tavoro::testing::AppTestSession app;
-    QQmlApplicationEngine engine;
+    tavoro::testing::AppTestEngine engine;
     ASSERT_TRUE(tavoro::loadRoot(engine, app.open()));
     app.session->bootstrap().start();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -50,7 +50,7 @@ QQuickItem *mainWindowFindItem(QQuickItem *root, const QString &name)
 TEST(MainWindow, ArabicMirrorsThePages)
 {
     tavoro::testing::AppTestSession app;
-    QQmlApplicationEngine engine;
+    tavoro::testing::AppTestEngine engine;
     ASSERT_TRUE(tavoro::loadRoot(engine, app.openSignedIn()));
     app.session->bootstrap().start();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -85,7 +85,7 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
     const auto account = backend.seedDemo(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("u"), QStringLiteral("p"));
     qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
     tavoro::testing::AppTestSession app;
-    QQmlApplicationEngine engine;
+    tavoro::testing::AppTestEngine engine;
     ASSERT_TRUE(tavoro::loadRoot(engine, app.open()));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -127,7 +127,7 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
 TEST(MainWindow, ShellScreenshotsInBothAppearancesGermanAndArabic)
 {
     tavoro::testing::AppTestSession app;
-    QQmlApplicationEngine engine;
+    tavoro::testing::AppTestEngine engine;
     ASSERT_TRUE(tavoro::loadRoot(engine, app.openSignedIn()));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

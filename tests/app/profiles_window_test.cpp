@@ -148,7 +148,7 @@ protected:
     fakes::FakeXtreamPanel panel;
     fakes::FakeTavoroBackend backend;
     AppTestSession app;
-    QQmlApplicationEngine engine;
+    tavoro::testing::AppTestEngine engine;
     QQuickWindow *window{nullptr};
     QObject *language{nullptr};
     fw::Router *router{nullptr};
