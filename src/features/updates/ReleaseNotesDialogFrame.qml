@@ -26,8 +26,9 @@ Popup {
     modal: true
     focus: true
     width: parent ? Math.min(460, parent.width - 40) : 460
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? (parent.height - height) / 2 : 0
+    // whole pixels, so the notes drawn through a layer stay sharp
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
     padding: 0
     closePolicy: Popup.NoAutoClose
     onAboutToShow: transition.begin()
@@ -84,7 +85,10 @@ Popup {
                 height: Math.min(frame.bodyHeight, Math.max(40, frame.maxHeight - 48
                                                                      - heading.height - actionRow.height - 2 * column.spacing))
                 contentHeight: frame.bodyHeight
-                clip: true
+                // A long text is cut to the box by drawing it through a layer, not by clipping:
+                // the particle transition grabs the card, and the grab's short-lived renderer
+                // never frees what it kept for a clip node.
+                layer.enabled: contentHeight > height
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
                 Column {

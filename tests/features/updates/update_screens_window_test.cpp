@@ -167,6 +167,11 @@ TEST_F(UpdateScreensWindow, ReleaseNotesDialogsLegalRowsAndUpdatePill)
     // a long history scrolls inside the dialog
     EXPECT_TRUE(waitUntil([&] { return scroller->property("contentHeight").toReal() > scroller->height() + 100; }))
         << scroller->property("contentHeight").toReal() << " within " << scroller->height();
+    // cut to its box by a layer: a clip node inside the card would leak in every particle grab
+    EXPECT_FALSE(scroller->clip());
+    auto *layer = scroller->property("layer").value<QObject *>();
+    ASSERT_TRUE(layer);
+    EXPECT_TRUE(layer->property("enabled").toBool());
     shots->shoot(QStringLiteral("release-notes-history"));
     QMetaObject::invokeMethod(model, "closeHistory");
 
