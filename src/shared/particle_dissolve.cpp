@@ -7,13 +7,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <numbers>
 
 namespace tavoro {
 
+namespace {
+
+// Qt finishes a grab on the render thread and then posts the result to the grab's object while the
+// GUI thread runs on, so deleting an unfinished grab lets the render thread post to freed memory.
+// It is kept until it reports, or until its window (and with it the render thread's use) is gone.
+void dropWhenFinished(QSharedPointer<QQuickItemGrabResult> grab, QQuickWindow *window)
+{
+    if (!grab || !window)
+        return;
+    auto *keeper = new QObject(window);
+    QObject::connect(grab.data(), &QQuickItemGrabResult::ready, keeper, [keeper, grab] { keeper->deleteLater(); });
+}
+
+} // namespace
+
 ParticleDissolve::ParticleDissolve(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(false);
+}
+
+ParticleDissolve::~ParticleDissolve()
+{
+    dropGrab();
+}
+
+void ParticleDissolve::dropGrab()
+{
+    dropWhenFinished(std::exchange(m_grab, {}), m_grabWindow);
+    m_grabWindow.clear();
 }
 
 void ParticleDissolve::setProgress(double progress)
@@ -51,19 +78,24 @@ void ParticleDissolve::capture(QQuickItem *source)
         Q_EMIT captured(false);
         return;
     }
+    dropGrab();
     const double ratio = source->window()->effectiveDevicePixelRatio();
     const QSizeF logical(source->width(), source->height());
     m_grab = source->grabToImage((logical * ratio).toSize());
+    m_grabWindow = source->window();
     if (!m_grab) {
         Q_EMIT captured(false);
         return;
     }
     QPointer<ParticleDissolve> self(this);
-    connect(m_grab.data(), &QQuickItemGrabResult::ready, this, [self, logical, ratio] {
-        if (!self || !self->m_grab)
+    QQuickItemGrabResult *grab = m_grab.data();
+    connect(grab, &QQuickItemGrabResult::ready, this, [self, grab, logical, ratio] {
+        // a grab dropped for a newer one reports too
+        if (!self || self->m_grab.data() != grab)
             return;
-        const QImage image = self->m_grab->image();
+        const QImage image = grab->image();
         self->m_grab.reset();
+        self->m_grabWindow.clear();
         if (image.isNull()) {
             Q_EMIT self->captured(false);
             return;
@@ -78,7 +110,7 @@ void ParticleDissolve::capture(QQuickItem *source)
 
 void ParticleDissolve::clear()
 {
-    m_grab.reset();
+    dropGrab();
     if (!m_field)
         return;
     m_field.reset();

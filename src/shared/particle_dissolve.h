@@ -11,6 +11,7 @@
 #include <memory>
 
 class QQuickItemGrabResult;
+class QQuickWindow;
 
 namespace tavoro {
 
@@ -25,6 +26,7 @@ class ParticleDissolve : public QQuickPaintedItem {
 
 public:
     explicit ParticleDissolve(QQuickItem *parent = nullptr);
+    ~ParticleDissolve() override;
 
     double progress() const { return m_progress; }
     void setProgress(double progress);
@@ -50,11 +52,14 @@ Q_SIGNALS:
     void captured(bool ok);
 
 private:
+    void dropGrab();
+
     double m_progress{0};
     double m_cell{3};
     double m_bleed{0};
     std::unique_ptr<ParticleDissolveField> m_field;
     QSharedPointer<QQuickItemGrabResult> m_grab;
+    QPointer<QQuickWindow> m_grabWindow;
 };
 
 } // namespace tavoro

@@ -1,17 +1,21 @@
 // Removing a rail item through its particle dissolve, in a real window: the removal runs once
 // after the dissolve, at once without effects, and still when the view goes away mid-dissolve.
 // A dialog wrapped in the particle transition gathers as it opens and blows away before it closes.
+#include "shared/particle_dissolve.h"
 #include "shared/visual_effects.h"
 #include "shared_ui_fixture.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -81,6 +85,60 @@ TEST_F(ParticleDissolveUi, AViewDisposedMidDissolveStillRemovesTheItem)
     harness.settle();
     QTest::qWait(50);
     EXPECT_EQ(removals(), 1);
+}
+
+// The render thread finishes a snapshot while the GUI thread runs on; a dissolve dropped at any
+// moment of that frame must not leave the render thread writing to, or posting to, freed memory.
+TEST_F(ParticleDissolveUi, ADissolveDroppedWhileItsSnapshotIsTakenLeavesNothingBehind)
+{
+    load(R"(
+import QtQuick
+Item {
+    Rectangle { objectName: "source"; width: 1200; height: 780; color: "#3060a0" }
+}
+)");
+    auto *source = harness.find(QStringLiteral("source"));
+    auto *root = qobject_cast<QQuickItem *>(harness.root());
+    ASSERT_TRUE(source && root);
+    std::atomic<bool> synced{false};
+    QObject::connect(harness.window(), &QQuickWindow::afterSynchronizing, harness.window(),
+                     [&synced] { synced = true; }, Qt::DirectConnection);
+    for (int round = 0; round < 60; ++round) {
+        auto *dissolve = new tavoro::ParticleDissolve(root);
+        synced = false;
+        dissolve->capture(source);
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return synced.load(); }));
+        // somewhere inside the frame that takes the snapshot
+        QElapsedTimer since;
+        since.start();
+        while (since.nsecsElapsed() < (round % 12) * 400'000) {
+        }
+        if (round % 2)
+            dissolve->clear();
+        delete dissolve;
+    }
+    harness.settle();
+    QTest::qWait(100);
+}
+
+TEST_F(ParticleDissolveUi, ASnapshotTakenAgainReportsOnlyTheNewOne)
+{
+    load(R"(
+import QtQuick
+Item {
+    Rectangle { objectName: "source"; width: 200; height: 120; color: "#3060a0" }
+}
+)");
+    auto *source = harness.find(QStringLiteral("source"));
+    tavoro::ParticleDissolve dissolve(qobject_cast<QQuickItem *>(harness.root()));
+    QSignalSpy captured(&dissolve, &tavoro::ParticleDissolve::captured);
+    dissolve.capture(source);
+    dissolve.capture(source);
+    ASSERT_TRUE(captured.wait(5000));
+    QTest::qWait(100);
+    ASSERT_EQ(captured.size(), 1);
+    EXPECT_TRUE(captured.at(0).at(0).toBool());
+    EXPECT_TRUE(dissolve.hasField());
 }
 
 class ParticleDialogUi : public tavoro::testing::SharedUiTest {
