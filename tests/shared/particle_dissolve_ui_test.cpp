@@ -26,6 +26,16 @@ protected:
     void TearDown() override { tavoro::VisualEffects::instance()->setReducedMotion(false); }
     int removals() const { return harness.root()->property("removals").toInt(); }
     void remove() { QMetaObject::invokeMethod(harness.find(QStringLiteral("item")), "remove"); }
+    // a plain rectangle to take snapshots of
+    QQuickItem *loadSource(int width, int height)
+    {
+        load(QStringLiteral("import QtQuick\nItem { Rectangle { objectName: \"source\"; width: %1; height: %2; "
+                            "color: \"#3060a0\" } }")
+                 .arg(width)
+                 .arg(height)
+                 .toUtf8());
+        return harness.find(QStringLiteral("source"));
+    }
 
     static constexpr const char *rail = R"(
 import QtQuick
@@ -91,13 +101,7 @@ TEST_F(ParticleDissolveUi, AViewDisposedMidDissolveStillRemovesTheItem)
 // moment of that frame must not leave the render thread writing to, or posting to, freed memory.
 TEST_F(ParticleDissolveUi, ADissolveDroppedWhileItsSnapshotIsTakenLeavesNothingBehind)
 {
-    load(R"(
-import QtQuick
-Item {
-    Rectangle { objectName: "source"; width: 1200; height: 780; color: "#3060a0" }
-}
-)");
-    auto *source = harness.find(QStringLiteral("source"));
+    QQuickItem *source = loadSource(1200, 780);
     auto *root = qobject_cast<QQuickItem *>(harness.root());
     ASSERT_TRUE(source && root);
     std::atomic<bool> synced{false};
@@ -123,13 +127,7 @@ Item {
 
 TEST_F(ParticleDissolveUi, ASnapshotTakenAgainReportsOnlyTheNewOne)
 {
-    load(R"(
-import QtQuick
-Item {
-    Rectangle { objectName: "source"; width: 200; height: 120; color: "#3060a0" }
-}
-)");
-    auto *source = harness.find(QStringLiteral("source"));
+    QQuickItem *source = loadSource(200, 120);
     tavoro::ParticleDissolve dissolve(qobject_cast<QQuickItem *>(harness.root()));
     QSignalSpy captured(&dissolve, &tavoro::ParticleDissolve::captured);
     dissolve.capture(source);
