@@ -4,14 +4,11 @@ import TavoroTV.App
 import TavoroTV.Framework
 import TavoroTV.Intro
 import TavoroTV.L10n
-import TavoroTV.Profiles
-import TavoroTV.Settings
 import TavoroTV.Shared
-import TavoroTV.Updates
 
 // The root window: the logo above a spinner until the stored session is restored, then the
-// routed application, rebuilt whole when the appearance changes; the release-notes dialogs and
-// the update gate over it.
+// routed application, rebuilt whole when the appearance changes; the feature families' layers
+// over it.
 Window {
     id: root
 
@@ -78,32 +75,16 @@ Window {
             }
         }
 
-        // above every route: a profile's open animation and the profile flows' messages
-        ProfileOpenOverlay {
-            anchors.fill: parent
-            z: 10
-        }
-        ProfileSnackBarHost {
-            anchors.fill: parent
-            z: 11
-        }
-        // the playlist dialog the profile flows and the settings open
-        ProviderDialogLayer {
-            anchors.fill: parent
-        }
-        ReleaseNotesHost {
-            objectName: "releaseNotesHost"
-            anchors.fill: parent
-            z: 12
-            routeIsCurrent: !root.router.canPop && !root.router.dialogShown && !updateGate.visible
-        }
-
-        // above every page and dialog of the routed application
-        AppUpdateGate {
-            id: updateGate
-            objectName: "appUpdateGate"
-            anchors.fill: parent
-            z: 20
+        // the families' layers over every route (dialog hosts, snack bars, the update gate)
+        Repeater {
+            model: root.bootstrap.overlays
+            delegate: Loader {
+                required property var modelData
+                anchors.fill: parent
+                z: modelData.z
+                source: modelData.url
+                onLoaded: if (item.router !== undefined) item.router = root.router
+            }
         }
     }
     }

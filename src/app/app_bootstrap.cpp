@@ -1,5 +1,6 @@
 #include "app_bootstrap.h"
 
+#include "app_features.h"
 #include "app_router.h"
 #include "app_wiring.h"
 #include "core/backend/auth_trace.h"
@@ -18,15 +19,9 @@
 #include "core/storage/local_storage_provider.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/tmdb/tmdb_cells.h"
-#include "features/profiles/profile_app_hooks.h"
-#include "features/profiles/profile_session_activation.h"
-#include "features/settings/provider_dialog.h"
-#include "features/settings/settings_app_hooks.h"
-#include "features/shell/top_nav_shell_model.h"
 #include "framework/clock.h"
 #include "framework/router.h"
 #include "shared/router/app_redirect.h"
-#include "shared/visual_effects.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -56,13 +51,20 @@ AppBootstrap::AppBootstrap(fw::ProviderContainer &container, QObject *parent)
     : QObject(parent), m_container(container), m_storage(container.read(localStorageProvider)),
       m_gate(container.read(profileSessionGateProvider))
 {
-    m_router = createRouter(m_storage, m_gate, this);
+    m_router = createRouter(m_storage, m_gate, container, this);
     QPointer<fw::Router> router = m_router;
-    m_wiring = std::make_unique<AppWiring>(container, m_gate, [router](const QString &location) {
+    const auto go = [router](const QString &location) {
         if (router)
             router->go(location);
-    });
-    installProfileHooks();
+    };
+    const auto push = [router](const QString &location) {
+        if (router)
+            router->push(location);
+    };
+    m_wiring = std::make_unique<AppWiring>(container, m_gate, go);
+    m_features = std::make_unique<InstalledFeatures>(appFeatures(), go, push, container);
+    for (const QString &service : m_features->missingServices())
+        qWarning().noquote() << "[BOOT] no feature serves" << service;
     m_subscriptions.push_back(m_container.listen(appAppearanceModeProvider, [this](const AppAppearanceMode &) {
         Q_EMIT appearanceChanged();
     }));
@@ -84,40 +86,12 @@ AppBootstrap::AppBootstrap(fw::ProviderContainer &container, QObject *parent)
 AppBootstrap::~AppBootstrap()
 {
     *m_alive = false;
-    TopNavShellModel::setProfileActivator({});
-    auto hooks = m_container.read(profileAppHooksProvider);
-    hooks->go = {};
-    hooks->push = {};
-    hooks->editPlaylist = {};
-    m_container.read(settingsAppHooksProvider)->snack = {};
+    m_features.reset();
 }
 
-void AppBootstrap::installProfileHooks()
+QVariantList AppBootstrap::overlays() const
 {
-    auto hooks = m_container.read(profileAppHooksProvider);
-    QPointer<fw::Router> router = m_router;
-    hooks->go = [router](const QString &location) {
-        if (router)
-            router->go(location);
-    };
-    hooks->push = [router](const QString &location) {
-        if (router)
-            router->push(location);
-    };
-    hooks->reducedMotion = [] { return VisualEffects::instance()->reducedMotion(); };
-    hooks->editPlaylist = [](fw::ProviderContainer &cells, ViewerProfile profile) {
-        return showEditProviderDialog(cells, std::move(profile));
-    };
-    // the settings' notices share the window's one snack bar with the profile flows
-    m_container.read(settingsAppHooksProvider)->snack = [](const QString &text, int durationMs) {
-        ProfileSnackHost::instance()->show(text, {}, {}, durationMs);
-    };
-    // the drawer switches in place; the shell outlives the activation it started
-    fw::ProviderContainer *cells = &m_container;
-    TopNavShellModel::setProfileActivator([cells](QString profileId) -> QCoro::Task<> {
-        if (const auto profile = listedViewerProfile(*cells, profileId))
-            co_await activateViewerProfileSession(*cells, *profile, {.navigateHome = false});
-    });
+    return featureOverlays(appFeatures());
 }
 
 bool AppBootstrap::lightAppearance() const

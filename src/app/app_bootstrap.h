@@ -1,4 +1,4 @@
-// The root view's state: the router, the ready flag (false until the stored account session
+// The root view's state: the router, the feature families' layers over it and their wiring, the ready flag (false until the stored account session
 // is restored, while the root shows the logo and a spinner), the lifecycle reaction (foreground
 // flag, session ping, account sync), the exit hook, the intro's end, and the appearance and
 // performance values the root window binds to.
@@ -8,6 +8,7 @@
 #include "framework/router.h"
 
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -18,6 +19,7 @@
 namespace tavoro {
 
 class AppWiring;
+class InstalledFeatures;
 class LocalStorage;
 class ProfileSessionNotifier;
 
@@ -29,6 +31,8 @@ class AppBootstrap : public QObject {
     QML_UNCREATABLE("start-up creates the root state")
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(tavoro::fw::Router *router READ router CONSTANT)
+    // The families' layers over every route, lowest first: {"url", "z"} maps.
+    Q_PROPERTY(QVariantList overlays READ overlays CONSTANT)
     Q_PROPERTY(bool lightAppearance READ lightAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(QString appearanceKey READ appearanceKey NOTIFY appearanceChanged)
     Q_PROPERTY(bool introEnabled READ introEnabled NOTIFY introSettingsChanged)
@@ -42,6 +46,7 @@ public:
 
     bool ready() const { return m_ready; }
     fw::Router *router() const { return m_router; }
+    QVariantList overlays() const;
     bool lightAppearance() const;
     QString appearanceKey() const;
     bool introEnabled() const;
@@ -77,7 +82,6 @@ Q_SIGNALS:
 
 private:
     void setReady();
-    void installProfileHooks();
     void onSessionChanged(bool hadSession, bool hasSession);
     QCoro::Task<> hydrateRemoteProfilesQuietly();
     void refreshTmdbKey();
@@ -89,6 +93,7 @@ private:
     std::shared_ptr<ProfileSessionNotifier> m_gate;
     fw::Router *m_router{nullptr};
     std::unique_ptr<AppWiring> m_wiring;
+    std::unique_ptr<InstalledFeatures> m_features;
     std::vector<fw::Subscription> m_subscriptions;
     std::uint64_t m_revocationListener{0};
     bool m_ready{false};

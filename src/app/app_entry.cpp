@@ -1,5 +1,6 @@
 #include "app_entry.h"
 
+#include "app_features.h"
 #include "app_session.h"
 #include "core/backend/backend_configuration.h"
 #include "core/backend/backend_profile_sync_poller.h"
@@ -23,12 +24,10 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/linux_update_installer.h"
-#include "features/detail/detail_card_menu_handler.h"
 #include "framework/clock.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
-#include "shared/media_card_menu_actions.h"
 #include "shared/poster_image_provider.h"
 #include "shared/theme_fonts.h"
 #include "shared/visual_effects.h"
@@ -156,15 +155,17 @@ bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
 AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate)
     : m_storage(std::move(storage)), m_gate(std::move(gate))
 {
-    // The two start-up values, the account sync behind the local notifiers and the metadata key.
-    m_container = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+    // The two start-up values, the account sync behind the local notifiers, the metadata key
+    // and the families' own overrides.
+    std::vector<fw::Override> overrides{
         localStorageProvider.overrideWithValue(m_storage),
         profileSessionGateProvider.overrideWithValue(m_gate),
         backendSyncServiceOverride(),
         backendTmdbKeySourceOverride(),
-        // the card menu's screen services, until the screens that own them serve them
-        mediaCardMenuHandlerProvider.overrideWithValue(makeDetailCardMenuHandler()),
-    });
+    };
+    for (fw::Override &o : featureCellOverrides(appFeatures()))
+        overrides.push_back(std::move(o));
+    m_container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
     fw::setAppContainer(m_container.get());
     installProfileCatalogCleanup(*m_storage, m_container->read(playlistCatalogCacheProvider));
     m_bindings.push_back(bindLanguageController(*m_container, *LanguageController::instance()));

@@ -1,17 +1,19 @@
 #include "app_router.h"
 
+#include "app_features.h"
 #include "core/backend/backend_session_revocation.h"
 #include "core/observability/crash_event.h"
-#include "core/prefs/playback_preferences.h"
 #include "core/profiles/profile_session_gate.h"
 #include "core/storage/local_storage.h"
 #include "framework/router.h"
 #include "shared/router/app_redirect.h"
-#include "shared/router/player_route_arguments.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QVariantMap>
+
+#include <map>
 
 namespace tavoro {
 
@@ -22,156 +24,171 @@ QUrl appPage(const char *file)
     return QUrl(QStringLiteral("qrc:/TavoroTV/App/") + QLatin1String(file));
 }
 
-QUrl screenPage(const char *modulePath)
+QUrl modulePage(const QString &modulePath)
 {
-    return QUrl(QStringLiteral("qrc:/TavoroTV/") + QLatin1String(modulePath));
+    return QUrl(QStringLiteral("qrc:/TavoroTV/") + modulePath);
 }
 
-bool pageExists(const QUrl &url)
+bool pageExists(const QString &modulePath)
 {
-    return QFile::exists(QLatin1Char(':') + url.path());
+    return !modulePath.isEmpty() && QFile::exists(QStringLiteral(":/TavoroTV/") + modulePath);
 }
 
-// The screen's page, or a placeholder titled for the location until that screen exists.
-fw::RouteDef screenRoute(const AppPageSlot &slot, const AppRouterInputs &inputs)
+QString fullPattern(const FeatureRoute &route)
 {
-    fw::RouteDef route;
-    route.path = slot.path;
-    if (pageExists(slot.screen)) {
-        route.page = slot.screen;
-        return route;
+    return route.parent.isEmpty() ? route.path : fw::RoutePattern::join(route.parent, route.path);
+}
+
+// "/player/:type/:id" and "/player/:kind/:id" claim the same locations.
+QString claimKey(const QString &pattern)
+{
+    QStringList segments = pattern.split(QLatin1Char('/'));
+    for (QString &segment : segments) {
+        if (segment.startsWith(QLatin1Char(':')))
+            segment = QStringLiteral(":");
     }
-    route.page = appPage("PlaceholderPage.qml");
-    const QString titleKey = slot.titleKey;
-    const bool picker = slot.path == QLatin1String(approutes::profilePicker);
-    QPointer<QObject> gate = inputs.profileGate;
-    route.arguments = [titleKey, picker, gate](const fw::RouteMatch &match) {
+    return segments.join(QLatin1Char('/'));
+}
+
+fw::RouteDef routeDef(const FeatureRoute &route, fw::ProviderContainer *cells)
+{
+    fw::RouteDef def;
+    def.path = route.path;
+    if (route.state == FeatureRoute::Page::built) {
+        def.page = modulePage(route.page);
+        if (route.arguments && cells) {
+            def.arguments = [arguments = route.arguments, cells](const fw::RouteMatch &match) { return arguments(match, *cells); };
+        }
+        return def;
+    }
+    def.page = appPage("PlaceholderPage.qml");
+    def.arguments = [titleKey = route.titleKey](const fw::RouteMatch &match) {
         QVariantMap args = fw::defaultRouteArguments(match);
         args.insert(QStringLiteral("titleKey"), titleKey);
         args.insert(QStringLiteral("location"), match.location.toString());
-        if (picker && gate) {
-            args.insert(QStringLiteral("profileGate"), QVariant::fromValue<QObject *>(gate.data()));
-            args.insert(QStringLiteral("nextLocation"), QString::fromLatin1(approutes::home));
-            args.insert(QStringLiteral("nextLabelKey"), QStringLiteral("profilesSwitchTo"));
-        }
         return args;
     };
-    return route;
+    return def;
 }
 
-const AppPageSlot &slotFor(const QString &path)
+// The routes below the one with that full pattern, with their own children.
+QList<fw::RouteDef> childrenOf(const QString &parent, const std::vector<const FeatureRoute *> &routes, fw::ProviderContainer *cells)
 {
-    for (const AppPageSlot &slot : appPageSlots()) {
-        if (slot.path == path)
-            return slot;
+    QList<fw::RouteDef> out;
+    for (const FeatureRoute *route : routes) {
+        if (route->parent != parent || parent.isEmpty())
+            continue;
+        fw::RouteDef def = routeDef(*route, cells);
+        def.children = childrenOf(fullPattern(*route), routes, cells);
+        out.append(def);
     }
-    static const AppPageSlot none;
-    return none;
+    return out;
 }
 
-fw::RouteDef slotRoute(const char *path, const AppRouterInputs &inputs)
+std::vector<const FeatureRoute *> allRoutes(const std::vector<FeatureRegistration> &features)
 {
-    return screenRoute(slotFor(QString::fromLatin1(path)), inputs);
+    std::vector<const FeatureRoute *> out;
+    for (const FeatureRegistration &feature : features) {
+        for (const FeatureRoute &route : feature.routes)
+            out.push_back(&route);
+    }
+    return out;
 }
 
 } // namespace
 
-const QList<AppPageSlot> &appPageSlots()
+QStringList routeTableProblems(const std::vector<FeatureRegistration> &features)
 {
-    static const QList<AppPageSlot> slots{
-        {QStringLiteral("/tavoro-connect"), screenPage("Auth/TavoroAccountScreen.qml"), QStringLiteral("authSignInTitle")},
-        {QStringLiteral("/offline-library"), screenPage("OfflineLibrary/OfflineLibraryScreen.qml"), QStringLiteral("offlineLibraryTitle")},
-        {QStringLiteral("series/:seriesKey"), screenPage("OfflineLibrary/OfflineLibrarySeriesScreen.qml"), QStringLiteral("offlineLibraryTitle")},
-        {QStringLiteral("season/:season"), screenPage("OfflineLibrary/OfflineLibrarySeasonScreen.qml"), QStringLiteral("offlineLibraryTitle")},
-        {QStringLiteral("/select-profile"), screenPage("Profiles/ProfileSelectScreen.qml"), QStringLiteral("profilesWhoWatching")},
-        {QStringLiteral("/"), screenPage("Home/HomeScreen.qml"), QStringLiteral("navHome")},
-        {QStringLiteral("/live"), screenPage("Live/LiveScreen.qml"), QStringLiteral("liveTvTitle")},
-        {QStringLiteral("/vod"), screenPage("Vod/VodScreen.qml"), QStringLiteral("moviesTitle")},
-        {QStringLiteral("/series"), screenPage("Series/SeriesScreen.qml"), QStringLiteral("seriesTitle")},
-        {QStringLiteral("/ai-search"), screenPage("AiSearch/AiSearchScreen.qml"), QStringLiteral("aiSearchTitle")},
-        {QStringLiteral("/sports"), screenPage("Sports/SportsScreen.qml"), QStringLiteral("pageSectionsTabSports")},
-        {QStringLiteral("/formula1"), screenPage("Sports/Formula1Screen.qml"), QStringLiteral("pageSectionsTabSports")},
-        {QStringLiteral("/nba"), screenPage("Sports/NbaScreen.qml"), QStringLiteral("pageSectionsTabSports")},
-        {QStringLiteral("/nhl"), screenPage("Sports/NhlScreen.qml"), QStringLiteral("pageSectionsTabSports")},
-        {QStringLiteral("/nfl"), screenPage("Sports/NflScreen.qml"), QStringLiteral("pageSectionsTabSports")},
-        {QStringLiteral("/ufc"), screenPage("Sports/UfcScreen.qml"), QStringLiteral("pageSectionsTabSports")},
-        {QStringLiteral("/tennis"), screenPage("Sports/TennisScreen.qml"), QStringLiteral("pageSectionsTabSports")},
-        {QStringLiteral("/cricket"), screenPage("Sports/CricketScreen.qml"), QStringLiteral("pageSectionsTabSports")},
-        {QStringLiteral("/settings"), screenPage("Settings/SettingsScreen.qml"), QStringLiteral("settingsTitle")},
-        {QStringLiteral("/settings/hidden-categories"), screenPage("Settings/HiddenCategoriesScreen.qml"), QStringLiteral("settingsTitle")},
-        {QStringLiteral("/settings/hidden-live-channels"), screenPage("Settings/HiddenLiveChannelsScreen.qml"), QStringLiteral("settingsTitle")},
-        {QStringLiteral("/settings/page-sections"), screenPage("Settings/PageSectionsScreen.qml"), QStringLiteral("settingsTitle")},
-        {QStringLiteral("/settings/profiles"), screenPage("Profiles/ProfilesSettingsScreen.qml"), QStringLiteral("settingsTitle")},
-        {QStringLiteral("/player/:type/:id"), screenPage("Player/PlayerScreen.qml"), QStringLiteral("playerNowPlaying")},
-    };
-    return slots;
+    QStringList problems;
+    QHash<QString, QString> claimedBy;
+    QHash<QString, QString> patterns;
+    std::map<int, QString> branches;
+    for (const FeatureRegistration &feature : features) {
+        for (const FeatureRoute &route : feature.routes) {
+            const QString pattern = fullPattern(route);
+            const QString where = feature.name + QStringLiteral(": route ") + pattern;
+            const QString key = claimKey(pattern);
+            if (claimedBy.contains(key))
+                problems.append(where + QStringLiteral(" is also claimed by ") + claimedBy.value(key));
+            else
+                claimedBy.insert(key, feature.name);
+            patterns.insert(pattern, feature.name);
+            const bool exists = pageExists(route.page);
+            if (route.state == FeatureRoute::Page::built && !exists)
+                problems.append(where + QStringLiteral(" names page \"") + route.page + QStringLiteral("\", which is not in the resources"));
+            if (route.state == FeatureRoute::Page::planned && exists)
+                problems.append(where + QStringLiteral(" is declared planned, but its page \"") + route.page + QStringLiteral("\" exists"));
+            if (route.branch >= 0) {
+                if (!route.parent.isEmpty())
+                    problems.append(where + QStringLiteral(" is a shell branch and a child at once"));
+                if (branches.count(route.branch))
+                    problems.append(where + QStringLiteral(" takes shell branch %1 of ").arg(route.branch) + branches[route.branch]);
+                branches[route.branch] = pattern;
+            }
+        }
+        for (const FeatureOverlay &overlay : feature.overlays) {
+            if (!pageExists(overlay.component))
+                problems.append(feature.name + QStringLiteral(": overlay \"") + overlay.component + QStringLiteral("\" is not in the resources"));
+        }
+    }
+    for (const FeatureRoute *route : allRoutes(features)) {
+        if (!route->parent.isEmpty() && !patterns.contains(route->parent))
+            problems.append(QStringLiteral("route ") + fullPattern(*route) + QStringLiteral(" hangs below ") + route->parent
+                            + QStringLiteral(", which no feature declares"));
+    }
+    int expected = 0;
+    for (const auto &[index, pattern] : branches) {
+        if (index != expected++)
+            problems.append(QStringLiteral("shell branch %1 (").arg(index) + pattern + QStringLiteral(") leaves a gap before it"));
+    }
+    return problems;
 }
 
-fw::RouteTable appRouteTable(const AppRouterInputs &inputs)
+fw::RouteTable appRouteTable(const std::vector<FeatureRegistration> &features, fw::ProviderContainer *cells)
 {
     fw::RouteTable table;
-
-    fw::RouteDef offline = slotRoute("/offline-library", inputs);
-    fw::RouteDef offlineSeries = slotRoute("series/:seriesKey", inputs);
-    offlineSeries.children = {slotRoute("season/:season", inputs)};
-    offline.children = {offlineSeries};
-
-    fw::RouteDef settings = slotRoute("/settings", inputs);
-    if (!settings.arguments) {
-        settings.arguments = [](const fw::RouteMatch &match) {
-            QVariantMap args = fw::defaultRouteArguments(match);
-            static const QStringList categories{QStringLiteral("appearance"), QStringLiteral("playback"), QStringLiteral("catalog"),
-                                                QStringLiteral("account"),    QStringLiteral("subscription"), QStringLiteral("information"),
-                                                QStringLiteral("storage")};
-            const QString wanted = match.location.queryValue(QStringLiteral("category"));
-            args.insert(QStringLiteral("category"), categories.contains(wanted) ? wanted : QString());
-            return args;
-        };
+    const auto routes = allRoutes(features);
+    std::map<int, fw::RouteDef> branches;
+    for (const FeatureRoute *route : routes) {
+        if (!route->parent.isEmpty())
+            continue;
+        fw::RouteDef def = routeDef(*route, cells);
+        def.children = childrenOf(fullPattern(*route), routes, cells);
+        if (route->branch >= 0)
+            branches[route->branch] = def;
+        else
+            table.routes.append(def);
     }
-
-    fw::RouteDef player = slotRoute("/player/:type/:id", inputs);
-    const auto placeholderArguments = player.arguments;
-    const auto liveExtension = inputs.defaultLiveExtension;
-    player.arguments = [placeholderArguments, liveExtension](const fw::RouteMatch &match) {
-        QVariantMap args = playerRouteArguments(match, liveExtension ? liveExtension() : QStringLiteral("ts")).toPageProperties();
-        if (placeholderArguments)
-            args.insert(placeholderArguments(match));
-        return args;
-    };
-
-    table.routes = {
-        slotRoute("/tavoro-connect", inputs), offline, slotRoute("/select-profile", inputs), slotRoute("/ai-search", inputs), slotRoute("/sports", inputs),
-        slotRoute("/formula1", inputs), slotRoute("/nba", inputs), slotRoute("/nhl", inputs), slotRoute("/nfl", inputs), slotRoute("/ufc", inputs), slotRoute("/tennis", inputs),
-        slotRoute("/cricket", inputs), settings, slotRoute("/settings/hidden-categories", inputs), slotRoute("/settings/hidden-live-channels", inputs),
-        slotRoute("/settings/page-sections", inputs), slotRoute("/settings/profiles", inputs), player,
-    };
+    for (const auto &[index, def] : branches)
+        table.shell.branches.append(def);
     table.shell.frame = appPage("AppShell.qml");
-    table.shell.branches = {slotRoute("/", inputs), slotRoute("/live", inputs), slotRoute("/vod", inputs), slotRoute("/series", inputs)};
     table.errorPage = appPage("RouteNotFoundPage.qml");
     return table;
 }
 
-fw::Router *createAppRouter(const AppRouterInputs &inputs, QObject *parent)
+fw::Router *createAppRouter(fw::RouteTable table, const AppRouterInputs &inputs, QObject *parent)
 {
-    auto *router = new fw::Router(appRouteTable(inputs), parent);
+    auto *router = new fw::Router(std::move(table), parent);
     router->setRedirect([inputs](const fw::Location &target, const QVariant &extra) {
         setLastRoute(target.path());
         const RedirectState state{inputs.hasSession && inputs.hasSession(), inputs.profileConfirmed && inputs.profileConfirmed()};
         return appRedirect(target, extra, state);
     });
     const bool signedIn = inputs.hasSession && inputs.hasSession();
-    router->go(QString::fromLatin1(signedIn ? approutes::profilePicker : approutes::signIn));
+    router->go(signedIn ? approutes::profilePicker : approutes::signIn);
     return router;
 }
 
-fw::Router *createRouter(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate, QObject *parent)
+fw::Router *createRouter(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate,
+                         fw::ProviderContainer &cells, QObject *parent)
 {
+    // the route-table test fails on these; a build that skipped it still says so once
+    for (const QString &problem : routeTableProblems(appFeatures()))
+        qWarning().noquote() << "[ROUTER]" << problem;
     AppRouterInputs inputs;
     inputs.hasSession = [storage] { return storage->hasBackendSession(); };
     inputs.profileConfirmed = [gate] { return gate->confirmed(); };
-    inputs.defaultLiveExtension = [storage] { return getDefaultLiveStreamExt(*storage); };
-    inputs.profileGate = gate.get();
-    fw::Router *router = createAppRouter(inputs, parent);
+    fw::Router *router = createAppRouter(appRouteTable(appFeatures(), &cells), inputs, parent);
     QObject::connect(gate.get(), &ProfileSessionNotifier::changed, router, &fw::Router::refresh);
     const auto listener = backendSessionRevoked().addListener([router = QPointer<fw::Router>(router)] {
         if (router)

@@ -1,49 +1,49 @@
-// The app's route table: every full-screen location, the four-branch shell and the player
-// route, with the session and profile redirect. A screen lands in its route by adding its page
-// at the path the table names (for example qrc:/TavoroTV/Auth/TavoroAccountScreen.qml); until
-// then the route shows a placeholder page titled for it.
+// The app's route table, built from the feature registrations: every family's routes, the
+// four-branch shell and the session and profile redirect. A route whose page is planned shows a
+// placeholder titled for it; a route whose page is missing, or one claimed twice, is a problem
+// the route-table test reports.
 #pragma once
 
 #include "framework/router_routes.h"
+#include "shared/feature_registration.h"
 
 #include <QString>
-#include <QUrl>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QObject;
 
 namespace tavoro {
 
 namespace fw {
+class ProviderContainer;
 class Router;
-}
+} // namespace fw
 class LocalStorage;
 class ProfileSessionNotifier;
 
-// The page of a screen, or the placeholder while the screen's QML file is not in the resources.
-struct AppPageSlot {
-    QString path;   // route pattern
-    QUrl screen;    // the screen's page once it exists
-    QString titleKey; // message key of the placeholder's title
-};
-const QList<AppPageSlot> &appPageSlots();
+// Built pages whose file is not in the resources, planned pages that exist, routes claimed
+// twice, children without their parent, shell branches not numbered 0..n-1 and overlays whose
+// file is missing; empty when the table is sound.
+QStringList routeTableProblems(const std::vector<FeatureRegistration> &features);
+
+// cells: handed to the routes' arguments (none in tests that only read the table).
+fw::RouteTable appRouteTable(const std::vector<FeatureRegistration> &features, fw::ProviderContainer *cells);
 
 struct AppRouterInputs {
     std::function<bool()> hasSession;
     std::function<bool()> profileConfirmed;
-    std::function<QString()> defaultLiveExtension;
-    // Handed to the profile picker's placeholder, which confirms it on the way into the app.
-    QObject *profileGate{nullptr};
 };
 
-fw::RouteTable appRouteTable(const AppRouterInputs &inputs);
-
 // The router with the redirect (which also records the last route for crash reports) and the
-// first location: sign-in without a stored session, else the profile picker. Refreshes when
-// the gate changes or the session is revoked.
-fw::Router *createRouter(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate, QObject *parent);
-fw::Router *createAppRouter(const AppRouterInputs &inputs, QObject *parent);
+// first location: sign-in without a stored session, else the profile picker.
+fw::Router *createAppRouter(fw::RouteTable table, const AppRouterInputs &inputs, QObject *parent);
+// The app's router over the app's features; refreshes when the gate changes or the session is
+// revoked.
+fw::Router *createRouter(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate,
+                         fw::ProviderContainer &cells, QObject *parent);
 
 } // namespace tavoro

@@ -8,6 +8,7 @@
 #include "core/platform/url_launcher.h"
 #include "core/profiles/active_profile.h"
 #include "framework/scrubber.h"
+#include "shared/router/app_routes.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -15,8 +16,6 @@
 namespace tavoro {
 
 namespace {
-
-const QString kProfilePicker = QStringLiteral("/select-profile");
 
 QCoro::Task<> adoptAccountProfiles(fw::ProviderContainer *cells)
 {
@@ -115,7 +114,7 @@ void AccountScreenViewModel::submit(const QString &email, const QString &passwor
                 Q_EMIT self->verificationDialogRequested();
                 co_return;
             }
-            Q_EMIT self->navigationRequested(kProfilePicker);
+            Q_EMIT self->navigationRequested(QString(approutes::profilePicker));
         } catch (...) {
             if (!self)
                 co_return;
@@ -128,7 +127,7 @@ void AccountScreenViewModel::submit(const QString &email, const QString &passwor
 void AccountScreenViewModel::verificationDialogClosed()
 {
     if (m_busy)
-        Q_EMIT navigationRequested(kProfilePicker);
+        Q_EMIT navigationRequested(QString(approutes::profilePicker));
 }
 
 void AccountScreenViewModel::signInWithGoogle()
@@ -177,7 +176,7 @@ void AccountScreenViewModel::startBrowserSignIn(Provider provider)
             co_await adoptAccountProfiles(cells);
             if (!self)
                 co_return;
-            Q_EMIT self->navigationRequested(kProfilePicker);
+            Q_EMIT self->navigationRequested(QString(approutes::profilePicker));
         } catch (...) {
             qWarning().noquote() << (google ? QStringLiteral("[GoogleSignIn] error: ") : QStringLiteral("[AppleSignIn] error: ")) +
                                         failureForLog(std::current_exception());

@@ -10,6 +10,7 @@
 #include "core/profile_switch/profile_scoped_content.h"
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
+#include "shared/router/app_routes.h"
 
 #include <QPointer>
 #include <QTextBoundaryFinder>
@@ -17,8 +18,6 @@
 namespace tavoro {
 
 namespace {
-
-const QString kSignInPage = QStringLiteral("/tavoro-connect");
 
 QString firstGrapheme(const QString &text)
 {
@@ -154,7 +153,7 @@ QCoro::Task<bool> BackendAccountSectionViewModel::runSync(bool silent)
             // the backend refused the session: back to the sign-in page, no failure toast
             cells->read(backendSessionProvider.notifier()).reloadFromStorage();
             if (self)
-                Q_EMIT self->navigationRequested(kSignInPage);
+                Q_EMIT self->navigationRequested(QString(approutes::signIn));
         } else if (self) {
             Q_EMIT self->toastRequested(QStringLiteral("tavoroAccountSyncFailed"),
                                         auth::accountFailureKey(failure, auth::AccountRequest::signIn));
@@ -209,7 +208,7 @@ void BackendAccountSectionViewModel::signOut()
         if (!self)
             co_return;
         Q_EMIT self->toastRequested(QStringLiteral("signedOutOfTavoroAccount"), {});
-        Q_EMIT self->navigationRequested(kSignInPage);
+        Q_EMIT self->navigationRequested(QString(approutes::signIn));
     }(this, m_cells);
 }
 
@@ -228,7 +227,7 @@ void BackendAccountSectionViewModel::deleteAccount()
             if (!self)
                 co_return;
             Q_EMIT self->toastRequested(QStringLiteral("accountDeleted"), {});
-            Q_EMIT self->navigationRequested(kSignInPage);
+            Q_EMIT self->navigationRequested(QString(approutes::signIn));
         } catch (...) {
             if (self)
                 Q_EMIT self->toastRequested(auth::accountFailureKey(std::current_exception(), auth::AccountRequest::signIn), {});

@@ -13,22 +13,11 @@ Rectangle {
     id: page
 
     property Router router
-    property string type: "live"
-    property string streamId: "0"
-    property string extension
-    property bool offline: false
-    property var offlineArgs: ({})
-    property string title
-    property string poster
-    property var resumeMs: 0
-    property var seriesId
-    property bool pinSource: false
-    property var sourceIndex
-    property bool extFromHistory: false
-    property string standingsCompetition
-    property var catchupStart
-    property var catchupStop
-    property string liveLocation
+    // the player route's arguments, typed (PlayerRouteArguments); handed to the view model whole,
+    // so a new location opens once however many of its values changed
+    property var route
+    readonly property string type: route ? route.type : "live"
+    readonly property string title: route ? route.title : ""
 
     property PlayerViewModel vm: PlayerViewModel { sourceFallbackTitle: L10n.tr("playerSourceMenuTitle") }
     property bool controlsVisible: true
@@ -43,9 +32,8 @@ Rectangle {
     LayoutMirroring.childrenInherit: true
 
     function start() {
-        vm.open({ type: page.type, streamId: page.streamId, extension: page.extension, title: page.title,
-                  poster: page.poster, resumeMs: page.resumeMs, seriesId: page.seriesId, pinSource: page.pinSource,
-                  extFromHistory: page.extFromHistory, catchupStart: page.catchupStart, catchupStop: page.catchupStop })
+        if (page.route)
+            vm.open(page.route)
         showControls()
     }
     function goBack() {
@@ -70,9 +58,13 @@ Rectangle {
         return h > 0 ? h + ":" + two(m) + ":" + two(s) : m + ":" + two(s)
     }
 
-    Component.onCompleted: start()
-    onStreamIdChanged: if (vm) start()
-    onTypeChanged: if (vm) start()
+    // the route given at creation arrives before completion: it is opened once, when complete
+    property bool completed: false
+    Component.onCompleted: {
+        completed = true
+        start()
+    }
+    onRouteChanged: if (completed) start()
 
     Timer {
         id: hideTimer

@@ -285,40 +285,32 @@ void PlayerViewModel::setError(const QString &key, const QString &detail)
     }
 }
 
-void PlayerViewModel::open(const QVariantMap &args)
+void PlayerViewModel::open(const PlayerRouteArguments &route)
 {
     const int run = ++m_openRun;
     setError({}, {});
     setOpening(true);
     auto alive = m_alive;
-    auto task = [](PlayerViewModel *self, std::shared_ptr<bool> alive, int run, QVariantMap a) -> QCoro::Task<> {
+    auto task = [](PlayerViewModel *self, std::shared_ptr<bool> alive, int run, PlayerRouteArguments a) -> QCoro::Task<> {
         PlayerNotifier &player = notifierOf(*self->m_container);
         QString failure;
         bool failed = false;
         try {
-            const QString type = a.value(QStringLiteral("type")).toString();
-            const QString poster = a.value(QStringLiteral("poster")).toString();
-            const std::optional<QString> posterUrl = poster.isEmpty() ? std::nullopt : std::optional<QString>(poster);
-            const qint64 resume = a.value(QStringLiteral("resumeMs")).toLongLong();
-            const QString title = a.value(QStringLiteral("title")).toString();
-            const QString id = a.value(QStringLiteral("streamId")).toString();
-            if (type == playertype::catchup) {
-                const QDateTime start = a.value(QStringLiteral("catchupStart")).toDateTime();
-                const QDateTime stop = a.value(QStringLiteral("catchupStop")).toDateTime();
+            const std::optional<QString> posterUrl = a.poster && !a.poster->isEmpty() ? a.poster : std::nullopt;
+            if (a.type == playertype::catchup) {
                 bool ok = false;
-                const qint64 streamId = id.toLongLong(&ok);
-                if (!start.isValid() || !stop.isValid())
+                const qint64 streamId = a.id.toLongLong(&ok);
+                if (!a.catchupStart || !a.catchupStop || !a.catchupStart->isValid() || !a.catchupStop->isValid())
                     throw PlayerOpenError("Missing catch-up window");
                 if (!ok)
-                    throw PlayerOpenError("Invalid stream id: " + id.toStdString());
-                co_await player.openCatchup(posterUrl, resume, start, stop, streamId, title);
+                    throw PlayerOpenError("Invalid stream id: " + a.id.toStdString());
+                co_await player.openCatchup(posterUrl, a.resumeMs, *a.catchupStart, *a.catchupStop, streamId, a.title);
             } else {
                 OpenStreamOptions options;
-                if (a.value(QStringLiteral("seriesId")).isValid())
-                    options.seriesId = a.value(QStringLiteral("seriesId")).toLongLong();
-                options.pinLiveSource = a.value(QStringLiteral("pinSource")).toBool();
-                options.extFromHistory = a.value(QStringLiteral("extFromHistory")).toBool();
-                co_await player.openStream(type, id, title, a.value(QStringLiteral("extension")).toString(), posterUrl, resume, options);
+                options.seriesId = a.seriesId;
+                options.pinLiveSource = a.pinSource;
+                options.extFromHistory = a.extFromHistory;
+                co_await player.openStream(a.type, a.id, a.title, a.extension, posterUrl, a.resumeMs, options);
             }
         } catch (const std::exception &e) {
             failed = true;
@@ -338,7 +330,7 @@ void PlayerViewModel::open(const QVariantMap &args)
             self->setError(key, info.detail);
         }
     };
-    runDetachedTask(task(this, alive, run, args));
+    runDetachedTask(task(this, alive, run, route));
 }
 
 void PlayerViewModel::confirmStall() { notifierOf(*m_container).reportVodStallConfirmed(); }

@@ -6,6 +6,7 @@
 #include "framework/qml_cell_bridge.h"
 #include "player_cells.h"
 #include "preferred_tracks_monitor.h"
+#include "shared/router/player_route_arguments.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -97,9 +98,9 @@ public:
     QString errorDetail() const { return m_errorDetail; }
     bool stallingNotice() const;
 
-    // Starts what the player location asks for (its page properties); a newer call wins, a
-    // failed start shows its explained error.
-    Q_INVOKABLE void open(const QVariantMap &args);
+    // Starts what the player location asks for (the player route's arguments, as the page got
+    // them); a newer call wins, a failed start shows its explained error.
+    Q_INVOKABLE void open(const tavoro::PlayerRouteArguments &route);
 
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void skipForward();

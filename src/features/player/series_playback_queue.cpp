@@ -1,6 +1,7 @@
 #include "series_playback_queue.h"
 
 #include "core/models/episode.h"
+#include "shared/router/app_routes.h"
 
 #include <QUrlQuery>
 
@@ -73,7 +74,7 @@ QString buildSeriesPlayerLocation(const QString &episodeTitle, const QString &ex
     add(QStringLiteral("seriesId"), QString::number(seriesId));
     add(QStringLiteral("title"), name + QStringLiteral(" - ") + episodeTitle);
     add(QStringLiteral("poster"), posterUrl ? posterUrl->trimmed() : QString());
-    return QStringLiteral("/player/series/") + episodeId.trimmed() + QLatin1Char('?') + query.query(QUrl::FullyEncoded);
+    return playerLocation(u"series", episodeId.trimmed()) + QLatin1Char('?') + query.query(QUrl::FullyEncoded);
 }
 
 bool meaningfulSynopsis(const std::optional<QString> &text)

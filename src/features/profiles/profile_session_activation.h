@@ -13,6 +13,7 @@
 
 #include "core/models/viewer_profile.h"
 #include "framework/cells.h"
+#include "shared/router/app_routes.h"
 
 #include <QSet>
 #include <QString>
@@ -28,10 +29,10 @@
 namespace tavoro {
 
 namespace profileroutes {
-inline const QString signIn = QStringLiteral("/tavoro-connect");
-inline const QString home = QStringLiteral("/");
-inline const QString profilesSettings = QStringLiteral("/settings/profiles");
-inline const QString picker = QStringLiteral("/select-profile");
+inline const QString signIn = approutes::signIn;
+inline const QString home = approutes::home;
+inline const QString profilesSettings = approutes::profilesSettings;
+inline const QString picker = approutes::profilePicker;
 } // namespace profileroutes
 
 struct ProfileActivationRequest {

@@ -13,6 +13,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "features/player/live_zap.h"
 #include "framework/clock.h"
+#include "shared/router/app_routes.h"
 #include "shared/router/player_locations.h"
 
 namespace tavoro {
@@ -121,7 +122,7 @@ QCoro::Task<> openStartupLiveChannel(fw::ProviderContainer &cells, StartupLiveCh
         co_return;
     }
     cells.read(selectedLiveCategoryProvider.notifier()).select(resolved->scope);
-    profileGo(cells, QStringLiteral("/live"));
+    profileGo(cells, approutes::live);
     co_await fw::Clock::instance().delay(16ms);
     profilePush(cells, liveChannelPlayerLocation(resolved->stream));
 }

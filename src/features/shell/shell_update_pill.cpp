@@ -2,6 +2,7 @@
 
 #include "core/updates/app_update_cells.h"
 #include "core/updates/desktop_update_controller.h"
+#include "shared/router/app_routes.h"
 
 namespace tavoro {
 
@@ -63,7 +64,7 @@ void ShellUpdatePill::startInAppUpdate()
 {
     const QString published = version();
     dismiss();
-    Q_EMIT navigate(QStringLiteral("/settings"));
+    Q_EMIT navigate(settingsLocation());
     if (!published.isEmpty())
         m_container->read(desktopUpdateControllerProvider.notifier()).installPublished(published);
 }

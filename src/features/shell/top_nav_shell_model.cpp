@@ -1,5 +1,6 @@
 #include "top_nav_shell_model.h"
 
+#include "shell_app_hooks.h"
 #include "core/backend/remote/remote_providers.h"
 #include "core/models/viewer_profile.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
@@ -7,6 +8,7 @@
 #include "core/search/search_query_state.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/release_notes_prompt.h"
+#include "shared/router/app_routes.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -14,19 +16,8 @@
 namespace tavoro {
 
 namespace {
-TopNavShellModel::ProfileActivator &profileActivator()
-{
-    static TopNavShellModel::ProfileActivator activator;
-    return activator;
-}
-
 constexpr qint64 kDefaultAvatarAccent = 0xFF7E57C2;
 } // namespace
-
-void TopNavShellModel::setProfileActivator(ProfileActivator activator)
-{
-    profileActivator() = std::move(activator);
-}
 
 TopNavShellModel::TopNavShellModel(QObject *parent) : QObject(parent), m_container(&fw::appContainer())
 {
@@ -248,13 +239,14 @@ QCoro::Task<> TopNavShellModel::runDrawerAction(std::optional<QString> profileId
     if (!*alive)
         co_return;
     if (manage) {
-        Q_EMIT navigate(QStringLiteral("/settings/profiles"));
+        Q_EMIT navigate(approutes::profilesSettings);
     } else if (profileId) {
         m_profileSwitching = true;
         Q_EMIT drawerChanged();
         try {
-            if (profileActivator()) {
-                co_await profileActivator()(*profileId);
+            // the profiles family activates it when installed; else it only becomes the active one
+            if (const auto activate = m_container->read(shellAppHooksProvider)->activateProfile) {
+                co_await activate(*profileId);
             } else {
                 auto storage = m_container->read(localStorageProvider);
                 m_container->read(activeProfileIdProvider.notifier()).activate(*profileId, *storage);

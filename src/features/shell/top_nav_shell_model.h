@@ -84,11 +84,6 @@ public:
     Q_INVOKABLE void cancelRefresh();
     Q_INVOKABLE void retryRefresh();
 
-    // How a chosen profile is activated (the profiles subsystem installs its session
-    // activation); the default makes it the active profile.
-    using ProfileActivator = std::function<QCoro::Task<>(QString profileId)>;
-    static void setProfileActivator(ProfileActivator activator);
-
 Q_SIGNALS:
     void searchTextChanged();
     void profilesChanged();

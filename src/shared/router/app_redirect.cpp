@@ -13,29 +13,28 @@ bool isOfflinePlaybackExtra(const QVariant &extra)
 bool isOfflineLibraryAccess(const fw::Location &location, const QVariant &extra)
 {
     const QString path = location.path();
-    const QString library = QString::fromLatin1(approutes::offlineLibrary);
+    const QString library = approutes::offlineLibrary;
     return path == library || path.startsWith(library + QLatin1Char('/')) || isOfflinePlaybackExtra(extra);
 }
 
 bool isAllowedWithoutProfileSession(const fw::Location &location)
 {
     const QString path = location.path();
-    return path == QLatin1String(approutes::signIn) || path == QLatin1String(approutes::profilePicker)
-           || path.startsWith(QLatin1String(approutes::settings));
+    return path == approutes::signIn || path == approutes::profilePicker || path.startsWith(approutes::settings);
 }
 
 std::optional<fw::Location> appRedirect(const fw::Location &target, const QVariant &extra, const RedirectState &state)
 {
-    const bool atConnect = target.path() == QLatin1String(approutes::signIn);
+    const bool atConnect = target.path() == approutes::signIn;
     if (!state.hasSession) {
         if (atConnect || isOfflineLibraryAccess(target, extra))
             return std::nullopt;
-        return fw::Location::parse(QString::fromLatin1(approutes::signIn));
+        return fw::Location::parse(approutes::signIn);
     }
     if (atConnect)
-        return fw::Location::parse(QString::fromLatin1(approutes::profilePicker));
+        return fw::Location::parse(approutes::profilePicker);
     if (!state.profileConfirmed && !isAllowedWithoutProfileSession(target))
-        return fw::Location::parse(QString::fromLatin1(approutes::profilePicker));
+        return fw::Location::parse(approutes::profilePicker);
     return std::nullopt;
 }
 
@@ -54,7 +53,7 @@ bool isAcceptedRemotePlayLocation(const QString &text)
         if (!keys.contains(name))
             return false;
         // the way back from catch-up must itself be a live player location
-        if (name == QLatin1String("live") && !(value.startsWith(QLatin1String("/player/live/")) && isAcceptedRemotePlayLocation(value)))
+        if (name == QLatin1String("live") && !(value.startsWith(playerLocation(u"live", QString())) && isAcceptedRemotePlayLocation(value)))
             return false;
         if (name == QLatin1String("poster") && !value.isEmpty() && !value.startsWith(QLatin1String("http://"))
             && !value.startsWith(QLatin1String("https://")))

@@ -3,6 +3,7 @@
 // confirmed, everything but sign-in, the picker and the settings pages leads to the picker.
 #pragma once
 
+#include "app_routes.h"
 #include "framework/router_location.h"
 
 #include <QString>
@@ -11,14 +12,6 @@
 #include <optional>
 
 namespace tavoro {
-
-namespace approutes {
-inline constexpr auto signIn = "/tavoro-connect";
-inline constexpr auto profilePicker = "/select-profile";
-inline constexpr auto offlineLibrary = "/offline-library";
-inline constexpr auto settings = "/settings";
-inline constexpr auto home = "/";
-} // namespace approutes
 
 // The extra value of a player location that plays a downloaded file: a map with
 // "offlinePlayback" = true and the file's "title", "poster", "resumeMs" and "filePath".

@@ -1,5 +1,6 @@
 #include "player_locations.h"
 
+#include "app_routes.h"
 #include "framework/router_location.h"
 
 #include <cstring>
@@ -44,7 +45,7 @@ QString encodeLocationForm(const QString &text)
 
 QString liveChannelPlayerLocation(const StreamItem &channel, const QString &standingsCompetition)
 {
-    QString out = QStringLiteral("/player/live/") + QString::number(channel.streamId) + QStringLiteral("?title=")
+    QString out = playerLocation(u"live", QString::number(channel.streamId)) + QStringLiteral("?title=")
                   + encodeLocationComponent(channel.name);
     if (channel.streamIcon && !channel.streamIcon->isEmpty())
         out += QStringLiteral("&poster=") + encodeLocationComponent(*channel.streamIcon);
@@ -70,7 +71,7 @@ QString catchupPlayerLocation(const QString &liveLocation, const QString &poster
     QStringList pairs;
     for (const auto &[name, value] : query)
         pairs.append(encodeLocationForm(name) + QLatin1Char('=') + encodeLocationForm(value));
-    return QStringLiteral("/player/catchup/") + QString::number(streamId) + QLatin1Char('?') + pairs.join(QLatin1Char('&'));
+    return playerLocation(u"catchup", QString::number(streamId)) + QLatin1Char('?') + pairs.join(QLatin1Char('&'));
 }
 
 QString cricketStandingsCompetition(const QString &leagueId)

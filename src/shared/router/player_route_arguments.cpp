@@ -71,25 +71,7 @@ PlayerRouteArguments playerRouteArguments(const fw::RouteMatch &match, const QSt
 
 QVariantMap PlayerRouteArguments::toPageProperties() const
 {
-    QVariantMap p{
-        {QStringLiteral("type"), type},
-        {QStringLiteral("streamId"), id},
-        {QStringLiteral("extension"), extension},
-        {QStringLiteral("offline"), offline},
-        {QStringLiteral("offlineArgs"), offlineArgs},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("poster"), poster.value_or(QString())},
-        {QStringLiteral("resumeMs"), resumeMs},
-        {QStringLiteral("seriesId"), seriesId ? QVariant(*seriesId) : QVariant()},
-        {QStringLiteral("pinSource"), pinSource},
-        {QStringLiteral("sourceIndex"), sourceIndex ? QVariant(*sourceIndex) : QVariant()},
-        {QStringLiteral("extFromHistory"), extFromHistory},
-        {QStringLiteral("standingsCompetition"), standingsCompetition.value_or(QString())},
-        {QStringLiteral("catchupStart"), catchupStart ? QVariant(*catchupStart) : QVariant()},
-        {QStringLiteral("catchupStop"), catchupStop ? QVariant(*catchupStop) : QVariant()},
-        {QStringLiteral("liveLocation"), liveLocation},
-    };
-    return p;
+    return {{QStringLiteral("route"), QVariant::fromValue(*this)}};
 }
 
 } // namespace tavoro

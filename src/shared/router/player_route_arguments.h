@@ -1,10 +1,13 @@
 // The arguments of the player page from its location "/player/:type/:id" and extra value.
-// Unparsable values give defaults, never a failure.
+// Unparsable values give defaults, never a failure. They reach the page as one typed value
+// ("route") that the page hands to its view model as it is.
 #pragma once
 
 #include "framework/router_routes.h"
 
 #include <QDateTime>
+#include <QMetaType>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -13,6 +16,12 @@
 namespace tavoro {
 
 struct PlayerRouteArguments {
+    Q_GADGET
+    // what the page shows before the player has its own state
+    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(QString title MEMBER title)
+
+public:
     QString type{QStringLiteral("live")};
     QString id{QStringLiteral("0")};
     QString extension;
@@ -30,10 +39,15 @@ struct PlayerRouteArguments {
     std::optional<QDateTime> catchupStop;
     QString liveLocation;
 
+    // {"route": this}: the page's one property.
     QVariantMap toPageProperties() const;
+
+    bool operator==(const PlayerRouteArguments &) const = default;
 };
 
 // defaultLiveExtension: the profile's live stream extension (used for type "live" without "ext").
 PlayerRouteArguments playerRouteArguments(const fw::RouteMatch &match, const QString &defaultLiveExtension);
 
 } // namespace tavoro
+
+Q_DECLARE_METATYPE(tavoro::PlayerRouteArguments)

@@ -23,7 +23,7 @@ namespace tavoro::testing {
 
 // A harness whose window shows `qml` (views prepared as the app prepares them); none when it
 // does not compile (the test fails with the errors).
-inline std::unique_ptr<QmlHarness> openTestWindow(const QByteArray &qml)
+inline std::unique_ptr<QmlHarness> openTestWindow(const QByteArray &qml, const QVariantMap &initialProperties = {})
 {
     prepareViews();
     auto harness = std::make_unique<QmlHarness>();
@@ -33,7 +33,7 @@ inline std::unique_ptr<QmlHarness> openTestWindow(const QByteArray &qml)
         ADD_FAILURE() << check.errorString().toStdString();
         return nullptr;
     }
-    if (!harness->loadData(qml) || !QTest::qWaitForWindowExposed(harness->window())) {
+    if (!harness->loadData(qml, initialProperties) || !QTest::qWaitForWindowExposed(harness->window())) {
         ADD_FAILURE() << harness->errors().toStdString();
         return nullptr;
     }

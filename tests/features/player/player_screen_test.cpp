@@ -18,6 +18,16 @@ namespace {
 
 class PlayerScreenTest : public PlayerFixture {};
 
+PlayerRouteArguments route(const char *type, const char *id, const char *extension, const char *title)
+{
+    PlayerRouteArguments a;
+    a.type = QString::fromLatin1(type);
+    a.id = QString::fromLatin1(id);
+    a.extension = QString::fromLatin1(extension);
+    a.title = QString::fromLatin1(title);
+    return a;
+}
+
 } // namespace
 
 TEST(PlaybackErrorKind, EngineTextsAreSortedIntoExplainedKinds)
@@ -50,7 +60,7 @@ TEST(PlaybackErrorKind, EngineTextsAreSortedIntoExplainedKinds)
 TEST_F(PlayerScreenTest, FailedStartIsExplainedAndTheSessionClosed)
 {
     PlayerViewModel vm(*container);
-    vm.open({{"type", "movie"}, {"streamId", "7"}, {"extension", "mp4"}, {"title", "Film"}});
+    vm.open(route("movie", "7", "mp4", "Film"));
     ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
     EXPECT_TRUE(vm.errorKey().isEmpty());
     EXPECT_TRUE(vm.hasPlayback());
@@ -58,12 +68,12 @@ TEST_F(PlayerScreenTest, FailedStartIsExplainedAndTheSessionClosed)
     EXPECT_TRUE(vm.playing());
 
     onEngine = [](FakePlaybackEngine &e, int) { e.failNextOpen(QStringLiteral("HTTP error 404 Not Found")); };
-    vm.open({{"type", "series"}, {"streamId", "8"}, {"extension", "mkv"}, {"title", "Episode"}});
+    vm.open(route("series", "8", "mkv", "Episode"));
     ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 10s));
     EXPECT_EQ(vm.errorKey(), "playbackErrorNotFound");
     ASSERT_TRUE(waitUntil([&] { return !state(); }, 2s)) << "the failed session is closed";
 
-    vm.open({{"type", "catchup"}, {"streamId", "11"}, {"title", "News"}});
+    vm.open(route("catchup", "11", "", "News"));
     ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
     EXPECT_EQ(vm.errorDetail(), "Missing catch-up window");
 }
@@ -104,7 +114,7 @@ TEST_F(PlayerScreenTest, GivenUpPlaybackIsExplainedAndAProviderPageBlamesTheProv
         e.failNextOpen(QStringLiteral("HTTP error 404 Not Found"));
         container->read(providerErrorPageProvider.notifier()).set(urlOf("series", 8, "mkv"));
     };
-    vm.open({{"type", "series"}, {"streamId", "8"}, {"extension", "mkv"}, {"title", "Episode"}});
+    vm.open(route("series", "8", "mkv", "Episode"));
     ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 20s));
     EXPECT_EQ(vm.errorKey(), "playbackErrorProviderPage");
     ASSERT_TRUE(waitUntil([&] { return !state(); }, 2s));

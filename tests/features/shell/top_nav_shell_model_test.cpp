@@ -1,5 +1,6 @@
 #include "core/profiles/active_profile.h"
 #include "core/search/search_query_state.h"
+#include "features/shell/shell_app_hooks.h"
 #include "features/shell/shell_refresh_pill.h"
 #include "features/shell/top_nav_shell_model.h"
 #include "test_support.h"
@@ -118,10 +119,10 @@ TEST_F(ShellModel, DrawerSlidesInAndOutAndANewOpenKeepsItMounted)
 TEST_F(ShellModel, DrawerActionsCloseFirstAndIgnoreTapsWhileBusy)
 {
     QStringList activated;
-    TopNavShellModel::setProfileActivator([&](QString id) -> QCoro::Task<> {
+    cells.read(shellAppHooksProvider)->activateProfile = [&](QString id) -> QCoro::Task<> {
         activated.append(id);
         co_return;
-    });
+    };
     QSignalSpy navigate(&model, &TopNavShellModel::navigate);
     EXPECT_EQ(model.profiles().size(), 2);
     EXPECT_EQ(model.activeProfileAccent(), QColor::fromRgba(0xFF7E57C2));
@@ -144,5 +145,4 @@ TEST_F(ShellModel, DrawerActionsCloseFirstAndIgnoreTapsWhileBusy)
     clock.advance(220ms);
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return navigate.count() == 1; }, 1s));
     EXPECT_EQ(navigate.first().first().toString(), QStringLiteral("/settings/profiles"));
-    TopNavShellModel::setProfileActivator({});
 }

@@ -63,6 +63,18 @@ TEST(PlayerLocations, StandingsAndSourceHelpers)
     EXPECT_EQ(fw::Location::parse(moved).queryValue("title"), "A B");
 }
 
+TEST(AppLocations, SettingsCategoriesAndPlayerPaths)
+{
+    EXPECT_EQ(settingsLocation(), "/settings");
+    EXPECT_EQ(settingsLocation("subscription"), "/settings?category=subscription");
+    EXPECT_TRUE(isSettingsCategory("storage"));
+    for (const char *unknown : {"", "Storage", "profiles"})
+        EXPECT_FALSE(isSettingsCategory(QString::fromLatin1(unknown))) << unknown;
+    EXPECT_EQ(playerLocation(u"series", "12"), "/player/series/12");
+    // the player's pattern matches what its builder makes
+    EXPECT_TRUE(fw::RoutePattern(approutes::player).match(fw::Location::parse(playerLocation(u"catchup", "3"))));
+}
+
 TEST(AppRedirect, SignedOutReachesOnlySignInAndTheOfflineLibrary)
 {
     const RedirectState out{false, false};

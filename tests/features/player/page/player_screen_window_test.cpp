@@ -1,16 +1,23 @@
-// The player page in a real window (Xvfb, OpenGL) over fake engines: a film with its chrome, a
-// live channel, the explained error with its retry, the chrome hiding after 3 s of playing, and
-// every state drawn in both appearances in English and Arabic with no text wider than its box.
+// The player page in a real window (Xvfb, OpenGL) over fake engines, reached through the app's
+// player route: a film with its chrome, a live channel, the explained error with its retry, the
+// chrome hiding after 3 s of playing, one open per new location, and every state drawn in both
+// appearances in English and Arabic with no text wider than its box.
 // The PNGs land in $TAVORO_SCREENSHOT_DIR (default: the build's "screenshots/player").
+#include "app/app_router.h"
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage_provider.h"
 #include "features/player/engine/fake_playback_engine.h"
 #include "features/player/player_catalog.h"
+#include "features/player/player_feature.h"
 #include "features/player/player_cells.h"
 #include "features/player/player_notifier.h"
 #include "features/player/stream_connectivity.h"
 #include "features/player/track_preferences.h"
 #include "framework/cells.h"
+#include "framework/router.h"
+#include "shared/router/app_routes.h"
+#include "shared/router/player_locations.h"
+#include "shared/router/player_route_arguments.h"
 #include "window_shots.h"
 
 #include <QQuickItem>
@@ -19,21 +26,24 @@
 namespace tavoro::testing {
 namespace {
 
-QByteArray hostFor(const char *type, const char *id, const char *title)
-{
-    return QByteArrayLiteral(R"(
+const QByteArray kHost = R"(
 import QtQuick
-import TavoroTV.Player
+import TavoroTV.Framework
 import TavoroTV.L10n
 Item {
+    property var router
     width: 1280
     height: 720
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
-    PlayerScreen { objectName: "screen"; anchors.fill: parent; type: ")") + type + R"("; streamId: ")" + id
-           + R"("; extension: "ts"; title: ")" + title + R"(" }
+    RouterView { anchors.fill: parent; router: parent.router }
 }
 )";
+
+QString locationOf(const char *type, const char *id, const char *title)
+{
+    return playerLocation(QString::fromLatin1(type), QString::fromLatin1(id)) + QStringLiteral("?ext=ts&title=")
+           + encodeLocationComponent(QString::fromUtf8(title));
 }
 
 StreamItem variant(qint64 id, const char *name)
@@ -58,6 +68,7 @@ protected:
             streamConnectivityCheckProvider.overrideWithValue(
                 [](QString) -> QCoro::Task<StreamConnectivity> { co_return StreamConnectivity::online; }),
             playbackEngineFactoryProvider.overrideWithValue([this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &) {
+                ++engines;
                 auto e = std::make_unique<FakePlaybackEngine>();
                 if (failOpens)
                     e->failNextOpen(QStringLiteral("HTTP error 404 Not Found"));
@@ -71,16 +82,19 @@ protected:
     void TearDown() override
     {
         closeShotWindow(shots, harness);
+        delete router;
         runTask(container->read(playerProvider.notifier()).disposePlayer());
         fw::setAppContainer(nullptr);
         container.reset();
     }
     bool open(const char *type, const char *id, const char *title)
     {
-        harness = openTestWindow(hostFor(type, id, title));
+        router = new fw::Router(appRouteTable({playerFeature()}, container.get()));
+        router->go(locationOf(type, id, title));
+        harness = openTestWindow(kHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}});
         if (!harness)
             return false;
-        screen = harness->find(QStringLiteral("screen"));
+        screen = harness->find(QStringLiteral("playerScreen"));
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("player"));
         return screen && waitUntil([&] { return engine && engine->playing(); }, std::chrono::seconds(3));
     }
@@ -109,6 +123,8 @@ protected:
     std::unique_ptr<WindowShots> shots;
     QQuickItem *screen{nullptr};
     QPointer<FakePlaybackEngine> engine;
+    int engines{0};
+    fw::Router *router{nullptr};
     bool failOpens{false};
 };
 
@@ -201,6 +217,36 @@ TEST_F(PlayerScreenWindow, SourceMenuMovesTheChannelToTheChosenVariant)
     shootAll(QStringLiteral("sources"));
     harness->click(harness->findVisible(QStringLiteral("playerSource_%1").arg(other)));
     EXPECT_TRUE(waitUntil([&] { return vmValue("streamId").toLongLong() == other; }, std::chrono::seconds(5)));
+}
+
+TEST_F(PlayerScreenWindow, ANewRouteOpensOnceThoughItsTypeAndIdBothChange)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    QTest::qWait(200);
+    EXPECT_EQ(engines, 1) << "a new page opens its route once";
+    // a page kept for a new location gets its values written in place: the route arrives whole
+    PlayerRouteArguments next;
+    next.type = QStringLiteral("series");
+    next.id = QStringLiteral("8");
+    next.extension = QStringLiteral("mkv");
+    next.title = QStringLiteral("Episode");
+    int before = engines;
+    screen->setProperty("route", QVariant::fromValue(next));
+    ASSERT_TRUE(waitUntil([&] { return vmValue("streamId").toLongLong() == 8 && engine && engine->playing(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(vmValue("type").toString(), "series");
+    // a second open would follow the first at once, on the same turn of the event loop
+    QTest::qWait(200);
+    EXPECT_EQ(engines, before + 1);
+
+    // another player location through the router
+    before = engines;
+    router->go(locationOf("live", "42", "Arte HD"));
+    ASSERT_TRUE(waitUntil([&] {
+        screen = harness->findVisible(QStringLiteral("playerScreen"));
+        return screen && vmValue("streamId").toLongLong() == 42 && engine && engine->playing();
+    }, std::chrono::seconds(5)));
+    QTest::qWait(200);
+    EXPECT_EQ(engines, before + 1);
 }
 
 } // namespace tavoro::testing

@@ -1,0 +1,75 @@
+#include "app_features.h"
+
+#include "features/auth/auth_feature.h"
+#include "features/detail/detail_feature.h"
+#include "features/player/player_feature.h"
+#include "features/profiles/profiles_feature.h"
+#include "features/settings/settings_feature.h"
+#include "features/shell/shell_feature.h"
+#include "features/updates/updates_feature.h"
+#include "planned_features.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace tavoro {
+
+const std::vector<FeatureRegistration> &appFeatures()
+{
+    static const std::vector<FeatureRegistration> features{
+        authFeature(),   profilesFeature(),       homeFeature(),     liveFeature(),   vodFeature(),
+        seriesFeature(), offlineLibraryFeature(), aiSearchFeature(), sportsFeature(), settingsFeature(),
+        playerFeature(), shellFeature(),          detailFeature(),   updatesFeature(),
+    };
+    return features;
+}
+
+std::vector<fw::Override> featureCellOverrides(const std::vector<FeatureRegistration> &features)
+{
+    std::vector<fw::Override> out;
+    for (const FeatureRegistration &feature : features) {
+        if (!feature.cellOverrides)
+            continue;
+        for (fw::Override &o : feature.cellOverrides())
+            out.push_back(std::move(o));
+    }
+    return out;
+}
+
+QVariantList featureOverlays(const std::vector<FeatureRegistration> &features)
+{
+    std::vector<FeatureOverlay> overlays;
+    for (const FeatureRegistration &feature : features)
+        overlays.insert(overlays.end(), feature.overlays.cbegin(), feature.overlays.cend());
+    // equal heights keep the list's order, which is the order they are stacked in
+    std::stable_sort(overlays.begin(), overlays.end(), [](const FeatureOverlay &a, const FeatureOverlay &b) { return a.z < b.z; });
+    QVariantList out;
+    for (const FeatureOverlay &overlay : overlays)
+        out.append(QVariantMap{{QStringLiteral("url"), QStringLiteral("qrc:/TavoroTV/") + overlay.component}, {QStringLiteral("z"), overlay.z}});
+    return out;
+}
+
+InstalledFeatures::InstalledFeatures(const std::vector<FeatureRegistration> &features, FeatureContext::Navigate go,
+                                     FeatureContext::Navigate push, fw::ProviderContainer &cells)
+{
+    FeatureContext context{cells, std::move(go), std::move(push), m_services};
+    for (const FeatureRegistration &feature : features) {
+        if (feature.provide)
+            feature.provide(context);
+    }
+    for (const FeatureRegistration &feature : features) {
+        if (feature.install)
+            m_undo.push_back(feature.install(context));
+    }
+}
+
+InstalledFeatures::~InstalledFeatures()
+{
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+        if (*it)
+            (*it)();
+    }
+}
+
+} // namespace tavoro

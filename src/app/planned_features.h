@@ -1,0 +1,18 @@
+// The registrations of the screen families whose folder does not exist yet: their routes show
+// the placeholder until the family's first page lands, and the registration then moves into
+// the family's folder beside it.
+#pragma once
+
+#include "shared/feature_registration.h"
+
+namespace tavoro {
+
+FeatureRegistration homeFeature();
+FeatureRegistration liveFeature();
+FeatureRegistration vodFeature();
+FeatureRegistration seriesFeature();
+FeatureRegistration offlineLibraryFeature();
+FeatureRegistration aiSearchFeature();
+FeatureRegistration sportsFeature();
+
+} // namespace tavoro

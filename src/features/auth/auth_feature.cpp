@@ -1,0 +1,15 @@
+#include "auth_feature.h"
+
+#include "shared/router/app_routes.h"
+
+namespace tavoro {
+
+FeatureRegistration authFeature()
+{
+    FeatureRegistration f;
+    f.name = QStringLiteral("auth");
+    f.routes = {{.path = approutes::signIn, .page = QStringLiteral("Auth/TavoroAccountScreen.qml"), .titleKey = QStringLiteral("authSignInTitle")}};
+    return f;
+}
+
+} // namespace tavoro

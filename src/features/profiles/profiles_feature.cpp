@@ -1,0 +1,49 @@
+#include "profiles_feature.h"
+
+#include "profile_app_hooks.h"
+#include "profile_session_activation.h"
+#include "shared/feature_services.h"
+#include "shared/router/app_routes.h"
+#include "shared/visual_effects.h"
+
+namespace tavoro {
+
+FeatureRegistration profilesFeature()
+{
+    FeatureRegistration f;
+    f.name = QStringLiteral("profiles");
+    f.routes = {
+        {.path = approutes::profilePicker, .page = QStringLiteral("Profiles/ProfileSelectScreen.qml"), .titleKey = QStringLiteral("profilesWhoWatching")},
+        {.path = approutes::profilesSettings, .page = QStringLiteral("Profiles/ProfilesSettingsScreen.qml"), .titleKey = QStringLiteral("settingsTitle")},
+    };
+    // above every route: a profile's open animation and the profile flows' messages
+    f.overlays = {
+        {.component = QStringLiteral("Profiles/ProfileOpenOverlay.qml"), .z = 10},
+        {.component = QStringLiteral("Profiles/ProfileSnackBarHost.qml"), .z = 11},
+    };
+    f.provide = [](FeatureContext &context) {
+        context.services.provide(WindowSnackService{[](const QString &text, int durationMs) {
+            ProfileSnackHost::instance()->show(text, {}, {}, durationMs);
+        }});
+        fw::ProviderContainer *cells = &context.cells;
+        context.services.provide(ProfileActivationService{[cells](QString profileId) -> QCoro::Task<> {
+            if (const auto profile = listedViewerProfile(*cells, profileId))
+                co_await activateViewerProfileSession(*cells, *profile, {.navigateHome = false});
+        }});
+    };
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        auto hooks = context.cells.read(profileAppHooksProvider);
+        hooks->go = context.go;
+        hooks->push = context.push;
+        hooks->reducedMotion = [] { return VisualEffects::instance()->reducedMotion(); };
+        hooks->editPlaylist = context.services.need<PlaylistEditorService>().edit;
+        return [hooks] {
+            hooks->go = {};
+            hooks->push = {};
+            hooks->editPlaylist = {};
+        };
+    };
+    return f;
+}
+
+} // namespace tavoro

@@ -1,0 +1,54 @@
+#include "settings_feature.h"
+
+#include "provider_dialog.h"
+#include "settings_app_hooks.h"
+#include "shared/feature_services.h"
+#include "shared/router/app_routes.h"
+
+namespace tavoro {
+
+namespace {
+
+FeatureRoute settingsPage(QLatin1String path, const char *page)
+{
+    return {.path = path, .page = QStringLiteral("Settings/") + QLatin1String(page), .titleKey = QStringLiteral("settingsTitle"),
+            .state = FeatureRoute::Page::planned};
+}
+
+} // namespace
+
+FeatureRegistration settingsFeature()
+{
+    FeatureRegistration f;
+    f.name = QStringLiteral("settings");
+    FeatureRoute settings = settingsPage(approutes::settings, "SettingsScreen.qml");
+    // an unknown category opens the first
+    settings.arguments = [](const fw::RouteMatch &match, fw::ProviderContainer &) {
+        QVariantMap args = fw::defaultRouteArguments(match);
+        const QString wanted = match.location.queryValue(QStringLiteral("category"));
+        args.insert(QStringLiteral("category"), isSettingsCategory(wanted) ? wanted : QString());
+        return args;
+    };
+    f.routes = {
+        settings,
+        settingsPage(approutes::hiddenCategories, "HiddenCategoriesScreen.qml"),
+        settingsPage(approutes::hiddenLiveChannels, "HiddenLiveChannelsScreen.qml"),
+        settingsPage(approutes::pageSections, "PageSectionsScreen.qml"),
+    };
+    // the playlist dialog the profile flows and the settings open
+    f.overlays = {{.component = QStringLiteral("Settings/ProviderDialogLayer.qml"), .z = 0}};
+    f.provide = [](FeatureContext &context) {
+        context.services.provide(PlaylistEditorService{[](fw::ProviderContainer &cells, ViewerProfile profile) {
+            return showEditProviderDialog(cells, std::move(profile));
+        }});
+    };
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        auto hooks = context.cells.read(settingsAppHooksProvider);
+        // the settings' notices share the window's one snack bar with the profile flows
+        hooks->snack = context.services.need<WindowSnackService>().show;
+        return [hooks] { hooks->snack = {}; };
+    };
+    return f;
+}
+
+} // namespace tavoro

@@ -1,0 +1,35 @@
+// The services screen families serve one another through their registrations (see
+// feature_registration.h): the family named beside each serves it, the others ask for it.
+// Each names itself (kName) for the report of a service no family serves.
+#pragma once
+
+#include "core/models/viewer_profile.h"
+#include "framework/cells.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace tavoro {
+
+// A message in the window's one snack bar (profiles).
+struct WindowSnackService {
+    static constexpr auto kName = "window snack bar";
+    std::function<void(const QString &text, int durationMs)> show;
+};
+
+// Makes a listed profile the active one in place, without leaving the current page (profiles).
+struct ProfileActivationService {
+    static constexpr auto kName = "profile activation";
+    std::function<QCoro::Task<>(QString profileId)> activate;
+};
+
+// The dialog that adds or edits a profile's playlist; ends when it is closed (settings).
+struct PlaylistEditorService {
+    static constexpr auto kName = "playlist editor";
+    std::function<QCoro::Task<>(fw::ProviderContainer &cells, ViewerProfile profile)> edit;
+};
+
+} // namespace tavoro

@@ -1,0 +1,27 @@
+#include "app_routes.h"
+
+#include <QStringList>
+
+namespace tavoro {
+
+bool isSettingsCategory(const QString &category)
+{
+    static const QStringList categories{QStringLiteral("appearance"), QStringLiteral("playback"),     QStringLiteral("catalog"),
+                                        QStringLiteral("account"),    QStringLiteral("subscription"), QStringLiteral("information"),
+                                        QStringLiteral("storage")};
+    return categories.contains(category);
+}
+
+QString settingsLocation(const QString &category)
+{
+    if (category.isEmpty())
+        return approutes::settings;
+    return approutes::settings + QStringLiteral("?category=") + category;
+}
+
+QString playerLocation(QStringView type, const QString &id)
+{
+    return QStringLiteral("/player/") + type.toString() + QLatin1Char('/') + id;
+}
+
+} // namespace tavoro
