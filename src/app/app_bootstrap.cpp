@@ -21,6 +21,7 @@
 #include "core/tmdb/tmdb_cells.h"
 #include "framework/clock.h"
 #include "framework/router.h"
+#include "shared/feature_services.h"
 #include "shared/router/app_redirect.h"
 
 #include <QPointer>
@@ -34,18 +35,7 @@ namespace {
 constexpr fw::Millis kCastDisconnectLimit{3000};
 // The longest the logo and spinner wait for the account's profiles at start.
 constexpr fw::Millis kRestoreHoldLimit{8000};
-
-AppBootstrap::CastHooks &castHooks()
-{
-    static AppBootstrap::CastHooks hooks;
-    return hooks;
-}
 } // namespace
-
-void AppBootstrap::setCastHooks(CastHooks hooks)
-{
-    castHooks() = std::move(hooks);
-}
 
 AppBootstrap::AppBootstrap(fw::ProviderContainer &container, QObject *parent)
     : QObject(parent), m_container(container), m_storage(container.read(localStorageProvider)),
@@ -238,18 +228,18 @@ void AppBootstrap::onLifecycleChanged(AppLifecycleState state)
 
 QCoro::Task<> AppBootstrap::onExitRequested()
 {
-    const CastHooks hooks = castHooks();
-    if (!hooks.isActive || !hooks.isActive() || !hooks.disconnect)
+    const auto cast = m_features->service<CastSessionService>();
+    if (!cast.isActive || !cast.isActive() || !cast.disconnect)
         co_return;
     auto done = std::make_shared<bool>(false);
     // the disconnect may go on after the exit; it only ever touches this flag
-    [](CastHooks h, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+    [](CastSessionService c, std::shared_ptr<bool> flag) -> QCoro::Task<> {
         try {
-            co_await h.disconnect();
+            co_await c.disconnect();
         } catch (...) {
         }
         *flag = true;
-    }(hooks, done);
+    }(cast, done);
     const fw::Millis until = fw::Clock::instance().monotonic() + kCastDisconnectLimit;
     while (!*done && fw::Clock::instance().monotonic() < until)
         co_await fw::Clock::instance().delay(fw::Millis(50));

@@ -65,13 +65,6 @@ public:
     Q_INVOKABLE bool openRemotePlayLocation(const QString &location);
     Q_INVOKABLE void markIntroFinished();
 
-    // Set by the casting subsystem: whether a session runs, and how to end it.
-    struct CastHooks {
-        std::function<bool()> isActive;
-        std::function<QCoro::Task<>()> disconnect;
-    };
-    static void setCastHooks(CastHooks hooks);
-
     QCoro::Task<> restoreCredentials();
 
 Q_SIGNALS:

@@ -30,6 +30,12 @@ public:
 
     // The services some family needs and none serves (empty when the list is complete).
     QStringList missingServices() const { return m_services.missing(); }
+    // A service the app itself asks for; empty when no family serves it.
+    template <class Service>
+    Service service() const
+    {
+        return m_services.find<Service>();
+    }
 
 private:
     FeatureServices m_services;

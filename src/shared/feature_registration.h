@@ -65,6 +65,13 @@ public:
         }
         return std::any_cast<Service>(it->second);
     }
+    // The service, or an empty one when no family serves it and the asker can do without.
+    template <class Service>
+    Service find() const
+    {
+        const auto it = m_services.find(std::type_index(typeid(Service)));
+        return it == m_services.end() ? Service{} : std::any_cast<Service>(it->second);
+    }
     QStringList missing() const { return m_missing; }
 
 private:

@@ -32,4 +32,11 @@ struct PlaylistEditorService {
     std::function<QCoro::Task<>(fw::ProviderContainer &cells, ViewerProfile profile)> edit;
 };
 
+// The running casting session, ended (at most 3 s) before the app quits (casting; optional).
+struct CastSessionService {
+    static constexpr auto kName = "casting session";
+    std::function<bool()> isActive;
+    std::function<QCoro::Task<>()> disconnect;
+};
+
 } // namespace tavoro

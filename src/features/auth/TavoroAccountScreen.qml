@@ -50,7 +50,7 @@ Rectangle {
             entrance: page.entrance
             onForgotPasswordRequested: forgot.open()
             // on top of this page, so that back returns here
-            onDownloadsRequested: if (page.router) page.router.push("/offline-library")
+            onDownloadsRequested: if (page.router) page.router.push(page.vm.offlineLibraryLocation)
         }
     }
 

@@ -229,4 +229,9 @@ QVariantMap AccountScreenViewModel::layoutFor(qreal width, qreal height) const
             {QStringLiteral("scale"), layout.scale}};
 }
 
+QString AccountScreenViewModel::offlineLibraryLocation() const
+{
+    return approutes::offlineLibrary;
+}
+
 } // namespace tavoro

@@ -19,6 +19,8 @@ class AccountScreenViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool signUp READ signUp NOTIFY stateChanged)
+    // where the downloads button leads (reachable without an account session)
+    Q_PROPERTY(QString offlineLibraryLocation READ offlineLibraryLocation CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
     Q_PROPERTY(bool browserFlowRunning READ browserFlowRunning NOTIFY stateChanged)
     Q_PROPERTY(bool passwordVisible READ passwordVisible NOTIFY stateChanged)
@@ -36,6 +38,7 @@ public:
     ~AccountScreenViewModel() override;
 
     bool signUp() const { return m_signUp; }
+    QString offlineLibraryLocation() const;
     bool busy() const { return m_busy; }
     bool browserFlowRunning() const { return m_browserCancel.has_value(); }
     bool passwordVisible() const { return m_passwordVisible; }

@@ -41,7 +41,7 @@ Rectangle {
         if (page.Window.window && page.Window.window.visibility === Window.FullScreen)
             page.Window.window.showNormal()
         if (!page.router || !page.router.pop())
-            if (page.router) page.router.go("/")
+            if (page.router) page.router.go(page.vm.homeLocation)
     }
     function openTracksMenu() {
         hideTimer.stop()

@@ -6,6 +6,7 @@
 #include "framework/qml_cell_bridge.h"
 #include "player_cells.h"
 #include "preferred_tracks_monitor.h"
+#include "shared/router/app_routes.h"
 #include "shared/router/player_route_arguments.h"
 
 #include <QMetaObject>
@@ -56,6 +57,8 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY errorChanged)
     Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY errorChanged)
     Q_PROPERTY(bool stallingNotice READ stallingNotice NOTIFY switchNoticeChanged)
+    // where back leads when nothing is below the player
+    Q_PROPERTY(QString homeLocation READ homeLocation CONSTANT)
 
 public:
     explicit PlayerViewModel(QObject *parent = nullptr);
@@ -97,6 +100,7 @@ public:
     QString errorKey() const { return m_errorKey; }
     QString errorDetail() const { return m_errorDetail; }
     bool stallingNotice() const;
+    QString homeLocation() const { return approutes::home; }
 
     // Starts what the player location asks for (the player route's arguments, as the page got
     // them); a newer call wins, a failed start shows its explained error.

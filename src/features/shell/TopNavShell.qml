@@ -126,7 +126,7 @@ FocusScope {
                         cursorShape: Qt.PointingHandCursor
                         onClicked: {
                             const origin = aiSearch.mapToItem(null, 0, 0, aiSearch.width, aiSearch.height)
-                            shell.router.push("/ai-search", origin)
+                            shell.router.push(shell.model.aiSearchLocation, origin)
                         }
                     }
                     ToolTipArea { text: L10n.tr("aiSearchTitle"); hovered: aiMouse.containsMouse }
@@ -156,7 +156,7 @@ FocusScope {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: shell.router.push("/settings")
+                        onClicked: shell.router.push(shell.model.settingsLocation)
                     }
                     Accessible.role: Accessible.Button
                     Accessible.name: L10n.tr("navSettings")

@@ -230,6 +230,16 @@ void TopNavShellModel::manageProfiles()
     [](TopNavShellModel *self) -> QCoro::Task<> { co_await self->runDrawerAction(std::nullopt, true); }(this);
 }
 
+QString TopNavShellModel::aiSearchLocation() const
+{
+    return approutes::aiSearch;
+}
+
+QString TopNavShellModel::settingsLocation() const
+{
+    return tavoro::settingsLocation();
+}
+
 QCoro::Task<> TopNavShellModel::runDrawerAction(std::optional<QString> profileId, bool manage)
 {
     const auto alive = m_alive;

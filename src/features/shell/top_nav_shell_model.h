@@ -40,6 +40,9 @@ class TopNavShellModel : public QObject {
     Q_PROPERTY(QStringList refreshKindKeys READ refreshKindKeys NOTIFY refreshPillChanged)
     Q_PROPERTY(double refreshProgress READ refreshProgress NOTIFY refreshPillChanged)
     Q_PROPERTY(int refreshRunId READ refreshRunId NOTIFY refreshPillChanged)
+    // where the bar's AI search and settings buttons lead
+    Q_PROPERTY(QString aiSearchLocation READ aiSearchLocation CONSTANT)
+    Q_PROPERTY(QString settingsLocation READ settingsLocation CONSTANT)
 
 public:
     static constexpr fw::Millis kSearchDebounce{220};
@@ -80,6 +83,8 @@ public:
     QStringList refreshKindKeys() const { return m_pill.kindKeys; }
     double refreshProgress() const { return m_pill.progress; }
     int refreshRunId() const { return m_refreshRunId; }
+    QString aiSearchLocation() const;
+    QString settingsLocation() const;
     // The refresh pill's buttons: cancel the running refresh; run a failed one again now.
     Q_INVOKABLE void cancelRefresh();
     Q_INVOKABLE void retryRefresh();
