@@ -25,13 +25,14 @@ namespace tavoro {
 using FeatureRouteArguments = std::function<QVariantMap(const fw::RouteMatch &match, fw::ProviderContainer &cells)>;
 
 struct FeatureRoute {
+    // planned: the page is not built yet and the route shows a placeholder titled for it
     enum class Page { built, planned };
 
     QString path;       // a route pattern from shared/router/app_routes.h
     QString page;       // the page under qrc:/TavoroTV/, e.g. "Auth/TavoroAccountScreen.qml"
     QString titleKey;   // message key of the placeholder's title
     Page state{Page::built};
-    // The route this one is stacked on (its pattern); the path is then relative to it.
+    // The route this one is stacked on (its full pattern); the path is then relative to it.
     QString parent;
     // The shell tab this route is the root of; -1: a full-screen route outside the shell.
     int branch{-1};
