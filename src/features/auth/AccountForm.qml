@@ -18,7 +18,7 @@ Column {
     signal forgotPasswordRequested()
     signal downloadsRequested()
 
-    readonly property color errorRed: "#E5484D"
+    readonly property color errorRed: Theme.danger
 
     function submit() {
         form.vm.submit(emailField.text, passwordField.text)
@@ -226,7 +226,7 @@ Column {
                     y: form.compact ? 8 : 12
                     width: parent.width
                     height: errorText.implicitHeight + 20
-                    radius: 12
+                    radius: Theme.borderRadiusXs
                     color: Qt.rgba(0.9, 0.28, 0.3, Theme.isLight ? 0.10 : 0.16)
                     border.width: 1
                     border.color: Qt.rgba(0.9, 0.28, 0.3, 0.35)
@@ -250,7 +250,7 @@ Column {
                         anchors.top: parent.top
                         anchors.topMargin: 10
                         text: errorReveal.shownKey.length > 0 ? L10n.tr(errorReveal.shownKey) : ""
-                        color: Theme.isLight ? "#B4232A" : "#FF8A8E"
+                        color: Theme.dangerText
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         wrapMode: Text.Wrap
