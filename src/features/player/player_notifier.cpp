@@ -3,7 +3,6 @@
 #include "core/offline/offline_download_slots.h"
 #include "core/platform/playback_capability.h"
 #include "core/prefs/appearance_preferences.h"
-#include "core/storage/local_storage_provider.h"
 #include "player_feedback.h"
 #include "player_log.h"
 #include "player_timing.h"
@@ -27,8 +26,7 @@ std::optional<PlayerState> PlayerNotifier::build()
         m_sources.endPauses();
         m_vod.detach();
         m_progress.stopRecentLiveWatch();
-        m_seekBurstTimer.stop();
-        m_seekBurstTarget.reset();
+        m_transport.stop();
         m_volume.close();
     });
     return std::nullopt;
@@ -74,45 +72,6 @@ void PlayerNotifier::reportFailure(const QString &message)
     read(playerFailureProvider.notifier()).set(failure);
 }
 
-PlaybackEngine *PlayerNotifier::createEngine(bool live, std::optional<QString> containerExtension)
-{
-    PlaybackEngineOptions options;
-    options.live = live;
-    if (!live) {
-        try {
-            options.bufferBytes = getPlaybackBufferBytes(*read(localStorageProvider));
-        } catch (...) {
-        }
-        options.containerExtension = std::move(containerExtension);
-    }
-    const auto &factory = read(playbackEngineFactoryProvider);
-    return factory(read(playerAudioPresetProvider), read(subtitleSizeProvider), options).release();
-}
-
-QCoro::Task<> PlayerNotifier::startEngine(PlaybackEngine *engine)
-{
-    auto self = retainSelf();
-    QPointer<PlaybackEngine> guard(engine);
-    m_startingEngines.append(guard);
-    std::exception_ptr failure;
-    try {
-        co_await withinTime(m_volume.applyTo(engine), kStartStepLimit);
-        co_await withinTime(engine->setAudioPreset(read(playerAudioPresetProvider)), kStartStepLimit);
-        // a backend that refused to start reports itself disposed; it is never published
-        if (engine->isDisposed())
-            throw PlaybackEngineError("playback engine could not start");
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // a close took the engine during its start: the caller's overtaken check ends the open quietly
-    const bool closedDuringStart = !m_startingEngines.removeOne(guard);
-    if (failure && !closedDuringStart) {
-        // the caller never sees the engine, so a failed start must release what it created
-        co_await disposeEngine(engine);
-        std::rethrow_exception(failure);
-    }
-}
-
 QCoro::Task<> PlayerNotifier::disposeEngine(PlaybackEngine *engine)
 {
     if (!engine)
@@ -125,22 +84,7 @@ QCoro::Task<> PlayerNotifier::disposeEngine(PlaybackEngine *engine)
         if (now && now->engine == engine)
             publish(std::nullopt);
     }
-    QPointer<PlaybackEngine> guard(engine);
-    try {
-        co_await withinTime(engine->dispose(), kDisposeLimit);
-    } catch (...) {
-        // a hung or failing dispose must not hold up the player
-    }
-    if (guard)
-        guard->deleteLater();
-}
-
-void PlayerNotifier::cancelSeekBurst()
-{
-    if (mounted())
-        read(seekFeedbackProvider.notifier()).clear();
-    m_seekBurstTimer.stop();
-    m_seekBurstTarget.reset();
+    co_await PlaybackEngineStarter::dispose(engine);
 }
 
 QCoro::Task<> PlayerNotifier::holdPlaybackConnection()
@@ -172,18 +116,11 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
     PlaybackEngine *engine = m_engine;
     m_engine = nullptr;
     publish(std::nullopt);
-    // an engine still starting is only disposed here; its open deletes it when it notices the close
-    for (const QPointer<PlaybackEngine> &starting : std::exchange(m_startingEngines, {})) {
-        try {
-            if (starting)
-                co_await withinTime(starting->dispose(), kDisposeLimit);
-        } catch (...) {
-        }
-    }
+    co_await m_starter.closeStarting();
     co_await disposeEngine(engine);
     if (!mounted())
         co_return;
-    cancelSeekBurst();
+    m_transport.cancelSeekBurst();
     read(sourceSwitchNoticeProvider.notifier()).clear();
     read(playbackHoldsConnectionProvider.notifier()).set(false);
     m_live.reset();
@@ -211,34 +148,6 @@ void PlayerNotifier::leaveSource()
     m_vod.detach();
     m_volume.rememberEngineVolume();
     m_volume.flush();
-}
-
-void PlayerNotifier::holdLocalPlayback()
-{
-    const PlayerState *now = current();
-    if (!m_engine || !now)
-        return;
-    if (now->isLive())
-        m_live.setPausedByUser(true);
-    else
-        m_vod.setPausedByUser(true);
-    runQuietly([e = QPointer<PlaybackEngine>(m_engine)]() -> QCoro::Task<> {
-        if (e)
-            co_await e->pause();
-    });
-}
-
-void PlayerNotifier::releaseLocalPlaybackHold()
-{
-    if (!m_engine)
-        return;
-    m_live.setPausedByUser(false);
-    m_vod.setPausedByUser(false);
-    if (!m_engine->playing())
-        runQuietly([e = QPointer<PlaybackEngine>(m_engine)]() -> QCoro::Task<> {
-            if (e)
-                co_await e->play();
-        });
 }
 
 } // namespace tavoro

@@ -10,10 +10,12 @@
 #include "engine/playback_engine.h"
 #include "framework/cells.h"
 #include "live_recovery.h"
+#include "playback_engine_starter.h"
 #include "playback_progress.h"
 #include "playback_volume.h"
 #include "player_session.h"
 #include "player_state.h"
+#include "player_transport.h"
 #include "source_list_loader.h"
 #include "vod_recovery.h"
 
@@ -64,16 +66,16 @@ public:
     // A catch-up item has another format or channel left to try.
     bool hasCatchupFallback() const { return m_catchup.hasFallback(); }
     QCoro::Task<> disposePlayer();
-    void holdLocalPlayback();
-    void releaseLocalPlaybackHold();
+    void holdLocalPlayback() { m_transport.hold(); }
+    void releaseLocalPlaybackHold() { m_transport.releaseHold(); }
 
     // ---- transport
-    void seekRelative(PlaybackDuration delta);
-    void skipForward();
-    void skipBackward();
-    void togglePlayPause();
-    void seekTo(PlaybackDuration position);
-    void resumePlaybackAfterScrub();
+    void seekRelative(PlaybackDuration delta) { m_transport.seekRelative(delta); }
+    void skipForward() { m_transport.skip(true); }
+    void skipBackward() { m_transport.skip(false); }
+    void togglePlayPause() { m_transport.togglePlayPause(); }
+    void seekTo(PlaybackDuration position) { m_transport.seekTo(position); }
+    void resumePlaybackAfterScrub() { m_transport.resumeAfterScrub(); }
     QCoro::Task<> setVolume(double volume);
     QCoro::Task<> setAudioPreset(AudioPreset preset);
     QCoro::Task<> switchMovieSource(qint64 streamId);
@@ -85,7 +87,10 @@ public:
     int openGeneration() const override { return m_openGeneration; }
 
     static double normalizePlaybackVolume(double volume) { return PlaybackVolume::normalize(volume); }
-    static PlaybackDuration seekBurstTarget(PlaybackDuration position, PlaybackDuration duration, PlaybackDuration delta);
+    static PlaybackDuration seekBurstTarget(PlaybackDuration position, PlaybackDuration duration, PlaybackDuration delta)
+    {
+        return PlayerTransport::burstTarget(position, duration, delta);
+    }
 
 private:
     friend class PlayerNotifierTestAccess;
@@ -103,16 +108,13 @@ private:
     QCoro::Task<> saveProgressNow(QString type, qint64 streamId) override { return m_progress.saveNow(type, streamId); }
     QCoro::Task<QList<PlaybackSourceOption>> movieSourceOptions(QString ext, qint64 streamId) override;
 
-    // ---- engine lifecycle
-    QCoro::Task<> startEngine(PlaybackEngine *engine);
+    // Unpublishes the engine first when it is the session's.
     QCoro::Task<> disposeEngine(PlaybackEngine *engine);
-    PlaybackEngine *createEngine(bool live, std::optional<QString> containerExtension);
     // Closes what plays and starts an item afresh: no source tried, no failure shown.
     QCoro::Task<> beginItem();
     QCoro::Task<> holdPlaybackConnection();
     // Stops the watchdogs and saving of the playing source before another opens.
     void leaveSource();
-    void cancelSeekBurst();
     bool overtaken(int generation, PlaybackEngine *mine) const;
     void clearFailure();
     QCoro::Task<> recordHistory(QString type, qint64 streamId, QString title, std::optional<QString> poster, QString ext,
@@ -123,13 +125,10 @@ private:
                                        QList<PlaybackSourceOption> options, QString title, bool recoverOnOpenFailure = true);
     QCoro::Task<> openLive(std::shared_ptr<XtreamService> service, qint64 id, QString title, QString ext,
                            std::optional<QString> posterUrl, OpenStreamOptions options);
-    QCoro::Task<std::optional<QString>> resolveM3uDirectUrl(qint64 streamId, std::optional<qint64> seriesId, QString type);
 
     template<typename P> decltype(auto) read(const P &provider) { return ref().read(provider); }
 
     PlaybackEngine *m_engine{nullptr};
-    // Engines between creation and publication; a close disposes them at once.
-    QList<QPointer<PlaybackEngine>> m_startingEngines;
     int m_openGeneration{0};
 
     LiveRecovery m_live{*this};
@@ -138,9 +137,8 @@ private:
     SourceListLoader m_sources{*this};
     PlaybackProgress m_progress{*this, m_vod};
     PlaybackVolume m_volume{*this};
-
-    fw::Timer m_seekBurstTimer;
-    std::optional<PlaybackDuration> m_seekBurstTarget;
+    PlaybackEngineStarter m_starter{*this, m_volume};
+    PlayerTransport m_transport{*this, m_live, m_vod, m_catchup};
 };
 
 inline const auto playerProvider = fw::NotifierProvider<PlayerNotifier>({.name = "playerProvider"});

@@ -1,4 +1,4 @@
-// Opening items: the entry points for live channels, films, episodes, catch-up programmes and
+// Opening and switching items: the entry points for live channels, films, episodes, catch-up programmes and
 // downloaded files, and the two source openers every start, switch and recovery goes through.
 #include "core/api/xtream_providers.h"
 #include "core/history/watch_history_store.h"
@@ -9,6 +9,7 @@
 #include "player_catalog.h"
 #include "player_notifier.h"
 #include "player_timing.h"
+#include "core/prefs/playback_preferences.h"
 #include "playback_source_options.h"
 #include "provider_error_page.h"
 #include "within_time.h"
@@ -74,7 +75,7 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
     const std::optional<qint64> seriesId = type == playertype::series ? options.seriesId : std::nullopt;
 
     if (service->credential().isM3u()) {
-        const auto url = co_await resolveM3uDirectUrl(id, options.seriesId, type);
+        const auto url = co_await m_sources.playlistAddress(id, options.seriesId, type);
         if (!mounted())
             co_return;
         if (!url || url->trimmed().isEmpty())
@@ -149,26 +150,6 @@ QCoro::Task<> PlayerNotifier::openLive(std::shared_ptr<XtreamService> service, q
         co_await openLiveSourceOption(list.front(), posterUrl, 0, list, title);
 }
 
-QCoro::Task<std::optional<QString>> PlayerNotifier::resolveM3uDirectUrl(qint64 streamId, std::optional<qint64> seriesId, QString type)
-{
-    try {
-        auto catalog = read(playerCatalogProvider);
-        if (type == playertype::series)
-            co_return seriesId ? co_await catalog->episodeDirectUrl(*seriesId, streamId) : std::nullopt;
-        if (type == playertype::live) {
-            for (const auto &c : co_await catalog->liveChannels())
-                if (c.streamId == streamId)
-                    co_return c.directUrl;
-        } else if (type == playertype::movie) {
-            for (const auto &m : co_await catalog->movies())
-                if (m.streamId == streamId)
-                    co_return m.directUrl;
-        }
-    } catch (...) {
-    }
-    co_return std::nullopt;
-}
-
 QCoro::Task<QList<PlaybackSourceOption>> PlayerNotifier::movieSourceOptions(QString ext, qint64 streamId)
 {
     auto service = read(xtreamServiceProvider);
@@ -209,13 +190,13 @@ QCoro::Task<bool> PlayerNotifier::openLocalFile(QString path, QString ext, std::
     }
     const QString uri = QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath()).toString();
     const int generation = ++m_openGeneration;
-    PlaybackEngine *engine = createEngine(false, ext);
-    co_await startEngine(engine);
+    PlaybackEngine *engine = m_starter.create(false, ext);
+    co_await m_starter.start(engine);
     if (overtaken(generation, nullptr)) {
         co_await disposeEngine(engine);
         co_return true;
     }
-    cancelSeekBurst();
+    m_transport.cancelSeekBurst();
     m_engine = engine;
     PlayerState state;
     state.engine = engine;
@@ -258,8 +239,8 @@ QCoro::Task<bool> PlayerNotifier::openVodSource(VodSourceOpen open)
         co_await disposeEngine(m_engine);
         if (overtaken(generation, nullptr))
             co_return true;
-        engine = createEngine(false, open.option.containerExtension);
-        co_await startEngine(engine);
+        engine = m_starter.create(false, open.option.containerExtension);
+        co_await m_starter.start(engine);
         if (overtaken(generation, nullptr)) {
             co_await disposeEngine(engine);
             co_return true;
@@ -332,8 +313,8 @@ QCoro::Task<> PlayerNotifier::openLiveSourceOption(PlaybackSourceOption option, 
         co_return;
     m_live.beginSource(otherChannel);
 
-    PlaybackEngine *engine = createEngine(true, std::nullopt);
-    co_await startEngine(engine);
+    PlaybackEngine *engine = m_starter.create(true, std::nullopt);
+    co_await m_starter.start(engine);
     if (overtaken(generation, nullptr)) {
         co_await disposeEngine(engine);
         co_return;
@@ -368,6 +349,54 @@ QCoro::Task<> PlayerNotifier::openLiveSourceOption(PlaybackSourceOption option, 
         co_return;
     }
     m_live.attach(option.streamId);
+}
+
+QCoro::Task<> PlayerNotifier::setVolume(double volume)
+{
+    const double value = PlaybackVolume::normalize(volume);
+    m_volume.remember(value);
+    if (m_engine)
+        co_await m_engine->setVolume(value);
+}
+
+QCoro::Task<> PlayerNotifier::setAudioPreset(AudioPreset preset)
+{
+    read(playerAudioPresetProvider.notifier()).set(preset);
+    if (m_engine)
+        co_await m_engine->setAudioPreset(preset);
+}
+
+QCoro::Task<> PlayerNotifier::switchMovieSource(qint64 streamId)
+{
+    const PlayerState *now = current();
+    if (!now || now->type != playertype::movie)
+        co_return;
+    const PlayerState state = *now;
+    const int index = state.indexOfStream(streamId);
+    if (index < 0 || streamId == state.streamId)
+        co_return;
+    auto self = retainSelf();
+    const qint64 resume = m_vod.effectiveResumeMs();
+    co_await m_progress.saveNow(state.type, state.streamId);
+    if (!mounted())
+        co_return;
+    m_vod.forgetTriedSources();
+    co_await openVodSource({state.sourceOptions[index], state.posterUrl, index, state.sourceOptions, state.title, playertype::movie,
+                            resume, {}, {}});
+}
+
+QCoro::Task<> PlayerNotifier::switchLiveSource(qint64 streamId)
+{
+    const PlayerState *now = current();
+    if (!now || !now->isLive())
+        co_return;
+    const PlayerState state = *now;
+    const int index = state.indexOfStream(streamId);
+    if (index < 0 || streamId == state.streamId)
+        co_return;
+    auto self = retainSelf();
+    m_live.forgetTriedSources();
+    co_await openLiveSourceOption(state.sourceOptions[index], state.posterUrl, index, state.sourceOptions, state.title);
 }
 
 } // namespace tavoro

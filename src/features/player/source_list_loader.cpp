@@ -100,6 +100,26 @@ QCoro::Task<> SourceListLoader::waitForPlaybackStarted(QString type, qint64 id)
     }
 }
 
+QCoro::Task<std::optional<QString>> SourceListLoader::playlistAddress(qint64 streamId, std::optional<qint64> seriesId, QString type)
+{
+    try {
+        auto catalog = m_session.cells().read(playerCatalogProvider);
+        if (type == playertype::series)
+            co_return seriesId ? co_await catalog->episodeDirectUrl(*seriesId, streamId) : std::nullopt;
+        if (type == playertype::live) {
+            for (const auto &c : co_await catalog->liveChannels())
+                if (c.streamId == streamId)
+                    co_return c.directUrl;
+        } else if (type == playertype::movie) {
+            for (const auto &m : co_await catalog->movies())
+                if (m.streamId == streamId)
+                    co_return m.directUrl;
+        }
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
 namespace {
 int indexOfStream(const QList<PlaybackSourceOption> &list, qint64 streamId, int otherwise)
 {

@@ -21,6 +21,8 @@ public:
 
     QCoro::Task<QList<PlaybackSourceOption>> liveOptions(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
     QCoro::Task<QList<PlaybackSourceOption>> movieOptions(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
+    // The address a playlist gives the item, if it lists it.
+    QCoro::Task<std::optional<QString>> playlistAddress(qint64 streamId, std::optional<qint64> seriesId, QString type);
     // Each fills the list in once the item shows a picture, if it still plays.
     QCoro::Task<> populateLive(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
     QCoro::Task<> populateMovie(QString ext, std::shared_ptr<XtreamService> service, qint64 streamId);
