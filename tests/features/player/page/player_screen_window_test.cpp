@@ -4,7 +4,7 @@
 // The PNGs land in $TAVORO_SCREENSHOT_DIR (default: the build's "screenshots/player").
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage_provider.h"
-#include "features/player/engine/fake_playback_engine.h"
+#include "fake_playback_engine.h"
 #include "features/player/player_catalog.h"
 #include "features/player/player_cells.h"
 #include "features/player/player_notifier.h"
