@@ -48,7 +48,7 @@ QString fakePanelBase64(const QString &text)
 
 } // namespace
 
-FakeXtreamPanel::FakeXtreamPanel(Family family)
+FakeXtreamPanel::FakeXtreamPanel(Family family, Options options) : FakeServer(options)
 {
     setFamily(family);
     m_xmltv = QByteArrayLiteral(

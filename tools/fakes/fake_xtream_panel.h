@@ -26,7 +26,7 @@ class FakeXtreamPanel : public FakeServer {
 public:
     enum class Family { classic, xui };
 
-    explicit FakeXtreamPanel(Family family = Family::classic);
+    explicit FakeXtreamPanel(Family family = Family::classic, Options options = {});
     ~FakeXtreamPanel() override;
 
     // Switches the answer shapes and reloads that family's sample catalogue.
