@@ -3,6 +3,7 @@
 #include "core/backend/remote/remote_providers.h"
 #include "core/models/viewer_profile.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/profiles/active_profile.h"
 #include "core/search/search_query_state.h"
 #include "core/storage/local_storage_provider.h"
@@ -256,8 +257,7 @@ QCoro::Task<> TopNavShellModel::runDrawerAction(std::optional<QString> profileId
             if (profileActivator()) {
                 co_await profileActivator()(*profileId);
             } else {
-                auto storage = m_container->read(localStorageProvider);
-                m_container->read(activeProfileIdProvider.notifier()).activate(*profileId, *storage);
+                ActiveProfileSession(*m_container).activate(*profileId);
             }
         } catch (...) {
             qWarning().noquote() << "[SHELL] profile switch failed";
