@@ -244,7 +244,15 @@ void FakeHostileServer::install()
                 piece += hostileRecord(action, n + 1, categories) + ',';
             return piece;
         };
-        return hostile(healthyList(action), "application/json", endless);
+        QByteArray healthy = healthyList(action);
+        if (const QString category = request.param(QStringLiteral("category_id")); !category.isEmpty()) {
+            QJsonArray kept;
+            for (const QJsonValue &entry : QJsonDocument::fromJson(healthy).array())
+                if (entry[QStringLiteral("category_id")].toString() == category)
+                    kept.append(entry);
+            healthy = QJsonDocument(kept).toJson(QJsonDocument::Compact);
+        }
+        return hostile(std::move(healthy), "application/json", endless);
     });
     route("GET", QStringLiteral("/playlist.m3u"), [this](const FakeRequest &) {
         auto endless = [](qint64 i) -> std::optional<QByteArray> {
