@@ -6,6 +6,7 @@
 #include "core/models/xtream_account_info.h"
 
 #include "model_test_printers.h"
+#include "case_names.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, StreamItemStreamId,
                                            StreamIdCase{R"({"stream_id":42.5})", 0},
                                            StreamIdCase{R"({"stream_id":[42]})", 0},
                                            StreamIdCase{R"({"stream_id":null})", 0},
-                                           StreamIdCase{R"({})", 0}));
+                                           StreamIdCase{R"({})", 0}),
+    ::tavoro::testing::namedBy([](const StreamIdCase &c) { return std::string(c.json); }));
 
 TEST(StreamItem, WrongKindsGiveDefaults)
 {
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GuideTextCase{"VGcx", "Tg1"}, GuideTextCase{"USZB", "Q&A"}, GuideTextCase{"SGk=", "Hi"},
                       GuideTextCase{"w6k=", "é"}, GuideTextCase{"Film", "Film"}, GuideTextCase{"Sky1", "Sky1"},
                       GuideTextCase{"BBC1", "BBC1"}, GuideTextCase{"AAAA", "AAAA"}, // decodes to control bytes
-                      GuideTextCase{"Sport", "Sport"}));
+                      GuideTextCase{"Sport", "Sport"}),
+    ::tavoro::testing::namedBy([](const GuideTextCase &c) { return std::string(c.input); }));
 
 TEST(DecodeEpgDisplayText, NullableFormGivesNoneForEmpty)
 {

@@ -3,6 +3,7 @@
 #include "core/storage/box_file.h"
 #include "core/storage/credential_adapter.h"
 #include "test_support.h"
+#include "case_names.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -366,7 +367,8 @@ TEST_P(BoxCompaction, CompactsOnlyAboveSixtyAndFifteenPercentOfLiveKeys)
 
 INSTANTIATE_TEST_SUITE_P(BoxFile, BoxCompaction,
                          ::testing::Values(CompactionCase{400, 61, true}, CompactionCase{500, 61, false},
-                                           CompactionCase{400, 60, false}, CompactionCase{100, 61, true}));
+                                           CompactionCase{400, 60, false}, CompactionCase{100, 61, true}),
+    ::tavoro::testing::namedBy([](const CompactionCase &c) { return std::to_string(c.liveKeys) + " live " + std::to_string(c.obsolete) + " obsolete"; }));
 
 TEST_F(BoxFileTest, CompactionKeepsFramesInOffsetOrderAndReadable)
 {
