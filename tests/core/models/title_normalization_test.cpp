@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, NormalizeForComparison,
                                            ComparisonCase{"q\u0301uiz", "quiz"},
                                            // the twelve stay, other scripts keep their own letters
                                            ComparisonCase{"Café Москва", "café москва"}, ComparisonCase{"Йога", "йога"},
-                                           ComparisonCase{"Straße", "stra e"},
+                                           ComparisonCase{"Straße", "strasse"},
                                            ComparisonCase{"  The   Matrix\u00a0Reloaded ", "the matrix reloaded"},
                                            ComparisonCase{"🎬🎬", ""}, ComparisonCase{"!!!", ""}),
     ::tavoro::testing::namedBy([](const ComparisonCase &c) { return std::string(c.input); }));
