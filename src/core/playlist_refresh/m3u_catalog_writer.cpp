@@ -195,8 +195,9 @@ QSet<QString> idsOf(const QList<Category> &categories)
     return out;
 }
 
+// Stages the kind's shards; gives the categories they cover.
 template<typename Item>
-void writeShards(const CatalogDiskStore &store, const QString &profileId, const QString &kind, const QList<Item> &items,
+QStringList writeShards(const CatalogDiskStore &store, const QString &profileId, const QString &kind, const QList<Item> &items,
                  const std::function<QByteArray(const Item &)> &line)
 {
     QStringList order;
@@ -213,8 +214,8 @@ void writeShards(const CatalogDiskStore &store, const QString &profileId, const 
         it->append(line(item));
     }
     for (const QString &id : order)
-        store.writeCategoryShardLines(profileId, kind, id, groups.value(id));
-    store.pruneCategoryShards(profileId, kind, order);
+        store.writeStagedCategoryShardLines(profileId, kind, id, groups.value(id));
+    return order;
 }
 
 // Held when most of the stored categories vanished at once, a few answers in a row at most.
@@ -258,7 +259,11 @@ public:
         qint64 size;
     };
 
-    M3uDraftSink(const CatalogDiskStore &store, const QString &profileId) : m_store(store), m_profile(profileId) {}
+    // A publish a kill interrupted is finished before any draft is written over.
+    M3uDraftSink(const CatalogDiskStore &store, const QString &profileId) : m_store(store), m_profile(profileId)
+    {
+        m_store.recoverShardPublishes(m_profile);
+    }
 
     void live(const StreamItem &item) override
     {
@@ -323,7 +328,7 @@ private:
     qint64 m_entries{0};
 };
 
-// The film shards cut from the committed movies file, whose lines are the shards' lines.
+// The film shards, staged, cut from the sealed movies draft, whose lines are the shards' lines.
 void writeMovieShards(const CatalogDiskStore &store, const QString &profile, const QString &moviesPath,
                       const M3uDraftSink &sink)
 {
@@ -344,48 +349,54 @@ void writeMovieShards(const CatalogDiskStore &store, const QString &profile, con
         byCategory[std::size_t(line.category)].append(QByteArrayView(text.constData() + line.offset, line.size));
     }
     for (qsizetype i = 0; i < sink.movieCategories().size(); ++i)
-        store.writeCategoryShardSlices(profile, catalogkind::movies, sink.movieCategories().at(i),
-                                       byCategory[std::size_t(i)]);
-    store.pruneCategoryShards(profile, catalogkind::movies, sink.movieCategories());
+        store.writeStagedCategoryShardSlices(profile, catalogkind::movies, sink.movieCategories().at(i),
+                                             byCategory[std::size_t(i)]);
 }
 
-// The drafts the sink filled, and the shows, committed; then the shards and series details.
+// The drafts the sink filled and the shows; the shards and series details staged beside them,
+// then each kind's list published together with its shards.
 void writeToStore(const M3uWriteJob &job, const M3uCatalog &catalog, M3uDraftSink &sink, M3uWriteResult &result)
 {
     const CatalogDiskStore &store = *job.store;
     const QString &profile = job.profileId;
+    const QString seriesInfo = QStringLiteral("series_info");
     CatalogDiskWriter &live = sink.liveWriter();
     CatalogDiskWriter &movies = sink.movieWriter();
     std::unique_ptr<CatalogDiskWriter> series = store.openWriter(profile, catalogkind::series);
     try {
+        for (const QString &kind : {catalogkind::movies, catalogkind::series, seriesInfo})
+            store.openShardStage(profile, kind);
         for (const SeriesInfo &info : catalog.series)
             series->add(info.series);
         result.live = {live.contentHash(), live.lineCount()};
         result.movies = {movies.contentHash(), movies.lineCount()};
         result.series = {series->contentHash(), series->lineCount()};
-        live.commit();
-        movies.commit();
-        series->commit();
-        // an M3U download never skips a category
-        for (const QString &kind : playlistRefreshKinds)
-            store.setRawSkippedCategories(profile, kind, {});
-        writeMovieShards(store, profile, movies.targetPath(), sink);
+        movies.seal();
+        writeMovieShards(store, profile, movies.tmpPath(), sink);
         QList<Series> seriesRecords;
         seriesRecords.reserve(catalog.series.size());
         for (const SeriesInfo &info : catalog.series)
             seriesRecords.append(info.series);
-        writeShards<Series>(store, profile, catalogkind::series, seriesRecords,
-                            [](const Series &s) { return s.toJsonText(); });
+        const QStringList seriesCategories = writeShards<Series>(
+            store, profile, catalogkind::series, seriesRecords, [](const Series &s) { return s.toJsonText(); });
         QStringList infoIds;
         for (const SeriesInfo &info : catalog.series) {
             const QString id = QString::number(info.series.seriesId);
-            store.writeSeriesInfoShard(profile, id, seriesInfoToXtreamJson(info));
+            store.writeStagedCategoryShardLines(profile, seriesInfo, id, {seriesInfoToXtreamJson(info)});
             infoIds << id;
         }
-        store.pruneCategoryShards(profile, QStringLiteral("series_info"), infoIds);
+        live.commit();
+        store.publishKind(profile, catalogkind::movies, &movies, sink.movieCategories());
+        store.publishKind(profile, catalogkind::series, series.get(), seriesCategories);
+        store.publishKind(profile, seriesInfo, nullptr, infoIds);
+        // an M3U download never skips a category
+        for (const QString &kind : playlistRefreshKinds)
+            store.setRawSkippedCategories(profile, kind, {});
     } catch (...) {
         sink.abort();
         series->abort();
+        for (const QString &kind : {catalogkind::movies, catalogkind::series, seriesInfo})
+            store.dropShardStage(profile, kind);
         throw;
     }
 }
