@@ -88,6 +88,8 @@ function(tavoro_add_test name)
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
+      # CTest names a case as GoogleTest does, never after the printed bytes of its value
+      NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
   endif()

@@ -22,7 +22,7 @@ Rectangle {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.isLight ? "#e9ecf3" : "#161a24" }
+            GradientStop { position: 0.0; color: Theme.placeholderGlow }
             GradientStop { position: 0.55; color: Theme.background }
         }
     }

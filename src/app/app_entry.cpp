@@ -25,6 +25,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/linux_update_installer.h"
 #include "framework/clock.h"
+#include "framework/keychain_secret_store.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
@@ -98,6 +99,16 @@ void installFrameJankLog(QQuickWindow *window)
     });
 }
 
+// The keyring, else the user-only file in the data folder, unless a store is installed already
+// (tests). TAVORO_KEYRING=off keeps to the file (the demo stack's data stays out of the keyring).
+std::unique_ptr<fw::InstalledSecretStore> installLastingSecretStore(const QString &dataFolder)
+{
+    if (fw::SecretStore::isInstalled())
+        return nullptr;
+    const bool keyring = qEnvironmentVariable("TAVORO_KEYRING").compare(QLatin1String("off"), Qt::CaseInsensitive) != 0;
+    return std::make_unique<fw::InstalledSecretStore>(fw::KeychainSecretStore::createDefault(dataFolder, keyring));
+}
+
 void showAlreadyRunning()
 {
     QQmlApplicationEngine engine;
@@ -152,8 +163,9 @@ bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
     return !engine.rootObjects().isEmpty();
 }
 
-AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate)
-    : m_storage(std::move(storage)), m_gate(std::move(gate))
+AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate,
+                       std::unique_ptr<fw::InstalledSecretStore> secrets)
+    : m_secrets(std::move(secrets)), m_storage(std::move(storage)), m_gate(std::move(gate))
 {
     // The two start-up values, the account sync behind the local notifiers, the metadata key
     // and the families' own overrides.
@@ -162,6 +174,7 @@ AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<Pr
         profileSessionGateProvider.overrideWithValue(m_gate),
         backendSyncServiceOverride(),
         backendTmdbKeySourceOverride(),
+        backendTmdbEndpointsOverride(),
     };
     for (fw::Override &o : featureCellOverrides(appFeatures()))
         overrides.push_back(std::move(o));
@@ -192,6 +205,8 @@ AppSession::~AppSession()
 std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
 {
     const QString folder = dataFolder.isEmpty() ? appDataFolder() : dataFolder;
+    // before the storage, whose start reads the account session and passwords through it
+    auto secrets = installLastingSecretStore(folder);
     // Storage and the hand-off leftovers; the image cache and the download folder need no step
     // on this platform (the folder is a plain path the user chose).
     // QCoro's waitFor never returns when the task throws: catch inside, rethrow here
@@ -209,7 +224,7 @@ std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
     auto storage = std::make_shared<LocalStorage>();
     applyPerformanceMode(performanceMode(*storage));
     auto gate = std::make_shared<ProfileSessionNotifier>();
-    return std::make_unique<AppSession>(std::move(storage), std::move(gate));
+    return std::make_unique<AppSession>(std::move(storage), std::move(gate), std::move(secrets));
 }
 
 bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
@@ -234,6 +249,7 @@ int appMain(QGuiApplication &app)
                        QCoreApplication::applicationVersion()});
     captureDebugPrintToAppLog();
     setEffectiveBackendHost(QUrl(resolveBackendBaseUrl(configuration)).host());
+    applyConfiguredTmdbImageHost(configuration);
 
     std::unique_ptr<AppSession> session;
     try {

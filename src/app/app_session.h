@@ -5,6 +5,7 @@
 #include "app_bootstrap.h"
 #include "app_entry.h"
 #include "framework/cells.h"
+#include "framework/secret_store.h"
 
 #include <memory>
 
@@ -15,7 +16,9 @@ class ProfileSessionNotifier;
 
 class TAVORO_APP_EXPORT AppSession {
 public:
-    AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate);
+    // secrets: the lasting secret store start-up installed for this run, if any.
+    AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<ProfileSessionNotifier> gate,
+               std::unique_ptr<fw::InstalledSecretStore> secrets = nullptr);
     ~AppSession();
 
     LocalStorage &storage() const { return *m_storage; }
@@ -24,6 +27,8 @@ public:
     AppBootstrap &bootstrap() { return *m_bootstrap; }
 
 private:
+    // first: it goes after the storage that reads and writes through it
+    std::unique_ptr<fw::InstalledSecretStore> m_secrets;
     std::shared_ptr<LocalStorage> m_storage;
     std::shared_ptr<ProfileSessionNotifier> m_gate;
     std::unique_ptr<fw::ProviderContainer> m_container;

@@ -80,6 +80,10 @@ HttpRequest HttpClient::prepare(HttpRequest request) const
         request.receiveTimeout = m_options.receiveTimeout;
     if (!request.maxBodyBytes)
         request.maxBodyBytes = m_options.maxBodyBytes;
+    if (!request.totalTimeout)
+        request.totalTimeout = m_options.totalTimeout;
+    if (!request.minimumRate)
+        request.minimumRate = m_options.minimumRate;
     return request;
 }
 

@@ -36,6 +36,9 @@ struct HttpClientOptions {
     HttpHeaders defaultHeaders;  // added unless the request has the same header
     QByteArray userAgent{"TavoroTV"};
     std::optional<qint64> maxBodyBytes;
+    // For requests that set none themselves.
+    std::optional<std::chrono::milliseconds> totalTimeout;
+    std::optional<HttpMinimumRate> minimumRate;
     bool followRedirects{true};
 };
 

@@ -32,6 +32,8 @@ namespace http_messages {
 inline constexpr auto connectionTimeout = "Connection timeout";
 inline constexpr auto receiveTimeout = "Server response timeout";
 inline constexpr auto network = "Network error";
+// an answer refused past maxBodyBytes (bodyLimit() is set)
+inline constexpr auto tooLarge = "Answer too large";
 } // namespace http_messages
 
 class HttpError : public std::exception {

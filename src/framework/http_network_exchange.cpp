@@ -10,6 +10,8 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -63,6 +65,8 @@ HttpFailureKind exchangeClassify(QNetworkReply::NetworkError error, bool connect
 
 constexpr qint64 exchangeReadBufferBytes = 1 << 20;
 constexpr qint64 exchangeStreamPieceBytes = 64 * 1024;
+// A compressed piece unpacks to a thousand times its size at most: read little of it at a time.
+constexpr qint64 exchangeEncodedPieceBytes = 4 * 1024;
 // A Content-Length is only a claim: reserve no more than this up front.
 constexpr qint64 exchangeMaxReserveBytes = qint64(256) << 20;
 
@@ -72,6 +76,12 @@ QObject *exchangeThreadAnchor()
 {
     static thread_local const std::unique_ptr<QObject> anchor = std::make_unique<QObject>();
     return anchor.get();
+}
+
+void exchangeDropInflater(z_stream *zs)
+{
+    inflateEnd(zs);
+    delete zs;
 }
 
 QString exchangeMillis(std::chrono::milliseconds ms)
@@ -99,6 +109,15 @@ HttpNetworkExchange::HttpNetworkExchange(HttpNetworkClient *client, HttpRequest 
     });
     connect(&m_totalTimer, &QTimer::timeout, this, [this] {
         abortWith(Abort::receiveTimeout, QStringLiteral("no complete answer within ") + exchangeMillis(*m_request.totalTimeout));
+    });
+    connect(&m_rateTimer, &QTimer::timeout, this, [this] {
+        const qint64 got = std::exchange(m_windowBytes, 0);
+        // a window in which the reader held the body back says nothing of the sender's pace
+        if (std::exchange(m_heldInWindow, false) || heldBack())
+            return;
+        if (got < m_request.minimumRate->bytes)
+            abortWith(Abort::receiveTimeout, QStringLiteral("fewer than %1 bytes in ").arg(m_request.minimumRate->bytes) +
+                                                 exchangeMillis(m_request.minimumRate->window));
     });
 }
 
@@ -146,6 +165,11 @@ void HttpNetworkExchange::start(Done done)
     QNetworkRequest request(m_request.url);
     for (const auto &[name, value] : m_request.headers)
         request.setRawHeader(name, value);
+    // a resumed download keeps Qt's handling: its ranges count the bytes as stored
+    if (!httpHasHeader(m_request.headers, "Accept-Encoding") && !(m_request.resume && !m_request.saveTo.isEmpty())) {
+        request.setRawHeader("Accept-Encoding", "gzip, deflate");
+        m_ownEncoding = true;
+    }
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          m_followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy : QNetworkRequest::ManualRedirectPolicy);
     if (!m_request.saveTo.isEmpty() && m_request.resume) {
@@ -256,6 +280,7 @@ void HttpNetworkExchange::activity()
 {
     if (heldBack()) {
         m_receiveTimer.stop();
+        m_heldInWindow = true;
         return;
     }
     if (m_connected && !m_finished && m_request.receiveTimeout && m_request.receiveTimeout->count() > 0)
@@ -293,6 +318,18 @@ bool HttpNetworkExchange::takeHead()
     }
     if (m_abort != Abort::none)
         return false;
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (m_ownEncoding && (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")) {
+        m_inflater = std::unique_ptr<z_stream, void (*)(z_stream *)>(new z_stream{}, &exchangeDropInflater);
+        // gzip or zlib framing, told apart by the header
+        if (inflateInit2(m_inflater.get(), 15 + 32) != Z_OK) {
+            m_inflater.reset();
+            abortWith(Abort::encoding, QStringLiteral("cannot unpack the answer"));
+            return false;
+        }
+    }
+    if (m_request.minimumRate && m_request.minimumRate->window.count() > 0 && m_request.method != "HEAD")
+        m_rateTimer.start(m_request.minimumRate->window);
     m_streaming = exchangeIsSuccess(code) && (!m_request.saveTo.isEmpty() || m_request.onData);
     if (m_streaming && !m_request.saveTo.isEmpty())
         return openTarget();
@@ -355,26 +392,57 @@ void HttpNetworkExchange::readBody()
     if (heldBack()) {
         // the reader is behind: the silence is ours, not the server's
         m_receiveTimer.stop();
+        m_heldInWindow = true;
         return;
     }
     if (m_streaming && !m_file.isOpen()) {
         // a reader of the stream gets small pieces: big fresh buffers cost a page fault per page
         // on the thread that runs the event loop
+        const qint64 piece = m_inflater ? exchangeEncodedPieceBytes : exchangeStreamPieceBytes;
         while (m_reply && m_reply->bytesAvailable() > 0 && !heldBack() && m_abort == Abort::none) {
-            const QByteArray chunk = m_reply->read(exchangeStreamPieceBytes);
-            if (chunk.isEmpty() || !consume(chunk))
+            const QByteArray chunk = m_reply->read(piece);
+            if (chunk.isEmpty() || !consumeEncoded(chunk))
                 break;
         }
         return;
     }
     const QByteArray chunk = m_reply->readAll();
     if (!chunk.isEmpty())
-        consume(chunk);
+        consumeEncoded(chunk);
+}
+
+bool HttpNetworkExchange::consumeEncoded(const QByteArray &chunk)
+{
+    if (!m_inflater)
+        return consume(chunk);
+    m_encodedSeen = true;
+    z_stream &zs = *m_inflater;
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(chunk.constData()));
+    zs.avail_in = uInt(chunk.size());
+    // bytes after the end of the compressed stream are not part of the answer
+    while (zs.avail_in > 0 && !m_inflateDone && m_abort == Abort::none) {
+        QByteArray out(exchangeStreamPieceBytes, Qt::Uninitialized);
+        zs.next_out = reinterpret_cast<Bytef *>(out.data());
+        zs.avail_out = uInt(out.size());
+        const int status = inflate(&zs, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+            abortWith(Abort::encoding, QStringLiteral("cannot unpack the answer"));
+            return false;
+        }
+        m_inflateDone = status == Z_STREAM_END;
+        out.truncate(out.size() - qsizetype(zs.avail_out));
+        if (!out.isEmpty() && !consume(out))
+            return false;
+        if (status == Z_BUF_ERROR)
+            break;
+    }
+    return m_abort == Abort::none;
 }
 
 bool HttpNetworkExchange::consume(const QByteArray &chunk)
 {
     m_received += chunk.size();
+    m_windowBytes += chunk.size();
     if (m_request.maxBodyBytes && m_received > *m_request.maxBodyBytes && m_request.method != "HEAD") {
         abortWith(Abort::tooLarge);
         return false;
@@ -420,6 +488,7 @@ void HttpNetworkExchange::onFinished()
     m_connectTimer.stop();
     m_receiveTimer.stop();
     m_totalTimer.stop();
+    m_rateTimer.stop();
     deliver(outcome());
 }
 
@@ -465,9 +534,13 @@ HttpExchangeResult HttpNetworkExchange::outcome()
                       QStringLiteral("response body over %1 bytes").arg(m_request.maxBodyBytes.value_or(0)),
                       QNetworkReply::OperationCanceledError);
         result.error->setBodyLimit(m_request.maxBodyBytes.value_or(0));
+        result.error->setMessage(QString::fromLatin1(http_messages::tooLarge));
         break;
     case Abort::file:
         result = fail(HttpFailureKind::unknown, m_abortWhy, QNetworkReply::NoError);
+        break;
+    case Abort::encoding:
+        result = fail(HttpFailureKind::unknown, m_abortWhy, QNetworkReply::UnknownContentError);
         break;
     case Abort::headDone:
         result.response = head;
@@ -477,14 +550,17 @@ HttpExchangeResult HttpNetworkExchange::outcome()
         // Qt reports HTTP error statuses as errors too (codes 200 and up); those are answers
         const bool transportFailed = code != QNetworkReply::NoError && (int(code) < 200 || !m_headTaken);
         // Qt sometimes reports a body cut short by a closing server as complete
-        const bool cutShort = m_expected >= 0 && m_received < m_expected && m_request.method != "HEAD"
-                              && m_status != 204 && m_status != 304;
+        const bool cutShort = (m_expected >= 0 && m_received < m_expected && m_request.method != "HEAD"
+                               && m_status != 204 && m_status != 304)
+                              || (m_encodedSeen && !m_inflateDone);
         if (transportFailed) {
             result = fail(exchangeClassify(code, m_connected, m_sslErrors), m_reply ? m_reply->errorString() : QString(),
                           code);
         } else if (cutShort) {
             result = fail(HttpFailureKind::connectionError,
-                          QStringLiteral("connection closed after %1 of %2 bytes").arg(m_received).arg(m_expected),
+                          m_expected >= 0
+                              ? QStringLiteral("connection closed after %1 of %2 bytes").arg(m_received).arg(m_expected)
+                              : QStringLiteral("compressed answer cut short after %1 bytes").arg(m_received),
                           QNetworkReply::RemoteHostClosedError);
         } else if (m_streaming && m_file.isOpen()) {
             if (auto error = completeDownload())
@@ -533,6 +609,7 @@ void HttpNetworkExchange::deliver(HttpExchangeResult result)
     m_connectTimer.stop();
     m_receiveTimer.stop();
     m_totalTimer.stop();
+    m_rateTimer.stop();
     if (m_client)
         m_client->forget(this);
     auto done = std::move(m_done);

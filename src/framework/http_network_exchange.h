@@ -12,7 +12,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+struct z_stream_s;
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -39,7 +42,7 @@ public:
     void cancel(const QString &why);
 
 private:
-    enum class Abort { none, cancel, connectTimeout, receiveTimeout, tooLarge, file, headDone };
+    enum class Abort { none, cancel, connectTimeout, receiveTimeout, tooLarge, file, encoding, headDone };
 
     void abortWith(Abort reason, const QString &why = {});
     void connected();
@@ -49,6 +52,8 @@ private:
     bool heldBack() const;
     void resumeBody();
     bool consume(const QByteArray &chunk);
+    // The chunk with the answer's Content-Encoding undone, to consume() piece by piece.
+    bool consumeEncoded(const QByteArray &chunk);
     bool openTarget();
     void onFinished();
     HttpExchangeResult outcome();
@@ -64,6 +69,7 @@ private:
     QTimer m_connectTimer;
     QTimer m_receiveTimer;
     QTimer m_totalTimer;
+    QTimer m_rateTimer;
     QFile m_file;
     QByteArray m_buffer;
     Abort m_abort{Abort::none};
@@ -78,6 +84,15 @@ private:
     qint64 m_resumeFrom{0};
     qint64 m_received{0};
     qint64 m_expected{-1};
+    // Set when we asked for compressed answers ourselves, so the body is unpacked here, where its
+    // unpacked size meets the cap at once (Qt's own unpacking stalls on a bomb).
+    bool m_ownEncoding{false};
+    std::unique_ptr<z_stream_s, void (*)(z_stream_s *)> m_inflater{nullptr, nullptr};
+    bool m_encodedSeen{false};
+    bool m_inflateDone{false};
+    // body bytes since the rate window began, and whether the reader held the body back meanwhile
+    qint64 m_windowBytes{0};
+    bool m_heldInWindow{false};
 };
 
 } // namespace tavoro::fw

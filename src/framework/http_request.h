@@ -66,6 +66,14 @@ private:
     std::function<void()> m_onResume;
 };
 
+// The slowest pace a body may arrive at: fewer than `bytes` within a `window` fails as a receive
+// time-out. Catches a sender that trickles just often enough to keep the silence timer quiet;
+// time the reader holds the body back (HttpStreamFlow) does not count.
+struct HttpMinimumRate {
+    qint64 bytes{0};
+    std::chrono::milliseconds window{0};
+};
+
 struct HttpRequest {
     QByteArray method{"GET"};
     QUrl url;                   // absolute, or a path appended to the client's base URL
@@ -80,6 +88,8 @@ struct HttpRequest {
     std::optional<std::chrono::milliseconds> receiveTimeout; // longest silence while the exchange runs
     // Longest time for the whole exchange, first connect to last byte; counts as a receive time-out.
     std::optional<std::chrono::milliseconds> totalTimeout;
+    std::optional<HttpMinimumRate> minimumRate;
+    // Counted after any Content-Encoding is undone.
     std::optional<qint64> maxBodyBytes;
 
     std::optional<CancelToken> cancel;

@@ -36,13 +36,25 @@ KeychainSecretStore::KeychainSecretStore(std::unique_ptr<SecretKeyring> keyring,
 {
 }
 
-std::unique_ptr<KeychainSecretStore> KeychainSecretStore::createDefault()
+namespace {
+std::unique_ptr<SecretKeyring> desktopKeyring()
 {
     QString service = QCoreApplication::applicationName();
     if (service.isEmpty())
         service = QStringLiteral("TavoroTV");
-    return std::make_unique<KeychainSecretStore>(std::make_unique<QtSecretKeyring>(service),
-                                                 SecretStoreFile::defaultFolder());
+    return std::make_unique<QtSecretKeyring>(service);
+}
+} // namespace
+
+std::unique_ptr<KeychainSecretStore> KeychainSecretStore::createDefault()
+{
+    return std::make_unique<KeychainSecretStore>(desktopKeyring(), SecretStoreFile::defaultFolder());
+}
+
+std::unique_ptr<KeychainSecretStore> KeychainSecretStore::createDefault(const QString &appDataFolder, bool useKeyring)
+{
+    return std::make_unique<KeychainSecretStore>(useKeyring ? desktopKeyring() : nullptr,
+                                                 SecretStoreFile::folderIn(appDataFolder));
 }
 
 void KeychainSecretStore::keyringFailed()

@@ -26,6 +26,8 @@ public:
     KeychainSecretStore(std::unique_ptr<SecretKeyring> keyring, QString fileFolder);
     // The desktop keyring under the application's name and the file in the application data folder.
     static std::unique_ptr<KeychainSecretStore> createDefault();
+    // The same with the file in "secrets" of appDataFolder; without the keyring when useKeyring is false.
+    static std::unique_ptr<KeychainSecretStore> createDefault(const QString &appDataFolder, bool useKeyring = true);
 
     QCoro::Task<> preload(QStringList keys) override;
     std::optional<QString> get(const QString &key) const override;

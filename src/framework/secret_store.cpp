@@ -21,4 +21,21 @@ void SecretStore::setInstance(SecretStore *store)
     g_secretStore = store;
 }
 
+bool SecretStore::isInstalled()
+{
+    return g_secretStore != nullptr;
+}
+
+InstalledSecretStore::InstalledSecretStore(std::unique_ptr<SecretStore> store)
+    : m_store(std::move(store)), m_previous(g_secretStore)
+{
+    g_secretStore = m_store.get();
+}
+
+InstalledSecretStore::~InstalledSecretStore()
+{
+    if (g_secretStore == m_store.get())
+        g_secretStore = m_previous;
+}
+
 } // namespace tavoro::fw

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace tavoro::fw {
@@ -29,6 +30,22 @@ public:
     // it alive); tests install a MemorySecretStore. Without an install, a memory store answers.
     static SecretStore &instance();
     static void setInstance(SecretStore *store);
+    static bool isInstalled();
+};
+
+// Installs a store for as long as it lives, then puts back the one installed before.
+class InstalledSecretStore {
+public:
+    explicit InstalledSecretStore(std::unique_ptr<SecretStore> store);
+    ~InstalledSecretStore();
+    InstalledSecretStore(const InstalledSecretStore &) = delete;
+    InstalledSecretStore &operator=(const InstalledSecretStore &) = delete;
+
+    SecretStore &store() const { return *m_store; }
+
+private:
+    std::unique_ptr<SecretStore> m_store;
+    SecretStore *m_previous{nullptr};
 };
 
 // Keeps secrets in memory only; for tests.

@@ -91,8 +91,12 @@ SecretStoreFile::SecretStoreFile(QString folder)
 
 QString SecretStoreFile::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
-        + QLatin1String(kSecretFolderName);
+    return folderIn(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString SecretStoreFile::folderIn(const QString &appDataFolder)
+{
+    return appDataFolder + QLatin1Char('/') + QLatin1String(kSecretFolderName);
 }
 
 QString SecretStoreFile::filePath() const

@@ -30,6 +30,7 @@ public:
     explicit SecretStoreFile(QString folder);
     // "secrets" in the application data folder.
     static QString defaultFolder();
+    static QString folderIn(const QString &appDataFolder);
 
     const QString &folder() const { return m_folder; }
     QString filePath() const;

@@ -15,7 +15,7 @@ Item {
     ShapeSurface {
         anchors.fill: parent
         gradientAngle: 45
-        gradient: [{ position: 0, color: "#1E1E1E" }, { position: 0.5, color: "#141414" }, { position: 1, color: "#101010" }]
+        gradient: [{ position: 0, color: Theme.mediaSurface2 }, { position: 0.5, color: Theme.mediaSurface }, { position: 1, color: Theme.mediaChrome }]
     }
     Rectangle {
         width: 96
@@ -39,7 +39,7 @@ Item {
             color: Theme.mediaOverlay(0.065)
             borderWidth: 1
             borderColor: Theme.mediaOverlay(0.10)
-            MaterialIcon { anchors.centerIn: parent; name: root.icon; size: root.iconSize; color: "#858585" }
+            MaterialIcon { anchors.centerIn: parent; name: root.icon; size: root.iconSize; color: Theme.mediaTextDim }
         }
         Text {
             visible: root.showLabel && root.label.trim().length > 0
@@ -49,7 +49,7 @@ Item {
             font: Theme.inter(11, Font.Medium)
             lineHeightMode: Text.ProportionalHeight
             lineHeight: 1.25
-            color: "#A0A0A0"
+            color: Theme.mediaTextMuted
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -11,7 +11,7 @@ Item {
     property int variant: AppLogo.Full
     property real logoHeight: 28
 
-    readonly property color tint: Theme.isLight ? "#101418" : "#F9F9F9"
+    readonly property color tint: Theme.logoTint
     readonly property real aspect: variant === AppLogo.Full ? 196 / 48 : 42 / 48
 
     implicitHeight: logoHeight * 1.15

@@ -90,8 +90,8 @@ MediaCardMenuRegion {
                     height: parent.height
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#D0D0D0" }
-                        GradientStop { position: 1; color: "#CCD0D0D0" }
+                        GradientStop { position: 0; color: Theme.mediaAccent }
+                        GradientStop { position: 1; color: Theme.withAlpha(Theme.mediaAccent, 0.8) }
                     }
                 }
             }
@@ -143,7 +143,7 @@ MediaCardMenuRegion {
                     Rectangle {
                         visible: root.live
                         width: 6; height: 6; radius: 3
-                        color: "#FF3B30"
+                        color: Theme.liveDot
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Loader {

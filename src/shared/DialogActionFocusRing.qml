@@ -13,5 +13,5 @@ ShapeSurface {
     visible: control && control.activeFocus
     color: Qt.rgba(1, 1, 1, 0.14)
     borderWidth: 2
-    borderColor: Theme.isLight ? "#242A31" : "#D0D0D0"
+    borderColor: Theme.accent
 }

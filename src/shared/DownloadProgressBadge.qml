@@ -17,7 +17,7 @@ Item {
         anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
-            GradientStop { position: 1; color: "#D9000000" }
+            GradientStop { position: 1; color: Theme.scrim(0.85) }
         }
     }
     Column {

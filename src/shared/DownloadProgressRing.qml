@@ -27,7 +27,7 @@ Item {
         height: root.size
         strokeWidth: 2.5
         trackColor: Qt.rgba(1, 1, 1, 0.18)
-        color: "#D0D0D0"
+        color: Theme.mediaAccent
         indeterminate: !(root.progress > 0)
         progress: root.hasProgress ? Math.max(0, Math.min(1, root.progress)) : 0
         enabled: false

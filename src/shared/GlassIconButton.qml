@@ -17,7 +17,7 @@ Item {
 
     readonly property bool hovered: hover.hovered
     readonly property bool highlighted: hoveredLate || (tvLayout && activeFocus)
-    readonly property color iconColor: highlighted ? "#F0F0F0" : Qt.rgba(0xF0 / 255, 0xF0 / 255, 0xF0 / 255, 0.85)
+    readonly property color iconColor: highlighted ? Theme.mediaText : Theme.withAlpha(Theme.mediaText, 0.85)
 
     signal tapped()
     signal highlightChanged(bool on)
@@ -61,7 +61,7 @@ Item {
                ? Qt.tint(root.backgroundColor, root.highlighted ? Qt.rgba(1, 1, 1, 0.14) : "transparent")
                : Theme.mediaOverlay(root.tvLayout ? (root.highlighted ? 0.26 : 0.16) : (root.highlighted ? 0.20 : 0.10))
         borderWidth: root.tvLayout && root.activeFocus ? 2.5 : 0
-        borderColor: Qt.rgba(0xF0 / 255, 0xF0 / 255, 0xF0 / 255, 0.95)
+        borderColor: Theme.withAlpha(Theme.mediaText, 0.95)
         Behavior on color { ColorAnimation { duration: 200 } }
     }
     MaterialIcon {

@@ -13,8 +13,8 @@ MediaPanelSurface {
 
     signal closeRequested()
 
-    radius: 22
-    fillColor: "#F7141416"
+    radius: Theme.borderRadius
+    fillColor: Theme.mediaPanelSurface
     implicitHeight: Math.min(maximumHeight, header.implicitHeight + bodyColumn.implicitHeight + 12)
 
     Column {

@@ -6,8 +6,8 @@ import TavoroTV.Shared
 Item {
     id: root
 
-    property real radius: 22
-    property color fillColor: "#F7141416"
+    property real radius: Theme.borderRadius
+    property color fillColor: Theme.mediaPanelSurface
     default property alias content: holder.data
 
     ShapeShadow {

@@ -1,4 +1,5 @@
 import QtQuick
+import TavoroTV.Shared
 
 // A thin rounded bar: the fill at value (0..1), or a running segment when indeterminate; both
 // run from the reading side (from the right when mirrored).
@@ -7,7 +8,7 @@ Rectangle {
 
     property real value: 0
     property bool indeterminate: false
-    property color fillColor: "#D0D0D0"
+    property color fillColor: Theme.mediaAccent
     property real runner: 0
 
     implicitHeight: 3

@@ -18,10 +18,54 @@ QtObject {
     // "onSelectedFill": a QML name may not start with "on"
     readonly property color contentOnSelectedFill: AppTheme.contentOnSelectedFill
     readonly property color tvChromeSurface: AppTheme.tvChromeSurface
+    readonly property color dialogSurface: AppTheme.dialogSurface
+    readonly property color accountBackground: AppTheme.accountBackground
+    readonly property color logoTint: AppTheme.logoTint
+    readonly property color shellGlow: AppTheme.shellGlow
+    readonly property color placeholderGlow: AppTheme.placeholderGlow
+    readonly property color dangerText: AppTheme.dangerText
+    readonly property color snackBarSurface: AppTheme.snackBarSurface
+    readonly property color snackBarText: AppTheme.snackBarText
+    readonly property color snackBarAction: AppTheme.snackBarAction
+    readonly property color playerErrorSurface: AppTheme.playerErrorSurface
+    // the same in both appearances: status colours, brand marks and colours over video or artwork
+    readonly property color danger: AppTheme.danger
+    readonly property color dangerBright: AppTheme.dangerBright
+    readonly property color success: AppTheme.success
+    readonly property color warning: AppTheme.warning
+    readonly property color liveBadge: AppTheme.liveBadge
+    readonly property color liveDot: AppTheme.liveDot
+    readonly property color aiGradientStart: AppTheme.aiGradientStart
+    readonly property color aiGradientEnd: AppTheme.aiGradientEnd
+    readonly property color toastSurface: AppTheme.toastSurface
+    readonly property color toastText: AppTheme.toastText
+    readonly property color profileAccent: AppTheme.profileAccent
+    readonly property color videoBackground: AppTheme.videoBackground
+    readonly property color mediaBackground: AppTheme.mediaBackground
+    readonly property color mediaPanelSurface: AppTheme.mediaPanelSurface
+    readonly property color mediaSurface: AppTheme.mediaSurface
+    readonly property color mediaSurface2: AppTheme.mediaSurface2
+    readonly property color mediaChrome: AppTheme.mediaChrome
+    readonly property color mediaText: AppTheme.mediaText
+    readonly property color mediaTextBright: AppTheme.mediaTextBright
+    readonly property color mediaTitle: AppTheme.mediaTitle
+    readonly property color mediaTextMuted: AppTheme.mediaTextMuted
+    readonly property color mediaTextDim: AppTheme.mediaTextDim
+    readonly property color mediaAccent: AppTheme.mediaAccent
+    readonly property color mediaSelectedContent: AppTheme.mediaSelectedContent
+    readonly property var accountGlowColors: AppTheme.accountGlowColors
+    readonly property var releaseNoteColors: AppTheme.releaseNoteColors
+    readonly property real borderRadiusXs: AppTheme.borderRadiusXs
+    readonly property real borderRadiusControl: AppTheme.borderRadiusControl
+    readonly property real borderRadiusDialog: AppTheme.borderRadiusDialog
     readonly property real borderRadiusSm: AppTheme.borderRadiusSm
     readonly property real borderRadius: AppTheme.borderRadius
     readonly property real borderRadiusLg: AppTheme.borderRadiusLg
     readonly property real borderRadiusXl: AppTheme.borderRadiusXl
+    readonly property int durationQuick: AppTheme.durationQuick
+    readonly property int durationShort: AppTheme.durationShort
+    readonly property int durationMedium: AppTheme.durationMedium
+    readonly property int durationLong: AppTheme.durationLong
     readonly property string fontFamily: AppTheme.fontFamily
     readonly property string iconFontFamily: AppTheme.iconFontFamily
 
@@ -33,6 +77,7 @@ QtObject {
     function monoOverlay(opacity) { return isLight, AppTheme.monoOverlay(opacity) }
     function monoUnderlay(opacity) { return isLight, AppTheme.monoUnderlay(opacity) }
     function mediaOverlay(opacity) { return AppTheme.mediaOverlay(opacity) }
+    function scrim(opacity) { return AppTheme.scrim(opacity) }
     function shadow(opacity) { return isLight, AppTheme.shadow(opacity) }
     function chromeSurface(darkOpacity, lightOpacity) { return isLight, AppTheme.chromeSurface(darkOpacity, lightOpacity) }
     function withAlpha(color, opacity) { return AppTheme.withAlpha(color, opacity) }

@@ -18,17 +18,17 @@ Popup {
     x: ((parent ? parent.width : 0) - width) / 2
     y: (parent ? parent.height : 0) - height - 48
     leftPadding: 20; rightPadding: 20; topPadding: 12; bottomPadding: 12
-    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 } }
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.durationShort } }
     exit: null
 
     background: Item {
         ShapeShadow { anchors.fill: parent; radius: 24; squircle: false; color: Qt.rgba(0, 0, 0, 0.3); blur: 16; offsetY: 4 }
-        ShapeSurface { anchors.fill: parent; radius: 24; squircle: false; color: Theme.isLight ? "#ECEFF3" : "#1E1E1E" }
+        ShapeSurface { anchors.fill: parent; radius: 24; squircle: false; color: Theme.surface2 }
     }
     contentItem: Text {
         objectName: "tvToastText"
         text: root.shownText
         font: Theme.inter(13)
-        color: Theme.isLight ? "#101418" : "#F0F0F0"
+        color: Theme.text
     }
 }

@@ -67,6 +67,61 @@ QColor AppTheme::border() { return themePick(0xFFD7DCE3, 0xFF2A2A2A); }
 QColor AppTheme::selectedFill() { return themePick(0xFF101418, 0xFFFFFFFF); }
 QColor AppTheme::onSelectedFill() { return themePick(0xFFFFFFFF, 0xFF000000); }
 
+QColor AppTheme::dialogSurface() { return themePick(0xFFFFFFFF, 0xFF14161B); }
+QColor AppTheme::accountBackground() { return themePick(0xFFF5F6F8, 0xFF000000); }
+QColor AppTheme::logoTint() { return themePick(0xFF101418, 0xFFF9F9F9); }
+QColor AppTheme::shellGlow() { return themePick(0xFFEEF0F5, 0xFF161A24); }
+QColor AppTheme::placeholderGlow() { return themePick(0xFFE9ECF3, 0xFF161A24); }
+QColor AppTheme::dangerText() { return themePick(0xFFB4232A, 0xFFFF8A8E); }
+// the snack bar is drawn inverted against the page
+QColor AppTheme::snackBarSurface() { return themePick(0xFF23262B, 0xFFEDEEF0); }
+QColor AppTheme::snackBarText() { return themePick(0xFFFFFFFF, 0xFF101418); }
+QColor AppTheme::snackBarAction() { return themePick(0xFFB8A6FF, 0xFF5B3CC4); }
+QColor AppTheme::playerErrorSurface() { return themePick(0xFFF5F6F8, 0xFF1A1B1F); }
+
+QColor AppTheme::danger() { return QColor::fromRgba(0xFFE5484D); }
+QColor AppTheme::dangerBright() { return QColor::fromRgba(0xFFFF5252); }
+QColor AppTheme::success() { return QColor::fromRgba(0xFF4CAF50); }
+QColor AppTheme::warning() { return QColor::fromRgba(0xFFE8A33D); }
+QColor AppTheme::liveBadge() { return QColor::fromRgba(0xFFE5252A); }
+QColor AppTheme::liveDot() { return QColor::fromRgba(0xFFFF3B30); }
+QColor AppTheme::aiGradientStart() { return QColor::fromRgba(0xFF7B61FF); }
+QColor AppTheme::aiGradientEnd() { return QColor::fromRgba(0xFF22C1C3); }
+QColor AppTheme::toastSurface() { return QColor::fromRgba(0xFF1C1F26); }
+QColor AppTheme::toastText() { return QColor::fromRgba(0xFFF2F3F5); }
+QColor AppTheme::profileAccent() { return QColor::fromRgba(0xFF7E57C2); }
+QColor AppTheme::videoBackground() { return QColor::fromRgba(kThemeBlack); }
+QColor AppTheme::mediaBackground() { return QColor::fromRgba(0xFF0D0D0D); }
+QColor AppTheme::mediaPanelSurface() { return QColor::fromRgba(0xF7141416); }
+QColor AppTheme::mediaSurface() { return QColor::fromRgba(0xFF141414); }
+QColor AppTheme::mediaSurface2() { return QColor::fromRgba(0xFF1E1E1E); }
+QColor AppTheme::mediaChrome() { return QColor::fromRgba(0xFF101010); }
+QColor AppTheme::mediaText() { return QColor::fromRgba(0xFFF0F0F0); }
+QColor AppTheme::mediaTextBright() { return QColor::fromRgba(kThemeWhite); }
+QColor AppTheme::mediaTitle() { return QColor::fromRgba(0xFFF5F5F5); }
+QColor AppTheme::mediaTextMuted() { return QColor::fromRgba(0xFFA0A0A0); }
+QColor AppTheme::mediaTextDim() { return QColor::fromRgba(0xFF858585); }
+QColor AppTheme::mediaAccent() { return QColor::fromRgba(0xFFD0D0D0); }
+QColor AppTheme::mediaSelectedContent() { return QColor::fromRgba(0xFF111111); }
+
+QVariantList AppTheme::accountGlowColors()
+{
+    QVariantList colors;
+    for (const QRgb rgb : {0xFFF2A7B8, 0xFFD9BEED, 0xFFA9C8F2, 0xFF9EDDD2, 0xFFF1D2AD})
+        colors.append(QColor::fromRgba(rgb));
+    return colors;
+}
+
+QVariantList AppTheme::releaseNoteColors()
+{
+    static constexpr QRgb kLight[] = {0xFFB8860B, 0xFFC8642A, 0xFFC2417A, 0xFF7A5CC2};
+    static constexpr QRgb kDark[] = {0xFFF3D98B, 0xFFFFB98A, 0xFFFF9EC6, 0xFFC7B3FF};
+    QVariantList colors;
+    for (const QRgb rgb : g_themeLight ? kLight : kDark)
+        colors.append(QColor::fromRgba(rgb));
+    return colors;
+}
+
 QColor AppTheme::tvChromeSurface()
 {
     return g_themeLight ? chromeSurface(0.86, 0.88) : QColor::fromRgba(0xFF101010);
@@ -75,6 +130,7 @@ QColor AppTheme::tvChromeSurface()
 QColor AppTheme::monoOverlay(qreal opacity) { return themeRgbAt(g_themeLight ? kThemeBlack : kThemeWhite, opacity); }
 QColor AppTheme::monoUnderlay(qreal opacity) { return themeRgbAt(g_themeLight ? kThemeWhite : kThemeBlack, opacity); }
 QColor AppTheme::mediaOverlay(qreal opacity) { return themeRgbAt(kThemeWhite, opacity); }
+QColor AppTheme::scrim(qreal opacity) { return themeRgbAt(kThemeBlack, opacity); }
 
 QColor AppTheme::shadow(qreal opacity)
 {
@@ -164,7 +220,7 @@ ToolkitTheme AppTheme::buildTheme(bool light)
     t.textField.fill = monoOverlay(light ? 0.045 : 0.06);
     t.textField.idleBorder = monoOverlay(light ? 0.12 : 0.10);
     t.textField.focusedBorder = monoOverlay(light ? 0.26 : 0.30);
-    t.textField.errorBorder = rgb(0xFFFF5252);
+    t.textField.errorBorder = dangerBright();
     t.textField.radius = borderRadius();
     t.textField.labelColor = textMuted();
     t.textField.floatingLabelColor = text();

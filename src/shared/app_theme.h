@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QObject>
 #include <QQmlEngine>
+#include <QVariantList>
 
 namespace tavoro {
 
@@ -24,11 +25,22 @@ struct TextRoleStyle {
 };
 
 namespace themeradius {
+inline constexpr qreal kXs = 12;
+inline constexpr qreal kControl = 14; // text fields and the buttons beside them
+inline constexpr qreal kDialog = 20;  // the account and release-notes dialogs
 inline constexpr qreal kSm = 16;
 inline constexpr qreal kMd = 22;
 inline constexpr qreal kLg = 30;
 inline constexpr qreal kXl = 44;
 } // namespace themeradius
+
+// Animation lengths in milliseconds, shortest first.
+namespace thememotion {
+inline constexpr int kQuick = 160;  // hover and focus colours
+inline constexpr int kShort = 180;  // selection and small state changes
+inline constexpr int kMedium = 220; // bars and dialogs coming and going
+inline constexpr int kLong = 320;   // page and backdrop cross-fades
+} // namespace thememotion
 
 inline constexpr auto kThemeFontFamily = "Inter";
 inline constexpr auto kThemeIconFontFamily = "Material Icons Round";
@@ -51,10 +63,54 @@ class AppTheme : public QObject {
     // the same colour for QML, where a name starting with "on" reads as a signal handler
     Q_PROPERTY(QColor contentOnSelectedFill READ onSelectedFill NOTIFY appearanceChanged)
     Q_PROPERTY(QColor tvChromeSurface READ tvChromeSurface NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor dialogSurface READ dialogSurface NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor accountBackground READ accountBackground NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor logoTint READ logoTint NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor shellGlow READ shellGlow NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor placeholderGlow READ placeholderGlow NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor dangerText READ dangerText NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor snackBarSurface READ snackBarSurface NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor snackBarText READ snackBarText NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor snackBarAction READ snackBarAction NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor playerErrorSurface READ playerErrorSurface NOTIFY appearanceChanged)
+    // the same in both appearances: status colours, brand marks and colours drawn over video or artwork
+    Q_PROPERTY(QColor danger READ danger CONSTANT)
+    Q_PROPERTY(QColor dangerBright READ dangerBright CONSTANT)
+    Q_PROPERTY(QColor success READ success CONSTANT)
+    Q_PROPERTY(QColor warning READ warning CONSTANT)
+    Q_PROPERTY(QColor liveBadge READ liveBadge CONSTANT)
+    Q_PROPERTY(QColor liveDot READ liveDot CONSTANT)
+    Q_PROPERTY(QColor aiGradientStart READ aiGradientStart CONSTANT)
+    Q_PROPERTY(QColor aiGradientEnd READ aiGradientEnd CONSTANT)
+    Q_PROPERTY(QColor toastSurface READ toastSurface CONSTANT)
+    Q_PROPERTY(QColor toastText READ toastText CONSTANT)
+    Q_PROPERTY(QColor profileAccent READ profileAccent CONSTANT)
+    Q_PROPERTY(QColor videoBackground READ videoBackground CONSTANT)
+    Q_PROPERTY(QColor mediaBackground READ mediaBackground CONSTANT)
+    Q_PROPERTY(QColor mediaPanelSurface READ mediaPanelSurface CONSTANT)
+    Q_PROPERTY(QColor mediaSurface READ mediaSurface CONSTANT)
+    Q_PROPERTY(QColor mediaSurface2 READ mediaSurface2 CONSTANT)
+    Q_PROPERTY(QColor mediaChrome READ mediaChrome CONSTANT)
+    Q_PROPERTY(QColor mediaText READ mediaText CONSTANT)
+    Q_PROPERTY(QColor mediaTextBright READ mediaTextBright CONSTANT)
+    Q_PROPERTY(QColor mediaTitle READ mediaTitle CONSTANT)
+    Q_PROPERTY(QColor mediaTextMuted READ mediaTextMuted CONSTANT)
+    Q_PROPERTY(QColor mediaTextDim READ mediaTextDim CONSTANT)
+    Q_PROPERTY(QColor mediaAccent READ mediaAccent CONSTANT)
+    Q_PROPERTY(QColor mediaSelectedContent READ mediaSelectedContent CONSTANT)
+    Q_PROPERTY(QVariantList accountGlowColors READ accountGlowColors CONSTANT)
+    Q_PROPERTY(QVariantList releaseNoteColors READ releaseNoteColors NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal borderRadiusXs READ borderRadiusXs CONSTANT)
+    Q_PROPERTY(qreal borderRadiusControl READ borderRadiusControl CONSTANT)
+    Q_PROPERTY(qreal borderRadiusDialog READ borderRadiusDialog CONSTANT)
     Q_PROPERTY(qreal borderRadiusSm READ borderRadiusSm CONSTANT)
     Q_PROPERTY(qreal borderRadius READ borderRadius CONSTANT)
     Q_PROPERTY(qreal borderRadiusLg READ borderRadiusLg CONSTANT)
     Q_PROPERTY(qreal borderRadiusXl READ borderRadiusXl CONSTANT)
+    Q_PROPERTY(int durationQuick READ durationQuick CONSTANT)
+    Q_PROPERTY(int durationShort READ durationShort CONSTANT)
+    Q_PROPERTY(int durationMedium READ durationMedium CONSTANT)
+    Q_PROPERTY(int durationLong READ durationLong CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(tavoro::ToolkitTheme toolkit READ toolkit NOTIFY appearanceChanged)
@@ -86,18 +142,66 @@ public:
     static QColor onSelectedFill();
     static QColor tvChromeSurface();
 
+    static QColor dialogSurface();
+    static QColor accountBackground();
+    static QColor logoTint();
+    static QColor shellGlow();
+    static QColor placeholderGlow();
+    static QColor dangerText();
+    static QColor snackBarSurface();
+    static QColor snackBarText();
+    static QColor snackBarAction();
+    static QColor playerErrorSurface();
+    static QColor danger();
+    static QColor dangerBright();
+    static QColor success();
+    static QColor warning();
+    static QColor liveBadge();
+    static QColor liveDot();
+    static QColor aiGradientStart();
+    static QColor aiGradientEnd();
+    static QColor toastSurface();
+    static QColor toastText();
+    static QColor profileAccent();
+    static QColor videoBackground();
+    static QColor mediaBackground();
+    static QColor mediaPanelSurface();
+    static QColor mediaSurface();
+    static QColor mediaSurface2();
+    static QColor mediaChrome();
+    static QColor mediaText();
+    static QColor mediaTextBright();
+    static QColor mediaTitle();
+    static QColor mediaTextMuted();
+    static QColor mediaTextDim();
+    static QColor mediaAccent();
+    static QColor mediaSelectedContent();
+    // the halo of the account pages, drawn in this order
+    static QVariantList accountGlowColors();
+    // one colour per release-note slot
+    static QVariantList releaseNoteColors();
+
     Q_INVOKABLE static QColor monoOverlay(qreal opacity);
     Q_INVOKABLE static QColor monoUnderlay(qreal opacity);
     Q_INVOKABLE static QColor mediaOverlay(qreal opacity);
+    // black at opacity in both appearances: the veil behind modal layers and under text on artwork
+    Q_INVOKABLE static QColor scrim(qreal opacity);
     Q_INVOKABLE static QColor shadow(qreal opacity);
     Q_INVOKABLE static QColor chromeSurface(qreal darkOpacity, qreal lightOpacity);
     // The colour at opacity (alpha multiplied), for QML callers.
     Q_INVOKABLE static QColor withAlpha(const QColor &color, qreal opacity);
 
+    static qreal borderRadiusXs() { return themeradius::kXs; }
+    static qreal borderRadiusControl() { return themeradius::kControl; }
+    static qreal borderRadiusDialog() { return themeradius::kDialog; }
     static qreal borderRadiusSm() { return themeradius::kSm; }
     static qreal borderRadius() { return themeradius::kMd; }
     static qreal borderRadiusLg() { return themeradius::kLg; }
     static qreal borderRadiusXl() { return themeradius::kXl; }
+    static int durationQuick() { return thememotion::kQuick; }
+    static int durationShort() { return thememotion::kShort; }
+    static int durationMedium() { return thememotion::kMedium; }
+    static int durationLong() { return thememotion::kLong; }
     static QString fontFamily() { return QString::fromLatin1(kThemeFontFamily); }
     static QString iconFontFamily() { return QString::fromLatin1(kThemeIconFontFamily); }
 

@@ -8,7 +8,6 @@
 #include "core/home/continue_watching_cells.h"
 #include "core/playlist_refresh/playlist_refresh_invalidation.h"
 #include "core/prefs/appearance_preferences.h"
-#include "core/profile_switch/profile_scoped_content.h"
 #include "core/profiles/profile_session_gate.h"
 #include "framework/clock.h"
 
@@ -79,7 +78,6 @@ TEST_F(AppWiringTest, HeroBackdropsFollowTheActiveProfileFromTheStart)
     // another profile, whose provider carries only one of them
     writeLines(store().canonicalPath(QStringLiteral("p2"), catalogkind::movies), {ronin()});
     activate(QStringLiteral("p2"));
-    invalidateProfileScopedContentIn(*cells);
     EXPECT_TRUE(precachedNow({QStringLiteral("ronin.jpg")})) << lastBackdrops().join(u',').toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "framework/router_location.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"category", "storage"}, {"category", "account"}},
                   "/settings?category=storage&category=account"},
         // Spellings of the same path compare equal.
-        ParseCase{"/vod/%41b", "/vod/Ab", {}, "/vod/Ab"}));
+        ParseCase{"/vod/%41b", "/vod/Ab", {}, "/vod/Ab"}),
+    ::tavoro::testing::namedBy([](const ParseCase &c) { return std::string(c.text); }));
 
 TEST(RouterLocation, QueryValueIsNullWhenAbsentAndEmptyWhenBlank)
 {

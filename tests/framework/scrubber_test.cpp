@@ -1,4 +1,5 @@
 #include "framework/scrubber.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScrubCase{R"(body: "{\"username\":\"anna\",\"password\":\"pw\"}")",
                   R"(body: "{\"username\":\"***\",\"password\":\"***\"}")"},
         ScrubCase{"http://h/timeshift/anna/pw/120/2026-01-01:10-00/7.m3u8", "http://h/timeshift/***/***/120/2026-01-01:10-00/7.m3u8"},
-        ScrubCase{"", ""}));
+        ScrubCase{"", ""}),
+    ::tavoro::testing::namedBy([](const ScrubCase &c) { return std::string(c.input); }));
 
 TEST(ScrubSecretValues, MasksKnownValuesInPlainAndEncodedForms)
 {

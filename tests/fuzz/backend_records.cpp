@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 using namespace tavoro;
 
@@ -37,7 +38,11 @@ void readBackendObject(const QJsonObject &o)
     }
     ReleaseNote::listFromJson(o);
     try {
-        BackendCredentials::fromJson(o).toCredential();
+        const Credential synced = BackendCredentials::fromJson(o).toCredential();
+        const QUrl server(synced.serverUrl, QUrl::StrictMode);
+        fuzz::check(server.isValid() && (server.scheme() == QLatin1String("http") || server.scheme() == QLatin1String("https"))
+                        && !server.host().isEmpty(),
+                    "a synced account has a web address with a host");
     } catch (const CredentialFormatError &) {
     }
     emailFromJwt(o.value(QStringLiteral("access_token")).toString());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct AppearanceFlag {
@@ -33,12 +35,61 @@ TEST(AppTheme, PaletteMatchesTheTableInBothAppearances)
         {"accent", 0xFF242A31, 0xFFD0D0D0},         {"border", 0xFFD7DCE3, 0xFF2A2A2A},
         {"selectedFill", 0xFF101418, 0xFFFFFFFF},   {"onSelectedFill", 0xFFFFFFFF, 0xFF000000},
         {"tvChromeSurface", 0xE0FFFFFF, 0xFF101010},
+        {"dialogSurface", 0xFFFFFFFF, 0xFF14161B},  {"accountBackground", 0xFFF5F6F8, 0xFF000000},
+        {"logoTint", 0xFF101418, 0xFFF9F9F9},       {"shellGlow", 0xFFEEF0F5, 0xFF161A24},
+        {"placeholderGlow", 0xFFE9ECF3, 0xFF161A24}, {"dangerText", 0xFFB4232A, 0xFFFF8A8E},
+        {"snackBarSurface", 0xFF23262B, 0xFFEDEEF0}, {"snackBarText", 0xFFFFFFFF, 0xFF101418},
+        {"snackBarAction", 0xFFB8A6FF, 0xFF5B3CC4}, {"playerErrorSurface", 0xFFF5F6F8, 0xFF1A1B1F},
     };
     for (const bool light : {true, false}) {
         AppearanceFlag flag(light);
         for (const Row &row : rows)
             EXPECT_EQ(themeProperty(row.member), light ? row.light : row.dark) << row.member << " light=" << light;
     }
+}
+
+// Status colours, brand marks and colours drawn over video or artwork do not follow the appearance.
+TEST(AppTheme, FixedColoursAreTheSameInBothAppearances)
+{
+    struct Row {
+        const char *member;
+        QRgb rgba;
+    };
+    const Row rows[] = {
+        {"danger", 0xFFE5484D},         {"dangerBright", 0xFFFF5252},      {"success", 0xFF4CAF50},
+        {"warning", 0xFFE8A33D},        {"liveBadge", 0xFFE5252A},         {"liveDot", 0xFFFF3B30},
+        {"aiGradientStart", 0xFF7B61FF}, {"aiGradientEnd", 0xFF22C1C3},    {"toastSurface", 0xFF1C1F26},
+        {"toastText", 0xFFF2F3F5},      {"profileAccent", 0xFF7E57C2},     {"videoBackground", 0xFF000000},
+        {"mediaBackground", 0xFF0D0D0D}, {"mediaPanelSurface", 0xF7141416}, {"mediaSurface", 0xFF141414},
+        {"mediaSurface2", 0xFF1E1E1E},  {"mediaChrome", 0xFF101010},       {"mediaText", 0xFFF0F0F0},
+        {"mediaTextBright", 0xFFFFFFFF}, {"mediaTitle", 0xFFF5F5F5},       {"mediaTextMuted", 0xFFA0A0A0},
+        {"mediaTextDim", 0xFF858585},   {"mediaAccent", 0xFFD0D0D0},       {"mediaSelectedContent", 0xFF111111},
+    };
+    for (const bool light : {true, false}) {
+        AppearanceFlag flag(light);
+        for (const Row &row : rows)
+            EXPECT_EQ(themeProperty(row.member), row.rgba) << row.member << " light=" << light;
+        EXPECT_EQ(tavoro::AppTheme::scrim(0.4).rgba(), qRgba(0, 0, 0, 102)) << light;
+        // the field error border of the toolkit is the bright danger colour
+        EXPECT_EQ(tavoro::AppTheme::currentTheme().textField.errorBorder.rgba(), 0xFFFF5252u) << light;
+    }
+}
+
+TEST(AppTheme, ColourListsFollowTheAppearanceWhereTheyShould)
+{
+    const auto rgbs = [](const char *member) {
+        std::vector<QRgb> out;
+        for (const QVariant &v : tavoro::AppTheme::instance()->property(member).toList())
+            out.push_back(v.value<QColor>().rgba());
+        return out;
+    };
+    const std::vector<QRgb> glow{0xFFF2A7B8, 0xFFD9BEED, 0xFFA9C8F2, 0xFF9EDDD2, 0xFFF1D2AD};
+    AppearanceFlag flag(true);
+    EXPECT_EQ(rgbs("accountGlowColors"), glow);
+    EXPECT_EQ(rgbs("releaseNoteColors"), (std::vector<QRgb>{0xFFB8860B, 0xFFC8642A, 0xFFC2417A, 0xFF7A5CC2}));
+    tavoro::AppTheme::setLight(false);
+    EXPECT_EQ(rgbs("accountGlowColors"), glow);
+    EXPECT_EQ(rgbs("releaseNoteColors"), (std::vector<QRgb>{0xFFF3D98B, 0xFFFFB98A, 0xFFFF9EC6, 0xFFC7B3FF}));
 }
 
 TEST(AppTheme, TintsSetOnlyTheAlpha)
@@ -74,6 +125,13 @@ TEST(AppTheme, RadiiAndTextRoles)
     EXPECT_EQ(AppTheme::instance()->property("borderRadius").toReal(), 22);
     EXPECT_EQ(AppTheme::instance()->property("borderRadiusLg").toReal(), 30);
     EXPECT_EQ(AppTheme::instance()->property("borderRadiusXl").toReal(), 44);
+    EXPECT_EQ(AppTheme::instance()->property("borderRadiusXs").toReal(), 12);
+    EXPECT_EQ(AppTheme::instance()->property("borderRadiusControl").toReal(), 14);
+    EXPECT_EQ(AppTheme::instance()->property("borderRadiusDialog").toReal(), 20);
+    EXPECT_EQ(AppTheme::instance()->property("durationQuick").toInt(), 160);
+    EXPECT_EQ(AppTheme::instance()->property("durationShort").toInt(), 180);
+    EXPECT_EQ(AppTheme::instance()->property("durationMedium").toInt(), 220);
+    EXPECT_EQ(AppTheme::instance()->property("durationLong").toInt(), 320);
 
     struct Role {
         AppTheme::TextRole role;

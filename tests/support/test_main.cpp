@@ -9,6 +9,7 @@
 
 #include "framework/clock.h"
 #include "framework/worker_pool.h"
+#include "case_names.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("TAVORO_BACKEND_URL"))
         tavoro::testing::useClosedBackend();
     ::testing::InitGoogleTest(&argc, argv);
+    tavoro::testing::registerCaseNameCheck();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const int rc = RUN_ALL_TESTS();

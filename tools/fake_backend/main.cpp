@@ -4,6 +4,7 @@
 //   --panel-url URL    the panel the demo playlist points at (default http://127.0.0.1:18081)
 //   --panel-username U, --panel-password P   the panel account of the demo playlist
 //   --release V        the published release (default: this build's version, so no update is offered)
+//   --state-file F     keeps accounts, tokens and profiles in F across runs (loaded when present)
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_BACKEND url=http://127.0.0.1:<port> port=<port>
 // With --demo a second one names the account:
@@ -42,7 +43,9 @@ int main(int argc, char **argv)
                                            QStringLiteral("password"), QStringLiteral("s3cret-pass"));
     const QCommandLineOption release(QStringLiteral("release"), QStringLiteral("Published application version."), QStringLiteral("version"),
                                      QStringLiteral(TAVORO_VERSION));
-    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release});
+    const QCommandLineOption stateFile(QStringLiteral("state-file"), QStringLiteral("File that keeps the state across runs."),
+                                       QStringLiteral("file"));
+    parser.addOptions({port, demo, panelUrl, panelUser, panelPassword, release, stateFile});
     parser.process(app);
 
     tavoro::fakes::FakeServer::Options options;
@@ -55,6 +58,10 @@ int main(int argc, char **argv)
         return 1;
     }
     backend->setAppRelease(parser.value(release));
+    if (parser.isSet(stateFile) && !backend->keepStateIn(parser.value(stateFile))) {
+        std::fprintf(stderr, "tavoro_fake_backend: %s is not a state file\n", qPrintable(parser.value(stateFile)));
+        return 1;
+    }
     std::printf("TAVORO_FAKE_BACKEND url=%s port=%d\n", qPrintable(backend->baseUrl()), int(backend->port()));
     if (parser.isSet(demo)) {
         const auto account = backend->seedDemo(parser.value(panelUrl), parser.value(panelUser), parser.value(panelPassword));

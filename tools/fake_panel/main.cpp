@@ -3,6 +3,7 @@
 //   --media-dir DIR    where the clip is made (kept for later runs; default: a temporary folder)
 //   --username U, --password P   the panel account (default: the demo playlist's)
 //   --family classic|xui         the answer shapes (default classic)
+//   --port N           listen on N (default: a free port)
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_PANEL url=http://127.0.0.1:<port> port=<port>
 #include "fake_xtream_panel.h"
@@ -16,6 +17,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -38,7 +40,9 @@ int main(int argc, char **argv)
                                       QStringLiteral("s3cret-pass"));
     const QCommandLineOption family(QStringLiteral("family"), QStringLiteral("classic or xui."), QStringLiteral("family"),
                                     QStringLiteral("classic"));
-    parser.addOptions({mediaDir, user, password, family});
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
+                                  QStringLiteral("0"));
+    parser.addOptions({mediaDir, user, password, family, port});
     parser.process(app);
 
     QTemporaryDir scratch;
@@ -54,8 +58,19 @@ int main(int argc, char **argv)
         }
     }
 
-    tavoro::fakes::FakeXtreamPanel panel(parser.value(family) == QLatin1String("xui") ? tavoro::fakes::FakeXtreamPanel::Family::xui
-                                                                                     : tavoro::fakes::FakeXtreamPanel::Family::classic);
+    tavoro::fakes::FakeServer::Options options;
+    options.port = parser.value(port).toInt();
+    std::unique_ptr<tavoro::fakes::FakeXtreamPanel> served;
+    try {
+        served = std::make_unique<tavoro::fakes::FakeXtreamPanel>(parser.value(family) == QLatin1String("xui")
+                                                                      ? tavoro::fakes::FakeXtreamPanel::Family::xui
+                                                                      : tavoro::fakes::FakeXtreamPanel::Family::classic,
+                                                                  options);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tavoro_fake_panel: %s\n", e.what());
+        return 1;
+    }
+    auto &panel = *served;
     panel.setAccount(parser.value(user), parser.value(password));
     panel.setMediaFile(clip);
     std::printf("TAVORO_FAKE_PANEL url=%s port=%d\n", qPrintable(panel.baseUrl()), int(panel.port()));

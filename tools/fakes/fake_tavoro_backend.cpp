@@ -307,9 +307,18 @@ FakeReply FakeTavoroBackend::handle(const FakeRequest &request)
             return failure.reply;
         FakeReply reply = answer(request);
         reply.delay = *failure.delayOnly;
+        saveStateIfChanging(request);
         return reply;
     }
-    return answer(request);
+    FakeReply reply = answer(request);
+    saveStateIfChanging(request);
+    return reply;
+}
+
+void FakeTavoroBackend::saveStateIfChanging(const FakeRequest &request) const
+{
+    if (!m_statePath.isEmpty() && request.method != "GET" && request.method != "HEAD")
+        saveStateFile();
 }
 
 FakeReply FakeTavoroBackend::answer(const FakeRequest &request)

@@ -123,7 +123,16 @@ public:
     int refreshCalls() const { return m_refreshCalls.load(); }
     int requestsTo(const QString &method, const QString &path) const;
 
-    // One account, its two profiles, a playlist on the first pointing at the given panel.
+    // ---- lasting state (the demo stack): accounts, tokens and profiles with their synced records
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+    // Loads the file when it exists (false when it is not a state file) and from then on rewrites
+    // it after every request that may change the state.
+    bool keepStateIn(const QString &path);
+
+    // One account, its two profiles, a playlist on the first pointing at the given panel. When
+    // the account is there already (a kept state), its playlists on a panel of this machine with
+    // that panel account move to panelUrl instead.
     struct Demo {
         QString email;
         QString password;
@@ -185,6 +194,8 @@ private:
     };
 
     FakeReply handle(const FakeRequest &request);
+    void saveStateFile() const;
+    void saveStateIfChanging(const FakeRequest &request) const;
 
     // All below run with m_stateMutex held.
     Account *accountByEmail(const QString &email);
@@ -242,6 +253,7 @@ private:
     // authorisation code -> (challenge, redirect uri, e-mail)
     QMap<QString, QStringList> m_googleCodes;
     std::deque<Failure> m_failures;
+    QString m_statePath;
 };
 
 } // namespace tavoro::fakes

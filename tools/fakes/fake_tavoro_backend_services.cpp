@@ -450,14 +450,25 @@ FakeReply FakeTavoroBackend::infoRoute(const FakeRequest &request)
 FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword)
 {
     Demo demo{QStringLiteral("demo@tavoro.test"), QStringLiteral("demo-password")};
-    if (!hasAccount(demo.email))
-        addAccount(demo.email, demo.password, true);
+    if (hasAccount(demo.email)) {
+        std::lock_guard lock(m_stateMutex);
+        const QString accountId = accountByEmail(demo.email)->id;
+        for (Profile &p : m_profiles) {
+            const QUrl kept(p.playlist.xtreamUrl);
+            if (p.accountId == accountId && kept.host() == QLatin1String("127.0.0.1") && p.playlist.xtreamUsername == panelUsername)
+                p.playlist.xtreamUrl = panelUrl;
+        }
+        saveStateFile();
+        return demo;
+    }
+    addAccount(demo.email, demo.password, true);
     Playlist playlist;
     playlist.xtreamUrl = panelUrl;
     playlist.xtreamUsername = panelUsername;
     playlist.xtreamPassword = panelPassword;
     addProfile(demo.email, QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2, playlist);
     addProfile(demo.email, QStringLiteral("Kids"), QStringLiteral("a05"), 0xFFE57373);
+    saveStateFile();
     return demo;
 }
 

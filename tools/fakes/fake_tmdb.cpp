@@ -100,6 +100,12 @@ FakeTmdb::FakeTmdb() : FakeTmdb(defaultOptions()) {}
 FakeTmdb::FakeTmdb(Options options) : FakeServer(options)
 {
     routeRegex("GET", QRegularExpression(QStringLiteral("/3/(.*)")), [this](const FakeRequest &r) { return handle(r); });
+    // the image host's artwork addresses, "/t/p/<size>/<file>": one small plain picture for all
+    routeRegex("GET", QRegularExpression(QStringLiteral("^/t/p/[^/]+/[^/]+$")), [](const FakeRequest &) {
+        static const QByteArray png = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAIAAAADCAIAAAA2iEnWAAAAEElEQVR4nGPQ0rMCIgYUCgAjowNt6+aOqgAAAABJRU5ErkJggg==");
+        return FakeReply::bytes(png, "image/png");
+    });
 }
 
 FakeTmdb::~FakeTmdb()

@@ -2,7 +2,8 @@
 // titles, search with paging, details with append_to_response, credits, translations, seasons,
 // videos, recommendations and similar lists, trending, discover, genre lists and a person's
 // credits. Answers have TMDB's shapes: 401 for an unknown key, 404 for an unknown id, 429 with
-// Retry-After when asked to throttle. Counters tell how many requests ran at once.
+// Retry-After when asked to throttle. Counters tell how many requests ran at once. It also plays
+// the image host: every artwork address answers one small picture.
 #pragma once
 
 #include "fake_server.h"

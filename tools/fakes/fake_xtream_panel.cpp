@@ -48,7 +48,7 @@ QString fakePanelBase64(const QString &text)
 
 } // namespace
 
-FakeXtreamPanel::FakeXtreamPanel(Family family)
+FakeXtreamPanel::FakeXtreamPanel(Family family, Options options) : FakeServer(options)
 {
     setFamily(family);
     m_xmltv = QByteArrayLiteral(
@@ -625,6 +625,35 @@ QJsonValue FakeXtreamPanel::seriesInfoAnswer(qint64 seriesId) const
                        {"episodes", xui ? QJsonValue(byPosition) : QJsonValue(byKey)}};
 }
 
+QJsonObject FakeXtreamPanel::guideListing(QJsonObject listing, bool shortGuide) const
+{
+    const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    // panels write the wall-clock texts in their own zone; the timestamps stay epoch seconds
+    const qint64 start = listing.value(QStringLiteral("start_timestamp")).toVariant().toLongLong();
+    const qint64 stop = listing.value(QStringLiteral("stop_timestamp")).toVariant().toLongLong();
+    if (start > 0)
+        listing.insert(QStringLiteral("start"), panelWallClock(QDateTime::fromSecsSinceEpoch(start, Qt::UTC)).toString(fmt));
+    if (stop > 0) {
+        const QString end = panelWallClock(QDateTime::fromSecsSinceEpoch(stop, Qt::UTC)).toString(fmt);
+        listing.insert(QStringLiteral("end"), end);
+        if (shortGuide)
+            listing.insert(QStringLiteral("stop"), end);
+    }
+    const auto timestamp = [&](qint64 seconds) {
+        return m_family == Family::xui ? QJsonValue(seconds) : QJsonValue(QString::number(seconds));
+    };
+    if (start > 0)
+        listing.insert(QStringLiteral("start_timestamp"), timestamp(start));
+    if (stop > 0)
+        listing.insert(QStringLiteral("stop_timestamp"), timestamp(stop));
+    // XUI's short guide leaves out the archive fields its archive table keeps
+    if (m_family == Family::xui && shortGuide) {
+        listing.remove(QStringLiteral("now_playing"));
+        listing.remove(QStringLiteral("has_archive"));
+    }
+    return listing;
+}
+
 QJsonObject FakeXtreamPanel::shortEpgAnswer(qint64 streamId, const QString &limit) const
 {
     bool ok = false;
@@ -632,24 +661,21 @@ QJsonObject FakeXtreamPanel::shortEpgAnswer(qint64 streamId, const QString &limi
     if (!ok || count <= 0)
         count = 4;
     std::lock_guard lock(m_panelMutex);
-    const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     QJsonArray out;
     for (const QJsonValue &v : m_shortEpg.value(streamId)) {
         if (out.size() >= count)
             break;
-        QJsonObject listing = v.toObject();
-        // panels write the wall-clock texts in their own zone; the timestamps stay epoch seconds
-        const qint64 start = listing.value(QStringLiteral("start_timestamp")).toVariant().toLongLong();
-        const qint64 stop = listing.value(QStringLiteral("stop_timestamp")).toVariant().toLongLong();
-        if (start > 0)
-            listing.insert(QStringLiteral("start"), panelWallClock(QDateTime::fromSecsSinceEpoch(start, Qt::UTC)).toString(fmt));
-        if (stop > 0) {
-            const QString end = panelWallClock(QDateTime::fromSecsSinceEpoch(stop, Qt::UTC)).toString(fmt);
-            listing.insert(QStringLiteral("end"), end);
-            listing.insert(QStringLiteral("stop"), end);
-        }
-        out.append(listing);
+        out.append(guideListing(v.toObject(), true));
     }
+    return QJsonObject{{"epg_listings", out}};
+}
+
+QJsonObject FakeXtreamPanel::archiveEpgAnswer(qint64 streamId) const
+{
+    std::lock_guard lock(m_panelMutex);
+    QJsonArray out;
+    for (const QJsonValue &v : m_archiveEpg.value(streamId))
+        out.append(guideListing(v.toObject(), false));
     return QJsonObject{{"epg_listings", out}};
 }
 
@@ -686,11 +712,8 @@ FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
     if (action == QLatin1String("get_short_epg"))
         return fakePanelJsonReply(shortEpgAnswer(request.param(QStringLiteral("stream_id")).toLongLong(),
                                                  request.param(QStringLiteral("limit"))));
-    if (action == QLatin1String("get_simple_data_table")) {
-        const qint64 id = request.param(QStringLiteral("stream_id")).toLongLong();
-        std::lock_guard lock(m_panelMutex);
-        return fakePanelJsonReply(QJsonObject{{"epg_listings", m_archiveEpg.value(id)}});
-    }
+    if (action == QLatin1String("get_simple_data_table"))
+        return fakePanelJsonReply(archiveEpgAnswer(request.param(QStringLiteral("stream_id")).toLongLong()));
     // the sign-in call and every action a panel does not know answer with the account
     return fakePanelJsonReply(authenticateAnswer());
 }

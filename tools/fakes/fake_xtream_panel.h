@@ -26,7 +26,7 @@ class FakeXtreamPanel : public FakeServer {
 public:
     enum class Family { classic, xui };
 
-    explicit FakeXtreamPanel(Family family = Family::classic);
+    explicit FakeXtreamPanel(Family family = Family::classic, Options options = {});
     ~FakeXtreamPanel() override;
 
     // Switches the answer shapes and reloads that family's sample catalogue.
@@ -51,8 +51,10 @@ public:
     void setVodInfo(qint64 vodId, const QJsonObject &info);
     // Episodes of one show: season number -> episode count (default: its family's sample seasons).
     void setSeriesEpisodes(qint64 seriesId, const QMap<int, int> &episodesPerSeason);
-    // Listings in any clock; the answer rewrites "start", "end" and "stop" in the panel's zone
-    // from the timestamps and honours "limit" (4 when absent).
+    // Listings in any clock; the answers rewrite "start" and "end" (and the short guide's "stop")
+    // in the panel's zone from the timestamps, and give each family its shape: timestamps as
+    // text (classic) or numbers (XUI, whose short guide also leaves out "now_playing" and
+    // "has_archive"). The short guide honours "limit" (4 when absent).
     void setShortEpg(qint64 streamId, const QJsonArray &listings);
     void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
     void setXmltv(const QByteArray &xml);
@@ -114,7 +116,10 @@ private:
     QJsonArray streamsOf(const QString &kind, const QString &categoryId) const;
     QJsonValue vodInfoAnswer(qint64 vodId) const;
     QJsonValue seriesInfoAnswer(qint64 seriesId) const;
+    // One listing as the family sends it, its texts in the panel's clock (lock held).
+    QJsonObject guideListing(QJsonObject listing, bool shortGuide) const;
     QJsonObject shortEpgAnswer(qint64 streamId, const QString &limit) const;
+    QJsonObject archiveEpgAnswer(qint64 streamId) const;
     QDateTime panelWallClock(const QDateTime &utc) const;
     FakeReply m3uPlaylist(const FakeRequest &request);
     std::optional<FakeReply> generatedAnswer(const QString &action, const QString &categoryId) const;

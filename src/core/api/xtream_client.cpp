@@ -53,6 +53,14 @@ const QStringList &xtreamCatalogActions()
     return actions;
 }
 
+// Answers that may hold a whole catalogue.
+const QStringList &xtreamListActions()
+{
+    static const QStringList actions{QStringLiteral("get_live_streams"), QStringLiteral("get_vod_streams"),
+                                     QStringLiteral("get_series")};
+    return actions;
+}
+
 QString xtreamQueryValue(const XtreamQuery &query, const QString &key)
 {
     for (const auto &[k, v] : query)
@@ -106,6 +114,8 @@ private:
         }
         case fw::HttpFailureKind::connectionError: return QStringLiteral("Cannot reach server");
         default:
+            if (error.bodyLimit())
+                return QString::fromLatin1(fw::http_messages::tooLarge);
             return QString::fromLatin1(fw::http_messages::network) + QStringLiteral(": ") +
                    (error.cause().isEmpty() ? error.message() : error.cause());
         }
@@ -253,6 +263,8 @@ XtreamClient::XtreamClient(const QString &baseUrl, XtreamClientOptions options)
     http.baseUrl = QUrl(baseUrl);
     http.connectTimeout = m_options.connectTimeout;
     http.receiveTimeout = m_options.receiveTimeout;
+    http.totalTimeout = m_options.answerDeadline;
+    http.minimumRate = m_options.minimumRate;
     m_http = std::make_unique<fw::HttpNetworkClient>(std::move(http));
     m_http->addInterceptor(std::make_shared<XtreamErrorInterceptor>(m_state));
 }
@@ -277,6 +289,9 @@ QCoro::Task<fw::HttpResponse> XtreamClient::attempt(Attempt spec, bool withAgent
     request.extra.insert(xtreamRequestNumberKey, m_state->nextRequestNumber());
     if (withAgent)
         request.withHeader("user-agent", xtream_client::userAgent);
+    const bool list = spec.path == QLatin1String("/xmltv.php") ||
+                      xtreamListActions().contains(xtreamQueryValue(spec.query, QStringLiteral("action")));
+    request.maxBodyBytes = list ? m_options.maxListBytes : m_options.maxAnswerBytes;
     if (spec.cancel)
         request.cancel = spec.cancel;
     if (spec.onReceiveProgress)
@@ -403,6 +418,8 @@ QCoro::Task<fw::HttpResponse> XtreamClient::sendWithCaps(Attempt spec, std::opti
     } catch (const fw::HttpError &error) {
         if (error.kind() == fw::HttpFailureKind::cancel && maxChars)
             throw XtreamResponseTooLargeException(*maxChars);
+        if (error.bodyLimit())
+            throw XtreamResponseTooLargeException(*error.bodyLimit(), XtreamResponseTooLargeException::Unit::bytes);
     } catch (...) {
         throw;
     }

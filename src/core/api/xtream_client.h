@@ -41,6 +41,13 @@ namespace xtream_client {
 inline constexpr auto userAgent = "VLC/3.0.18 LibVLC/3.0.18";
 inline constexpr qsizetype backgroundJsonChars = 51200;
 inline constexpr int fallbacksBeforeAgentOff = 3;
+// Catalogue lists and the guide: a 300,000-film list weighs about 150 MB.
+inline constexpr qint64 maxListBytes = qint64(512) << 20;
+// Logins, category lists, details and short guides.
+inline constexpr qint64 maxAnswerBytes = qint64(32) << 20;
+// A large list on a slow line still arrives well within these; a trickling sender does not.
+inline constexpr std::chrono::milliseconds answerDeadline{60 * 60 * 1000};
+inline constexpr fw::HttpMinimumRate minimumRate{64 * 1024, std::chrono::milliseconds(60000)};
 } // namespace xtream_client
 
 // True for a 403 whose content type mentions html (a panel that refuses with a web page).
@@ -56,6 +63,11 @@ QString xtreamBodyText(const QByteArray &body);
 struct XtreamClientOptions {
     std::chrono::milliseconds connectTimeout{15000};
     std::chrono::milliseconds receiveTimeout{30000};
+    // Past these an answer fails with XtreamResponseTooLargeException (unit bytes).
+    qint64 maxListBytes{xtream_client::maxListBytes};
+    qint64 maxAnswerBytes{xtream_client::maxAnswerBytes};
+    std::chrono::milliseconds answerDeadline{xtream_client::answerDeadline};
+    fw::HttpMinimumRate minimumRate{xtream_client::minimumRate};
     std::shared_ptr<XtreamThrottle> throttle;
 };
 

@@ -13,9 +13,11 @@ XtreamRateLimitedException::XtreamRateLimitedException(QDateTime until)
 {
 }
 
-XtreamResponseTooLargeException::XtreamResponseTooLargeException(qint64 cap)
+XtreamResponseTooLargeException::XtreamResponseTooLargeException(qint64 cap, Unit unit)
     : m_cap(cap),
-      m_what("XtreamResponseTooLargeException: body over " + std::to_string(cap) + " characters")
+      m_what(unit == Unit::characters
+                 ? "XtreamResponseTooLargeException: body over " + std::to_string(cap) + " characters"
+                 : "XtreamResponseTooLargeException: answer too large (over " + std::to_string(cap) + " bytes)")
 {
 }
 

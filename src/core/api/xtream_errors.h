@@ -33,7 +33,10 @@ private:
 
 class XtreamResponseTooLargeException : public std::exception {
 public:
-    explicit XtreamResponseTooLargeException(qint64 cap);
+    // A cap on the characters of a text answer, or on the bytes of any answer (after the
+    // transfer's own compression is undone).
+    enum class Unit { characters, bytes };
+    explicit XtreamResponseTooLargeException(qint64 cap, Unit unit = Unit::characters);
     qint64 cap() const { return m_cap; }
     const char *what() const noexcept override { return m_what.c_str(); }
 

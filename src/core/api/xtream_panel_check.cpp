@@ -12,6 +12,9 @@
 
 #include <QDebug>
 #include <QStringDecoder>
+#include <QStringView>
+
+#include <algorithm>
 
 
 namespace tavoro {
@@ -240,6 +243,24 @@ QString xtreamPanelFailureText(const AppLocalizations &l10n, const XtreamPanelCh
     return l10n.xtreamPanelUnknown();
 }
 
+std::optional<bool> M3uProbeScan::feed(QByteArrayView chunk)
+{
+    if (m_verdict || chunk.isEmpty())
+        return m_verdict;
+    static constexpr QLatin1String mark("#EXTINF");
+    // a mark cut between reads starts within the last few characters already read
+    const qsizetype from = std::max<qsizetype>(0, m_text.size() - (mark.size() - 1));
+    m_text += m_utf8.decode(chunk);
+    // one read may bring far more than the probe looks at; what lies past the limit never counts
+    if (m_text.size() > m_limit)
+        m_text.truncate(m_limit);
+    if (QStringView(m_text).sliced(from).contains(mark))
+        m_verdict = true;
+    else if (m_text.size() >= m_limit)
+        m_verdict = false;
+    return m_verdict;
+}
+
 QCoro::Task<bool> m3uPlaylistAnswers(QString address, fw::HttpClient *client)
 {
     std::unique_ptr<fw::HttpNetworkClient> own;
@@ -247,12 +268,7 @@ QCoro::Task<bool> m3uPlaylistAnswers(QString address, fw::HttpClient *client)
         own = std::make_unique<fw::HttpNetworkClient>();
         client = own.get();
     }
-    struct Reading {
-        QStringDecoder utf8{QStringDecoder::Utf8};
-        QString text;
-        std::optional<bool> verdict;
-    };
-    auto reading = std::make_shared<Reading>();
+    auto scan = std::make_shared<M3uProbeScan>();
     fw::CancelToken stop;
     std::exception_ptr failure;
     try {
@@ -262,23 +278,16 @@ QCoro::Task<bool> m3uPlaylistAnswers(QString address, fw::HttpClient *client)
         fw::HttpRequest request = fw::HttpRequest::get(url);
         request.totalTimeout = m3u_probe::timeLimit;
         request.cancel = stop;
-        request.onData = [reading, stop](const QByteArray &chunk) {
-            if (reading->verdict)
-                return;
-            reading->text += reading->utf8.decode(chunk);
-            if (reading->text.contains(QLatin1String("#EXTINF")))
-                reading->verdict = true;
-            else if (reading->text.size() >= m3u_probe::charsLooked)
-                reading->verdict = false;
-            if (reading->verdict)
+        request.onData = [scan, stop](const QByteArray &chunk) {
+            if (scan->feed(chunk))
                 stop.cancel();
         };
         auto sending = client->send(std::move(request));
         co_await sending;
-        co_return reading->verdict.value_or(false);
+        co_return scan->verdict();
     } catch (const fw::HttpError &e) {
-        if (reading->verdict)
-            co_return *reading->verdict;
+        if (const auto decided = scan->answer())
+            co_return *decided;
         if (e.kind() == fw::HttpFailureKind::badResponse && e.statusCode()) {
             qInfo().noquote() << QStringLiteral("[M3U] playlist probe got HTTP %1").arg(*e.statusCode());
             co_return false;

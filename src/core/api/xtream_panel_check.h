@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QStringDecoder>
 
 #include <qcoro/qcorotask.h>
 
@@ -75,6 +76,24 @@ using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds timeLimit = 20s;
 inline constexpr qsizetype charsLooked = 65536;
 } // namespace m3u_probe
+
+// Reads a playlist body as it arrives and says, as soon as it can, whether "#EXTINF" lies within
+// its first `charsLooked` characters. How the body is cut into reads never changes the answer.
+class M3uProbeScan {
+public:
+    explicit M3uProbeScan(qsizetype charsLooked = m3u_probe::charsLooked) : m_limit(charsLooked) {}
+    // The answer once it is known; none while it depends on bytes still to come.
+    std::optional<bool> feed(QByteArrayView chunk);
+    std::optional<bool> answer() const { return m_verdict; }
+    // The answer when the body ends here.
+    bool verdict() const { return m_verdict.value_or(false); }
+
+private:
+    qsizetype m_limit;
+    QStringDecoder m_utf8{QStringDecoder::Utf8};
+    QString m_text;
+    std::optional<bool> m_verdict;
+};
 
 // Whether the address serves a playlist ("#EXTINF" within its first 65,536 characters). Never
 // fails: every problem gives false and a "[M3U] " line.

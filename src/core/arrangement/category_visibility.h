@@ -39,11 +39,15 @@ void setVodCategoryOrderIds(LocalStorage &storage, const QStringList &ids);
 // active scope (LocalStorage::setActiveProfileScope runs it); see local_storage_hidden_categories.h.
 QCoro::Task<> _migrateLegacyHiddenCategoriesIfNeeded(LocalStorage &storage, std::optional<QString> profileId);
 
-// ---- hidden-set cells: read once, refreshed after a profile switch
+// ---- hidden-set cells: read once, again after a profile switch
 class HiddenCategoriesNotifier : public SetStatePreferenceNotifier {
 public:
     explicit HiddenCategoriesNotifier(QString baseKey) : m_baseKey(std::move(baseKey)) {}
-    QSet<QString> build() override { return _readScopedIdSet(storage(), m_baseKey); }
+    QSet<QString> build() override
+    {
+        watchActiveProfile();
+        return _readScopedIdSet(storage(), m_baseKey);
+    }
     void setHidden(const QSet<QString> &ids);
     void toggle(const QString &categoryId);
 
@@ -64,11 +68,15 @@ inline const auto hiddenSeriesCategoryIdsProvider = fw::NotifierProvider<HiddenC
     [] { return std::make_shared<HiddenCategoriesNotifier>(QStringLiteral("series_hidden_category_ids")); },
     {.name = "hiddenSeriesCategoryIdsProvider"});
 
-// ---- order cells: device-wide lists, read once
+// ---- order cells: device-wide lists, read once and again after a profile switch
 class CategoryOrderNotifier : public ListStatePreferenceNotifier {
 public:
     explicit CategoryOrderNotifier(QString key) : m_key(std::move(key)) {}
-    QStringList build() override { return storage().readIdList(m_key); }
+    QStringList build() override
+    {
+        watchActiveProfile();
+        return storage().readIdList(m_key);
+    }
     void setOrder(const QStringList &ids);
 
 private:

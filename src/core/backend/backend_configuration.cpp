@@ -14,7 +14,7 @@ const QStringList &knownKeys()
 {
     static const QStringList keys{backendconfigkeys::backendUrl, backendconfigkeys::googleClientSecret,
                                   backendconfigkeys::googleAuthorizationUrl, backendconfigkeys::googleTokenUrl,
-                                  backendconfigkeys::appleStartUrl, backendconfigkeys::crashReportDsn};
+                                  backendconfigkeys::appleStartUrl, backendconfigkeys::crashReportDsn, backendconfigkeys::tmdbUrl};
     return keys;
 }
 

@@ -22,6 +22,8 @@ inline const QString googleTokenUrl = QStringLiteral("TAVORO_GOOGLE_TOKEN_URL");
 inline const QString appleStartUrl = QStringLiteral("TAVORO_APPLE_START_URL");
 // A Sentry-compatible crash-report service ("https://<key>@<host>/<project>"); none by default.
 inline const QString crashReportDsn = QStringLiteral("TAVORO_CRASH_REPORT_DSN");
+// A stand-in for TMDB (a local demo stack): its API under "/3", its artwork under "/t/p".
+inline const QString tmdbUrl = QStringLiteral("TAVORO_TMDB_URL");
 } // namespace backendconfigkeys
 
 // The values of the configuration file loaded at start; a variable of the same name in the

@@ -3,7 +3,13 @@
 #include "backend_errors.h"
 #include "backend_session_notifier.h"
 #include "core/api/xtream_providers.h"
-#include "core/profile_switch/profile_scoped_content.h"
+#include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/live_favorite_folders.h"
+#include "core/arrangement/recent_items.h"
+#include "core/arrangement/section_layout.h"
+#include "core/history/favorites_notifier.h"
+#include "core/sports/sports_interests.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/history_sync.h"
 #include "core/profiles/active_profile.h"
@@ -222,9 +228,8 @@ QCoro::Task<> TavoroProfileSyncPoller::reconcilePlaylist(std::shared_ptr<Backend
         const ProfileCredentialSyncResult result = co_await svc->reconcileActiveProfileCredential(profile);
         if (!result.credentialChanged || !result.credential)
             co_return;
-        if (m_container.read(activeProfileIdProvider) != profile.id)
+        if (!ActiveProfileSession(m_container).replaceCredential(profile.id, result.credential))
             co_return;
-        m_container.read(credentialProvider.notifier()).set(result.credential);
         if (m_hooks.startForcedPlaylistRefresh)
             m_hooks.startForcedPlaylistRefresh();
     } catch (const std::exception &e) {
@@ -314,7 +319,7 @@ void TavoroProfileSyncPoller::applyChanges(const ProfileStateChanges &changes)
         QStringLiteral("live_recent_category_ids")};
     for (const QString &key : keys) {
         if (!named.contains(key)) {
-            invalidateProfileScopedContentIn(c);
+            ActiveProfileSession(c).reloadProfileData();
             break;
         }
     }

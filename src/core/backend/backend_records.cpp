@@ -63,44 +63,19 @@ BackendCredentials BackendCredentials::fromJson(const QJsonObject &json)
     return c;
 }
 
-namespace {
-
-bool isWebScheme(const QString &scheme)
-{
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
-// A text without "://" whose first colon comes before the host's port ("host:8080/x") has no
-// real scheme; it is read again behind "http://".
-QUrl parseXtreamAddress(const QString &text)
-{
-    QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || (!isWebScheme(url.scheme().toLower()) && !text.contains(QLatin1String("://"))))
-        url = QUrl(QStringLiteral("http://") + text, QUrl::StrictMode);
-    return url;
-}
-
-} // namespace
-
+// Synced addresses pass the same check as the provider form's: an address the form refuses is
+// refused here too, never rebuilt into another one.
 Credential BackendCredentials::toCredential() const
 {
     if (kind == QLatin1String("m3u")) {
-        const QString trimmed = m3uUrl.trimmed();
-        const QUrl url(trimmed, QUrl::StrictMode);
-        if (trimmed.isEmpty() || !url.isValid() || !isWebScheme(url.scheme().toLower()) || url.host().isEmpty())
+        try {
+            return Credential::m3uList(m3uUrl);
+        } catch (const CredentialFormatError &) {
             throw CredentialFormatError(QStringLiteral("Invalid M3U URL"));
-        return Credential::m3uList(trimmed);
+        }
     }
-    const QString trimmed = xtreamUrl.trimmed();
-    const QUrl url = trimmed.isEmpty() ? QUrl() : parseXtreamAddress(trimmed);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || !isWebScheme(scheme))
-        throw CredentialFormatError(QStringLiteral("Invalid Xtream URL: ") + xtreamUrl);
-    Credential c;
-    const QString host = url.host(QUrl::FullyEncoded);
-    c.serverUrl = scheme + QStringLiteral("://") + (host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host);
-    if (url.port() >= 0)
-        c.port = url.port();
+    Credential c = Credential::fromXtreamInput(xtreamUrl, xtreamUsername, xtreamPassword);
+    // the account keeps the user name and password exactly as they were synced
     c.username = xtreamUsername;
     c.password = xtreamPassword;
     return c;

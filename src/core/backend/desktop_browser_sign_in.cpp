@@ -31,6 +31,27 @@ QString hostOf(const QString &url)
     return u.scheme() + QStringLiteral("://") + u.authority();
 }
 
+// Opens the sign-in page. When no browser opens, the caller is told with the address and the
+// flow goes on waiting; a caller that cannot show it gets the failure at once.
+QCoro::Task<> openSignInPage(DesktopSignInSettings settings, QString url, std::string provider)
+{
+    bool opened = false;
+    if (settings.openBrowser) {
+        try {
+            opened = co_await settings.openBrowser(url);
+        } catch (...) {
+            opened = false;
+        }
+    }
+    if (opened)
+        co_return;
+    if (settings.browserNotOpened) {
+        settings.browserNotOpened(url);
+        co_return;
+    }
+    throw BrowserNotOpenedError(provider + " sign-in: cannot open the browser", url);
+}
+
 } // namespace
 
 DesktopSignInSettings DesktopSignInSettings::fromConfiguration(const BackendConfiguration &configuration)
@@ -79,8 +100,7 @@ QCoro::Task<std::optional<QString>> googleSignInDesktop(DesktopSignInSettings se
         cancel, settings.timeout, QStringLiteral("Google sign-in timed out"));
     std::exception_ptr openFailure;
     try {
-        if (settings.openBrowser)
-            co_await settings.openBrowser(url);
+        co_await openSignInPage(settings, url, "Google");
     } catch (...) {
         openFailure = std::current_exception();
     }
@@ -139,19 +159,16 @@ QCoro::Task<std::optional<QString>> appleSignInDesktop(DesktopSignInSettings set
         [](const LoopbackCallback &) { return LoopbackReply::page(kAppleDone); }, cancel, settings.timeout,
         QStringLiteral("Apple sign-in timed out"));
     std::exception_ptr openFailure;
-    bool opened = false;
     try {
-        opened = settings.openBrowser && co_await settings.openBrowser(url);
+        co_await openSignInPage(settings, url, "Apple");
     } catch (...) {
         openFailure = std::current_exception();
     }
-    if (openFailure || !opened)
+    if (openFailure)
         listener.close();
     const auto callback = co_await std::move(waiting);
     if (openFailure)
         std::rethrow_exception(openFailure);
-    if (!opened)
-        throw DesktopSignInError("Apple sign-in: cannot open the browser");
     listener.close();
     if (!callback)
         co_return std::nullopt;

@@ -28,6 +28,9 @@ struct DesktopSignInSettings {
     QString appleStartUrl;
     // Opens a URL in the system browser; true when it could.
     std::function<QCoro::Task<bool>(QString url)> openBrowser;
+    // Told at once when no browser could be opened, with the page's address; the flow then keeps
+    // waiting for the user to open it by hand. Without it the flow fails with BrowserNotOpenedError.
+    std::function<void(QString url)> browserNotOpened;
     std::chrono::milliseconds timeout{std::chrono::seconds(300)};
 
     // The built-in settings, with the configuration's client secret and endpoint overrides.

@@ -36,6 +36,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// No browser could be opened on the sign-in page at url (the user may open it by hand).
+class BrowserNotOpenedError : public DesktopSignInError {
+public:
+    BrowserNotOpenedError(const std::string &what, QString url) : DesktopSignInError(what), m_url(std::move(url)) {}
+    const QString &url() const { return m_url; }
+
+private:
+    QString m_url;
+};
+
 struct LoopbackCallback {
     QString path;
     QUrlQuery query;

@@ -1,6 +1,7 @@
 #include "tmdb_key_source.h"
 
 #include "backend_session_notifier.h"
+#include "core/models/tmdb_image_host.h"
 #include "core/tmdb/tmdb_cells.h"
 #include "tavoro_backend_client.h"
 
@@ -16,6 +17,32 @@ fw::Override backendTmdbKeySourceOverride()
             co_return co_await client->getTmdbApiKey();
         };
     });
+}
+
+namespace {
+std::optional<QString> configuredTmdbRoot(const BackendConfiguration &configuration)
+{
+    auto url = configuredEndpointUrl(configuration, backendconfigkeys::tmdbUrl);
+    while (url && url->endsWith(QLatin1Char('/')))
+        url->chop(1);
+    return url;
+}
+} // namespace
+
+fw::Override backendTmdbEndpointsOverride()
+{
+    return tmdbEndpointsProvider.overrideWith([](fw::Ref &ref) {
+        TmdbEndpoints endpoints;
+        if (const auto url = configuredTmdbRoot(ref.watch(backendConfigurationProvider)))
+            endpoints.apiBase = QUrl(*url + QStringLiteral("/3"));
+        return endpoints;
+    });
+}
+
+void applyConfiguredTmdbImageHost(const BackendConfiguration &configuration)
+{
+    if (const auto url = configuredTmdbRoot(configuration))
+        setTmdbImageBaseUrl(*url);
 }
 
 } // namespace tavoro

@@ -54,6 +54,17 @@ public:
     template <typename Unit>
     M3uCatalog run(std::basic_string_view<Unit> text);
 
+    // A line of well-formed UTF-8 from a stream; its bytes may go once keepPending() has run.
+    void streamLine(std::string_view line);
+    // The entry waiting for its address copies what it points to out of the line it came from.
+    void keepPending();
+    void dropLongLine()
+    {
+        ++m_out.droppedLongLines;
+        m_streamPending.reset();
+    }
+    M3uCatalog finishStream() { return finish(); }
+
 private:
     template <typename Unit>
     void onLine(std::basic_string_view<Unit> line, std::optional<M3uEntrySlices<Unit>> &pending, M3uGroupTable<Unit> &groups);
@@ -76,6 +87,10 @@ private:
     std::vector<M3uSeriesBucket> m_buckets;
     qint64 m_fallbackEpisode{0};
     const QString m_defaultGroup{QString::fromUtf16(kM3uDefaultGroupName)};
+    std::optional<M3uEntrySlices<char>> m_streamPending;
+    M3uGroupTable<char> m_streamGroups;
+    std::array<std::string, 5> m_pendingText;
+    bool m_pendingKept{true};
 };
 
 template <typename Unit>
@@ -116,6 +131,27 @@ M3uCatalog M3uParse::run(std::basic_string_view<Unit> text)
         pos = lineEnd + 1;
     }
     return finish();
+}
+
+void M3uParse::streamLine(std::string_view line)
+{
+    const std::string_view trimmed = m3uTrimmed(line);
+    // a directive may have set or changed the waiting entry from this line's bytes
+    if (!trimmed.empty() && trimmed.front() == '#')
+        m_pendingKept = false;
+    onLine(trimmed, m_streamPending, m_streamGroups);
+}
+
+void M3uParse::keepPending()
+{
+    if (m_pendingKept || !m_streamPending)
+        return;
+    M3uEntrySlices<char> &p = *m_streamPending;
+    std::array<std::string, 5> text{std::string(p.name), std::string(p.guideId), std::string(p.logo),
+                                    std::string(p.group), std::string(p.type)};
+    m_pendingText = std::move(text);
+    p = {m_pendingText[0], m_pendingText[1], m_pendingText[2], m_pendingText[3], m_pendingText[4]};
+    m_pendingKept = true;
 }
 
 template <typename Unit>
@@ -177,10 +213,11 @@ M3uCatalog M3uParse::finish()
     m_out.liveCategories = m_liveCats.categories();
     m_out.movieCategories = m_vodCats.categories();
     m_out.seriesCategories = m_seriesCats.categories();
-    if (m_out.rejectedStreams > 0 || m_out.rejectedArtwork > 0 || m_out.resolvedIdCollisions > 0) {
+    if (m_out.rejectedStreams > 0 || m_out.rejectedArtwork > 0 || m_out.resolvedIdCollisions > 0 ||
+        m_out.droppedLongLines > 0) {
         qInfo().noquote() << "[M3U] dropped" << m_out.rejectedStreams << "entries with a non-network address,"
-                          << m_out.rejectedArtwork << "artwork addresses; moved" << m_out.resolvedIdCollisions
-                          << "colliding ids";
+                          << m_out.rejectedArtwork << "artwork addresses," << m_out.droppedLongLines
+                          << "overlong lines; moved" << m_out.resolvedIdCollisions << "colliding ids";
     }
     return std::move(m_out);
 }
@@ -286,6 +323,95 @@ M3uCatalog parseM3uUtf8(QByteArrayView utf8, M3uEntrySink *sink)
 }
 
 }  // namespace
+
+struct M3uPlaylistReader::State {
+    explicit State(M3uEntrySink *sink) : parse(sink) {}
+    M3uParse parse;
+    // the start of a line whose end has not arrived yet
+    std::string carry;
+    // inside an overlong line, up to its end
+    bool skipping{false};
+};
+
+M3uPlaylistReader::M3uPlaylistReader(M3uEntrySink *sink) : m_state(std::make_unique<State>(sink)) {}
+
+M3uPlaylistReader::~M3uPlaylistReader() = default;
+
+void M3uPlaylistReader::takeLine(QByteArrayView line)
+{
+    if (line.size() > maxLineBytes) {
+        m_state->parse.dropLongLine();
+        return;
+    }
+    if (line.isValidUtf8()) {
+        m_state->parse.streamLine(std::string_view(line.data(), std::size_t(line.size())));
+    } else {
+        // broken bytes read as the decoder's replacement characters, as a whole decoded text has them
+        const QByteArray mended = fw::decodeUtf8Data(line).toUtf8();
+        m_state->parse.streamLine(std::string_view(mended.constData(), std::size_t(mended.size())));
+        m_state->parse.keepPending();
+    }
+}
+
+void M3uPlaylistReader::feed(QByteArrayView bytes)
+{
+    State &s = *m_state;
+    const char *pos = bytes.data();
+    const char *const end = pos + bytes.size();
+    const auto lineEnd = [end](const char *from) {
+        while (from < end && *from != '\n' && *from != '\r')
+            ++from;
+        return from;
+    };
+    // a line break ends the line begun in an earlier piece; "\r\n" cut in two reads as an empty line
+    if (s.skipping || !s.carry.empty()) {
+        const char *stop = lineEnd(pos);
+        if (!s.skipping) {
+            if (qsizetype(s.carry.size()) + (stop - pos) > maxLineBytes) {
+                s.carry.clear();
+                s.carry.shrink_to_fit();
+                s.skipping = true;
+                s.parse.dropLongLine();
+            } else {
+                s.carry.append(pos, std::size_t(stop - pos));
+            }
+        }
+        if (stop == end)
+            return;
+        if (!s.skipping) {
+            takeLine(QByteArrayView(s.carry.data(), qsizetype(s.carry.size())));
+            s.parse.keepPending();
+            s.carry.clear();
+        }
+        s.skipping = false;
+        pos = stop + 1;
+    }
+    while (pos < end) {
+        const char *stop = lineEnd(pos);
+        if (stop == end) {
+            if (end - pos > maxLineBytes) {
+                s.skipping = true;
+                s.parse.dropLongLine();
+            } else {
+                s.carry.assign(pos, std::size_t(end - pos));
+            }
+            break;
+        }
+        takeLine(QByteArrayView(pos, stop - pos));
+        pos = stop + 1;
+    }
+    s.parse.keepPending();
+}
+
+M3uCatalog M3uPlaylistReader::finish()
+{
+    State &s = *m_state;
+    if (!s.skipping && !s.carry.empty())
+        takeLine(QByteArrayView(s.carry.data(), qsizetype(s.carry.size())));
+    s.carry.clear();
+    s.skipping = false;
+    return s.parse.finishStream();
+}
 
 M3uCatalog parseM3uPlaylist(QStringView text)
 {

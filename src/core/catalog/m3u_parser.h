@@ -14,6 +14,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace tavoro {
@@ -32,6 +33,8 @@ struct M3uCatalog {
     int rejectedArtwork{0};
     // Entries whose hashed id was already taken and that got the next free id instead.
     int resolvedIdCollisions{0};
+    // Lines longer than M3uPlaylistReader::maxLineBytes, dropped with the entry they belonged to.
+    int droppedLongLines{0};
 
     bool operator==(const M3uCatalog &) const = default;
 };
@@ -58,6 +61,30 @@ public:
 // catalogue's live and movies lists stay empty); everything else is as above.
 M3uCatalog parseM3uPlaylist(QStringView text, M3uEntrySink &sink);
 M3uCatalog parseM3uPlaylistUtf8(QByteArrayView utf8, M3uEntrySink &sink);
+
+// Reads a playlist as its bytes arrive (a download, an inflating gzip file), holding one line at a
+// time instead of the whole text: the same records as parseM3uPlaylistUtf8 over all the bytes,
+// however they are cut. Broken UTF-8 is replaced line by line.
+class M3uPlaylistReader {
+public:
+    // An overlong line is dropped with its entry, so a body without line breaks costs no more.
+    static constexpr qsizetype maxLineBytes = qsizetype(4) << 20;
+
+    explicit M3uPlaylistReader(M3uEntrySink *sink = nullptr);
+    ~M3uPlaylistReader();
+    M3uPlaylistReader(const M3uPlaylistReader &) = delete;
+    M3uPlaylistReader &operator=(const M3uPlaylistReader &) = delete;
+
+    void feed(QByteArrayView bytes);
+    // The last line (without a line break) is read here.
+    M3uCatalog finish();
+
+private:
+    void takeLine(QByteArrayView line);
+
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 namespace m3u {
 

@@ -39,8 +39,9 @@ constexpr int kPipelineLinesPerBlock = 256;
 constexpr qsizetype kPipelineBlockReserve = 256 * 1024;
 // Below this many groups a second thread costs more than it saves.
 constexpr qsizetype kPipelineParallelMinimum = 2048;
-// Raised when stored lines would read differently: "2" folds accented Latin letters in title keys.
-const QString kPipelineSignatureVersion = QStringLiteral("catalog-build-2");
+// Raised when stored lines would read differently: "2" folds accented Latin letters in title keys,
+// "3" spells out letters with no base letter (ß, þ, ə...) and keeps other letters whole.
+const QString kPipelineSignatureVersion = QStringLiteral("catalog-build-3");
 
 // A derived file's draft beside its target. Lines are built in one reused buffer that is
 // handed to the file after every 256 lines.

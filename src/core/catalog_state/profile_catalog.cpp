@@ -25,6 +25,8 @@ void openProfileCatalog(const CatalogDiskStore &store, const QString &profileId)
     if (opened.contains(key))
         return;
     opened.insert(key);
+    // a refresh killed while publishing a kind finishes first: the builds read its raw list
+    store.recoverShardPublishes(profileId);
     CatalogDiskPipeline::recoverInterruptedBuilds(store, profileId);
 }
 

@@ -198,7 +198,7 @@ QCoro::Task<WatchHistoryEntries> WatchHistoryNotifier::build()
     _posterRepairAttempts.clear();
     _repairedPosters.clear();
     fw::Ref &ref = this->ref();
-    ref.watch(activeProfileIdProvider);
+    watchProfileScope(ref);
     // A refresh that changed films or series brings new titles to fill entries with.
     watchCatalogFiles(ref, catalogkind::movies);
     watchCatalogFiles(ref, catalogkind::series);

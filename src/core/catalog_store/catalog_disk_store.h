@@ -100,6 +100,28 @@ public:
     std::optional<qint64> categoryShardSize(const QString &profileId, const QString &kind,
                                             const QString &categoryId) const;
 
+    // ---- a kind's raw list and category shards published as one
+    // A refresh writes a kind's new shards into a stage beside the published folder; publishKind
+    // makes the raw list and the staged set current together, with a journal that lets
+    // recovery finish the step after a kill, so readers meet each kind wholly old or wholly new.
+    QString _shardStageDir(const QString &profileId, const QString &kind) const;
+    QString _shardPublishJournalPath(const QString &profileId, const QString &kind) const;
+    // Drops what an earlier run left staged and starts an empty stage.
+    void openShardStage(const QString &profileId, const QString &kind) const;
+    void writeStagedCategoryShardLines(const QString &profileId, const QString &kind, const QString &categoryId,
+                                       const QList<QByteArray> &lines) const;
+    void writeStagedCategoryShardSlices(const QString &profileId, const QString &kind, const QString &categoryId,
+                                        const QList<QByteArrayView> &lines) const;
+    // Seals the raw list's draft (none: a kind of shards only), keeps the published shards of
+    // kept categories the stage lacks, drops staged ones not kept, then publishes the raw list
+    // and the stage. Throws FileSystemError; a failure before the journal changes nothing.
+    void publishKind(const QString &profileId, const QString &kind, CatalogDiskWriter *raw,
+                     const QStringList &keepCategoryIds) const;
+    void dropShardStage(const QString &profileId, const QString &kind) const;
+    // Completes the publishes a kill interrupted; true when there was one. Meant for when the
+    // profile's catalogue is opened and before a refresh writes anything.
+    bool recoverShardPublishes(const QString &profileId) const;
+
     // ---- side files
     void setRawSkippedCategories(const QString &profileId, const QString &kind, const QStringList &categoryIds) const;
     std::optional<QSet<QString>> rawSkippedCategories(const QString &profileId, const QString &kind) const;

@@ -85,12 +85,20 @@ void CatalogDiskWriter::flushBuffer()
         throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(m_tmpPath, m_sink.errorString()), EIO);
 }
 
-void CatalogDiskWriter::commit()
+void CatalogDiskWriter::seal()
 {
+    if (m_sealed)
+        return;
     flushBuffer();
     if (!m_sink.flush())
         throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(m_tmpPath, m_sink.errorString()), EIO);
     m_sink.close();
+    m_sealed = true;
+}
+
+void CatalogDiskWriter::commit()
+{
+    seal();
     replaceFile(m_tmpPath, m_targetPath);
     m_finished = true;
 }

@@ -51,7 +51,10 @@ public:
         }
     }
 
-    // Hands the rest to the file, closes it and publishes it. Throws; the caller then aborts.
+    // Hands the rest to the file and closes it, leaving the draft complete beside the target
+    // for a publish that includes other files. Throws; the caller then aborts.
+    void seal();
+    // Seals the draft unless it is sealed, and publishes it. Throws; the caller then aborts.
     void commit();
     // Drops the draft; the target stays as it was. Never throws.
     void abort();
@@ -78,6 +81,7 @@ private:
     qint64 m_bytesAdded{0};
     std::uint64_t m_contentHash;
     bool m_finished{false};
+    bool m_sealed{false};
 };
 
 } // namespace tavoro

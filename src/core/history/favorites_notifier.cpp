@@ -28,7 +28,7 @@ void favoritesPushInBackground(std::shared_ptr<TavoroRemoteSyncService> service)
 
 QSet<QString> FavoritesNotifier::build()
 {
-    ref().watch(activeProfileIdProvider);
+    watchProfileScope(ref());
     const QStringList keys = FavoritesStore(*ref().read(localStorageProvider)).allFavorites();
     return QSet<QString>(keys.cbegin(), keys.cend());
 }

@@ -16,6 +16,21 @@ struct CredentialParsedAddress {
     std::optional<int> port;
 };
 
+// The limits of a DNS name (253 characters, 63 a label), so an address that no resolver can
+// look up is refused where it is typed or synced, not sent out.
+bool credentialHostNameFits(const QString &host)
+{
+    if (host.contains(QLatin1Char(':')))
+        return true; // an IPv6 address, checked by QUrl
+    if (host.size() > 253)
+        return false;
+    for (const QStringView label : QStringView(host).split(QLatin1Char('.'))) {
+        if (label.size() > 63)
+            return false;
+    }
+    return true;
+}
+
 std::optional<CredentialParsedAddress> credentialParseAddress(const QString &input)
 {
     QString text = input.trimmed();
@@ -31,14 +46,15 @@ std::optional<CredentialParsedAddress> credentialParseAddress(const QString &inp
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return std::nullopt;
     const QString host = url.host(QUrl::FullyEncoded);
-    if (host.isEmpty())
+    if (host.isEmpty() || !credentialHostNameFits(host))
         return std::nullopt;
     std::optional<int> port;
     const int p = url.port(-1);
     const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
     if (p >= 0 && p != defaultPort)
         port = p;
-    return CredentialParsedAddress{url, scheme, host, port};
+    // an IPv6 address keeps its brackets, or the port could not be told from it
+    return CredentialParsedAddress{url, scheme, host.contains(QLatin1Char(':')) ? u'[' + host + u']' : host, port};
 }
 
 // Form encoding: RFC 3986 unreserved characters stay, space becomes "+", the rest %XX.

@@ -22,17 +22,15 @@ bool isEpgBase64Shaped(QStringView s)
 
 QString decodeEpgDisplayText(QStringView text)
 {
+    // Panels encode every guide title and description, so "Tg1" arrives as "VGcx" and "Kids" as
+    // "S2lkcw=="; the text is taken as encoded whatever its length. A panel that sends plain text
+    // anyway mostly shows through: bytes that are not UTF-8, or mostly control characters.
     const QStringView t = textutil::trimmed(text);
-    // Panels encode every guide title, so "Tg1" arrives as "VGcx"; a short text is taken as
-    // encoded only when it decodes to printable UTF-8, which plain words of four letters rarely do.
-    const bool shortText = t.size() >= 4 && t.size() < 8;
-    if (t.isEmpty() || t.size() < 4 || t.size() % 4 != 0 || !isEpgBase64Shaped(t))
+    if (t.isEmpty() || t.size() % 4 != 0 || !isEpgBase64Shaped(t))
         return t.toString();
     const auto decoded = QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return t.toString();
-    // Plain words such as "Newsroom" are valid base64 too; bytes that are not UTF-8 mean the
-    // text was never encoded.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asText = utf8.decode(*decoded);
     if (utf8.hasError())
@@ -40,14 +38,10 @@ QString decodeEpgDisplayText(QStringView text)
     const QString result = textutil::trimmed(asText).toString();
     if (result.isEmpty())
         return t.toString();
-    if (shortText)
-        return std::all_of(result.cbegin(), result.cend(), [](QChar c) { return c.isPrint(); }) ? result : t.toString();
-    int control = 0;
-    for (const QChar c : result) {
+    const auto control = std::count_if(result.cbegin(), result.cend(), [](QChar c) {
         const char16_t u = c.unicode();
-        if (u < 32 && u != 9 && u != 10 && u != 13)
-            ++control;
-    }
+        return u < 32 && u != 9 && u != 10 && u != 13;
+    });
     if (control > 0.12 * result.size())
         return t.toString();
     return result;

@@ -1,6 +1,5 @@
 #include "stream_item.h"
 
-#include "epg_text.h"
 #include "json_read.h"
 #include "json_line_writer.h"
 #include "json_write.h"
@@ -44,9 +43,10 @@ std::optional<QString> streamItemCurrentProgram(const Source &src)
         const auto text = src.scratchText(key);
         if (!text)
             continue;
+        // panels send the programme on air as plain text, unlike the guide's own answers
         const QStringView t = textutil::trimmed(*text);
         if (!t.isEmpty())
-            return decodeEpgDisplayText(t);
+            return t.toString();
     }
     return std::nullopt;
 }

@@ -68,6 +68,26 @@ private:
     std::array<char16_t, 0x100> m_extended{};
 };
 
+// Lower-case Latin letters with no base letter under them, as they are usually spelled out
+// (upper-case forms lower-case to these first); empty for every other character.
+std::u16string_view comparisonSpelling(char16_t c)
+{
+    switch (c) {
+    case u'ß': return u"ss";
+    case u'þ': return u"th";
+    case u'ð': return u"d";
+    case u'ə': return u"e";
+    case u'ĸ': return u"q";
+    case u'ſ': return u"s";
+    case u'ǆ': return u"dz";
+    case u'ǳ': return u"dz";
+    case u'ǉ': return u"lj";
+    case u'ǌ': return u"nj";
+    case u'ĳ': return u"ij";
+    default: return {};
+    }
+}
+
 // Lower-cased text with its accented Latin letters folded and its combining marks composed onto
 // their letters or, where nothing composes, removed; other scripts are left to the key rule.
 QString foldComparisonLetters(QString lower)
@@ -76,24 +96,27 @@ QString foldComparisonLetters(QString lower)
     if (anyMark)
         lower = lower.normalized(QString::NormalizationForm_C);
     const ComparisonLatinFolds &folds = ComparisonLatinFolds::get();
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < lower.size(); ++i) {
-        const QChar c = std::as_const(lower)[i];
+    QString out;
+    out.reserve(lower.size() + 4);
+    for (const QChar c : std::as_const(lower)) {
         if (c.unicode() < 0x80) {
-            lower[kept++] = c;
+            out += c;
             continue;
         }
         if (const char16_t base = folds.baseOf(c.unicode())) {
-            lower[kept++] = QChar(base);
+            out += QChar(base);
+            continue;
+        }
+        if (const std::u16string_view spelled = comparisonSpelling(c.unicode()); !spelled.empty()) {
+            out += QStringView(spelled);
             continue;
         }
         // a mark left on a Latin letter after composing adds nothing to the key
-        if (anyMark && c.isMark() && kept > 0 && std::as_const(lower)[kept - 1].script() == QChar::Script_Latin)
+        if (anyMark && c.isMark() && !out.isEmpty() && out.back().script() == QChar::Script_Latin)
             continue;
-        lower[kept++] = c;
+        out += c;
     }
-    lower.truncate(kept);
-    return lower;
+    return out;
 }
 
 }  // namespace
@@ -135,9 +158,10 @@ QString normalizeForComparison(QStringView text)
         s = p.combiningMark.replaceAll(s, u"");
         return textutil::collapseWhitespace(p.comparisonNonWordAnyScript.replaceAll(s, u" "));
     }
-    // Latin branch: only a-z, 0-9 and twelve accented letters survive.
+    // Latin branch: letters and digits survive, everything else separates words; a letter with
+    // nothing to fold to (ŋ, ʒ) stays itself rather than splitting its word.
     return textutil::joinedWords(lower, [](char16_t u) {
-        return !((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || (u >= 0x80 && isComparisonKeptLetter(u)));
+        return !((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || (u >= 0x80 && QChar(u).isLetter()));
     });
 }
 

@@ -242,9 +242,13 @@ QString lastRoute()
 
 std::optional<CrashEvent> beforeSendCrashEvent(const CrashEvent &event)
 {
+    return beforeSendCrashEvent(event, lastRoute());
+}
+
+std::optional<CrashEvent> beforeSendCrashEvent(const CrashEvent &event, const QString &route)
+{
     if (isBenignImageCacheNoise(event))
         return std::nullopt;
-    const QString route = lastRoute();
     CrashEvent out = classifySeverity(scrubEvent(event));
     appLogBuffer().add(crashEventLogLine(out));
     if (out.transaction.isEmpty())

@@ -73,8 +73,11 @@ QString crashEventLogLine(const CrashEvent &event);
 void setLastRoute(const QString &route);
 QString lastRoute();
 
-// Drops noise (none), else scrubs, classifies, logs the line into the in-app log, and tags.
+// Drops noise (none), else scrubs, classifies, logs the line into the in-app log, and tags
+// with this run's route.
 std::optional<CrashEvent> beforeSendCrashEvent(const CrashEvent &event);
+// The same for an event of another run, tagged with the route that run recorded (may be empty).
+std::optional<CrashEvent> beforeSendCrashEvent(const CrashEvent &event, const QString &route);
 std::optional<CrashBreadcrumb> beforeBreadcrumb(const std::optional<CrashBreadcrumb> &breadcrumb);
 
 QString newCrashEventId();

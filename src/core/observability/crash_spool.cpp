@@ -253,7 +253,11 @@ void CrashSpool::installHandlers() const
 
 bool CrashSpool::store(const CrashEvent &event) const
 {
-    const std::optional<CrashEvent> filtered = beforeSendCrashEvent(event);
+    return write(beforeSendCrashEvent(event));
+}
+
+bool CrashSpool::write(const std::optional<CrashEvent> &filtered) const
+{
     if (!filtered)
         return false;
     CrashEvent out = *filtered;
@@ -281,7 +285,8 @@ int CrashSpool::convertSignalDumps() const
         file.close();
         CrashEvent event = crashEventFromSignalDump(dump);
         event.eventId = newCrashEventId();
-        if (store(event))
+        // the route of the run that crashed, never the one converting its dump
+        if (write(beforeSendCrashEvent(event, event.tags.value(QStringLiteral("route")))))
             ++converted;
         QFile::remove(dir.filePath(name));
     }

@@ -31,6 +31,8 @@ public:
     QStringList pendingReports() const;
 
 private:
+    bool write(const std::optional<CrashEvent> &filtered) const;
+
     QString m_folder;
 };
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "core/prefs/refresh_preferences.h"
+#include "core/profiles/active_profile.h"
 #include "framework/cells.h"
 
 namespace tavoro {
 
 inline const auto offlineDownloadsProvider = fw::Provider<int>(
     [](fw::Ref &ref) {
+        watchProfileScope(ref);
         ref.watch(offlineDownloadDirectoryProvider);
         return 0;
     },

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <qcoro/qcoroprocess.h>
 
@@ -25,6 +26,9 @@ UrlLauncherBackend &launcherBackend()
 
 QCoro::Task<int> launcherRunProcess(QString program, QStringList arguments)
 {
+    // a program that is not there would only be noticed when the wait for its start runs out
+    if (!QFileInfo(program).isAbsolute() && QStandardPaths::findExecutable(program).isEmpty())
+        co_return -1;
     QProcess process;
     process.start(program, arguments);
     auto wrapped = qCoro(process);

@@ -65,7 +65,7 @@ std::optional<EmptiedCategoriesDownload> EmptiedCategoryGuard::finish()
     const bool refuse = held.refreshes < maxRefusals && newly >= refuseFrom;
     if (!refuse) {
         for (const QString &id : m_emptied)
-            m_store.writeCategoryShardLines(m_profileId, m_kind, id, {});
+            m_store.writeStagedCategoryShardLines(m_profileId, m_kind, id, {});
         m_store.setHeldEmptiedCategories(m_profileId, m_kind, {}, 0);
         return std::nullopt;
     }

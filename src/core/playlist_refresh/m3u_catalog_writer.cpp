@@ -10,11 +10,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 #include <zlib.h>
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavoro {
@@ -28,50 +30,161 @@ bool isGzip(const QByteArray &head)
 
 constexpr qint64 kReadChunk = 256 * 1024;
 
-// Inflates the gzip members from the device; none past maxBytes or on a broken stream.
-std::optional<QByteArray> inflateGzip(QIODevice &device, qint64 maxBytes)
-{
-    z_stream zs{};
-    if (inflateInit2(&zs, 15 + 32) != Z_OK)
-        return std::nullopt;
-    const std::unique_ptr<z_stream, int (*)(z_stream *)> guard(&zs, inflateEnd);
-    QByteArray out;
-    QByteArray in;
-    std::vector<char> buffer(kReadChunk);
-    bool atEnd = false;
-    // The unread input followed by the next chunk from the device.
-    const auto refill = [&] {
-        QByteArray more = device.read(kReadChunk);
-        atEnd = more.isEmpty();
-        in = QByteArray(reinterpret_cast<const char *>(zs.next_in), zs.avail_in) + more;
-        zs.next_in = reinterpret_cast<Bytef *>(in.data());
-        zs.avail_in = uInt(in.size());
-    };
-    for (;;) {
-        if (zs.avail_in == 0 && !atEnd)
-            refill();
-        zs.next_out = reinterpret_cast<Bytef *>(buffer.data());
-        zs.avail_out = uInt(buffer.size());
-        const int status = inflate(&zs, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
-            return std::nullopt;
-        const qsizetype produced = qsizetype(buffer.size()) - qsizetype(zs.avail_out);
-        out.append(buffer.data(), produced);
-        if (out.size() > maxBytes)
-            return std::nullopt;
-        if (status == Z_STREAM_END) {
-            // concatenated members are one file, as gunzip reads them; other trailing bytes are not
-            if (zs.avail_in < 2 && !atEnd)
-                refill();
-            if (zs.avail_in < 2 || !isGzip(QByteArray::fromRawData(reinterpret_cast<const char *>(zs.next_in), 2)))
-                break;
-            inflateReset(&zs);
-        } else if (produced == 0 && zs.avail_in == 0 && atEnd) {
-            // a cut gzip stream still gives what arrived; the parser keeps the complete entries
-            break;
+// The playlist file's bytes piece by piece: a plain file as it lies, a gzip file inflated member
+// after member as gunzip reads them (a cut stream gives what arrived). Never more than one piece
+// is held, so a small file that inflates to gigabytes costs no more than any other.
+class M3uBodySource {
+public:
+    enum class State { reading, done, tooLarge, broken };
+
+    M3uBodySource(QIODevice &device, qint64 maxBytes) : m_device(device), m_maxBytes(maxBytes)
+    {
+        m_gzip = isGzip(device.peek(2));
+        if (m_gzip) {
+            m_zs.emplace();
+            if (inflateInit2(&*m_zs, 15 + 32) != Z_OK) {
+                m_zs.reset();
+                m_state = State::broken;
+            } else {
+                m_out.resize(std::size_t(kReadChunk));
+            }
+        } else if (!device.isSequential() && device.size() > maxBytes) {
+            m_state = State::tooLarge;
         }
     }
-    return out;
+    ~M3uBodySource()
+    {
+        if (m_zs)
+            inflateEnd(&*m_zs);
+    }
+    M3uBodySource(const M3uBodySource &) = delete;
+    M3uBodySource &operator=(const M3uBodySource &) = delete;
+
+    // The next piece, valid until the next call; empty at the end or on a failure (see state()).
+    QByteArrayView next()
+    {
+        if (m_state != State::reading)
+            return {};
+        const QByteArrayView piece = m_gzip ? inflated() : plain();
+        if (piece.isEmpty()) {
+            if (m_state == State::reading)
+                m_state = State::done;
+            return {};
+        }
+        m_total += piece.size();
+        if (m_total > m_maxBytes) {
+            m_state = State::tooLarge;
+            return {};
+        }
+        return piece;
+    }
+    State state() const { return m_state; }
+
+private:
+    QByteArrayView plain()
+    {
+        m_plain = m_device.read(kReadChunk);
+        return m_plain;
+    }
+
+    // The unread input followed by the next chunk from the device.
+    void refill()
+    {
+        z_stream &zs = *m_zs;
+        QByteArray more = m_device.read(kReadChunk);
+        m_atEnd = more.isEmpty();
+        m_in = QByteArray(reinterpret_cast<const char *>(zs.next_in), zs.avail_in) + more;
+        zs.next_in = reinterpret_cast<Bytef *>(m_in.data());
+        zs.avail_in = uInt(m_in.size());
+    }
+
+    QByteArrayView inflated()
+    {
+        if (m_lastMember)
+            return {};
+        z_stream &zs = *m_zs;
+        for (;;) {
+            if (zs.avail_in == 0 && !m_atEnd)
+                refill();
+            zs.next_out = reinterpret_cast<Bytef *>(m_out.data());
+            zs.avail_out = uInt(m_out.size());
+            const int status = inflate(&zs, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+                m_state = State::broken;
+                return {};
+            }
+            const qsizetype produced = qsizetype(m_out.size()) - qsizetype(zs.avail_out);
+            if (status == Z_STREAM_END) {
+                // concatenated members are one file, as gunzip reads them; other trailing bytes are not
+                if (zs.avail_in < 2 && !m_atEnd)
+                    refill();
+                if (zs.avail_in < 2 || !isGzip(QByteArray::fromRawData(reinterpret_cast<const char *>(zs.next_in), 2)))
+                    m_lastMember = true;
+                else
+                    inflateReset(&zs);
+            } else if (produced == 0 && zs.avail_in == 0 && m_atEnd) {
+                // a cut gzip stream still gives what arrived; the parser keeps the complete entries
+                return {};
+            }
+            if (produced > 0 || m_lastMember)
+                return QByteArrayView(m_out.data(), produced);
+        }
+    }
+
+    QIODevice &m_device;
+    qint64 m_maxBytes;
+    qint64 m_total{0};
+    State m_state{State::reading};
+    bool m_gzip{false};
+    std::optional<z_stream> m_zs;
+    QByteArray m_in;
+    QByteArray m_plain;
+    std::vector<char> m_out;
+    bool m_atEnd{false};
+    bool m_lastMember{false};
+};
+
+// What a body without entries looked like (describeM3uBody), read again piece by piece.
+QMap<QString, QString> describeM3uBodyFile(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return describeM3uBody(QString());
+    M3uBodySource source(file, maxBytes);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    // the text from its first non-blank character on, enough of it to tell its kind
+    QString head;
+    bool started = false;
+    bool first = true;
+    qint64 chars = 0;
+    qint64 entries = 0;
+    QString tail;
+    const QLatin1StringView directive("#EXTINF");
+    for (QByteArrayView piece = source.next(); !piece.isEmpty(); piece = source.next()) {
+        QString text = decoder.decode(piece);
+        chars += text.size();
+        QStringView rest(text);
+        if (first && !rest.isEmpty()) {
+            if (rest.front() == QChar(0xFEFF))
+                rest = rest.sliced(1);
+            first = false;
+        }
+        if (!started) {
+            while (!rest.isEmpty() && rest.front().isSpace())
+                rest = rest.sliced(1);
+            started = !rest.isEmpty();
+        }
+        if (started && head.size() < 16)
+            head += rest.left(16 - head.size());
+        // a directive cut between two pieces is counted once
+        const QString joined = tail + text;
+        entries += joined.count(directive);
+        tail = joined.right(directive.size() - 1);
+    }
+    QMap<QString, QString> tags = describeM3uBody(head);
+    tags.insert(QStringLiteral("m3u_body_chars"), QString::number(chars));
+    tags.insert(QStringLiteral("m3u_extinf_lines"), QString::number(entries));
+    return tags;
 }
 
 QSet<QString> idsOf(const QList<Category> &categories)
@@ -82,8 +195,9 @@ QSet<QString> idsOf(const QList<Category> &categories)
     return out;
 }
 
+// Stages the kind's shards; gives the categories they cover.
 template<typename Item>
-void writeShards(const CatalogDiskStore &store, const QString &profileId, const QString &kind, const QList<Item> &items,
+QStringList writeShards(const CatalogDiskStore &store, const QString &profileId, const QString &kind, const QList<Item> &items,
                  const std::function<QByteArray(const Item &)> &line)
 {
     QStringList order;
@@ -100,8 +214,8 @@ void writeShards(const CatalogDiskStore &store, const QString &profileId, const 
         it->append(line(item));
     }
     for (const QString &id : order)
-        store.writeCategoryShardLines(profileId, kind, id, groups.value(id));
-    store.pruneCategoryShards(profileId, kind, order);
+        store.writeStagedCategoryShardLines(profileId, kind, id, groups.value(id));
+    return order;
 }
 
 // Held when most of the stored categories vanished at once, a few answers in a row at most.
@@ -134,35 +248,6 @@ std::optional<QString> heldForLostCategories(const M3uWriteJob &job, const M3uWr
            QString::number(previous) + QStringLiteral(" categories disappeared: keeping the stored catalog");
 }
 
-// The playlist's bytes for the parser: a plain file mapped where it lies (no copy to fault in), a
-// gzip file inflated.
-struct M3uBodyBytes {
-    QFile file;
-    QByteArray bytes;
-};
-
-// False past maxBytes or on a broken gzip stream; a file that cannot be opened reads as empty.
-bool openM3uBody(const QString &path, qint64 maxBytes, M3uBodyBytes &body)
-{
-    body.file.setFileName(path);
-    if (!body.file.open(QIODevice::ReadOnly))
-        return true;
-    const qint64 size = body.file.size();
-    if (size > 0 && !isGzip(body.file.peek(2))) {
-        if (size > maxBytes)
-            return false;
-        if (const uchar *mapped = body.file.map(0, size)) {
-            body.bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
-            return true;
-        }
-    }
-    std::optional<QByteArray> read = readM3uBody(body.file, maxBytes);
-    if (!read)
-        return false;
-    body.bytes = std::move(*read);
-    return true;
-}
-
 // Live channels and films go to their raw drafts as the parser reads them; each film's line is
 // remembered with its category and place in the movies file, for the category shards. Drafts not
 // committed are dropped with the sink.
@@ -174,7 +259,11 @@ public:
         qint64 size;
     };
 
-    M3uDraftSink(const CatalogDiskStore &store, const QString &profileId) : m_store(store), m_profile(profileId) {}
+    // A publish a kill interrupted is finished before any draft is written over.
+    M3uDraftSink(const CatalogDiskStore &store, const QString &profileId) : m_store(store), m_profile(profileId)
+    {
+        m_store.recoverShardPublishes(m_profile);
+    }
 
     void live(const StreamItem &item) override
     {
@@ -239,7 +328,7 @@ private:
     qint64 m_entries{0};
 };
 
-// The film shards cut from the committed movies file, whose lines are the shards' lines.
+// The film shards, staged, cut from the sealed movies draft, whose lines are the shards' lines.
 void writeMovieShards(const CatalogDiskStore &store, const QString &profile, const QString &moviesPath,
                       const M3uDraftSink &sink)
 {
@@ -260,48 +349,54 @@ void writeMovieShards(const CatalogDiskStore &store, const QString &profile, con
         byCategory[std::size_t(line.category)].append(QByteArrayView(text.constData() + line.offset, line.size));
     }
     for (qsizetype i = 0; i < sink.movieCategories().size(); ++i)
-        store.writeCategoryShardSlices(profile, catalogkind::movies, sink.movieCategories().at(i),
-                                       byCategory[std::size_t(i)]);
-    store.pruneCategoryShards(profile, catalogkind::movies, sink.movieCategories());
+        store.writeStagedCategoryShardSlices(profile, catalogkind::movies, sink.movieCategories().at(i),
+                                             byCategory[std::size_t(i)]);
 }
 
-// The drafts the sink filled, and the shows, committed; then the shards and series details.
+// The drafts the sink filled and the shows; the shards and series details staged beside them,
+// then each kind's list published together with its shards.
 void writeToStore(const M3uWriteJob &job, const M3uCatalog &catalog, M3uDraftSink &sink, M3uWriteResult &result)
 {
     const CatalogDiskStore &store = *job.store;
     const QString &profile = job.profileId;
+    const QString seriesInfo = QStringLiteral("series_info");
     CatalogDiskWriter &live = sink.liveWriter();
     CatalogDiskWriter &movies = sink.movieWriter();
     std::unique_ptr<CatalogDiskWriter> series = store.openWriter(profile, catalogkind::series);
     try {
+        for (const QString &kind : {catalogkind::movies, catalogkind::series, seriesInfo})
+            store.openShardStage(profile, kind);
         for (const SeriesInfo &info : catalog.series)
             series->add(info.series);
         result.live = {live.contentHash(), live.lineCount()};
         result.movies = {movies.contentHash(), movies.lineCount()};
         result.series = {series->contentHash(), series->lineCount()};
-        live.commit();
-        movies.commit();
-        series->commit();
-        // an M3U download never skips a category
-        for (const QString &kind : playlistRefreshKinds)
-            store.setRawSkippedCategories(profile, kind, {});
-        writeMovieShards(store, profile, movies.targetPath(), sink);
+        movies.seal();
+        writeMovieShards(store, profile, movies.tmpPath(), sink);
         QList<Series> seriesRecords;
         seriesRecords.reserve(catalog.series.size());
         for (const SeriesInfo &info : catalog.series)
             seriesRecords.append(info.series);
-        writeShards<Series>(store, profile, catalogkind::series, seriesRecords,
-                            [](const Series &s) { return s.toJsonText(); });
+        const QStringList seriesCategories = writeShards<Series>(
+            store, profile, catalogkind::series, seriesRecords, [](const Series &s) { return s.toJsonText(); });
         QStringList infoIds;
         for (const SeriesInfo &info : catalog.series) {
             const QString id = QString::number(info.series.seriesId);
-            store.writeSeriesInfoShard(profile, id, seriesInfoToXtreamJson(info));
+            store.writeStagedCategoryShardLines(profile, seriesInfo, id, {seriesInfoToXtreamJson(info)});
             infoIds << id;
         }
-        store.pruneCategoryShards(profile, QStringLiteral("series_info"), infoIds);
+        live.commit();
+        store.publishKind(profile, catalogkind::movies, &movies, sink.movieCategories());
+        store.publishKind(profile, catalogkind::series, series.get(), seriesCategories);
+        store.publishKind(profile, seriesInfo, nullptr, infoIds);
+        // an M3U download never skips a category
+        for (const QString &kind : playlistRefreshKinds)
+            store.setRawSkippedCategories(profile, kind, {});
     } catch (...) {
         sink.abort();
         series->abort();
+        for (const QString &kind : {catalogkind::movies, catalogkind::series, seriesInfo})
+            store.dropShardStage(profile, kind);
         throw;
     }
 }
@@ -310,12 +405,11 @@ void writeToStore(const M3uWriteJob &job, const M3uCatalog &catalog, M3uDraftSin
 
 std::optional<QByteArray> readM3uBody(QIODevice &device, qint64 maxBytes)
 {
-    if (isGzip(device.peek(2)))
-        return inflateGzip(device, maxBytes);
-    if (!device.isSequential() && device.size() > maxBytes)
-        return std::nullopt;
-    QByteArray body = device.readAll();
-    if (body.size() > maxBytes)
+    M3uBodySource source(device, maxBytes);
+    QByteArray body;
+    for (QByteArrayView piece = source.next(); !piece.isEmpty(); piece = source.next())
+        body += piece;
+    if (source.state() != M3uBodySource::State::done)
         return std::nullopt;
     return body;
 }
@@ -344,24 +438,35 @@ QByteArray seriesInfoToXtreamJson(const SeriesInfo &info)
 M3uWriteResult writeM3uCatalog(const M3uWriteJob &job)
 {
     M3uWriteResult result;
-    M3uBodyBytes body;
-    if (!openM3uBody(job.bodyPath, job.maxBodyBytes, body)) {
-        result.status = M3uWriteResult::Status::tooLarge;
-        return result;
-    }
     // with a store, live channels and films go straight to their drafts instead of into lists
     std::optional<M3uDraftSink> sink;
     if (job.store)
         sink.emplace(*job.store, job.profileId);
-    M3uCatalog catalog = sink ? parseM3uPlaylistUtf8(body.bytes, *sink) : parseM3uPlaylistUtf8(body.bytes);
+    M3uPlaylistReader reader(sink ? &*sink : nullptr);
+    QFile file(job.bodyPath);
+    // a file that cannot be opened reads as empty
+    if (file.open(QIODevice::ReadOnly)) {
+        M3uBodySource source(file, job.maxBodyBytes);
+        for (QByteArrayView piece = source.next(); !piece.isEmpty(); piece = source.next())
+            reader.feed(piece);
+        if (source.state() != M3uBodySource::State::done) {
+            if (sink)
+                sink->abort();
+            result.status = source.state() == M3uBodySource::State::tooLarge ? M3uWriteResult::Status::tooLarge
+                                                                              : M3uWriteResult::Status::unreadable;
+            return result;
+        }
+        file.close();
+    }
+    M3uCatalog catalog = reader.finish();
     const bool noLiveOrFilms = sink ? sink->entries() == 0 : catalog.live.isEmpty() && catalog.movies.isEmpty();
     if (noLiveOrFilms && catalog.series.isEmpty()) {
+        if (sink)
+            sink->abort();
         result.status = M3uWriteResult::Status::noEntries;
-        result.bodyTags = describeM3uBody(QString::fromUtf8(body.bytes));
+        result.bodyTags = describeM3uBodyFile(job.bodyPath, job.maxBodyBytes);
         return result;
     }
-    body.bytes.clear();
-    body.file.close();
     result.liveCategories = catalog.liveCategories;
     result.vodCategories = catalog.movieCategories;
     result.seriesCategories = catalog.seriesCategories;

@@ -32,7 +32,7 @@ struct M3uWriteJob {
 };
 
 struct M3uWriteResult {
-    enum class Status { written, noEntries, tooLarge, held };
+    enum class Status { written, noEntries, tooLarge, unreadable, held };
     Status status{Status::written};
     // noEntries: what the body looked like; held: the message
     QMap<QString, QString> bodyTags;
@@ -51,11 +51,13 @@ struct M3uWriteResult {
 };
 
 // Runs on a catalogue worker. Throws on a write failure; the raw files it had not committed are
-// left as they were.
+// left as they were. The body is inflated and parsed as it is read: memory follows the longest
+// line, not the file.
 M3uWriteResult writeM3uCatalog(const M3uWriteJob &job);
 
 // The playlist bytes: plain, or inflated when the file is gzip (every member, as gunzip reads
 // them; a cut stream gives what arrived); none past maxBytes or on a broken gzip stream.
+// writeM3uCatalog reads the same bytes piece by piece instead of holding them.
 std::optional<QByteArray> readM3uBody(const QString &path, qint64 maxBytes);
 std::optional<QByteArray> readM3uBody(QIODevice &device, qint64 maxBytes);
 

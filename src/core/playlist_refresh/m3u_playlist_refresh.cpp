@@ -41,7 +41,7 @@ M3uRefreshFailure tooLargeFailure(qint64 cap)
     return M3uRefreshFailure(QStringLiteral("playlist is larger than ") + megabytes(cap));
 }
 
-// The body goes to a private file as it arrives; only silence ends a slow download.
+// The body goes to a private file as it arrives; silence, a trickle or the deadline ends a slow download.
 QCoro::Task<std::unique_ptr<QTemporaryFile>> downloadM3u(const M3uRefreshInputs &in)
 {
     QString dir = in.downloadDir;
@@ -59,6 +59,8 @@ QCoro::Task<std::unique_ptr<QTemporaryFile>> downloadM3u(const M3uRefreshInputs 
     fw::HttpRequest request = fw::HttpRequest::get(QUrl(in.playlistUrl.trimmed()));
     request.connectTimeout = m3u_refresh::connectTimeout;
     request.receiveTimeout = in.inactivityTimeout;
+    request.totalTimeout = in.downloadDeadline;
+    request.minimumRate = in.minimumRate;
     request.maxBodyBytes = in.maxBodyBytes;
     auto writeFailed = std::make_shared<bool>(false);
     QTemporaryFile *target = file.get();
@@ -152,6 +154,8 @@ QCoro::Task<bool> refreshM3uPlaylistCache(M3uRefreshInputs in)
     switch (result.status) {
     case M3uWriteResult::Status::tooLarge:
         throw tooLargeFailure(in.maxBodyBytes);
+    case M3uWriteResult::Status::unreadable:
+        throw M3uRefreshFailure(QStringLiteral("playlist is a damaged gzip file"));
     case M3uWriteResult::Status::noEntries:
         throw m3uNoEntriesFailure(result.bodyTags);
     case M3uWriteResult::Status::held:

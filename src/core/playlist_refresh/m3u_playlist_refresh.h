@@ -1,5 +1,5 @@
 // Refresh of a profile whose playlist is one M3U address: the body streamed to a private temporary
-// file (silence and size limited), parsed and written on a catalogue worker into the same raw
+// file (silence, pace, duration and size limited), parsed and written on a catalogue worker into the same raw
 // files, shards and series details an Xtream panel gives, guarded against answers that would
 // wipe the catalogue, then the derived catalogue built when the content or settings changed.
 #pragma once
@@ -49,6 +49,10 @@ inline constexpr std::chrono::milliseconds inactivityTimeout{30000};
 inline constexpr std::chrono::milliseconds connectTimeout{15000};
 // compressed and uncompressed
 inline constexpr qint64 maxBodyBytes = 512LL * 1024 * 1024;
+// a trickling sender that never goes silent long enough is cut by these; a 512 MB playlist on a
+// slow line (1 Mbit/s) still arrives
+inline constexpr std::chrono::milliseconds downloadDeadline{2 * 60 * 60 * 1000};
+inline constexpr fw::HttpMinimumRate minimumRate{64 * 1024, std::chrono::milliseconds(60000)};
 // an answer that loses this many of the stored categories, and at least half of them, is held
 inline constexpr int heldFromLostCategories = 3;
 // held answers in a row after which the loss is accepted
@@ -74,6 +78,8 @@ struct M3uRefreshInputs {
     std::shared_ptr<fw::HttpClient> http;
     qint64 maxBodyBytes{m3u_refresh::maxBodyBytes};
     std::chrono::milliseconds inactivityTimeout{m3u_refresh::inactivityTimeout};
+    std::chrono::milliseconds downloadDeadline{m3u_refresh::downloadDeadline};
+    fw::HttpMinimumRate minimumRate{m3u_refresh::minimumRate};
 };
 
 // True when the catalogue was rewritten, false when content and settings were unchanged.

@@ -128,6 +128,11 @@ std::vector<fw::Millis> refreshRetryLadder(std::exception_ptr failure)
     } catch (const fw::HttpError &e) {
         if (e.kind() == fw::HttpFailureKind::badResponse && e.statusCode() == 404)
             return {2s, 4s, 8s};
+        // an answer past its cap would only come again as large
+        if (e.bodyLimit())
+            return {};
+    } catch (const XtreamResponseTooLargeException &) {
+        return {};
     } catch (...) {
     }
     return {1s, 4s};

@@ -105,7 +105,8 @@ private:
     fw::Millis m_waited{0};
 };
 
-// The waits before the next attempt after a failure: 2, 4, 8 s after a 404, 1, 4 s otherwise.
+// The waits before the next attempt after a failure: 2, 4, 8 s after a 404, none after an answer
+// past its cap, 1, 4 s otherwise.
 std::vector<fw::Millis> refreshRetryLadder(std::exception_ptr failure);
 
 template<typename T>

@@ -143,7 +143,8 @@ QCoro::Task<> XtreamPlaylistRefresh::writeCategory(QString kind, QString categor
                                      for (const QByteArray &line : std::as_const(w.lines))
                                          w.writer->addLine(QByteArrayView(line));
                                      if (w.shard)
-                                         w.store->writeCategoryShardLines(w.profileId, w.kind, w.categoryId, w.lines);
+                                         w.store->writeStagedCategoryShardLines(w.profileId, w.kind, w.categoryId,
+                                                                                w.lines);
                                  });
 }
 
@@ -248,8 +249,7 @@ QCoro::Task<> XtreamPlaylistRefresh::loadByCategory(int kindIndex, const QString
         if (auto refused = guard->finish())
             m_emptied.insert(kind, *refused);
     }
-    if (!live && m_in.store)
-        m_in.store->pruneCategoryShards(m_in.profileId, kind, seen);
+    m_shardKeep.insert(kind, seen);
 }
 
 QCoro::Task<std::optional<XtreamPlaylistRefresh::WholeMap>>

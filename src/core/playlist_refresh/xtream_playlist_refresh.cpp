@@ -45,9 +45,17 @@ XtreamPlaylistRefresh::XtreamPlaylistRefresh(XtreamRefreshInputs inputs, RateLim
 
 XtreamPlaylistRefresh::~XtreamPlaylistRefresh()
 {
+    abortWrites();
+}
+
+void XtreamPlaylistRefresh::abortWrites()
+{
     for (auto &[kind, writer] : m_writers)
         if (writer)
             writer->abort();
+    if (m_in.store)
+        for (const QString &kind : std::exchange(m_staged, {}))
+            m_in.store->dropShardStage(m_in.profileId, kind);
 }
 
 void XtreamPlaylistRefresh::progress(double value, const QString &label)
@@ -59,8 +67,15 @@ void XtreamPlaylistRefresh::progress(double value, const QString &label)
 QCoro::Task<XtreamRefreshResult> XtreamPlaylistRefresh::run()
 {
     if (m_in.store) {
-        for (const QString &kind : playlistRefreshKinds)
+        // a publish a kill interrupted is finished before its drafts are written over
+        m_in.store->recoverShardPublishes(m_in.profileId);
+        for (const QString &kind : playlistRefreshKinds) {
             m_writers[kind] = m_in.store->openWriter(m_in.profileId, kind);
+            if (kind != catalogkind::live) {
+                m_in.store->openShardStage(m_in.profileId, kind);
+                m_staged.insert(kind);
+            }
+        }
         if (m_in.preferences)
             m_pipeline = std::make_unique<CatalogDiskPipeline>(*m_in.store, m_in.computeGate);
     }
@@ -76,9 +91,7 @@ QCoro::Task<XtreamRefreshResult> XtreamPlaylistRefresh::run()
         failure = std::current_exception();
     }
     if (failure) {
-        for (auto &[kind, writer] : m_writers)
-            if (writer)
-                writer->abort();
+        abortWrites();
         // a cold profile still gets the canonical catalogue of the kinds already committed
         if (m_in.onColdStage && !isPlaylistRefreshCancelled(failure)) {
             for (const QString &kind : std::exchange(m_deferredBuilds, {}))
@@ -215,7 +228,7 @@ void XtreamPlaylistRefresh::onKindDownloaded(const QString &kind, qint64 elapsed
     const bool stored = m_in.store->hasNonEmptyRawCatalog(m_in.profileId, kind);
     const bool allHidden = !m_categories.value(kind).isEmpty() && visible == 0;
     if (count < 1 && stored && !allHidden) {
-        writer.abort();
+        dropWrites(kind);
         m_result.kept.insert(kind);
         const QString text = EmptyCatalogDownload{kind}.text();
         logCatalogLine(text);
@@ -223,14 +236,17 @@ void XtreamPlaylistRefresh::onKindDownloaded(const QString &kind, qint64 elapsed
         return;
     }
     if (m_emptied.contains(kind)) {
-        writer.abort();
+        dropWrites(kind);
         m_result.kept.insert(kind);
         const QString text = m_emptied.value(kind).text();
         logCatalogLine(text);
         reportError(text, {}, kReportContext, true);
         return;
     }
-    writer.commit();
+    if (m_staged.remove(kind))
+        m_in.store->publishKind(m_in.profileId, kind, &writer, m_shardKeep.value(kind));
+    else
+        writer.commit();
     const QSet<QString> hidden = m_in.hidden.value(kind);
     m_in.store->setRawSkippedCategories(m_in.profileId, kind, QStringList(hidden.begin(), hidden.end()));
     logCatalogLine(QStringLiteral("download ") + kind + QStringLiteral(": ") + QString::number(elapsedMs) +
@@ -258,6 +274,13 @@ void XtreamPlaylistRefresh::onKindDownloaded(const QString &kind, qint64 elapsed
         enqueueBuild(kind);
     else
         m_deferredBuilds.append(kind);
+}
+
+void XtreamPlaylistRefresh::dropWrites(const QString &kind)
+{
+    m_writers.at(kind)->abort();
+    if (m_staged.remove(kind))
+        m_in.store->dropShardStage(m_in.profileId, kind);
 }
 
 void XtreamPlaylistRefresh::enqueueBuild(const QString &kind)

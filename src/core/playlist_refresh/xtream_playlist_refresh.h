@@ -108,6 +108,9 @@ private:
     QCoro::Task<> writeCategory(QString kind, QString categoryId, Lines lines, bool shard);
     void carryOverSkipped(const QString &kind, const QString &categoryId);
     void onKindDownloaded(const QString &kind, qint64 elapsedMs);
+    // The kind's drafts dropped: its raw list and shards stay as they were.
+    void dropWrites(const QString &kind);
+    void abortWrites();
     void enqueueBuild(const QString &kind);
     QCoro::Task<> runBuildChain();
     QCoro::Task<> drainBuilds();
@@ -122,8 +125,12 @@ private:
     QHash<QString, QList<Category>> m_categories;
     QHash<QString, Lines> m_inMemory;
     std::map<QString, std::unique_ptr<CatalogDiskWriter>> m_writers;
+    // kinds whose new shards wait in a stage until the raw list is published with them
+    QSet<QString> m_staged;
     mutable QHash<QString, CategoryFailures> m_failures;
     QHash<QString, int> m_visibleCount;
+    // the categories whose shards the kind's publish keeps (movies, series)
+    QHash<QString, QStringList> m_shardKeep;
     QHash<QString, EmptiedCategoriesDownload> m_emptied;
     XtreamRefreshResult m_result;
     PlaylistKindSignatures m_previousSignatures;

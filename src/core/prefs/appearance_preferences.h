@@ -61,7 +61,11 @@ void setReleaseNotesMuted(LocalStorage &storage);
 // ---- cells
 class AppAppearanceModeNotifier : public PreferenceNotifier<AppAppearanceMode> {
 public:
-    AppAppearanceMode build() override { return getAppAppearanceMode(storage()); }
+    AppAppearanceMode build() override
+    {
+        watchActiveProfile();
+        return getAppAppearanceMode(storage());
+    }
     void setMode(AppAppearanceMode mode);
 };
 inline const auto appAppearanceModeProvider = fw::NotifierProvider<AppAppearanceModeNotifier>({.name = "appAppearanceModeProvider"});

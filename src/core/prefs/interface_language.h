@@ -42,6 +42,7 @@ class TmdbContentLanguageNotifier : public PreferenceNotifier<QString> {
 public:
     QString build() override
     {
+        watchActiveProfile();
         ref().watch(appLanguageModeProvider);
         return getTmdbContentLanguage(storage(), ref().watch(systemPreferredLocalesProvider));
     }

@@ -30,8 +30,9 @@ class PreferenceNotifier : public fw::Notifier<T> {
 protected:
     // Read once, not watched.
     LocalStorage &storage() const { return *this->ref().read(localStorageProvider); }
-    // Profile-bound cells call this first in build().
-    std::optional<QString> watchActiveProfile() const { return this->ref().watch(activeProfileIdProvider); }
+    // Profile-bound cells call this first in build(): a switch or a reload of the profile's
+    // stored data rebuilds them.
+    std::optional<QString> watchActiveProfile() const { return watchProfileScope(this->ref()); }
 
     void storeThenSet(const std::function<void(LocalStorage &)> &write, T next)
     {

@@ -6,6 +6,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "framework/cells.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace tavoro {
@@ -21,6 +22,32 @@ public:
 };
 
 inline const auto activeProfileIdProvider = fw::NotifierProvider<ActiveProfileIdNotifier>({.name = "activeProfileIdProvider"});
+
+// Raised when the active profile's stored data was replaced underneath its cells (an account
+// pull, a reset), so they read it again without a switch.
+class ProfileDataReloadNotifier : public fw::Notifier<std::uint64_t> {
+public:
+    std::uint64_t build() override { return 0; }
+    void reload() { setState(state() + 1); }
+};
+inline const auto profileDataReloadProvider = fw::NotifierProvider<ProfileDataReloadNotifier>({.name = "profileDataReloadProvider"});
+
+// Whose stored data the profile-scoped cells serve. Every such cell watches this (through
+// watchProfileScope) or is a family keyed by profile id, so a switch reaches each one by itself.
+struct ProfileDataScope {
+    std::optional<QString> profileId;
+    std::uint64_t reload{0};
+    bool operator==(const ProfileDataScope &) const = default;
+};
+inline const auto profileDataScopeProvider = fw::Provider<ProfileDataScope>(
+    [](fw::Ref &ref) { return ProfileDataScope{ref.watch(activeProfileIdProvider), ref.watch(profileDataReloadProvider)}; },
+    {.name = "profileDataScopeProvider"});
+
+// The first call in the build of a cell made from the active profile's stored data.
+inline std::optional<QString> watchProfileScope(fw::Ref &ref)
+{
+    return ref.watch(profileDataScopeProvider).profileId;
+}
 
 // The stored profiles; with an account session only those linked to the account. Subscribes to
 // nothing: writers of the profile list invalidate it.

@@ -20,6 +20,8 @@ inline const auto profileSessionGateProvider = fw::Provider<std::shared_ptr<Prof
     },
     {.name = "profileSessionGateProvider"});
 
+// The start-up profile belongs to the account that chose it: under another account (or one
+// signed in after it was chosen without an account) there is none, and the picker shows.
 std::optional<QString> getStartupProfileId(const LocalStorage &storage);
 void setStartupProfileId(LocalStorage &storage, const std::optional<QString> &profileId);
 

@@ -3,6 +3,7 @@
 // meaning of the keys.
 #pragma once
 
+#include "core/profiles/active_profile.h"
 #include "framework/cells.h"
 
 #include <QHash>
@@ -35,7 +36,12 @@ private:
 };
 
 // The active profile's sports interests as a cell; its notifier comes with the sports screens,
-// until then it is a cell the profile switch can invalidate.
-inline const auto sportsInterestsProvider = fw::Provider<QString>([](fw::Ref &) { return QString(); }, {.name = "sportsInterestsProvider"});
+// until then a cell that follows the active profile.
+inline const auto sportsInterestsProvider = fw::Provider<QString>(
+    [](fw::Ref &ref) {
+        watchProfileScope(ref);
+        return QString();
+    },
+    {.name = "sportsInterestsProvider"});
 
 } // namespace tavoro

@@ -421,7 +421,7 @@ BoxValue BoxReader::readValue()
 BoxValue BoxReader::readNested(quint8 type)
 {
     if (m_depth >= boxformat::kMaxValueDepth)
-        throw BoxDecodeError(QStringLiteral("Value is nested deeper than %1 levels").arg(boxformat::kMaxValueDepth));
+        throw BoxTooDeepError(QStringLiteral("Value is nested deeper than %1 levels").arg(boxformat::kMaxValueDepth));
     BoxDepthLevel level(m_depth);
     switch (type) {
     case boxformat::kTypeList: {

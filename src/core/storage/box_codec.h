@@ -70,7 +70,7 @@ public:
     quint32 readUint32();
     double readDouble();
     QString readText();
-    // Throws BoxDecodeError for a value nested deeper than kMaxValueDepth.
+    // Throws BoxTooDeepError for a value nested deeper than kMaxValueDepth.
     BoxValue readValue();
     BoxKey readKey();
 

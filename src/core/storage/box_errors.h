@@ -20,6 +20,13 @@ public:
     explicit BoxDecodeError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
+// A value nested deeper than the format allows, which only a writer other than ours makes; the
+// frame is sound otherwise, so a reader can pass over it to the next one.
+class BoxTooDeepError : public BoxDecodeError {
+public:
+    using BoxDecodeError::BoxDecodeError;
+};
+
 // A failing file-system call; errorCode is the errno value.
 class BoxIoError : public std::runtime_error {
 public:

@@ -202,7 +202,20 @@ void BoxFile::load()
             if (m_entries.erase(key) != 0)
                 ++m_obsolete;
         } else {
-            BoxValue value = reader.readValue();
+            std::optional<BoxValue> read;
+            try {
+                read = reader.readValue();
+            } catch (const BoxTooDeepError &) {
+                // one entry that cannot be read costs that entry only; its older value is not
+                // brought back, and compaction drops the frame
+                if (m_entries.erase(key) != 0)
+                    ++m_obsolete;
+                ++m_obsolete;
+                ++m_skippedEntries;
+                pos += length;
+                continue;
+            }
+            BoxValue value = std::move(*read);
             // bytes the value does not account for: the frame is not what its writer meant
             if (reader.remaining() != 0)
                 throw BoxDecodeError(QStringLiteral("Frame at offset %1 has %2 bytes after its value")

@@ -24,7 +24,7 @@ public:
     // Selects or restores the data file, takes the lock, loads every frame and cuts a damaged
     // tail. Throws BoxLockedError when another process has the box open, BoxError or
     // BoxDecodeError for a sound frame that cannot be decoded (bytes left after its value
-    // included), BoxIoError for file failures.
+    // included; a value nested too deeply is skipped instead), BoxIoError for file failures.
     static std::unique_ptr<BoxFile> open(const QString &folder, const QString &name);
     ~BoxFile();
     BoxFile(const BoxFile &) = delete;
@@ -41,6 +41,9 @@ public:
     bool isOpen() const { return m_dataFd >= 0; }
     // Bytes of a damaged tail cut off when the box was opened.
     qint64 droppedTailBytes() const { return m_droppedTailBytes; }
+    // Sound frames passed over when the box was opened because their value is nested deeper
+    // than the format allows; their keys are absent.
+    int skippedEntries() const { return m_skippedEntries; }
     qint64 fileSize() const { return m_end; }
     int obsoleteEntries() const { return m_obsolete; }
 
@@ -91,6 +94,7 @@ private:
     int m_lockFd{-1};
     qint64 m_end{0};
     qint64 m_droppedTailBytes{0};
+    int m_skippedEntries{0};
     int m_obsolete{0};
     qint64 m_maxNumberKey{-1};
     bool m_compacting{false};

@@ -157,6 +157,11 @@ QCoro::Task<> LocalStorage::openBoxOrReset(QString name)
         }
     }
     const BoxFile &opened = BoxStore::instance().box(name);
+    if (opened.skippedEntries() > 0) {
+        const QString message = QStringLiteral("skipped %1 entries nested too deeply").arg(opened.skippedEntries());
+        qWarning().noquote() << "[Storage] box" << name << message;
+        co_await reportError(message, QString(), QStringLiteral("box entries skipped: ") + name, true);
+    }
     if (opened.droppedTailBytes() > 0) {
         const QString message = QStringLiteral("cut a damaged tail of %1 bytes").arg(opened.droppedTailBytes());
         qWarning().noquote() << "[Storage] box" << name << message;

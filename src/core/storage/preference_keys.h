@@ -38,6 +38,7 @@ inline const QString releaseNotesMuted = QStringLiteral("release_notes_muted"); 
 inline const QString playlistRefreshFrequency = QStringLiteral("playlist_refresh_frequency"); // profile (named)
 inline const QString startupLiveChannel = QStringLiteral("startup_live_channel");             // profile (named)
 inline const QString startupProfileId = QStringLiteral("startup_profile_id");                 // device
+inline const QString startupProfileAccount = QStringLiteral("startup_profile_account");       // device, who chose it
 inline const QString offlineDownloadDir = QStringLiteral("offline_download_dir");             // device
 inline const QString tvDownloadVolume = QStringLiteral("tv_download_volume");                 // device
 inline const QString sportsEntryVisible = QStringLiteral("sports_entry_visible");             // device, + sport + ":" + id

@@ -68,7 +68,7 @@ AccountDialogFrame {
         visible: dialog.vm !== null && dialog.vm.errorKey.length > 0
         width: parent.width
         text: visible ? L10n.tr(dialog.vm.errorKey) : ""
-        color: "#E5484D"
+        color: Theme.danger
         font.family: Theme.fontFamily
         font.pixelSize: 12
         wrapMode: Text.Wrap

@@ -35,8 +35,8 @@ Popup {
     onClosed: finished(result)
 
     background: Rectangle {
-        radius: 20
-        color: Theme.isLight ? "#FFFFFF" : "#14161B"
+        radius: Theme.borderRadiusDialog
+        color: Theme.dialogSurface
         border.width: 1
         border.color: Theme.monoOverlay(0.08)
     }

@@ -18,7 +18,7 @@ Column {
     signal forgotPasswordRequested()
     signal downloadsRequested()
 
-    readonly property color errorRed: "#E5484D"
+    readonly property color errorRed: Theme.danger
 
     function submit() {
         form.vm.submit(emailField.text, passwordField.text)
@@ -225,8 +225,8 @@ Column {
                     id: errorBox
                     y: form.compact ? 8 : 12
                     width: parent.width
-                    height: errorText.implicitHeight + 20
-                    radius: 12
+                    height: errorText.implicitHeight + 20 + (addressRow.visible ? addressRow.height + 8 : 0)
+                    radius: Theme.borderRadiusXs
                     color: Qt.rgba(0.9, 0.28, 0.3, Theme.isLight ? 0.10 : 0.16)
                     border.width: 1
                     border.color: Qt.rgba(0.9, 0.28, 0.3, 0.35)
@@ -250,11 +250,49 @@ Column {
                         anchors.top: parent.top
                         anchors.topMargin: 10
                         text: errorReveal.shownKey.length > 0 ? L10n.tr(errorReveal.shownKey) : ""
-                        color: Theme.isLight ? "#B4232A" : "#FF8A8E"
+                        color: Theme.dangerText
                         font.family: Theme.fontFamily
                         font.pixelSize: 13
                         wrapMode: Text.Wrap
                         Accessible.role: Accessible.AlertMessage
+                    }
+                    // no browser opened: the sign-in page's address, to select or copy
+                    Item {
+                        id: addressRow
+                        objectName: "browserAddressRow"
+                        visible: form.vm.browserAddress.length > 0
+                        anchors.left: errorText.left
+                        anchors.right: errorText.right
+                        anchors.top: errorText.bottom
+                        anchors.topMargin: 8
+                        height: Math.max(addressText.implicitHeight, copyAddress.implicitHeight)
+                        TextEdit {
+                            id: addressText
+                            objectName: "browserAddressText"
+                            anchors.left: parent.left
+                            anchors.right: copyAddress.left
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: form.vm.browserAddress
+                            readOnly: true
+                            selectByMouse: true
+                            activeFocusOnTab: true
+                            wrapMode: TextEdit.WrapAnywhere
+                            color: errorText.color
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        AuthTextButton {
+                            id: copyAddress
+                            objectName: "copyBrowserAddress"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            font.pixelSize: 13
+                            text: L10n.tr("copyAction")
+                            onClicked: form.vm.copyBrowserAddress()
+                        }
                     }
                 }
             }

@@ -13,7 +13,7 @@ Canvas {
     property real entrance: 1
     property color pageColor: "black"
 
-    readonly property var palette: ["#F2A7B8", "#D9BEED", "#A9C8F2", "#9EDDD2", "#F1D2AD"]
+    readonly property var palette: Theme.accountGlowColors
 
     function haloColorAt(position) {
         const n = palette.length
@@ -21,7 +21,7 @@ Canvas {
         const x = p * n
         const i = Math.floor(x) % n
         const f = x - Math.floor(x)
-        const a = Qt.color(palette[i]), b = Qt.color(palette[(i + 1) % n])
+        const a = palette[i], b = palette[(i + 1) % n]
         return Qt.rgba(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1)
     }
     function veil(opacity) {

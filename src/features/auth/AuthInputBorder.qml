@@ -9,10 +9,11 @@ Canvas {
 
     property real focusAmount: 0
     property real focusedWidth: 1.6
-    property real radius: 14
+    property real radius: Theme.borderRadiusControl
     property color restColor: Theme.monoOverlay(0.05)
 
-    readonly property var pastels: ["#F2A7B8", "#D9BEED", "#A9C8F2", "#9EDDD2", "#F1D2AD", "#F2A7B8"]
+    // the first colour again at the end closes the ring
+    readonly property var pastels: Theme.accountGlowColors.concat([Theme.accountGlowColors[0]])
 
     function mix(a, b, t) {
         return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
@@ -30,7 +31,7 @@ Canvas {
         const inset = w / 2
         const g = ctx.createConicalGradient(width / 2, height / 2, 0)
         for (let i = 0; i < pastels.length; ++i) {
-            const p = Qt.color(pastels[i])
+            const p = pastels[i]
             g.addColorStop(i / (pastels.length - 1), mix(restColor, Qt.rgba(p.r, p.g, p.b, 0.9), focusAmount))
         }
         ctx.lineWidth = w

@@ -27,8 +27,8 @@ ShapeSurface {
 
     implicitHeight: 48
     squircle: true
-    radius: 14
-    color: Theme.isLight ? "#101418" : "white"
+    radius: Theme.borderRadiusControl
+    color: Theme.selectedFill
     activeFocusOnTab: true
     scale: area.pressed ? 0.98 : 1
     Behavior on scale {
@@ -49,7 +49,7 @@ ShapeSurface {
     ShapeSurface {
         anchors.fill: parent
         squircle: true
-        radius: 14
+        radius: Theme.borderRadiusControl
         color: Qt.rgba(button.content.r, button.content.g, button.content.b,
                        area.pressed ? 0.08 : (area.containsMouse ? 0.06 : 0))
     }

@@ -71,7 +71,7 @@ Column {
             background: Item {
                 Rectangle {
                     anchors.fill: parent
-                    radius: 14
+                    radius: Theme.borderRadiusControl
                     color: Theme.monoOverlay(input.enabled ? 0.04 : 0.02)
                 }
                 AuthInputBorder {
@@ -128,7 +128,7 @@ Column {
         visible: text.length > 0
         width: root.width
         text: root.errorText.length > 0 ? root.errorText : root.noteText
-        color: root.errorText.length > 0 ? "#E5484D" : Theme.textMuted
+        color: root.errorText.length > 0 ? Theme.danger : Theme.textMuted
         font.family: Theme.fontFamily
         font.pixelSize: 12
         wrapMode: Text.Wrap

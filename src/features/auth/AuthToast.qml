@@ -31,15 +31,15 @@ Rectangle {
     anchors.bottomMargin: 24
     width: Math.min(parent.width - 32, label.implicitWidth + 32)
     height: label.implicitHeight + 24
-    radius: 12
-    color: "#1C1F26"
+    radius: Theme.borderRadiusXs
+    color: Theme.toastSurface
 
     Text {
         id: label
         objectName: "toastText"
         anchors.centerIn: parent
         width: Math.min(implicitWidth, toast.parent.width - 64)
-        color: "#F2F3F5"
+        color: Theme.toastText
         font.family: Theme.fontFamily
         font.pixelSize: 14
         wrapMode: Text.Wrap

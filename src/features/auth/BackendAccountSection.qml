@@ -13,7 +13,7 @@ Column {
     property BackendAccountSectionViewModel vm: BackendAccountSectionViewModel {}
     // the host's block between the account card and the sign-out card
     default property alias hostContent: hostBlock.data
-    readonly property color destructive: "#E5484D"
+    readonly property color destructive: Theme.danger
 
     objectName: "backendAccountSection"
     spacing: 16
@@ -177,7 +177,7 @@ Column {
     component SectionCard: Rectangle {
         width: section.width
         height: childrenRect.height
-        radius: 16
+        radius: Theme.borderRadiusSm
         color: Theme.monoOverlay(0.04)
         border.width: 1
         border.color: Theme.monoOverlay(0.08)
@@ -204,7 +204,7 @@ Column {
         Rectangle {
             anchors.fill: parent
             anchors.margins: 2
-            radius: 12
+            radius: Theme.borderRadiusXs
             color: rowArea.containsMouse ? Theme.monoOverlay(0.05) : "transparent"
             border.width: row.activeFocus ? 2 : 0
             border.color: Theme.text

@@ -10,7 +10,7 @@ Popup {
     id: dialog
 
     property EmailVerificationViewModel vm: EmailVerificationViewModel {}
-    readonly property color amber: "#E8A33D"
+    readonly property color amber: Theme.warning
 
     objectName: "emailVerificationDialog"
     parent: Overlay.overlay
@@ -31,8 +31,8 @@ Popup {
     }
 
     background: Rectangle {
-        radius: 20
-        color: Theme.isLight ? "#FFFFFF" : "#14161B"
+        radius: Theme.borderRadiusDialog
+        color: Theme.dialogSurface
         border.width: 1
         border.color: Theme.monoOverlay(0.08)
     }

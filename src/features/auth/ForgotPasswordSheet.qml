@@ -45,8 +45,8 @@ Popup {
     exit: Transition { NumberAnimation { property: "y"; to: sheet.parent.height; duration: VisualEffects.reducedMotion ? 0 : 200; easing.type: Easing.InCubic } }
 
     background: Rectangle {
-        color: Theme.isLight ? "#FFFFFF" : "#14161B"
-        radius: 20
+        color: Theme.dialogSurface
+        radius: Theme.borderRadiusDialog
         Rectangle { anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom; height: 20; color: parent.color }
     }
 

@@ -21,7 +21,7 @@ Rectangle {
     readonly property bool reducedMotion: motion.reducedMotion
 
     objectName: "accountScreen"
-    color: Theme.isLight ? "#F5F6F8" : "#000000"
+    color: Theme.accountBackground
 
     AuthMotionScope {
         id: motion

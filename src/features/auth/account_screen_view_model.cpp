@@ -10,7 +10,9 @@
 #include "framework/scrubber.h"
 #include "shared/router/app_routes.h"
 
+#include <QClipboard>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace tavoro {
@@ -77,8 +79,30 @@ void AccountScreenViewModel::fail(const QString &key)
 {
     m_busy = false;
     m_browserCancel.reset();
+    m_browserAddress.clear();
     m_errorKey = key;
     Q_EMIT stateChanged();
+}
+
+void AccountScreenViewModel::showBrowserAddress(const QString &url)
+{
+    m_browserAddress = url;
+    m_errorKey = QStringLiteral("oauthBrowserNotOpened");
+    Q_EMIT stateChanged();
+}
+
+void AccountScreenViewModel::clearBrowserAddress()
+{
+    if (m_browserAddress.isEmpty())
+        return;
+    m_browserAddress.clear();
+    m_errorKey.clear();
+}
+
+void AccountScreenViewModel::copyBrowserAddress() const
+{
+    if (!m_browserAddress.isEmpty())
+        QGuiApplication::clipboard()->setText(m_browserAddress);
 }
 
 void AccountScreenViewModel::submit(const QString &email, const QString &password)
@@ -158,7 +182,12 @@ void AccountScreenViewModel::startBrowserSignIn(Provider provider)
        fw::CancelToken cancel) -> QCoro::Task<> {
         const bool google = provider == Provider::google;
         try {
-            const DesktopSignInSettings settings = cells->read(desktopSignInSettingsProvider);
+            DesktopSignInSettings settings = cells->read(desktopSignInSettingsProvider);
+            // no browser: the page says so at once and shows the address to open by hand
+            settings.browserNotOpened = [self](QString url) {
+                if (self)
+                    self->showBrowserAddress(url);
+            };
             const std::optional<QString> token =
                 google ? co_await googleSignInDesktop(settings, cancel) : co_await appleSignInDesktop(settings, cancel);
             if (!self || !self->endBrowserFlow(cancel))
@@ -193,6 +222,7 @@ bool AccountScreenViewModel::endBrowserFlow(const fw::CancelToken &token)
     if (token.isCancelled())
         return false;
     m_browserCancel.reset();
+    clearBrowserAddress();
     Q_EMIT stateChanged();
     return true;
 }
@@ -204,6 +234,7 @@ void AccountScreenViewModel::cancelBrowserFlow()
     const fw::CancelToken cancel = *m_browserCancel;
     m_browserCancel.reset();
     m_busy = false;
+    clearBrowserAddress();
     Q_EMIT stateChanged();
     cancel.cancel();
 }

@@ -29,6 +29,9 @@ class AccountScreenViewModel : public QObject {
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY stateChanged)
     Q_PROPERTY(QString emailErrorKey READ emailErrorKey NOTIFY stateChanged)
     Q_PROPERTY(QString passwordErrorKey READ passwordErrorKey NOTIFY stateChanged)
+    // The sign-in page's address while a browser flow waits for it to be opened by hand (no
+    // browser could be opened); empty otherwise.
+    Q_PROPERTY(QString browserAddress READ browserAddress NOTIFY stateChanged)
 
 public:
     // On the application's cells.
@@ -46,6 +49,7 @@ public:
     QString errorKey() const { return m_errorKey; }
     QString emailErrorKey() const { return m_emailErrorKey; }
     QString passwordErrorKey() const { return m_passwordErrorKey; }
+    QString browserAddress() const { return m_browserAddress; }
 
     // Switching clears the error; fields, terms and visibility stay.
     Q_INVOKABLE void setSignUp(bool signUp);
@@ -56,6 +60,7 @@ public:
     Q_INVOKABLE void signInWithGoogle();
     Q_INVOKABLE void signInWithApple();
     Q_INVOKABLE void cancelBrowserFlow();
+    Q_INVOKABLE void copyBrowserAddress() const;
     // The e-mail verification dialog after a sign-up has closed.
     Q_INVOKABLE void verificationDialogClosed();
     // "terms" or "privacy" in the system browser.
@@ -76,6 +81,8 @@ private:
     void startBrowserSignIn(Provider provider);
     bool endBrowserFlow(const fw::CancelToken &token);
     void fail(const QString &key);
+    void showBrowserAddress(const QString &url);
+    void clearBrowserAddress();
 
     fw::ProviderContainer *m_cells{nullptr};
     bool m_signUp{false};
@@ -85,6 +92,7 @@ private:
     QString m_errorKey;
     QString m_emailErrorKey;
     QString m_passwordErrorKey;
+    QString m_browserAddress;
     std::optional<fw::CancelToken> m_browserCancel;
 };
 

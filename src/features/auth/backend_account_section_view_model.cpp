@@ -7,9 +7,9 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/history/history_sync.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
-#include "core/profile_switch/profile_scoped_content.h"
+#include "core/backend/account_sign_out.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/profiles/active_profile.h"
-#include "core/profiles/profile_session.h"
 #include "shared/router/app_routes.h"
 
 #include <QPointer>
@@ -30,18 +30,7 @@ QString firstGrapheme(const QString &text)
 // the section is gone meanwhile.
 QCoro::Task<> clearSession(fw::ProviderContainer *cells)
 {
-    co_await cells->read(backendSessionProvider.notifier()).logout();
-    const auto storage = cells->read(localStorageProvider);
-    try {
-        if (const auto gate = cells->read(profileSessionGateProvider))
-            gate->resetSession();
-    } catch (const std::logic_error &) {
-        // no profile gate in this run (tests, tools)
-    }
-    cells->read(activeProfileIdProvider.notifier()).deactivate(*storage);
-    co_await storage->deleteAllCredentials();
-    cells->read(credentialProvider.notifier()).set(std::nullopt);
-    cells->invalidate(viewerProfilesProvider);
+    co_await signOutOfAccount(*cells);
 }
 
 } // namespace
@@ -135,15 +124,17 @@ QCoro::Task<bool> BackendAccountSectionViewModel::runSync(bool silent)
             co_await service->flushDirtyProfiles();
         else
             co_await service->pullProfileState(*active);
-        if (credentials.credentialRemoved)
-            cells->read(credentialProvider.notifier()).set(std::nullopt);
-        else if (credentials.credentialChanged && credentials.credential) {
-            cells->read(credentialProvider.notifier()).set(credentials.credential);
+        ActiveProfileSession session(*cells);
+        const std::optional<QString> activeId = active ? std::optional(active->id) : std::nullopt;
+        if (credentials.credentialRemoved) {
+            session.replaceCredential(activeId, std::nullopt);
+        } else if (credentials.credentialChanged && credentials.credential) {
             // the catalogue on this device belongs to the old playlist: refresh it now, unawaited
-            cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis(0));
+            if (session.replaceCredential(activeId, credentials.credential))
+                cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis(0));
         }
         cells->invalidate(viewerProfilesProvider);
-        invalidateProfileScopedContent(*cells);
+        session.reloadProfileData();
         synced = true;
         if (self && !silent)
             Q_EMIT self->toastRequested(QStringLiteral("tavoroAccountSyncedToast"), {});

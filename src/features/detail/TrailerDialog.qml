@@ -32,7 +32,7 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: "#DD000000" }
+    Overlay.modal: Rectangle { color: Theme.scrim(0.867) }
     readonly property real roomWidth: (parent ? parent.width : 1132) - 32
     readonly property real roomHeight: (parent ? parent.height : 652) - 32
     width: Math.min(1100, roomWidth, roomHeight * 16 / 9)

@@ -14,7 +14,7 @@ Item {
     property var navigateDown: null
 
     readonly property bool pill: action.showsLabel === true
-    readonly property color foreground: selected ? "#111111" : "white"
+    readonly property color foreground: selected ? Theme.mediaSelectedContent : Theme.mediaTextBright
     readonly property bool hovered: hover.hovered
 
     signal focusReported(string id, bool focused)
@@ -31,7 +31,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: action.label || ""
     scale: selected ? 1.08 : 1.0
-    Behavior on scale { NumberAnimation { duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+    Behavior on scale { NumberAnimation { duration: Theme.durationQuick; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
 
     onActiveFocusChanged: focusReported(action.id || "", activeFocus)
     onHoveredChanged: hoverReported(action.id || "", hovered)
@@ -65,7 +65,7 @@ Item {
         anchors.fill: parent
         radius: 17
         color: root.selected ? "white" : Qt.rgba(0, 0, 0, 0.45)
-        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+        Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
     }
     Row {
         id: content

@@ -17,7 +17,7 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     scale: active ? 1.08 : 1.0
-    Behavior on scale { NumberAnimation { duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+    Behavior on scale { NumberAnimation { duration: Theme.durationQuick; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
 
     Keys.onPressed: function(event) {
         if (event.isAutoRepeat)
@@ -38,13 +38,13 @@ Item {
         anchors.fill: parent
         radius: width / 2
         color: root.active ? "white" : Qt.rgba(1, 1, 1, 0.2)
-        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+        Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
     }
     MaterialIcon {
         anchors.centerIn: parent
         name: root.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
         size: 18
-        color: root.active ? "#111111" : "white"
+        color: root.active ? Theme.mediaSelectedContent : Theme.mediaTextBright
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: root.closeRequested() }

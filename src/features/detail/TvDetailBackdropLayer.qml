@@ -10,9 +10,9 @@ Item {
     property alias imageUrl: backdrop.imageUrl
     property alias fallbackUrl: backdrop.fallbackUrl
     property alias posterFallback: backdrop.posterFallback
-    property color color: "#0D0D0D"
+    property color color: Theme.mediaBackground
     property color shown: color
-    Behavior on shown { ColorAnimation { duration: 320; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
+    Behavior on shown { ColorAnimation { duration: Theme.durationLong; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
 
     function tone(alpha) { return Qt.rgba(shown.r, shown.g, shown.b, alpha) }
     // ease-in-out cubic

@@ -14,12 +14,12 @@ Column {
 
     function line(label, value) {
         const esc = function(t) { return t.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;") }
-        return "<font color=\"#80FFFFFF\">" + esc(label) + " </font><font color=\"#E6FFFFFF\">" + esc(value) + "</font>"
+        return "<font color=\"" + Theme.mediaOverlay(0.5) + "\">" + esc(label) + " </font><font color=\"" + Theme.mediaOverlay(0.9) + "\">" + esc(value) + "</font>"
     }
 
     visible: cast.length > 0 || director.length > 0
     layer.enabled: visible
-    layer.effect: DropShadow { radius: 12; samples: 25; color: "#66000000"; horizontalOffset: 0; verticalOffset: 0 }
+    layer.effect: DropShadow { radius: 12; samples: 25; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
 
     Text {
         objectName: "castLine"

@@ -8,7 +8,7 @@ import TavoroTV.Detail
 Item {
     id: root
 
-    property color backgroundColor: "#0D0D0D"
+    property color backgroundColor: Theme.mediaBackground
     property string backdropUrl
     property string backdropFallbackUrl
     property bool posterFallback: false
@@ -42,7 +42,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: root.backgroundColor
-        Behavior on color { ColorAnimation { duration: 320; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
+        Behavior on color { ColorAnimation { duration: Theme.durationLong; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] } }
     }
 
     TvModalScrollShortcuts {

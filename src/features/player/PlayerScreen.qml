@@ -27,7 +27,7 @@ Rectangle {
     readonly property string shownTitle: vm.title.length > 0 ? vm.title : page.title
 
     objectName: "playerScreen"
-    color: "#000000"
+    color: Theme.videoBackground
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
 
@@ -121,7 +121,7 @@ Rectangle {
         anchors.fill: parent
         opacity: page.controlsVisible || page.failed ? 1 : 0
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 220 } }
+        Behavior on opacity { NumberAnimation { duration: Theme.durationMedium } }
 
         Rectangle {
             anchors { left: parent.left; right: parent.right; top: parent.top }
@@ -159,7 +159,7 @@ Rectangle {
                     objectName: "playerTitle"
                     width: parent.width
                     text: page.shownTitle
-                    color: "#F5F5F5"
+                    color: Theme.mediaTitle
                     font: Theme.inter(20, 600)
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
@@ -222,12 +222,12 @@ Rectangle {
                 width: liveLabel.implicitWidth + 28
                 height: 28
                 radius: 14
-                color: "#E5252A"
+                color: Theme.liveBadge
                 Text {
                     id: liveLabel
                     anchors.centerIn: parent
                     text: L10n.tr("playerLiveNow")
-                    color: "#FFFFFF"
+                    color: Theme.mediaTextBright
                     font: Theme.inter(13, 700, 0.5)
                 }
             }
@@ -237,7 +237,7 @@ Rectangle {
                 visible: page.vod
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: page.timeText(page.vm.positionMs)
-                color: "#F0F0F0"
+                color: Theme.mediaText
                 font: Theme.inter(13, 500)
             }
             Item {
@@ -264,7 +264,7 @@ Rectangle {
                     width: 14
                     height: 14
                     radius: 7
-                    color: "#FFFFFF"
+                    color: Theme.mediaTextBright
                     anchors.verticalCenter: parent.verticalCenter
                     x: (L10n.mirrored ? 1 - track.progress : track.progress) * (track.width) - width / 2
                 }
@@ -363,7 +363,7 @@ Rectangle {
                 readonly property var titles: ({ recovery: "playerAutoSourceSwitchSteadier", deviceFit: "playerAutoSourceSwitchDeviceFit",
                                                  catchupFeed: "playerAutoSourceSwitchCatchup", stallingSource: "playerStallingSourceTitle" })
                 text: page.vm.switchReason.length > 0 ? L10n.tr(titles[page.vm.switchReason]) : ""
-                color: "#FFFFFF"
+                color: Theme.mediaTextBright
                 font: Theme.inter(14, 600)
             }
             Text {
@@ -393,7 +393,7 @@ Rectangle {
             id: seekText
             anchors.centerIn: parent
             text: (page.vm.seekFeedbackForward ? "+ " : "- ") + L10n.tr("playerSeekFeedbackSeconds", [page.vm.seekFeedbackSeconds])
-            color: "#FFFFFF"
+            color: Theme.mediaTextBright
             font: Theme.inter(15, 600)
         }
     }
@@ -414,7 +414,7 @@ Rectangle {
             readonly property string key: names[page.vm.aspectFeedback] || ""
             text: key.length === 0 ? "" : key.indexOf(":") >= 0 ? key
                   : L10n.tr(key) + (page.vm.aspectFeedback === "zoom" ? " " + L10n.tr("playerVideoZoomLevel", [page.vm.zoomLevel]) : "")
-            color: "#FFFFFF"
+            color: Theme.mediaTextBright
             font: Theme.inter(14, 600)
         }
     }
@@ -426,7 +426,7 @@ Rectangle {
         visible: page.vm.interrupted && !page.failed
         width: Math.min(parent.width - 48, 520)
         height: stalledText.implicitHeight + 28
-        radius: 16
+        radius: Theme.borderRadiusSm
         color: Qt.rgba(0.08, 0.08, 0.1, 0.88)
         Text {
             id: stalledText
@@ -434,7 +434,7 @@ Rectangle {
             text: L10n.tr("playbackStalledBody")
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
-            color: "#F0F0F0"
+            color: Theme.mediaText
             font: Theme.inter(14, 500)
         }
     }
@@ -447,7 +447,7 @@ Rectangle {
         width: Math.min(parent.width - 48, 460)
         height: errorColumn.implicitHeight + 48
         radius: Theme.borderRadiusLg
-        color: Theme.isLight ? "#F5F6F8" : "#1A1B1F"
+        color: Theme.playerErrorSurface
         border.color: Theme.border
         Column {
             id: errorColumn
@@ -457,7 +457,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "error_outline"
                 size: 36
-                color: "#E5484D"
+                color: Theme.danger
             }
             Text {
                 width: parent.width

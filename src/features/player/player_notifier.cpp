@@ -1,20 +1,12 @@
 #include "player_notifier.h"
 
-#include "core/catalog_state/watch_history_notifier.h"
 #include "core/offline/offline_download_slots.h"
-#include "core/history/watch_history_store.h"
 #include "core/platform/playback_capability.h"
 #include "core/prefs/appearance_preferences.h"
-#include "core/storage/local_storage_provider.h"
-#include "core/sync_port/tavoro_remote_sync_service.h"
 #include "player_feedback.h"
 #include "player_log.h"
-#include "provider_error_page.h"
+#include "player_timing.h"
 #include "within_time.h"
-
-#include <QPointer>
-
-#include <cmath>
 
 namespace tavoro {
 
@@ -31,21 +23,23 @@ PlayerNotifier::~PlayerNotifier()
 std::optional<PlayerState> PlayerNotifier::build()
 {
     ref().onDispose([this] {
-        std::exchange(m_pausesEnd, fw::CancelToken{}).cancel();
-        detachVodRecoveryWatchdog();
-        stopRecentLiveWatch();
-        m_volumeSaveTimer.stop();
-        m_seekBurstTimer.stop();
-        m_seekBurstTarget.reset();
-        if (m_rememberedVolume) {
-            try {
-                setPlaybackVolume(*ref().read(localStorageProvider), *m_rememberedVolume);
-            } catch (...) {
-            }
-        }
+        m_sources.endPauses();
+        m_vod.detach();
+        m_progress.stopRecentLiveWatch();
+        m_transport.stop();
+        m_volume.close();
     });
     return std::nullopt;
 }
+
+const PlayerState *PlayerNotifier::current() const
+{
+    const auto *state = mounted() ? stateOrNull() : nullptr;
+    return state && *state ? &**state : nullptr;
+}
+
+// throws once the cell is disposed, as its reads do
+fw::ProviderContainer &PlayerNotifier::cells() { return ref().container(); }
 
 void PlayerNotifier::publish(std::optional<PlayerState> state)
 {
@@ -68,55 +62,14 @@ void PlayerNotifier::reportFailure(const QString &message)
 {
     if (!mounted())
         return;
-    const auto *current = stateOrNull();
     PlayerFailure failure;
-    if (current && *current) {
-        failure.type = (*current)->type;
-        failure.streamId = (*current)->streamId;
+    if (const PlayerState *now = current()) {
+        failure.type = now->type;
+        failure.streamId = now->streamId;
     }
     failure.message = fw::scrubUrlsInText(message);
     qCWarning(lcPlayer).noquote() << "[PLAYER] gave up:" << failure.message;
     read(playerFailureProvider.notifier()).set(failure);
-}
-
-PlaybackEngine *PlayerNotifier::createEngine(bool live, std::optional<QString> containerExtension)
-{
-    PlaybackEngineOptions options;
-    options.live = live;
-    if (!live) {
-        try {
-            options.bufferBytes = getPlaybackBufferBytes(*read(localStorageProvider));
-        } catch (...) {
-        }
-        options.containerExtension = std::move(containerExtension);
-    }
-    const auto &factory = read(playbackEngineFactoryProvider);
-    auto engine = factory(read(playerAudioPresetProvider), read(subtitleSizeProvider), options);
-    return engine.release();
-}
-
-QCoro::Task<> PlayerNotifier::startEngine(PlaybackEngine *engine)
-{
-    auto self = retainSelf();
-    QPointer<PlaybackEngine> guard(engine);
-    m_startingEngines.append(guard);
-    std::exception_ptr failure;
-    try {
-        co_await withinTime(applyRememberedPlaybackVolume(engine), kStartStepLimit);
-        co_await withinTime(engine->setAudioPreset(read(playerAudioPresetProvider)), kStartStepLimit);
-        // a backend that refused to start reports itself disposed; it is never published
-        if (engine->isDisposed())
-            throw PlaybackEngineError("playback engine could not start");
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // a close took the engine during its start: the caller's overtaken check ends the open quietly
-    const bool closedDuringStart = !m_startingEngines.removeOne(guard);
-    if (failure && !closedDuringStart) {
-        // the caller never sees the engine, so a failed start must release what it created
-        co_await disposeEngine(engine);
-        std::rethrow_exception(failure);
-    }
 }
 
 QCoro::Task<> PlayerNotifier::disposeEngine(PlaybackEngine *engine)
@@ -127,90 +80,11 @@ QCoro::Task<> PlayerNotifier::disposeEngine(PlaybackEngine *engine)
     if (engine == m_engine) {
         m_engine = nullptr;
         // the published state must never hold an engine that is going away
-        const auto *current = stateOrNull();
-        if (mounted() && current && *current && (*current)->engine == engine)
+        const PlayerState *now = current();
+        if (now && now->engine == engine)
             publish(std::nullopt);
     }
-    QPointer<PlaybackEngine> guard(engine);
-    try {
-        co_await withinTime(engine->dispose(), kDisposeLimit);
-    } catch (...) {
-        // a hung or failing dispose must not hold up the player
-    }
-    if (guard)
-        guard->deleteLater();
-}
-
-// ---- volume
-
-double PlayerNotifier::normalizePlaybackVolume(double volume)
-{
-    if (!std::isfinite(volume))
-        return 100;
-    return std::clamp(volume, 0.0, 100.0);
-}
-
-double PlayerNotifier::currentPlaybackVolume()
-{
-    if (!m_rememberedVolume) {
-        try {
-            m_rememberedVolume = getPlaybackVolume(*read(localStorageProvider));
-        } catch (...) {
-            return 100;
-        }
-    }
-    return *m_rememberedVolume;
-}
-
-void PlayerNotifier::rememberPlaybackVolume(double volume)
-{
-    const double value = normalizePlaybackVolume(volume);
-    if (m_rememberedVolume == value)
-        return;
-    m_rememberedVolume = value;
-    std::weak_ptr weak = retainSelf();
-    m_volumeSaveTimer.start(kVolumeDebounce, [this, weak, value] {
-        if (!weak.lock() || !mounted())
-            return;
-        try {
-            setPlaybackVolume(*read(localStorageProvider), value);
-        } catch (...) {
-        }
-    });
-}
-
-void PlayerNotifier::rememberCurrentEngineVolume()
-{
-    if (m_engine && !m_engine->isDisposed())
-        rememberPlaybackVolume(m_engine->volume());
-}
-
-QCoro::Task<> PlayerNotifier::flushRememberedPlaybackVolume()
-{
-    m_volumeSaveTimer.stop();
-    if (m_rememberedVolume && mounted()) {
-        try {
-            setPlaybackVolume(*read(localStorageProvider), *m_rememberedVolume);
-        } catch (...) {
-        }
-    }
-    co_return;
-}
-
-QCoro::Task<> PlayerNotifier::applyRememberedPlaybackVolume(PlaybackEngine *engine)
-{
-    try {
-        co_await engine->setVolume(currentPlaybackVolume());
-    } catch (...) {
-    }
-}
-
-void PlayerNotifier::cancelSeekBurst()
-{
-    if (mounted())
-        read(seekFeedbackProvider.notifier()).clear();
-    m_seekBurstTimer.stop();
-    m_seekBurstTarget.reset();
+    co_await PlaybackEngineStarter::dispose(engine);
 }
 
 QCoro::Task<> PlayerNotifier::holdPlaybackConnection()
@@ -224,115 +98,56 @@ QCoro::Task<> PlayerNotifier::holdPlaybackConnection()
     }
 }
 
-// ---- session
-
 QCoro::Task<> PlayerNotifier::disposePlayer()
 {
     auto self = retainSelf();
     ++m_openGeneration;
-    m_catchupSession.reset();
-    const auto *current = stateOrNull();
-    const QString type = (current && *current) ? (*current)->type : QString();
+    m_catchup.end();
+    const PlayerState *now = current();
+    const bool vod = now && (now->type == playertype::movie || now->type == playertype::series);
 
-    rememberCurrentEngineVolume();
-    co_await flushRememberedPlaybackVolume();
-    m_progressTimer.stop();
-    m_progressGuard.reset();
-    detachWatchdogs();
-    stopRecentLiveWatch();
+    m_volume.rememberEngineVolume();
+    m_volume.flush();
+    m_progress.stopSaving();
+    m_live.detach();
+    m_vod.detach();
+    m_progress.stopRecentLiveWatch();
 
     PlaybackEngine *engine = m_engine;
     m_engine = nullptr;
     publish(std::nullopt);
-    // an engine still starting is only disposed here; its open deletes it when it notices the close
-    for (const QPointer<PlaybackEngine> &starting : std::exchange(m_startingEngines, {})) {
-        try {
-            if (starting)
-                co_await withinTime(starting->dispose(), kDisposeLimit);
-        } catch (...) {
-        }
-    }
+    co_await m_starter.closeStarting();
     co_await disposeEngine(engine);
     if (!mounted())
         co_return;
-    cancelSeekBurst();
+    m_transport.cancelSeekBurst();
     read(sourceSwitchNoticeProvider.notifier()).clear();
     read(playbackHoldsConnectionProvider.notifier()).set(false);
-
-    m_liveRecoveryInProgress = false;
-    m_livePausedByUser = false;
-    m_liveRecovering = false;
-    m_liveRetryRound = 0;
-    resetLiveRecoveryAttempts();
-    m_vodRecoveryInProgress = false;
-    resetVodRecoveryAttempts();
-    clearVodInterruption();
-
-    const bool vod = type == playertype::movie || type == playertype::series;
+    m_live.reset();
+    m_vod.reset();
     if (vod && !read(incognitoModeProvider))
-        refreshHistory(true);
+        m_progress.refreshHistory(true);
 }
 
-void PlayerNotifier::refreshHistory(bool push)
+QCoro::Task<> PlayerNotifier::beginItem()
 {
-    ref().invalidate(watchHistoryProvider);
-    if (!push)
-        return;
-    if (auto sync = read(tavoroRemoteSyncServiceProvider)) {
-        [](std::shared_ptr<TavoroRemoteSyncService> s) -> QCoro::Task<> {
-            try {
-                co_await s->pushHistoryForActiveProfile(false);
-            } catch (...) {
-            }
-        }(sync);
-    }
+    auto self = retainSelf();
+    co_await disposePlayer();
+    if (!mounted())
+        co_return;
+    clearFailure();
+    m_live.forgetTriedSources();
+    m_vod.forgetTriedSources();
 }
 
-void PlayerNotifier::detachWatchdogs()
+void PlayerNotifier::leaveSource()
 {
-    for (const auto &c : std::as_const(m_liveErrorConnections))
-        QObject::disconnect(c);
-    m_liveErrorConnections.clear();
-    detachLiveStartupWatchdog();
-    detachLiveRecoveryWatchdog();
-    detachVodRecoveryWatchdog();
-}
-
-void PlayerNotifier::holdLocalPlayback()
-{
-    const auto *current = stateOrNull();
-    if (!m_engine || !current || !*current)
-        return;
-    if ((*current)->isLive()) {
-        m_livePausedByUser = true;
-        m_liveNotPlayingTimer.stop();
-        m_liveStallTimer.stop();
-    } else
-        m_vodPausedByUser = true;
-    [](QPointer<PlaybackEngine> e) -> QCoro::Task<> {
-        try {
-            if (e)
-                co_await e->pause();
-        } catch (...) {
-        }
-    }(m_engine);
-}
-
-void PlayerNotifier::releaseLocalPlaybackHold()
-{
-    if (!m_engine)
-        return;
-    m_livePausedByUser = false;
-    m_vodPausedByUser = false;
-    if (!m_engine->playing()) {
-        [](QPointer<PlaybackEngine> e) -> QCoro::Task<> {
-            try {
-                if (e)
-                    co_await e->play();
-            } catch (...) {
-            }
-        }(m_engine);
-    }
+    read(sourceSwitchNoticeProvider.notifier()).clear();
+    m_progress.pauseSaving();
+    m_live.detach();
+    m_vod.detach();
+    m_volume.rememberEngineVolume();
+    m_volume.flush();
 }
 
 } // namespace tavoro

@@ -1,5 +1,5 @@
-// Opening streams: the entry points for live channels, films, episodes and downloaded files,
-// and the two source openers every start, switch and recovery goes through.
+// Opening and switching items: the entry points for live channels, films, episodes, catch-up programmes and
+// downloaded files, and the two source openers every start, switch and recovery goes through.
 #include "core/api/xtream_providers.h"
 #include "core/history/watch_history_store.h"
 #include "core/prefs/appearance_preferences.h"
@@ -7,8 +7,9 @@
 #include "core/prefs/refresh_preferences.h"
 #include "core/storage/local_storage_provider.h"
 #include "player_catalog.h"
-#include "player_log.h"
 #include "player_notifier.h"
+#include "player_timing.h"
+#include "core/prefs/playback_preferences.h"
 #include "playback_source_options.h"
 #include "provider_error_page.h"
 #include "within_time.h"
@@ -44,25 +45,25 @@ QCoro::Task<std::optional<QString>> episodeExtension(std::shared_ptr<XtreamServi
     co_return std::nullopt;
 }
 
+std::optional<PlaybackDuration> startAt(qint64 resumeMs)
+{
+    return resumeMs >= 1 ? std::optional<PlaybackDuration>(std::chrono::milliseconds(resumeMs)) : std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QString title, QString ext,
                                          std::optional<QString> posterUrl, qint64 resumeMs, OpenStreamOptions options)
 {
     auto self = retainSelf();
-    co_await disposePlayer();
+    co_await beginItem();
     if (!mounted())
         co_return;
-    clearFailure();
-    m_triedLiveSourceIds.clear();
-    m_triedMovieSourceIds.clear();
-    m_errorPageCheckedUrls.clear();
-    m_errorPageUrlOverrides.clear();
-    resetLiveRecoveryAttempts();
+    m_vod.forgetErrorPages();
 
     const auto parsed = parseId(streamIdText);
     if (type == playertype::live && parsed)
-        startRecentLiveWatch(*parsed);
+        m_progress.startRecentLiveWatch(*parsed);
     co_await holdPlaybackConnection();
 
     const auto service = read(xtreamServiceProvider);
@@ -71,9 +72,10 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
     if (!parsed)
         throw PlayerOpenError("Invalid stream id: " + streamIdText.toStdString());
     const qint64 id = *parsed;
+    const std::optional<qint64> seriesId = type == playertype::series ? options.seriesId : std::nullopt;
 
     if (service->credential().isM3u()) {
-        const auto url = co_await resolveM3uDirectUrl(id, options.seriesId, type);
+        const auto url = co_await m_sources.playlistAddress(id, options.seriesId, type);
         if (!mounted())
             co_return;
         if (!url || url->trimmed().isEmpty())
@@ -82,26 +84,19 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
         if (!isOpenableStreamAddress(*url))
             throw PlayerOpenError("Unsupported stream address");
         const auto option = requestPlaybackOption(id, title, ext, url->trimmed());
-        if (type == playertype::live) {
+        if (type == playertype::live)
             co_await openLiveSourceOption(option, posterUrl, 0, {option}, title);
-        } else if (type == playertype::movie || type == playertype::series) {
-            co_await openVodSourceOption(option, posterUrl, 0, {}, title, type, resumeMs,
-                                         type == playertype::series ? options.seriesId : std::nullopt);
-        } else {
+        else if (type == playertype::movie || type == playertype::series)
+            co_await openVodSource({option, posterUrl, 0, {}, title, type, resumeMs, seriesId, {}});
+        else
             throw PlayerOpenError("Unknown stream type: " + type.toStdString());
-        }
         co_return;
     }
 
     if (type == playertype::movie) {
         const auto option = requestPlaybackOption(id, title, ext, service->movieStreamUrl(id, ext));
-        co_await openVodSourceOption(option, posterUrl, 0, {option}, title, type, resumeMs);
-        [](std::shared_ptr<PlayerNotifier> me, QString e, std::shared_ptr<XtreamService> s, qint64 i) -> QCoro::Task<> {
-            try {
-                co_await me->populateMovieSourceOptions(e, s, i);
-            } catch (...) {
-            }
-        }(std::static_pointer_cast<PlayerNotifier>(retainSelf()), ext, service, id);
+        co_await openVodSource({option, posterUrl, 0, {option}, title, type, resumeMs, {}, {}});
+        runQuietly([this, self, ext, service, id]() -> QCoro::Task<> { co_await m_sources.populateMovie(ext, service, id); });
         co_return;
     }
     if (type == playertype::series) {
@@ -111,67 +106,67 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
         if (!mounted())
             co_return;
         const auto option = requestPlaybackOption(id, title, ext, service->seriesStreamUrl(id, ext));
-        co_await openVodSourceOption(option, posterUrl, 0, {}, title, type, resumeMs, options.seriesId);
+        co_await openVodSource({option, posterUrl, 0, {}, title, type, resumeMs, options.seriesId, {}});
         if (options.seriesId)
-            runDetachedTask([](std::shared_ptr<PlayerNotifier> me, qint64 series) -> QCoro::Task<> {
-                co_await me->populateSeriesSourceOptions(series);
-            }(std::static_pointer_cast<PlayerNotifier>(retainSelf()), *options.seriesId));
+            runDetachedTask([](std::shared_ptr<void> keep, SourceListLoader &sources, qint64 series) -> QCoro::Task<> {
+                co_await sources.populateSeries(series);
+            }(self, m_sources, *options.seriesId));
         co_return;
     }
     if (type == playertype::live) {
-        auto catalog = read(playerCatalogProvider);
-        if (!catalog->loadedLiveChannels()) {
-            const qint64 start = options.liveSourceId.value_or(id);
-            const auto option = requestPlaybackOption(start, title, ext, service->liveStreamUrl(start, ext));
-            co_await openLiveSourceOption(option, posterUrl, 0, {option}, title);
-            [](std::shared_ptr<PlayerNotifier> me, QString e, std::shared_ptr<XtreamService> s, qint64 i) -> QCoro::Task<> {
-                try {
-                    co_await me->populateLiveSourceOptions(e, s, i);
-                } catch (...) {
-                }
-            }(std::static_pointer_cast<PlayerNotifier>(retainSelf()), ext, service, start);
-            co_return;
-        }
-        const auto list = co_await liveSourceOptions(ext, service, id);
-        if (!mounted())
-            co_return;
-        const std::optional<qint64> pinned = options.liveSourceId ? options.liveSourceId
-                                                                  : (options.pinLiveSource ? std::optional<qint64>(id) : std::nullopt);
-        const auto direct = requestPlaybackOption(id, title, ext, service->liveStreamUrl(id, ext));
-        int index = -1;
-        if (pinned)
-            for (int i = 0; i < list.size() && index < 0; ++i)
-                if (list[i].streamId == *pinned)
-                    index = i;
-        if (index >= 0)
-            co_await openLiveSourceOption(list[index], posterUrl, index, list, title);
-        else if ((pinned && options.pinLiveSource) || list.isEmpty())
-            co_await openLiveSourceOption(direct, posterUrl, 0, {direct}, title);
-        else
-            co_await openLiveSourceOption(list.front(), posterUrl, 0, list, title);
+        co_await openLive(service, id, title, ext, posterUrl, options);
         co_return;
     }
     throw PlayerOpenError("Unknown stream type: " + type.toStdString());
 }
 
-QCoro::Task<std::optional<QString>> PlayerNotifier::resolveM3uDirectUrl(qint64 streamId, std::optional<qint64> seriesId, QString type)
+QCoro::Task<> PlayerNotifier::openLive(std::shared_ptr<XtreamService> service, qint64 id, QString title, QString ext,
+                                       std::optional<QString> posterUrl, OpenStreamOptions options)
 {
-    try {
-        auto catalog = read(playerCatalogProvider);
-        if (type == playertype::series)
-            co_return seriesId ? co_await catalog->episodeDirectUrl(*seriesId, streamId) : std::nullopt;
-        if (type == playertype::live) {
-            for (const auto &c : co_await catalog->liveChannels())
-                if (c.streamId == streamId)
-                    co_return c.directUrl;
-        } else if (type == playertype::movie) {
-            for (const auto &m : co_await catalog->movies())
-                if (m.streamId == streamId)
-                    co_return m.directUrl;
-        }
-    } catch (...) {
+    auto self = retainSelf();
+    if (!read(playerCatalogProvider)->loadedLiveChannels()) {
+        const qint64 start = options.liveSourceId.value_or(id);
+        const auto option = requestPlaybackOption(start, title, ext, service->liveStreamUrl(start, ext));
+        co_await openLiveSourceOption(option, posterUrl, 0, {option}, title);
+        runQuietly([this, self, ext, service, start]() -> QCoro::Task<> { co_await m_sources.populateLive(ext, service, start); });
+        co_return;
     }
-    co_return std::nullopt;
+    const auto list = co_await m_sources.liveOptions(ext, service, id);
+    if (!mounted())
+        co_return;
+    const std::optional<qint64> pinned = options.liveSourceId ? options.liveSourceId
+                                                              : (options.pinLiveSource ? std::optional<qint64>(id) : std::nullopt);
+    const auto direct = requestPlaybackOption(id, title, ext, service->liveStreamUrl(id, ext));
+    int index = -1;
+    if (pinned)
+        for (int i = 0; i < list.size() && index < 0; ++i)
+            if (list[i].streamId == *pinned)
+                index = i;
+    if (index >= 0)
+        co_await openLiveSourceOption(list[index], posterUrl, index, list, title);
+    else if ((pinned && options.pinLiveSource) || list.isEmpty())
+        co_await openLiveSourceOption(direct, posterUrl, 0, {direct}, title);
+    else
+        co_await openLiveSourceOption(list.front(), posterUrl, 0, list, title);
+}
+
+QCoro::Task<QList<PlaybackSourceOption>> PlayerNotifier::movieSourceOptions(QString ext, qint64 streamId)
+{
+    auto service = read(xtreamServiceProvider);
+    if (!service)
+        co_return {};
+    co_return co_await m_sources.movieOptions(ext, service, streamId);
+}
+
+QCoro::Task<> PlayerNotifier::openCatchup(std::optional<QString> posterUrl, qint64 resumeMs, QDateTime startsAt, QDateTime endsAt,
+                                          qint64 streamId, QString title)
+{
+    auto self = retainSelf();
+    co_await beginItem();
+    if (!mounted())
+        co_return;
+    co_await holdPlaybackConnection();
+    co_await m_catchup.open(posterUrl, resumeMs, startsAt, endsAt, streamId, title);
 }
 
 QCoro::Task<bool> PlayerNotifier::openLocalFile(QString path, QString ext, std::optional<QString> posterUrl, qint64 resumeMs,
@@ -180,79 +175,72 @@ QCoro::Task<bool> PlayerNotifier::openLocalFile(QString path, QString ext, std::
     if (type == playertype::live)
         throw PlayerOpenError("Invalid stream type: " + type.toStdString());
     auto self = retainSelf();
-    co_await disposePlayer();
+    co_await beginItem();
     if (!mounted())
         co_return false;
-    clearFailure();
     const QString folder = offlineMediaRootPath(read(offlineDownloadDirectoryProvider));
     // downloads only: a path that leaves the download folder (.., links) is refused
     if (!isPathInsideFolder(folder, path))
         throw PlayerOpenError("Invalid offline path");
-
-    if (QFileInfo(path).isFile()) {
-        const QString uri = QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath()).toString();
-        const int generation = ++m_openGeneration;
-        PlaybackEngine *engine = createEngine(false, ext);
-        co_await startEngine(engine);
-        if (overtaken(generation, nullptr)) {
-            co_await disposeEngine(engine);
-            co_return true;
-        }
-        cancelSeekBurst();
-        m_engine = engine;
-        const QString shown = title.isEmpty() ? streamFallbackTitle(streamId) : title;
-        PlayerState state;
-        state.engine = engine;
-        state.type = type;
-        state.streamId = streamId;
-        state.ext = ext;
-        state.title = shown;
-        state.posterUrl = posterUrl;
-        state.url = uri;
-        publish(state);
-        std::optional<PlaybackDuration> start;
-        if (resumeMs >= 1)
-            start = std::chrono::milliseconds(resumeMs);
-        co_await withinTime(engine->open(uri, start), kOpenLimit);
-        if (overtaken(generation, engine))
-            co_return true;
-        if (!read(incognitoModeProvider)) {
-            WatchHistoryStore store(*read(localStorageProvider));
-            const std::optional<qint64> series =
-                (type == playertype::series && seriesId && *seriesId >= 1) ? seriesId : std::nullopt;
-            co_await store.addToHistory(type, streamId, shown, posterUrl, ext, series);
-            if (!mounted())
-                co_return true;
-            refreshHistory(false);
-        }
-        startProgressSaving(type, streamId);
+    if (!QFileInfo(path).isFile()) {
+        if (!read(xtreamServiceProvider))
+            throw OfflineLocalFallbackUnavailable();
+        co_await openStream(type, QString::number(streamId), title, ext, posterUrl, resumeMs);
+        co_return false;
+    }
+    const QString uri = QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath()).toString();
+    const int generation = ++m_openGeneration;
+    PlaybackEngine *engine = m_starter.create(false, ext);
+    co_await m_starter.start(engine);
+    if (overtaken(generation, nullptr)) {
+        co_await disposeEngine(engine);
         co_return true;
     }
-    if (!read(xtreamServiceProvider))
-        throw OfflineLocalFallbackUnavailable();
-    co_await openStream(type, QString::number(streamId), title, ext, posterUrl, resumeMs);
-    co_return false;
+    m_transport.cancelSeekBurst();
+    m_engine = engine;
+    PlayerState state;
+    state.engine = engine;
+    state.type = type;
+    state.streamId = streamId;
+    state.ext = ext;
+    state.title = title.isEmpty() ? streamFallbackTitle(streamId) : title;
+    state.posterUrl = posterUrl;
+    state.url = uri;
+    publish(state);
+    co_await withinTime(engine->open(uri, startAt(resumeMs)), kOpenLimit);
+    if (overtaken(generation, engine))
+        co_return true;
+    co_await recordHistory(type, streamId, state.title, posterUrl, ext, seriesId && *seriesId >= 1 ? seriesId : std::nullopt);
+    if (mounted())
+        m_progress.startSaving(type, streamId);
+    co_return true;
 }
 
-QCoro::Task<bool> PlayerNotifier::openVodSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
-                                                  QList<PlaybackSourceOption> options, QString title, QString type,
-                                                  qint64 resumePositionMs, std::optional<qint64> seriesId, VodOpenExtras extras)
+QCoro::Task<> PlayerNotifier::recordHistory(QString type, qint64 streamId, QString title, std::optional<QString> poster, QString ext,
+                                            std::optional<qint64> seriesId)
+{
+    if (read(incognitoModeProvider))
+        co_return;
+    auto self = retainSelf();
+    WatchHistoryStore store(*read(localStorageProvider));
+    co_await store.addToHistory(type, streamId, title, poster, ext, type == playertype::series ? seriesId : std::nullopt);
+    if (mounted())
+        m_progress.refreshHistory(false);
+}
+
+QCoro::Task<bool> PlayerNotifier::openVodSource(VodSourceOpen open)
 {
     auto self = retainSelf();
     const int generation = ++m_openGeneration;
-    read(sourceSwitchNoticeProvider.notifier()).clear();
     read(providerErrorPageProvider.notifier()).clear();
-    m_progressTimer.stop();
-    detachWatchdogs();
-    rememberCurrentEngineVolume();
-    co_await flushRememberedPlaybackVolume();
-    PlaybackEngine *engine = (extras.reuseEngine && m_engine) ? m_engine : nullptr;
+    leaveSource();
+    PlaybackEngine *engine = (open.extras.reuseEngine && m_engine) ? m_engine : nullptr;
     if (!engine) {
         co_await disposeEngine(m_engine);
         if (overtaken(generation, nullptr))
             co_return true;
-        engine = createEngine(false, option.containerExtension);
-        co_await startEngine(engine);
+        engine = m_starter.create(false, open.option.containerExtension);
+        co_await m_starter.start(engine);
         if (overtaken(generation, nullptr)) {
             co_await disposeEngine(engine);
             co_return true;
@@ -261,36 +249,26 @@ QCoro::Task<bool> PlayerNotifier::openVodSourceOption(PlaybackSourceOption optio
         co_return true;
     }
     m_engine = engine;
+    const PlaybackSourceOption &option = open.option;
     PlayerState state;
     state.engine = engine;
-    state.type = type;
+    state.type = open.type;
     state.streamId = option.streamId;
     state.ext = option.containerExtension;
-    state.title = title.isEmpty() ? option.name : title;
-    state.posterUrl = poster;
+    state.title = open.title.isEmpty() ? option.name : open.title;
+    state.posterUrl = open.poster;
     state.url = option.url;
-    state.seriesId = seriesId;
-    state.sourceOptions = options;
-    state.selectedSourceIndex = std::max(0, index);
-    state.timelineOffset = extras.timelineOffset;
-    state.timelineDuration = extras.timelineDuration;
+    state.seriesId = open.seriesId;
+    state.sourceOptions = open.options;
+    state.selectedSourceIndex = std::max(0, open.index);
+    state.timelineOffset = open.extras.timelineOffset;
+    state.timelineDuration = open.extras.timelineDuration;
     publish(state);
+    m_vod.beginSource(open.resumeMs);
 
-    m_resumePositionMs = resumePositionMs;
-    m_lastKnownPositionMs = 0;
-    m_lastKnownDurationMs = 0;
-    m_lastVodPositionAt.reset();
-    m_vodPlaybackStarted = false;
-    m_vodStallConfirmed = false;
-    m_vodPausedByUser = false;
-
-    const QString address = m_errorPageUrlOverrides.value(option.url, option.url);
-    std::optional<PlaybackDuration> start;
-    if (resumePositionMs >= 1)
-        start = std::chrono::milliseconds(resumePositionMs);
     std::exception_ptr failure;
     try {
-        co_await withinTime(engine->open(address, start, extras.streamOnly), kOpenLimit);
+        co_await withinTime(engine->open(m_vod.addressFor(option.url), startAt(open.resumeMs)), kOpenLimit);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -301,25 +279,23 @@ QCoro::Task<bool> PlayerNotifier::openVodSourceOption(PlaybackSourceOption optio
     }
     if (failure) {
         // a failed open is a failure: recovery may move on, otherwise the caller sees it
-        if (co_await handleVodPlaybackProblem())
+        if (co_await m_vod.handleProblem())
             co_return false;
         std::rethrow_exception(failure);
     }
-    attachVodRecoveryWatchdog();
-    if (!mounted() || type == playertype::catchup)
+    m_vod.attach();
+    if (!mounted() || open.type == playertype::catchup)
         co_return true;
-    if (!read(incognitoModeProvider)) {
-        WatchHistoryStore store(*read(localStorageProvider));
-        co_await store.addToHistory(type, option.streamId, title.isEmpty() ? option.name : title, poster,
-                                    option.containerExtension, type == playertype::series ? seriesId : std::nullopt);
-        if (!mounted())
-            co_return true;
-        refreshHistory(false);
-    }
-    if (overtaken(generation, engine))
-        co_return true;
-    startProgressSaving(type, option.streamId);
+    co_await recordHistory(open.type, option.streamId, state.title, open.poster, option.containerExtension, open.seriesId);
+    if (!overtaken(generation, engine))
+        m_progress.startSaving(open.type, option.streamId);
     co_return true;
+}
+
+QCoro::Task<> PlayerNotifier::openLiveSource(PlaybackSourceOption option, std::optional<QString> poster, int index,
+                                             QList<PlaybackSourceOption> options, QString title)
+{
+    return openLiveSourceOption(std::move(option), std::move(poster), index, std::move(options), std::move(title), false);
 }
 
 QCoro::Task<> PlayerNotifier::openLiveSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
@@ -327,25 +303,18 @@ QCoro::Task<> PlayerNotifier::openLiveSourceOption(PlaybackSourceOption option, 
 {
     auto self = retainSelf();
     const int generation = ++m_openGeneration;
-    read(sourceSwitchNoticeProvider.notifier()).clear();
-    const auto *current = stateOrNull();
-    const std::optional<qint64> previousLive =
-        (current && *current && (*current)->isLive()) ? std::optional<qint64>((*current)->streamId) : std::nullopt;
-    m_progressTimer.stop();
-    detachWatchdogs();
-    rememberCurrentEngineVolume();
-    co_await flushRememberedPlaybackVolume();
+    const PlayerState *before = current();
+    const bool otherChannel = before && before->isLive() && before->streamId != option.streamId;
+    leaveSource();
     if (overtaken(generation, nullptr))
         co_return;
     co_await disposeEngine(m_engine);
     if (overtaken(generation, nullptr))
         co_return;
-    m_livePausedByUser = false;
-    if (previousLive && *previousLive != option.streamId)
-        resetLiveRecoveryAttempts();
+    m_live.beginSource(otherChannel);
 
-    PlaybackEngine *engine = createEngine(true, std::nullopt);
-    co_await startEngine(engine);
+    PlaybackEngine *engine = m_starter.create(true, std::nullopt);
+    co_await m_starter.start(engine);
     if (overtaken(generation, nullptr)) {
         co_await disposeEngine(engine);
         co_return;
@@ -375,14 +344,59 @@ QCoro::Task<> PlayerNotifier::openLiveSourceOption(PlaybackSourceOption option, 
         co_return;
     }
     if (failure) {
-        if (!recoverOnOpenFailure)
+        if (!recoverOnOpenFailure || !co_await m_live.handleProblem(LiveProblem::openError))
             std::rethrow_exception(failure);
-        if (co_await handleLivePlaybackProblem(LiveProblem::openError))
-            co_return;
-        std::rethrow_exception(failure);
+        co_return;
     }
-    attachLiveRecoveryWatchdog();
-    attachLiveStartupWatchdog(option.streamId);
+    m_live.attach(option.streamId);
+}
+
+QCoro::Task<> PlayerNotifier::setVolume(double volume)
+{
+    const double value = PlaybackVolume::normalize(volume);
+    m_volume.remember(value);
+    if (m_engine)
+        co_await m_engine->setVolume(value);
+}
+
+QCoro::Task<> PlayerNotifier::setAudioPreset(AudioPreset preset)
+{
+    read(playerAudioPresetProvider.notifier()).set(preset);
+    if (m_engine)
+        co_await m_engine->setAudioPreset(preset);
+}
+
+QCoro::Task<> PlayerNotifier::switchMovieSource(qint64 streamId)
+{
+    const PlayerState *now = current();
+    if (!now || now->type != playertype::movie)
+        co_return;
+    const PlayerState state = *now;
+    const int index = state.indexOfStream(streamId);
+    if (index < 0 || streamId == state.streamId)
+        co_return;
+    auto self = retainSelf();
+    const qint64 resume = m_vod.effectiveResumeMs();
+    co_await m_progress.saveNow(state.type, state.streamId);
+    if (!mounted())
+        co_return;
+    m_vod.forgetTriedSources();
+    co_await openVodSource({state.sourceOptions[index], state.posterUrl, index, state.sourceOptions, state.title, playertype::movie,
+                            resume, {}, {}});
+}
+
+QCoro::Task<> PlayerNotifier::switchLiveSource(qint64 streamId)
+{
+    const PlayerState *now = current();
+    if (!now || !now->isLive())
+        co_return;
+    const PlayerState state = *now;
+    const int index = state.indexOfStream(streamId);
+    if (index < 0 || streamId == state.streamId)
+        co_return;
+    auto self = retainSelf();
+    m_live.forgetTriedSources();
+    co_await openLiveSourceOption(state.sourceOptions[index], state.posterUrl, index, state.sourceOptions, state.title);
 }
 
 } // namespace tavoro

@@ -68,7 +68,7 @@ Item {
     Rectangle {
         id: button
         objectName: "profileSignOut"
-        readonly property color red: "#E5484D"
+        readonly property color red: Theme.danger
         implicitWidth: buttonRow.implicitWidth + 28
         implicitHeight: 38
         x: bar.wraps ? (bar.width - width) / 2 : bar.width - width - 18

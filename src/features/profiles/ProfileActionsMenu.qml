@@ -18,7 +18,7 @@ C.Popup {
     property bool active: false
     property string status
     property string chosen
-    readonly property color red: "#E5484D"
+    readonly property color red: Theme.danger
 
     function openFor(id, profileName, profileEmoji, profileAccent, isActive, statusText) {
         profileId = id

@@ -8,7 +8,7 @@ Item {
 
     property string name
     property string avatar
-    property color accent: "#7E57C2"
+    property color accent: Theme.profileAccent
     property bool lastActive: false
     property bool adding: false
     property bool busy: false
@@ -29,7 +29,7 @@ Item {
         blur: 18
         spread: 1
         opacity: circle.hovered ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 180 } }
+        Behavior on opacity { NumberAnimation { duration: Theme.durationShort } }
     }
 
     Rectangle {
@@ -43,9 +43,9 @@ Item {
         border.width: circle.adding ? (circle.hovered ? 2.5 : 1.5) : (circle.lastActive ? 2.5 : 1.5)
         border.color: circle.adding ? Qt.rgba(1, 1, 1, circle.hovered ? 0.85 : 0.24)
                                     : Qt.rgba(1, 1, 1, circle.hovered || circle.lastActive ? 0.85 : 0.2)
-        Behavior on color { ColorAnimation { duration: 180 } }
-        Behavior on border.width { NumberAnimation { duration: 180 } }
-        Behavior on border.color { ColorAnimation { duration: 180 } }
+        Behavior on color { ColorAnimation { duration: Theme.durationShort } }
+        Behavior on border.width { NumberAnimation { duration: Theme.durationShort } }
+        Behavior on border.color { ColorAnimation { duration: Theme.durationShort } }
 
         ProfileAvatarContent {
             anchors.fill: parent

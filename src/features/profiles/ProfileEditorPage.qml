@@ -27,14 +27,14 @@ Rectangle {
         avatarMaxSize: 66, swatchMaxSize: 32, swatchGap: 10, cornerRadius: 18, cardPadding: 14, cardTitleSize: 14.5,
         cardSubtitleSize: 12.5, cardIconBoxSize: 34, buttonFontSize: 16, buttonPadH: 24, buttonPadV: 16,
         contentMaxWidth: 520, sidePadding: 20 })
-    readonly property color primaryText: Theme.isLight ? "#101418" : "#F0F0F0"
-    readonly property color secondaryText: Theme.isLight ? "#535B65" : "#A0A0A0"
-    readonly property color labelGrey: Theme.isLight ? "#7D8792" : "#858585"
+    readonly property color primaryText: Theme.text
+    readonly property color secondaryText: Theme.textMuted
+    readonly property color labelGrey: Theme.textDim
     readonly property string title: viewModel.isEdit ? L10n.tr("profilesEditTitle") : L10n.tr("profilesCreateTitle")
     property Item nameField: null
 
     objectName: "profileEditorPage"
-    color: Theme.isLight ? "#F5F6F8" : "#0A0A0A"
+    color: Theme.background
     focus: true
     Keys.onEscapePressed: viewModel.cancel()
 
@@ -70,7 +70,7 @@ Rectangle {
             offsetY: 0.08 * hero.size
             blur: 0.3 * hero.size
             spread: -0.04 * hero.size
-            Behavior on color { ColorAnimation { duration: 320; easing.type: Easing.OutQuad } }
+            Behavior on color { ColorAnimation { duration: Theme.durationLong; easing.type: Easing.OutQuad } }
         }
         Rectangle {
             anchors.fill: parent
@@ -78,7 +78,7 @@ Rectangle {
             color: Theme.withAlpha(page.viewModel.accent, 0.32)
             border.width: 0.014 * hero.size
             border.color: page.viewModel.accent
-            Behavior on border.color { ColorAnimation { duration: 320; easing.type: Easing.OutQuad } }
+            Behavior on border.color { ColorAnimation { duration: Theme.durationLong; easing.type: Easing.OutQuad } }
             ProfileAvatarContent {
                 id: heroContent
                 objectName: "editorHeroAvatar"
@@ -91,8 +91,8 @@ Rectangle {
                 SequentialAnimation {
                     id: swap
                     ParallelAnimation {
-                        NumberAnimation { target: heroContent; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
-                        NumberAnimation { target: heroContent; property: "scale"; from: 0.94; to: 1; duration: 220; easing.type: Easing.OutCubic }
+                        NumberAnimation { target: heroContent; property: "opacity"; from: 0; to: 1; duration: Theme.durationMedium; easing.type: Easing.OutCubic }
+                        NumberAnimation { target: heroContent; property: "scale"; from: 0.94; to: 1; duration: Theme.durationMedium; easing.type: Easing.OutCubic }
                     }
                 }
             }
@@ -116,13 +116,13 @@ Rectangle {
             anchors.fill: parent
             anchors.margins: 3
             radius: height / 2
-            color: pill.primary ? (Theme.isLight ? "#101418" : "#FFFFFF") : Theme.monoOverlay(0.07)
+            color: pill.primary ? Theme.selectedFill : Theme.monoOverlay(0.07)
         }
         Text {
             id: labelText
             anchors.centerIn: parent
             text: pill.label
-            color: pill.primary ? (Theme.isLight ? "#FFFFFF" : "#000000") : page.primaryText
+            color: pill.primary ? Theme.contentOnSelectedFill : page.primaryText
             font.family: "Inter"
             font.pixelSize: page.metrics.buttonFontSize
             font.weight: Font.DemiBold
@@ -138,7 +138,7 @@ Rectangle {
     component NameError: Text {
         visible: page.viewModel.nameTaken
         text: L10n.tr("profilesNameTaken")
-        color: "#E5484D"
+        color: Theme.danger
         font.family: "Inter"
         font.pixelSize: page.metrics.captionSize
         font.weight: Font.Medium

@@ -12,9 +12,9 @@ Column {
     required property ProfileEditorViewModel vm
     required property var metrics
     property bool split: false
-    readonly property color primaryText: Theme.isLight ? "#101418" : "#F0F0F0"
-    readonly property color secondaryText: Theme.isLight ? "#535B65" : "#A0A0A0"
-    readonly property color labelGrey: Theme.isLight ? "#7D8792" : "#858585"
+    readonly property color primaryText: Theme.text
+    readonly property color secondaryText: Theme.textMuted
+    readonly property color labelGrey: Theme.textDim
 
     component Section: Column {
         id: section
@@ -86,7 +86,7 @@ Column {
                         blur: 0.32 * avatars.tile
                         spread: -0.04 * avatars.tile
                         opacity: tile.selected ? 1 : 0
-                        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                        Behavior on opacity { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
                     }
                     Rectangle {
                         width: avatars.tile; height: avatars.tile
@@ -94,7 +94,7 @@ Column {
                         color: "transparent"
                         border.width: tile.selected ? 0.04 * avatars.tile : 1
                         border.color: tile.selected ? pickers.vm.accent : Theme.monoOverlay(0.12)
-                        Behavior on border.width { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                        Behavior on border.width { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
                         ProfileAvatarContent {
                             anchors.fill: parent
                             anchors.margins: parent.border.width + 0.05 * avatars.tile
@@ -135,7 +135,7 @@ Column {
                         color: "transparent"
                         border.width: 0.06 * width
                         border.color: swatch.selected ? pickers.primaryText : "transparent"
-                        Behavior on border.color { ColorAnimation { duration: 180 } }
+                        Behavior on border.color { ColorAnimation { duration: Theme.durationShort } }
                     }
                     Rectangle {
                         readonly property real inset: 0.06 * swatch.width + (swatch.selected ? 0.16 * swatch.width : 0)
@@ -144,7 +144,7 @@ Column {
                         height: width
                         radius: width / 2
                         color: swatch.value
-                        Behavior on width { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                        Behavior on width { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
                     }
                 }
             }

@@ -85,7 +85,7 @@ Item {
                     text: confirm.kind === "reset" ? L10n.tr("profilesClearDataOk") : L10n.tr("profilesDeleteConfirmButton")
                     flat: true
                     font.weight: Font.DemiBold
-                    palette.buttonText: confirm.kind === "reset" ? "#E5484D" : Theme.text
+                    palette.buttonText: confirm.kind === "reset" ? Theme.danger : Theme.text
                     onClicked: overlay.flows.answerConfirm(true)
                 }
             }

@@ -11,7 +11,7 @@ Item {
 
     property url snapshot
     property rect avatarRect
-    property color accent: "#7E57C2"
+    property color accent: Theme.profileAccent
     property real lift: 0
     property real open: 0
     property bool opening: false
@@ -58,10 +58,10 @@ Item {
         ProfileOpenTransitionHost.finished()
     }
 
-    NumberAnimation { id: liftAnimation; target: overlay; property: "lift"; from: 0; to: 1; duration: 180 }
+    NumberAnimation { id: liftAnimation; target: overlay; property: "lift"; from: 0; to: 1; duration: Theme.durationShort }
     NumberAnimation {
         id: settleAnimation
-        target: overlay; property: "lift"; to: 0; duration: 160; easing.type: Easing.InCubic
+        target: overlay; property: "lift"; to: 0; duration: Theme.durationQuick; easing.type: Easing.InCubic
         onFinished: overlay.done()
     }
     // the new page settles for a few frames before the opening starts

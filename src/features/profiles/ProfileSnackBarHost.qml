@@ -34,12 +34,12 @@ Item {
         property bool shown: false
         anchors.horizontalCenter: parent.horizontalCenter
         y: shown ? parent.height - height - 24 : parent.height + 8
-        Behavior on y { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        Behavior on y { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
         visible: y < parent.height
         width: Math.min(parent.width - 48, content.implicitWidth + 32)
         height: content.implicitHeight + 24
-        radius: 12
-        color: Theme.isLight ? "#23262B" : "#EDEEF0"
+        radius: Theme.borderRadiusXs
+        color: Theme.snackBarSurface
 
         Row {
             id: content
@@ -50,7 +50,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, host.width - 48 - 32 - (action.visible ? action.width + 16 : 0) - (close.visible ? 40 : 0))
                 text: host.text
-                color: Theme.isLight ? "#FFFFFF" : "#101418"
+                color: Theme.snackBarText
                 font.family: "Inter"
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
@@ -61,7 +61,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: host.actionText.length > 0
                 text: host.actionText
-                color: Theme.isLight ? "#B8A6FF" : "#5B3CC4"
+                color: Theme.snackBarAction
                 font.family: "Inter"
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
@@ -78,7 +78,7 @@ Item {
                 visible: host.actionText.length > 0
                 name: "close"
                 size: 18
-                color: Theme.isLight ? "#FFFFFF" : "#101418"
+                color: Theme.snackBarText
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: bar.shown = false }
             }
         }

@@ -13,7 +13,7 @@ Rectangle {
 
     property Router router
     property ProfilesManagementViewModel vm: ProfilesManagementViewModel {}
-    readonly property color red: "#E5484D"
+    readonly property color red: Theme.danger
 
     objectName: "profilesSettingsScreen"
     color: Theme.background

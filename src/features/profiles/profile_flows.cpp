@@ -8,7 +8,7 @@
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/home/history_derived_rows.h"
-#include "core/profile_switch/profile_scoped_content.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage_provider.h"
@@ -28,7 +28,7 @@ void snack(const QString &key, const QVariantList &args = {})
 
 bool isActiveProfile(fw::ProviderContainer &cells, const ViewerProfile &profile)
 {
-    return cells.read(activeProfileIdProvider) == std::optional<QString>(profile.id);
+    return ActiveProfileSession(cells).isActive(profile.id);
 }
 
 // The account step of a copy has nothing to copy.
@@ -128,10 +128,8 @@ QCoro::Task<> ProfileFlows::openProfileEditor(std::optional<ViewerProfile> profi
     cells.invalidate(viewerProfilesProvider);
     if (!*alive)
         co_return;
-    if (isActiveProfile(cells, saved)) {
-        cells.read(activeProfileIdProvider.notifier()).activate(saved.id, *cells.read(localStorageProvider));
-        invalidateProfileScopedContent(cells);
-    }
+    if (isActiveProfile(cells, saved))
+        ActiveProfileSession(cells).activate(saved.id);
     if (profile)
         co_return;
     if (result->playlistMode == NewProfilePlaylistMode::inheritFirstProfile && source) {
@@ -203,8 +201,7 @@ QCoro::Task<> ProfileFlows::openProfilePlaylistEditor(ViewerProfile profile)
             storage->upsertViewerProfile(profile.copyWith({.remoteHasCredentials = false}));
             if (!*alive)
                 co_return;
-            if (isActiveProfile(cells, profile))
-                cells.read(credentialProvider.notifier()).set(std::nullopt);
+            ActiveProfileSession(cells).replaceCredential(profile.id, std::nullopt);
             cells.invalidate(viewerProfilesProvider);
         }
     }
@@ -226,7 +223,7 @@ QCoro::Task<> ProfileFlows::confirmClearProfileData(ViewerProfile profile)
     co_await clearHistoryDerivedHomeRows(cells, profile.id);
     co_await accountSyncService(cells)->clearProfileDataAndSync(profile);
     if (isActiveProfile(cells, profile)) {
-        invalidateProfileScopedContent(cells);
+        ActiveProfileSession(cells).reloadProfileData();
         reloadHistoryDerivedHomeRows(cells);
     }
     if (*alive)
@@ -253,7 +250,7 @@ QCoro::Task<> ProfileFlows::confirmDeleteProfile(ViewerProfile profile)
     const auto storage = cells.read(localStorageProvider);
     if (wasActive) {
         // nothing of the deleted profile may be read or written while its files go
-        cells.read(credentialProvider.notifier()).set(std::nullopt);
+        ActiveProfileSession(cells).replaceCredential(profile.id, std::nullopt);
     }
     const bool removed = co_await storage->removeViewerProfile(profile.id);
     if (!removed) {
@@ -273,10 +270,7 @@ QCoro::Task<> ProfileFlows::confirmDeleteProfile(ViewerProfile profile)
     }
     if (!*alive)
         co_return;
-    cells.read(profileSessionGateProvider)->resetSession();
-    cells.read(activeProfileIdProvider.notifier()).deactivate(*storage);
-    cells.read(credentialProvider.notifier()).set(std::nullopt);
-    invalidateProfileScopedContent(cells);
+    ActiveProfileSession(cells).end();
 }
 
 } // namespace tavoro

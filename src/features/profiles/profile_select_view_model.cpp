@@ -6,6 +6,7 @@
 #include "startup_live_channel.h"
 
 #include "core/api/xtream_providers.h"
+#include "core/backend/account_sign_out.h"
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/backend/backend_session_ping_service.h"
@@ -210,12 +211,7 @@ void ProfileSelectViewModel::logout()
     [](ProfileSelectViewModel *self, std::shared_ptr<bool> alive) -> QCoro::Task<> {
         fw::ProviderContainer &cells = self->m_cells;
         try {
-            const auto storage = cells.read(localStorageProvider);
-            cells.read(profileSessionGateProvider)->resetSession();
-            cells.read(activeProfileIdProvider.notifier()).deactivate(*storage);
-            co_await cells.read(backendSessionProvider.notifier()).logout();
-            cells.read(credentialProvider.notifier()).set(std::nullopt);
-            cells.invalidate(viewerProfilesProvider);
+            co_await signOutOfAccount(cells);
             profileGo(cells, profileroutes::signIn);
             ProfileSnackHost::instance()->show(profileText(QStringLiteral("signedOutOfTavoroAccount")));
         } catch (...) {

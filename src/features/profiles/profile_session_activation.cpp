@@ -14,7 +14,7 @@
 #include "core/history/history_sync.h"
 #include "core/home/home_trending.h"
 #include "core/models/credential.h"
-#include "core/profile_switch/profile_scoped_content.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "core/search/search_query_state.h"
@@ -74,9 +74,9 @@ void invalidateCatalogueCells(fw::ProviderContainer &cells)
     cells.invalidate(liveStreamsCatalogRawProvider);
 }
 
-void setCredential(fw::ProviderContainer &cells, std::optional<Credential> credential)
+void setCredential(fw::ProviderContainer &cells, const QString &profileId, std::optional<Credential> credential)
 {
-    cells.read(credentialProvider.notifier()).set(std::move(credential));
+    ActiveProfileSession(cells).replaceCredential(profileId, std::move(credential));
 }
 
 void showCouldNotOpen(const ViewerProfile &profile, std::exception_ptr error)
@@ -167,7 +167,7 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
     const auto superseded = [state, ticket] { return !state->isLatest(ticket); };
     const bool remoteHasCredentials = profile.remoteHasCredentials;
 
-    cells.read(activeProfileIdProvider.notifier()).activate(profile.id, *storage);
+    ActiveProfileSession(cells).activate(profile.id);
     cells.read(appSearchQueryProvider.notifier()).clear();
     cells.read(searchSessionActiveProvider.notifier()).set(false);
 
@@ -177,9 +177,8 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
             co_return false;
     }
     std::optional<Credential> credential = remoteHasCredentials ? storage->getCredential(profile.id) : std::nullopt;
-    setCredential(cells, credential);
+    setCredential(cells, profile.id, credential);
     const bool usedLocalCredential = credential.has_value();
-    invalidateProfileScopedContent(cells);
     // a trending fetch that failed earlier (offline at start) is asked again for this profile
     retryFailedHomeTrending(cells);
 
@@ -192,7 +191,7 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
                 co_return false;
             if (!credential)
                 throw NoPlaylistForProfile();
-            setCredential(cells, credential);
+            setCredential(cells, profile.id, credential);
             hasPlaylist = true;
         } catch (...) {
             failure = std::current_exception();
@@ -209,7 +208,7 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
                 showCouldNotOpen(profile, failure);
                 co_return false;
             }
-            setCredential(cells, std::nullopt);
+            setCredential(cells, profile.id, std::nullopt);
             co_await storage->deletePlaylistForProfile(profile.id);
             storage->upsertViewerProfile(profile.copyWith({.remoteHasCredentials = false}));
             cells.invalidate(viewerProfilesProvider);
@@ -233,7 +232,7 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
                 if (superseded())
                     co_return false;
                 if (adopted && mounted()) {
-                    invalidateProfileScopedContent(cells);
+                    ActiveProfileSession(cells).reloadProfileData();
                     invalidateCatalogueCells(cells);
                 }
             }
@@ -265,8 +264,8 @@ QCoro::Task<> syncProfileStateAfterOpen(fw::ProviderContainer &cells, ViewerProf
         };
         if (usedLocalCredential) {
             const auto fresh = co_await sync->loadRemoteCredentials(profile);
-            if (fresh && isActive())
-                setCredential(cells, fresh);
+            if (fresh)
+                setCredential(cells, profile.id, fresh);
         }
         const auto storage = cells.read(localStorageProvider);
         if (HistorySync(*storage).getDirtyRemoteProfileIds().contains(profile.id)) {
@@ -275,7 +274,7 @@ QCoro::Task<> syncProfileStateAfterOpen(fw::ProviderContainer &cells, ViewerProf
         } else {
             co_await sync->pullProfileState(profile);
         }
-        invalidateProfileScopedContentIn(cells);
+        ActiveProfileSession(cells).reloadProfileData();
         if (hasPlaylist && isActive())
             startPlaylistRefresh(cells, kSyncRefreshDelay);
     } catch (...) {

@@ -1,9 +1,10 @@
 import QtQuick
+import TavoroTV.Shared
 
 // The submit's one error line, in the red accent.
 Text {
     objectName: "providerDialogError"
-    color: "#FF5252"
+    color: Theme.dangerBright
     font.family: "Inter"
     font.pixelSize: 13
     lineHeight: 1.4

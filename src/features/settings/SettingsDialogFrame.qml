@@ -46,7 +46,7 @@ Item {
         objectName: "settingsDialogSurface"
         anchors.fill: parent
         radius: 26
-        color: Theme.isLight ? "white" : "#141414"
+        color: Theme.surface
         borderColor: Theme.monoOverlay(0.07)
         borderWidth: 1
     }

@@ -19,7 +19,7 @@ Item {
     signal pressed()
 
     readonly property color contentColor: primary ? (Theme.isLight ? "white" : "black") : Theme.text
-    readonly property color fillColor: primary ? (Theme.isLight ? "#101418" : "white") : Theme.monoOverlay(0.08)
+    readonly property color fillColor: primary ? Theme.selectedFill : Theme.monoOverlay(0.08)
 
     implicitWidth: content.implicitWidth + 44
     implicitHeight: 44

@@ -19,7 +19,7 @@ Column {
     property Component suffix: null
 
     readonly property bool hasError: errorText.length > 0
-    readonly property color errorRed: "#FF5252"
+    readonly property color errorRed: Theme.dangerBright
 
     signal edited(string text)
 
@@ -64,7 +64,7 @@ Column {
 
             background: Rectangle {
                 objectName: "settingsInputDecoration"
-                radius: 14
+                radius: Theme.borderRadiusControl
                 color: Theme.monoOverlay(0.06)
                 readonly property real borderWidth: root.hasError ? (input.activeFocus ? 1.6 : 1.2)
                                                                   : (input.activeFocus && input.enabled ? 1.6 : 0)

@@ -1,10 +1,8 @@
 #include "provider_dialog_view_model.h"
 
 #include "core/api/xtream_panel_check.h"
-#include "core/api/xtream_providers.h"
 #include "core/backend/backend_errors.h"
-#include "core/backend/backend_profile_sync_poller.h"
-#include "core/backend/backend_session_notifier.h"
+#include "core/backend/profile_playlist_save.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/playlist_refresh/playlist_refresh_labels.h"
 #include "core/profiles/active_profile.h"
@@ -26,27 +24,23 @@ QString providerText(const QString &key, const QVariantList &args = {})
     return LanguageController::instance()->message(key, args);
 }
 
-// A failure of the submit that the dialog shows as it is (already localised).
-class ProviderSubmitError : public std::exception {
-public:
-    explicit ProviderSubmitError(QString text) : m_text(std::move(text)), m_what(m_text.toStdString()) {}
-    const QString &text() const { return m_text; }
-    const char *what() const noexcept override { return m_what.c_str(); }
-
-private:
-    QString m_text;
-    std::string m_what;
-};
-
 // The error line of a failed submit. Texts that come from elsewhere may carry the typed account
 // in an address, so they pass the scrubber and lose the typed secrets.
-QString providerFailureText(std::exception_ptr failure, const ProviderFormTexts &typed)
+QString providerFailureText(std::exception_ptr failure, const ProviderFormTexts &typed, ProviderInputMode mode)
 {
     QString text;
     try {
         std::rethrow_exception(failure);
-    } catch (const ProviderSubmitError &e) {
-        return e.text();
+    } catch (const PlaylistSaveRefused &e) {
+        switch (e.reason) {
+        case PlaylistSaveRefused::Reason::invalidAddress:
+            return providerText(mode == ProviderInputMode::m3u ? QStringLiteral("invalidM3uPlaylistUrl") : QStringLiteral("invalidServerUrl"));
+        case PlaylistSaveRefused::Reason::signedOut:
+            return providerText(QStringLiteral("signInToTavoroFirst"));
+        case PlaylistSaveRefused::Reason::noProfile:
+            break;
+        }
+        return providerText(QStringLiteral("chooseProfileBeforeSavingPlaylist"));
     } catch (const XtreamPanelCheckException &e) {
         return xtreamPanelFailureText(LanguageController::instance()->catalogue(), e);
     } catch (const std::exception &e) {
@@ -196,7 +190,6 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
     const std::optional<ViewerProfile> hostProfile = m_profile;
     const ProviderInputMode mode = m_mode;
     const ProviderFormTexts typed = m_texts;
-    const auto storage = cells.read(localStorageProvider);
 
     m_submitRunning = true;
     setBusy(true, false);
@@ -209,29 +202,19 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
     std::optional<ViewerProfile> profile;
     try {
         const std::optional<Credential> next = readProviderCredential(mode, typed);
-        if (!next)
-            throw ProviderSubmitError(providerText(mode == ProviderInputMode::m3u ? QStringLiteral("invalidM3uPlaylistUrl")
-                                                                                   : QStringLiteral("invalidServerUrl")));
-        if (edited && sameSavedCredential(*edited, *next)) {
+        if (next && edited && sameSavedCredential(*edited, *next)) {
             sameAsEdited = true;
         } else {
-            profile = hostProfile ? hostProfile : storage->getActiveViewerProfile();
-            if (!profile)
-                throw ProviderSubmitError(providerText(QStringLiteral("chooseProfileBeforeSavingPlaylist")));
-            isActive = cells.read(activeProfileIdProvider) == profile->id;
-            const std::optional<QString> fallbackLink =
-                mode == ProviderInputMode::m3u ? providerM3uFallbackLink(typed.m3u) : std::nullopt;
-            auto checking = checkPlaylistCredential(*next, fallbackLink);
-            const Credential stored = (co_await checking).credential;
-            m3uFallback = mode == ProviderInputMode::xtream && stored.isM3u();
-            if (!cells.read(backendSessionProvider))
-                throw ProviderSubmitError(providerText(QStringLiteral("signInToTavoroFirst")));
-            if (!profile->remoteId || profile->remoteId->isEmpty())
-                throw ProviderSubmitError(providerText(QStringLiteral("chooseProfileBeforeSavingPlaylist")));
-            auto updating = accountSyncService(cells)->updateRemoteCredentialsForProfile(*profile, stored);
-            co_await updating;
-            if (isActive)
-                cells.read(credentialProvider.notifier()).set(stored);
+            PlaylistSaveRequest request{
+                .next = next,
+                .fallbackLink = mode == ProviderInputMode::m3u ? providerM3uFallbackLink(typed.m3u) : std::nullopt,
+                .edited = edited,
+                .profile = hostProfile};
+            auto saving = saveProfilePlaylist(cells, std::move(request));
+            const PlaylistSaveResult saved = co_await saving;
+            profile = saved.profile;
+            isActive = saved.wasActive;
+            m3uFallback = mode == ProviderInputMode::xtream && saved.stored.isM3u();
         }
     } catch (...) {
         failure = std::current_exception();
@@ -247,20 +230,7 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
     }
 
     if (failure) {
-        // a failed edit never leaves the profile without the playlist it had on this device
-        if (edited) {
-            const std::optional<ViewerProfile> owner = hostProfile ? hostProfile : storage->getActiveViewerProfile();
-            try {
-                auto saving = storage->saveCredential(*edited, owner ? std::optional<QString>(owner->id) : std::nullopt);
-                co_await saving;
-                if (!owner || cells.read(activeProfileIdProvider) == owner->id)
-                    cells.read(credentialProvider.notifier()).set(*edited);
-            } catch (const std::exception &e) {
-                qWarning().noquote() << QStringLiteral("[Settings] could not put the previous playlist back: ") +
-                                            fw::scrubUrlsInText(QString::fromUtf8(e.what()));
-            }
-        }
-        const QString text = providerFailureText(failure, typed);
+        const QString text = providerFailureText(failure, typed, mode);
         if (*alive) {
             m_submitRunning = false;
             if (m_shown) {
@@ -296,7 +266,7 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
             }
         } catch (...) {
             refreshFailed = true;
-            refreshFailure = providerFailureText(std::current_exception(), typed);
+            refreshFailure = providerFailureText(std::current_exception(), typed, mode);
         }
         if (refreshFailed && stillShown(this, alive))
             settingsSnack(cells, providerText(QStringLiteral("providerSavedRefreshFailed"), {refreshFailure}));

@@ -11,20 +11,20 @@ Rectangle {
     property bool selected: false
     signal clicked()
 
-    readonly property color contentColor: selected ? (Theme.isLight ? "#ffffff" : "#000000")
+    readonly property color contentColor: selected ? Theme.contentOnSelectedFill
                                                    : (mouse.containsMouse ? Theme.text : Theme.textMuted)
 
     implicitWidth: Math.max(38, row.implicitWidth + (showLabel ? 28 : 22))
     implicitHeight: Math.max(38, row.implicitHeight + 18)
-    radius: 22
-    color: selected ? Theme.withAlpha(Theme.isLight ? "#000000" : "#ffffff", 0.94)
+    radius: Theme.borderRadius
+    color: selected ? Theme.monoOverlay(0.94)
                     : (mouse.containsMouse ? Theme.monoOverlay(0.14) : "transparent")
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.checked: selected
 
-    Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
-    Behavior on implicitWidth { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+    Behavior on color { ColorAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
+    Behavior on implicitWidth { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
 
     Row {
         id: row

@@ -14,7 +14,7 @@ Column {
     property ShellUpdatePill updatePill: ShellUpdatePill {}
     property ShellHealthPill healthPill: ShellHealthPill {}
     property ShellRebuildPill rebuildPill: ShellRebuildPill {}
-    readonly property color neutralAccent: Theme.isLight ? "#242a31" : "#d0d0d0"
+    readonly property color neutralAccent: Theme.accent
     signal navigate(string location)
     spacing: 8
 
@@ -50,7 +50,7 @@ Column {
                 busy: kind === "running",
                 progress: m.refreshProgress,
                 icon: kind === "done" ? "check" : "error_outline",
-                accent: failed ? "#e5484d" : Theme.text,
+                accent: failed ? Theme.danger : Theme.text,
                 title: m.refreshTitleKey.length > 0 ? L10n.tr(m.refreshTitleKey) : "",
                 detail: detail,
                 buttonIcon: kind === "running" ? "close" : (failed ? "refresh" : ""),
@@ -100,7 +100,7 @@ Column {
             return {
                 key: form,
                 icon: down ? "cloud_off" : "check_circle",
-                accent: down ? "#ff5252" : "#4caf50",
+                accent: down ? Theme.dangerBright : Theme.success,
                 title: L10n.tr(down ? "playlistUnreachableTitle" : "playlistReachableAgainTitle"),
                 detail: form === "health-outage" ? L10n.tr("playlistUnreachableDetail") : "",
                 tappable: form === "health-outage" || form === "health-back"

@@ -33,7 +33,7 @@ FocusScope {
         id: ambient
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.isLight ? "#eef0f5" : "#161a24" }
+            GradientStop { position: 0.0; color: Theme.shellGlow }
             GradientStop { position: 0.6; color: Theme.background }
         }
         Component.onCompleted: GlassBackdrop.layer = ambient
@@ -61,7 +61,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 logoHeight: 28
                 opacity: homeMouse.containsMouse ? 0.88 : 1
-                Behavior on opacity { NumberAnimation { duration: 160 } }
+                Behavior on opacity { NumberAnimation { duration: Theme.durationQuick } }
                 MouseArea {
                     id: homeMouse
                     objectName: "navHomeLogo"
@@ -113,8 +113,8 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36; height: 36; radius: 18
                     gradient: Gradient {
-                        GradientStop { position: 0; color: "#7b61ff" }
-                        GradientStop { position: 1; color: "#22c1c3" }
+                        GradientStop { position: 0; color: Theme.aiGradientStart }
+                        GradientStop { position: 1; color: Theme.aiGradientEnd }
                     }
                     scale: aiMouse.containsMouse ? 1.06 : 1
                     Behavior on scale { NumberAnimation { duration: 200 } }
@@ -144,7 +144,7 @@ FocusScope {
                     objectName: "navSettings"
                     width: 44; height: 44; radius: 22
                     color: settingsMouse.containsMouse ? Theme.monoOverlay(0.14) : "transparent"
-                    Behavior on color { ColorAnimation { duration: 160 } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
                     MaterialIcon {
                         anchors.centerIn: parent
                         name: "settings"
@@ -167,7 +167,7 @@ FocusScope {
                     color: Theme.withAlpha(shell.model.activeProfileAccent, avatarMouse.containsMouse ? 0.52 : 0.38)
                     border.width: 1.4
                     border.color: Theme.monoOverlay(avatarMouse.containsMouse ? 0.45 : 0.18)
-                    Behavior on color { ColorAnimation { duration: 160 } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
                     ProfileAvatarContent {
                         anchors.fill: parent
                         avatar: shell.model.activeProfileEmoji

@@ -4,6 +4,7 @@
 #include "core/backend/remote/remote_providers.h"
 #include "core/models/viewer_profile.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/profiles/active_profile.h"
 #include "core/search/search_query_state.h"
 #include "core/storage/local_storage_provider.h"
@@ -258,8 +259,7 @@ QCoro::Task<> TopNavShellModel::runDrawerAction(std::optional<QString> profileId
             if (const auto activate = m_container->read(shellAppHooksProvider)->activateProfile) {
                 co_await activate(*profileId);
             } else {
-                auto storage = m_container->read(localStorageProvider);
-                m_container->read(activeProfileIdProvider.notifier()).activate(*profileId, *storage);
+                ActiveProfileSession(*m_container).activate(*profileId);
             }
         } catch (...) {
             qWarning().noquote() << "[SHELL] profile switch failed";

@@ -37,7 +37,7 @@ Column {
                     }
                     return L10n.tr("appUpdateCheckAction")
                 }
-                color: section.model.stage === "failed" ? "#e5484d" : Theme.text
+                color: section.model.stage === "failed" ? Theme.danger : Theme.text
                 font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }

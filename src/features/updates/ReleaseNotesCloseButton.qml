@@ -11,8 +11,8 @@ ShapeSurface {
     width: label.implicitWidth + 36
     height: 40
     squircle: true
-    radius: 12
-    color: Theme.isLight ? "#101418" : "white"
+    radius: Theme.borderRadiusXs
+    color: Theme.selectedFill
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: text

@@ -35,11 +35,11 @@ Popup {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.46) }
 
     enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.durationMedium; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.94; to: 1; duration: 260; easing.type: Easing.OutCubic }
     }
     exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 160 }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Theme.durationQuick }
     }
 
     background: null
@@ -59,7 +59,7 @@ Popup {
             height: transition.height
             squircle: true
             radius: Theme.borderRadiusXl
-            color: Theme.isLight ? "#FFFFFF" : "#14161B"
+            color: Theme.dialogSurface
             borderColor: Theme.monoOverlay(0.08)
             borderWidth: 1
         }

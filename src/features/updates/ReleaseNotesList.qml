@@ -7,8 +7,7 @@ Column {
     id: list
 
     required property var notes
-    readonly property var palette: Theme.isLight ? ["#b8860b", "#c8642a", "#c2417a", "#7a5cc2"]
-                                                 : ["#f3d98b", "#ffb98a", "#ff9ec6", "#c7b3ff"]
+    readonly property var palette: Theme.releaseNoteColors
     spacing: 22
 
     Repeater {

@@ -73,8 +73,8 @@ Rectangle {
                     width: parent.width
                     height: 48
                     squircle: true
-                    radius: 14
-                    color: Theme.isLight ? "#101418" : "white"
+                    radius: Theme.borderRadiusControl
+                    color: Theme.selectedFill
                     opacity: screen.model.opening ? 0.6 : 1
                     activeFocusOnTab: true
                     focus: true
@@ -121,7 +121,7 @@ Rectangle {
                     visible: screen.model.openFailed
                     horizontalAlignment: Text.AlignHCenter
                     text: L10n.tr("appUpdateOpenFailed")
-                    color: "#e5484d"
+                    color: Theme.danger
                     font.family: Theme.fontFamily; font.pixelSize: 13
                     wrapMode: Text.Wrap
                 }

@@ -204,11 +204,49 @@ TEST_F(PanelCheckTest, CertificateFailureElsewhereIsNotAReasonToLeaveHttps)
     EXPECT_EQ(checkFailure(checkXtreamPanel(http, failing({}))).kind(), XtreamPanelFailure::unknown);
 }
 
+TEST(PlaylistProbe, OnlyTheFirst65536CharactersDecideHoweverTheReadsAreCut)
+{
+    const qsizetype limit = m3u_probe::charsLooked;
+    const QByteArray entry = "#EXTINF:-1,A\nhttp://x/1.ts\n";
+    const QByteArray justInside = QByteArray(limit - 7, 'x') + "#EXTINF";
+    const QByteArray straddling = QByteArray(limit - 4, 'x') + entry;
+    const QByteArray past = QByteArray(70000, 'x') + entry;
+    // two-byte characters: the limit counts characters, not bytes
+    const QByteArray wide = QByteArray("\xc3\xa9").repeated(limit - 7) + "#EXTINF";
+    struct Case {
+        const char *name;
+        QList<QByteArray> reads;
+        bool playlist;
+    };
+    const Case cases[] = {
+        {"mark just inside, one read", {justInside}, true},
+        {"mark split over two reads", {justInside.first(limit - 3), justInside.sliced(limit - 3)}, true},
+        {"mark across the limit, one read", {straddling}, false},
+        {"mark past the limit, one read", {past}, false},
+        {"mark past the limit, many reads", {past.first(30000), past.sliced(30000, 30000), past.sliced(60000)}, false},
+        {"two-byte text, mark inside", {wide}, true},
+        {"two-byte text, mark pushed out", {QByteArray("\xc3\xa9").repeated(limit) + entry}, false},
+        {"two-byte character split between reads", {wide.first(1), wide.sliced(1)}, true},
+        {"empty", {}, false},
+    };
+    for (const Case &c : cases) {
+        M3uProbeScan scan;
+        std::optional<bool> early;
+        for (const QByteArray &read : c.reads)
+            early = scan.feed(read);
+        EXPECT_EQ(scan.verdict(), c.playlist) << c.name;
+        // known as soon as the mark or the limit is reached
+        if (c.reads.join().size() >= limit)
+            EXPECT_EQ(early, c.playlist) << c.name;
+    }
+}
+
 TEST_F(PanelCheckTest, PlaylistProbeLooksAtTheFirst65536Characters)
 {
     const QByteArray filler(65536 - 10, 'x');
     panel.route("GET", "/late.m3u", FakeReply::text(filler + "#EXTINF:-1,A\nhttp://x/1.ts\n").inChunks(65536 - 20, 0ms));
-    panel.route("GET", "/never.m3u", FakeReply::text(QByteArray(70000, 'x') + "#EXTINF").inChunks(16384, 20ms));
+    // sent at once, so a single read may bring all of it
+    panel.route("GET", "/never.m3u", FakeReply::text(QByteArray(70000, 'x') + "#EXTINF"));
     panel.route("GET", "/gone.m3u", FakeReply::error(404));
     EXPECT_TRUE(runTask(m3uPlaylistAnswers(panel.baseUrl() + "/late.m3u")));
     EXPECT_FALSE(runTask(m3uPlaylistAnswers(panel.baseUrl() + "/never.m3u")));

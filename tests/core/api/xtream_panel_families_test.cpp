@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstring>
+
 namespace tavoro {
 namespace {
 
@@ -175,6 +177,68 @@ TEST_P(PanelFamilyTest, ShortGuideInThePanelClockWithItsLimit)
     ASSERT_EQ(sent.size(), 4); // "limit" absent: 4
     EXPECT_EQ(sent[0].toObject().value("stop").toString(), QStringLiteral("2026-07-15 20:30:00"));
     EXPECT_EQ(sent[0].toObject().value("end").toString(), QStringLiteral("2026-07-15 20:30:00"));
+}
+
+// Listings the tests hand to the fake, as a guide source would: UTC texts, text timestamps.
+QJsonArray familyGuide(const QDateTime &start, bool hasArchive)
+{
+    QJsonArray listings;
+    for (const char *title : {"Kids", "Le Journal de 20h"}) {
+        listings.append(FakeXtreamPanel::epgListing(QString::fromUtf8(title), start.addSecs(listings.size() * 3600),
+                                                    start.addSecs((listings.size() + 1) * 3600), hasArchive,
+                                                    QStringLiteral("Résumé")));
+    }
+    return listings;
+}
+
+// Real panels write both guides' clock texts in their own zone; XUI panels send timestamps as
+// numbers and leave the archive fields out of the short guide, classic panels send text.
+TEST_P(PanelFamilyTest, GuidesInThePanelClockAndInTheFamilysShape)
+{
+    const QDateTime winter(QDate(2026, 1, 10), QTime(19, 0), Qt::UTC);
+    panel.setArchiveEpg(101, familyGuide(winter, true));
+    panel.setShortEpg(101, familyGuide(winter, false));
+    XtreamClient client(panel.baseUrl());
+    for (const char *action : {"get_simple_data_table", "get_short_epg"}) {
+        const bool archive = std::strcmp(action, "get_simple_data_table") == 0;
+        XtreamQuery query = auth(QLatin1String(action));
+        query.append({QStringLiteral("stream_id"), QStringLiteral("101")});
+        const auto answer = runTask(client.get(query, XtreamJsonShape::object));
+        const QJsonArray sent = answer.data->toObject().value("epg_listings").toArray();
+        ASSERT_EQ(sent.size(), 2) << action;
+        const QJsonObject first = sent[0].toObject();
+        EXPECT_EQ(first.value("start").toString(), QStringLiteral("2026-01-10 20:00:00")) << action; // Paris in winter
+        EXPECT_EQ(first.value("end").toString(), QStringLiteral("2026-01-10 21:00:00")) << action;
+        EXPECT_EQ(first.contains("stop"), !archive) << action;
+        const QJsonValue stamp = first.value("start_timestamp");
+        EXPECT_EQ(stamp.isDouble(), xui()) << action;
+        EXPECT_EQ(stamp.toVariant().toLongLong(), winter.toSecsSinceEpoch()) << action;
+        EXPECT_EQ(first.value("stop_timestamp").isDouble(), xui()) << action;
+        const bool archiveFields = archive || !xui();
+        EXPECT_EQ(first.contains("now_playing"), archiveFields) << action;
+        EXPECT_EQ(first.contains("has_archive"), archiveFields) << action;
+    }
+    panel.setTimezone(QString());
+    const auto utc = runTask(client.get([&] {
+        XtreamQuery query = auth(QStringLiteral("get_simple_data_table"));
+        query.append({QStringLiteral("stream_id"), QStringLiteral("101")});
+        return query;
+    }(), XtreamJsonShape::object));
+    EXPECT_EQ(utc.data->toObject().value("epg_listings").toArray()[0].toObject().value("start").toString(),
+              QStringLiteral("2026-01-10 19:00:00"));
+    panel.setTimezone(QStringLiteral("Europe/Paris"));
+
+    // what the app reads is the same in both shapes
+    const QList<CatchupProgramme> programmes = runTask(service().getArchiveEpg(101));
+    ASSERT_EQ(programmes.size(), 2);
+    EXPECT_EQ(programmes[0].title, QStringLiteral("Kids"));
+    EXPECT_EQ(programmes[0].description, QStringLiteral("Résumé"));
+    EXPECT_EQ(programmes[0].start, winter);
+    EXPECT_TRUE(programmes[0].hasArchive);
+    const auto listings = runTask(service().getShortEpg(101));
+    ASSERT_FALSE(listings.isEmpty());
+    EXPECT_EQ(listings[0].title, QStringLiteral("Kids"));
+    EXPECT_EQ(listings[0].startTimestamp, winter);
 }
 
 QByteArray familyFetch(const QString &url)

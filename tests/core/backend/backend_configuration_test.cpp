@@ -1,4 +1,7 @@
 #include "core/backend/backend_configuration.h"
+#include "core/backend/tmdb_key_source.h"
+#include "core/models/tmdb_image_host.h"
+#include "core/tmdb/tmdb_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,34 @@ TEST(BackendConfiguration, EnvironmentWinsOverTheFileAndARefusedUrlFallsBack)
     const auto refused = BackendConfiguration::fromDotEnv("TAVORO_BACKEND_URL=http://backend.example.com\n", {});
     EXPECT_EQ(resolveBackendBaseUrl(refused), builtInBackendBaseUrl());
     EXPECT_EQ(resolveBackendBaseUrl(BackendConfiguration{}), builtInBackendBaseUrl());
+}
+
+TEST(BackendConfiguration, ATmdbStandInOnThisMachineReplacesTheApiAndImageHosts)
+{
+    struct Case {
+        const char *configured;
+        const char *apiBase;
+        const char *imageBase;
+    };
+    const std::vector<Case> cases{
+        {"", "https://api.themoviedb.org/3", "https://image.tmdb.org"},
+        {"http://127.0.0.1:8123/", "http://127.0.0.1:8123/3", "http://127.0.0.1:8123"},
+        // plain http elsewhere is refused: the real hosts stay
+        {"http://tmdb.example", "https://api.themoviedb.org/3", "https://image.tmdb.org"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.configured);
+        QProcessEnvironment env;
+        if (*c.configured)
+            env.insert(QStringLiteral("TAVORO_TMDB_URL"), QString::fromLatin1(c.configured));
+        const auto configuration = BackendConfiguration::fromDotEnv({}, env);
+        fw::ProviderContainer cells({backendConfigurationProvider.overrideWithValue(configuration), backendTmdbEndpointsOverride()});
+        EXPECT_EQ(cells.read(tmdbEndpointsProvider).apiBase, QUrl(QString::fromLatin1(c.apiBase)));
+        setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
+        applyConfiguredTmdbImageHost(configuration);
+        EXPECT_EQ(tmdbImageBaseUrl(), QString::fromLatin1(c.imageBase));
+    }
+    setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
 }
 
 } // namespace

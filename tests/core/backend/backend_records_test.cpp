@@ -43,6 +43,12 @@ TEST(BackendCredentials, ToCredentialAcceptsWebAddressesOnly)
         {"javascript://panel.example.com", "", std::nullopt},
         {"ftp://panel.example.com", "", std::nullopt},
         {"http://", "", std::nullopt},
+        {"http://[::1]:8080", "http://[::1]", 8080},
+        {"http://[::1", "", std::nullopt},
+        {"file://panel.example.com/list", "", std::nullopt},
+        {"http://a234567890123456789012345678901234567890123456789012345678901234.example", "", std::nullopt},
+        {"http://a23456789012345678901234567890123456789012345678901234567890123.example",
+         "http://a23456789012345678901234567890123456789012345678901234567890123.example", std::nullopt},
     };
     for (const Case &c : cases) {
         BackendCredentials record;
@@ -64,6 +70,51 @@ TEST(BackendCredentials, ToCredentialAcceptsWebAddressesOnly)
         EXPECT_EQ(credential.password, QStringLiteral("p w"));
         EXPECT_FALSE(credential.isM3u());
     }
+}
+
+// Whatever the account backend sends, a synced address is read as the provider form reads the
+// same text: refused where the form refuses it, never rebuilt into another address.
+TEST(BackendCredentials, SyncedAddressesPassTheProviderFormCheck)
+{
+    const QString hugeHost = QStringLiteral("http://") + QString(64 * 1024, u'a') + QStringLiteral(".example/x");
+    const QString longLabel = QStringLiteral("http://") + QString(64, u'b') + QStringLiteral(".example/x");
+    const QString longName = QStringLiteral("http://") + (QString(60, u'c') + u'.').repeated(5) + QStringLiteral("tv/x");
+    const QString addresses[] = {hugeHost, longLabel, longName, QStringLiteral("http://[::1"),
+                                 QStringLiteral("file:///etc/passwd"), QStringLiteral("file://host/list.m3u"),
+                                 QStringLiteral("http://http://x"), QStringLiteral("https://panel.example.com:8443/a"),
+                                 QStringLiteral("panel.example.com/get.php"), QStringLiteral("http://[2001:db8::2]/x")};
+    for (const QString &address : addresses) {
+        std::optional<Credential> typedPanel;
+        std::optional<Credential> typedList;
+        try {
+            typedPanel = Credential::fromXtreamInput(address, QStringLiteral("u"), QStringLiteral("p"));
+        } catch (const CredentialFormatError &) {
+        }
+        try {
+            typedList = Credential::m3uList(address);
+        } catch (const CredentialFormatError &) {
+        }
+        BackendCredentials panel;
+        panel.xtreamUrl = address;
+        panel.xtreamUsername = QStringLiteral("u");
+        panel.xtreamPassword = QStringLiteral("p");
+        BackendCredentials list;
+        list.kind = QStringLiteral("m3u");
+        list.m3uUrl = address;
+        const auto label = address.left(80).toStdString();
+        if (typedPanel)
+            EXPECT_EQ(panel.toCredential().baseUrl(), typedPanel->baseUrl()) << label;
+        else
+            EXPECT_THROW(panel.toCredential(), CredentialFormatError) << label;
+        if (typedList)
+            EXPECT_EQ(list.toCredential().m3uUrl, typedList->m3uUrl) << label;
+        else
+            EXPECT_THROW(list.toCredential(), CredentialFormatError) << label;
+    }
+    // the hostile ones are refused outright
+    for (const QString &address : {hugeHost, longLabel, longName, QStringLiteral("http://[::1")})
+        EXPECT_THROW(Credential::fromXtreamInput(address, QStringLiteral("u"), QStringLiteral("p")), CredentialFormatError)
+            << address.left(80).toStdString();
 }
 
 TEST(BackendCredentials, M3uNeedsAWebPlaylistUrl)

@@ -214,6 +214,43 @@ TEST_F(BrowserSignInTest, NoCallbackWithinFiveMinutesTimesOut)
     }
 }
 
+TEST_F(BrowserSignInTest, WithoutABrowserBothFlowsSayItAtOnceWithThePageAddress)
+{
+    // no time passes: neither flow may wait for its five minutes
+    fw::ScopedFakeClock clock;
+    browserOpens = false;
+    using Flow = QCoro::Task<std::optional<QString>> (*)(DesktopSignInSettings, std::optional<fw::CancelToken>);
+    const std::vector<std::pair<Flow, QString>> flows{{&googleSignInDesktop, QStringLiteral("Google")},
+                                                      {&appleSignInDesktop, QStringLiteral("Apple")}};
+    for (const auto &[flow, name] : flows) {
+        SCOPED_TRACE(name.toStdString());
+        // a caller that cannot show the address gets the failure with it
+        try {
+            run(flow(settings(), std::nullopt));
+            ADD_FAILURE() << "expected a failure";
+        } catch (const BrowserNotOpenedError &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), name + QStringLiteral(" sign-in: cannot open the browser"));
+            EXPECT_EQ(e.url(), openedUrls.last());
+        }
+
+        // a caller that shows it is told, and the flow goes on waiting for the page
+        DesktopSignInSettings s = settings();
+        QString shown;
+        s.browserNotOpened = [&shown](QString url) { shown = url; };
+        fw::CancelToken cancel;
+        bool done = false;
+        [](Flow f, DesktopSignInSettings s, fw::CancelToken c, bool &done) -> QCoro::Task<> {
+            co_await f(std::move(s), c);
+            done = true;
+        }(flow, s, cancel, done);
+        ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+        EXPECT_EQ(shown, openedUrls.last());
+        EXPECT_FALSE(done);
+        cancel.cancel();
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
+}
+
 TEST_F(BrowserSignInTest, AppleSignInThroughTheBackendStartPage)
 {
     browseLater(true);

@@ -1,11 +1,59 @@
 // The fake backend program as a demo stack starts it: the machine-readable lines, then a
-// sign-in with the printed account finds the two demo profiles and the panel playlist.
+// sign-in with the printed account finds the two demo profiles and the panel playlist; with a
+// state file, the next run knows the session and what the user made.
 #include "backend_test_support.h"
 
 #include <QProcess>
 
 namespace tavoro::testing {
 namespace {
+
+// Starts the program with args and returns its address once it printed it (empty on failure).
+QString startDemoProgram(QProcess &program, const QStringList &args)
+{
+    program.start(QStringLiteral(TAVORO_FAKE_BACKEND_EXE), args);
+    if (!program.waitForStarted())
+        return {};
+    QString out;
+    waitUntil([&] {
+        out += QString::fromUtf8(program.readAllStandardOutput());
+        return out.contains(QStringLiteral("TAVORO_DEMO_ACCOUNT"));
+    });
+    return QRegularExpression(QStringLiteral("url=(\\S+)")).match(out).captured(1);
+}
+
+TEST_F(BackendTest, DemoProgramWithAStateFileKeepsTheSessionAndProfilesForTheNextRun)
+{
+    TempDir folder;
+    const QString state = folder.file(QStringLiteral("backend-state.json"));
+    QString profileId;
+    {
+        QProcess program;
+        const QString url = startDemoProgram(program, {QStringLiteral("--demo"), QStringLiteral("--state-file"), state,
+                                                       QStringLiteral("--panel-url"), QStringLiteral("http://127.0.0.1:18555")});
+        ASSERT_FALSE(url.isEmpty());
+        auto client = std::make_shared<TavoroBackendClient>(url, storage);
+        run(client->login(QStringLiteral("demo@tavoro.test"), QStringLiteral("demo-password")));
+        profileId = run(client->createProfile(0xFF4CAF50, QStringLiteral("a03"), QStringLiteral("Noor"))).id;
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(5000));
+    }
+
+    // the panel came back on another port: the demo playlist follows it
+    QProcess program;
+    const QString url = startDemoProgram(program, {QStringLiteral("--demo"), QStringLiteral("--state-file"), state,
+                                                   QStringLiteral("--panel-url"), QStringLiteral("http://127.0.0.1:18556")});
+    ASSERT_FALSE(url.isEmpty());
+    // the session the app kept from the first run still works
+    auto client = std::make_shared<TavoroBackendClient>(url, storage);
+    const auto profiles = run(client->listProfiles());
+    ASSERT_EQ(profiles.size(), 3) << "the demo profiles once, and the one the user made";
+    EXPECT_EQ(profiles[2].id, profileId);
+    EXPECT_EQ(profiles[2].name, QStringLiteral("Noor"));
+    EXPECT_EQ(run(client->getProfileCredentials(profiles[0].id)).toCredential().baseUrl(), QStringLiteral("http://127.0.0.1:18556"));
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+}
 
 TEST_F(BackendTest, DemoProgramPrintsItsAddressAndASignInFindsTheDemoAccount)
 {

@@ -1,7 +1,7 @@
 // One more app instance for the sync tests: its own data folder, the account cells, the sync
 // service and poller on a fake clock, driven by JSON lines on standard input. Each command is
 // answered by one JSON line: {"ok": true, ...} or {"ok": false, "error": text}.
-#include "core/profile_switch/profile_scoped_content.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/history/favorites_notifier.h"
@@ -96,8 +96,7 @@ struct Agent {
         if (name == QLatin1String("activate")) {
             for (const ViewerProfile &p : storage->getViewerProfiles()) {
                 if (p.name == cmd.value("name").toString()) {
-                    cells->read(activeProfileIdProvider.notifier()).activate(p.id, *storage);
-                    invalidateProfileScopedContentIn(*cells);
+                    ActiveProfileSession(*cells).activate(p.id);
                     co_return {};
                 }
             }

@@ -107,6 +107,34 @@ TEST(LiveChannelGrouping, AccentedLatinLettersFoldInChannelKeys)
     }
 }
 
+// Letters with no base letter are spelled out as Latin text spells them, and any other letter
+// stays itself: neither drops out of the name and leaves the rest to merge with another channel.
+TEST(LiveChannelGrouping, LettersWithoutABaseLetterKeepTheirPlaceInChannelKeys)
+{
+    const std::vector<AccentKeyCase> cases = {
+        {"Weiß TV", "Wei TV", false, "title:weiss tv"},
+        {"Weiß TV", "Weiss TV", true, "title:weiss tv"},
+        {"WEIẞ TV", "weiß tv", true, "title:weiss tv"},
+        {"ßTV", "ÞTV", false, "title:sstv"},
+        {"Alþingi", "Al ingi", false, "title:althingi"},
+        {"ALÞINGI", "Althingi", true, "title:althingi"},
+        {"Mədəniyyət TV", "M d niyy t TV", false, "title:medeniyyet tv"},
+        {"MƏDƏNİYYƏT TV", "Medeniyyet TV", true, "title:medeniyyet tv"},
+        {"Ðakovo TV", "Dakovo TV", true, "title:dakovo tv"},
+        {"Nuuk ĸanaĸ", "Nuuk anaq", false, "title:nuuk qanaq"},
+        {"Meſſe TV", "Messe TV", true, "title:messe tv"},
+        {"ǅep TV", "Dzep TV", true, "title:dzep tv"},
+        {"ǄEP TV", "ǆep TV", true, "title:dzep tv"},
+        {"Ŋuru TV", "uru TV", false, "title:ŋuru tv"},
+        {"Ʒeta", "eta", false, "title:ʒeta"},
+    };
+    for (const AccentKeyCase &tc : cases) {
+        const auto keys = canonicalLiveChannelKeys({stream(1, QString::fromUtf8(tc.a)), stream(2, QString::fromUtf8(tc.b))});
+        EXPECT_EQ(keys.value(1), QString::fromUtf8(tc.keyOfA)) << tc.a;
+        EXPECT_EQ(keys.value(1) == keys.value(2), tc.sameChannel) << tc.a << " / " << tc.b;
+    }
+}
+
 TEST(LiveChannelGrouping, TitleWordsCompatibility)
 {
     const struct {

@@ -548,3 +548,66 @@ TEST(M3uParser, EntriesHandedToASinkAreTheListedOnesInOrder)
         EXPECT_EQ(fromText, listed) << shown.constData();
     }
 }
+
+namespace {
+
+// The reader fed in pieces of `piece` bytes.
+M3uCatalog readInPieces(const QByteArray &bytes, qsizetype piece)
+{
+    M3uPlaylistReader reader;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        reader.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+    return reader.finish();
+}
+
+}  // namespace
+
+TEST(M3uPlaylistReader, ReadsAsTheWholeTextWhereverTheBytesAreCut)
+{
+    const QByteArray realworld = m3uFixture(QStringLiteral("realworld.m3u"));
+    ASSERT_FALSE(realworld.isEmpty());
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } playlists[] = {
+        {"real playlist", realworld},
+        {"CR LF line ends", QByteArray(realworld).replace("\n", "\r\n")},
+        {"lone CR line ends, no final break", QByteArray(realworld).replace("\n", "\r").chopped(1)},
+        {"broken bytes", "#EXTM3U\n#EXTINF:-1 group-title=\"Caf\xE9\",Caf\xE9 (2002)\nhttp://h.example/movie/u/p/6.mkv\n"
+                         "#EXTINF:-1 tvg-logo=\"l\xFF.png\",Radio \xC3\nhttp://h.example/live/u/p/7.ts"},
+        {"group on its own line", "#EXTM3U\n#EXTINF:-1,One\n#EXTGRP:Sport\nhttp://h.example/live/u/p/1.ts\n"},
+    };
+    for (const auto &p : playlists) {
+        const M3uCatalog whole = parseM3uPlaylistUtf8(p.bytes);
+        ASSERT_FALSE(whole.live.isEmpty() && whole.movies.isEmpty()) << p.name;
+        for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(4096), p.bytes.size()}) {
+            SCOPED_TRACE(std::string(p.name) + ", pieces of " + std::to_string(piece));
+            EXPECT_EQ(readInPieces(p.bytes, piece), whole);
+        }
+    }
+}
+
+TEST(M3uPlaylistReader, AnOverlongLineIsDroppedWithItsEntryAndTheRestIsRead)
+{
+    const QByteArray endless(M3uPlaylistReader::maxLineBytes + 10, '\0');
+    const QByteArray good = "#EXTINF:-1 group-title=\"News\",One\nhttp://h.example/live/u/p/1.ts\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        qsizetype live;
+    } cases[] = {
+        {"a body of zeros", endless, 0},
+        {"a long address", "#EXTM3U\n#EXTINF:-1,Lost\nhttp://h.example/" + endless + "\n" + good, 1},
+        {"a long entry line", "#EXTM3U\n#EXTINF:-1," + endless + "\nhttp://h.example/live/u/p/9.ts\n" + good, 1},
+    };
+    for (const auto &c : cases) {
+        for (const qsizetype piece : {qsizetype(65536), c.bytes.size()}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            const M3uCatalog read = readInPieces(c.bytes, piece);
+            EXPECT_EQ(read.live.size(), c.live);
+            EXPECT_EQ(read.droppedLongLines, 1);
+            if (c.live > 0)
+                EXPECT_EQ(read.live.front().name, u"One");
+        }
+    }
+}

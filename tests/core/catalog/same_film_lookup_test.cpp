@@ -2,6 +2,7 @@
 
 #include "catalog_test_printers.h"
 #include "test_support.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharesTitleWordsCases,
                                            SharesWordsCase{"rocky 2", {"Rocky 2: Return"}, true},
                                            SharesWordsCase{"alien 3", {"Alien Resurrection 4"}, false},
                                            SharesWordsCase{"alien 3", {"x", "Alien 3"}, true},
-                                           SharesWordsCase{"dune", {}, false}));
+                                           SharesWordsCase{"dune", {}, false}),
+    ::tavoro::testing::namedBy([](const SharesWordsCase &c) { return std::string(c.title); }));
 
 TEST(SameFilmRanking, SortedBestFirstIsStable)
 {

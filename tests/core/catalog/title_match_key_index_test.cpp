@@ -2,6 +2,7 @@
 
 #include "catalog_test_printers.h"
 #include "core/models/title_normalization.h"
+#include "case_names.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,7 +83,8 @@ TEST_P(TitleMatchDuplicateKeys, ClosestYearWinsAndFirstWinsTies)
 INSTANTIATE_TEST_SUITE_P(Years, TitleMatchDuplicateKeys,
                          ::testing::Values(DuplicateYearCase{"2011", 2}, DuplicateYearCase{"2010", 1},
                                            DuplicateYearCase{nullptr, 1}, DuplicateYearCase{"2012", 2},
-                                           DuplicateYearCase{"2009", 1}, DuplicateYearCase{"2014", std::nullopt}));
+                                           DuplicateYearCase{"2009", 1}, DuplicateYearCase{"2014", std::nullopt}),
+    ::tavoro::testing::namedBy([](const DuplicateYearCase &c) { return std::string(c.queryYear ? c.queryYear : "no year"); }));
 
 TEST(CatalogMovieTitleMatchIndex, SingleEntryAcceptsOneYearApartOnly)
 {

@@ -7,6 +7,7 @@
 #include "core/models/json_read.h"
 #include "core/models/preferred_language_ranking.h"
 #include "test_support.h"
+#include "case_names.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -325,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Points, KilledBuild,
                                            KilledBuildCase{"__movies_canonical.jsonl", true},
                                            KilledBuildCase{"__movies_search_index.jsonl", true},
                                            KilledBuildCase{"__movies_scoring.jsonl", true},
-                                           KilledBuildCase{"__movies_variant_index.jsonl", true}));
+                                           KilledBuildCase{"__movies_variant_index.jsonl", true}),
+    ::tavoro::testing::namedBy([](const KilledBuildCase &c) { return std::string(c.stopAt); }));
 
 TEST(CatalogBuildLines, SiblingCategoriesKeepMemberOrderUpToEight)
 {

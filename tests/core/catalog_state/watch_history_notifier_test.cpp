@@ -262,3 +262,26 @@ TEST_F(WatchHistoryCells, ANewLoadDropsTheEnrichmentOfTheOldOne)
 }
 
 } // namespace
+
+TEST_F(WatchHistoryCells, ASwitchWhileTheHistoryLoadsServesOnlyTheNextProfilesHistory)
+{
+    const QString other = QStringLiteral("other-profile");
+    add("movie", 1, "Heat", QStringLiteral("http://p/1.jpg"));
+    activate(other);
+    add("movie", 2, "Dune", QStringLiteral("http://p/2.jpg"));
+    activate(kCatalogProfile);
+    ASSERT_EQ(entries().size(), 1);
+
+    // the load for this profile is under way when the other one opens
+    cells->invalidate(watchHistoryProvider);
+    auto keep = cells->listen(watchHistoryProvider, [](const auto &) {});
+    activate(other);
+    const WatchHistoryEntries list = entries();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().value("id").toLongLong(), 2);
+    waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    const auto *published = cells->read(watchHistoryProvider).valueOrNull();
+    ASSERT_TRUE(published);
+    ASSERT_EQ(published->size(), 1);
+    EXPECT_EQ(published->first().value("id").toLongLong(), 2);
+}

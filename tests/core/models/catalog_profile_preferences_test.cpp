@@ -2,6 +2,7 @@
 #include "core/models/catalog_profile_preferences.h"
 
 #include "model_test_printers.h"
+#include "case_names.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, NormalizeCatalogLanguageTag,
                                            TagCase{"fr-BE", tag("fr-FR")}, TagCase{"pt-br", tag("pt-PT")},
                                            TagCase{"pt-BR", tag("pt-BR")}, TagCase{" pt-BR ", tag("pt-BR")},
                                            TagCase{"no", tag("nb-NO")}, TagCase{"nb", tag("nb-NO")},
-                                           TagCase{"xx", std::nullopt}, TagCase{"  ", std::nullopt}));
+                                           TagCase{"xx", std::nullopt}, TagCase{"  ", std::nullopt}),
+    ::tavoro::testing::namedBy([](const TagCase &c) { return std::string(c.input); }));
 
 TEST(CatalogLanguage, BaseCode)
 {
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredLanguagesCase{QJsonArray{QStringLiteral("pt-BR"), 7, QStringLiteral("es")},
                                           {"pt-BR", "es-ES"}},
                       StoredLanguagesCase{QJsonValue(true), {"en-US"}},
-                      StoredLanguagesCase{QStringLiteral("   "), {"en-US"}}));
+                      StoredLanguagesCase{QStringLiteral("   "), {"en-US"}}),
+    ::tavoro::testing::namedBy([](const StoredLanguagesCase &c) { return c.stored.isString() ? c.stored.toString().toStdString() : c.stored.isArray() ? std::string("array") : std::string("other"); }));
 
 TEST(CatalogPreferenceWords, ExactTrimmedWordsElseAutomatic)
 {

@@ -2,6 +2,7 @@
 #include "core/models/tmdb_image_host.h"
 
 #include "model_test_printers.h"
+#include "case_names.h"
 
 #include <QPromise>
 
@@ -30,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Durations, DurationLabel,
                                            DurationCase{"125:05", text("125h05")}, DurationCase{"45", text("00h45")},
                                            DurationCase{" 0 ", std::nullopt}, DurationCase{"0:00", std::nullopt},
                                            DurationCase{"-5", std::nullopt}, DurationCase{"abc", std::nullopt},
-                                           DurationCase{"1:x", std::nullopt}, DurationCase{"", std::nullopt}));
+                                           DurationCase{"1:x", std::nullopt}, DurationCase{"", std::nullopt}),
+    ::tavoro::testing::namedBy([](const DurationCase &c) { return std::string(c.input); }));
 
 TEST(GenreList, TrimsDropsEmptyAndLimits)
 {

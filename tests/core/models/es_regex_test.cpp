@@ -1,6 +1,7 @@
 #include "core/models/es_regex.h"
 
 #include "model_test_printers.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         RegexCase{uR"([\u{1F1E6}-\u{1F1FF}]{2})", EsRegex::Unicode, "🇫🇷", true},
         RegexCase{uR"([\u{1F1E6}-\u{1F1FF}]{2})", EsRegex::Unicode, "🇫", false},
         // . excludes every line terminator
-        RegexCase{uR"(^a.b$)", 0, "a\u2028b", false}, RegexCase{uR"(^a.b$)", 0, "a-b", true}));
+        RegexCase{uR"(^a.b$)", 0, "a\u2028b", false}, RegexCase{uR"(^a.b$)", 0, "a-b", true}),
+    ::tavoro::testing::namedBy([](const RegexCase &c) { return std::string(c.subject); }));
 
 TEST(EsRegex, ReplaceAllAdvancesOverEmptyMatches)
 {

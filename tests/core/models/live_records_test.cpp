@@ -6,6 +6,7 @@
 #include "core/models/xtream_account_info.h"
 
 #include "model_test_printers.h"
+#include "case_names.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, StreamItemStreamId,
                                            StreamIdCase{R"({"stream_id":42.5})", 0},
                                            StreamIdCase{R"({"stream_id":[42]})", 0},
                                            StreamIdCase{R"({"stream_id":null})", 0},
-                                           StreamIdCase{R"({})", 0}));
+                                           StreamIdCase{R"({})", 0}),
+    ::tavoro::testing::namedBy([](const StreamIdCase &c) { return std::string(c.json); }));
 
 TEST(StreamItem, WrongKindsGiveDefaults)
 {
@@ -67,11 +69,12 @@ TEST(StreamItem, WrongKindsGiveDefaults)
     EXPECT_FALSE(StreamItem::fromJson(obj(R"({"tv_archive_duration":7})")).hasCatchup());
 }
 
-TEST(StreamItem, CurrentProgramTakesFirstNonBlankKeyDecoded)
+TEST(StreamItem, CurrentProgramTakesFirstNonBlankKeyAsSent)
 {
+    // panels send the programme on air as plain text: nothing in it is taken for base64
     const StreamItem s = StreamItem::fromJson(
         obj(R"({"current_program":"  ","now_playing":null,"now_playing_title":"TGF0ZSBOaWdodCBTaG93","epg_title":"x"})"));
-    EXPECT_EQ(s.currentProgram, QStringLiteral("Late Night Show"));
+    EXPECT_EQ(s.currentProgram, QStringLiteral("TGF0ZSBOaWdodCBTaG93"));
     EXPECT_EQ(StreamItem::fromJson(obj(R"({"epg_title":" News "})")).currentProgram, QStringLiteral("News"));
     EXPECT_EQ(StreamItem::fromJson(obj(R"({})")).currentProgram, std::nullopt);
 }
@@ -145,7 +148,33 @@ INSTANTIATE_TEST_SUITE_P(
                       GuideTextCase{"VGcx", "Tg1"}, GuideTextCase{"USZB", "Q&A"}, GuideTextCase{"SGk=", "Hi"},
                       GuideTextCase{"w6k=", "é"}, GuideTextCase{"Film", "Film"}, GuideTextCase{"Sky1", "Sky1"},
                       GuideTextCase{"BBC1", "BBC1"}, GuideTextCase{"AAAA", "AAAA"}, // decodes to control bytes
-                      GuideTextCase{"Sport", "Sport"}));
+                      GuideTextCase{"Sport", "Sport"}),
+    ::tavoro::testing::namedBy([](const GuideTextCase &c) { return std::string(c.input); }));
+
+TEST(GuideText, ProgrammeTitlesOfEveryLengthReadTheSameInBothForms)
+{
+    // the guide answers carry them in base64, a channel's programme on air as plain text
+    const char *titles[] = {
+        "Q", "Up", "Tg1", "Q&A", "Kids", "Miss", "Wiki", "Lilo", "Home", "Nova", "Heidi", "Sports", "Rugby 7",
+        "Newsroom", "Cartoons", "Télématin", "Das Erste", "Le Journal", "Tagesschau", "Новости", "أخبار", "ニュース",
+        "Κάτι άλλο", "Match of the Day 2", "Die Sendung mit der Maus", "Coupe du monde : France – Brésil 🏉",
+        "Un documentaire sur les glaciers des Alpes, tourné pendant trois hivers.\nAvec sous-titres."};
+    for (const char *title : titles) {
+        const QString text = QString::fromUtf8(title);
+        const QString encoded = QString::fromLatin1(text.toUtf8().toBase64());
+        EXPECT_EQ(decodeEpgDisplayText(encoded), text) << title;
+        QJsonObject listing{{"title", encoded}, {"description", encoded}};
+        const ShortEpgListing read = ShortEpgListing::fromJson(listing);
+        EXPECT_EQ(read.title, text) << title;
+        EXPECT_EQ(read.description, text) << title;
+        for (const char *key : {"now_playing", "current_program", "epg_title"})
+            EXPECT_EQ(StreamItem::fromJson(QJsonObject{{key, text}}).currentProgram, text) << key << ": " << title;
+        // what is written reads back unchanged, however often
+        StreamItem item;
+        item.currentProgram = text;
+        EXPECT_EQ(StreamItem::fromJson(StreamItem::fromJson(item.toJson()).toJson()).currentProgram, text) << title;
+    }
+}
 
 TEST(DecodeEpgDisplayText, NullableFormGivesNoneForEmpty)
 {

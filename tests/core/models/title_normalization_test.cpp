@@ -1,6 +1,7 @@
 #include "core/models/title_normalization.h"
 
 #include "model_test_printers.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         VodTitleCase{"Title (Telugu + English)", "Title", std::nullopt, {"TELUGU", "EN"}},
         VodTitleCase{"Tamil Story (2019)", "Tamil Story", y("2019"), {}},
         VodTitleCase{"Movie--fr", "Movie", std::nullopt, {"FR"}},
-        VodTitleCase{"Film ſub ita", "Film ſub ita", std::nullopt, {}}));
+        VodTitleCase{"Film ſub ita", "Film ſub ita", std::nullopt, {}}),
+    ::tavoro::testing::namedBy([](const VodTitleCase &c) { return std::string(c.raw); }));
 
 struct ComparisonCase {
     const char *input;
@@ -115,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, NormalizeForComparison,
                                            ComparisonCase{"q\u0301uiz", "quiz"},
                                            // the twelve stay, other scripts keep their own letters
                                            ComparisonCase{"Café Москва", "café москва"}, ComparisonCase{"Йога", "йога"},
-                                           ComparisonCase{"Straße", "stra e"},
+                                           ComparisonCase{"Straße", "strasse"},
                                            ComparisonCase{"  The   Matrix\u00a0Reloaded ", "the matrix reloaded"},
-                                           ComparisonCase{"🎬🎬", ""}, ComparisonCase{"!!!", ""}));
+                                           ComparisonCase{"🎬🎬", ""}, ComparisonCase{"!!!", ""}),
+    ::tavoro::testing::namedBy([](const ComparisonCase &c) { return std::string(c.input); }));
 
 TEST(TitlesRepresentSameFilm, YearsAndContainmentDecide)
 {
@@ -176,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EpisodeCase{"The Beginning", "Show", "The Beginning", std::nullopt, std::nullopt},
                       EpisodeCase{"E03 - Finale", "Show", "Finale", std::nullopt, std::nullopt},
                       EpisodeCase{"Dark S02 E08", "Dark", "Dark S02 E08", 2, 8},
-                      EpisodeCase{"Show Name - S02E10 - The End", "Show Name", "The End", 2, 10}));
+                      EpisodeCase{"Show Name - S02E10 - The End", "Show Name", "The End", 2, 10}),
+    ::tavoro::testing::namedBy([](const EpisodeCase &c) { return std::string(c.title); }));
 
 TEST(FoldLetters, SuperscriptRunsBecomeSeparateWords)
 {

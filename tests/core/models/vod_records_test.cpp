@@ -5,6 +5,7 @@
 #include "core/models/series_info.h"
 
 #include "model_test_printers.h"
+#include "case_names.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ProviderTmdbId,
                                            TmdbIdCase{R"({"tmdb_id":null,"tmdbId":"77"})", 77},
                                            TmdbIdCase{R"({"themoviedb_id":12})", 12},
                                            TmdbIdCase{R"({"tmdb":"abc"})", std::nullopt},
-                                           TmdbIdCase{R"({"info":"x"})", std::nullopt}));
+                                           TmdbIdCase{R"({"info":"x"})", std::nullopt}),
+    ::tavoro::testing::namedBy([](const TmdbIdCase &c) { return std::string(c.json); }));
 
 TEST(Movie, ReadsProviderShapes)
 {
@@ -214,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Ids, EpisodeIdsMatch,
                          ::testing::Values(EpisodeIdCase{"12", " 12", true}, EpisodeIdCase{"12", "12.0", true},
                                            EpisodeIdCase{"12.9", "12", true}, EpisodeIdCase{"12", "13", false},
                                            EpisodeIdCase{"abc", "abd", false}, EpisodeIdCase{"abc", "abc", true},
-                                           EpisodeIdCase{"", "0", false}, EpisodeIdCase{"nan", "nan", true}));
+                                           EpisodeIdCase{"", "0", false}, EpisodeIdCase{"nan", "nan", true}),
+    ::tavoro::testing::namedBy([](const EpisodeIdCase &c) { return std::string(c.a) + " vs " + c.b; }));
 
 TEST(SeriesInfo, SeasonsFromListOrKeyedObject)
 {

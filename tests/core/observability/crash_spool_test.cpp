@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,14 +22,16 @@ using namespace tavoro;
 
 namespace {
 
-// Runs body in a child process that has the crash handlers installed; returns its wait status.
+// Runs body in a child process that has the crash handlers installed and has navigated to route
+// (none when empty); returns its wait status.
 template<typename Body>
-int crashInChild(const QString &folder, Body body)
+int crashInChild(const QString &folder, Body body, const QString &route = QStringLiteral("/player/live/7?title=x&password=pw"))
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
         CrashSpool(folder).installHandlers();
-        setLastRoute(QStringLiteral("/player/live/7?title=x&password=pw"));
+        if (!route.isEmpty())
+            setLastRoute(route);
         body();
         ::_exit(0);
     }
@@ -78,6 +81,29 @@ TEST(CrashSpool, FatalSignalLeavesAScrubbedReportForTheNextStart)
     EXPECT_EQ(event.tags.value(QStringLiteral("route")), QStringLiteral("/player/live/7?title=x&password=***"));
     EXPECT_FALSE(readAll(reports.first()).contains(QStringLiteral("password=pw")));
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.dump"}, QDir::Files).isEmpty());
+}
+
+TEST(CrashSpool, ConvertedReportNamesTheRouteOfTheRunThatCrashed)
+{
+    struct Case {
+        QString crashedAt;
+        QString expected;
+    };
+    const std::vector<Case> cases{{QStringLiteral("/vod/12"), QStringLiteral("/vod/12")}, {QString(), QString()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.crashedAt.toStdString());
+        tavoro::testing::TempDir dir;
+        setLastRoute({});
+        crashInChild(dir.path(), [] { std::raise(SIGSEGV); }, c.crashedAt);
+        // the run that converts and sends the report is somewhere else
+        setLastRoute(QStringLiteral("/settings"));
+        const CrashSpool spool(dir.path());
+        ASSERT_EQ(spool.convertSignalDumps(), 1);
+        const CrashEvent event = CrashEvent::fromJson(QJsonDocument::fromJson(readAll(spool.pendingReports().first()).toUtf8()).object());
+        EXPECT_EQ(event.tags.value(QStringLiteral("route")), c.expected);
+        EXPECT_EQ(event.transaction, c.expected);
+    }
+    setLastRoute({});
 }
 
 TEST(CrashSpool, UncaughtExceptionLeavesAScrubbedReport)

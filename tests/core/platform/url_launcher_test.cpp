@@ -1,6 +1,8 @@
 #include "core/platform/url_launcher.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace tavoro;
@@ -76,4 +78,17 @@ TEST_F(UrlLauncherTest, FallbackCommandGetsTheUrlAfterDoubleDash)
     EXPECT_EQ(record.commands[0], (QStringList{"xdg-open", "--", "https://tavoro.example/a%20b"}));
     record.exitCode = 3;
     EXPECT_FALSE(runTask(launchUrlRobust(QStringLiteral("https://tavoro.example/"))));
+}
+
+TEST_F(UrlLauncherTest, AMissingFallbackProgramFailsWithoutWaitingForItsStart)
+{
+    UrlLauncherBackend backend = defaultUrlLauncherBackend();
+    backend.systemOpener = [](const QUrl &) { return false; };
+    backend.fallbackProgram = QStringLiteral("tavoro-test-no-such-opener");
+    setUrlLauncherBackend(backend);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(runTask(launchUrlRobust(QStringLiteral("https://tavoro.example/"))));
+    // the wait for a program that never starts would take its whole 5 s
+    EXPECT_LT(elapsed.elapsed(), 2500);
 }

@@ -38,15 +38,22 @@ protected:
         };
     }
 
-    // One refresh of the movies: each category answered empty unless named in `answered`.
+    // One refresh of the movies: each category answered empty unless named in `answered`; the
+    // shards it writes are published when the download is accepted, as a refresh does.
     std::optional<EmptiedCategoriesDownload> refresh(const QStringList &ids, const QStringList &answered = {})
     {
+        store.openShardStage(kProfile, catalogkind::movies);
         EmptiedCategoryGuard guard(store, catalogkind::movies, kProfile);
         for (const QString &id : ids) {
             const Lines lines = answered.contains(id) ? Lines{"{}"} : Lines{};
             driveOnFakeClock(guard.settle(id, lines, answering({})), *clock);
         }
-        return guard.finish();
+        auto refused = guard.finish();
+        if (refused)
+            store.dropShardStage(kProfile, catalogkind::movies);
+        else
+            store.publishKind(kProfile, catalogkind::movies, nullptr, ids);
+        return refused;
     }
 
     std::optional<qint64> shardSize(const QString &id) const

@@ -6,6 +6,7 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/playlist_refresh_state.h"
 #include "core/playlist_refresh/playlist_refresh_labels.h"
+#include "core/playlist_refresh/refresh_request_pacing.h"
 #include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"

@@ -1,6 +1,7 @@
 #include "core/playlist_refresh/playlist_refresh_labels.h"
 
 #include "l10n/app_localizations_lookup.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ TEST_P(LabelsTest, UndeliveredKindsTravelInTheIncompleteLabel)
     EXPECT_FALSE(undeliveredPlaylistKindsLabel(m, QStringLiteral("Playlist updated")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LabelsTest, ::testing::Values("en", "de", "ar"));
+INSTANTIATE_TEST_SUITE_P(Languages, LabelsTest, ::testing::Values("en", "de", "ar"),
+    ::tavoro::testing::namedBy([](const char *language) { return std::string(language); }));
 
 TEST(PlaylistRefreshLabels, KindLabelsAreTheOnesTheViewsKnow)
 {

@@ -1,4 +1,5 @@
 #include "core/search/search_query_state.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,5 @@ TEST_P(SearchQueryExpiryTest, ClearsOnlyAfterTenMinutesAway)
 INSTANTIATE_TEST_SUITE_P(Away, SearchQueryExpiryTest,
                          ::testing::Values(ExpiryCase{std::chrono::minutes(9), false},
                                            ExpiryCase{std::chrono::minutes(10), true},
-                                           ExpiryCase{std::chrono::minutes(45), true}));
+                                           ExpiryCase{std::chrono::minutes(45), true}),
+    ::tavoro::testing::namedBy([](const ExpiryCase &c) { return std::to_string(std::chrono::duration_cast<std::chrono::minutes>(c.away).count()) + " minutes"; }));

@@ -3,6 +3,7 @@
 #include "core/storage/box_file.h"
 #include "core/storage/credential_adapter.h"
 #include "test_support.h"
+#include "case_names.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <limits>
 #include <sys/resource.h>
 
@@ -366,7 +368,8 @@ TEST_P(BoxCompaction, CompactsOnlyAboveSixtyAndFifteenPercentOfLiveKeys)
 
 INSTANTIATE_TEST_SUITE_P(BoxFile, BoxCompaction,
                          ::testing::Values(CompactionCase{400, 61, true}, CompactionCase{500, 61, false},
-                                           CompactionCase{400, 60, false}, CompactionCase{100, 61, true}));
+                                           CompactionCase{400, 60, false}, CompactionCase{100, 61, true}),
+    ::tavoro::testing::namedBy([](const CompactionCase &c) { return std::to_string(c.liveKeys) + " live " + std::to_string(c.obsolete) + " obsolete"; }));
 
 TEST_F(BoxFileTest, CompactionKeepsFramesInOffsetOrderAndReadable)
 {
@@ -454,11 +457,54 @@ INSTANTIATE_TEST_SUITE_P(
                                      QByteArray("\x01\x01x\x20\x03\x00\x04\x01\x00\x00\x00h\x01\x04\x00\x00\x00\x00"
                                                 "\x02\x04\x00\x00\x00\x00\x07", 25),
                                      false},
-                      UnreadableCase{"NestedBeyondTheBound",
-                                     QByteArray("\x01\x01x", 3) + QByteArray("\x0a\x01\x00\x00\x00", 5).repeated(18000)
-                                         + QByteArray(1, '\0'),
+                      UnreadableCase{"DeepValueThatRunsOut",
+                                     QByteArray("\x01\x01x", 3) + QByteArray("\x0a\x01\x00\x00\x00", 5).repeated(512),
                                      false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A list holding a list... `levels` deep, in the frame layout: key "x", then the value.
+QByteArray nestedFrame(const char *key, int levels)
+{
+    QByteArray body("\x01", 1);
+    body += char(std::strlen(key));
+    body += key;
+    body += QByteArray("\x0a\x01\x00\x00\x00", 5).repeated(levels) + QByteArray(1, '\0');
+    QByteArray frame(4, '\0');
+    frame += body;
+    qToLittleEndian(quint32(frame.size() + 4), frame.data());
+    const quint32 crc = boxCrc32(frame.constData(), frame.size());
+    frame.append(reinterpret_cast<const char *>(&crc), 4);
+    return frame;
+}
+
+// Only a writer other than ours nests a value that deeply; that entry alone is lost.
+TEST_F(BoxFileTest, EntryNestedTooDeeplyIsSkippedAndCountedAndTheRestKept)
+{
+    BoxValue one(1);
+    BoxValue two(2);
+    BoxValue old(QStringLiteral("old"));
+    const QByteArray bytes = frameOf("a", &one) + frameOf("x", &old) + nestedFrame("x", 18000) + nestedFrame("y", 513)
+                             + nestedFrame("z", 511) + frameOf("b", &two);
+    writeAll(dataPath(), bytes);
+    {
+        auto box = open();
+        EXPECT_EQ(box->skippedEntries(), 2);
+        EXPECT_EQ(box->droppedTailBytes(), 0);
+        EXPECT_EQ(box->fileSize(), bytes.size());
+        EXPECT_EQ(box->get("a")->toInt(), 1);
+        EXPECT_EQ(box->get("b")->toInt(), 2);
+        EXPECT_TRUE(box->contains("z")) << "511 levels are within the bound";
+        // the newest write of "x" is the one that cannot be read: its older value does not return
+        EXPECT_FALSE(box->contains("x"));
+        EXPECT_FALSE(box->contains("y"));
+        box->put("c", BoxValue(3));
+        box->compact();
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened->skippedEntries(), 0) << "compaction drops the frames";
+    EXPECT_EQ(reopened->length(), 4);
+    EXPECT_EQ(reopened->get("c")->toInt(), 3);
+}
 
 TEST_F(BoxFileTest, SecondOpenWhileLockedFailsWithoutTouchingFiles)
 {

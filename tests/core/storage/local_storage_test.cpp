@@ -112,6 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableBoxCase{"UnknownKeyKind", QByteArray("\x07\x01x\x00", 4)}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(LocalStorageFixture, EntryNestedTooDeeplyCostsThatEntryOnlyAndIsReported)
+{
+    // key "deep", then a list in a list... 600 levels down
+    const QByteArray deep = QByteArray("\x01\x04" "deep", 6) + QByteArray("\x0a\x01\x00\x00\x00", 5).repeated(600)
+                            + QByteArray(1, '\0');
+    seedBox(storeFolder(), storagebox::favorites, {{"p|vod_1", BoxValue("x")}, {"p|vod_2", BoxValue("y")}},
+            soundFrame(deep));
+    init();
+    const BoxFile &favorites = BoxStore::instance().box(storagebox::favorites);
+    EXPECT_EQ(favorites.keys().size(), 2u);
+    EXPECT_TRUE(favorites.contains("p|vod_2"));
+    EXPECT_FALSE(favorites.contains("deep"));
+    EXPECT_TRUE(reported(QStringLiteral("box entries skipped: favorites")));
+    EXPECT_FALSE(reported(QStringLiteral("box reset")));
+}
+
 TEST_F(LocalStorageFixture, BoxHeldByAnotherInstanceStopsStartUpAndIsLeftIntact)
 {
     seedBox(storeFolder(), storagebox::appPreferences, {{"remote_device_id", BoxValue("abc")}});

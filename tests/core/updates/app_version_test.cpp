@@ -1,4 +1,5 @@
 #include "core/updates/app_version.h"
+#include "case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CompareAppVersions,
                                            CompareCase{"1.0.0-beta.3", "1.0.0", 1}, CompareCase{"", "0", 0},
                                            CompareCase{"", "0.0.1", -1}, CompareCase{" 2 . 4 ", "2.4", 0},
                                            CompareCase{"2.10", "2.1", 1}, CompareCase{"99999999999999999999", "1", -1},
-                                           CompareCase{"v2", "1", -1}));
+                                           CompareCase{"v2", "1", -1}),
+    ::tavoro::testing::namedBy([](const CompareCase &c) { return std::string(c.a) + " vs " + c.b; }));
 
 TEST(AppVersion, BetaWhenTheFirstPartIsBelowOneOrNotANumber)
 {

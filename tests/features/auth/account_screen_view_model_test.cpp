@@ -136,6 +136,29 @@ TEST_F(AccountScreenTest, ABrowserErrorShowsTheGenericMessageAndAppleCancelledSh
     EXPECT_TRUE(navigations->isEmpty());
 }
 
+TEST_F(AccountScreenTest, WithoutABrowserThePageShowsTheAddressAtOnceAndSigningInThereStillWorks)
+{
+    browserOpens = false;
+    for (const bool google : {true, false}) {
+        SCOPED_TRACE(google ? "Google" : "Apple");
+        run(storage->saveBackendSession(std::nullopt));
+        vm = std::make_unique<AccountScreenViewModel>(*cells);
+        navigations = std::make_unique<QSignalSpy>(vm.get(), &AccountScreenViewModel::navigationRequested);
+        google ? vm->signInWithGoogle() : vm->signInWithApple();
+        ASSERT_TRUE(waitUntil([this] { return !vm->browserAddress().isEmpty(); }, std::chrono::milliseconds(1000)));
+        EXPECT_EQ(vm->errorKey(), QStringLiteral("oauthBrowserNotOpened"));
+        EXPECT_EQ(vm->browserAddress(), openedUrls.last());
+        EXPECT_TRUE(vm->browserFlowRunning()) << "the flow waits for the address to be opened by hand";
+
+        // the user opens the address in a browser of their own
+        follow(vm->browserAddress());
+        ASSERT_TRUE(waitUntil([this] { return !navigations->isEmpty(); }));
+        EXPECT_EQ(lastLocation(), QStringLiteral("/select-profile"));
+        EXPECT_TRUE(vm->browserAddress().isEmpty());
+        EXPECT_TRUE(vm->errorKey().isEmpty());
+    }
+}
+
 TEST_F(AccountScreenTest, LeavingThePageDuringABrowserSignInStopsTheFlow)
 {
     followBrowser = false;

@@ -30,9 +30,9 @@ protected:
     {
         return fakeSignInSettings([this](QString url) -> QCoro::Task<bool> {
             openedUrls.append(url);
-            if (followBrowser)
+            if (followBrowser && browserOpens)
                 follow(url);
-            co_return true;
+            co_return browserOpens;
         });
     }
 
@@ -51,6 +51,8 @@ protected:
     std::unique_ptr<fw::ProviderContainer> cells;
     QStringList openedUrls;
     bool followBrowser{true};
+    // false: no browser could be opened
+    bool browserOpens{true};
 };
 
 } // namespace tavoro::testing

@@ -10,23 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-// Chromium runs inside this program: it frees some of its own objects through a pointer to a
-// smaller base when a web view goes, and leaves its process-long objects (and udev's, which it
-// opens) to the end on purpose. Neither involves code of ours; both would fail the run.
-extern "C" const char *__asan_default_options()
-{
-    return "new_delete_type_mismatch=0";
-}
-
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt6WebEngineCore.so\nleak:libudev.so\n";
-}
-#endif
-#endif
-
 namespace {
 
 // The web engine must be set up before the application object exists.

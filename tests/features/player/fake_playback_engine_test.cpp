@@ -1,4 +1,4 @@
-#include "features/player/engine/fake_playback_engine.h"
+#include "fake_playback_engine.h"
 #include "test_support.h"
 
 #include <QQuickItem>

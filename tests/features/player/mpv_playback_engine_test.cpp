@@ -297,7 +297,6 @@ TEST_F(MpvEngineTest, DisposedEngineStaysValidAndQuiet)
     engine->setAudioTrack(PlaybackTrack::autoTrack());
     engine->setSubtitleTrack(std::nullopt);
     runTask(engine->setAudioPreset(AudioPreset::moreBass));
-    EXPECT_FALSE(runTask(engine->resyncToLiveEdge()));
     EXPECT_FALSE(engine->propertyText("pause"));
     waitUntil([] { return false; }, 200ms);
     EXPECT_EQ(anyPosition.count(), 0);

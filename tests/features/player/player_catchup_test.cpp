@@ -3,7 +3,7 @@
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
-#include "features/player/engine/fake_playback_engine.h"
+#include "fake_playback_engine.h"
 #include "features/player/player_catalog.h"
 #include "features/player/player_cells.h"
 #include "features/player/player_notifier.h"

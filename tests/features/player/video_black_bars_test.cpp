@@ -1,4 +1,4 @@
-#include "features/player/engine/mpv_black_bar_probe.h"
+#include "features/player/engine/black_bar_probe.h"
 #include "features/player/engine/video_black_bars.h"
 #include "test_media.h"
 #include "test_support.h"
@@ -87,7 +87,7 @@ TEST(VideoBlackBars, DownscaledFrameMeasuresWithinTwoPixelsOfTheFullFrame)
         GTEST_SKIP() << "ffmpeg is not installed";
     QTemporaryDir dir;
     const auto full = letterboxedFrame(dir.path(), 1920, 1080);
-    const QSize small = MpvBlackBarProbe::sampleSizeFor(16.0 / 9.0);
+    const QSize small = BlackBarProbe::sampleSizeFor(16.0 / 9.0);
     const auto reduced = letterboxedFrame(dir.path(), small.width(), small.height());
     ASSERT_TRUE(full && reduced);
     EXPECT_LT(reduced->bytes.size() * 3, full->bytes.size()) << "the probe reads far less than a full frame";
@@ -99,10 +99,10 @@ TEST(VideoBlackBars, DownscaledFrameMeasuresWithinTwoPixelsOfTheFullFrame)
     EXPECT_NEAR(b->horizontal * 1920, a->horizontal * 1920, 2);
 }
 
-TEST(MpvBlackBarProbe, SamplesOnlyMovingPicturesAndDropsFramesAfterAReset)
+TEST(BlackBarProbe, SamplesOnlyMovingPicturesAndDropsFramesAfterAReset)
 {
     fw::ScopedFakeClock clock;
-    MpvBlackBarProbe probe;
+    BlackBarProbe probe;
     std::chrono::microseconds position{0};
     int requests = 0;
     int lastToken = 0;

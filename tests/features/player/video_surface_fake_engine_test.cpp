@@ -1,5 +1,5 @@
 // The surface needs only the engine interface: these drive it with the scriptable fake.
-#include "features/player/engine/fake_playback_engine.h"
+#include "fake_playback_engine.h"
 #include "features/player/engine/subtitle_overlay.h"
 #include "test_support.h"
 #include "features/player/engine/video_surface.h"

@@ -1,4 +1,4 @@
-#include "features/player/engine/mpv_black_bar_probe.h"
+#include "features/player/engine/black_bar_probe.h"
 #include "features/player/engine/mpv_playback_engine.h"
 #include "features/player/engine/mpv_video_item.h"
 #include "features/player/engine/playback_engine.h"

@@ -1,7 +1,7 @@
 #include "mpv_playback_engine.h"
 
 #include "mpv_audio_filter.h"
-#include "mpv_black_bar_probe.h"
+#include "black_bar_probe.h"
 #include "mpv_core.h"
 #include "mpv_properties.h"
 #include "mpv_stall_resume_policy.h"
@@ -219,9 +219,8 @@ QCoro::Task<> MpvPlaybackEngine::playingReportedAs(bool playing)
     }
 }
 
-QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuration> start, bool streamOnly)
+QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuration> start)
 {
-    Q_UNUSED(streamOnly); // libmpv finds out itself what a catch-up stream is
     requireBackend();
     setHdrInfo(PlaybackHdrInfo{});
     m_reportedAudioId.reset();
@@ -330,11 +329,6 @@ QCoro::Task<> MpvPlaybackEngine::setAudioPreset(AudioPreset preset)
     setProperty(mpv_property::kAf, filter.toUtf8());
 }
 
-QCoro::Task<bool> MpvPlaybackEngine::resyncToLiveEdge()
-{
-    co_return false;
-}
-
 QCoro::Task<> MpvPlaybackEngine::dispose()
 {
     if (m_disposed)
@@ -415,10 +409,10 @@ std::optional<QString> MpvPlaybackEngine::propertyText(const char *name) const
     return result;
 }
 
-MpvBlackBarProbe *MpvPlaybackEngine::blackBars()
+BlackBarProbe *MpvPlaybackEngine::blackBars()
 {
     if (!m_blackBars) {
-        m_blackBars = new MpvBlackBarProbe(this);
+        m_blackBars = new BlackBarProbe(this);
         std::weak_ptr<MpvCore> core = m_core;
         m_blackBars->setSource({[this] { return position(); },
                                 [this]() -> std::optional<double> {
@@ -432,7 +426,7 @@ MpvBlackBarProbe *MpvPlaybackEngine::blackBars()
                                         c->requestProbeFrame(size, token);
                                 }});
         if (m_core)
-            connect(m_core->notifier(), &MpvCoreNotifier::probeFrame, m_blackBars, &MpvBlackBarProbe::deliverFrame);
+            connect(m_core->notifier(), &MpvCoreNotifier::probeFrame, m_blackBars, &BlackBarProbe::deliverFrame);
     }
     return m_blackBars;
 }

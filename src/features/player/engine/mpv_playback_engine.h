@@ -25,7 +25,7 @@ struct mpv_handle;
 
 namespace tavoro {
 
-class MpvBlackBarProbe;
+class BlackBarProbe;
 class MpvCore;
 class MpvStallResumePolicy;
 
@@ -36,8 +36,7 @@ public:
                       QObject *parent = nullptr);
     ~MpvPlaybackEngine() override;
 
-    QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt,
-                       bool streamOnly = false) override;
+    QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt) override;
     QCoro::Task<> play() override;
     QCoro::Task<> pause() override;
     QCoro::Task<> playOrPause() override;
@@ -46,7 +45,6 @@ public:
     void setAudioTrack(const PlaybackTrack &track) override;
     void setSubtitleTrack(const std::optional<PlaybackTrack> &track) override;
     QCoro::Task<> setAudioPreset(AudioPreset preset) override;
-    QCoro::Task<bool> resyncToLiveEdge() override;
     QCoro::Task<> dispose() override;
 
     PlaybackDuration position() const override { return m_position; }
@@ -70,7 +68,7 @@ public:
     // The lines of "sub-text" and "secondary-sub-text".
     QString subtitleText() const override { return m_subtitleText; }
     double subtitleFontSize() const override { return m_subtitleFontSize; }
-    MpvBlackBarProbe *blackBars() override;
+    BlackBarProbe *blackBars() override;
 
     bool live() const { return m_live; }
     QString audioFilter() const { return m_audioFilter; }
@@ -140,7 +138,7 @@ private:
 
     MpvCachePause m_cachePause;
     std::unique_ptr<MpvStallResumePolicy> m_stallPolicy;
-    MpvBlackBarProbe *m_blackBars{nullptr};
+    BlackBarProbe *m_blackBars{nullptr};
 
     PlaybackDuration m_position{0};
     PlaybackDuration m_duration{0};

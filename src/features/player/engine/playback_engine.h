@@ -20,7 +20,7 @@ class QQuickItem;
 
 namespace tavoro {
 
-class MpvBlackBarProbe;
+class BlackBarProbe;
 
 // An operation the backend could not carry out (refused command, engine already disposed).
 class PlaybackEngineError : public std::runtime_error {
@@ -37,8 +37,7 @@ public:
     ~PlaybackEngine() override = default;
 
     // Loads url as the only item and plays it from start; completes once the backend accepted it.
-    virtual QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt,
-                               bool streamOnly = false) = 0;
+    virtual QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt) = 0;
     virtual QCoro::Task<> play() = 0;
     virtual QCoro::Task<> pause() = 0;
     virtual QCoro::Task<> playOrPause() = 0;
@@ -48,7 +47,6 @@ public:
     // Nothing turns subtitles off.
     virtual void setSubtitleTrack(const std::optional<PlaybackTrack> &track) = 0;
     virtual QCoro::Task<> setAudioPreset(AudioPreset preset) = 0;
-    virtual QCoro::Task<bool> resyncToLiveEdge() = 0;
     // A new, unparented VideoSurface of this engine framed by mode; zoomScale is the zoom level
     // / 100 in the zoom mode, else 1.0. The caller parents it.
     virtual QQuickItem *buildSurface(VideoAspectMode mode, double zoomScale);
@@ -80,7 +78,7 @@ public:
     virtual void setVideoFill(bool fill) = 0;
     virtual QString subtitleText() const = 0;
     virtual double subtitleFontSize() const = 0;
-    virtual MpvBlackBarProbe *blackBars() = 0;
+    virtual BlackBarProbe *blackBars() = 0;
 
 Q_SIGNALS:
     void positionChanged(tavoro::PlaybackDuration position);

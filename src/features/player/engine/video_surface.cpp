@@ -1,7 +1,7 @@
 #include "video_surface.h"
 
 #include "display_wake_lock.h"
-#include "mpv_black_bar_probe.h"
+#include "black_bar_probe.h"
 #include "subtitle_overlay.h"
 
 #include <QEasingCurve>
@@ -83,7 +83,7 @@ void VideoSurface::setEngine(PlaybackEngine *engine)
         connect(engine, &PlaybackEngine::playingChanged, this, &VideoSurface::onPlayingChanged);
         connect(engine, &PlaybackEngine::disposed, this, &VideoSurface::releaseWakeLock);
         connect(engine, &QObject::destroyed, this, &VideoSurface::releaseWakeLock);
-        connect(engine->blackBars(), &MpvBlackBarProbe::barsChanged, this, [this] { retarget(true); });
+        connect(engine->blackBars(), &BlackBarProbe::barsChanged, this, [this] { retarget(true); });
         onPlayingChanged(engine->playing());
     } else {
         m_subtitles->setText({});

@@ -6,7 +6,7 @@
 #include "app/app_router.h"
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage_provider.h"
-#include "features/player/engine/fake_playback_engine.h"
+#include "fake_playback_engine.h"
 #include "features/player/player_catalog.h"
 #include "features/player/player_feature.h"
 #include "features/player/player_cells.h"

@@ -1,7 +1,7 @@
 // Keys and pointer gestures of the player in a real window: what each one asks of the player
 // and the feedback it leaves.
 #include "core/storage/local_storage_provider.h"
-#include "features/player/engine/fake_playback_engine.h"
+#include "fake_playback_engine.h"
 #include "features/player/player_cells.h"
 #include "features/player/player_feedback.h"
 #include "features/player/player_gesture_area.h"

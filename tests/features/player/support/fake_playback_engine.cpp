@@ -33,13 +33,11 @@ void FakePlaybackEngine::requireAlive(const char *operation) const
         throw PlaybackEngineError(std::string(operation) + " on a disposed engine");
 }
 
-QCoro::Task<> FakePlaybackEngine::open(QString url, std::optional<PlaybackDuration> start, bool streamOnly)
+QCoro::Task<> FakePlaybackEngine::open(QString url, std::optional<PlaybackDuration> start)
 {
     QString call = QStringLiteral("open ") + url;
     if (start)
         call += QStringLiteral(" start=") + fakeEngineMs(*start);
-    if (streamOnly)
-        call += QStringLiteral(" streamOnly");
     log(call);
     requireAlive("open");
     if (m_holdOpens)
@@ -136,13 +134,6 @@ QCoro::Task<> FakePlaybackEngine::setAudioPreset(AudioPreset preset)
     if (!m_disposed)
         m_preset = preset;
     co_return;
-}
-
-QCoro::Task<bool> FakePlaybackEngine::resyncToLiveEdge()
-{
-    log(QStringLiteral("resyncToLiveEdge"));
-    requireAlive("resyncToLiveEdge");
-    co_return m_resyncResult;
 }
 
 QQuickItem *FakePlaybackEngine::buildSurface(VideoAspectMode mode, double zoomScale)

@@ -18,7 +18,7 @@
 
 namespace tavoro {
 
-class MpvBlackBarProbe : public QObject {
+class BlackBarProbe : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxSamples = 15;

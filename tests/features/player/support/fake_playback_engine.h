@@ -3,8 +3,8 @@
 // picture size, subtitles, measured black bars and errors by hand. Its surface is the real one.
 #pragma once
 
-#include "mpv_black_bar_probe.h"
-#include "playback_engine.h"
+#include "features/player/engine/black_bar_probe.h"
+#include "features/player/engine/playback_engine.h"
 
 #include <QStringList>
 
@@ -17,8 +17,7 @@ class FakePlaybackEngine final : public PlaybackEngine {
 public:
     explicit FakePlaybackEngine(QObject *parent = nullptr);
 
-    QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt,
-                       bool streamOnly = false) override;
+    QCoro::Task<> open(QString url, std::optional<PlaybackDuration> start = std::nullopt) override;
     QCoro::Task<> play() override;
     QCoro::Task<> pause() override;
     QCoro::Task<> playOrPause() override;
@@ -27,7 +26,6 @@ public:
     void setAudioTrack(const PlaybackTrack &track) override;
     void setSubtitleTrack(const std::optional<PlaybackTrack> &track) override;
     QCoro::Task<> setAudioPreset(AudioPreset preset) override;
-    QCoro::Task<bool> resyncToLiveEdge() override;
     // Logged, then a real VideoSurface on this engine.
     QQuickItem *buildSurface(VideoAspectMode mode, double zoomScale) override;
     QCoro::Task<> dispose() override;
@@ -51,7 +49,7 @@ public:
     void setVideoFill(bool fill) override { m_videoFill = fill; }
     QString subtitleText() const override { return m_subtitleText; }
     double subtitleFontSize() const override { return m_subtitleFontSize; }
-    MpvBlackBarProbe *blackBars() override { return &m_blackBars; }
+    BlackBarProbe *blackBars() override { return &m_blackBars; }
 
     // Every operation in call order, e.g. "open http://x start=12000ms", "seek 5000ms", "dispose".
     QStringList calls() const { return m_calls; }
@@ -89,7 +87,6 @@ public:
     void setUndecodableVideo(std::optional<PlaybackUndecodableVideo> value) { m_undecodable = value; }
     void emitError(const QString &message);
     void emitCompleted();
-    void setResyncResult(bool result) { m_resyncResult = result; }
     void setSubtitleText(const QString &text);
     void setSubtitleFontSize(double size) { m_subtitleFontSize = size; }
     bool videoFill() const { return m_videoFill; }
@@ -127,11 +124,10 @@ private:
     PlaybackVideoParams m_videoParams;
     std::optional<PlaybackUndecodableVideo> m_undecodable;
     std::optional<AudioPreset> m_preset;
-    bool m_resyncResult{false};
     bool m_videoFill{false};
     QString m_subtitleText;
     double m_subtitleFontSize{32};
-    MpvBlackBarProbe m_blackBars;
+    BlackBarProbe m_blackBars;
 };
 
 } // namespace tavoro

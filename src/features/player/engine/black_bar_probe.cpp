@@ -1,4 +1,4 @@
-#include "mpv_black_bar_probe.h"
+#include "black_bar_probe.h"
 
 #include <QPointer>
 
@@ -6,14 +6,14 @@
 
 namespace tavoro {
 
-QSize MpvBlackBarProbe::sampleSizeFor(double displayAspect)
+QSize BlackBarProbe::sampleSizeFor(double displayAspect)
 {
     const double aspect = std::isfinite(displayAspect) && displayAspect > 0 ? displayAspect : 16.0 / 9.0;
     const int height = std::max(16, int(std::lround(kSampleWidth / aspect)));
     return QSize(kSampleWidth, height);
 }
 
-void MpvBlackBarProbe::setActive(bool active)
+void BlackBarProbe::setActive(bool active)
 {
     if (m_disposed || active == m_active)
         return;
@@ -24,7 +24,7 @@ void MpvBlackBarProbe::setActive(bool active)
         m_timer.stop();
 }
 
-void MpvBlackBarProbe::reset()
+void BlackBarProbe::reset()
 {
     if (m_disposed)
         return;
@@ -41,18 +41,18 @@ void MpvBlackBarProbe::reset()
         schedule();
 }
 
-void MpvBlackBarProbe::dispose()
+void BlackBarProbe::dispose()
 {
     m_disposed = true;
     m_active = false;
     m_timer.stop();
 }
 
-void MpvBlackBarProbe::schedule()
+void BlackBarProbe::schedule()
 {
     if (m_timer.isActive() || m_samplesTaken >= kMaxSamples)
         return;
-    QPointer<MpvBlackBarProbe> self(this);
+    QPointer<BlackBarProbe> self(this);
     m_timer.startPeriodic(std::chrono::seconds(1), [self] {
         if (self)
             self->sample();
@@ -60,7 +60,7 @@ void MpvBlackBarProbe::schedule()
     sample();
 }
 
-void MpvBlackBarProbe::sample()
+void BlackBarProbe::sample()
 {
     if (m_busy || m_disposed || !m_source.requestFrame)
         return;
@@ -77,7 +77,7 @@ void MpvBlackBarProbe::sample()
     m_source.requestFrame(sampleSizeFor(*aspect), m_token);
 }
 
-void MpvBlackBarProbe::deliverFrame(const QImage &frame, int token)
+void BlackBarProbe::deliverFrame(const QImage &frame, int token)
 {
     // a frame asked for before a reset carries an older token
     if (!m_busy || token != m_token)
@@ -97,7 +97,7 @@ void MpvBlackBarProbe::deliverFrame(const QImage &frame, int token)
         publishMeasurement(*measured);
 }
 
-void MpvBlackBarProbe::publishMeasurement(const VideoBlackBars &bars)
+void BlackBarProbe::publishMeasurement(const VideoBlackBars &bars)
 {
     if (m_disposed)
         return;

@@ -1,0 +1,51 @@
+#include "active_profile_session.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/profiles/active_profile.h"
+#include "core/profiles/profile_session.h"
+#include "core/storage/local_storage_provider.h"
+
+#include <stdexcept>
+
+namespace tavoro {
+
+std::optional<QString> ActiveProfileSession::activeProfileId() const
+{
+    return m_cells.read(activeProfileIdProvider);
+}
+
+void ActiveProfileSession::activate(const QString &profileId)
+{
+    const bool again = isActive(profileId);
+    m_cells.read(activeProfileIdProvider.notifier()).activate(profileId, *m_cells.read(localStorageProvider));
+    // opening the open profile again still reads its data afresh
+    if (again)
+        reloadProfileData();
+}
+
+void ActiveProfileSession::end()
+{
+    try {
+        if (const auto gate = m_cells.read(profileSessionGateProvider))
+            gate->resetSession();
+    } catch (const std::logic_error &) {
+        // no profile gate in this run (tools, tests)
+    }
+    m_cells.read(activeProfileIdProvider.notifier()).deactivate(*m_cells.read(localStorageProvider));
+    m_cells.read(credentialProvider.notifier()).set(std::nullopt);
+}
+
+bool ActiveProfileSession::replaceCredential(const std::optional<QString> &profileId, std::optional<Credential> credential)
+{
+    if (activeProfileId() != profileId)
+        return false;
+    m_cells.read(credentialProvider.notifier()).set(std::move(credential));
+    return true;
+}
+
+void ActiveProfileSession::reloadProfileData()
+{
+    m_cells.read(profileDataReloadProvider.notifier()).reload();
+}
+
+} // namespace tavoro

@@ -1,0 +1,76 @@
+#include "playback_engine_starter.h"
+
+#include "core/platform/playback_capability.h"
+#include "core/prefs/playback_preferences.h"
+#include "core/storage/local_storage_provider.h"
+#include "engine/playback_engine.h"
+#include "playback_volume.h"
+#include "player_timing.h"
+#include "within_time.h"
+
+namespace tavoro {
+
+using namespace playertiming;
+
+PlaybackEngine *PlaybackEngineStarter::create(bool live, std::optional<QString> containerExtension)
+{
+    auto &cells = m_session.cells();
+    PlaybackEngineOptions options;
+    options.live = live;
+    if (!live) {
+        try {
+            options.bufferBytes = getPlaybackBufferBytes(*cells.read(localStorageProvider));
+        } catch (...) {
+        }
+        options.containerExtension = std::move(containerExtension);
+    }
+    const auto &factory = cells.read(playbackEngineFactoryProvider);
+    return factory(cells.read(playerAudioPresetProvider), cells.read(subtitleSizeProvider), options).release();
+}
+
+QCoro::Task<> PlaybackEngineStarter::start(PlaybackEngine *engine)
+{
+    auto keep = m_session.keepAlive();
+    QPointer<PlaybackEngine> guard(engine);
+    m_starting.append(guard);
+    std::exception_ptr failure;
+    try {
+        co_await withinTime(m_volume.applyTo(engine), kStartStepLimit);
+        co_await withinTime(engine->setAudioPreset(m_session.cells().read(playerAudioPresetProvider)), kStartStepLimit);
+        // a backend that refused to start reports itself disposed; it is never published
+        if (engine->isDisposed())
+            throw PlaybackEngineError("playback engine could not start");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool closedDuringStart = !m_starting.removeOne(guard);
+    if (failure && !closedDuringStart) {
+        // the caller never sees the engine, so a failed start must release what it created
+        co_await dispose(engine);
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<> PlaybackEngineStarter::closeStarting()
+{
+    for (const QPointer<PlaybackEngine> &starting : std::exchange(m_starting, {})) {
+        try {
+            if (starting)
+                co_await withinTime(starting->dispose(), kDisposeLimit);
+        } catch (...) {
+        }
+    }
+}
+
+QCoro::Task<> PlaybackEngineStarter::dispose(PlaybackEngine *engine)
+{
+    QPointer<PlaybackEngine> guard(engine);
+    try {
+        co_await withinTime(engine->dispose(), kDisposeLimit);
+    } catch (...) {
+    }
+    if (guard)
+        guard->deleteLater();
+}
+
+} // namespace tavoro

@@ -1,0 +1,88 @@
+// Answers that misbehave without ever going silent for long: a trickle and a gzip bomb sent as
+// the transfer's encoding. Both must end early with a failure that says what happened.
+#include "fake_hostile_server.h"
+#include "http_test_support.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace tavoro {
+namespace {
+
+using fakes::FakeHostileServer;
+using fakes::HostileMode;
+using testing::httpErrorOf;
+
+class HttpHostileAnswerTest : public ::testing::Test {
+protected:
+    fw::HttpClientOptions options() const
+    {
+        fw::HttpClientOptions o;
+        o.baseUrl = QUrl(server.baseUrl());
+        o.connectTimeout = 2s;
+        o.receiveTimeout = 2s;
+        return o;
+    }
+
+    FakeHostileServer server;
+};
+
+TEST_F(HttpHostileAnswerTest, ATrickleFailsOnItsPaceThoughItIsNeverSilentForLong)
+{
+    server.setMode(HostileMode::trickle);
+    server.setTricklePause(50ms);
+    fw::HttpClientOptions o = options();
+    o.minimumRate = fw::HttpMinimumRate{1024, 400ms};
+    fw::HttpNetworkClient client(o);
+    const fw::HttpError error = httpErrorOf(client.get(QUrl(QStringLiteral("/playlist.m3u"))));
+    EXPECT_EQ(error.kind(), fw::HttpFailureKind::receiveTimeout);
+    EXPECT_EQ(error.message(), QString::fromLatin1(fw::http_messages::receiveTimeout));
+    EXPECT_EQ(error.cause(), QStringLiteral("fewer than 1024 bytes in 400 ms"));
+}
+
+TEST_F(HttpHostileAnswerTest, AReaderHoldingTheBodyBackIsNotTakenForASlowSender)
+{
+    const QByteArray steady(256 * 1024, 'x');
+    server.route("GET", QStringLiteral("/steady"), fakes::FakeReply::bytes(steady).inChunks(16 * 1024, 10ms));
+    fw::HttpClientOptions o = options();
+    o.minimumRate = fw::HttpMinimumRate{1024, 200ms};
+    fw::HttpNetworkClient client(o);
+    fw::HttpRequest request = fw::HttpRequest::get(QUrl(QStringLiteral("/steady")));
+    auto flow = std::make_shared<fw::HttpStreamFlow>();
+    QByteArray body;
+    request.flow = flow;
+    request.onData = [&body, flow](const QByteArray &chunk) {
+        // the reader stalls for a few windows after its first piece
+        if (body.isEmpty()) {
+            flow->pause();
+            QTimer::singleShot(700, [flow] { flow->resume(); });
+        }
+        body += chunk;
+    };
+    testing::runTask(client.send(std::move(request)));
+    EXPECT_EQ(body, steady);
+}
+
+TEST_F(HttpHostileAnswerTest, AGzipBombSentAsTheEncodingFailsAsTooLargeWhenUnpacked)
+{
+    server.setMode(HostileMode::gzipBombEncoding);
+    fw::HttpClientOptions o = options();
+    o.maxBodyBytes = 8 << 20;
+    // long enough that a time-out could not be mistaken for the cap
+    o.receiveTimeout = 20s;
+    fw::HttpNetworkClient client(o);
+    for (const char *path : {"/playlist.m3u", "/player_api.php?action=get_vod_streams"}) {
+        SCOPED_TRACE(path);
+        QElapsedTimer took;
+        took.start();
+        const fw::HttpError error = httpErrorOf(client.get(QUrl(QString::fromLatin1(path))));
+        EXPECT_EQ(error.bodyLimit(), 8 << 20);
+        EXPECT_EQ(error.message(), QString::fromLatin1(fw::http_messages::tooLarge));
+        EXPECT_LT(took.elapsed(), 15000);
+    }
+}
+
+} // namespace
+} // namespace tavoro

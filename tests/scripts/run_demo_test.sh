@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# scripts/run-demo with a stand-in for the app: the stack it starts serves only 127.0.0.1, stops
+# when the app ends and on Ctrl-C, and the next start takes the same ports and finds what the last
+# one left (the account's session still works, a profile made in it is there).
+# usage: run_demo_test.sh <source dir> <build dir>
+set -euo pipefail
+src=$(realpath "$1"); real_build=$(realpath "$2")
+work=$(mktemp -d)
+build=$work/build
+# a failed check may leave the stack of this test (and only it: its programs run from $work)
+cleanup() {
+  local p
+  for p in $(pgrep -f "$build/bin/tavoro_fake_" || true); do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$build/bin"
+for f in tavoro_fake_panel tavoro_fake_backend tavoro_fake_tmdb; do
+  [ -x "$real_build/bin/$f" ] || { echo "missing $real_build/bin/$f"; exit 1; }
+  ln -s "$real_build/bin/$f" "$build/bin/$f"
+done
+
+# The stand-in writes what it was given, signs in or uses the kept session, makes a profile on
+# the first run, and then ends or waits to be stopped.
+cat >"$work/app" <<'APP'
+#!/usr/bin/env bash
+set -eu
+env | grep -E '^(TAVORO_|XDG_DATA_HOME=)' | sort >"$DEMO_TEST_OUT/env.$DEMO_TEST_RUN"
+token_file=$DEMO_TEST_OUT/token
+if [ ! -f "$token_file" ]; then
+  curl -fsS -H 'Content-Type: application/json' -d '{"email":"demo@tavoro.test","password":"demo-password"}' \
+    "$TAVORO_BACKEND_URL/auth/login" | sed -n 's/.*"access_token":"\([^"]*\)".*/\1/p' >"$token_file"
+  curl -fsS -H 'Content-Type: application/json' -H "Authorization: Bearer $(cat "$token_file")" \
+    -d '{"name":"Noor","avatar":"a03","accent_color":4283215696}' "$TAVORO_BACKEND_URL/profiles" >/dev/null
+fi
+curl -fsS -H "Authorization: Bearer $(cat "$token_file")" "$TAVORO_BACKEND_URL/profiles" >"$DEMO_TEST_OUT/profiles.$DEMO_TEST_RUN"
+echo "$$ $(ps -o pgid= -p $$ | tr -d ' ')" >"$DEMO_TEST_OUT/app.$DEMO_TEST_RUN"
+touch "$DEMO_TEST_OUT/ready.$DEMO_TEST_RUN"
+[ "$DEMO_TEST_MODE" = wait ] && exec sleep 60
+exit 0
+APP
+chmod +x "$work/app"
+mkdir -p "$work/out"
+export TAVORO_DEMO_APP=$work/app DEMO_TEST_OUT=$work/out DISPLAY=${DISPLAY:-:0}
+unset TAVORO_BACKEND_URL
+export XDG_CONFIG_HOME=$work/config
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+stack_left() { pgrep -f "$build/bin/tavoro_fake_" || true; }
+port_of() { sed -n "s/^$1=//p" "$build/demo/ports"; }
+
+# 1: the app ends by itself
+DEMO_TEST_RUN=1 DEMO_TEST_MODE=exit "$src/scripts/run-demo" "$build" >"$work/run1.log" 2>&1 || { cat "$work/run1.log"; fail "first run"; }
+[ -z "$(stack_left)" ] || fail "the stack runs on after the app ended: $(stack_left)"
+for name in BACKEND TMDB GOOGLE_AUTH GOOGLE_TOKEN APPLE_START; do
+  grep -q "^TAVORO_${name}_URL=http://127\.0\.0\.1:" "$work/out/env.1" || fail "TAVORO_${name}_URL is not on 127.0.0.1: $(cat "$work/out/env.1")"
+done
+grep -q '^TAVORO_KEYRING=off$' "$work/out/env.1" || fail "the demo's secrets would reach the keyring"
+grep -q '"Noor"' "$work/out/profiles.1" || fail "the profile was not made: $(cat "$work/out/profiles.1")"
+ports1=$(cat "$build/demo/ports")
+
+# 2: Ctrl-C while the app runs (the terminal sends SIGINT to the whole foreground process group).
+# A background job of this script would start with SIGINT ignored: the wrapper gives run-demo a
+# group of its own with SIGINT as a terminal's foreground job has it.
+DEMO_TEST_RUN=2 DEMO_TEST_MODE=wait python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.setsid()
+os.execv(sys.argv[1], sys.argv[1:])' "$src/scripts/run-demo" "$build" >"$work/run2.log" 2>&1 &
+leader=$!
+for _ in $(seq 1 300); do [ -f "$work/out/ready.2" ] && break; sleep 0.1; done
+[ -f "$work/out/ready.2" ] || { cat "$work/run2.log"; fail "second run did not start"; }
+[ "$(cat "$build/demo/ports")" = "$ports1" ] || fail "ports not taken again: $ports1 / $(cat "$build/demo/ports")"
+[ "$(grep -o '"name":"Noor"' "$work/out/profiles.2" | wc -l)" = 1 ] || fail "the kept profile is missing: $(cat "$work/out/profiles.2")"
+[ "$(grep -o '"name":"Anna"' "$work/out/profiles.2" | wc -l)" = 1 ] || fail "the demo profiles were made twice: $(cat "$work/out/profiles.2")"
+read -r app_pid group <"$work/out/app.2"
+kill -INT -- "-$group"
+for _ in $(seq 1 100); do kill -0 "$leader" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$leader" 2>/dev/null && { kill -TERM -- "-$group"; fail "run-demo did not end on Ctrl-C"; }
+wait "$leader" || true
+app_left() { kill -0 "$app_pid" 2>/dev/null && echo "$app_pid" || true; }
+for _ in $(seq 1 50); do [ -z "$(stack_left)$(app_left)" ] && break; sleep 0.1; done
+[ -z "$(stack_left)" ] || fail "the stack runs on after Ctrl-C: $(stack_left)"
+[ -z "$(app_left)" ] || fail "the app runs on after Ctrl-C"
+
+# 3: a port taken by another program: that fake takes another one and the rest start as before
+busy=$(port_of tmdb)
+python3 -c "import socket,time; s=socket.socket(); s.bind(('127.0.0.1',$busy)); s.listen(); time.sleep(30)" &
+holder=$!
+sleep 0.3
+DEMO_TEST_RUN=3 DEMO_TEST_MODE=exit "$src/scripts/run-demo" "$build" >"$work/run3.log" 2>&1 || { kill "$holder"; cat "$work/run3.log"; fail "third run"; }
+kill "$holder"; wait "$holder" 2>/dev/null || true
+[ "$(port_of tmdb)" != "$busy" ] || fail "the taken port was given to the fake TMDB"
+[ "$(port_of backend)" = "$(echo "$ports1" | sed -n 's/^backend=//p')" ] || fail "the backend's port changed"
+[ -z "$(stack_left)" ] || fail "the stack runs on after the third run"
+echo "ok"

@@ -1,0 +1,82 @@
+// tavoro_fake_tmdb: serves the fake TMDB (API under /3 and the image host) on 127.0.0.1 until
+// interrupted, with the titles of the fake panel's sample catalogue.
+//   --port N      listen on N (default: a free port)
+//   --api-key K   the key it accepts (default: the one the fake backend hands out)
+// The first line on standard output is machine-readable:
+//   TAVORO_FAKE_TMDB url=http://127.0.0.1:<port> port=<port>
+#include "fake_tmdb.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int)
+{
+    g_stop = 1;
+}
+
+void addSampleTitles(tavoro::fakes::FakeTmdb &tmdb)
+{
+    using tavoro::fakes::FakeTmdbTitle;
+    FakeTmdbTitle heat{.id = 949, .title = QStringLiteral("Heat"), .date = QStringLiteral("1995-12-15"), .genreIds = {28, 80, 53}};
+    heat.voteAverage = 7.9;
+    heat.overview = QStringLiteral("A group of high-end professional thieves start to feel the heat from the LAPD.");
+    tmdb.addMovie(heat);
+    FakeTmdbTitle ronin{.id = 8195, .title = QStringLiteral("Ronin"), .date = QStringLiteral("1998-09-25"), .genreIds = {28, 53}};
+    ronin.voteAverage = 6.9;
+    ronin.overview = QStringLiteral("A freelancer joins a team of mercenaries to steal a mysterious case.");
+    tmdb.addMovie(ronin);
+    FakeTmdbTitle bureau{.id = 62017, .title = QStringLiteral("The Bureau"), .originalTitle = QStringLiteral("Le Bureau des Légendes"),
+                         .date = QStringLiteral("2015-04-27"), .genreIds = {18, 10768}};
+    bureau.voteAverage = 8.1;
+    bureau.originalLanguage = QStringLiteral("fr");
+    bureau.overview = QStringLiteral("Agents of France's foreign intelligence service live under assumed identities.");
+    tmdb.addShow(bureau);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake TMDB on the loopback address"));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
+                                  QStringLiteral("0"));
+    const QCommandLineOption apiKey(QStringLiteral("api-key"), QStringLiteral("The API key accepted."), QStringLiteral("key"),
+                                    QStringLiteral("fake-tmdb-key"));
+    parser.addOptions({port, apiKey});
+    parser.process(app);
+
+    auto options = tavoro::fakes::FakeTmdb::defaultOptions();
+    options.port = parser.value(port).toInt();
+    std::unique_ptr<tavoro::fakes::FakeTmdb> tmdb;
+    try {
+        tmdb = std::make_unique<tavoro::fakes::FakeTmdb>(options);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tavoro_fake_tmdb: %s\n", e.what());
+        return 1;
+    }
+    tmdb->addApiKey(parser.value(apiKey));
+    addSampleTitles(*tmdb);
+    std::printf("TAVORO_FAKE_TMDB url=%s port=%d\n", qPrintable(tmdb->baseUrl()), int(tmdb->port()));
+    std::fflush(stdout);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
+        if (g_stop)
+            app.quit();
+    });
+    poll.start(200);
+    const int rc = app.exec();
+    tmdb->stop();
+    return rc;
+}
