@@ -4,6 +4,7 @@
 #include "catalog_disk_store.h"
 
 #include "atomic_file_replace.h"
+#include "catalog_profile_retirement.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,7 @@ void CatalogDiskStore::openShardStage(const QString &p, const QString &kind) con
 {
     dropShardStage(p, kind);
     const QString stage = _shardStageDir(p, kind);
+    ensureCatalogPathNotRetired(stage);
     if (!QDir().mkpath(stage))
         throw FileSystemError(QStringLiteral("cannot create %1").arg(stage), EACCES);
 }
@@ -103,6 +105,8 @@ void CatalogDiskStore::publishKind(const QString &p, const QString &kind, Catalo
         raw->seal();
     const QString stage = _shardStageDir(p, kind);
     const QString published = _shardDir(p, kind);
+    // a profile deleted while its refresh ran gets nothing back
+    ensureCatalogPathNotRetired(stage);
     if (!QDir().mkpath(stage))
         throw FileSystemError(QStringLiteral("cannot create %1").arg(stage), EACCES);
     QSet<QString> kept;
