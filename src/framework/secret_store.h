@@ -26,8 +26,9 @@ public:
     virtual QCoro::Task<bool> set(QString key, QString value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
 
-    // The process-wide store. Start-up installs KeychainSecretStore::createDefault() (and keeps
-    // it alive); tests install a MemorySecretStore. Without an install, a memory store answers.
+    // The process-wide store. Start-up installs a KeychainSecretStore on its data folder for the
+    // run (InstalledSecretStore); tests install a MemorySecretStore. Without an install, a memory
+    // store answers and nothing outlives the process.
     static SecretStore &instance();
     static void setInstance(SecretStore *store);
     static bool isInstalled();
