@@ -1,6 +1,7 @@
 #include "xtream_client.h"
 
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/http_network_client.h"
 #include "framework/scrubber.h"
@@ -343,13 +344,10 @@ QCoro::Task<fw::HttpResponse> XtreamClient::getWithUserAgentFallback(Attempt spe
         first = std::current_exception();
     }
     bool retry = false;
-    try {
-        std::rethrow_exception(first);
-    } catch (const fw::HttpError &error) {
-        const auto status = error.statusCode();
-        retry = withAgent && error.kind() == fw::HttpFailureKind::badResponse && status && *status >= 400 &&
+    if (const auto error = fw::failureAs<fw::HttpError>(first)) {
+        const auto status = error->statusCode();
+        retry = withAgent && error->kind() == fw::HttpFailureKind::badResponse && status && *status >= 400 &&
                 *status <= 499 && *status != 429;
-    } catch (...) {
     }
     if (!retry)
         std::rethrow_exception(first);

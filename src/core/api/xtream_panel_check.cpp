@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations_lookup.h"
 #include "core/models/json_read.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/http_network_client.h"
 #include "framework/scrubber.h"
@@ -168,16 +169,12 @@ QCoro::Task<XtreamPanelCheck> checkXtreamPanel(Credential credential, XtreamAuth
     }
     if (failure) {
         std::optional<Credential> plain;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const fw::HttpError &e) {
-            // broken certificates are common on panels; only the address the user typed is
-            // moved to plain HTTP, never one a redirect led to
-            if ((e.kind() == fw::HttpFailureKind::badCertificate || e.isTlsFailure()) &&
-                panelCheckFailedOnTypedHost(e, credential))
-                plain = plainHttpCredential(credential);
-        } catch (...) {
-        }
+        // broken certificates are common on panels; only the address the user typed is
+        // moved to plain HTTP, never one a redirect led to
+        if (const auto e = fw::failureAs<fw::HttpError>(failure);
+            e && (e->kind() == fw::HttpFailureKind::badCertificate || e->isTlsFailure()) &&
+            panelCheckFailedOnTypedHost(*e, credential))
+            plain = plainHttpCredential(credential);
         if (!plain)
             throw describeXtreamPanelError(failure);
         check = XtreamPanelCheck{*plain, true};

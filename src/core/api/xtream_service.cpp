@@ -157,7 +157,8 @@ QList<Record> decodeXtreamRecordList(QByteArrayView body)
         if (auto records = xtreamServiceReadRecords<Record>(body))
             return std::move(*records);
     } catch (const XtreamJsonFormatError &) {
-        // the general parser gives the error as it always has
+        // the general parser reads the body again and raises the error as it always has
+        return xtreamServiceDecodeText<Record>(xtreamBodyText(body.toByteArray()));
     }
     return xtreamServiceDecodeText<Record>(xtreamBodyText(body.toByteArray()));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/cancel_token.h"
+#include "framework/caught.h"
 #include "framework/long_lived_worker.h"
 #include "xtream_byte_stream.h"
 #include "xtream_errors.h"
@@ -106,7 +107,10 @@ QCoro::Task<Result> feedXtreamStreamToWorker(std::shared_ptr<XtreamByteStream> s
         while (!pending.empty()) {
             try {
                 co_await pending.front();
+            } catch (const fw::WorkerStopped &) {
+                // stopped above on purpose; the first failure is the one rethrown
             } catch (...) {
+                fw::logCaught("tavoro.xtream", "settling a list chunk after a failed download");
             }
             pending.pop_front();
         }
