@@ -1,5 +1,7 @@
 #include "backend_session_notifier.h"
 
+#include "framework/caught.h"
+
 #include "account_data_reset.h"
 #include "backend_errors.h"
 #include "backend_session_revocation.h"
@@ -166,6 +168,7 @@ void BackendSessionNotifier::refreshAccountFlagsInBackground()
         try {
             co_await self->refreshAccountFlags();
         } catch (...) {
+            fw::logCaught("tavoro.backend", "refreshing the account flags");
         }
     }(std::static_pointer_cast<BackendSessionNotifier>(retainSelf()));
 }

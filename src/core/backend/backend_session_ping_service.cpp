@@ -4,6 +4,7 @@
 #include "backend_errors.h"
 #include "backend_session_notifier.h"
 #include "core/platform/app_layout.h"
+#include "framework/caught.h"
 #include "framework/http_network_client.h"
 
 #include <QDebug>
@@ -63,6 +64,7 @@ QCoro::Task<> BackendSessionPingService::ping()
             try {
                 version = co_await m_versionReader();
             } catch (...) {
+                fw::logCaught("tavoro.backend", "reading the app version for the session ping");
             }
         }
         const QLocale locale = m_localeReader();
@@ -79,6 +81,7 @@ QCoro::Task<> BackendSessionPingService::ping()
         }
         co_await m_client->postSessionPing(ping);
     } catch (...) {
+        fw::logCaught("tavoro.backend", "sending the session ping");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "backend_session_revocation.h"
 #include "core/observability/report_error.h"
 #include "core/storage/async_mutex.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/http_network_client.h"
 #include "framework/utf8_data.h"
@@ -114,6 +115,7 @@ private:
         } catch (const fw::HttpError &replayError) {
             error = replayError;
         } catch (...) {
+            fw::logCaught("tavoro.backend", "replaying a request after the session refresh");
         }
         co_return std::nullopt;
     }
@@ -346,13 +348,8 @@ QCoro::Task<> TavoroBackendClient::_clearSessionAfterAuthFailure(std::exception_
     // wall clock on purpose: the save time is a stored date, and the age only goes into the report
     if (session && session->savedAtKnown())
         report.tokenAge = std::chrono::milliseconds(fw::Clock::instance().nowMs() - session->savedAt.toMSecsSinceEpoch());
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const fw::HttpError &error) {
-        report.refreshStatus = error.statusCode();
-    } catch (...) {
-    }
+    if (const auto error = fw::failureAs<fw::HttpError>(failure))
+        report.refreshStatus = error->statusCode();
     reportError(report.text(), QString(), QStringLiteral("sessionLoss"), true, report.reportTags());
     co_await clearAccountDataLocally(*m_storage);
     backendSessionRevoked().notifyListeners();
