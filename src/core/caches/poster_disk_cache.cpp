@@ -2,6 +2,7 @@
 
 #include "core/models/tmdb_image_host.h"
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/http_network_client.h"
 #include "framework/worker_pool.h"
@@ -42,6 +43,7 @@ void posterDeleteTreeLater(fw::WorkerPool &pool, QString path)
             auto job = fw::runInBackground(p, std::move(target), [](const QString &t) { QDir(t).removeRecursively(); });
             co_await std::move(job);
         } catch (const std::exception &) {
+            fw::logCaught("tavoro.caches", "deleting an old poster folder");
         }
     }(pool, std::move(path));
 }
@@ -242,6 +244,7 @@ QCoro::Task<> PosterDiskCache::prefetch(QString url)
             co_return;
         co_await fetch(url);
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.caches", "prefetching a poster");
     }
 }
 
@@ -302,6 +305,7 @@ QCoro::Task<> PosterDiskCache::clear()
             auto job = fw::runInBackground(pool(), *root, [](const QString &r) { QDir(r).removeRecursively(); });
             co_await std::move(job);
         } catch (const std::exception &) {
+            fw::logCaught("tavoro.caches", "clearing the poster folder");
         }
     }
     _createFolders(*root);
