@@ -3,6 +3,8 @@
 // may overtake.
 #pragma once
 
+#include "framework/caught.h"
+
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QString>
@@ -68,6 +70,7 @@ QCoro::Task<T> publishDraftAfter(QString draftPath, QString targetPath, std::fun
                 deleteFileQuietly(draftPath);
         }
     } catch (...) {
+        fw::logCaught("tavoro.catalog", "publishing a draft file");
     }
     co_return result;
 }

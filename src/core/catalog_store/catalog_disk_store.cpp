@@ -3,6 +3,7 @@
 #include "atomic_file_replace.h"
 #include "catalog_hash.h"
 #include "catalog_profile_retirement.h"
+#include "framework/caught.h"
 #include "framework/utf8_data.h"
 
 #include "core/models/whole_number.h"
@@ -59,6 +60,7 @@ void catalogStoreWriteSideFile(const QString &path, const QByteArray &bytes)
         catalogStoreMakeFolder(path);
         writeWholeFile(path, bytes);
     } catch (const FileSystemError &) {
+        fw::logCaught("tavoro.catalog", "writing a catalogue side file");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "keyed_derived_value.h"
 
 #include "atomic_file_replace.h"
+#include "framework/caught.h"
 #include "framework/utf8_data.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@ void writeKeyedDerivedValue(const QString &path, const QString &key, const QJson
         writeWholeFile(tmp, QJsonDocument(o).toJson(QJsonDocument::Compact));
         replaceFile(tmp, path);
     } catch (...) {
+        fw::logCaught("tavoro.catalog", "saving a derived value");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog_yield.h"
 #include "playlist_catalog_cache_keys.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 
 #include <QJsonArray>
@@ -331,6 +332,7 @@ QCoro::Task<> PlaylistCatalogCache::_saveCachedCanonicalCatalog(QString kind, QS
                                                     {BoxValue("signature"), BoxValue(signature)},
                                                     {BoxValue("items"), BoxValue::list(std::move(encoded))}}));
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.catalog", "caching a catalogue list");
     }
 }
 

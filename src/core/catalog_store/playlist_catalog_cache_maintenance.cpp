@@ -1,6 +1,8 @@
 // Deleting, copying, pruning and compacting the catalogue cache of a profile.
 #include "playlist_catalog_cache.h"
 
+#include "framework/caught.h"
+
 #include "catalog_yield.h"
 #include "playlist_catalog_cache_keys.h"
 
@@ -211,6 +213,7 @@ void PlaylistCatalogCache::_compactPlaylistCatalogBox()
         if (auto box = cacheBox())
             box->compact();
     } catch (...) {
+        fw::logCaught("tavoro.catalog", "compacting the catalogue cache");
     }
 }
 

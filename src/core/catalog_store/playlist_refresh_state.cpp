@@ -1,6 +1,7 @@
 #include "playlist_refresh_state.h"
 
 #include "core/storage/preference_keys.h"
+#include "framework/caught.h"
 #include "framework/secret_store.h"
 
 #include <QMessageAuthenticationCode>
@@ -51,6 +52,7 @@ std::optional<QString> PlaylistRefreshState::getPlaylistContentSignature(OptId p
         if (text && !text->isEmpty())
             return text;
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.catalog", "reading the playlist content signature");
     }
     return std::nullopt;
 }
