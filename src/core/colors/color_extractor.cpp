@@ -4,6 +4,7 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage.h"
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/worker_pool.h"
 
@@ -110,6 +111,9 @@ QCoro::Task<> paletteRunRace(std::shared_ptr<PaletteRace<T>> race, std::function
         QCoro::Task<T> task = start(race->token);
         value.emplace(co_await std::move(task));
     } catch (...) {
+        // once the limit passed, the cancelled job's failure is expected
+        if (!race->settled)
+            fw::logCaught("tavoro.colors", "extracting a palette");
     }
     if (!race->settled) {
         race->settled = true;
@@ -187,6 +191,7 @@ void palettePersistentPut(const QString &key, const QColor &color)
         while (box->length() > colorextract::kBoxEntries)
             box->remove(box->keys().front());
     } catch (...) {
+        fw::logCaught("tavoro.colors", "storing an extracted colour");
     }
 }
 
@@ -314,6 +319,7 @@ QCoro::Task<> paletteRunHold(QCoro::Task<> operation, std::shared_ptr<PaletteSig
     try {
         co_await std::move(operation);
     } catch (...) {
+        fw::logCaught("tavoro.colors", "running a held palette job");
     }
     auto &s = paletteState();
     if (s.hold == hold)
@@ -586,6 +592,7 @@ QCoro::Task<> prefetchImageFile(QString url)
         QCoro::Task<QByteArray> task = source->imageBytes(std::move(url), never);
         co_await std::move(task);
     } catch (...) {
+        fw::logCaught("tavoro.colors", "prefetching an image for its colours");
     }
 }
 

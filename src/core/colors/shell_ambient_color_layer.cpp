@@ -1,5 +1,7 @@
 #include "shell_ambient_color_layer.h"
 
+#include "framework/caught.h"
+
 #include "ambient_color_derivations.h"
 #include "color_extractor.h"
 #include "palette_color.h"
@@ -15,6 +17,7 @@ QCoro::Task<> shellLayerLoad(std::weak_ptr<bool> alive, ShellAmbientColorLayer *
     try {
         color = co_await std::move(task);
     } catch (...) {
+        fw::logCaught("tavoro.colors", "extracting the ambient colour");
     }
     if (alive.lock())
         deliver(color);
