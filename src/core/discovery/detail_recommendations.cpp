@@ -1,5 +1,7 @@
 #include "detail_recommendations.h"
 
+#include "framework/caught.h"
+
 #include "genre_browse_index.h"
 #include "trending_match.h"
 
@@ -56,6 +58,7 @@ QCoro::Task<std::optional<qint64>> enrichedId(fw::Ref &ref, const P &provider)
         if (content && content->tmdbId && *content->tmdbId > 0)
             co_return *content->tmdbId;
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.discovery", "reading an enrichment");
     }
     co_return std::nullopt;
 }

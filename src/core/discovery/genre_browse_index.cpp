@@ -7,6 +7,7 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/profiles/active_profile.h"
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/worker_pool.h"
 
 #include <QDateTime>
@@ -48,6 +49,7 @@ buildGenreIndex(fw::Ref &ref, QString kind, const fw::NotifierProvider<HiddenCat
                 co_return GenreBrowseIndex<Index, Record>{std::move(index), canonical, nullptr};
             } catch (const std::exception &) {
                 // the catalogue in memory serves instead
+                fw::logCaught("tavoro.discovery", "reading the genre index from disk");
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/tmdb/tmdb_cells.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 
 #include <QFileInfo>
@@ -88,6 +89,7 @@ const fw::FutureProvider<QHash<qint64, QStringList>> trendingMovieAltTitlesProvi
                     titles[movie.id].append(movie.title);
             } catch (const std::exception &) {
                 // a language that fails adds nothing
+                fw::logCaught("tavoro.discovery", "reading trending titles in another language");
             }
         }
         co_return titles;
