@@ -13,6 +13,7 @@
 #include "core/models/title_normalization.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/build_guard.h"
+#include "framework/caught.h"
 
 #include <QDebug>
 
@@ -289,6 +290,7 @@ QCoro::Task<std::optional<QString>> buildContinueWatchingSeriesTitle(fw::Ref &re
         try {
             inCatalog = co_await ref.watchAsync(_historySeriesInCatalogProvider);
         } catch (const std::exception &) {
+            fw::logCaught("tavoro.home", "finding a watched series in the catalogue");
         }
         if (inCatalog && inCatalog->ids.contains(seriesId)) {
             if (const auto it = inCatalog->seriesById.constFind(seriesId); it != inCatalog->seriesById.cend())
@@ -324,6 +326,7 @@ QCoro::Task<std::optional<QString>> buildContinueWatchingEpisodeCode(fw::Ref &re
                 co_return continueWatchingEpisodeCode(int(e.season), int(e.episode.episodeNum));
         }
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.home", "finding the code of a watched episode");
     }
     co_return std::nullopt;
 }

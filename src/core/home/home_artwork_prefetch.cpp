@@ -1,5 +1,7 @@
 #include "home_artwork_prefetch.h"
 
+#include "framework/caught.h"
+
 #include "home_artwork_lookup.h"
 
 namespace tavoro {
@@ -85,7 +87,7 @@ QCoro::Task<> precacheHomeRailPosterImages(QList<HomeGenreRecommendationRow> row
         try {
             co_await context.prefetch(url);
         } catch (const std::exception &) {
-            // best effort
+            fw::logCaught("tavoro.home", "prefetching home artwork");
         }
         co_await context.yieldUiFrame();
     }

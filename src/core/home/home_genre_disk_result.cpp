@@ -18,6 +18,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "core/tmdb/tmdb_cells.h"
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/worker_pool.h"
 
@@ -268,6 +269,7 @@ GenrePopularitySource genrePopularitySource(std::shared_ptr<const TmdbService> t
         try {
             DerivedResultCaches(*storage, *cache).saveCachedTmdbGenrePopularity(kindWord, family, language, items);
         } catch (const std::exception &) {
+            fw::logCaught("tavoro.home", "caching genre popularity");
         }
     };
     source.fetchPage = [tmdb, kind](QList<int> genreIds, int page) {
