@@ -3,6 +3,7 @@
 #include "app_log_buffer.h"
 #include "crash_report_sender.h"
 #include "crash_spool.h"
+#include "framework/caught.h"
 #include "framework/http_network_client.h"
 #include "framework/scrubber.h"
 #include "report_error.h"
@@ -111,6 +112,7 @@ QCoro::Task<int> deliverPendingCrashReports()
     try {
         sent = co_await sendPendingCrashReports(*s.spool, *s.endpoint, *s.client);
     } catch (...) {
+        fw::logCaught("tavoro.crash", "sending the stored crash reports");
     }
     s.delivering = false;
     co_return sent;

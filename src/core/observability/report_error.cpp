@@ -45,6 +45,7 @@ QCoro::Task<> reportException(std::exception_ptr error, QString stackTrace, QStr
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
+        text = QStringLiteral("non-standard failure ") + fw::caughtKind(error);
     }
     deliver(ErrorReport{text, std::move(stackTrace), std::move(contextLabel), warning, {}, error});
     co_return;
