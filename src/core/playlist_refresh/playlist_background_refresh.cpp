@@ -1,5 +1,7 @@
 #include "playlist_background_refresh.h"
 
+#include "framework/caught.h"
+
 #include "core/api/xtream_errors.h"
 #include "core/api/xtream_providers.h"
 #include "core/arrangement/section_layout.h"
@@ -239,24 +241,14 @@ void PlaylistBackgroundRefreshNotifier::onFailed(int runId, std::exception_ptr e
                        QStringLiteral("% (") + (current ? current->message : QString()) + QStringLiteral("): ") + text);
         // what an M3U answer looked like goes with the report
         QHash<QString, QString> tags;
-        try {
-            std::rethrow_exception(error);
-        } catch (const M3uRefreshFailure &failure) {
-            for (auto it = failure.reportTags().cbegin(); it != failure.reportTags().cend(); ++it)
+        if (const auto failure = fw::failureAs<M3uRefreshFailure>(error))
+            for (auto it = failure->reportTags().cbegin(); it != failure->reportTags().cend(); ++it)
                 tags.insert(it.key(), it.value());
-        } catch (...) {
-        }
         reportError(text, {}, QStringLiteral("playlist refresh"), false, tags);
     }
     if (!isCurrent(runId))
         return;
-    bool rateLimited = false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const XtreamRateLimitedException &) {
-        rateLimited = true;
-    } catch (...) {
-    }
+    const bool rateLimited = fw::failureAs<XtreamRateLimitedException>(error).has_value();
     const QString message = !m_undeliveredKinds.isEmpty() ? incompletePlaylistRefreshLabel(m_undeliveredKinds)
                             : rateLimited                  ? refresh_label::rateLimitedFailed
                                                            : refresh_label::failed;

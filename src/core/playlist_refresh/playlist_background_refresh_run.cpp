@@ -2,6 +2,8 @@
 // first-catalogue window.
 #include "playlist_background_refresh.h"
 
+#include "framework/caught.h"
+
 #include "core/catalog_store/catalog_publication.h"
 #include "playlist_refresh_invalidation.h"
 #include "core/catalog_store/catalog_store_cells.h"
@@ -43,6 +45,8 @@ PlaylistBackgroundRefreshNotifier::runRefreshAfterDelay(int runId, bool allowCac
         try {
             co_await rebuild;
         } catch (...) {
+            // the rebuild reports its own failures; what still escapes it is logged here
+            fw::logCaught("tavoro.refresh", "waiting for the catalogue rebuild");
         }
     }
     if (stopped())

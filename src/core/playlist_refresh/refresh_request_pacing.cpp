@@ -4,6 +4,7 @@
 #include "core/api/xtream_client.h"
 #include "core/api/xtream_throttle.h"
 #include "core/observability/app_log_buffer.h"
+#include "framework/caught.h"
 #include "framework/http_error.h"
 #include "framework/scrubber.h"
 
@@ -123,18 +124,15 @@ QCoro::Task<bool> RateLimitPacing::waitOut(XtreamRateLimitedException error)
 std::vector<fw::Millis> refreshRetryLadder(std::exception_ptr failure)
 {
     using namespace std::chrono_literals;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const fw::HttpError &e) {
-        if (e.kind() == fw::HttpFailureKind::badResponse && e.statusCode() == 404)
+    if (const auto e = fw::failureAs<fw::HttpError>(failure)) {
+        if (e->kind() == fw::HttpFailureKind::badResponse && e->statusCode() == 404)
             return {2s, 4s, 8s};
         // an answer past its cap would only come again as large
-        if (e.bodyLimit())
+        if (e->bodyLimit())
             return {};
-    } catch (const XtreamResponseTooLargeException &) {
-        return {};
-    } catch (...) {
     }
+    if (fw::failureAs<XtreamResponseTooLargeException>(failure))
+        return {};
     return {1s, 4s};
 }
 

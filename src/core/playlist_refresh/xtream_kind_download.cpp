@@ -12,6 +12,7 @@
 #include "playlist_refresh_labels.h"
 
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/worker_pool.h"
 
 #include <QFile>
@@ -34,14 +35,8 @@ QList<QByteArray> linesOf(const QList<Record> &records)
 // Cancellation and an exhausted rate-limit budget end the run; other failures are the caller's.
 void rethrowIfRunEnding(std::exception_ptr failure)
 {
-    try {
+    if (fw::failureAs<PlaylistRefreshCancelled>(failure) || fw::failureAs<XtreamRateLimitedException>(failure))
         std::rethrow_exception(failure);
-    } catch (const PlaylistRefreshCancelled &) {
-        throw;
-    } catch (const XtreamRateLimitedException &) {
-        throw;
-    } catch (...) {
-    }
 }
 
 // Freeing a whole kind's lines touches every one of them; the event loop's thread is spared that.
@@ -327,13 +322,7 @@ XtreamPlaylistRefresh::loadRemainingLiveAtOnce(QList<Category> rest)
     }
     if (failure) {
         rethrowIfRunEnding(failure);
-        bool tooLarge = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const XtreamResponseTooLargeException &) {
-            tooLarge = true;
-        } catch (...) {
-        }
+        const bool tooLarge = fw::failureAs<XtreamResponseTooLargeException>(failure).has_value();
         logCatalogLine((tooLarge ? QStringLiteral("live list in one request: ")
                                  : QStringLiteral("live list in one request failed: ")) +
                        refreshErrorText(failure));
