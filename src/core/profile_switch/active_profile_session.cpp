@@ -1,5 +1,7 @@
 #include "active_profile_session.h"
 
+#include "framework/caught.h"
+
 #include "core/api/xtream_providers.h"
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
@@ -29,7 +31,8 @@ void ActiveProfileSession::end()
         if (const auto gate = m_cells.read(profileSessionGateProvider))
             gate->resetSession();
     } catch (const std::logic_error &) {
-        // no profile gate in this run (tools, tests)
+        // tools and tests run without a profile gate
+        fw::logCaught("tavoro.profiles", "resetting the profile session gate");
     }
     m_cells.read(activeProfileIdProvider.notifier()).deactivate(*m_cells.read(localStorageProvider));
     m_cells.read(credentialProvider.notifier()).set(std::nullopt);
