@@ -2,6 +2,8 @@
 // profile with all its data, and the first profile of a fresh installation.
 #include "local_storage.h"
 
+#include "framework/caught.h"
+
 #include "box_store.h"
 #include "core/storage/preference_keys.h"
 #include "local_storage_shared.h"
@@ -138,6 +140,7 @@ std::optional<QString> LocalStorage::getLastActiveProfileId() const
         if (text && !text->isEmpty())
             return text;
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.storage", "reading the last active profile");
     }
     return std::nullopt;
 }
