@@ -2,6 +2,7 @@
 
 #include "core/prefs/interface_language.h"
 #include "core/storage/local_storage_provider.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/http_network_client.h"
 
@@ -56,6 +57,7 @@ QCoro::Task<> TmdbApiKeyNotifier::refreshFromBackend()
             setState(key);
     } catch (const std::exception &) {
         // the stored key stays in use
+        fw::logCaught("tavoro.tmdb", "updating the TMDB key");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/models/tmdb_image_host.h"
 #include "core/models/whole_number.h"
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/worker_pool.h"
 
 #include <QJsonArray>
@@ -37,6 +38,7 @@ QCoro::Task<T> orFallback(QCoro::Task<T> task, T fallback, bool passUnavailable)
         if (passUnavailable)
             throw;
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.tmdb", "a TMDB request with a fallback");
     }
     co_return fallback;
 }
@@ -257,6 +259,7 @@ QCoro::Task<std::optional<QString>> youtubeTrailerKey(TmdbState state, QString p
                     candidates.append(v.toObject());
         } catch (const std::exception &) {
             // a failing request adds nothing
+            fw::logCaught("tavoro.tmdb", "a TMDB search in one language");
         }
     }
     co_return pickTmdbYoutubeTrailerKey(candidates, state->language);

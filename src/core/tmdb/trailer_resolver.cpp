@@ -2,6 +2,7 @@
 
 #include "core/prefs/interface_language.h"
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/worker_pool.h"
 
 #include <QJsonArray>
@@ -43,6 +44,7 @@ QCoro::Task<std::optional<TrailerMetadata>> loadMetadata(std::shared_ptr<const T
                 co_return TrailerMetadata{movie->title, extractYearFromText(movie->releaseDate)};
         }
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.tmdb", "reading a title for its trailer");
     }
     co_return std::nullopt;
 }
@@ -108,6 +110,7 @@ QCoro::Task<std::optional<ResolvedYoutubeTrailer>> resolveWith(std::shared_ptr<c
         if (chosen && isValidYoutubeVideoId(chosen->videoId))
             co_return ResolvedYoutubeTrailer{chosen->videoId.trimmed()};
     } catch (const std::exception &) {
+        fw::logCaught("tavoro.tmdb", "searching a trailer");
     }
     co_return std::nullopt;
 }
