@@ -1,5 +1,6 @@
 #include "external_player_handoff.h"
 
+#include "framework/caught.h"
 #include "framework/clock.h"
 
 #include <QClipboard>
@@ -72,12 +73,11 @@ QCoro::Task<> ExternalPlayerHandoff::runHandoff(std::shared_ptr<ExternalPlayerUi
     } catch (const PlatformChannelError &e) {
         if (ui->isAlive())
             ui->showMessage(e.message().isEmpty() ? handoff::kErrorWhileOpening : e.message());
-    } catch (const std::exception &e) {
-        if (ui->isAlive())
-            ui->showMessage(QStringLiteral("Could not open with another app (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
     } catch (...) {
+        // a failure that is not the channel's own says nothing a person can act on
+        fw::logCaught("tavoro.platform", "handing a stream to another app");
         if (ui->isAlive())
-            ui->showMessage(QStringLiteral("Could not open with another app (unknown error)"));
+            ui->showMessage(handoff::kErrorWhileOpening);
     }
     if (!opened) {
         HandoffPlaylistFile::remove(filePath);

@@ -1,5 +1,6 @@
 #include "provider_retry_policy.h"
 
+#include "framework/caught.h"
 #include "framework/http_error.h"
 
 #include <algorithm>
@@ -54,12 +55,8 @@ std::optional<int> httpStatusOfError(const std::exception_ptr &error)
 {
     if (!error)
         return std::nullopt;
-    try {
-        std::rethrow_exception(error);
-    } catch (const fw::HttpError &e) {
-        return e.statusCode();
-    } catch (...) {
-    }
+    if (const auto e = fw::failureAs<fw::HttpError>(error))
+        return e->statusCode();
     for (const auto &reader : retryStatusReaders())
         if (auto status = reader(error))
             return status;

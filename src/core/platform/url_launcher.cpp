@@ -1,5 +1,7 @@
 #include "url_launcher.h"
 
+#include "framework/caught.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +108,7 @@ QCoro::Task<bool> launchUrlRobust(QString url)
         if (backend.systemOpener && backend.systemOpener(parsed))
             co_return true;
     } catch (...) {
+        fw::logCaught("tavoro.platform", "opening a link with the system opener");
     }
     try {
         if (!backend.runCommand)

@@ -150,7 +150,7 @@ TEST_F(HandoffTest, ChannelFailuresBecomeMessages)
     const std::vector<Case> cases{
         {std::make_exception_ptr(PlatformChannelError(QStringLiteral("open_failed"), QStringLiteral("App is damaged"))), QStringLiteral("App is damaged")},
         {std::make_exception_ptr(PlatformChannelError(QStringLiteral("open_failed"), QString())), handoff::kErrorWhileOpening},
-        {std::make_exception_ptr(std::runtime_error("No host answers")), QStringLiteral("Could not open with another app (No host answers)")},
+        {std::make_exception_ptr(std::runtime_error("No host answers")), handoff::kErrorWhileOpening},
     };
     for (const Case &c : cases) {
         ui->messages.clear();
