@@ -12,6 +12,7 @@
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage_provider.h"
+#include "framework/caught.h"
 #include "framework/signal_wait.h"
 
 
@@ -121,6 +122,7 @@ QCoro::Task<> ProfileFlows::openProfileEditor(std::optional<ViewerProfile> profi
     try {
         saved = co_await accountSyncService(cells)->saveProfileToAccount(result->profile);
     } catch (...) {
+        fw::logCaught("tavoro.profiles", "saving a profile to the account");
         if (*alive)
             snack(QStringLiteral("couldNotSaveProfileToTavoro"), {profileFailureText(std::current_exception())});
         co_return;
@@ -168,10 +170,11 @@ QCoro::Task<bool> ProfileFlows::copyProfilePlaylistToProfile(ViewerProfile sourc
         if (*alive)
             snack(QStringLiteral("profilesPlaylistCopied"), {source.name});
         co_return true;
-    } catch (const NoPlaylistToCopy &e) {
+    } catch (const NoPlaylistToCopy &) {
         if (*alive)
-            snack(QStringLiteral("couldNotCopyProfilePlaylist"), {QStringLiteral("Exception: ") + QString::fromUtf8(e.what())});
+            snack(QStringLiteral("couldNotCopyProfilePlaylist"), {profileText(QStringLiteral("noProviderYet"))});
     } catch (...) {
+        fw::logCaught("tavoro.profiles", "copying a profile's playlist");
         if (*alive)
             snack(QStringLiteral("couldNotCopyProfilePlaylist"), {profileFailureText(std::current_exception())});
     }
@@ -193,6 +196,7 @@ QCoro::Task<> ProfileFlows::openProfilePlaylistEditor(ViewerProfile profile)
         }
         if (failure) {
             if (!isInvalidRemotePlaylistError(failure)) {
+                fw::logCaught("tavoro.profiles", "loading a profile's playlist", failure);
                 if (*alive)
                     snack(QStringLiteral("couldNotLoadProfilePlaylist"), {profileFailureText(failure)});
                 co_return;
@@ -242,6 +246,7 @@ QCoro::Task<> ProfileFlows::confirmDeleteProfile(ViewerProfile profile)
         try {
             co_await accountSyncService(cells)->deleteRemoteProfile(profile);
         } catch (...) {
+            fw::logCaught("tavoro.profiles", "deleting a profile from the account");
             if (*alive)
                 snack(QStringLiteral("couldNotDeleteProfileFromTavoro"), {profileFailureText(std::current_exception())});
             co_return;

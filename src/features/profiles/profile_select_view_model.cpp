@@ -1,5 +1,7 @@
 #include "profile_select_view_model.h"
 
+#include "framework/caught.h"
+
 #include "profile_app_hooks.h"
 #include "profile_open_transition_host.h"
 #include "profile_session_activation.h"
@@ -53,6 +55,7 @@ void ProfileSelectViewModel::init()
         auto keepAlive = m_cells.read(backendKeepAliveProvider);
         [](std::shared_ptr<BackendKeepAliveService> service) -> QCoro::Task<> { co_await service->ping(); }(keepAlive);
     } catch (...) {
+        fw::logCaught("tavoro.profiles", "starting the backend keep-alive ping");
     }
     [](fw::ProviderContainer &cells) -> QCoro::Task<> {
         co_await cells.read(backendSessionProvider.notifier()).hydrateAccountEmailFromBackend();
@@ -129,6 +132,7 @@ QCoro::Task<> ProfileSelectViewModel::refreshProfiles()
         if (*alive)
             cells.invalidate(viewerProfilesProvider);
     } catch (...) {
+        fw::logCaught("tavoro.profiles", "reading the account's profiles");
     }
 }
 
@@ -171,6 +175,7 @@ void ProfileSelectViewModel::openProfile(const QString &profileId)
         try {
             opened = co_await self->openProfileTask(profile);
         } catch (...) {
+            fw::logCaught("tavoro.profiles", "opening a profile");
         }
         // the picker is gone once the profile opened: the window's overlay reveals on its own
         if (opened)
@@ -193,6 +198,7 @@ void ProfileSelectViewModel::addProfile()
         try {
             co_await self->m_flows->openProfileEditor(std::nullopt);
         } catch (...) {
+            fw::logCaught("tavoro.profiles", "adding a profile");
         }
         cells.invalidate(viewerProfilesProvider);
         if (!*alive)
@@ -215,6 +221,7 @@ void ProfileSelectViewModel::logout()
             profileGo(cells, profileroutes::signIn);
             ProfileSnackHost::instance()->show(profileText(QStringLiteral("signedOutOfTavoroAccount")));
         } catch (...) {
+            fw::logCaught("tavoro.profiles", "signing out");
             ProfileSnackHost::instance()->show(
                 profileText(QStringLiteral("errorWithMessage"), {profileFailureText(std::current_exception())}));
             if (*alive) {

@@ -19,6 +19,7 @@
 #include "core/profiles/profile_session.h"
 #include "core/search/search_query_state.h"
 #include "core/storage/local_storage_provider.h"
+#include "framework/caught.h"
 #include "framework/scrubber.h"
 #include "l10n/language_controller.h"
 
@@ -81,6 +82,7 @@ void setCredential(fw::ProviderContainer &cells, const QString &profileId, std::
 
 void showCouldNotOpen(const ViewerProfile &profile, std::exception_ptr error)
 {
+    fw::logCaught("tavoro.profiles", "opening a profile", error);
     ProfileSnackHost::instance()->show(
         profileText(QStringLiteral("couldNotOpenProfile"), {profile.name, profileFailureText(error)}));
 }
@@ -93,6 +95,7 @@ void detach(Fn fn)
         try {
             co_await fn();
         } catch (...) {
+            fw::logCaught("tavoro.profiles", "a background step of the profile activation");
         }
     }(std::move(fn));
 }
@@ -108,22 +111,23 @@ bool isInvalidRemotePlaylistError(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what()).contains(QLatin1String("Invalid Xtream URL"));
     } catch (...) {
+        return false;
     }
-    return false;
 }
 
 QString profileFailureText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const NoPlaylistForProfile &e) {
-        return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+    } catch (const NoPlaylistForProfile &) {
+        return profileText(QStringLiteral("noPlaylistConfiguredForProfile"));
     } catch (const std::exception &e) {
-        const QString text = backendFailureText(e);
-        return fw::scrubSensitiveText(text.isEmpty() ? QString::fromUtf8(e.what()) : text);
+        if (isTransientNetworkError(e))
+            return profileText(QStringLiteral("failureNoConnection"));
+        return profileText(QStringLiteral("failureGeneric"));
     } catch (...) {
+        return profileText(QStringLiteral("failureGeneric"));
     }
-    return QStringLiteral("unknown error");
 }
 
 std::optional<ViewerProfile> listedViewerProfile(fw::ProviderContainer &cells, const QString &profileId)
@@ -278,7 +282,7 @@ QCoro::Task<> syncProfileStateAfterOpen(fw::ProviderContainer &cells, ViewerProf
         if (hasPlaylist && isActive())
             startPlaylistRefresh(cells, kSyncRefreshDelay);
     } catch (...) {
-        qInfo().noquote() << "[Profiles] background sync after open ended:" << profileFailureText(std::current_exception());
+        fw::logCaught("tavoro.profiles", "the background sync after an open");
     }
 }
 
@@ -299,6 +303,7 @@ QCoro::Task<> maybeShowSubscriptionExpirationWarning(fw::ProviderContainer &cell
             }
         }
     } catch (...) {
+        fw::logCaught("tavoro.profiles", "checking the subscription's expiry");
     }
     state->warningInFlight.remove(profile.id);
 }

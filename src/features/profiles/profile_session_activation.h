@@ -49,7 +49,7 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
 
 // The account's saved playlist cannot be read (a format error, "Invalid Xtream URL").
 bool isInvalidRemotePlaylistError(std::exception_ptr error);
-// What a message shows of a failure (scrubbed; "Exception: " kept where the failure has it).
+// What a message shows of a failure: a catalogue text chosen by its kind, never its own text.
 QString profileFailureText(std::exception_ptr error);
 
 // Which activation is the latest of the run, and the expiry warnings of the run.

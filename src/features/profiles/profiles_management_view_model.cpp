@@ -1,5 +1,7 @@
 #include "profiles_management_view_model.h"
 
+#include "framework/caught.h"
+
 #include "profile_app_hooks.h"
 #include "profile_session_activation.h"
 
@@ -121,7 +123,7 @@ void ProfilesManagementViewModel::runFlow(const QString &profileId, Flow flow)
         try {
             co_await flow(profile);
         } catch (...) {
-            qWarning().noquote() << "[Profiles] flow failed:" << profileFailureText(std::current_exception());
+            fw::logCaught("tavoro.profiles", "a profile flow");
         }
     }(std::move(flow), *profile);
 }
@@ -157,6 +159,7 @@ void ProfilesManagementViewModel::add()
         try {
             co_await flows->openProfileEditor(std::nullopt);
         } catch (...) {
+            fw::logCaught("tavoro.profiles", "adding a profile");
         }
     }(m_flows);
 }
@@ -255,6 +258,7 @@ QCoro::Task<> ProfilesManagementViewModel::loadChannelCandidates()
     try {
         channels = co_await cells.readAsync(liveStreamsCatalogRawProvider);
     } catch (...) {
+        fw::logCaught("tavoro.profiles", "reading the live channels for the start channel");
     }
     if (!*alive)
         co_return;

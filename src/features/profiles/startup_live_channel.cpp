@@ -12,6 +12,7 @@
 #include "core/lifecycle/app_foreground.h"
 #include "core/storage/local_storage_provider.h"
 #include "features/player/live_zap.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "shared/router/app_routes.h"
 #include "shared/router/player_locations.h"
@@ -103,6 +104,7 @@ QCoro::Task<std::optional<ResolvedStartupChannel>> resolveStartupLiveChannel(fw:
         try {
             race->result = co_await resolveWithoutLimit(cells, channel);
         } catch (...) {
+            fw::logCaught("tavoro.profiles", "resolving the start channel");
         }
         race->done = true;
     }(cells, channel, race);

@@ -1,13 +1,15 @@
 // Opening a profile against the fake backend: the credential from the device or the account,
-// the failures and their messages, an unreadable account playlist, overlapping activations
+// the failures and their catalogue messages, an unreadable account playlist, overlapping activations
 // (the one started last wins, never a mix of two profiles), and the expiry warning.
 #include "profiles_test_support.h"
 
 #include "core/api/xtream_providers.h"
+#include "core/backend/backend_errors.h"
 #include "core/discovery/trending_cells.h"
 #include "core/search/search_query_state.h"
 #include "fake_xtream_panel.h"
 #include "features/profiles/profile_session_activation.h"
+#include "framework/http_error.h"
 
 namespace tavoro::testing {
 namespace {
@@ -92,7 +94,30 @@ TEST_F(ProfileActivationTest, MissingAccountPlaylistShowsTheMessageAndLeavesTheP
     EXPECT_EQ(activeId(), anna.id);
     EXPECT_FALSE(credentialInUse());
     EXPECT_FALSE(gate->confirmed());
-    EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not open Anna: "))) << lastSnack().toStdString();
+    EXPECT_EQ(lastSnack(), QStringLiteral("Could not open Anna: No playlist configured for this profile"));
+}
+
+TEST_F(ProfileActivationTest, FailuresShowCatalogueTextsNeverTheirOwn)
+{
+    const QString generic = QStringLiteral("Something went wrong. Try again.");
+    const QString offline = QStringLiteral("Can't connect. Check your network and try again.");
+    fw::HttpRequest request;
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:9/"));
+    struct Case {
+        const char *name;
+        std::exception_ptr failure;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {"plain failure", std::make_exception_ptr(std::runtime_error("Exception: boom at /home/anna")), generic},
+        {"non-standard failure", std::make_exception_ptr(42), generic},
+        {"backend refusal", std::make_exception_ptr(BackendApiException(QStringLiteral("internal"), 500)), generic},
+        {"no connection", std::make_exception_ptr(fw::HttpError(fw::HttpFailureKind::connectionError, request)), offline},
+        {"time-out", std::make_exception_ptr(fw::HttpError(fw::HttpFailureKind::receiveTimeout, request)), offline},
+        {"refused answer", std::make_exception_ptr(fw::HttpError(fw::HttpFailureKind::badResponse, request)), generic},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(profileFailureText(c.failure), c.shown) << c.name;
 }
 
 TEST_F(ProfileActivationTest, UnreadableAccountPlaylistOpensWithoutOneAndIsForgotten)
