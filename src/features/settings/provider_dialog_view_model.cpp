@@ -7,6 +7,7 @@
 #include "core/playlist_refresh/playlist_refresh_labels.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
+#include "framework/caught.h"
 #include "framework/scrubber.h"
 #include "l10n/language_controller.h"
 #include "settings_app_hooks.h"
@@ -44,11 +45,16 @@ QString providerFailureText(std::exception_ptr failure, const ProviderFormTexts 
     } catch (const XtreamPanelCheckException &e) {
         return xtreamPanelFailureText(LanguageController::instance()->catalogue(), e);
     } catch (const std::exception &e) {
-        text = backendFailureText(e);
-        if (text.isEmpty())
-            text = QString::fromUtf8(e.what());
+        // the backend's and the HTTP layer's messages are written for people; other failures are not
+        if (dynamic_cast<const fw::HttpError *>(&e) || dynamic_cast<const BackendApiException *>(&e))
+            text = backendFailureText(e);
+        if (text.isEmpty()) {
+            fw::logCaught("tavoro.settings", "saving a playlist", failure);
+            return providerText(isTransientNetworkError(e) ? QStringLiteral("failureNoConnection") : QStringLiteral("failureGeneric"));
+        }
     } catch (...) {
-        text = QStringLiteral("unknown error");
+        fw::logCaught("tavoro.settings", "saving a playlist", failure);
+        return providerText(QStringLiteral("failureGeneric"));
     }
     text.remove(QStringLiteral("Exception: "));
     return fw::scrubSecretValues(fw::scrubUrlsInText(text), {typed.password, typed.username});
