@@ -1,5 +1,7 @@
 #include "catchup_controller.h"
 
+#include "framework/caught.h"
+
 #include "core/api/xtream_providers.h"
 #include "core/catchup/catchup_programme.h"
 #include "core/platform/playback_capability.h"
@@ -36,6 +38,7 @@ QCoro::Task<> CatchupController::open(std::optional<QString> posterUrl, qint64 r
         try {
             panel = co_await service->getCatchupPanelInfo();
         } catch (...) {
+            fw::logCaught("tavoro.player", "reading the catch-up panel info");
         }
     }
     if (!m_session.alive())
@@ -68,6 +71,7 @@ QCoro::Task<QList<StreamItem>> CatchupController::alternates(qint64 streamId)
     try {
         index = co_await catalog->liveCatchupIndex();
     } catch (...) {
+        fw::logCaught("tavoro.player", "reading the catch-up index");
     }
     QList<StreamItem> out;
     for (const auto &channel : liveCatchupVariants(*channels, streamId, prefs, caps, index))

@@ -1,5 +1,7 @@
 #include "playback_engine_starter.h"
 
+#include "framework/caught.h"
+
 #include "core/platform/playback_capability.h"
 #include "core/prefs/playback_preferences.h"
 #include "core/storage/local_storage_provider.h"
@@ -21,6 +23,7 @@ PlaybackEngine *PlaybackEngineStarter::create(bool live, std::optional<QString> 
         try {
             options.bufferBytes = getPlaybackBufferBytes(*cells.read(localStorageProvider));
         } catch (...) {
+            fw::logCaught("tavoro.player", "reading the playback buffer size");
         }
         options.containerExtension = std::move(containerExtension);
     }
@@ -58,6 +61,7 @@ QCoro::Task<> PlaybackEngineStarter::closeStarting()
             if (starting)
                 co_await withinTime(starting->dispose(), kDisposeLimit);
         } catch (...) {
+            fw::logCaught("tavoro.player", "closing a starting engine");
         }
     }
 }
@@ -68,6 +72,7 @@ QCoro::Task<> PlaybackEngineStarter::dispose(PlaybackEngine *engine)
     try {
         co_await withinTime(engine->dispose(), kDisposeLimit);
     } catch (...) {
+        fw::logCaught("tavoro.player", "closing an engine");
     }
     if (guard)
         guard->deleteLater();

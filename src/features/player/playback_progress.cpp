@@ -1,5 +1,7 @@
 #include "playback_progress.h"
 
+#include "framework/caught.h"
+
 #include "core/arrangement/recent_items.h"
 #include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/watch_history_store.h"
@@ -50,6 +52,7 @@ void PlaybackProgress::startSaving(const QString &type, qint64 streamId)
             try {
                 co_await WatchHistoryStore(*s).updateProgress(t, id, f, p, d);
             } catch (...) {
+                fw::logCaught("tavoro.player", "saving the watch progress");
             }
         }(storage, type, streamId, fraction, position, duration);
         if (m_writes % 12 == 0)
@@ -72,6 +75,7 @@ QCoro::Task<> PlaybackProgress::saveNow(QString type, qint64 streamId)
         co_await WatchHistoryStore(*storage).updateProgress(type, streamId, std::clamp(double(position) / double(duration), 0.0, 1.0),
                                                             position, duration);
     } catch (...) {
+        fw::logCaught("tavoro.player", "saving the final watch progress");
     }
 }
 
@@ -100,6 +104,7 @@ void PlaybackProgress::startRecentLiveWatch(qint64 streamId)
         try {
             m_session.cells().read(recentLiveChannelsProvider.notifier()).record(channel, replaces);
         } catch (...) {
+            fw::logCaught("tavoro.player", "recording a recent channel");
         }
     });
 }
@@ -114,6 +119,7 @@ void PlaybackProgress::refreshHistory(bool push)
             try {
                 co_await s->pushHistoryForActiveProfile(false);
             } catch (...) {
+                fw::logCaught("tavoro.player", "pushing the watch history");
             }
         }(sync);
     }

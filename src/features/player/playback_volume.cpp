@@ -1,5 +1,7 @@
 #include "playback_volume.h"
 
+#include "framework/caught.h"
+
 #include "core/prefs/playback_preferences.h"
 #include "core/storage/local_storage_provider.h"
 #include "engine/playback_engine.h"
@@ -23,6 +25,7 @@ void PlaybackVolume::write(double volume)
     try {
         setPlaybackVolume(*m_session.cells().read(localStorageProvider), volume);
     } catch (...) {
+        fw::logCaught("tavoro.player", "saving the volume");
     }
 }
 
@@ -70,6 +73,7 @@ QCoro::Task<> PlaybackVolume::applyTo(PlaybackEngine *engine)
     try {
         co_await engine->setVolume(current());
     } catch (...) {
+        fw::logCaught("tavoro.player", "applying the volume");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "player_notifier.h"
 
+#include "framework/caught.h"
+
 #include "core/offline/offline_download_slots.h"
 #include "core/platform/playback_capability.h"
 #include "core/prefs/appearance_preferences.h"
@@ -94,7 +96,10 @@ QCoro::Task<> PlayerNotifier::holdPlaybackConnection()
     try {
         // the download slots give a connection back to playback; the open never waits long for it
         co_await withinTime(read(offlineDownloadSlotsProvider.notifier()).settle(), kSlotSettleLimit);
+    } catch (const PlayerTimeout &) {
+        // the open goes on; the slots settle on their own
     } catch (...) {
+        fw::logCaught("tavoro.player", "settling the download slots");
     }
 }
 

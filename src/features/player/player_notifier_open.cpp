@@ -1,6 +1,8 @@
 // Opening and switching items: the entry points for live channels, films, episodes, catch-up programmes and
 // downloaded files, and the two source openers every start, switch and recovery goes through.
 #include "core/api/xtream_providers.h"
+
+#include "framework/caught.h"
 #include "core/history/watch_history_store.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/offline_download_folder.h"
@@ -41,6 +43,7 @@ QCoro::Task<std::optional<QString>> episodeExtension(std::shared_ptr<XtreamServi
                     co_return ext.isEmpty() ? std::nullopt : std::optional<QString>(ext);
                 }
     } catch (...) {
+        fw::logCaught("tavoro.player", "reading an episode's container");
     }
     co_return std::nullopt;
 }

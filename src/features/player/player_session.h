@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/playback_types.h"
+#include "framework/caught.h"
 #include "framework/cells.h"
 #include "player_cells.h"
 #include "player_state.h"
@@ -95,7 +96,7 @@ private:
     std::optional<PendingSourceSwitch> m_pendingSourceSwitch;
 };
 
-// Runs fn(args...) to its end without a waiter; what it throws ends it quietly.
+// Runs fn(args...) to its end without a waiter; what it throws ends it with a log line.
 template<typename Fn>
 void runQuietly(Fn fn)
 {
@@ -103,6 +104,7 @@ void runQuietly(Fn fn)
         try {
             co_await f();
         } catch (...) {
+            fw::logCaught("tavoro.player", "a detached player step");
         }
     }(std::move(fn));
 }

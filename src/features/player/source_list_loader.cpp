@@ -1,5 +1,7 @@
 #include "source_list_loader.h"
 
+#include "framework/caught.h"
+
 #include "core/api/xtream_service.h"
 #include "core/catalog/variant_order.h"
 #include "core/platform/playback_capability.h"
@@ -116,6 +118,7 @@ QCoro::Task<std::optional<QString>> SourceListLoader::playlistAddress(qint64 str
                     co_return m.directUrl;
         }
     } catch (...) {
+        fw::logCaught("tavoro.player", "finding a direct source address");
     }
     co_return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "track_preferences.h"
 
+#include "framework/caught.h"
+
 #include "core/prefs/playback_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
@@ -406,6 +408,7 @@ void PreferredPlaybackTracksNotifier::persist(const PreferredPlaybackTracks &val
         setPreferredPlaybackTracks(*ref().read(localStorageProvider), value.audio, value.audioTitle, value.sub, value.subOff);
     } catch (...) {
         // the published choice stays until the next start
+        fw::logCaught("tavoro.player", "saving the preferred tracks");
     }
 }
 

@@ -2,6 +2,7 @@
 // time-out, its result is dropped.
 #pragma once
 
+#include "framework/caught.h"
 #include "framework/clock.h"
 
 #include <qcoro/qcorotask.h>
@@ -70,7 +71,7 @@ inline QCoro::Task<> withinTime(QCoro::Task<> task, fw::Millis limit)
         std::rethrow_exception(state->error);
 }
 
-// Runs a task without waiting for it; its failure is dropped (the engine reports trouble
+// Runs a task without waiting for it; its failure is only logged (the engine reports trouble
 // through its signals, which the watchdogs follow).
 inline void runDetachedTask(QCoro::Task<> task)
 {
@@ -78,6 +79,7 @@ inline void runDetachedTask(QCoro::Task<> task)
         try {
             co_await std::move(t);
         } catch (...) {
+            fw::logCaught("tavoro.player", "a detached engine call");
         }
     }(std::move(task));
 }
