@@ -1,5 +1,7 @@
 #include "backend_account_section_view_model.h"
 
+#include "framework/caught.h"
+
 #include "account_form_rules.h"
 #include "auth_cells.h"
 #include "core/api/xtream_providers.h"
@@ -115,6 +117,7 @@ QCoro::Task<bool> BackendAccountSectionViewModel::runSync(bool silent)
             co_await cells->read(backendSessionProvider.notifier()).refreshAccountFlags();
         } catch (...) {
             // the flags are read again next time; the sync goes on
+            fw::logCaught("tavoro.auth", "refreshing the account flags");
         }
         const auto storage = cells->read(localStorageProvider);
         const auto active = storage->getActiveViewerProfile();

@@ -1,5 +1,7 @@
 #include "email_verification_view_model.h"
 
+#include "framework/caught.h"
+
 #include "auth_cells.h"
 #include "core/backend/backend_errors.h"
 #include "core/backend/backend_session_notifier.h"
@@ -57,6 +59,7 @@ void EmailVerificationViewModel::refresh()
             co_await cells->read(backendSessionProvider.notifier()).refreshAccountFlags();
         } catch (...) {
             // the next tick tries again
+            fw::logCaught("tavoro.auth", "refreshing the account flags");
         }
     }(m_cells);
 }
