@@ -19,6 +19,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
 #include "core/tmdb/tmdb_cells.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/router.h"
 #include "shared/feature_services.h"
@@ -237,6 +238,7 @@ QCoro::Task<> AppBootstrap::onExitRequested()
         try {
             co_await c.disconnect();
         } catch (...) {
+            fw::logCaught("tavoro.app", "disconnecting the cast session at exit");
         }
         *flag = true;
     }(cast, done);

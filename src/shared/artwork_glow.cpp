@@ -1,5 +1,7 @@
 #include "artwork_glow.h"
 
+#include "framework/caught.h"
+
 #include "core/colors/ambient_color_derivations.h"
 #include "core/colors/color_extractor.h"
 #include "core/prefs/appearance_preferences.h"
@@ -148,6 +150,7 @@ QCoro::Task<> ArtworkGlow::load(QString url, bool logo, int generation)
         color = co_await (logo ? ColorExtractor::fromLiveLogoUrlLowCost(url) : ColorExtractor::fromUrlLowCost(url));
     } catch (...) {
         // a failed extraction leaves the card without glow for this activation
+        fw::logCaught("tavoro.colors", "extracting an artwork glow");
     }
     if (!self || self->m_pending != generation)
         co_return;
