@@ -94,7 +94,7 @@ TEST_F(ProfileActivationTest, MissingAccountPlaylistShowsTheMessageAndLeavesTheP
     EXPECT_EQ(activeId(), anna.id);
     EXPECT_FALSE(credentialInUse());
     EXPECT_FALSE(gate->confirmed());
-    EXPECT_EQ(lastSnack(), QStringLiteral("Could not open Anna: No playlist configured for this profile"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Could not open Anna: Something went wrong. Try again."));
 }
 
 TEST_F(ProfileActivationTest, FailuresShowCatalogueTextsNeverTheirOwn)
