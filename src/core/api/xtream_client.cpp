@@ -8,11 +8,14 @@
 #include "framework/utf8_data.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrlQuery>
 #include <QtDebug>
@@ -259,6 +262,10 @@ QJsonValue decodeXtreamJsonText(const QString &text)
 XtreamClient::XtreamClient(const QString &baseUrl, XtreamClientOptions options)
     : m_options(std::move(options)), m_state(std::make_shared<State>())
 {
+    if (m_options.spoolDir.isEmpty()) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        m_options.spoolDir = (cache.isEmpty() ? QDir::tempPath() : cache) + QStringLiteral("/xtream-answers");
+    }
     fw::HttpClientOptions http;
     http.baseUrl = QUrl(baseUrl);
     http.connectTimeout = m_options.connectTimeout;
@@ -296,6 +303,10 @@ QCoro::Task<fw::HttpResponse> XtreamClient::attempt(Attempt spec, bool withAgent
         request.cancel = spec.cancel;
     if (spec.onReceiveProgress)
         request.onReceiveProgress = spec.onReceiveProgress;
+    if (!spec.stream && list) {
+        auto sending = sendSpooled(std::move(request));
+        co_return co_await sending;
+    }
     if (!spec.stream)
     {
         auto sending = m_http->send(std::move(request));
@@ -328,6 +339,34 @@ QCoro::Task<fw::HttpResponse> XtreamClient::attempt(Attempt spec, bool withAgent
     if (gate->error)
         std::rethrow_exception(gate->error);
     co_return *gate->head;
+}
+
+// The body goes to a private file as it arrives (its draft is removed when the answer fails) and
+// is read once complete: only a whole answer, within its cap, reaches memory.
+QCoro::Task<fw::HttpResponse> XtreamClient::sendSpooled(fw::HttpRequest request)
+{
+    static std::atomic<qint64> spooled{0};
+    const QString dir = QDir().mkpath(m_options.spoolDir) ? m_options.spoolDir : QDir::tempPath();
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = QDir(dir)
+                             .filePath(QStringLiteral("answer-%1-%2").arg(QCoreApplication::applicationPid()).arg(++spooled));
+    request.saveTo = path;
+    std::exception_ptr failure;
+    fw::HttpResponse response;
+    try {
+        auto sending = m_http->send(std::move(request));
+        response = co_await sending;
+        QFile body(path);
+        if (body.open(QIODevice::ReadOnly))
+            response.body = body.readAll();
+        response.filePath.clear();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QFile::remove(path);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return response;
 }
 
 QCoro::Task<fw::HttpResponse> XtreamClient::getWithUserAgentFallback(Attempt spec)

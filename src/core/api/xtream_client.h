@@ -68,6 +68,9 @@ struct XtreamClientOptions {
     qint64 maxAnswerBytes{xtream_client::maxAnswerBytes};
     std::chrono::milliseconds answerDeadline{xtream_client::answerDeadline};
     fw::HttpMinimumRate minimumRate{xtream_client::minimumRate};
+    // Where catalogue list answers wait on disk until they are complete, so an endless one costs
+    // no memory; the user's cache folder when empty.
+    QString spoolDir;
     std::shared_ptr<XtreamThrottle> throttle;
 };
 
@@ -105,6 +108,7 @@ private:
     };
 
     QCoro::Task<fw::HttpResponse> attempt(Attempt spec, bool withAgent);
+    QCoro::Task<fw::HttpResponse> sendSpooled(fw::HttpRequest request);
     QCoro::Task<fw::HttpResponse> getWithUserAgentFallback(Attempt spec);
     QCoro::Task<fw::HttpResponse> getPlain(Attempt spec, std::optional<qint64> maxChars);
     QCoro::Task<fw::HttpResponse> sendWithCaps(Attempt spec, std::optional<qint64> maxChars);
