@@ -59,6 +59,7 @@ protected:
         options.maxListBytes = kCap;
         options.maxAnswerBytes = kCap;
         options.minimumRate = kRate;
+        options.spoolDir = spool.path();
         in.service = std::make_shared<XtreamService>(std::make_shared<XtreamClient>(hostile.baseUrl(), options),
                                                      credential());
         in.cache = &cache;
@@ -105,15 +106,15 @@ protected:
         return all;
     }
 
-    // Drafts of the store and downloads still lying about.
+    // Drafts of the store, downloads and spooled answers still lying about.
     QStringList leftovers() const
     {
         QStringList out;
-        for (const QString &root : {store().rootPath(), downloads.path()}) {
+        for (const QString &root : {store().rootPath(), downloads.path(), spool.path()}) {
             QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
-                if (path.endsWith(QLatin1String(".tmp")) || path.endsWith(QLatin1String(".part")))
+                if (root == spool.path() || path.endsWith(QLatin1String(".tmp")) || path.endsWith(QLatin1String(".part")))
                     out << path;
             }
         }
@@ -122,6 +123,7 @@ protected:
 
     FakeHostileServer hostile;
     QTemporaryDir downloads;
+    QTemporaryDir spool;
     QByteArray stored;
 };
 
