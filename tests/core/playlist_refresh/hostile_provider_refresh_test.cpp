@@ -19,7 +19,9 @@ using fakes::HostileMode;
 
 // Small limits, so every hostile answer ends within a second or so of real time.
 constexpr qint64 kCap = qint64(4) << 20;
-constexpr fw::HttpMinimumRate kRate{4096, 300ms};
+// Slow enough that a bomb (a few compressed bytes per megabyte) always meets it on a loaded machine;
+// the trickle (one byte per 50 ms) still misses it within a second.
+constexpr fw::HttpMinimumRate kRate{1024, 1000ms};
 
 class HostileProviderRefreshTest : public testing::RefreshFixture {
 protected:
