@@ -98,6 +98,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor mediaTextDim READ mediaTextDim CONSTANT)
     Q_PROPERTY(QColor mediaAccent READ mediaAccent CONSTANT)
     Q_PROPERTY(QColor mediaSelectedContent READ mediaSelectedContent CONSTANT)
+    // the two colour lists are theme values, not rows of a screen
     Q_PROPERTY(QVariantList accountGlowColors READ accountGlowColors CONSTANT)
     Q_PROPERTY(QVariantList releaseNoteColors READ releaseNoteColors NOTIFY appearanceChanged)
     Q_PROPERTY(qreal borderRadiusXs READ borderRadiusXs CONSTANT)

@@ -158,13 +158,17 @@ Item {
                 model: overlay.model.profiles
                 delegate: Item {
                     id: tile
-                    required property var modelData
-                    readonly property bool active: modelData.active
-                    readonly property bool inUse: modelData.inUseElsewhere === true
+                    required property string profileId
+                    required property string name
+                    required property string emoji
+                    required property color accent
+                    required property bool active
+                    required property bool inUseElsewhere
+                    readonly property bool inUse: inUseElsewhere
                     readonly property bool hovered: tileMouse.containsMouse
                     readonly property bool emphasised: active || hovered
-                    readonly property color tileAccent: modelData.accent
-                    objectName: "drawerProfile-" + modelData.id
+                    readonly property color tileAccent: accent
+                    objectName: "drawerProfile-" + profileId
                     width: list.width
                     height: 64
                     activeFocusOnTab: true
@@ -174,7 +178,7 @@ Item {
                         if (active)
                             overlay.model.dismissProfileDrawer()
                         else
-                            overlay.model.chooseProfile(modelData.id)
+                            overlay.model.chooseProfile(profileId)
                     }
 
                     // the active tile's glow, under it
@@ -213,7 +217,7 @@ Item {
                         }
                         ProfileAvatarContent {
                             anchors.fill: parent
-                            avatar: tile.modelData.emoji
+                            avatar: tile.emoji
                             padding: 2
                             emojiSize: 23
                             iconSize: 21
@@ -228,7 +232,7 @@ Item {
                         spacing: 4
                         Text {
                             width: parent.width
-                            text: tile.modelData.name
+                            text: tile.name
                             color: Qt.rgba(1, 1, 1, 0.94)
                             font.family: "Inter"; font.pixelSize: 15; font.weight: Font.Bold
                             elide: Text.ElideRight
