@@ -1,24 +1,20 @@
 // What the profile screens and the activation need of the application around them: the
 // router's moves (served by the app once its router exists) and the start of the background
 // playlist refresh (served by the refresh subsystem; until then nothing starts). Messages go
-// to the one snack-bar host of the window.
+// to the app's toast queue (shared/toast_service.h).
 #pragma once
 
 #include "core/models/viewer_profile.h"
 #include "framework/cells.h"
 
-#include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace tavoro {
 
@@ -40,32 +36,6 @@ inline const auto profileAppHooksProvider = fw::Provider<std::shared_ptr<Profile
 
 void profileGo(fw::ProviderContainer &cells, const QString &location);
 void profilePush(fw::ProviderContainer &cells, const QString &location);
-
-// The window's snack bars of the profile flows. A message with an action stays until the action
-// is pressed or it is dismissed; one without hides itself after durationMs.
-class ProfileSnackHost : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
-public:
-    static constexpr int kDefaultDurationMs = 4000;
-
-    static ProfileSnackHost *instance();
-    static ProfileSnackHost *create(QQmlEngine *, QJSEngine *);
-
-    void show(const QString &text, const QString &actionText = {}, const QString &actionLocation = {},
-              int durationMs = kDefaultDurationMs);
-    // The action of a shown message: pushes its location on the application's router.
-    Q_INVOKABLE void runAction(const QString &location);
-
-Q_SIGNALS:
-    void snackRequested(const QString &text, const QString &actionText, const QString &actionLocation, int durationMs);
-
-private:
-    // not default-constructible from outside, so QML takes the one instance from create()
-    ProfileSnackHost() = default;
-};
 
 // The message of a key with its arguments, in the interface language.
 QString profileText(const QString &key, const QVariantList &args = {});

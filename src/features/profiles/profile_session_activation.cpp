@@ -1,6 +1,7 @@
 #include "profile_session_activation.h"
 
 #include "profile_app_hooks.h"
+#include "shared/toast_service.h"
 
 #include "core/api/xtream_providers.h"
 #include "core/backend/backend_errors.h"
@@ -81,8 +82,8 @@ void setCredential(fw::ProviderContainer &cells, const QString &profileId, std::
 
 void showCouldNotOpen(const ViewerProfile &profile, std::exception_ptr error)
 {
-    ProfileSnackHost::instance()->show(
-        profileText(QStringLiteral("couldNotOpenProfile"), {profile.name, profileFailureText(error)}));
+    ToastService::instance()->show(
+        {.text = profileText(QStringLiteral("couldNotOpenProfile"), {profile.name, profileFailureText(error)})});
 }
 
 // Fire and forget: the background steps outlive the asking view and never fail.
@@ -156,8 +157,9 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
     }
     startKeepAlive(cells);
     if (!linked(profile)) {
-        ProfileSnackHost::instance()->show(profileText(QStringLiteral("profileNotLinkedToTavoro")),
-                                           profileText(QStringLiteral("manage")), profileroutes::profilesSettings, 0);
+        ToastService::instance()->show({.text = profileText(QStringLiteral("profileNotLinkedToTavoro")),
+                                        .actionText = profileText(QStringLiteral("manage")),
+                                        .actionLocation = profileroutes::profilesSettings});
         co_return false;
     }
 
@@ -294,8 +296,8 @@ QCoro::Task<> maybeShowSubscriptionExpirationWarning(fw::ProviderContainer &cell
             const auto days = info.daysUntilExpiration();
             if (info.expiration && days && *days <= kExpiryWarnDays) {
                 state->warningShown.insert(profile.id);
-                ProfileSnackHost::instance()->show(
-                    subscriptionWarningText(*days, info.expiration->toLocalTime().date()), {}, {}, kExpiryWarningMs);
+                ToastService::instance()->show(
+                    {.text = subscriptionWarningText(*days, info.expiration->toLocalTime().date()), .durationMs = kExpiryWarningMs});
             }
         }
     } catch (...) {

@@ -45,7 +45,7 @@ class ProviderDialogViewModel : public QObject {
     Q_PROPERTY(bool shown READ shown NOTIFY closed)
 
 public:
-    // Snack-bar display times.
+    // How long its toasts show.
     static constexpr int kSavedNoticeMs = 4000;
     static constexpr int kFallbackNoticeMs = 6000;
 
