@@ -152,11 +152,15 @@ protected:
             QTest::keyClick(window, c.toLatin1());
     }
     // Tab until the keyboard is on the item named name (or inside it); false after 40 presses.
+    // Tabs until the named control holds the focus. Goes by time, not by a count of presses: on a
+    // loaded machine a page may still be gating its fields or moving the focus after a press.
     bool tabTo(const QString &name)
     {
-        for (int i = 0; i < 40; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            QQuickItem *before = window->activeFocusItem();
             QTest::keyClick(window, Qt::Key_Tab);
-            QTest::qWait(30);
+            waitUntil([&] { return window->activeFocusItem() != before; }, 500ms);
             if (focusedIn(name))
                 return true;
         }
