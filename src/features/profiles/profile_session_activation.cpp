@@ -12,6 +12,7 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/playlist_refresh_state.h"
 #include "core/history/history_sync.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/home/home_trending.h"
 #include "core/models/credential.h"
 #include "core/profile_switch/active_profile_session.h"
@@ -59,10 +60,14 @@ void startKeepAlive(fw::ProviderContainer &cells)
     }
 }
 
+// The scheduler decides: a missing or stale catalogue is refreshed, a fresh one is left alone.
 void startPlaylistRefresh(fw::ProviderContainer &cells, std::chrono::milliseconds delay)
 {
-    if (const auto hooks = cells.read(profileAppHooksProvider); hooks->startPlaylistRefresh)
+    if (const auto hooks = cells.read(profileAppHooksProvider); hooks->startPlaylistRefresh) {
         hooks->startPlaylistRefresh(cells, delay);
+        return;
+    }
+    (void)cells.read(playlistBackgroundRefreshProvider.notifier()).start(false, delay);
 }
 
 // Every cell built from the provider's catalogue reads the profile's files again.

@@ -4,6 +4,9 @@
 #include "profiles_test_support.h"
 
 #include "core/api/xtream_providers.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/catalog_store/playlist_refresh_state.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/discovery/trending_cells.h"
 #include "core/search/search_query_state.h"
 #include "fake_xtream_panel.h"
@@ -216,6 +219,52 @@ TEST_F(ProfileActivationTest, TheActivationStartedLastWinsWhateverFinishesFirst)
     ASSERT_TRUE(waitUntil([&] { return third->done && fourth->done; }));
     EXPECT_EQ(activeId(), anna.id);
     EXPECT_EQ(credentialInUse()->username, QStringLiteral("anna-user"));
+}
+
+// The mend: an open follows the refresh scheduler's rule (the app never served the old hook).
+TEST_F(ProfileActivationTest, OpeningAProfileRefreshesAMissingOrStaleCatalogueOnly)
+{
+    auto runs = std::make_shared<QStringList>();
+    const auto noWait = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
+    cells = makeCells({profileSessionGateProvider.overrideWithValue(gate),
+                       playlistRefreshWaitsProvider.overrideWithValue(PlaylistRefreshWaits{noWait, noWait}),
+                       playlistRefreshRunnerProvider.overrideWithValue(PlaylistRefreshRunner(
+                           [runs](fw::ProviderContainer &, PlaylistRefreshRunArgs args) -> QCoro::Task<PlaylistRefreshOutcome> {
+                               runs->append(args.profileId);
+                               co_return PlaylistRefreshOutcome{};
+                           }))});
+    // the profile's name says its catalogue
+    struct Case {
+        const char *name;
+        std::optional<int> refreshedDaysAgo;
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {"Fresh", 0, false},
+        {"Missing", std::nullopt, true},
+        {"Stale", 10, true},
+    };
+    // each its own panel account, so no profile borrows another's freshness
+    for (const Case &c : cases)
+        backend.addProfile(QString::fromLatin1(kEmail), QString::fromLatin1(c.name), QStringLiteral("a01"), 0xFF7E57C2,
+                           playlistAt(QStringLiteral("http://127.0.0.1:9/"), QString::fromLatin1(c.name).toLower()));
+    signInWithProfiles();
+    auto &refresh = cells->read(playlistBackgroundRefreshProvider.notifier());
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewerProfile profile = profileNamed(QString::fromLatin1(c.name));
+        if (c.refreshedDaysAgo)
+            PlaylistRefreshState(*storage, *cells->read(playlistCatalogCacheProvider))
+                .setPlaylistLastSuccessfulRefreshAt(QDateTime::currentDateTime().addDays(-*c.refreshedDaysAgo).addSecs(-60), profile.id);
+
+        EXPECT_TRUE(activate(profile, false));
+        EXPECT_EQ(refresh.isRunning(), c.refreshes);
+        if (c.refreshes)
+            EXPECT_TRUE(waitUntil([&] { return runs->contains(profile.id) && !refresh.isRunning(); }, 10s));
+    }
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(runs->contains(profileNamed(QString::fromLatin1(cases[0].name)).id)) << "a fresh catalogue is left alone";
 }
 
 TEST_F(ProfileActivationTest, ExpiryWarningTextsByDaysLeft)
