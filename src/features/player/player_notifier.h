@@ -1,8 +1,8 @@
 // The one owner of playback: it creates, starts and disposes the playback engine, opens live
 // channels, films, episodes, catch-up programmes and downloaded files from their ranked sources,
 // switches between sources and publishes PlayerState. Its duties with timers and state of their
-// own (live and on-demand recovery, catch-up, source lists, progress, volume) are classes it
-// owns. Everything runs on the UI thread; every asynchronous step re-checks the open generation
+// own (opening a source, live and on-demand recovery, catch-up, source lists, progress, volume)
+// are classes it owns. Everything runs on the UI thread; every asynchronous step re-checks the open generation
 // after each wait, so the newest open wins and an overtaken one disposes what it created.
 #pragma once
 
