@@ -109,6 +109,8 @@ TEST_F(ProfileActivationTest, TheKeptCopyOpensWhenTheAccountCannotBeAsked)
     run(storage->saveCredential(
         Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("old-user"), QStringLiteral("pw")), anna.id));
     backend.failNext(QStringLiteral("/profiles/.*/credentials"), FakeReply::json(QByteArray("{}"), 503));
+    // the background sync's ask comes later than the open's end
+    backend.delayNext(QStringLiteral("/profiles/.*/credentials"), 500ms);
 
     EXPECT_TRUE(activate(anna, false));
     EXPECT_EQ(credentialInUse()->username, QStringLiteral("old-user"));
