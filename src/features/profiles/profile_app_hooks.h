@@ -1,7 +1,6 @@
 // What the profile screens and the activation need of the application around them: the
-// router's moves (served by the app once its router exists) and the start of the background
-// playlist refresh (served by the refresh subsystem; until then nothing starts). Messages go
-// to the app's toast queue (shared/toast_service.h).
+// router's moves (served by the app once its router exists). Messages go to the app's toast
+// queue (shared/toast_service.h).
 #pragma once
 
 #include "core/models/viewer_profile.h"
@@ -22,7 +21,8 @@ struct ProfileAppHooks {
     // "go": replaces the current location; "push": adds one on top.
     std::function<void(const QString &location)> go;
     std::function<void(const QString &location)> push;
-    // Starts (or joins) the active profile's background refresh after the delay, not forced.
+    // Replaces how an open starts (or joins) the active profile's background refresh; none: the
+    // refresh scheduler, not forced.
     std::function<void(fw::ProviderContainer &cells, std::chrono::milliseconds initialDelay)> startPlaylistRefresh;
     // The dialog that adds or edits a profile's playlist (the settings' provider dialog); ends
     // when it is closed. None: the playlist flow ends after its account step.

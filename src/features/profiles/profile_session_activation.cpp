@@ -13,6 +13,7 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/playlist_refresh_state.h"
 #include "core/history/history_sync.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/home/home_trending.h"
 #include "core/models/credential.h"
 #include "core/profile_switch/active_profile_session.h"
@@ -60,10 +61,14 @@ void startKeepAlive(fw::ProviderContainer &cells)
     }
 }
 
+// The scheduler decides: a missing or stale catalogue is refreshed, a fresh one is left alone.
 void startPlaylistRefresh(fw::ProviderContainer &cells, std::chrono::milliseconds delay)
 {
-    if (const auto hooks = cells.read(profileAppHooksProvider); hooks->startPlaylistRefresh)
+    if (const auto hooks = cells.read(profileAppHooksProvider); hooks->startPlaylistRefresh) {
         hooks->startPlaylistRefresh(cells, delay);
+        return;
+    }
+    (void)cells.read(playlistBackgroundRefreshProvider.notifier()).start(false, delay);
 }
 
 // Every cell built from the provider's catalogue reads the profile's files again.
@@ -84,6 +89,19 @@ void showCouldNotOpen(const ViewerProfile &profile, std::exception_ptr error)
 {
     ToastService::instance()->show(
         {.text = profileText(QStringLiteral("couldNotOpenProfile"), {profile.name, profileFailureText(error)})});
+}
+
+// The account's playlist of a profile that has a kept copy (which a changed address replaces);
+// none when the account cannot be asked, so an offline start opens with the kept copy.
+QCoro::Task<std::optional<Credential>> currentAccountPlaylist(BackendSyncService &sync, ViewerProfile profile)
+{
+    try {
+        co_return co_await sync.loadRemoteCredentials(profile);
+    } catch (...) {
+        qInfo().noquote() << "[Profiles] account playlist not fetched, the kept copy opens:"
+                          << profileFailureText(std::current_exception());
+    }
+    co_return std::nullopt;
 }
 
 // Fire and forget: the background steps outlive the asking view and never fail.
@@ -179,12 +197,22 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
             co_return false;
     }
     std::optional<Credential> credential = remoteHasCredentials ? storage->getCredential(profile.id) : std::nullopt;
+    // the kept copy opened without the account's word on it; the background sync asks again
+    bool keptCopyUnconfirmed = false;
+    if (credential) {
+        // pull before use: the kept copy may name an address the account has since changed
+        std::optional<Credential> current = co_await currentAccountPlaylist(*sync, profile);
+        if (superseded())
+            co_return false;
+        keptCopyUnconfirmed = !current;
+        if (current)
+            credential = std::move(current);
+    }
     setCredential(cells, profile.id, credential);
-    const bool usedLocalCredential = credential.has_value();
     // a trending fetch that failed earlier (offline at start) is asked again for this profile
     retryFailedHomeTrending(cells);
 
-    bool hasPlaylist = usedLocalCredential;
+    bool hasPlaylist = credential.has_value();
     if (remoteHasCredentials && !credential) {
         std::exception_ptr failure;
         try {
@@ -248,8 +276,8 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
         detach([&cells, profile]() { return maybeShowSubscriptionExpirationWarning(cells, profile); });
         startPlaylistRefresh(cells, kFirstRefreshDelay);
     }
-    detach([&cells, profile, hasPlaylist, usedLocalCredential]() {
-        return syncProfileStateAfterOpen(cells, profile, hasPlaylist, hasPlaylist && usedLocalCredential);
+    detach([&cells, profile, hasPlaylist, keptCopyUnconfirmed]() {
+        return syncProfileStateAfterOpen(cells, profile, hasPlaylist, hasPlaylist && keptCopyUnconfirmed);
     });
     if (request.navigateHome && mounted())
         profileGo(cells, profileroutes::home);
@@ -257,14 +285,14 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
 }
 
 QCoro::Task<> syncProfileStateAfterOpen(fw::ProviderContainer &cells, ViewerProfile profile, bool hasPlaylist,
-                                        bool usedLocalCredential)
+                                        bool confirmKeptCopy)
 {
     try {
         const auto sync = accountSyncService(cells);
         const auto isActive = [&cells, &profile] {
             return cells.read(activeProfileIdProvider) == std::optional<QString>(profile.id);
         };
-        if (usedLocalCredential) {
+        if (confirmKeptCopy) {
             const auto fresh = co_await sync->loadRemoteCredentials(profile);
             if (fresh)
                 setCredential(cells, profile.id, fresh);
