@@ -67,7 +67,8 @@ test-asan: deps $(ASAN_BUILD_DIR)/build.ninja
 	  cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS); rc=$$?; \
 	  echo "sanitizer build and tests took $$(( $$(date +%s) - start )) s"; exit $$rc
 
-bench: build
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tavoro_benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$b"; xvfb-run -a -s "-screen 0 1920x1080x24" $$b --benchmark_min_time=0.05 || exit 1; done
 

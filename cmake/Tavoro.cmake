@@ -95,11 +95,17 @@ function(tavoro_add_test name)
   endif()
 endfunction()
 
+# Benchmarks stay out of the default build (and so out of `make test`); `make bench` builds
+# them through tavoro_benchmarks.
 function(tavoro_add_bench name)
-  add_executable(${name} ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARGN})
   _tavoro_common(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
+  if(NOT TARGET tavoro_benchmarks)
+    add_custom_target(tavoro_benchmarks)
+  endif()
+  add_dependencies(tavoro_benchmarks ${name})
 endfunction()
 
 # tavoro_add_fuzz_target(<name> SOURCE <file> DEPENDS <libraries>...)

@@ -75,7 +75,7 @@ Window {
             }
         }
 
-        // the families' layers over every route (dialog hosts, snack bars, the update gate)
+        // the families' layers over every route (the profile open animation, the update gate)
         Repeater {
             model: root.bootstrap.overlays
             delegate: Loader {
@@ -85,6 +85,17 @@ Window {
                 source: modelData.url
                 onLoaded: if (item.router !== undefined) item.router = root.router
             }
+        }
+
+        // the one toast host, for every family
+        ToastHost {
+            anchors.fill: parent
+            z: 11
+        }
+        // the one dialog host, for every family
+        DialogHost {
+            anchors.fill: parent
+            z: 11
         }
     }
     }

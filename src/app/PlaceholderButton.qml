@@ -1,7 +1,7 @@
 import QtQuick
 import TavoroTV.Shared
 
-// A plain pill button for the placeholder pages.
+// A plain pill button for the placeholder pages; Tab reaches it, Enter or Space presses it.
 Rectangle {
     id: button
 
@@ -18,6 +18,16 @@ Rectangle {
     border.color: Theme.monoOverlay(0.12)
 
     Behavior on color { ColorAnimation { duration: 150 } }
+    activeFocusOnTab: visible
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Keys.onPressed: function(event) {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            button.clicked()
+            event.accepted = true
+        }
+    }
+    DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
 
     Text {
         id: label

@@ -3,8 +3,8 @@ import TavoroTV.Framework
 import TavoroTV.L10n
 import TavoroTV.Shared
 
-// Stands in for a screen that is not built yet: its name, its location and the way on. Texts
-// arrive as message keys so they follow the language.
+// Stands in for a screen that is not built yet: its translated name and the way on. Texts
+// arrive as message keys so they follow the language. Tab reaches the buttons; Escape goes back.
 Rectangle {
     id: page
 
@@ -18,6 +18,11 @@ Rectangle {
 
     objectName: "placeholder:" + location
     color: Theme.background
+    Keys.onEscapePressed: function(event) {
+        if (page.router && page.router.canPop)
+            page.router.pop()
+        event.accepted = true
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -32,19 +37,16 @@ Rectangle {
         spacing: 14
 
         Text {
+            objectName: "placeholderTitle"
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, page.width - 48)
             text: L10n.tr(page.titleKey)
             color: Theme.text
             font.family: "Inter Display"
             font.pixelSize: 44
             font.weight: Font.DemiBold
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: page.location
-            color: Theme.textMuted
-            font.family: "Inter"
-            font.pixelSize: 15
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
         }
 
         Item { width: 1; height: 10 }

@@ -8,6 +8,7 @@
 #include "features/shell/shell_feature.h"
 #include "features/updates/updates_feature.h"
 #include "planned_features.h"
+#include "shared/toast_service.h"
 
 #include <QVariantMap>
 
@@ -53,6 +54,8 @@ QVariantList featureOverlays(const std::vector<FeatureRegistration> &features)
 InstalledFeatures::InstalledFeatures(const std::vector<FeatureRegistration> &features, FeatureContext::Navigate go,
                                      FeatureContext::Navigate push, fw::ProviderContainer &cells)
 {
+    // a toast's action opens its location on top
+    ToastService::instance()->setNavigator(push);
     FeatureContext context{cells, std::move(go), std::move(push), m_services};
     for (const FeatureRegistration &feature : features) {
         if (feature.provide)
@@ -66,6 +69,7 @@ InstalledFeatures::InstalledFeatures(const std::vector<FeatureRegistration> &fea
 
 InstalledFeatures::~InstalledFeatures()
 {
+    ToastService::instance()->setNavigator({});
     for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
         if (*it)
             (*it)();

@@ -1,5 +1,5 @@
 // A QAbstractListModel whose rows come from a cell holding a list (std::vector, QList, or an
-// AsyncValue of one: empty until data arrives). Each role maps a row to a QVariant. Updates reach
+// AsyncValue of one: empty until data arrives), or from its owner through keyRows/setRows. Each role maps a row to a QVariant. Updates reach
 // the view row by row (inserted, removed, moved, changed), so it keeps its delegates and position.
 //
 //   m_channels.bind(liveChannelsProvider, [](const StreamItem &s) { return s.streamId; },
@@ -13,11 +13,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +58,8 @@ bool cellRowDiffers(const Row &before, const Row &after, const CellRoleFns<Row> 
 
 class CellListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("rows come from a view model")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -75,36 +79,8 @@ public:
         requires std::invocable<KeyFn &, const Row &>
     void bind(const P &provider, KeyFn key, std::vector<Role<Row>> roles, ProviderContainer &container = appContainer())
     {
-        using Key = std::remove_cvref_t<std::invoke_result_t<KeyFn &, const Row &>>;
         using List = typename detail::CellListOf<typename P::Value>;
-        auto keys = std::make_shared<std::vector<Key>>();
-        bindWith<P, Row>(provider, std::move(roles), container,
-                         [key = std::move(key), keys](const List &before, const List &after) mutable {
-                             struct Rows {
-                                 std::vector<int> rows;
-                                 std::size_t next = 0;
-                             };
-                             std::unordered_map<Key, Rows, detail::ArgHash<Key>> rowsOfKey;
-                             if (keys->size() != static_cast<std::size_t>(std::size(before))) { // a first update, or a rebind
-                                 keys->clear();
-                                 for (const Row &row : before)
-                                     keys->push_back(key(row));
-                             }
-                             for (std::size_t i = 0; i < keys->size(); ++i)
-                                 rowsOfKey[(*keys)[i]].rows.push_back(static_cast<int>(i));
-                             std::vector<Key> nextKeys;
-                             nextKeys.reserve(std::size(after));
-                             std::vector<int> previousRowOf;
-                             previousRowOf.reserve(std::size(after));
-                             for (const Row &row : after) {
-                                 nextKeys.push_back(key(row));
-                                 auto it = rowsOfKey.find(nextKeys.back());
-                                 const bool known = it != rowsOfKey.end() && it->second.next < it->second.rows.size();
-                                 previousRowOf.push_back(known ? it->second.rows[it->second.next++] : -1);
-                             }
-                             *keys = std::move(nextKeys);
-                             return previousRowOf;
-                         });
+        bindWith<P, Row>(provider, std::move(roles), container, keyedMatch<List, Row>(std::move(key)));
     }
 
     // As above with every row keyed by its position: for lists whose rows never move.
@@ -121,6 +97,27 @@ public:
         });
     }
 
+    // For rows a view model computes itself rather than reads from a cell: sets the key and the
+    // roles and shows no rows; each setRows then reaches the view as a keyed cell update does.
+    template<typename List, typename KeyFn, typename Row = typename List::value_type>
+        requires std::invocable<KeyFn &, const Row &>
+    void keyRows(KeyFn key, std::vector<Role<Row>> roles)
+    {
+        m_subscription.close();
+        auto show = shower<List, Row>(std::move(roles), keyedMatch<List, Row>(std::move(key)));
+        show(nullptr);
+        m_ownRows = std::make_shared<std::function<void(const List *)>>(std::move(show));
+        m_ownRowsType = &typeid(List);
+    }
+    // List must be the type given to keyRows.
+    template<typename List>
+    void setRows(const List &rows)
+    {
+        Q_ASSERT(m_ownRowsType && *m_ownRowsType == typeid(List));
+        if (m_ownRows)
+            (*std::static_pointer_cast<std::function<void(const List *)>>(m_ownRows))(&rows);
+    }
+
     int count() const { return m_count; }
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_count; }
     QVariant data(const QModelIndex &index, int role) const override;
@@ -132,12 +129,62 @@ Q_SIGNALS:
 private:
     using RowsFn = std::function<QVariant(int row, int role)>;
 
+    // Pairs each row after an update with its row before: the n-th row of a key after with the
+    // n-th row of that key before, -1 for a row that is new.
+    template<typename List, typename Row, typename KeyFn>
+    static auto keyedMatch(KeyFn key)
+    {
+        using Key = std::remove_cvref_t<std::invoke_result_t<KeyFn &, const Row &>>;
+        auto keys = std::make_shared<std::vector<Key>>();
+        return [key = std::move(key), keys](const List &before, const List &after) mutable {
+            struct Rows {
+                std::vector<int> rows;
+                std::size_t next = 0;
+            };
+            std::unordered_map<Key, Rows, detail::ArgHash<Key>> rowsOfKey;
+            if (keys->size() != static_cast<std::size_t>(std::size(before))) { // a first update, or a rebind
+                keys->clear();
+                for (const Row &row : before)
+                    keys->push_back(key(row));
+            }
+            for (std::size_t i = 0; i < keys->size(); ++i)
+                rowsOfKey[(*keys)[i]].rows.push_back(static_cast<int>(i));
+            std::vector<Key> nextKeys;
+            nextKeys.reserve(std::size(after));
+            std::vector<int> previousRowOf;
+            previousRowOf.reserve(std::size(after));
+            for (const Row &row : after) {
+                nextKeys.push_back(key(row));
+                auto it = rowsOfKey.find(nextKeys.back());
+                const bool known = it != rowsOfKey.end() && it->second.next < it->second.rows.size();
+                previousRowOf.push_back(known ? it->second.rows[it->second.next++] : -1);
+            }
+            *keys = std::move(nextKeys);
+            return previousRowOf;
+        };
+    }
+
     template<typename P, typename Row, typename Match>
     void bindWith(const P &provider, std::vector<Role<Row>> roles, ProviderContainer &container, Match match)
     {
         using V = typename P::Value;
         using List = detail::CellListOf<V>;
         m_subscription.close();
+        m_ownRows.reset();
+        m_ownRowsType = nullptr;
+        auto show = shower<List, Row>(std::move(roles), std::move(match));
+        m_subscription = container.listen(provider, [show](const V &value) mutable { show(detail::cellListOf(value)); });
+        try {
+            show(detail::cellListOf(container.read(provider)));
+        } catch (...) {
+            show(nullptr); // a failed build shows no rows
+        }
+    }
+
+    // Sets the roles and returns what shows a list (null: no rows) as an update of the rows shown.
+    template<typename List, typename Row, typename Match>
+    std::function<void(const List *)> shower(std::vector<Role<Row>> roles, Match match)
+    {
         QHash<int, QByteArray> names;
         auto fns = std::make_shared<detail::CellRoleFns<Row>>();
         for (auto &r : roles) {
@@ -170,12 +217,7 @@ private:
             *shown = rows;
             updateRows(count, std::move(rowsFn), previousRowOf, changed);
         };
-        m_subscription = container.listen(provider, [show](const V &value) mutable { show(detail::cellListOf(value)); });
-        try {
-            show(detail::cellListOf(container.read(provider)));
-        } catch (...) {
-            show(nullptr); // a failed build shows no rows
-        }
+        return show;
     }
 
     // Starts over: a reset, or rows inserted when the model is empty and insertIntoEmpty.
@@ -188,6 +230,8 @@ private:
     void insertNewRows(const std::vector<int> &previousRowOf);
 
     Subscription m_subscription;
+    std::shared_ptr<void> m_ownRows; // std::function<void(const List *)> after keyRows
+    const std::type_info *m_ownRowsType{nullptr};
     QHash<int, QByteArray> m_roleNames;
     RowsFn m_rows;
     int m_count{0};

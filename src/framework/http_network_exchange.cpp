@@ -424,7 +424,16 @@ bool HttpNetworkExchange::consumeEncoded(const QByteArray &chunk)
         QByteArray out(exchangeStreamPieceBytes, Qt::Uninitialized);
         zs.next_out = reinterpret_cast<Bytef *>(out.data());
         zs.avail_out = uInt(out.size());
-        const int status = inflate(&zs, Z_NO_FLUSH);
+        int status = inflate(&zs, Z_NO_FLUSH);
+        // some servers send "deflate" without its zlib wrapping: start again on the raw data
+        if (status == Z_DATA_ERROR && zs.total_out == 0 && zs.total_in <= uLong(chunk.size()) && !m_rawDeflate &&
+            m_reply->rawHeader("Content-Encoding").trimmed().toLower() == "deflate" &&
+            inflateReset2(&zs, -15) == Z_OK) {
+            m_rawDeflate = true;
+            zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(chunk.constData()));
+            zs.avail_in = uInt(chunk.size());
+            continue;
+        }
         if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
             abortWith(Abort::encoding, QStringLiteral("cannot unpack the answer"));
             return false;

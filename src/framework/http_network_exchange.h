@@ -90,6 +90,7 @@ private:
     std::unique_ptr<z_stream_s, void (*)(z_stream_s *)> m_inflater{nullptr, nullptr};
     bool m_encodedSeen{false};
     bool m_inflateDone{false};
+    bool m_rawDeflate{false};
     // body bytes since the rate window began, and whether the reader held the body back meanwhile
     qint64 m_windowBytes{0};
     bool m_heldInWindow{false};

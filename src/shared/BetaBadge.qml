@@ -25,7 +25,10 @@ Item {
 
     Text {
         id: label
-        x: root.leftInset
+        objectName: "betaBadgeLabel"
+        // the gap sits towards the logo, which is on the right in right-to-left languages
+        anchors.left: parent.left
+        anchors.leftMargin: root.leftInset
         y: root.topInset
         text: L10n.tr("betaBadge")
         font: Theme.inter(root.fontSize, Font.DemiBold, 0.4)

@@ -5,7 +5,10 @@ import TavoroTV.Shared
 // and a 2-pixel outline make it visible. Hover and press get nothing from it.
 ShapeSurface {
     property Item control: parent
+
     property real ringRadius: height / 2
+
+    objectName: "focusRing"
 
     anchors.fill: parent
     squircle: false

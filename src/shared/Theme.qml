@@ -66,6 +66,7 @@ QtObject {
     readonly property int durationShort: AppTheme.durationShort
     readonly property int durationMedium: AppTheme.durationMedium
     readonly property int durationLong: AppTheme.durationLong
+    readonly property int durationToast: AppTheme.durationToast
     readonly property string fontFamily: AppTheme.fontFamily
     readonly property string iconFontFamily: AppTheme.iconFontFamily
 

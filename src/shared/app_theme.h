@@ -40,6 +40,7 @@ inline constexpr int kQuick = 160;  // hover and focus colours
 inline constexpr int kShort = 180;  // selection and small state changes
 inline constexpr int kMedium = 220; // bars and dialogs coming and going
 inline constexpr int kLong = 320;   // page and backdrop cross-fades
+inline constexpr int kToastShown = 4000; // a toast without an action, from its start
 } // namespace thememotion
 
 inline constexpr auto kThemeFontFamily = "Inter";
@@ -98,6 +99,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor mediaTextDim READ mediaTextDim CONSTANT)
     Q_PROPERTY(QColor mediaAccent READ mediaAccent CONSTANT)
     Q_PROPERTY(QColor mediaSelectedContent READ mediaSelectedContent CONSTANT)
+    // the two colour lists are theme values, not rows of a screen
     Q_PROPERTY(QVariantList accountGlowColors READ accountGlowColors CONSTANT)
     Q_PROPERTY(QVariantList releaseNoteColors READ releaseNoteColors NOTIFY appearanceChanged)
     Q_PROPERTY(qreal borderRadiusXs READ borderRadiusXs CONSTANT)
@@ -111,6 +113,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(int durationShort READ durationShort CONSTANT)
     Q_PROPERTY(int durationMedium READ durationMedium CONSTANT)
     Q_PROPERTY(int durationLong READ durationLong CONSTANT)
+    Q_PROPERTY(int durationToast READ durationToast CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(tavoro::ToolkitTheme toolkit READ toolkit NOTIFY appearanceChanged)
@@ -202,6 +205,7 @@ public:
     static int durationShort() { return thememotion::kShort; }
     static int durationMedium() { return thememotion::kMedium; }
     static int durationLong() { return thememotion::kLong; }
+    static int durationToast() { return thememotion::kToastShown; }
     static QString fontFamily() { return QString::fromLatin1(kThemeFontFamily); }
     static QString iconFontFamily() { return QString::fromLatin1(kThemeIconFontFamily); }
 

@@ -34,6 +34,8 @@ qreal pickerListExtent(int recentCount, int count);
 // The palette in a window of W × H: x, top, width and height.
 QRectF pickerPaletteRect(qreal windowWidth, qreal windowHeight, int recentCount, int count);
 
+// Not a CellListModel: its rows are a filtered view with section rows and a highlight, rebuilt
+// whole for each query or request while the palette is open.
 class CategoryPickerModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

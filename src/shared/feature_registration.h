@@ -40,9 +40,10 @@ struct FeatureRoute {
     FeatureRouteArguments arguments;
 };
 
-// A layer over every route (a dialog host, a snack bar, a transition), above the pages.
+// A layer over every route (a family's dialog layer, a transition), above the pages; toasts go
+// through the one ToastHost the app places itself (shared/toast_service.h).
 struct FeatureOverlay {
-    QString component; // under qrc:/TavoroTV/, e.g. "Profiles/ProfileSnackBarHost.qml"
+    QString component; // under qrc:/TavoroTV/, e.g. "Profiles/ProfileOpenOverlay.qml"
     int z{0};
 };
 

@@ -14,12 +14,6 @@
 
 namespace tavoro {
 
-// A message in the window's one snack bar (profiles).
-struct WindowSnackService {
-    static constexpr auto kName = "window snack bar";
-    std::function<void(const QString &text, int durationMs)> show;
-};
-
 // Makes a listed profile the active one in place, without leaving the current page (profiles).
 struct ProfileActivationService {
     static constexpr auto kName = "profile activation";

@@ -62,6 +62,7 @@ class ShapeSurface : public ShapeItemBase {
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
     // [{position, color}, ...]; empty: the plain colour
+    // gradient stops of one shape, not rows of a list
     Q_PROPERTY(QVariantList gradient READ gradient WRITE setGradient NOTIFY appearanceChanged)
     // 0: top to bottom, 90: left to right, 45: top left to bottom right
     Q_PROPERTY(qreal gradientAngle READ gradientAngle WRITE setGradientAngle NOTIFY appearanceChanged)

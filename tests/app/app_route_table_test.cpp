@@ -148,12 +148,12 @@ TEST(AppFeatures, EveryNeededServiceIsServedAndTheWiringIsUndone)
     EXPECT_FALSE(cells.read(shellAppHooksProvider)->activateProfile);
     EXPECT_FALSE(cells.read(profileAppHooksProvider)->go);
 
-    // without the profiles family nobody serves the snack bar or the profile switch
+    // without the profiles family nobody serves the profile switch
     std::vector<FeatureRegistration> withoutProfiles;
     for (const FeatureRegistration &f : appFeatures()) {
         if (f.name != QLatin1String("profiles"))
             withoutProfiles.push_back(f);
     }
     InstalledFeatures partial(withoutProfiles, {}, {}, cells);
-    EXPECT_EQ(partial.missingServices().size(), 2) << partial.missingServices().join(", ").toStdString();
+    EXPECT_EQ(partial.missingServices(), QStringList{"profile activation"}) << partial.missingServices().join(", ").toStdString();
 }

@@ -20,6 +20,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QMap>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -143,6 +144,68 @@ protected:
         for (const QVariantMap &e : runTask(cells().readAsync(watchHistoryProvider)))
             ids.append(e.value(QStringLiteral("id")).toLongLong());
         return ids;
+    }
+
+    void typeKeys(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+    // Tab until the keyboard is on the item named name (or inside it); false after 40 presses.
+    // Tabs until the named control holds the focus. Goes by time, not by a count of presses: on a
+    // loaded machine a page may still be gating its fields or moving the focus after a press.
+    bool tabTo(const QString &name)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            QQuickItem *before = window->activeFocusItem();
+            QTest::keyClick(window, Qt::Key_Tab);
+            waitUntil([&] { return window->activeFocusItem() != before; }, 500ms);
+            if (focusedIn(name))
+                return true;
+        }
+        return false;
+    }
+    bool focusedIn(const QString &name)
+    {
+        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
+            if (it->objectName() == name)
+                return true;
+        return false;
+    }
+    // The focused control draws the theme's ring.
+    bool focusRingShown()
+    {
+        QQuickItem *focused = window->activeFocusItem();
+        if (!focused)
+            return false;
+        for (QQuickItem *child : focused->childItems())
+            if (child->objectName() == QStringLiteral("focusRing") && child->isVisible())
+                return true;
+        return false;
+    }
+    // The horizontal centre of each named item in the window, in the current language.
+    QMap<QString, qreal> centres(const QStringList &names)
+    {
+        QMap<QString, qreal> out;
+        for (const QString &name : names)
+            if (QQuickItem *it = item(name))
+                out.insert(name, it->mapToScene(QPointF(it->width() / 2, 0)).x());
+        return out;
+    }
+    // Arabic puts every named control where English has it, seen in a mirror.
+    void expectMirrored(const QStringList &names)
+    {
+        const QMap<QString, qreal> english = centres(names);
+        language->setProperty("languageMode", QStringLiteral("arabic"));
+        QTest::qWait(350);
+        const QMap<QString, qreal> arabic = centres(names);
+        language->setProperty("languageMode", QStringLiteral("english"));
+        QTest::qWait(350);
+        for (const QString &name : names) {
+            ASSERT_TRUE(english.contains(name) && arabic.contains(name)) << name.toStdString();
+            EXPECT_NEAR(arabic.value(name), window->width() - english.value(name), 2.0) << name.toStdString();
+        }
     }
 
     fakes::FakeXtreamPanel panel;
@@ -269,6 +332,83 @@ TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)
     shoot(QStringLiteral("provider-dialog-dark"));
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("providerDialogFrame")) == nullptr; }, 5s));
+}
+
+TEST_F(ProfilesWindow, KeysAloneLeadFromSignInThroughThePickerShellAndDrawerToTheProfilesPage)
+{
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/tavoro-connect"); }, 10s));
+    ASSERT_NE(waitForItem(QStringLiteral("authEmailField")), nullptr);
+    QTest::qWait(1700);
+    ASSERT_TRUE(tabTo(QStringLiteral("authEmailField")));
+    typeKeys(email);
+    ASSERT_TRUE(tabTo(QStringLiteral("authPasswordField")));
+    typeKeys(password);
+    QTest::keyClick(window, Qt::Key_Return);
+
+    // the picker: the arrow keys enter the circles, Enter opens the profile
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return app.session->storage().getViewerProfiles().size() == 2; }, 10s));
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    ASSERT_NE(waitForItem(QStringLiteral("profileCircle-") + anna.id), nullptr);
+    QTest::qWait(300);
+    ASSERT_TRUE(tabTo(QStringLiteral("profileCircle-") + anna.id));
+    EXPECT_TRUE(focusRingShown());
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_FALSE(focusedIn(QStringLiteral("profileCircle-") + anna.id)) << "the arrow moves on";
+    QTest::keyClick(window, Qt::Key_Left);
+    ASSERT_TRUE(focusedIn(QStringLiteral("profileCircle-") + anna.id));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 15s));
+    ASSERT_NE(waitForItem(QStringLiteral("topBar")), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 5s));
+
+    // the bar: tabs, search and the actions take the keyboard with a ring
+    for (const QString &name : {QStringLiteral("navTab-1"), QStringLiteral("navSearch"), QStringLiteral("navAiSearch"),
+                                QStringLiteral("navSettings")}) {
+        ASSERT_TRUE(tabTo(name)) << name.toStdString();
+        EXPECT_TRUE(focusRingShown()) << name.toStdString();
+    }
+    ASSERT_TRUE(tabTo(QStringLiteral("navTab-1")));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return router->currentBranch() == 1; }, 5s));
+    // search opens on Enter; Escape clears the text, then closes the field
+    ASSERT_TRUE(tabTo(QStringLiteral("navSearch")));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(focusedIn(QStringLiteral("navSearchField")));
+    typeKeys(QStringLiteral("tv"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(item(QStringLiteral("navSearchField"))->property("text").toString().isEmpty());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(focusedIn(QStringLiteral("navSearch")));
+    EXPECT_FALSE(focusedIn(QStringLiteral("navSearchField")));
+
+    // the drawer: opens on Enter with the keyboard inside, Escape closes it back to the avatar
+    ASSERT_TRUE(tabTo(QStringLiteral("navProfileAvatar")));
+    EXPECT_TRUE(focusRingShown());
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("drawerProfileList")), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("profileDrawer")); }, 3s));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("navProfileAvatar")); }, 3s));
+    QQuickItem *drawer = item(QStringLiteral("profileDrawer"));
+    ASSERT_TRUE(waitUntil([&] { return !drawer || drawer->x() >= window->width(); }, 3s)) << "the drawer slid away";
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("profileDrawer")); }, 3s));
+    QTest::qWait(300);
+    ASSERT_TRUE(tabTo(QStringLiteral("drawerManageProfiles")));
+    EXPECT_TRUE(focusRingShown());
+    QTest::keyClick(window, Qt::Key_Return);
+
+    // the profiles page: its rows and Back take the keyboard, Escape goes back
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings/profiles"); }, 5s));
+    ASSERT_NE(waitForItem(QStringLiteral("profileRow-") + anna.id), nullptr);
+    QTest::qWait(300);
+    ASSERT_TRUE(tabTo(QStringLiteral("profilesBack")));
+    EXPECT_TRUE(focusRingShown());
+    ASSERT_TRUE(tabTo(QStringLiteral("profileRow-") + anna.id));
+    EXPECT_TRUE(focusRingShown());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/profiles"); }, 5s)) << "Escape goes back";
 }
 
 } // namespace

@@ -243,3 +243,52 @@ TEST(CellListModel, AReorderOfManyRowsResetsInsteadOfMovingEachRow)
     EXPECT_EQ(view.moves, 0);
     EXPECT_EQ(model.data(model.index(0), Qt::UserRole).toString(), QStringLiteral("499"));
 }
+
+TEST(CellListModel, RowsSetByTheOwnerUpdateByKey)
+{
+    struct Case {
+        const char *before;
+        const char *after;
+    };
+    const Case cases[] = {{"abc", "aXc"}, {"abc", "cab"}, {"abc", "abcd"}, {"abc", "ac"}, {"", "ab"}, {"ab", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        fw::CellListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        KeyedRowsView view(model);
+        model.keyRows<std::vector<KeyedRow>>([](const KeyedRow &r) { return r.id; },
+                                             {{"title", [](const KeyedRow &r) { return r.title; }}});
+        EXPECT_EQ(model.roleNames().value(Qt::UserRole), QByteArray("title"));
+        model.setRows(keyedRows(QString::fromLatin1(c.before)));
+        EXPECT_EQ(view.titles(), QString::fromLatin1(c.before));
+        const auto before = view.delegates();
+
+        model.setRows(keyedRows(QString::fromLatin1(c.after)));
+        EXPECT_EQ(view.titles(), QString::fromLatin1(c.after));
+        EXPECT_EQ(model.count(), int(std::strlen(c.after)));
+        EXPECT_EQ(view.resets, 0);
+        for (const auto &[title, delegate] : view.delegates())
+            if (before.count(title))
+                EXPECT_EQ(delegate, before.at(title)) << title.toStdString() << " was rebuilt";
+    }
+}
+
+TEST(CellListModel, ARowSetByTheOwnerChangesInPlace)
+{
+    fw::CellListModel model;
+    model.keyRows<QList<KeyedRow>>([](const KeyedRow &r) { return r.id; },
+                                   {{"title", [](const KeyedRow &r) { return r.title; }}});
+    model.setRows(QList<KeyedRow>{{1, QStringLiteral("one")}, {2, QStringLiteral("two")}, {3, QStringLiteral("three")}});
+    std::vector<std::pair<int, int>> changed;
+    int structural = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex &from, const QModelIndex &to) { changed.emplace_back(from.row(), to.row()); });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(&model, signal, [&] { ++structural; });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved, [&] { ++structural; });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++structural; });
+    model.setRows(QList<KeyedRow>{{1, QStringLiteral("one")}, {2, QStringLiteral("TWO")}, {3, QStringLiteral("three")}});
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(structural, 0);
+    EXPECT_EQ(model.data(model.index(1), Qt::UserRole).toString(), QStringLiteral("TWO"));
+}

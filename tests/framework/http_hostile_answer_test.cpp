@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <zlib.h>
+
 using namespace std::chrono_literals;
 
 namespace tavoro {
@@ -81,6 +83,44 @@ TEST_F(HttpHostileAnswerTest, AGzipBombSentAsTheEncodingFailsAsTooLargeWhenUnpac
         EXPECT_EQ(error.bodyLimit(), 8 << 20);
         EXPECT_EQ(error.message(), QString::fromLatin1(fw::http_messages::tooLarge));
         EXPECT_LT(took.elapsed(), 15000);
+    }
+}
+
+// `plain` compressed with the given window bits (31 gzip, 15 zlib, -15 raw deflate).
+QByteArray compressed(const QByteArray &plain, int windowBits)
+{
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&zs, uLong(plain.size()))) + 32, Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    zs.avail_in = uInt(plain.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.truncate(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+TEST_F(HttpHostileAnswerTest, CompressedAnswersAreUnpackedAndACutOneFails)
+{
+    QByteArray plain;
+    for (int i = 0; i < 20000; ++i)
+        plain += "line " + QByteArray::number(i) + '\n';
+    const struct {
+        const char *encoding;
+        QByteArray body;
+    } cases[] = {{"gzip", compressed(plain, 31)}, {"deflate", compressed(plain, 15)}, {"deflate", compressed(plain, -15)}};
+    fw::HttpNetworkClient client(options());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        server.route("GET", QStringLiteral("/packed"),
+                     fakes::FakeReply::bytes(c.body).withHeader("Content-Encoding", c.encoding).inChunks(4096, 0ms));
+        EXPECT_EQ(testing::runTask(client.get(QUrl(QStringLiteral("/packed")))).body, plain);
+        // whole bytes, cut before the compressed stream's end
+        server.route("GET", QStringLiteral("/packed"),
+                     fakes::FakeReply::bytes(c.body.left(c.body.size() / 2)).withHeader("Content-Encoding", c.encoding));
+        EXPECT_EQ(httpErrorOf(client.get(QUrl(QStringLiteral("/packed")))).kind(), fw::HttpFailureKind::connectionError);
     }
 }
 

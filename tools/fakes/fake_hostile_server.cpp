@@ -93,10 +93,26 @@ const char *hostileModeName(HostileMode mode)
     return "?";
 }
 
-std::function<std::optional<QByteArray>(qint64)> gzipZerosProducer(std::optional<qint64> unpacked)
+std::function<std::optional<QByteArray>(qint64)> gzipZerosProducer(std::optional<qint64> unpacked, bool oneMember)
 {
-    auto state = std::make_shared<GzipZeros>(unpacked);
-    return [state](qint64) { return state->next(); };
+    if (!unpacked || oneMember) {
+        auto state = std::make_shared<GzipZeros>(unpacked);
+        return [state](qint64) { return state->next(); };
+    }
+    // a file may hold many members, as gunzip reads them: one megabyte's member, repeated, costs
+    // the server nothing however large the bomb
+    static const QByteArray member = [] {
+        GzipZeros one(qint64(1) << 20);
+        return one.next().value_or(QByteArray());
+    }();
+    const qint64 members = (*unpacked + (qint64(1) << 20) - 1) >> 20;
+    constexpr qint64 perPiece = 64;
+    return [members, perPiece](qint64 i) -> std::optional<QByteArray> {
+        const qint64 from = i * perPiece;
+        if (from >= members)
+            return std::nullopt;
+        return member.repeated(qsizetype(std::min(perPiece, members - from)));
+    };
 }
 
 FakeHostileServer::FakeHostileServer(HostileMode mode) : m_mode(mode)
@@ -189,10 +205,11 @@ FakeReply FakeHostileServer::hostile(QByteArray healthy, QByteArray contentType,
         return reply;
     }
     case HostileMode::gzipBombFile:
-        return FakeReply::stream(gzipZerosProducer(bomb), "application/gzip");
+        return FakeReply::stream(gzipZerosProducer(bomb, false), "application/gzip");
     case HostileMode::gzipBombEncoding:
         // a type the server library never compresses, or it would wrap the bomb in a second gzip
-        return FakeReply::stream(gzipZerosProducer(bomb), "application/octet-stream").withHeader("Content-Encoding", "gzip");
+        return FakeReply::stream(gzipZerosProducer(bomb, true), "application/octet-stream")
+            .withHeader("Content-Encoding", "gzip");
     case HostileMode::truncated: {
         const qint64 half = healthy.size() / 2;
         FakeReply reply = FakeReply::truncated(std::move(healthy), half);

@@ -25,8 +25,9 @@ enum class HostileMode {
 
 const char *hostileModeName(HostileMode mode);
 
-// Gzip of `unpacked` zero bytes (endless when none), deflated as the client reads it.
-std::function<std::optional<QByteArray>(qint64)> gzipZerosProducer(std::optional<qint64> unpacked);
+// Gzip of about `unpacked` zero bytes (endless when none): repeated members, or one member
+// deflated as the client reads it (a transfer encoding ends with its first member).
+std::function<std::optional<QByteArray>(qint64)> gzipZerosProducer(std::optional<qint64> unpacked, bool oneMember);
 
 // Routes: /player_api.php (login and category lists answer well; get_live_streams,
 // get_vod_streams and get_series misbehave) and /playlist.m3u.

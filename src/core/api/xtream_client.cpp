@@ -9,16 +9,21 @@
 #include "framework/utf8_data.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrlQuery>
 #include <QtDebug>
 
 #include <coroutine>
+#include <limits>
+#include <stdexcept>
 
 namespace tavoro {
 
@@ -168,6 +173,49 @@ QCoro::Task<> xtreamPumpStream(fw::HttpClient *http, fw::HttpRequest request, st
     }
 }
 
+// Waits until the reader of a stream takes chunks again.
+struct XtreamFlowResumed {
+    std::shared_ptr<fw::HttpStreamFlow> flow;
+    bool await_ready() const noexcept { return !flow->isPaused(); }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        flow->setOnResume([h] { QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection); });
+    }
+    void await_resume() const noexcept {}
+};
+
+// Feeds a complete answer from its file as the reader takes it, then removes the file. A reader
+// that gives up (cancel) resumes the flow and ends the feed.
+QCoro::Task<> xtreamPumpFile(QString path, std::weak_ptr<XtreamByteStream> weak)
+{
+    constexpr qint64 piece = 64 * 1024;
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    while (true) {
+        auto stream = weak.lock();
+        if (!stream || stream->isFinished())
+            break;
+        if (!opened) {
+            stream->fail(std::make_exception_ptr(std::runtime_error("cannot read the downloaded answer")));
+            break;
+        }
+        if (stream->flow()->isPaused()) {
+            XtreamFlowResumed resumed{stream->flow()};
+            stream.reset();
+            co_await resumed;
+            continue;
+        }
+        const QByteArray chunk = file.read(piece);
+        if (chunk.isEmpty()) {
+            stream->finish();
+            break;
+        }
+        stream->push(chunk);
+    }
+    file.close();
+    QFile::remove(path);
+}
+
 } // namespace
 
 bool isXtreamHtmlForbidden(const std::exception &error)
@@ -260,6 +308,10 @@ QJsonValue decodeXtreamJsonText(const QString &text)
 XtreamClient::XtreamClient(const QString &baseUrl, XtreamClientOptions options)
     : m_options(std::move(options)), m_state(std::make_shared<State>())
 {
+    if (m_options.spoolDir.isEmpty()) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        m_options.spoolDir = (cache.isEmpty() ? QDir::tempPath() : cache) + QStringLiteral("/xtream-answers");
+    }
     fw::HttpClientOptions http;
     http.baseUrl = QUrl(baseUrl);
     http.connectTimeout = m_options.connectTimeout;
@@ -292,11 +344,16 @@ QCoro::Task<fw::HttpResponse> XtreamClient::attempt(Attempt spec, bool withAgent
         request.withHeader("user-agent", xtream_client::userAgent);
     const bool list = spec.path == QLatin1String("/xmltv.php") ||
                       xtreamListActions().contains(xtreamQueryValue(spec.query, QStringLiteral("action")));
-    request.maxBodyBytes = list ? m_options.maxListBytes : m_options.maxAnswerBytes;
+    request.maxBodyBytes = std::min(list ? m_options.maxListBytes : m_options.maxAnswerBytes,
+                                    spec.maxBytes.value_or(std::numeric_limits<qint64>::max()));
     if (spec.cancel)
         request.cancel = spec.cancel;
     if (spec.onReceiveProgress)
         request.onReceiveProgress = spec.onReceiveProgress;
+    if (!spec.stream && list) {
+        auto sending = sendSpooled(std::move(request), spec.keepSpool);
+        co_return co_await sending;
+    }
     if (!spec.stream)
     {
         auto sending = m_http->send(std::move(request));
@@ -329,6 +386,36 @@ QCoro::Task<fw::HttpResponse> XtreamClient::attempt(Attempt spec, bool withAgent
     if (gate->error)
         std::rethrow_exception(gate->error);
     co_return *gate->head;
+}
+
+// The body goes to a private file as it arrives (its draft is removed when the answer fails) and
+// is read once complete: only a whole answer, within its cap, reaches memory.
+QCoro::Task<fw::HttpResponse> XtreamClient::sendSpooled(fw::HttpRequest request, bool keep)
+{
+    static std::atomic<qint64> spooled{0};
+    const QString dir = QDir().mkpath(m_options.spoolDir) ? m_options.spoolDir : QDir::tempPath();
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = QDir(dir)
+                             .filePath(QStringLiteral("answer-%1-%2").arg(QCoreApplication::applicationPid()).arg(++spooled));
+    request.saveTo = path;
+    std::exception_ptr failure;
+    fw::HttpResponse response;
+    try {
+        auto sending = m_http->send(std::move(request));
+        response = co_await sending;
+        if (keep)
+            co_return response;
+        QFile body(path);
+        if (body.open(QIODevice::ReadOnly))
+            response.body = body.readAll();
+        response.filePath.clear();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QFile::remove(path);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return response;
 }
 
 QCoro::Task<fw::HttpResponse> XtreamClient::getWithUserAgentFallback(Attempt spec)
@@ -508,6 +595,19 @@ QCoro::Task<std::shared_ptr<XtreamByteStream>> XtreamClient::getCatalogByteStrea
     Attempt spec{QStringLiteral("/player_api.php"), std::move(query), std::nullopt, {}, stream};
     auto sending = getPlain(std::move(spec), std::nullopt);
     co_await sending;
+    co_return stream;
+}
+
+QCoro::Task<std::shared_ptr<XtreamByteStream>> XtreamClient::getCatalogSpooledStream(XtreamQuery query, qint64 capBytes)
+{
+    Attempt spec{QStringLiteral("/player_api.php"), std::move(query)};
+    spec.keepSpool = true;
+    spec.maxBytes = capBytes;
+    auto sending = getPlain(std::move(spec), std::nullopt);
+    const fw::HttpResponse response = co_await sending;
+    auto stream = std::make_shared<XtreamByteStream>();
+    // runs on by itself; the stream holds back while its reader is behind
+    xtreamPumpFile(response.filePath, stream);
     co_return stream;
 }
 

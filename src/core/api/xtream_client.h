@@ -68,6 +68,9 @@ struct XtreamClientOptions {
     qint64 maxAnswerBytes{xtream_client::maxAnswerBytes};
     std::chrono::milliseconds answerDeadline{xtream_client::answerDeadline};
     fw::HttpMinimumRate minimumRate{xtream_client::minimumRate};
+    // Where catalogue list answers wait on disk until they are complete, so an endless one costs
+    // no memory; the user's cache folder when empty.
+    QString spoolDir;
     std::shared_ptr<XtreamThrottle> throttle;
 };
 
@@ -84,6 +87,9 @@ public:
     // The raw body bytes of a "/player_api.php" answer (for decoders that run off the event loop).
     QCoro::Task<QByteArray> getRawBytes(XtreamQuery query, std::optional<qint64> maxChars = std::nullopt);
     QCoro::Task<std::shared_ptr<XtreamByteStream>> getCatalogByteStream(XtreamQuery query);
+    // A catalogue list answer waited for in a private file (no larger than capBytes, failing with
+    // XtreamResponseTooLargeException past it), then handed over as a stream read from that file.
+    QCoro::Task<std::shared_ptr<XtreamByteStream>> getCatalogSpooledStream(XtreamQuery query, qint64 capBytes);
     // "/xmltv.php" as a stream; succeeds when the headers arrive.
     QCoro::Task<std::shared_ptr<XtreamByteStream>> getByteStream(XtreamQuery query);
 
@@ -102,9 +108,13 @@ private:
         std::optional<fw::CancelToken> cancel{};
         std::function<void(qint64, qint64)> onReceiveProgress{};
         std::shared_ptr<XtreamByteStream> stream{};
+        // a spooled answer's file is kept for the caller (response.filePath) instead of read
+        bool keepSpool{false};
+        std::optional<qint64> maxBytes{};
     };
 
     QCoro::Task<fw::HttpResponse> attempt(Attempt spec, bool withAgent);
+    QCoro::Task<fw::HttpResponse> sendSpooled(fw::HttpRequest request, bool keep);
     QCoro::Task<fw::HttpResponse> getWithUserAgentFallback(Attempt spec);
     QCoro::Task<fw::HttpResponse> getPlain(Attempt spec, std::optional<qint64> maxChars);
     QCoro::Task<fw::HttpResponse> sendWithCaps(Attempt spec, std::optional<qint64> maxChars);

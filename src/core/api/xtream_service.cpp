@@ -333,7 +333,8 @@ QCoro::Task<QList<Series>> XtreamService::getSeries(QString categoryId) const
 QCoro::Task<std::optional<XtreamWholeList>> XtreamService::wholeList(QString action, XtreamRecordLineDecoder decoder,
                                                                      QSet<QString> allowedIds, qint64 capBytes) const
 {
-    auto request = m_client->getCatalogByteStream(actionQuery(action));
+    // waited for on disk: an endless answer then costs no memory, only its capped file
+    auto request = m_client->getCatalogSpooledStream(actionQuery(action), capBytes);
     std::shared_ptr<XtreamByteStream> stream = co_await request;
     auto receiving = receiveXtreamWholeList(std::move(stream), decoder, std::move(allowedIds),
                                             QStringLiteral("whole ") + action, capBytes);

@@ -44,8 +44,9 @@ Column {
             selectedTextColor: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            leftPadding: 16
-            rightPadding: root.password ? 48 : 16
+            // the eye's side follows the mirrored layout, the padding is physical
+            leftPadding: root.password && L10n.mirrored ? 48 : 16
+            rightPadding: root.password && !L10n.mirrored ? 48 : 16
             topPadding: root.compact ? 13 : 15
             bottomPadding: root.compact ? 13 : 15
             echoMode: root.password && !root.revealed ? TextInput.Password : TextInput.Normal

@@ -21,7 +21,7 @@ Column {
     Connections {
         target: section.vm
         function onToastRequested(key, argument) {
-            toast.show(argument.length > 0 ? L10n.tr(key, [L10n.tr(argument)]) : L10n.tr(key))
+            Toasts.showText(argument.length > 0 ? L10n.tr(key, [L10n.tr(argument)]) : L10n.tr(key), "note")
         }
         function onNavigationRequested(location) { if (section.router) section.router.go(location) }
     }
@@ -304,5 +304,4 @@ Column {
             }
         }
     }
-    AuthToast { id: toast; parent: section.Window.contentItem ? section.Window.contentItem : section }
 }

@@ -32,7 +32,7 @@ Rectangle {
         target: page.vm
         function onNavigationRequested(location) { if (page.router) page.router.go(location) }
         function onVerificationDialogRequested() { verification.open() }
-        function onLegalDocumentFailed(url) { toast.show(L10n.tr("legalDocumentOpenFailed") + " " + url) }
+        function onLegalDocumentFailed(url) { Toasts.showText(L10n.tr("legalDocumentOpenFailed") + " " + url, "note") }
     }
 
     Loader {
@@ -216,5 +216,4 @@ Rectangle {
         id: verification
         onClosed: page.vm.verificationDialogClosed()
     }
-    AuthToast { id: toast }
 }

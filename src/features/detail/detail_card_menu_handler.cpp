@@ -2,7 +2,7 @@
 
 #include "core/history/favorites_notifier.h"
 #include "core/platform/url_launcher.h"
-#include "shared/tv_toast.h"
+#include "shared/toast_service.h"
 
 #include <QLoggingCategory>
 
@@ -41,8 +41,8 @@ void DetailCardMenuHandler::openExternalPlayer(QString streamUrl)
 
 void DetailCardMenuHandler::showSnack(QString messageKey)
 {
-    if (TvToast *toast = TvToast::current())
-        toast->showKeyOnActiveWindow(messageKey);
+    // the television layout's card: a newer one replaces it at once
+    ToastService::instance()->show({.messageKey = messageKey, .look = Toast::Look::card, .replace = true});
 }
 
 std::shared_ptr<MediaCardMenuHandler> makeDetailCardMenuHandler()

@@ -25,6 +25,7 @@ class TvDetailActionBarState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // [{id, label, showsLabel, ...}]
+    // not a CellListModel: the page writes a few fixed buttons from QML; they never change one by one
     Q_PROPERTY(QVariantList actions READ actions WRITE setActions NOTIFY changed)
     Q_PROPERTY(QString activeId READ activeId NOTIFY changed)
     Q_PROPERTY(QString labelLine READ labelLine NOTIFY changed)

@@ -293,7 +293,7 @@ Rectangle {
                 GlassIconButton {
                     objectName: "playerSourcesButton"
                     // live channels and films switch by hand; with one source there is nothing to choose
-                    visible: page.vm.sourceRows.length > 1 && (page.vm.type === "live" || page.vm.type === "movie")
+                    visible: page.vm.sourceRows.count > 1 && (page.vm.type === "live" || page.vm.type === "movie")
                     icon: "tune"
                     diameter: 40
                     iconSize: 22

@@ -10,9 +10,8 @@ MediaPanelDialog {
     id: menu
 
     property PlayerViewModel vm
-    readonly property var rows: vm ? vm.sourceRows : []
-    readonly property bool automatic: vm !== null && vm.type !== "series" && rows.length > 0
-    readonly property bool automaticSelected: automatic && rows[0].streamId === vm.streamId
+    readonly property bool automatic: vm !== null && vm.type !== "series" && vm.sourceRows.count > 0
+    readonly property bool automaticSelected: automatic && vm.firstSourceStreamId === vm.streamId
 
     objectName: "playerSourcesMenu"
     requestedWidth: 400
@@ -34,29 +33,33 @@ MediaPanelDialog {
             objectName: "playerSource_auto"
             visible: menu.automatic
             title: L10n.tr("catalogAudioAutomatic")
-            secondaryText: menu.rows.length > 0 ? L10n.tr("playerSourceAutomaticPlaying", [menu.rows[0].label]) : ""
+            secondaryText: menu.automatic ? L10n.tr("playerSourceAutomaticPlaying", [menu.vm.firstSourceLabel]) : ""
             selected: menu.automaticSelected
             autofocus: menu.automaticSelected
-            onActivated: menu.choose(menu.rows[0].streamId)
+            onActivated: menu.choose(menu.vm.firstSourceStreamId)
         }
         MediaPanelSection {
             visible: menu.automatic
             label: L10n.tr("playerSourcesSection")
         }
         Repeater {
-            model: menu.rows
+            model: menu.vm ? menu.vm.sourceRows : null
             delegate: MediaPanelRow {
-                required property var modelData
+                required property string label
+                required property string extension
+                required property bool isBackup
+                required property bool beyondDevice
+                required property var streamId
                 required property int index
-                readonly property bool current: modelData.streamId === menu.vm.streamId && !(index === 0 && menu.automatic)
-                objectName: "playerSource_" + modelData.streamId
-                title: modelData.label
-                tags: (modelData.extension.length > 0 ? [modelData.extension] : [])
-                      .concat(modelData.isBackup ? [L10n.tr("playerSourceBackup")] : [])
-                secondaryText: modelData.beyondDevice ? L10n.tr("playerSourceBeyondDevice") : ""
+                readonly property bool current: streamId === menu.vm.streamId && !(index === 0 && menu.automatic)
+                objectName: "playerSource_" + streamId
+                title: label
+                tags: (extension.length > 0 ? [extension] : [])
+                      .concat(isBackup ? [L10n.tr("playerSourceBackup")] : [])
+                secondaryText: beyondDevice ? L10n.tr("playerSourceBeyondDevice") : ""
                 selected: current
                 autofocus: current
-                onActivated: menu.choose(modelData.streamId)
+                onActivated: menu.choose(streamId)
             }
         }
     }

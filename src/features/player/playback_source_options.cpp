@@ -229,4 +229,18 @@ bool isOpenableStreamAddress(const QString &url)
     return m3uIsNetworkScheme(std::u16string_view(reinterpret_cast<const char16_t *>(trimmed.utf16()), std::size_t(trimmed.size())));
 }
 
+LiveStart chooseLiveStart(const QList<PlaybackSourceOption> &list, const PlaybackSourceOption &direct,
+                          std::optional<qint64> liveSourceId, bool pinLiveSource)
+{
+    const std::optional<qint64> pinned = liveSourceId ? liveSourceId
+                                                      : (pinLiveSource ? std::optional<qint64>(direct.streamId) : std::nullopt);
+    if (pinned)
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].streamId == *pinned)
+                return {list[i], i, list};
+    if (pinLiveSource || list.isEmpty())
+        return {direct, 0, {direct}};
+    return {list.front(), 0, list};
+}
+
 } // namespace tavoro

@@ -45,6 +45,17 @@ std::optional<QList<PlaybackSourceOption>> seriesOptionsFromVariantEntries(const
 // catch-up, so that its replays stay reachable from the source list.
 QList<StreamItem> liveReplayOnlySources(const QList<StreamItem> &variants, qint64 streamId, const LiveCatchupIndex &index);
 
+// Where a live channel starts, among its ranked sources.
+struct LiveStart {
+    PlaybackSourceOption option;
+    int index{0};
+    QList<PlaybackSourceOption> options;
+};
+// The pinned source (liveSourceId, else the channel itself when pinned) when the list has it;
+// the request's own address when the pin must hold or no list is known; else the list's best.
+LiveStart chooseLiveStart(const QList<PlaybackSourceOption> &list, const PlaybackSourceOption &direct,
+                          std::optional<qint64> liveSourceId, bool pinLiveSource);
+
 // Only the network stream schemes a playlist may carry (http(s), rtmp(s), rtsp, rtp, udp, mms, srt).
 bool isOpenableStreamAddress(const QString &url);
 

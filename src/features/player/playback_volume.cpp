@@ -41,6 +41,14 @@ double PlaybackVolume::current()
     return *m_remembered;
 }
 
+QCoro::Task<> PlaybackVolume::set(double volume)
+{
+    const double value = normalize(volume);
+    remember(value);
+    if (PlaybackEngine *engine = m_session.engine())
+        co_await engine->setVolume(value);
+}
+
 void PlaybackVolume::remember(double volume)
 {
     const double value = normalize(volume);

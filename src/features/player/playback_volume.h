@@ -18,6 +18,8 @@ public:
     // 0..100; not a number gives 100.
     static double normalize(double volume);
 
+    // Remembers the volume and gives it to the session's engine.
+    QCoro::Task<> set(double volume);
     void remember(double volume);
     void rememberEngineVolume();
     // Writes a remembered volume now instead of after the pause.

@@ -1,8 +1,8 @@
 // The one owner of playback: it creates, starts and disposes the playback engine, opens live
 // channels, films, episodes, catch-up programmes and downloaded files from their ranked sources,
 // switches between sources and publishes PlayerState. Its duties with timers and state of their
-// own (live and on-demand recovery, catch-up, source lists, progress, volume) are classes it
-// owns. Everything runs on the UI thread; every asynchronous step re-checks the open generation
+// own (opening a source, live and on-demand recovery, catch-up, source lists, progress, volume)
+// are classes it owns. Everything runs on the UI thread; every asynchronous step re-checks the open generation
 // after each wait, so the newest open wins and an overtaken one disposes what it created.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "live_recovery.h"
 #include "playback_engine_starter.h"
 #include "playback_progress.h"
+#include "playback_source_opener.h"
 #include "playback_volume.h"
 #include "player_session.h"
 #include "player_state.h"
@@ -43,7 +44,7 @@ struct OpenStreamOptions {
     bool pinLiveSource{false};
 };
 
-class PlayerNotifier : public fw::Notifier<std::optional<PlayerState>>, private PlayerSession {
+class PlayerNotifier : public fw::Notifier<std::optional<PlayerState>>, private PlayerSession, private SourceOpenHost {
 public:
     ~PlayerNotifier() override;
     std::optional<PlayerState> build() override;
@@ -76,7 +77,7 @@ public:
     void togglePlayPause() { m_transport.togglePlayPause(); }
     void seekTo(PlaybackDuration position) { m_transport.seekTo(position); }
     void resumePlaybackAfterScrub() { m_transport.resumeAfterScrub(); }
-    QCoro::Task<> setVolume(double volume);
+    QCoro::Task<> setVolume(double volume) { return m_volume.set(volume); }
     QCoro::Task<> setAudioPreset(AudioPreset preset);
     QCoro::Task<> switchMovieSource(qint64 streamId);
     QCoro::Task<> switchLiveSource(qint64 streamId);
@@ -103,26 +104,28 @@ private:
     void publish(std::optional<PlayerState> state) override;
     void reportFailure(const QString &message) override;
     QCoro::Task<> openLiveSource(PlaybackSourceOption option, std::optional<QString> poster, int index,
-                                 QList<PlaybackSourceOption> options, QString title) override;
-    QCoro::Task<bool> openVodSource(VodSourceOpen open) override;
+                                 QList<PlaybackSourceOption> options, QString title) override
+    {
+        return m_opener.openLive(std::move(option), std::move(poster), index, std::move(options), std::move(title), false);
+    }
+    QCoro::Task<bool> openVodSource(VodSourceOpen open) override { return m_opener.openVod(std::move(open)); }
     QCoro::Task<> saveProgressNow(QString type, qint64 streamId) override { return m_progress.saveNow(type, streamId); }
     QCoro::Task<QList<PlaybackSourceOption>> movieSourceOptions(QString ext, qint64 streamId) override;
 
+    // ---- what the source opener asks of the player
+    int beginOpen() override { return ++m_openGeneration; }
+    bool overtaken(int generation, PlaybackEngine *mine) const override;
+    void leaveSource() override;
+    void adoptEngine(PlaybackEngine *engine) override { m_engine = engine; }
     // Unpublishes the engine first when it is the session's.
-    QCoro::Task<> disposeEngine(PlaybackEngine *engine);
+    QCoro::Task<> disposeEngine(PlaybackEngine *engine) override;
+    QCoro::Task<> recordHistory(QString type, qint64 streamId, QString title, std::optional<QString> poster, QString ext,
+                                std::optional<qint64> seriesId) override;
+
     // Closes what plays and starts an item afresh: no source tried, no failure shown.
     QCoro::Task<> beginItem();
     QCoro::Task<> holdPlaybackConnection();
-    // Stops the watchdogs and saving of the playing source before another opens.
-    void leaveSource();
-    bool overtaken(int generation, PlaybackEngine *mine) const;
     void clearFailure();
-    QCoro::Task<> recordHistory(QString type, qint64 streamId, QString title, std::optional<QString> poster, QString ext,
-                                std::optional<qint64> seriesId);
-
-    // ---- opening
-    QCoro::Task<> openLiveSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
-                                       QList<PlaybackSourceOption> options, QString title, bool recoverOnOpenFailure = true);
     QCoro::Task<> openLive(std::shared_ptr<XtreamService> service, qint64 id, QString title, QString ext,
                            std::optional<QString> posterUrl, OpenStreamOptions options);
 
@@ -139,6 +142,7 @@ private:
     PlaybackVolume m_volume{*this};
     PlaybackEngineStarter m_starter{*this, m_volume};
     PlayerTransport m_transport{*this, m_live, m_vod, m_catchup};
+    PlaybackSourceOpener m_opener{*this, *this, m_starter, m_live, m_vod, m_progress};
 };
 
 inline const auto playerProvider = fw::NotifierProvider<PlayerNotifier>({.name = "playerProvider"});

@@ -1,5 +1,5 @@
-// Opening and switching items: the entry points for live channels, films, episodes, catch-up programmes and
-// downloaded files, and the two source openers every start, switch and recovery goes through.
+// Opening and switching items: the entry points for live channels, films, episodes, catch-up
+// programmes and downloaded files; each source opens through the source opener.
 #include "core/api/xtream_providers.h"
 
 #include "framework/caught.h"
@@ -13,7 +13,6 @@
 #include "player_timing.h"
 #include "core/prefs/playback_preferences.h"
 #include "playback_source_options.h"
-#include "provider_error_page.h"
 #include "within_time.h"
 
 #include <QFileInfo>
@@ -46,11 +45,6 @@ QCoro::Task<std::optional<QString>> episodeExtension(std::shared_ptr<XtreamServi
         fw::logCaught("tavoro.player", "reading an episode's container");
     }
     co_return std::nullopt;
-}
-
-std::optional<PlaybackDuration> startAt(qint64 resumeMs)
-{
-    return resumeMs >= 1 ? std::optional<PlaybackDuration>(std::chrono::milliseconds(resumeMs)) : std::nullopt;
 }
 
 } // namespace
@@ -88,9 +82,9 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
             throw PlayerOpenError("Unsupported stream address");
         const auto option = requestPlaybackOption(id, title, ext, url->trimmed());
         if (type == playertype::live)
-            co_await openLiveSourceOption(option, posterUrl, 0, {option}, title);
+            co_await m_opener.openLive(option, posterUrl, 0, {option}, title);
         else if (type == playertype::movie || type == playertype::series)
-            co_await openVodSource({option, posterUrl, 0, {}, title, type, resumeMs, seriesId, {}});
+            co_await m_opener.openVod({option, posterUrl, 0, {}, title, type, resumeMs, seriesId, {}});
         else
             throw PlayerOpenError("Unknown stream type: " + type.toStdString());
         co_return;
@@ -98,7 +92,7 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
 
     if (type == playertype::movie) {
         const auto option = requestPlaybackOption(id, title, ext, service->movieStreamUrl(id, ext));
-        co_await openVodSource({option, posterUrl, 0, {option}, title, type, resumeMs, {}, {}});
+        co_await m_opener.openVod({option, posterUrl, 0, {option}, title, type, resumeMs, {}, {}});
         runQuietly([this, self, ext, service, id]() -> QCoro::Task<> { co_await m_sources.populateMovie(ext, service, id); });
         co_return;
     }
@@ -109,7 +103,7 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
         if (!mounted())
             co_return;
         const auto option = requestPlaybackOption(id, title, ext, service->seriesStreamUrl(id, ext));
-        co_await openVodSource({option, posterUrl, 0, {}, title, type, resumeMs, options.seriesId, {}});
+        co_await m_opener.openVod({option, posterUrl, 0, {}, title, type, resumeMs, options.seriesId, {}});
         if (options.seriesId)
             runDetachedTask([](std::shared_ptr<void> keep, SourceListLoader &sources, qint64 series) -> QCoro::Task<> {
                 co_await sources.populateSeries(series);
@@ -130,27 +124,16 @@ QCoro::Task<> PlayerNotifier::openLive(std::shared_ptr<XtreamService> service, q
     if (!read(playerCatalogProvider)->loadedLiveChannels()) {
         const qint64 start = options.liveSourceId.value_or(id);
         const auto option = requestPlaybackOption(start, title, ext, service->liveStreamUrl(start, ext));
-        co_await openLiveSourceOption(option, posterUrl, 0, {option}, title);
+        co_await m_opener.openLive(option, posterUrl, 0, {option}, title);
         runQuietly([this, self, ext, service, start]() -> QCoro::Task<> { co_await m_sources.populateLive(ext, service, start); });
         co_return;
     }
     const auto list = co_await m_sources.liveOptions(ext, service, id);
     if (!mounted())
         co_return;
-    const std::optional<qint64> pinned = options.liveSourceId ? options.liveSourceId
-                                                              : (options.pinLiveSource ? std::optional<qint64>(id) : std::nullopt);
     const auto direct = requestPlaybackOption(id, title, ext, service->liveStreamUrl(id, ext));
-    int index = -1;
-    if (pinned)
-        for (int i = 0; i < list.size() && index < 0; ++i)
-            if (list[i].streamId == *pinned)
-                index = i;
-    if (index >= 0)
-        co_await openLiveSourceOption(list[index], posterUrl, index, list, title);
-    else if ((pinned && options.pinLiveSource) || list.isEmpty())
-        co_await openLiveSourceOption(direct, posterUrl, 0, {direct}, title);
-    else
-        co_await openLiveSourceOption(list.front(), posterUrl, 0, list, title);
+    const LiveStart start = chooseLiveStart(list, direct, options.liveSourceId, options.pinLiveSource);
+    co_await m_opener.openLive(start.option, posterUrl, start.index, start.options, title);
 }
 
 QCoro::Task<QList<PlaybackSourceOption>> PlayerNotifier::movieSourceOptions(QString ext, qint64 streamId)
@@ -201,14 +184,8 @@ QCoro::Task<bool> PlayerNotifier::openLocalFile(QString path, QString ext, std::
     }
     m_transport.cancelSeekBurst();
     m_engine = engine;
-    PlayerState state;
-    state.engine = engine;
-    state.type = type;
-    state.streamId = streamId;
-    state.ext = ext;
-    state.title = title.isEmpty() ? streamFallbackTitle(streamId) : title;
-    state.posterUrl = posterUrl;
-    state.url = uri;
+    const PlayerState state = PlayerState::opening(engine, type, {.streamId = streamId, .containerExtension = ext, .url = uri},
+                                                   title.isEmpty() ? streamFallbackTitle(streamId) : title, posterUrl);
     publish(state);
     co_await withinTime(engine->open(uri, startAt(resumeMs)), kOpenLimit);
     if (overtaken(generation, engine))
@@ -229,137 +206,6 @@ QCoro::Task<> PlayerNotifier::recordHistory(QString type, qint64 streamId, QStri
     co_await store.addToHistory(type, streamId, title, poster, ext, type == playertype::series ? seriesId : std::nullopt);
     if (mounted())
         m_progress.refreshHistory(false);
-}
-
-QCoro::Task<bool> PlayerNotifier::openVodSource(VodSourceOpen open)
-{
-    auto self = retainSelf();
-    const int generation = ++m_openGeneration;
-    read(providerErrorPageProvider.notifier()).clear();
-    leaveSource();
-    PlaybackEngine *engine = (open.extras.reuseEngine && m_engine) ? m_engine : nullptr;
-    if (!engine) {
-        co_await disposeEngine(m_engine);
-        if (overtaken(generation, nullptr))
-            co_return true;
-        engine = m_starter.create(false, open.option.containerExtension);
-        co_await m_starter.start(engine);
-        if (overtaken(generation, nullptr)) {
-            co_await disposeEngine(engine);
-            co_return true;
-        }
-    } else if (overtaken(generation, engine)) {
-        co_return true;
-    }
-    m_engine = engine;
-    const PlaybackSourceOption &option = open.option;
-    PlayerState state;
-    state.engine = engine;
-    state.type = open.type;
-    state.streamId = option.streamId;
-    state.ext = option.containerExtension;
-    state.title = open.title.isEmpty() ? option.name : open.title;
-    state.posterUrl = open.poster;
-    state.url = option.url;
-    state.seriesId = open.seriesId;
-    state.sourceOptions = open.options;
-    state.selectedSourceIndex = std::max(0, open.index);
-    state.timelineOffset = open.extras.timelineOffset;
-    state.timelineDuration = open.extras.timelineDuration;
-    publish(state);
-    m_vod.beginSource(open.resumeMs);
-
-    std::exception_ptr failure;
-    try {
-        co_await withinTime(engine->open(m_vod.addressFor(option.url), startAt(open.resumeMs)), kOpenLimit);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (overtaken(generation, engine)) {
-        if (engine != m_engine)
-            co_await disposeEngine(engine);
-        co_return true;
-    }
-    if (failure) {
-        // a failed open is a failure: recovery may move on, otherwise the caller sees it
-        if (co_await m_vod.handleProblem())
-            co_return false;
-        std::rethrow_exception(failure);
-    }
-    m_vod.attach();
-    if (!mounted() || open.type == playertype::catchup)
-        co_return true;
-    co_await recordHistory(open.type, option.streamId, state.title, open.poster, option.containerExtension, open.seriesId);
-    if (!overtaken(generation, engine))
-        m_progress.startSaving(open.type, option.streamId);
-    co_return true;
-}
-
-QCoro::Task<> PlayerNotifier::openLiveSource(PlaybackSourceOption option, std::optional<QString> poster, int index,
-                                             QList<PlaybackSourceOption> options, QString title)
-{
-    return openLiveSourceOption(std::move(option), std::move(poster), index, std::move(options), std::move(title), false);
-}
-
-QCoro::Task<> PlayerNotifier::openLiveSourceOption(PlaybackSourceOption option, std::optional<QString> poster, int index,
-                                                   QList<PlaybackSourceOption> options, QString title, bool recoverOnOpenFailure)
-{
-    auto self = retainSelf();
-    const int generation = ++m_openGeneration;
-    const PlayerState *before = current();
-    const bool otherChannel = before && before->isLive() && before->streamId != option.streamId;
-    leaveSource();
-    if (overtaken(generation, nullptr))
-        co_return;
-    co_await disposeEngine(m_engine);
-    if (overtaken(generation, nullptr))
-        co_return;
-    m_live.beginSource(otherChannel);
-
-    PlaybackEngine *engine = m_starter.create(true, std::nullopt);
-    co_await m_starter.start(engine);
-    if (overtaken(generation, nullptr)) {
-        co_await disposeEngine(engine);
-        co_return;
-    }
-    m_engine = engine;
-    PlayerState state;
-    state.engine = engine;
-    state.type = playertype::live;
-    state.streamId = option.streamId;
-    state.ext = option.containerExtension;
-    state.title = option.name.isEmpty() ? title : option.name;
-    state.posterUrl = poster;
-    state.url = option.url;
-    state.sourceOptions = options;
-    state.selectedSourceIndex = std::max(0, index);
-    publish(state);
-
-    std::exception_ptr failure;
-    try {
-        co_await withinTime(engine->open(option.url), kOpenLimit);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (overtaken(generation, engine)) {
-        if (engine != m_engine)
-            co_await disposeEngine(engine);
-        co_return;
-    }
-    if (failure) {
-        if (!recoverOnOpenFailure || !co_await m_live.handleProblem(LiveProblem::openError))
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    m_live.attach(option.streamId);
-}
-
-QCoro::Task<> PlayerNotifier::setVolume(double volume)
-{
-    const double value = PlaybackVolume::normalize(volume);
-    m_volume.remember(value);
-    if (m_engine)
-        co_await m_engine->setVolume(value);
 }
 
 QCoro::Task<> PlayerNotifier::setAudioPreset(AudioPreset preset)
@@ -384,7 +230,7 @@ QCoro::Task<> PlayerNotifier::switchMovieSource(qint64 streamId)
     if (!mounted())
         co_return;
     m_vod.forgetTriedSources();
-    co_await openVodSource({state.sourceOptions[index], state.posterUrl, index, state.sourceOptions, state.title, playertype::movie,
+    co_await m_opener.openVod({state.sourceOptions[index], state.posterUrl, index, state.sourceOptions, state.title, playertype::movie,
                             resume, {}, {}});
 }
 
@@ -399,7 +245,7 @@ QCoro::Task<> PlayerNotifier::switchLiveSource(qint64 streamId)
         co_return;
     auto self = retainSelf();
     m_live.forgetTriedSources();
-    co_await openLiveSourceOption(state.sourceOptions[index], state.posterUrl, index, state.sourceOptions, state.title);
+    co_await m_opener.openLive(state.sourceOptions[index], state.posterUrl, index, state.sourceOptions, state.title);
 }
 
 } // namespace tavoro

@@ -7,6 +7,22 @@ namespace tavoro {
 
 QString streamFallbackTitle(qint64 streamId) { return QStringLiteral("Stream ") + QString::number(streamId); }
 
+PlayerState PlayerState::opening(PlaybackEngine *engine, QString type, const PlaybackSourceOption &option, QString title,
+                                 std::optional<QString> poster, QList<PlaybackSourceOption> options, int index)
+{
+    PlayerState state;
+    state.engine = engine;
+    state.type = std::move(type);
+    state.streamId = option.streamId;
+    state.ext = option.containerExtension;
+    state.title = std::move(title);
+    state.posterUrl = std::move(poster);
+    state.url = option.url;
+    state.sourceOptions = std::move(options);
+    state.selectedSourceIndex = std::max(0, index);
+    return state;
+}
+
 PlayerState PlayerState::copyWith(QList<PlaybackSourceOption> options, int selectedIndex) const
 {
     PlayerState next = *this;

@@ -60,6 +60,10 @@ struct PlayerState {
 
     bool isVod() const { return type == playertype::movie || type == playertype::series || type == playertype::catchup; }
     bool isLive() const { return type == playertype::live; }
+    // The item as a source of it opens on an engine: the option's id, format and address, the
+    // title and poster, and the list the option was chosen from.
+    static PlayerState opening(PlaybackEngine *engine, QString type, const PlaybackSourceOption &option, QString title,
+                               std::optional<QString> poster, QList<PlaybackSourceOption> options = {}, int index = 0);
     PlayerState copyWith(QList<PlaybackSourceOption> options, int selectedIndex) const;
     // The listed option with the state's stream id, or one built from the state.
     PlaybackSourceOption currentOption() const;

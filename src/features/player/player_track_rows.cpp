@@ -126,60 +126,22 @@ QList<PlayerTrackRow> playerTrackRows(const PlaybackTracks &tracks, const Playba
     return rows;
 }
 
-int PlayerTrackRowModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-
-QVariant PlayerTrackRowModel::data(const QModelIndex &index, int role) const
+PlayerTrackRowModel::PlayerTrackRowModel(QObject *parent) : fw::CellListModel(parent)
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const PlayerTrackRow &row = m_rows[index.row()];
-    switch (role) {
-    case KindRole:
-        return kindName(row.kind);
-    case KeyRole:
-        return row.key;
-    case TitleRole:
-        return row.title;
-    case TitleKeyRole:
-        return row.titleKey;
-    case PlayingLabelRole:
-        return row.playingLabel;
-    case CheckedRole:
-        return row.checked;
-    case InitialFocusRole:
-        return row.initialFocus;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> PlayerTrackRowModel::roleNames() const
-{
-    return {{KindRole, "kind"},         {KeyRole, "key"},         {TitleRole, "title"},
-            {TitleKeyRole, "titleKey"}, {PlayingLabelRole, "playingLabel"}, {CheckedRole, "checked"},
-            {InitialFocusRole, "initialFocus"}};
+    keyRows<QList<PlayerTrackRow>>([](const PlayerTrackRow &r) { return kindName(r.kind) + u':' + r.key; },
+                                   {{"kind", [](const PlayerTrackRow &r) { return QVariant(kindName(r.kind)); }},
+                                    {"key", [](const PlayerTrackRow &r) { return QVariant(r.key); }},
+                                    {"title", [](const PlayerTrackRow &r) { return QVariant(r.title); }},
+                                    {"titleKey", [](const PlayerTrackRow &r) { return QVariant(r.titleKey); }},
+                                    {"playingLabel", [](const PlayerTrackRow &r) { return QVariant(r.playingLabel); }},
+                                    {"checked", [](const PlayerTrackRow &r) { return QVariant(r.checked); }},
+                                    {"initialFocus", [](const PlayerTrackRow &r) { return QVariant(r.initialFocus); }}});
 }
 
 void PlayerTrackRowModel::setRows(QList<PlayerTrackRow> rows)
 {
-    if (rows == m_rows)
-        return;
-    const bool sameShape = rows.size() == m_rows.size()
-        && std::equal(rows.begin(), rows.end(), m_rows.begin(), [](const PlayerTrackRow &a, const PlayerTrackRow &b) {
-               return a.kind == b.kind && a.key == b.key;
-           });
-    if (!sameShape) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = rows[i];
-        Q_EMIT dataChanged(index(i), index(i));
-    }
+    m_rows = std::move(rows);
+    fw::CellListModel::setRows(m_rows);
 }
 
 } // namespace tavoro

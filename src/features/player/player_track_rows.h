@@ -4,8 +4,8 @@
 
 #include "core/prefs/playback_preference_values.h"
 #include "engine/playback_types.h"
+#include "framework/cell_list_model.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <qqmlregistration.h>
@@ -38,20 +38,15 @@ bool hasAudioChoice(const PlaybackTracks &tracks);
 QList<PlayerTrackRow> playerTrackRows(const PlaybackTracks &tracks, const PlaybackTrackSelection &selection,
                                       AudioPreset preset);
 
-class PlayerTrackRowModel : public QAbstractListModel {
+// Rows are keyed by kind and key: a new selection changes rows in place, new tracks insert.
+class PlayerTrackRowModel : public fw::CellListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("rows come from the tracks view model")
 public:
-    enum Role { KindRole = Qt::UserRole + 1, KeyRole, TitleRole, TitleKeyRole, PlayingLabelRole, CheckedRole, InitialFocusRole };
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    explicit PlayerTrackRowModel(QObject *parent = nullptr);
 
     const QList<PlayerTrackRow> &rows() const { return m_rows; }
-    // Rows whose content is unchanged stay; a different shape resets the model.
     void setRows(QList<PlayerTrackRow> rows);
 
 private:

@@ -20,8 +20,17 @@ PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *pare
     : QObject(parent), m_container(&container), m_cells(container),
       m_tracksMonitor(std::make_unique<PreferredTracksMonitor>(container))
 {
+    m_sourceRows.keyRows<QList<PlayerSourceMenuRow>>(
+        [](const PlayerSourceMenuRow &r) { return r.streamId; },
+        {{"label", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.label); }},
+         {"extension", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.extension); }},
+         {"isBackup", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.isBackup); }},
+         {"beyondDevice", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.beyondDevice); }},
+         {"streamId", [](const PlayerSourceMenuRow &r) { return QVariant(r.streamId); }}});
     bindCells();
+    connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::showSources);
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::followEngine);
+    showSources();
     followEngine();
 }
 
@@ -59,20 +68,19 @@ qint64 PlayerViewModel::streamId() const
     const auto &s = m_container->read(playerProvider);
     return s ? s->streamId : 0;
 }
-QVariantList PlayerViewModel::sourceRows() const
+void PlayerViewModel::showSources()
 {
     const auto &s = m_container->read(playerProvider);
-    QVariantList out;
-    if (!s)
-        return out;
-    const auto rows = playbackSourceRows(s->sourceOptions, m_sourceFallbackTitle);
-    for (int i = 0; i < rows.size(); ++i)
-        out << QVariantMap{{"label", rows[i].label},
-                           {"extension", rows[i].extension},
-                           {"isBackup", rows[i].isBackup},
-                           {"beyondDevice", rows[i].beyondDevice},
-                           {"streamId", s->sourceOptions[i].streamId}};
-    return out;
+    QList<PlayerSourceMenuRow> sources;
+    if (s) {
+        const auto rows = playbackSourceRows(s->sourceOptions, m_sourceFallbackTitle);
+        for (int i = 0; i < rows.size(); ++i)
+            sources.append({rows[i], s->sourceOptions[i].streamId});
+    }
+    if (sources == m_sources)
+        return;
+    m_sources = std::move(sources);
+    m_sourceRows.setRows(m_sources);
 }
 void PlayerViewModel::setSourceFallbackTitle(const QString &title)
 {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "engine/playback_engine.h"
+#include "framework/cell_list_model.h"
 #include "framework/qml_cell_bridge.h"
 #include "player_cells.h"
 #include "preferred_tracks_monitor.h"
+#include "track_preferences.h"
 #include "shared/router/app_routes.h"
 #include "shared/router/player_route_arguments.h"
 
@@ -13,12 +15,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <qqmlregistration.h>
 
 #include <memory>
 
 namespace tavoro {
+
+struct PlayerSourceMenuRow {
+    PlaybackSourceRow row;
+    qint64 streamId{0};
+    bool operator==(const PlayerSourceMenuRow &) const = default;
+};
 
 class PlayerViewModel : public QObject {
     Q_OBJECT
@@ -27,7 +34,10 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString type READ type NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(qint64 streamId READ streamId NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList sourceRows READ sourceRows NOTIFY stateChanged)
+    Q_PROPERTY(tavoro::fw::CellListModel *sourceRows READ sourceRows CONSTANT)
+    // The source the automatic row stands for: the first one.
+    Q_PROPERTY(QString firstSourceLabel READ firstSourceLabel NOTIFY stateChanged)
+    Q_PROPERTY(qint64 firstSourceStreamId READ firstSourceStreamId NOTIFY stateChanged)
     Q_PROPERTY(int selectedSourceIndex READ selectedSourceIndex NOTIFY stateChanged)
     // The word an unlabelled source row is called by, followed by its position.
     Q_PROPERTY(QString sourceFallbackTitle READ sourceFallbackTitle WRITE setSourceFallbackTitle NOTIFY stateChanged)
@@ -69,7 +79,10 @@ public:
     QString type() const;
     QString title() const;
     qint64 streamId() const;
-    QVariantList sourceRows() const;
+    // The source menu's rows, keyed by stream id.
+    fw::CellListModel *sourceRows() { return &m_sourceRows; }
+    QString firstSourceLabel() const { return m_sources.isEmpty() ? QString() : m_sources.first().row.label; }
+    qint64 firstSourceStreamId() const { return m_sources.isEmpty() ? 0 : m_sources.first().streamId; }
     int selectedSourceIndex() const;
     QString sourceFallbackTitle() const { return m_sourceFallbackTitle; }
     void setSourceFallbackTitle(const QString &title);
@@ -137,6 +150,7 @@ Q_SIGNALS:
 private:
     void bindCells();
     void followEngine();
+    void showSources();
     void setOpening(bool opening);
     void setError(const QString &key, const QString &detail);
     void showGivenUpFailure(const std::optional<PlayerFailure> &failure);
@@ -145,6 +159,8 @@ private:
     fw::QmlCellBridge m_cells;
     double m_volume{100};
     QString m_sourceFallbackTitle{QStringLiteral("Source")};
+    QList<PlayerSourceMenuRow> m_sources;
+    fw::CellListModel m_sourceRows;
     QPointer<PlaybackEngine> m_engine;
     std::unique_ptr<PreferredTracksMonitor> m_tracksMonitor;
     QList<QMetaObject::Connection> m_engineConnections;

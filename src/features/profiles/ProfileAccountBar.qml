@@ -29,7 +29,7 @@ Item {
 
     Row {
         id: identity
-        x: bar.wraps ? (bar.width - width) / 2 : 18
+        x: bar.wraps ? (bar.width - width) / 2 : (L10n.mirrored ? bar.width - width - 18 : 18)
         y: bar.wraps ? 12 : (bar.height - height) / 2
         spacing: 9
         width: Math.min(implicitWidth, 310)
@@ -71,7 +71,7 @@ Item {
         readonly property color red: Theme.danger
         implicitWidth: buttonRow.implicitWidth + 28
         implicitHeight: 38
-        x: bar.wraps ? (bar.width - width) / 2 : bar.width - width - 18
+        x: bar.wraps ? (bar.width - width) / 2 : (L10n.mirrored ? 18 : bar.width - width - 18)
         y: bar.wraps ? identity.y + identity.height + 12 : (bar.height - height) / 2
         width: implicitWidth
         height: implicitHeight
@@ -80,6 +80,17 @@ Item {
         border.width: 1
         border.color: Theme.withAlpha(red, 0.45)
         opacity: bar.signingOut ? 0.6 : 1
+        activeFocusOnTab: !bar.signingOut
+        Accessible.role: Accessible.Button
+        Accessible.name: L10n.tr("logout")
+        Keys.onPressed: function(event) {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                if (!bar.signingOut)
+                    bar.signOut()
+                event.accepted = true
+            }
+        }
+        DialogActionFocusRing { ringRadius: Theme.borderRadiusSm; anchors.margins: -3; color: "transparent" }
 
         Row {
             id: buttonRow

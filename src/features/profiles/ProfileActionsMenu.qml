@@ -73,16 +73,23 @@ C.Popup {
         height: 50
         activeFocusOnTab: true
         Keys.onReturnPressed: activated()
+        Keys.onEnterPressed: activated()
         Keys.onSpacePressed: activated()
+        Accessible.role: Accessible.Button
+        Accessible.name: label
         Rectangle {
             anchors.fill: parent
             radius: Theme.borderRadiusSm
             color: entry.activeFocus || entryMouse.containsMouse ? Theme.monoOverlay(0.05) : "transparent"
         }
+        DialogActionFocusRing { ringRadius: Theme.borderRadiusSm; color: "transparent" }
         Text {
             anchors.left: parent.left
             anchors.leftMargin: 16
+            anchors.right: parent.right
+            anchors.rightMargin: entry.chevron ? 40 : 16
             anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
             text: entry.label
             color: entry.destructive ? menu.red : Theme.text
             font.family: "Inter"
@@ -114,15 +121,19 @@ C.Popup {
         color: Theme.monoOverlay(0.04)
         Column { id: entryColumn; width: parent.width }
     }
-    component EntryDivider: Rectangle { x: 16; width: parent.width - 32; height: 1; color: Theme.monoOverlay(0.07) }
+    component EntryDivider: Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: parent.width - 32; height: 1; color: Theme.monoOverlay(0.07) }
 
     contentItem: Column {
         objectName: "profileActionsMenuContent"
         spacing: 0
+        // the popup stands in the window's overlay, outside the mirrored views
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
         Row {
             spacing: 14
             width: parent.width
             ProfileRowAvatar {
+                objectName: "profileActionsAvatar"
                 size: 52
                 emoji: menu.emoji
                 accent: menu.accent

@@ -2,7 +2,8 @@ import QtQuick
 import TavoroTV.Shared
 
 // One circle of the profile picker with its name below: a profile (accent fill, ring brighter
-// and thicker for the last active one, glow while hovered) or the add circle. Pointer only.
+// and thicker for the last active one, glow while hovered or focused) or the add circle. Tab or
+// the arrow keys reach it, Enter or Space opens it.
 Item {
     id: circle
 
@@ -13,12 +14,22 @@ Item {
     property bool adding: false
     property bool busy: false
     property bool enabledForClick: !adding || !busy
-    readonly property bool hovered: mouse.containsMouse
+    readonly property bool hovered: mouse.containsMouse || activeFocus
     // the circle itself, for the open transition's lift
     readonly property Item disc: discItem
     signal activated()
 
     implicitWidth: 154
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Keys.onPressed: function(event) {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            if (circle.enabledForClick)
+                circle.activated()
+            event.accepted = true
+        }
+    }
     implicitHeight: 132 + 14 + label.implicitHeight
 
     ShapeShadow {
@@ -86,6 +97,13 @@ Item {
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight
+    }
+
+    DialogActionFocusRing {
+        anchors.fill: discItem
+        anchors.margins: -4
+        control: circle
+        color: "transparent"
     }
 
     MouseArea {

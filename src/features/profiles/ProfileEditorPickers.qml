@@ -215,9 +215,12 @@ Column {
                                 font.pixelSize: pickers.metrics.cardTitleSize
                                 font.weight: Font.DemiBold
                                 lineHeight: 1.25
+                                // long names and longer languages take a third line before eliding
                                 wrapMode: Text.Wrap
-                                maximumLineCount: 2
+                                maximumLineCount: 3
                                 elide: Text.ElideRight
+                                HoverHandler { id: titleHover }
+                                ToolTipArea { text: parent.text; hovered: parent.truncated && titleHover.hovered }
                             }
                             Text {
                                 width: parent.width

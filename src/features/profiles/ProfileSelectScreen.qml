@@ -18,6 +18,28 @@ Rectangle {
     objectName: "profileSelectScreen"
     color: Theme.background
 
+    // the circles in reading order: the arrow keys walk them, the first key on the page enters them
+    function stepFocus(forward) {
+        const from = page.activeFocus ? page : page.Window.activeFocusItem
+        const next = from.nextItemInFocusChain(forward)
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    Keys.onPressed: function(event) {
+        const forwardKey = L10n.mirrored ? Qt.Key_Left : Qt.Key_Right
+        const backKey = L10n.mirrored ? Qt.Key_Right : Qt.Key_Left
+        if (event.key === forwardKey || event.key === Qt.Key_Down) {
+            page.stepFocus(true)
+            event.accepted = true
+        } else if (event.key === backKey || event.key === Qt.Key_Up) {
+            page.stepFocus(false)
+            event.accepted = true
+        } else if (page.activeFocus && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+            page.stepFocus(true)
+            event.accepted = true
+        }
+    }
+
     Connections {
         target: page.vm
         function onOpenFinished(profileId, opened) { transition.finish(opened) }

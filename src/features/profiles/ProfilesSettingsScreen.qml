@@ -7,7 +7,7 @@ import TavoroTV.Shared
 
 // The profiles page ("/settings/profiles"): a card of the profiles (each row opens its actions:
 // switch, playlist, edit, reset, delete) with "Add profile" below them, and this device's
-// start-up choices (profile at launch, the active profile's channel at launch).
+// start-up choices (profile at launch, the active profile's channel at launch). Escape goes back.
 Rectangle {
     id: page
 
@@ -17,6 +17,11 @@ Rectangle {
 
     objectName: "profilesSettingsScreen"
     color: Theme.background
+    Keys.onEscapePressed: function(event) {
+        if (page.router)
+            page.router.pop()
+        event.accepted = true
+    }
 
     component Card: ShapeSurface {
         default property alias rows: cardColumn.data
@@ -30,7 +35,7 @@ Rectangle {
     }
     component Divider: Rectangle {
         property real indent: 16
-        x: indent
+        x: L10n.mirrored ? 16 : indent
         width: parent.width - indent - 16
         height: 1
         color: Theme.monoOverlay(0.07)
@@ -43,12 +48,15 @@ Rectangle {
         height: 64
         activeFocusOnTab: true
         Keys.onReturnPressed: activated()
+        Keys.onEnterPressed: activated()
         Keys.onSpacePressed: activated()
+        Accessible.role: Accessible.Button
         Rectangle {
             anchors.fill: parent
             color: frame.activeFocus || rowMouse.containsMouse ? Theme.monoOverlay(0.04) : "transparent"
             radius: Theme.borderRadius
         }
+        DialogActionFocusRing { z: 1; ringRadius: Theme.borderRadius; color: "transparent" }
         MouseArea {
             id: rowMouse
             anchors.fill: parent
@@ -70,18 +78,25 @@ Rectangle {
             return ""
         }
         height: 56
-        onActivated: menu.popup(valueRow, valueRow.width - 220, valueRow.height)
+        // under the value, hanging towards the reading direction
+        onActivated: menu.openAt(Qt.point(L10n.mirrored ? 12 + menu.width : valueRow.width - menu.width - 12, valueRow.height))
+        Accessible.name: title
         Text {
             anchors.left: parent.left
             anchors.leftMargin: 16
+            anchors.right: valueBox.left
+            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: valueRow.title
+            elide: Text.ElideRight
+            ToolTipArea { text: parent.text; hovered: parent.truncated && valueRow.hovered }
             color: Theme.text
             font.family: "Inter"
             font.pixelSize: 15
             font.weight: Font.Medium
         }
         Row {
+            id: valueBox
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -97,18 +112,14 @@ Rectangle {
             }
             MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "unfold_more"; size: 18; color: Theme.textMuted }
         }
-        C.Menu {
+        CardContextMenu {
             id: menu
-            width: 220
-            Repeater {
-                model: valueRow.options
-                delegate: C.MenuItem {
-                    required property var modelData
-                    text: modelData.label
-                    checkable: true
-                    checked: modelData.value === valueRow.value
-                    onTriggered: if (modelData.value !== valueRow.value) valueRow.chosen(modelData.value)
-                }
+            objectName: "startupMenu"
+            entries: valueRow.options.map(o => ({ label: o.label, icon: o.value === valueRow.value ? "check" : "radio_button_unchecked" }))
+            onChosen: function(index) {
+                const option = valueRow.options[index]
+                if (option && option.value !== valueRow.value)
+                    valueRow.chosen(option.value)
             }
         }
     }
@@ -128,6 +139,8 @@ Rectangle {
             spacing: 0
 
             Row {
+                // at the reading side's edge, the back button first
+                anchors.left: parent.left
                 spacing: 14
                 height: 44
                 Rectangle {
@@ -135,10 +148,22 @@ Rectangle {
                     width: 44
                     height: 44
                     radius: 22
-                    color: Theme.monoOverlay(0.07)
+                    color: Theme.monoOverlay(backMouse.containsMouse || activeFocus ? 0.12 : 0.07)
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.tr("backAction")
+                    Keys.onPressed: function(event) {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                            if (page.router) page.router.pop()
+                            event.accepted = true
+                        }
+                    }
+                    DialogActionFocusRing {}
                     MaterialIcon { anchors.centerIn: parent; name: L10n.mirrored ? "arrow_forward" : "arrow_back"; size: 21; color: Theme.text }
                     MouseArea {
+                        id: backMouse
                         anchors.fill: parent
+                        hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
                         onClicked: if (page.router) page.router.pop()
                     }
@@ -176,15 +201,19 @@ Rectangle {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: Theme.borderRadius
+                                // the tint starts at the avatar's side
                                 gradient: Gradient {
                                     orientation: Gradient.Horizontal
-                                    GradientStop { position: 0; color: Theme.withAlpha(accent, active ? 0.20 : 0.13) }
-                                    GradientStop { position: 0.45; color: Theme.withAlpha(accent, 0.04) }
-                                    GradientStop { position: 0.85; color: Theme.withAlpha(accent, 0) }
+                                    GradientStop { position: L10n.mirrored ? 1 : 0; color: Theme.withAlpha(accent, active ? 0.20 : 0.13) }
+                                    GradientStop { position: L10n.mirrored ? 0.55 : 0.45; color: Theme.withAlpha(accent, 0.04) }
+                                    GradientStop { position: L10n.mirrored ? 0.15 : 0.85; color: Theme.withAlpha(accent, 0) }
                                 }
                             }
                             ProfileRowAvatar {
-                                x: 16
+                                id: rowAvatar
+                                objectName: "profileRowAvatar"
+                                anchors.left: parent.left
+                                anchors.leftMargin: 16
                                 anchors.verticalCenter: parent.verticalCenter
                                 size: 40
                                 emoji: profileItem.emoji
@@ -192,9 +221,12 @@ Rectangle {
                                 active: profileItem.active
                             }
                             Column {
-                                x: 16 + 40 + 14
+                                objectName: "profileRowTexts"
+                                anchors.left: rowAvatar.right
+                                anchors.leftMargin: 14
+                                anchors.right: rowMore.left
+                                anchors.rightMargin: 12
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - x - 12 - 20 - 16
                                 spacing: 2
                                 Text {
                                     width: parent.width
@@ -216,6 +248,8 @@ Rectangle {
                                 }
                             }
                             MaterialIcon {
+                                id: rowMore
+                                objectName: "profileRowMore"
                                 anchors.right: parent.right
                                 anchors.rightMargin: 16
                                 anchors.verticalCenter: parent.verticalCenter
@@ -231,7 +265,9 @@ Rectangle {
                     objectName: "profilesAddRow"
                     onActivated: page.vm.add()
                     Rectangle {
-                        x: 16
+                        id: addDisc
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         width: 40
                         height: 40
@@ -240,8 +276,12 @@ Rectangle {
                         MaterialIcon { anchors.centerIn: parent; name: "add"; size: 20; color: Theme.text }
                     }
                     Text {
-                        x: 16 + 40 + 14
+                        anchors.left: addDisc.right
+                        anchors.leftMargin: 14
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
                         text: L10n.tr("profilesAdd")
                         color: Theme.text
                         font.family: "Inter"
@@ -264,7 +304,10 @@ Rectangle {
             Item { width: 1; height: 28 }
 
             Text {
+                width: parent.width
                 leftPadding: 16
+                rightPadding: 16
+                elide: Text.ElideRight
                 text: L10n.tr("startupProfileSection").toUpperCase()
                 color: Theme.textMuted
                 font.family: "Inter"

@@ -37,6 +37,7 @@ class ProfileEditorViewModel : public QObject {
     Q_PROPERTY(QString firstProfileName READ firstProfileName CONSTANT)
     Q_PROPERTY(bool nameTaken READ nameTaken NOTIFY nameTakenChanged)
     Q_PROPERTY(QStringList avatarIds READ avatarIds CONSTANT)
+    // not a CellListModel: a fixed list of constant colours
     Q_PROPERTY(QVariantList palette READ palette CONSTANT)
 
 public:

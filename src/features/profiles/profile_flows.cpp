@@ -1,6 +1,7 @@
 #include "profile_flows.h"
 
 #include "profile_app_hooks.h"
+#include "shared/toast_service.h"
 #include "profile_editor_rules.h"
 #include "profile_session_activation.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 void snack(const QString &key, const QVariantList &args = {})
 {
-    ProfileSnackHost::instance()->show(profileText(key, args));
+    ToastService::instance()->show({.text = profileText(key, args)});
 }
 
 bool isActiveProfile(fw::ProviderContainer &cells, const ViewerProfile &profile)

@@ -2,7 +2,8 @@
 // kept (by id) when the list changes.
 #pragma once
 
-#include <QAbstractListModel>
+#include "framework/cell_list_model.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -22,26 +23,16 @@ struct ProfileRow {
     bool operator==(const ProfileRow &) const = default;
 };
 
-class ProfileListModel : public QAbstractListModel {
+class ProfileListModel : public fw::CellListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("rows come from a view model")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, EmojiRole, AccentRole, ActiveRole, LastActiveRole, InUseElsewhereRole, StatusRole };
+    explicit ProfileListModel(QObject *parent = nullptr);
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_rows.size()); }
     const QList<ProfileRow> &rows() const { return m_rows; }
     void setRows(QList<ProfileRow> rows);
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     QList<ProfileRow> m_rows;

@@ -3,6 +3,7 @@
 #include "framework/caught.h"
 
 #include "profile_app_hooks.h"
+#include "shared/toast_service.h"
 #include "profile_open_transition_host.h"
 #include "profile_session_activation.h"
 #include "startup_live_channel.h"
@@ -219,11 +220,11 @@ void ProfileSelectViewModel::logout()
         try {
             co_await signOutOfAccount(cells);
             profileGo(cells, profileroutes::signIn);
-            ProfileSnackHost::instance()->show(profileText(QStringLiteral("signedOutOfTavoroAccount")));
+            ToastService::instance()->show({.text = profileText(QStringLiteral("signedOutOfTavoroAccount"))});
         } catch (...) {
             fw::logCaught("tavoro.profiles", "signing out");
-            ProfileSnackHost::instance()->show(
-                profileText(QStringLiteral("errorWithMessage"), {profileFailureText(std::current_exception())}));
+            ToastService::instance()->show(
+                {.text = profileText(QStringLiteral("errorWithMessage"), {profileFailureText(std::current_exception())})});
             if (*alive) {
                 self->m_signingOut = false;
                 Q_EMIT self->busyChanged();

@@ -1,6 +1,7 @@
 #include "profile_session_activation.h"
 
 #include "profile_app_hooks.h"
+#include "shared/toast_service.h"
 
 #include "core/api/xtream_providers.h"
 #include "core/backend/backend_errors.h"
@@ -12,6 +13,7 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/playlist_refresh_state.h"
 #include "core/history/history_sync.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/home/home_trending.h"
 #include "core/models/credential.h"
 #include "core/profile_switch/active_profile_session.h"
@@ -60,10 +62,14 @@ void startKeepAlive(fw::ProviderContainer &cells)
     }
 }
 
+// The scheduler decides: a missing or stale catalogue is refreshed, a fresh one is left alone.
 void startPlaylistRefresh(fw::ProviderContainer &cells, std::chrono::milliseconds delay)
 {
-    if (const auto hooks = cells.read(profileAppHooksProvider); hooks->startPlaylistRefresh)
+    if (const auto hooks = cells.read(profileAppHooksProvider); hooks->startPlaylistRefresh) {
         hooks->startPlaylistRefresh(cells, delay);
+        return;
+    }
+    (void)cells.read(playlistBackgroundRefreshProvider.notifier()).start(false, delay);
 }
 
 // Every cell built from the provider's catalogue reads the profile's files again.
@@ -83,8 +89,20 @@ void setCredential(fw::ProviderContainer &cells, const QString &profileId, std::
 void showCouldNotOpen(const ViewerProfile &profile, std::exception_ptr error)
 {
     fw::logCaught("tavoro.profiles", "opening a profile", error);
-    ProfileSnackHost::instance()->show(
-        profileText(QStringLiteral("couldNotOpenProfile"), {profile.name, profileFailureText(error)}));
+    ToastService::instance()->show(
+        {.text = profileText(QStringLiteral("couldNotOpenProfile"), {profile.name, profileFailureText(error)})});
+}
+
+// The account's playlist of a profile that has a kept copy (which a changed address replaces);
+// none when the account cannot be asked, so an offline start opens with the kept copy.
+QCoro::Task<std::optional<Credential>> currentAccountPlaylist(BackendSyncService &sync, ViewerProfile profile)
+{
+    try {
+        co_return co_await sync.loadRemoteCredentials(profile);
+    } catch (...) {
+        fw::logCaught("tavoro.profiles", "fetching the account's playlist (the kept copy opens)");
+    }
+    co_return std::nullopt;
 }
 
 // Fire and forget: the background steps outlive the asking view and never fail.
@@ -160,8 +178,9 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
     }
     startKeepAlive(cells);
     if (!linked(profile)) {
-        ProfileSnackHost::instance()->show(profileText(QStringLiteral("profileNotLinkedToTavoro")),
-                                           profileText(QStringLiteral("manage")), profileroutes::profilesSettings, 0);
+        ToastService::instance()->show({.text = profileText(QStringLiteral("profileNotLinkedToTavoro")),
+                                        .actionText = profileText(QStringLiteral("manage")),
+                                        .actionLocation = profileroutes::profilesSettings});
         co_return false;
     }
 
@@ -181,12 +200,22 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
             co_return false;
     }
     std::optional<Credential> credential = remoteHasCredentials ? storage->getCredential(profile.id) : std::nullopt;
+    // the kept copy opened without the account's word on it; the background sync asks again
+    bool keptCopyUnconfirmed = false;
+    if (credential) {
+        // pull before use: the kept copy may name an address the account has since changed
+        std::optional<Credential> current = co_await currentAccountPlaylist(*sync, profile);
+        if (superseded())
+            co_return false;
+        keptCopyUnconfirmed = !current;
+        if (current)
+            credential = std::move(current);
+    }
     setCredential(cells, profile.id, credential);
-    const bool usedLocalCredential = credential.has_value();
     // a trending fetch that failed earlier (offline at start) is asked again for this profile
     retryFailedHomeTrending(cells);
 
-    bool hasPlaylist = usedLocalCredential;
+    bool hasPlaylist = credential.has_value();
     if (remoteHasCredentials && !credential) {
         std::exception_ptr failure;
         try {
@@ -250,8 +279,8 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
         detach([&cells, profile]() { return maybeShowSubscriptionExpirationWarning(cells, profile); });
         startPlaylistRefresh(cells, kFirstRefreshDelay);
     }
-    detach([&cells, profile, hasPlaylist, usedLocalCredential]() {
-        return syncProfileStateAfterOpen(cells, profile, hasPlaylist, hasPlaylist && usedLocalCredential);
+    detach([&cells, profile, hasPlaylist, keptCopyUnconfirmed]() {
+        return syncProfileStateAfterOpen(cells, profile, hasPlaylist, hasPlaylist && keptCopyUnconfirmed);
     });
     if (request.navigateHome && mounted())
         profileGo(cells, profileroutes::home);
@@ -259,14 +288,14 @@ QCoro::Task<bool> activateViewerProfileSession(fw::ProviderContainer &cells, Vie
 }
 
 QCoro::Task<> syncProfileStateAfterOpen(fw::ProviderContainer &cells, ViewerProfile profile, bool hasPlaylist,
-                                        bool usedLocalCredential)
+                                        bool confirmKeptCopy)
 {
     try {
         const auto sync = accountSyncService(cells);
         const auto isActive = [&cells, &profile] {
             return cells.read(activeProfileIdProvider) == std::optional<QString>(profile.id);
         };
-        if (usedLocalCredential) {
+        if (confirmKeptCopy) {
             const auto fresh = co_await sync->loadRemoteCredentials(profile);
             if (fresh)
                 setCredential(cells, profile.id, fresh);
@@ -298,8 +327,8 @@ QCoro::Task<> maybeShowSubscriptionExpirationWarning(fw::ProviderContainer &cell
             const auto days = info.daysUntilExpiration();
             if (info.expiration && days && *days <= kExpiryWarnDays) {
                 state->warningShown.insert(profile.id);
-                ProfileSnackHost::instance()->show(
-                    subscriptionWarningText(*days, info.expiration->toLocalTime().date()), {}, {}, kExpiryWarningMs);
+                ToastService::instance()->show(
+                    {.text = subscriptionWarningText(*days, info.expiration->toLocalTime().date()), .durationMs = kExpiryWarningMs});
             }
         }
     } catch (...) {

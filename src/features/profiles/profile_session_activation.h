@@ -1,9 +1,10 @@
 // Opening a viewer profile: the one operation every opener shares (picker, start-up profile,
 // drawer, profiles settings, pairing). It makes the profile active, installs its playlist
-// credential (fetched from the account when the device has none), adopts the signed-out
-// account's catalogue archive when the credential matches, confirms the profile session and
-// then, without waiting, synchronises the profile with the account, warns about an expiring
-// subscription and starts the background refresh.
+// credential (the account's current one, which replaces a changed kept copy; the kept copy only
+// when the account cannot be asked), adopts the signed-out account's catalogue archive when the
+// credential matches, confirms the profile session and then, without waiting, synchronises the
+// profile with the account, warns about an expiring subscription and starts the background
+// refresh.
 //
 // Activations may overlap (a double click, the drawer during a picker open): the one started
 // last wins. An earlier one that finds a later one started after any of its waits gives up
@@ -71,7 +72,7 @@ QString subscriptionWarningText(qint64 days, const QDate &expiryLocalDate);
 
 // The background work after an open (never fails); exposed for tests.
 QCoro::Task<> syncProfileStateAfterOpen(fw::ProviderContainer &cells, ViewerProfile profile, bool hasPlaylist,
-                                        bool usedLocalCredential);
+                                        bool confirmKeptCopy);
 QCoro::Task<> maybeShowSubscriptionExpirationWarning(fw::ProviderContainer &cells, ViewerProfile profile);
 
 } // namespace tavoro

@@ -16,15 +16,9 @@ FeatureRegistration profilesFeature()
         {.path = approutes::profilePicker, .page = QStringLiteral("Profiles/ProfileSelectScreen.qml"), .titleKey = QStringLiteral("profilesWhoWatching")},
         {.path = approutes::profilesSettings, .page = QStringLiteral("Profiles/ProfilesSettingsScreen.qml"), .titleKey = QStringLiteral("settingsTitle")},
     };
-    // above every route: a profile's open animation and the profile flows' messages
-    f.overlays = {
-        {.component = QStringLiteral("Profiles/ProfileOpenOverlay.qml"), .z = 10},
-        {.component = QStringLiteral("Profiles/ProfileSnackBarHost.qml"), .z = 11},
-    };
+    // above every route: a profile's open animation
+    f.overlays = {{.component = QStringLiteral("Profiles/ProfileOpenOverlay.qml"), .z = 10}};
     f.provide = [](FeatureContext &context) {
-        context.services.provide(WindowSnackService{[](const QString &text, int durationMs) {
-            ProfileSnackHost::instance()->show(text, {}, {}, durationMs);
-        }});
         fw::ProviderContainer *cells = &context.cells;
         context.services.provide(ProfileActivationService{[cells](QString profileId) -> QCoro::Task<> {
             if (const auto profile = listedViewerProfile(*cells, profileId))

@@ -1,6 +1,6 @@
-// The profiles family's registration: the picker and the profiles page, the open animation and
-// the window's snack bar over every route, the snack bar and the in-place profile switch it
-// serves the others, and the playlist editor it takes from the settings family.
+// The profiles family's registration: the picker and the profiles page, the open animation over
+// every route, the in-place profile switch it serves the others, and the playlist editor it
+// takes from the settings family.
 #pragma once
 
 #include "shared/feature_registration.h"

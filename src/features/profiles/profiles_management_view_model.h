@@ -27,6 +27,7 @@ class ProfilesManagementViewModel : public QObject {
     Q_PROPERTY(tavoro::ProfileListModel *profiles READ profiles CONSTANT)
     Q_PROPERTY(tavoro::ProfileFlows *flows READ flows CONSTANT)
     Q_PROPERTY(bool switching READ switching NOTIFY switchingChanged)
+    // the two option lists below are not CellListModels: a short closed picker takes them whole
     Q_PROPERTY(QVariantList startupProfileOptions READ startupProfileOptions NOTIFY startupChanged)
     Q_PROPERTY(QString startupProfileValue READ startupProfileValue NOTIFY startupChanged)
     Q_PROPERTY(bool showStartupChannel READ showStartupChannel NOTIFY startupChanged)

@@ -18,7 +18,8 @@ SettingsDialogFrame {
 
     objectName: "providerDialogFrame"
     maximumWidth: 460
-    title: vm && vm.hasProfile ? L10n.tr("editProfilePlaylist", [vm.profileName]) : L10n.tr("editProvider")
+    title: !vm || vm.editing ? (vm && vm.hasProfile ? L10n.tr("editProfilePlaylist", [vm.profileName]) : L10n.tr("editProvider"))
+                             : L10n.tr("addPlaylist")
     subtitle: vm && vm.hasProfile ? L10n.tr("profilePlaylistOnlySubtitle") : L10n.tr("providerCredentialsSubtitle")
     closeAction: function() { if (dialog.vm) dialog.vm.closeControl() }
     actions: [
@@ -88,6 +89,7 @@ SettingsDialogFrame {
                 busy: dialog.busy
                 errorText: dialog.vm ? dialog.vm.passwordError : ""
                 onEdited: function(text) { dialog.vm.passwordText = text }
+                onAccepted: if (dialog.vm && !dialog.busy) dialog.vm.submit()
                 suffix: Component {
                     ProviderPasswordEyeButton {
                         passwordVisible: dialog.passwordVisible
@@ -110,6 +112,7 @@ SettingsDialogFrame {
             busy: dialog.busy
             errorText: dialog.vm ? dialog.vm.m3uError : ""
             onEdited: function(text) { dialog.vm.m3uText = text }
+            onAccepted: if (dialog.vm && !dialog.busy) dialog.vm.submit()
         }
 
         ProviderDialogErrorLine {

@@ -15,6 +15,7 @@ SettingsFieldLabel {
     property string inputName
 
     signal edited(string text)
+    signal accepted()
 
     SettingsTextField {
         id: input
@@ -23,5 +24,6 @@ SettingsFieldLabel {
         inputEnabled: !field.busy
         accessibleName: field.label
         onEdited: function(text) { field.edited(text) }
+        onAccepted: field.accepted()
     }
 }

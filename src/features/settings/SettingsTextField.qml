@@ -1,4 +1,5 @@
 import QtQuick
+import TavoroTV.L10n
 import TavoroTV.Shared
 
 // The text input of the settings dialogs: filled, dense, radius 14, no border at rest, a 1.6 px
@@ -22,6 +23,8 @@ Column {
     readonly property color errorRed: Theme.dangerBright
 
     signal edited(string text)
+    // Enter or Return in the field
+    signal accepted()
 
     spacing: 6
 
@@ -43,8 +46,9 @@ Column {
             selectedTextColor: Theme.text
             font.family: "Inter"
             font.pixelSize: 15
-            leftPadding: 16
-            rightPadding: root.suffix ? 52 : 16
+            // the suffix's side follows the mirrored layout, the padding is physical
+            leftPadding: root.suffix && L10n.mirrored ? 52 : 16
+            rightPadding: root.suffix && !L10n.mirrored ? 52 : 16
             topPadding: 14
             bottomPadding: 14
             implicitHeight: Math.max(52, contentHeight + topPadding + bottomPadding)
@@ -56,6 +60,7 @@ Column {
             Accessible.name: root.accessibleName
             Accessible.passwordEdit: root.obscured
             onTextEdited: root.edited(text)
+            onAccepted: root.accepted()
             // a hidden password is never copied or cut
             Keys.onPressed: function(event) {
                 if (root.obscured && (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut)))

@@ -10,7 +10,7 @@
 #include "framework/caught.h"
 #include "framework/scrubber.h"
 #include "l10n/language_controller.h"
-#include "settings_app_hooks.h"
+#include "shared/toast_service.h"
 
 #include <QDebug>
 
@@ -275,7 +275,7 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
             refreshFailure = providerFailureText(std::current_exception(), typed, mode);
         }
         if (refreshFailed && stillShown(this, alive))
-            settingsSnack(cells, providerText(QStringLiteral("providerSavedRefreshFailed"), {refreshFailure}));
+            ToastService::instance()->show({.text = providerText(QStringLiteral("providerSavedRefreshFailed"), {refreshFailure})});
     }
     if (!*alive)
         co_return;
@@ -288,9 +288,9 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
     Q_EMIT syncChanged();
     if (!refreshFailed) {
         if (m3uFallback)
-            settingsSnack(cells, providerText(QStringLiteral("playlistSavedAsM3uFallback"), {profile->name}), kFallbackNoticeMs);
+            ToastService::instance()->show({.text = providerText(QStringLiteral("playlistSavedAsM3uFallback"), {profile->name}), .durationMs = kFallbackNoticeMs});
         else
-            settingsSnack(cells, providerText(QStringLiteral("playlistUpdatedForProfile"), {profile->name}), kSavedNoticeMs);
+            ToastService::instance()->show({.text = providerText(QStringLiteral("playlistUpdatedForProfile"), {profile->name}), .durationMs = kSavedNoticeMs});
     }
     close();
 }

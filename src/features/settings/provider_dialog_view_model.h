@@ -27,6 +27,8 @@ class ProviderDialogViewModel : public QObject {
     QML_UNCREATABLE("opened by showEditProviderDialog")
     Q_PROPERTY(bool hasProfile READ hasProfile CONSTANT)
     Q_PROPERTY(QString profileName READ profileName CONSTANT)
+    // false while setting up a playlist that does not exist yet
+    Q_PROPERTY(bool editing READ editing CONSTANT)
     Q_PROPERTY(int mode READ mode NOTIFY modeChanged)
     Q_PROPERTY(QString serverText READ serverText WRITE setServerText NOTIFY formChanged)
     Q_PROPERTY(QString usernameText READ usernameText WRITE setUsernameText NOTIFY formChanged)
@@ -45,7 +47,7 @@ class ProviderDialogViewModel : public QObject {
     Q_PROPERTY(bool shown READ shown NOTIFY closed)
 
 public:
-    // Snack-bar display times.
+    // How long its toasts show.
     static constexpr int kSavedNoticeMs = 4000;
     static constexpr int kFallbackNoticeMs = 6000;
 
@@ -55,6 +57,7 @@ public:
 
     bool hasProfile() const { return m_profile.has_value(); }
     QString profileName() const { return m_profile ? m_profile->name : QString(); }
+    bool editing() const { return m_edited.has_value(); }
     int mode() const { return int(m_mode); }
     QString serverText() const { return m_texts.server; }
     QString usernameText() const { return m_texts.username; }

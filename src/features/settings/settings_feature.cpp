@@ -1,7 +1,6 @@
 #include "settings_feature.h"
 
 #include "provider_dialog.h"
-#include "settings_app_hooks.h"
 #include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
@@ -41,12 +40,6 @@ FeatureRegistration settingsFeature()
         context.services.provide(PlaylistEditorService{[](fw::ProviderContainer &cells, ViewerProfile profile) {
             return showEditProviderDialog(cells, std::move(profile));
         }});
-    };
-    f.install = [](FeatureContext &context) -> std::function<void()> {
-        auto hooks = context.cells.read(settingsAppHooksProvider);
-        // the settings' notices share the window's one snack bar with the profile flows
-        hooks->snack = context.services.need<WindowSnackService>().show;
-        return [hooks] { hooks->snack = {}; };
     };
     return f;
 }

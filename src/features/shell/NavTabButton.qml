@@ -1,7 +1,8 @@
 import QtQuick
 import TavoroTV.Shared
 
-// One branch tab of the top bar: icon and (wide) label; the selected one is filled.
+// One branch tab of the top bar: icon and (wide) label; the selected one is filled. Tab reaches
+// it, Enter or Space switches to it.
 Rectangle {
     id: tab
 
@@ -22,6 +23,13 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.checked: selected
+    activeFocusOnTab: true
+    Keys.onPressed: function(event) {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            tab.clicked()
+            event.accepted = true
+        }
+    }
 
     Behavior on color { ColorAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
     Behavior on implicitWidth { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
@@ -47,6 +55,8 @@ Rectangle {
             font.weight: Font.Medium
         }
     }
+
+    DialogActionFocusRing { ringRadius: tab.radius }
 
     MouseArea {
         id: mouse

@@ -3,17 +3,32 @@ import QtQuick.Controls as C
 import TavoroTV.L10n
 import TavoroTV.Shared
 
-// The profile switcher: a dimming layer (black at 22 %) and a panel sliding in from the right
-// edge, min(0.42 x window width, 320) wide, tinted by the active profile's accent: the header
+// The profile switcher: a dimming layer (black at 22 %) and a panel sliding in from the edge of
+// the avatar that opens it (the right, the left in right-to-left languages), min(0.42 x window width, 320) wide, tinted by the active profile's accent: the header
 // with the active profile, one tile per profile and "Manage profiles". Every choice goes back to
-// the shell, which closes the drawer first and then acts.
+// the shell, which closes the drawer first and then acts. Opening puts the keyboard in the panel;
+// Escape closes it.
 Item {
     id: overlay
 
     required property var model
     readonly property real drawerWidth: Math.min(0.42 * width, 320)
     readonly property color accent: model.activeProfileAccent
+    readonly property bool fromLeft: L10n.mirrored
+    // the rounded corners face the window
+    readonly property real leftRadius: fromLeft ? 0 : 26
+    readonly property real rightRadius: fromLeft ? 26 : 0
+    // whether the keyboard is on the panel, for the shell to take it back on closing
+    readonly property bool holdsFocus: panel.activeFocus
     visible: model.drawerMounted
+
+    Connections {
+        target: overlay.model
+        function onDrawerChanged() {
+            if (overlay.model.drawerOpen)
+                closeButton.forceActiveFocus()
+        }
+    }
 
     Rectangle {
         objectName: "profileDrawerScrim"
@@ -28,12 +43,14 @@ Item {
         }
     }
 
-    Item {
+    FocusScope {
         id: panel
         objectName: "profileDrawer"
         width: overlay.drawerWidth
         height: overlay.height
-        x: overlay.model.drawerOpen ? overlay.width - width : overlay.width + 44
+        x: overlay.fromLeft ? (overlay.model.drawerOpen ? 0 : -width - 44)
+                            : (overlay.model.drawerOpen ? overlay.width - width : overlay.width + 44)
+        Keys.onEscapePressed: overlay.model.dismissProfileDrawer()
         Behavior on x { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
         // the drawer's colours are light tones on a dark tinted glass in both appearances
         LayoutMirroring.enabled: false
@@ -41,19 +58,22 @@ Item {
 
         ShapeShadow {
             anchors.fill: parent
-            topLeftRadius: 26; bottomLeftRadius: 26; topRightRadius: 0; bottomRightRadius: 0
+            topLeftRadius: overlay.leftRadius; bottomLeftRadius: overlay.leftRadius
+            topRightRadius: overlay.rightRadius; bottomRightRadius: overlay.rightRadius
             color: Qt.rgba(0, 0, 0, 0.42)
-            offsetX: -10
+            offsetX: overlay.fromLeft ? 10 : -10
             blur: 34
         }
         TvAwareBackdropBlur {
             anchors.fill: parent
             sigma: 30
-            topLeftRadius: 26; bottomLeftRadius: 26; topRightRadius: 0; bottomRightRadius: 0
+            topLeftRadius: overlay.leftRadius; bottomLeftRadius: overlay.leftRadius
+            topRightRadius: overlay.rightRadius; bottomRightRadius: overlay.rightRadius
         }
         ShapeSurface {
             anchors.fill: parent
-            topLeftRadius: 26; bottomLeftRadius: 26; topRightRadius: 0; bottomRightRadius: 0
+            topLeftRadius: overlay.leftRadius; bottomLeftRadius: overlay.leftRadius
+            topRightRadius: overlay.rightRadius; bottomRightRadius: overlay.rightRadius
             // dark glass tinted by the active profile's accent
             color: Qt.tint(Qt.rgba(0, 0, 0, 0.6), Theme.withAlpha(overlay.accent, 0.08))
             borderColor: Qt.rgba(1, 1, 1, 0.13)
@@ -125,7 +145,17 @@ Item {
                     radius: 12
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    color: Qt.rgba(1, 1, 1, closeMouse.containsMouse ? 0.11 : 0.045)
+                    color: Qt.rgba(1, 1, 1, closeMouse.containsMouse || activeFocus ? 0.11 : 0.045)
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.tr("closeAction")
+                    Keys.onPressed: function(event) {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                            overlay.model.dismissProfileDrawer()
+                            event.accepted = true
+                        }
+                    }
+                    DialogActionFocusRing { ringRadius: 12; color: "transparent" }
                     Behavior on color { ColorAnimation { duration: 150 } }
                     MaterialIcon {
                         anchors.centerIn: parent
@@ -140,7 +170,7 @@ Item {
                         cursorShape: Qt.PointingHandCursor
                         onClicked: overlay.model.dismissProfileDrawer()
                     }
-                    ToolTipArea { text: L10n.tr("favoriteFolderCancel"); hovered: closeMouse.containsMouse }
+                    ToolTipArea { text: L10n.tr("closeAction"); hovered: closeMouse.containsMouse }
                 }
             }
             Item { width: 1; height: 16 }
@@ -158,23 +188,30 @@ Item {
                 model: overlay.model.profiles
                 delegate: Item {
                     id: tile
-                    required property var modelData
-                    readonly property bool active: modelData.active
-                    readonly property bool inUse: modelData.inUseElsewhere === true
-                    readonly property bool hovered: tileMouse.containsMouse
+                    required property string profileId
+                    required property string name
+                    required property string emoji
+                    required property color accent
+                    required property bool active
+                    required property bool inUseElsewhere
+                    readonly property bool inUse: inUseElsewhere
+                    readonly property bool hovered: tileMouse.containsMouse || activeFocus
                     readonly property bool emphasised: active || hovered
-                    readonly property color tileAccent: modelData.accent
-                    objectName: "drawerProfile-" + modelData.id
+                    readonly property color tileAccent: accent
+                    objectName: "drawerProfile-" + profileId
                     width: list.width
                     height: 64
                     activeFocusOnTab: true
                     Keys.onReturnPressed: activate()
+                    Keys.onEnterPressed: activate()
                     Keys.onSpacePressed: activate()
+                    Accessible.role: Accessible.Button
+                    Accessible.name: name
                     function activate() {
                         if (active)
                             overlay.model.dismissProfileDrawer()
                         else
-                            overlay.model.chooseProfile(modelData.id)
+                            overlay.model.chooseProfile(profileId)
                     }
 
                     // the active tile's glow, under it
@@ -213,7 +250,7 @@ Item {
                         }
                         ProfileAvatarContent {
                             anchors.fill: parent
-                            avatar: tile.modelData.emoji
+                            avatar: tile.emoji
                             padding: 2
                             emojiSize: 23
                             iconSize: 21
@@ -228,7 +265,7 @@ Item {
                         spacing: 4
                         Text {
                             width: parent.width
-                            text: tile.modelData.name
+                            text: tile.name
                             color: Qt.rgba(1, 1, 1, 0.94)
                             font.family: "Inter"; font.pixelSize: 15; font.weight: Font.Bold
                             elide: Text.ElideRight
@@ -269,6 +306,7 @@ Item {
                             color: Qt.rgba(1, 1, 1, 0.78)
                         }
                     }
+                    DialogActionFocusRing { ringRadius: 18; color: "transparent" }
                     MouseArea {
                         id: tileMouse
                         anchors.fill: parent
@@ -286,7 +324,17 @@ Item {
                 width: parent.width
                 height: 46
                 radius: 18
-                color: Qt.rgba(1, 1, 1, manageMouse.containsMouse ? 0.1 : 0.05)
+                color: Qt.rgba(1, 1, 1, manageMouse.containsMouse || activeFocus ? 0.1 : 0.05)
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: L10n.tr("profilesOpenManage")
+                Keys.onPressed: function(event) {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        overlay.model.manageProfiles()
+                        event.accepted = true
+                    }
+                }
+                DialogActionFocusRing { ringRadius: 18; color: "transparent" }
                 borderColor: Qt.rgba(1, 1, 1, 0.1)
                 borderWidth: 1
                 Behavior on color { ColorAnimation { duration: 160 } }

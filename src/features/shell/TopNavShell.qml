@@ -22,9 +22,23 @@ FocusScope {
         { key: "navSeries", icon: "video_library", index: 3 }
     ]
 
+    // Enter or Space runs a bar button's action, as a click does
+    function activationKey(event) {
+        return event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space
+    }
+    function openAiSearch() {
+        const origin = aiSearch.mapToItem(null, 0, 0, aiSearch.width, aiSearch.height)
+        shell.router.push(shell.model.aiSearchLocation, origin)
+    }
+
     Connections {
         target: shell.model
         function onNavigate(location) { shell.router.push(location) }
+        // a keyboard user who closed the drawer goes on from the avatar that opened it
+        function onDrawerChanged() {
+            if (!shell.model.drawerOpen && drawer.holdsFocus)
+                avatarButton.forceActiveFocus()
+        }
     }
     Component.onCompleted: shell.model.shellShown()
 
@@ -58,9 +72,20 @@ FocusScope {
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             spacing: 0
             AppLogo {
+                id: homeLogo
                 anchors.verticalCenter: parent.verticalCenter
                 logoHeight: 28
                 opacity: homeMouse.containsMouse ? 0.88 : 1
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: L10n.tr("navHome")
+                Keys.onPressed: function(event) {
+                    if (shell.activationKey(event)) {
+                        shell.router.switchBranch(0)
+                        event.accepted = true
+                    }
+                }
+                DialogActionFocusRing { ringRadius: Theme.borderRadiusSm; anchors.margins: -4; color: "transparent" }
                 Behavior on opacity { NumberAnimation { duration: Theme.durationQuick } }
                 MouseArea {
                     id: homeMouse
@@ -77,14 +102,38 @@ FocusScope {
             }
         }
 
-        NavGlassCapsule {
-            objectName: "navPrimaryCapsule"
-            // centred in what the logo and the actions leave
-            x: {
-                const left = home.width + 14
-                const right = bar.width - actions.width - 14
-                return Math.max(left, left + (right - left - width) / 2)
+        // the tabs' labels at their font, to know before laying out whether they fit
+        Repeater {
+            id: labelWidths
+            model: shell.tabs
+            delegate: Text {
+                required property var modelData
+                visible: false
+                text: L10n.tr(modelData.key)
+                font.family: "Inter"
+                font.pixelSize: 13
+                font.weight: Font.Medium
             }
+        }
+
+        NavGlassCapsule {
+            id: primary
+            objectName: "navPrimaryCapsule"
+            readonly property real roomStart: home.width + 14
+            readonly property real room: bar.width - actions.width - 14 - roomStart
+            // the capsule around the tabs: inset, spacings, the gap, the AI button
+            readonly property real chrome: 10 + 6 * 2 + 4 + 36
+            readonly property real labelledTabs: {
+                let w = 0
+                for (let i = 0; i < labelWidths.count; ++i)
+                    w += (labelWidths.itemAt(i) ? labelWidths.itemAt(i).implicitWidth : 0) + 53
+                return w
+            }
+            // labels only while they leave the search a usable width
+            readonly property bool labels: shell.wide && labelledTabs + (search.open ? 160 : 36) + chrome <= room
+            readonly property real tabsWidth: labels ? labelledTabs : 4 * 40
+            // centred in what the logo and the actions leave, never under either
+            x: roomStart + Math.max(0, (room - width) / 2)
             anchors.verticalCenter: parent.verticalCenter
 
             Row {
@@ -96,14 +145,17 @@ FocusScope {
                         objectName: "navTab-" + modelData.index
                         text: L10n.tr(modelData.key)
                         icon: modelData.icon
-                        showLabel: shell.wide
+                        showLabel: primary.labels
                         selected: shell.router.currentBranch === modelData.index
                         onClicked: shell.router.switchBranch(modelData.index)
                     }
                 }
                 Item { width: 4; height: 1 }
                 NavSearchControl {
+                    id: search
+                    objectName: "navSearch"
                     anchors.verticalCenter: parent.verticalCenter
+                    openWidth: Math.max(120, Math.min(252, primary.room - primary.tabsWidth - primary.chrome))
                     model: shell.model
                     hint: L10n.tr("searchGeneric")
                 }
@@ -116,7 +168,17 @@ FocusScope {
                         GradientStop { position: 0; color: Theme.aiGradientStart }
                         GradientStop { position: 1; color: Theme.aiGradientEnd }
                     }
-                    scale: aiMouse.containsMouse ? 1.06 : 1
+                    scale: aiMouse.containsMouse || activeFocus ? 1.06 : 1
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.tr("aiSearchTitle")
+                    Keys.onPressed: function(event) {
+                        if (shell.activationKey(event)) {
+                            shell.openAiSearch()
+                            event.accepted = true
+                        }
+                    }
+                    DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
                     Behavior on scale { NumberAnimation { duration: 200 } }
                     MaterialIcon { anchors.centerIn: parent; name: "auto_awesome"; size: 18; color: "white" }
                     MouseArea {
@@ -124,10 +186,7 @@ FocusScope {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: {
-                            const origin = aiSearch.mapToItem(null, 0, 0, aiSearch.width, aiSearch.height)
-                            shell.router.push(shell.model.aiSearchLocation, origin)
-                        }
+                        onClicked: shell.openAiSearch()
                     }
                     ToolTipArea { text: L10n.tr("aiSearchTitle"); hovered: aiMouse.containsMouse }
                 }
@@ -144,6 +203,14 @@ FocusScope {
                     objectName: "navSettings"
                     width: 44; height: 44; radius: 22
                     color: settingsMouse.containsMouse ? Theme.monoOverlay(0.14) : "transparent"
+                    activeFocusOnTab: true
+                    Keys.onPressed: function(event) {
+                        if (shell.activationKey(event)) {
+                            shell.router.push(shell.model.settingsLocation)
+                            event.accepted = true
+                        }
+                    }
+                    DialogActionFocusRing {}
                     Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
                     MaterialIcon {
                         anchors.centerIn: parent
@@ -162,8 +229,18 @@ FocusScope {
                     Accessible.name: L10n.tr("navSettings")
                 }
                 Rectangle {
+                    id: avatarButton
                     objectName: "navProfileAvatar"
                     width: 44; height: 44; radius: 22
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.tr("profilesOpenManage")
+                    Keys.onPressed: function(event) {
+                        if (shell.activationKey(event)) {
+                            shell.model.openProfileDrawer()
+                            event.accepted = true
+                        }
+                    }
                     color: Theme.withAlpha(shell.model.activeProfileAccent, avatarMouse.containsMouse ? 0.52 : 0.38)
                     border.width: 1.4
                     border.color: Theme.monoOverlay(avatarMouse.containsMouse ? 0.45 : 0.18)
@@ -183,6 +260,7 @@ FocusScope {
                         onClicked: shell.model.openProfileDrawer()
                     }
                     ToolTipArea { text: L10n.tr("profilesOpenManage"); hovered: avatarMouse.containsMouse }
+                    DialogActionFocusRing { color: "transparent" }
                 }
             }
         }
@@ -196,6 +274,7 @@ FocusScope {
     }
 
     ProfileDrawer {
+        id: drawer
         anchors.fill: parent
         model: shell.model
     }

@@ -12,7 +12,6 @@
 #include "shared/router/app_routes.h"
 
 #include <QColor>
-#include <QVariantMap>
 
 namespace tavoro {
 
@@ -46,6 +45,14 @@ void TopNavShellModel::shellShown()
 
 void TopNavShellModel::followCells()
 {
+    m_profiles.keyRows<QList<ShellProfileRow>>([](const ShellProfileRow &r) { return r.id; },
+                                               {{"profileId", [](const ShellProfileRow &r) { return QVariant(r.id); }},
+                                                {"name", [](const ShellProfileRow &r) { return QVariant(r.name); }},
+                                                {"emoji", [](const ShellProfileRow &r) { return QVariant(r.emoji); }},
+                                                {"accent", [](const ShellProfileRow &r) { return QVariant(r.accent); }},
+                                                {"active", [](const ShellProfileRow &r) { return QVariant(r.active); }},
+                                                {"inUseElsewhere", [](const ShellProfileRow &r) { return QVariant(r.inUseElsewhere); }}});
+    showProfiles();
     m_searchText = m_container->read(appSearchQueryProvider);
     m_lastEmitted = m_searchText;
     // text from outside (expiry, profile activation) replaces the field's text
@@ -57,9 +64,9 @@ void TopNavShellModel::followCells()
         m_debounce.stop();
         Q_EMIT searchTextChanged();
     }));
-    m_subscriptions.push_back(m_container->listen(viewerProfilesProvider, [this](const QList<ViewerProfile> &) { Q_EMIT profilesChanged(); }));
+    m_subscriptions.push_back(m_container->listen(viewerProfilesProvider, [this](const QList<ViewerProfile> &) { showProfiles(); }));
     m_subscriptions.push_back(
-        m_container->listen(activeProfileIdProvider, [this](const std::optional<QString> &) { Q_EMIT profilesChanged(); }));
+        m_container->listen(activeProfileIdProvider, [this](const std::optional<QString> &) { showProfiles(); }));
     m_subscriptions.push_back(m_container->listen(
         playlistRefreshPillSourceProvider,
         [this](const PlaylistRefreshPillSource &source) {
@@ -100,19 +107,15 @@ void TopNavShellModel::clearSearch()
     }
 }
 
-QVariantList TopNavShellModel::profiles() const
+void TopNavShellModel::showProfiles()
 {
-    QVariantList out;
+    QList<ShellProfileRow> rows;
     const auto active = m_container->read(activeProfileIdProvider);
-    for (const ViewerProfile &p : m_container->read(viewerProfilesProvider)) {
-        out.append(QVariantMap{{QStringLiteral("id"), p.id},
-                               {QStringLiteral("name"), p.name},
-                               {QStringLiteral("emoji"), p.emoji},
-                               {QStringLiteral("accent"), QColor::fromRgba(QRgb(p.accentColor))},
-                               {QStringLiteral("active"), active && *active == p.id},
-                               {QStringLiteral("inUseElsewhere"), m_inUseElsewhere.contains(p.id)}});
-    }
-    return out;
+    for (const ViewerProfile &p : m_container->read(viewerProfilesProvider))
+        rows.append({p.id, p.name, p.emoji, QColor::fromRgba(QRgb(p.accentColor)), active && *active == p.id,
+                     m_inUseElsewhere.contains(p.id)});
+    m_profiles.setRows(rows);
+    Q_EMIT profilesChanged();
 }
 
 namespace {
@@ -162,7 +165,7 @@ void TopNavShellModel::followInUseElsewhere(bool follow)
         [this](const fw::AsyncValue<QSet<QString>> &value) {
             if (const QSet<QString> *ids = value.valueOrNull(); ids && *ids != m_inUseElsewhere) {
                 m_inUseElsewhere = *ids;
-                Q_EMIT profilesChanged();
+                showProfiles();
             }
         },
         true);

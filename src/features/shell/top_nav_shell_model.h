@@ -4,6 +4,7 @@
 // queued action at a time), and the refresh pill. QML lays out; the rules live here.
 #pragma once
 
+#include "framework/cell_list_model.h"
 #include "framework/cells.h"
 #include "framework/clock.h"
 #include "shell_refresh_pill.h"
@@ -12,7 +13,6 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -22,11 +22,21 @@
 
 namespace tavoro {
 
+struct ShellProfileRow {
+    QString id;
+    QString name;
+    QString emoji;
+    QColor accent;
+    bool active{false};
+    bool inUseElsewhere{false};
+    bool operator==(const ShellProfileRow &) const = default;
+};
+
 class TopNavShellModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(QVariantList profiles READ profiles NOTIFY profilesChanged)
+    Q_PROPERTY(tavoro::fw::CellListModel *profiles READ profiles CONSTANT)
     Q_PROPERTY(QString activeProfileName READ activeProfileName NOTIFY profilesChanged)
     Q_PROPERTY(QString activeProfileEmoji READ activeProfileEmoji NOTIFY profilesChanged)
     Q_PROPERTY(QColor activeProfileAccent READ activeProfileAccent NOTIFY profilesChanged)
@@ -59,7 +69,8 @@ public:
     // The clear mark: empties the field and the app-wide search at once.
     Q_INVOKABLE void clearSearch();
 
-    QVariantList profiles() const;
+    // The drawer's rows, keyed by profile id.
+    fw::CellListModel *profiles() { return &m_profiles; }
     QString activeProfileName() const;
     QString activeProfileEmoji() const;
     QColor activeProfileAccent() const;
@@ -103,6 +114,7 @@ private:
     void emitSearch();
     QCoro::Task<> closeProfileDrawer();
     void followInUseElsewhere(bool follow);
+    void showProfiles();
     QCoro::Task<> runDrawerAction(std::optional<QString> profileId, bool manage);
 
     fw::ProviderContainer *m_container;
@@ -121,6 +133,7 @@ private:
     fw::Subscription m_inUseSubscription;
     bool m_inUseFollowed{false};
     QSet<QString> m_inUseElsewhere;
+    fw::CellListModel m_profiles;
     RefreshPill m_pill;
     int m_refreshRunId{0};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};

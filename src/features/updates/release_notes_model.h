@@ -26,6 +26,7 @@ class ReleaseNotesModel : public QObject {
     Q_PROPERTY(QVariantMap updateNote READ updateNote NOTIFY updateChanged)
     Q_PROPERTY(bool historyOpen READ historyOpen NOTIFY historyChanged)
     Q_PROPERTY(bool historyLoading READ historyLoading NOTIFY historyChanged)
+    // not a CellListModel: loaded once per opening and shown whole by the notes dialog the prompt shares
     Q_PROPERTY(QVariantList historyNotes READ historyNotes NOTIFY historyChanged)
 
 public:

@@ -19,7 +19,9 @@ using fakes::HostileMode;
 
 // Small limits, so every hostile answer ends within a second or so of real time.
 constexpr qint64 kCap = qint64(4) << 20;
-constexpr fw::HttpMinimumRate kRate{4096, 300ms};
+// Slow enough that a bomb (a few compressed bytes per megabyte) always meets it on a loaded machine;
+// the trickle (one byte per 50 ms) still misses it within a second.
+constexpr fw::HttpMinimumRate kRate{1024, 1000ms};
 
 class HostileProviderRefreshTest : public testing::RefreshFixture {
 protected:
@@ -59,6 +61,7 @@ protected:
         options.maxListBytes = kCap;
         options.maxAnswerBytes = kCap;
         options.minimumRate = kRate;
+        options.spoolDir = spool.path();
         in.service = std::make_shared<XtreamService>(std::make_shared<XtreamClient>(hostile.baseUrl(), options),
                                                      credential());
         in.cache = &cache;
@@ -105,15 +108,15 @@ protected:
         return all;
     }
 
-    // Drafts of the store and downloads still lying about.
+    // Drafts of the store, downloads and spooled answers still lying about.
     QStringList leftovers() const
     {
         QStringList out;
-        for (const QString &root : {store().rootPath(), downloads.path()}) {
+        for (const QString &root : {store().rootPath(), downloads.path(), spool.path()}) {
             QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
-                if (path.endsWith(QLatin1String(".tmp")) || path.endsWith(QLatin1String(".part")))
+                if (root == spool.path() || path.endsWith(QLatin1String(".tmp")) || path.endsWith(QLatin1String(".part")))
                     out << path;
             }
         }
@@ -122,6 +125,7 @@ protected:
 
     FakeHostileServer hostile;
     QTemporaryDir downloads;
+    QTemporaryDir spool;
     QByteArray stored;
 };
 

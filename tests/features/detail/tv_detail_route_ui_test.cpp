@@ -76,6 +76,7 @@ Item {
 
     Rectangle { objectName: "belowScreen"; anchors.fill: parent; color: "#2050c0" }
     Item { id: opener; objectName: "opener" }
+    DialogHost { anchors.fill: parent; z: 5 }
     Popup {
         id: under
         parent: Overlay.overlay

@@ -1,6 +1,8 @@
 // What the player takes from the catalogue: film sources from the variant index, series
 // variants, the catch-up companion of a channel without an archive, M3U episode addresses from
 // the stored series details, and the settle of the download slots before an open.
+#include "features/player/player_view_model.h"
+#include "row_signals.h"
 #include "core/offline/offline_download_slots.h"
 #include "features/player/playback_source_options.h"
 #include "player_fixture.h"
@@ -184,6 +186,24 @@ TEST_F(PlayerCatalogTest, FilmSourcesComeFromTheVariantIndexOnceItPlays)
     ASSERT_TRUE(advanceUntil([&] { return state() && state()->sourceOptions.size() == 2; }));
     EXPECT_EQ(state()->sourceOptions[state()->selectedSourceIndex].streamId, 101);
     EXPECT_TRUE(streamIdsOf(state()->sourceOptions).contains(102));
+}
+
+TEST_F(PlayerCatalogTest, SourceMenuGainsTheFoundVariantWithoutRebuildingTheFirstRow)
+{
+    catalog->setMovieVariantIndex(SourceVariantIndex{
+        {101, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}},
+        {102, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}}});
+    PlayerViewModel vm(*container);
+    tavoro::testing::RowSignals seen(*vm.sourceRows());
+    runTask(player().openStream("movie", "101", "Dune", "mkv", std::nullopt, 0));
+    ASSERT_EQ(vm.sourceRows()->count(), 1);
+    seen.structural = 0;
+    ASSERT_TRUE(advanceUntil([&] { return vm.sourceRows()->count() == 2; }));
+    EXPECT_EQ(seen.resets, 0);
+    EXPECT_EQ(vm.firstSourceStreamId(), vm.sourceRows()->data(vm.sourceRows()->index(0), vm.sourceRows()->roleNames().key("streamId")).toLongLong());
+    const int structural = seen.structural;
+    Q_EMIT vm.stateChanged();
+    EXPECT_EQ(seen.structural, structural) << "a state change that leaves the sources alone leaves the rows";
 }
 
 TEST_F(PlayerCatalogTest, EpisodeGetsItsSeriesVariantsOnceItPlays)

@@ -3,6 +3,7 @@
 #include "features/player/playback_error_kind.h"
 #include "features/player/player_feedback.h"
 #include "features/player/player_view_model.h"
+#include "features/player/provider_error_page.h"
 #include "features/player/video_framing_cells.h"
 #include "player_fixture.h"
 

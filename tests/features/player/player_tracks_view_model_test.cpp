@@ -1,6 +1,7 @@
 // The tracks menu of the player: which sections and rows it shows for the engine's tracks,
 // what a chosen row does to the engine and to the remembered choices, and the remembered
 // choices applied once to each new film or episode engine.
+#include "row_signals.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/playback_preferences.h"
 #include "core/profiles/active_profile.h"
@@ -195,4 +196,25 @@ TEST_F(PlayerTracksViewModelTest, RememberedChoicesApplyOnceToEachNewEpisodeEngi
     current()->setTracks(filmTracks());
     EXPECT_TRUE(current()->selection().subtitle && current()->selection().subtitle->isNone());
     EXPECT_EQ(current()->selection().audio->id, "2");
+}
+
+TEST_F(PlayerTracksViewModelTest, AChoiceChangesOnlyTheRowsItChecksAndNewTracksInsert)
+{
+    runTask(player().openStream("movie", "7", "Film", "mkv", std::nullopt, 0));
+    FakePlaybackEngine *engine = current();
+    PlayerTracksViewModel vm(*container);
+    vm.setEngine(engine);
+    tavoro::testing::RowSignals seen(*vm.rows());
+    engine->setTracks(filmTracks());
+    EXPECT_EQ(seen.resets, 0) << "the equalizer rows stay as they are";
+
+    const int before = seen.structural;
+    seen.changedRows.clear();
+    const int autoRow = rowOf(vm, PlayerTrackRowKind::audio, "auto");
+    const int french = rowOf(vm, PlayerTrackRowKind::audio, "2");
+    vm.choose(french);
+    EXPECT_EQ(seen.structural, before);
+    for (int row : seen.changedRows)
+        EXPECT_TRUE(row == autoRow || row == french) << "row " << row << " did not change";
+    EXPECT_NE(std::find(seen.changedRows.begin(), seen.changedRows.end(), french), seen.changedRows.end());
 }

@@ -5,6 +5,9 @@
 
 #include "core/api/xtream_providers.h"
 #include "core/backend/backend_errors.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/catalog_store/playlist_refresh_state.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/discovery/trending_cells.h"
 #include "core/search/search_query_state.h"
 #include "fake_xtream_panel.h"
@@ -45,7 +48,8 @@ TEST_F(ProfileActivationTest, AccountPlaylistIsFetchedStoredAndTheProfileOpensHo
     EXPECT_EQ(storage->getLastActiveProfileId(), anna.id);
 }
 
-TEST_F(ProfileActivationTest, DeviceCredentialOpensAtOnceAndTheAccountCopyReplacesItLater)
+// The mend: a kept copy never opens while the account can be asked for the current playlist.
+TEST_F(ProfileActivationTest, TheAccountsCurrentPlaylistReplacesTheKeptCopyBeforeUse)
 {
     backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
                        playlistAt(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("new-user")));
@@ -53,11 +57,70 @@ TEST_F(ProfileActivationTest, DeviceCredentialOpensAtOnceAndTheAccountCopyReplac
     const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
     Credential old = Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("old-user"), QStringLiteral("pw"));
     run(storage->saveCredential(old, anna.id));
+    QStringList usersInUse;
+    const fw::Subscription seen = cells->listen(credentialProvider, [&](const std::optional<Credential> &c) {
+        usersInUse.append(c ? c->username : QString());
+    });
+
+    EXPECT_TRUE(activate(anna, false));
+    EXPECT_EQ(credentialInUse()->username, QStringLiteral("new-user"));
+    EXPECT_EQ(storage->getCredential(anna.id)->username, QStringLiteral("new-user"));
+    EXPECT_TRUE(wentTo.isEmpty()) << "navigateHome false keeps the page";
+    waitUntil([] { return false; }, 200ms);
+    EXPECT_FALSE(usersInUse.contains(QStringLiteral("old-user"))) << usersInUse.join(u',').toStdString();
+    EXPECT_EQ(backend.requestsTo(QStringLiteral("GET"), QStringLiteral("/profiles/") + *anna.remoteId + QStringLiteral("/credentials")), 1)
+        << "the background sync does not ask again";
+}
+
+// The demo panel moved to another port between two runs: the second open connects to the new one.
+TEST_F(ProfileActivationTest, AChangedAccountPlaylistAddressIsUsedOnTheNextOpen)
+{
+    const QString annaRemote = backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"),
+                                                  0xFF7E57C2, playlistAt(QStringLiteral("http://127.0.0.1:9001/")));
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Bert"), QStringLiteral("a02"), 0xFF8E94FF,
+                       playlistAt(QStringLiteral("http://127.0.0.1:9001/"), QStringLiteral("bert")));
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    ASSERT_TRUE(activate(anna));
+    ASSERT_TRUE(activate(profileNamed(QStringLiteral("Bert"))));
+    waitUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(storage->getCredential(anna.id));
+    ASSERT_EQ(storage->getCredential(anna.id)->port, 9001);
+
+    backend.setProfilePlaylist(QString::fromLatin1(kEmail), annaRemote, playlistAt(QStringLiteral("http://127.0.0.1:9002/")));
+    QList<std::optional<int>> portsInUse;
+    const fw::Subscription seen = cells->listen(credentialProvider, [&](const std::optional<Credential> &c) {
+        if (c)
+            portsInUse.append(c->port);
+    });
+    EXPECT_TRUE(activate(anna));
+
+    ASSERT_TRUE(credentialInUse());
+    EXPECT_EQ(credentialInUse()->port, 9002);
+    EXPECT_EQ(storage->getCredential(anna.id)->port, 9002) << "the kept copy is replaced";
+    EXPECT_FALSE(portsInUse.contains(9001)) << "the old address was put in use";
+}
+
+// Offline start: the account cannot be asked, so the kept copy opens and the sync asks later.
+TEST_F(ProfileActivationTest, TheKeptCopyOpensWhenTheAccountCannotBeAsked)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                       playlistAt(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("new-user")));
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    run(storage->saveCredential(
+        Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("old-user"), QStringLiteral("pw")), anna.id));
+    backend.failNext(QStringLiteral("/profiles/.*/credentials"), FakeReply::json(QByteArray("{}"), 503));
+    // the background sync's ask comes later than the open's end
+    backend.delayNext(QStringLiteral("/profiles/.*/credentials"), 500ms);
 
     EXPECT_TRUE(activate(anna, false));
     EXPECT_EQ(credentialInUse()->username, QStringLiteral("old-user"));
-    EXPECT_TRUE(wentTo.isEmpty()) << "navigateHome false keeps the page";
-    ASSERT_TRUE(waitUntil([&] { return credentialInUse() && credentialInUse()->username == QLatin1String("new-user"); }));
+    EXPECT_TRUE(snacks->isEmpty());
+    EXPECT_TRUE(gate->confirmed());
+    EXPECT_EQ(refreshStarts.value(0), 1600);
+    ASSERT_TRUE(waitUntil([&] { return credentialInUse() && credentialInUse()->username == QLatin1String("new-user"); }))
+        << "the background sync asks the account again";
     EXPECT_TRUE(waitUntil([&] { return refreshStarts.size() == 2; })) << "the sync starts the refresh again";
 }
 
@@ -183,6 +246,52 @@ TEST_F(ProfileActivationTest, TheActivationStartedLastWinsWhateverFinishesFirst)
     ASSERT_TRUE(waitUntil([&] { return third->done && fourth->done; }));
     EXPECT_EQ(activeId(), anna.id);
     EXPECT_EQ(credentialInUse()->username, QStringLiteral("anna-user"));
+}
+
+// The mend: an open follows the refresh scheduler's rule (the app never served the old hook).
+TEST_F(ProfileActivationTest, OpeningAProfileRefreshesAMissingOrStaleCatalogueOnly)
+{
+    auto runs = std::make_shared<QStringList>();
+    const auto noWait = [](fw::ProviderContainer &, std::function<bool()>) -> QCoro::Task<> { co_return; };
+    cells = makeCells({profileSessionGateProvider.overrideWithValue(gate),
+                       playlistRefreshWaitsProvider.overrideWithValue(PlaylistRefreshWaits{noWait, noWait}),
+                       playlistRefreshRunnerProvider.overrideWithValue(PlaylistRefreshRunner(
+                           [runs](fw::ProviderContainer &, PlaylistRefreshRunArgs args) -> QCoro::Task<PlaylistRefreshOutcome> {
+                               runs->append(args.profileId);
+                               co_return PlaylistRefreshOutcome{};
+                           }))});
+    // the profile's name says its catalogue
+    struct Case {
+        const char *name;
+        std::optional<int> refreshedDaysAgo;
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {"Fresh", 0, false},
+        {"Missing", std::nullopt, true},
+        {"Stale", 10, true},
+    };
+    // each its own panel account, so no profile borrows another's freshness
+    for (const Case &c : cases)
+        backend.addProfile(QString::fromLatin1(kEmail), QString::fromLatin1(c.name), QStringLiteral("a01"), 0xFF7E57C2,
+                           playlistAt(QStringLiteral("http://127.0.0.1:9/"), QString::fromLatin1(c.name).toLower()));
+    signInWithProfiles();
+    auto &refresh = cells->read(playlistBackgroundRefreshProvider.notifier());
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewerProfile profile = profileNamed(QString::fromLatin1(c.name));
+        if (c.refreshedDaysAgo)
+            PlaylistRefreshState(*storage, *cells->read(playlistCatalogCacheProvider))
+                .setPlaylistLastSuccessfulRefreshAt(QDateTime::currentDateTime().addDays(-*c.refreshedDaysAgo).addSecs(-60), profile.id);
+
+        EXPECT_TRUE(activate(profile, false));
+        EXPECT_EQ(refresh.isRunning(), c.refreshes);
+        if (c.refreshes)
+            EXPECT_TRUE(waitUntil([&] { return runs->contains(profile.id) && !refresh.isRunning(); }, 10s));
+    }
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(runs->contains(profileNamed(QString::fromLatin1(cases[0].name)).id)) << "a fresh catalogue is left alone";
 }
 
 TEST_F(ProfileActivationTest, ExpiryWarningTextsByDaysLeft)

@@ -1,5 +1,5 @@
 // The profile screens' logic on cells of their own: the storage and the fake backend of the
-// backend tests, a signed-in account, the application's moves and snack bars recorded.
+// backend tests, a signed-in account, the application's moves and toasts recorded.
 #pragma once
 
 #include "backend_test_support.h"
@@ -9,6 +9,7 @@
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "features/profiles/profile_app_hooks.h"
+#include "shared/toast_service.h"
 
 #include <QSignalSpy>
 
@@ -27,13 +28,15 @@ protected:
         hooks->startPlaylistRefresh = [this](fw::ProviderContainer &, std::chrono::milliseconds delay) {
             refreshStarts.append(delay.count());
         };
-        snacks = std::make_unique<QSignalSpy>(ProfileSnackHost::instance(), &ProfileSnackHost::snackRequested);
+        ToastService::instance()->clear();
+        snacks = std::make_unique<QSignalSpy>(ToastService::instance(), &ToastService::requested);
     }
     void TearDown() override
     {
         // background steps of the last activation finish before the cells go
         waitUntil([] { return false; }, std::chrono::milliseconds(50));
         snacks.reset();
+        ToastService::instance()->clear();
         cells.reset();
         BackendTest::TearDown();
     }

@@ -13,7 +13,7 @@
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
 #include "features/settings/provider_dialog.h"
-#include "features/settings/settings_app_hooks.h"
+#include "shared/toast_service.h"
 
 #include <qcoro/qcorotimer.h>
 
@@ -48,7 +48,9 @@ protected:
         waits.homeRails = waits.initialCatalog;
         cells = makeCells({playlistRefreshRunnerProvider.overrideWithValue(runner),
                            playlistRefreshWaitsProvider.overrideWithValue(waits)});
-        cells->read(settingsAppHooksProvider)->snack = [this](const QString &text, int ms) { snacks.push_back({text, ms}); };
+        ToastService::instance()->clear();
+        toastsSeen = QObject::connect(ToastService::instance(), &ToastService::requested,
+                                      [this](const QString &text, const QString &, const QString &, int ms) { snacks.push_back({text, ms}); });
     }
     void TearDown() override
     {
@@ -58,6 +60,8 @@ protected:
         // background steps of the last submit finish before the cells go
         waitUntil([] { return false; }, std::chrono::milliseconds(50));
         cells.reset();
+        QObject::disconnect(toastsSeen);
+        ToastService::instance()->clear();
         BackendTest::TearDown();
     }
 
@@ -127,6 +131,7 @@ protected:
     bool holdRefresh{false};
     bool failRefresh{false};
     std::vector<Snack> snacks;
+    QMetaObject::Connection toastsSeen;
 };
 
 } // namespace tavoro::testing

@@ -3,6 +3,8 @@
 #include "features/shell/shell_app_hooks.h"
 #include "features/shell/shell_refresh_pill.h"
 #include "features/shell/top_nav_shell_model.h"
+#include "core/storage/local_storage.h"
+#include "row_signals.h"
 #include "test_support.h"
 
 #include <QSignalSpy>
@@ -124,7 +126,7 @@ TEST_F(ShellModel, DrawerActionsCloseFirstAndIgnoreTapsWhileBusy)
         co_return;
     };
     QSignalSpy navigate(&model, &TopNavShellModel::navigate);
-    EXPECT_EQ(model.profiles().size(), 2);
+    EXPECT_EQ(model.profiles()->count(), 2);
     EXPECT_EQ(model.activeProfileAccent(), QColor::fromRgba(0xFF7E57C2));
 
     model.openProfileDrawer();
@@ -145,4 +147,17 @@ TEST_F(ShellModel, DrawerActionsCloseFirstAndIgnoreTapsWhileBusy)
     clock.advance(220ms);
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return navigate.count() == 1; }, 1s));
     EXPECT_EQ(navigate.first().first().toString(), QStringLiteral("/settings/profiles"));
+}
+
+TEST_F(ShellModel, ActivatingAProfileChangesItsRowAloneInTheDrawer)
+{
+    fw::CellListModel &rows = *model.profiles();
+    const int activeRole = rows.roleNames().key("active");
+    tavoro::testing::RowSignals seen(rows);
+    LocalStorage storage;
+    cells.read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p2"), storage);
+    EXPECT_EQ(seen.structural, 0) << "the other tile keeps its delegate";
+    EXPECT_EQ(seen.changedRows, std::vector<int>{1});
+    EXPECT_TRUE(rows.data(rows.index(1), activeRole).toBool());
+    EXPECT_EQ(rows.data(rows.index(1), rows.roleNames().key("profileId")).toString(), QStringLiteral("p2"));
 }

@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_hostile_refresh ${CMAKE_CURRENT_LIST_DIR}/bench_hostile_refresh.cpp)
+target_link_libraries(bench_hostile_refresh PRIVATE tavoro_core_playlist_refresh tavoro_fakes)
