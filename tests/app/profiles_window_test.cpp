@@ -65,6 +65,10 @@ protected:
         ASSERT_TRUE(loadRoot(engine, app.open()));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // without a window manager a later test's window is not made active by itself, and
+        // the keyboard reaches only the active one
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
         shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/profiles");
         QDir().mkpath(shots);
