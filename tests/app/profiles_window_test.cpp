@@ -20,6 +20,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QMap>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tavoro::testing {
 namespace {
@@ -62,6 +65,10 @@ protected:
         ASSERT_TRUE(loadRoot(engine, app.open()));
         window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // without a window manager a later test's window is not made active by itself, and
+        // the keyboard reaches only the active one
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
         shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/profiles");
         QDir().mkpath(shots);
@@ -193,18 +200,43 @@ protected:
                 out.insert(name, it->mapToScene(QPointF(it->width() / 2, 0)).x());
         return out;
     }
+    // The centres once the views have taken the language: a new direction reaches positioners and
+    // animated items frames later, so the centres count only when three samples in a row agree.
+    QMap<QString, qreal> settledCentres(const QStringList &names)
+    {
+        QMap<QString, qreal> last;
+        int agreeing = 0;
+        for (int i = 0; i < 100 && agreeing < 2; ++i) {
+            QTest::qWait(60);
+            const QMap<QString, qreal> now = centres(names);
+            bool same = now.size() == names.size() && now.keys() == last.keys();
+            for (auto it = now.begin(); same && it != now.end(); ++it)
+                same = std::abs(it.value() - last.value(it.key())) < 0.5;
+            agreeing = same ? agreeing + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+    void setLanguage(const QString &mode)
+    {
+        language->setProperty("languageMode", mode);
+        ASSERT_TRUE(waitUntil([&] {
+            return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == QStringLiteral("arabic"));
+        }, 3s));
+    }
     // Arabic puts every named control where English has it, seen in a mirror.
     void expectMirrored(const QStringList &names)
     {
-        const QMap<QString, qreal> english = centres(names);
-        language->setProperty("languageMode", QStringLiteral("arabic"));
-        QTest::qWait(350);
-        const QMap<QString, qreal> arabic = centres(names);
-        language->setProperty("languageMode", QStringLiteral("english"));
-        QTest::qWait(350);
+        setLanguage(QStringLiteral("english"));
+        const QMap<QString, qreal> english = settledCentres(names);
+        setLanguage(QStringLiteral("arabic"));
+        const QMap<QString, qreal> arabic = settledCentres(names);
+        setLanguage(QStringLiteral("english"));
+        settledCentres(names);
         for (const QString &name : names) {
             ASSERT_TRUE(english.contains(name) && arabic.contains(name)) << name.toStdString();
-            EXPECT_NEAR(arabic.value(name), window->width() - english.value(name), 2.0) << name.toStdString();
+            EXPECT_NEAR(arabic.value(name), window->width() - english.value(name), 2.0)
+                << name.toStdString() << ": English centre " << english.value(name) << ", Arabic " << arabic.value(name);
         }
     }
 
@@ -409,6 +441,89 @@ TEST_F(ProfilesWindow, KeysAloneLeadFromSignInThroughThePickerShellAndDrawerToTh
     EXPECT_TRUE(focusRingShown());
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/profiles"); }, 5s)) << "Escape goes back";
+}
+
+TEST_F(ProfilesWindow, ArabicMirrorsTheControlsOfSignInPickerShellDrawerAndProfilesPage)
+{
+    // the sign-in page: the eye changes sides and the password's dots stay clear of it
+    ASSERT_NE(waitForItem(QStringLiteral("authPasswordField")), nullptr);
+    QTest::qWait(1700);
+    expectMirrored({QStringLiteral("authPasswordEye"), QStringLiteral("authPasswordField")});
+    for (const QString &mode : {QStringLiteral("english"), QStringLiteral("arabic")}) {
+        setLanguage(mode);
+        settledCentres({QStringLiteral("authPasswordEye")});
+        QQuickItem *field = item(QStringLiteral("authPasswordField"));
+        QQuickItem *eye = item(QStringLiteral("authPasswordEye"));
+        ASSERT_TRUE(field && eye);
+        const qreal textLeft = field->mapToScene(QPointF(field->property("leftPadding").toReal(), 0)).x();
+        const qreal textRight = field->mapToScene(QPointF(field->width() - field->property("rightPadding").toReal(), 0)).x();
+        const qreal eyeLeft = eye->mapToScene(QPointF(0, 0)).x();
+        const qreal eyeRight = eyeLeft + eye->width();
+        EXPECT_TRUE(eyeRight <= textLeft + 1 || eyeLeft >= textRight - 1) << mode.toStdString() << ": the eye covers the text";
+    }
+    setLanguage(QStringLiteral("english"));
+
+    // the picker: the circles run from the right, the Beta badge keeps its gap to the logo
+    runTask(cells().read(backendSessionProvider.notifier()).login(email, password));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
+    ASSERT_TRUE(waitUntil([&] { return app.session->storage().getViewerProfiles().size() == 2; }, 10s));
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    const ViewerProfile kids = profileNamed(QStringLiteral("Kids"));
+    ASSERT_NE(waitForItem(QStringLiteral("profileCircle-") + anna.id), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("profileCircle-") + kids.id), nullptr);
+    expectMirrored({QStringLiteral("profileCircle-") + anna.id, QStringLiteral("profileCircle-") + kids.id,
+                    QStringLiteral("profileSelectAdd"), QStringLiteral("profileSelectTitle")});
+    if (item(QStringLiteral("betaBadgeLabel"))) {
+        for (const QString &mode : {QStringLiteral("english"), QStringLiteral("arabic")}) {
+            setLanguage(mode);
+            settledCentres({QStringLiteral("betaBadgeLabel")});
+            QQuickItem *beta = item(QStringLiteral("betaBadgeLabel"));
+            QQuickItem *badge = beta->parentItem();
+            const qreal badgeLeft = badge->mapToScene(QPointF(0, 0)).x();
+            const qreal labelLeft = beta->mapToScene(QPointF(0, 0)).x();
+            const qreal inset = badge->property("leftInset").toReal();
+            // the inset is on the logo's side: left in English, right in Arabic
+            if (mode == QStringLiteral("english"))
+                EXPECT_NEAR(labelLeft - badgeLeft, inset, 1.0);
+            else
+                EXPECT_NEAR(badgeLeft + badge->width() - (labelLeft + beta->width()), inset, 1.0);
+        }
+        setLanguage(QStringLiteral("english"));
+    }
+
+    // the shell's top bar: the logo, the tabs' capsule and the actions change sides
+    click(item(QStringLiteral("profileCircle-") + anna.id));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 15s));
+    ASSERT_NE(waitForItem(QStringLiteral("navProfileAvatar")), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 5s));
+    expectMirrored({QStringLiteral("navHomeLogo"), QStringLiteral("navPrimaryCapsule"), QStringLiteral("navSettings"),
+                    QStringLiteral("navProfileAvatar")});
+
+    // the drawer comes from the avatar's side
+    click(item(QStringLiteral("navProfileAvatar")));
+    ASSERT_NE(waitForItem(QStringLiteral("drawerProfile-") + kids.id), nullptr);
+    expectMirrored({QStringLiteral("profileDrawer"), QStringLiteral("drawerHeaderAvatar"), QStringLiteral("drawerClose")});
+    click(item(QStringLiteral("drawerManageProfiles")));
+
+    // the profiles page: Back, and each row's avatar, texts and "more" button
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings/profiles"); }, 5s));
+    ASSERT_NE(waitForItem(QStringLiteral("profileRow-") + anna.id), nullptr);
+    expectMirrored({QStringLiteral("profilesBack"), QStringLiteral("profileRowAvatar"), QStringLiteral("profileRowMore"),
+                    QStringLiteral("profileRowTexts")});
+    setLanguage(QStringLiteral("arabic"));
+    settledCentres({QStringLiteral("profileRowMore")});
+    shoot(QStringLiteral("profiles-page-arabic-mirrored"));
+    // the actions popup follows the language too: its avatar heads it on the right
+    click(item(QStringLiteral("profileRow-") + kids.id));
+    ASSERT_NE(waitForItem(QStringLiteral("profileActionsMenuContent")), nullptr);
+    settledCentres({QStringLiteral("profileActionsAvatar"), QStringLiteral("profileActionsMenuContent")});
+    QQuickItem *content = item(QStringLiteral("profileActionsMenuContent"));
+    QQuickItem *avatar = item(QStringLiteral("profileActionsAvatar"));
+    ASSERT_TRUE(content && avatar);
+    EXPECT_GT(avatar->mapToScene(QPointF(avatar->width() / 2, 0)).x(), content->mapToScene(QPointF(content->width() / 2, 0)).x());
+    shoot(QStringLiteral("profile-actions-arabic"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    setLanguage(QStringLiteral("english"));
 }
 
 } // namespace

@@ -132,8 +132,10 @@ FocusScope {
             // labels only while they leave the search a usable width
             readonly property bool labels: shell.wide && labelledTabs + (search.open ? 160 : 36) + chrome <= room
             readonly property real tabsWidth: labels ? labelledTabs : 4 * 40
-            // centred in what the logo and the actions leave, never under either
-            x: roomStart + Math.max(0, (room - width) / 2)
+            // centred in what the logo and the actions leave, never under either; a set x is not
+            // mirrored by the layout, so right-to-left counts it from the right
+            readonly property real startOffset: roomStart + Math.max(0, (room - width) / 2)
+            x: LayoutMirroring.enabled ? bar.width - startOffset - width : startOffset
             anchors.verticalCenter: parent.verticalCenter
 
             Row {
