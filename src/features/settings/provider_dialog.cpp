@@ -3,8 +3,9 @@
 #include "core/api/xtream_providers.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
-#include "framework/signal_wait.h"
+#include "shared/dialog_service.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 
@@ -25,44 +26,24 @@ std::optional<Credential> providerDialogCredential(fw::ProviderContainer &cells,
 
 QCoro::Task<> showEditProviderDialog(fw::ProviderContainer &cells, std::optional<ViewerProfile> profile)
 {
+    // one playlist dialog at a time: a second open replaces the first, as it always has
+    static QPointer<ProviderDialogViewModel> current;
+    if (current)
+        current->dismiss();
     if (!profile)
         profile = cells.read(localStorageProvider)->getActiveViewerProfile();
     auto *dialog = new ProviderDialogViewModel(cells, providerDialogCredential(cells, profile), profile);
-    QPointer<ProviderDialogViewModel> watched = dialog;
-    ProviderDialogHost::instance()->present(dialog);
-    if (watched && watched->shown())
-        co_await fw::signalOrGone(watched.data(), &ProviderDialogViewModel::closed);
-    // deleted only now: the wait above resumes from the event loop and needs its sender
-    if (watched)
-        watched->deleteLater();
-}
-
-ProviderDialogHost *ProviderDialogHost::instance()
-{
-    static ProviderDialogHost *host = new ProviderDialogHost();
-    return host;
-}
-
-ProviderDialogHost *ProviderDialogHost::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
-
-void ProviderDialogHost::present(ProviderDialogViewModel *dialog)
-{
-    if (m_dialog)
-        m_dialog->dismiss();
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    dialog->setParent(this);
-    m_dialog = dialog;
-    connect(dialog, &ProviderDialogViewModel::closed, this, [this, dialog] {
-        if (m_dialog == dialog) {
-            m_dialog = nullptr;
-            Q_EMIT dialogChanged();
-        }
-    });
-    Q_EMIT dialogChanged();
+    QPointer<ProviderDialogViewModel> watched = dialog;
+    current = dialog;
+    co_await DialogService::instance()->open(QStringLiteral("Settings/ProviderDialogPopup.qml"),
+                                             {{QStringLiteral("vm"), QVariant::fromValue(dialog)}});
+    // cancelled (Escape, the veil, no host) or closed by the form: either way the form is over;
+    // deleted later as the dialog may still be going away with it bound
+    if (watched) {
+        watched->dismiss();
+        watched->deleteLater();
+    }
 }
 
 } // namespace tavoro

@@ -1,5 +1,5 @@
-// Opening the provider dialog: which credential it edits for a profile, and the one place in the
-// window where it is shown (a QML layer binds to ProviderDialogHost.dialog).
+// Opening the provider dialog: which credential it edits for a profile, and showing it through the
+// window's dialog host (Settings/ProviderDialogPopup.qml, given the view model as "vm").
 #pragma once
 
 #include "core/models/credential.h"
@@ -7,16 +7,9 @@
 #include "framework/cells.h"
 #include "provider_dialog_view_model.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QtQml/qqmlregistration.h>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace tavoro {
 
@@ -26,30 +19,7 @@ namespace tavoro {
 std::optional<Credential> providerDialogCredential(fw::ProviderContainer &cells, const std::optional<ViewerProfile> &profile);
 
 // Opens the dialog for the profile (the active one when none is given) and completes when it has
-// closed.
+// closed; a playlist dialog still open is closed first. Without a dialog host it closes at once.
 QCoro::Task<> showEditProviderDialog(fw::ProviderContainer &cells, std::optional<ViewerProfile> profile = std::nullopt);
-
-class ProviderDialogHost : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-    Q_PROPERTY(tavoro::ProviderDialogViewModel *dialog READ dialog NOTIFY dialogChanged)
-
-public:
-    static ProviderDialogHost *instance();
-    static ProviderDialogHost *create(QQmlEngine *, QJSEngine *);
-
-    ProviderDialogViewModel *dialog() const { return m_dialog; }
-    // Shows the dialog until it closes; a dialog still shown is dismissed first. The opener
-    // deletes it.
-    void present(ProviderDialogViewModel *dialog);
-
-Q_SIGNALS:
-    void dialogChanged();
-
-private:
-    ProviderDialogHost() = default;
-    QPointer<ProviderDialogViewModel> m_dialog;
-};
 
 } // namespace tavoro

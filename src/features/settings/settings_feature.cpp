@@ -34,8 +34,6 @@ FeatureRegistration settingsFeature()
         settingsPage(approutes::hiddenLiveChannels, "HiddenLiveChannelsScreen.qml"),
         settingsPage(approutes::pageSections, "PageSectionsScreen.qml"),
     };
-    // the playlist dialog the profile flows and the settings open
-    f.overlays = {{.component = QStringLiteral("Settings/ProviderDialogLayer.qml"), .z = 0}};
     f.provide = [](FeatureContext &context) {
         context.services.provide(PlaylistEditorService{[](fw::ProviderContainer &cells, ViewerProfile profile) {
             return showEditProviderDialog(cells, std::move(profile));

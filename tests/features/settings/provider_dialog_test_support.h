@@ -1,6 +1,7 @@
 // The provider dialog on cells of its own: the storage and fake backend of the backend tests, a
 // fake panel, refreshes recorded instead of run, and the window's snack bars recorded. No log
-// line or failure text may carry the panel's password.
+// line or failure text may carry the panel's password. Without a window a stand-in dialog host
+// records each open and ends it when its view model closes, as the window's popup does.
 #pragma once
 
 #include "backend_test_support.h"
@@ -13,6 +14,7 @@
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
 #include "features/settings/provider_dialog.h"
+#include "shared/dialog_service.h"
 #include "shared/toast_service.h"
 
 #include <qcoro/qcorotimer.h>
@@ -51,15 +53,32 @@ protected:
         ToastService::instance()->clear();
         toastsSeen = QObject::connect(ToastService::instance(), &ToastService::requested,
                                       [this](const QString &text, const QString &, const QString &, int ms) { snacks.push_back({text, ms}); });
+        dialogHost = std::make_unique<QObject>();
+        QObject::connect(DialogService::instance(), &DialogService::openRequested, dialogHost.get(),
+                         [this](int id, const QUrl &url, const QVariantMap &arguments) { recordOpen(id, url, arguments); });
+        if (!windowHosted())
+            DialogService::instance()->attachHost(dialogHost.get());
+    }
+    // Whether a window's DialogHost shows the dialogs instead of the stand-in.
+    virtual bool windowHosted() const { return false; }
+    void recordOpen(int id, const QUrl &url, const QVariantMap &arguments)
+    {
+        openedUrls << url;
+        auto *dialog = qobject_cast<ProviderDialogViewModel *>(arguments.value(QStringLiteral("vm")).value<QObject *>());
+        lastDialog = dialog;
+        if (dialog && !windowHosted())
+            QObject::connect(dialog, &ProviderDialogViewModel::closed, dialogHost.get(),
+                             [id] { DialogService::instance()->finish(id, {}); });
     }
     void TearDown() override
     {
         holdRefresh = false;
-        if (auto *open = ProviderDialogHost::instance()->dialog())
-            open->dismiss();
+        if (lastDialog)
+            lastDialog->dismiss();
         // background steps of the last submit finish before the cells go
         waitUntil([] { return false; }, std::chrono::milliseconds(50));
         cells.reset();
+        dialogHost.reset();
         QObject::disconnect(toastsSeen);
         ToastService::instance()->clear();
         BackendTest::TearDown();
@@ -104,8 +123,9 @@ protected:
     // Opens the dialog as the profile flows do; the dialog is the host's until it closes.
     ProviderDialogViewModel *open(std::optional<ViewerProfile> profile)
     {
+        lastDialog = nullptr;
         opened = start(showEditProviderDialog(*cells, std::move(profile)));
-        return ProviderDialogHost::instance()->dialog();
+        return lastDialog;
     }
     // Types the fake panel's address and user name, and the password given (the panel's own by default).
     void typePanelCredentials(ProviderDialogViewModel *dialog, std::optional<QString> password = std::nullopt)
@@ -132,6 +152,10 @@ protected:
     bool failRefresh{false};
     std::vector<Snack> snacks;
     QMetaObject::Connection toastsSeen;
+    // the stand-in host (or, in a window, the observer of opens)
+    std::unique_ptr<QObject> dialogHost;
+    QList<QUrl> openedUrls;
+    QPointer<ProviderDialogViewModel> lastDialog;
 };
 
 } // namespace tavoro::testing

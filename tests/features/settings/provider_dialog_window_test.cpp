@@ -22,7 +22,7 @@ Rectangle {
     height: 860
     color: Theme.background
     Text { x: 40; y: 40; text: "Behind the dialog"; color: Theme.text; font.pixelSize: 28 }
-    ProviderDialogLayer { anchors.fill: parent }
+    DialogHost { anchors.fill: parent }
 }
 )";
 
@@ -57,6 +57,7 @@ Rectangle {
 
 class ProviderDialogWindow : public ProviderDialogTest {
 protected:
+    bool windowHosted() const override { return true; }
     void openWindow(const QByteArray &qml, const QString &set)
     {
         harness = openTestWindow(qml);
@@ -65,8 +66,8 @@ protected:
     }
     void TearDown() override
     {
-        if (auto *open = ProviderDialogHost::instance()->dialog())
-            open->dismiss();
+        if (lastDialog)
+            lastDialog->dismiss();
         closeShotWindow(shots, harness);
         ProviderDialogTest::TearDown();
     }
