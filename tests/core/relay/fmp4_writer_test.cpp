@@ -16,14 +16,14 @@ std::uint32_t be32(const QByteArray &b, qsizetype at)
 // Offset of the first box of this type at any depth (boxes found by their type text).
 qsizetype boxAt(const QByteArray &b, const char *type) { return b.indexOf(type) - 4; }
 
-Fmp4Track videoTrack() { return {1, true, 90000, mp4Box("avc1", {}), 1920, 1080}; }
-Fmp4Track audioTrack() { return {2, false, 48000, mp4Box("mp4a", {}), 0, 0}; }
+Fmp4Track fmp4VideoTrack() { return {1, true, 90000, mp4Box("avc1", {}), 1920, 1080}; }
+Fmp4Track fmp4AudioTrack() { return {2, false, 48000, mp4Box("mp4a", {}), 0, 0}; }
 
 } // namespace
 
 TEST(Fmp4Writer, InitSegmentListsTracksVideoFirst)
 {
-    const QByteArray one = fmp4InitSegment({videoTrack()});
+    const QByteArray one = fmp4InitSegment({fmp4VideoTrack()});
     const qsizetype mvhd = boxAt(one, "mvhd");
     EXPECT_EQ(be32(one, mvhd + be32(one, mvhd) - 4), 2u);
     EXPECT_EQ(one.count("trex"), 1);
@@ -31,7 +31,7 @@ TEST(Fmp4Writer, InitSegmentListsTracksVideoFirst)
     EXPECT_EQ(be32(one, tkhd + 84), 0x07800000u);
     EXPECT_EQ(be32(one, tkhd + 88), 0x04380000u);
 
-    const QByteArray two = fmp4InitSegment({videoTrack(), audioTrack()});
+    const QByteArray two = fmp4InitSegment({fmp4VideoTrack(), fmp4AudioTrack()});
     const qsizetype mvhd2 = boxAt(two, "mvhd");
     EXPECT_EQ(be32(two, mvhd2 + be32(two, mvhd2) - 4), 3u);
     EXPECT_EQ(two.count("trak"), 2);
@@ -42,7 +42,7 @@ TEST(Fmp4Writer, InitSegmentListsTracksVideoFirst)
 
 TEST(Fmp4Writer, MediaSegmentOffsetsPointIntoMdat)
 {
-    Fmp4Run video{videoTrack(), 1000, {{3600, true, -3600, QByteArray(10, 'v')}, {3600, false, 0, QByteArray(20, 'w')}}};
+    Fmp4Run video{fmp4VideoTrack(), 1000, {{3600, true, -3600, QByteArray(10, 'v')}, {3600, false, 0, QByteArray(20, 'w')}}};
     const QByteArray seg = fmp4MediaSegment(1, {video});
     EXPECT_EQ(be32(seg, 0), 120u);
     EXPECT_EQ(be32(seg, boxAt(seg, "traf")), 96u);
@@ -52,7 +52,7 @@ TEST(Fmp4Writer, MediaSegmentOffsetsPointIntoMdat)
     EXPECT_EQ(seg.mid(be32(seg, boxAt(seg, "trun") + 16), 10), QByteArray(10, 'v'));
     EXPECT_EQ(seg.mid(boxAt(seg, "trun") + 20 + 12, 4), QByteArray::fromHex("FFFFF1F0"));
 
-    Fmp4Run audio{audioTrack(), 0, {{1024, true, 0, QByteArray(3, 'a')}, {1024, true, 0, QByteArray(3, 'b')}, {1024, true, 0, QByteArray(3, 'c')}}};
+    Fmp4Run audio{fmp4AudioTrack(), 0, {{1024, true, 0, QByteArray(3, 'a')}, {1024, true, 0, QByteArray(3, 'b')}, {1024, true, 0, QByteArray(3, 'c')}}};
     const QByteArray both = fmp4MediaSegment(2, {video, audio});
     EXPECT_EQ(be32(both, 0), 208u);
     const qsizetype firstTrun = boxAt(both, "trun");
