@@ -33,7 +33,62 @@ private:
     qsizetype m_chunk;
 };
 
+class MemoryChunkSource : public ChunkSource {
+public:
+    MemoryChunkSource(QByteArray bytes, qsizetype chunk) : m_bytes(std::move(bytes)), m_chunk(chunk) {}
+    std::optional<QByteArray> nextChunk() override
+    {
+        if (m_at >= m_bytes.size())
+            return std::nullopt;
+        QByteArray out = m_bytes.mid(m_at, m_chunk);
+        m_at += out.size();
+        return out;
+    }
+    void cancel() override { m_at = m_bytes.size(); }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_chunk;
+    qsizetype m_at{0};
+};
+
 } // namespace
+
+UpstreamResponse RelayMemorySource::open(const std::optional<QByteArray> &range, const std::optional<QUrl> &url)
+{
+    UpstreamResponse r;
+    r.finalUrl = url.value_or(QUrl());
+    if (url) {
+        r.status = 404;
+        r.body = std::make_unique<MemoryChunkSource>(QByteArray(), m_chunkBytes);
+        return r;
+    }
+    const std::int64_t size = m_bytes.size();
+    std::int64_t first = 0, last = size - 1;
+    r.status = 200;
+    if (range) {
+        const auto asked = parseByteRange(*range);
+        if (!asked || asked->first >= size) {
+            r.status = 416;
+            r.body = std::make_unique<MemoryChunkSource>(QByteArray(), m_chunkBytes);
+            return r;
+        }
+        first = asked->first;
+        last = std::min(asked->second.value_or(size - 1), size - 1);
+        r.status = 206;
+        r.headers.append({"content-range", "bytes " + QByteArray::number(first) + "-" + QByteArray::number(last) + "/" + QByteArray::number(size)});
+    }
+    r.headers.append({"content-length", QByteArray::number(last - first + 1)});
+    r.body = std::make_unique<MemoryChunkSource>(m_bytes.mid(qsizetype(first), qsizetype(last - first + 1)), m_chunkBytes);
+    return r;
+}
+
+std::optional<QByteArray> RelayMemorySource::readRange(std::int64_t start, std::int64_t length)
+{
+    if (start < 0 || length <= 0 || start >= m_bytes.size())
+        return std::nullopt;
+    return m_bytes.mid(qsizetype(start), qsizetype(std::min<std::int64_t>(length, m_bytes.size() - start)));
+}
 
 std::optional<std::pair<std::int64_t, std::optional<std::int64_t>>> parseByteRange(const QByteArray &value)
 {

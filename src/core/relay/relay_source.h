@@ -60,6 +60,20 @@ private:
     qsizetype m_chunkBytes;
 };
 
+// Bytes in memory as a source, for tests and fuzzing; answers ranges as a server that honours them.
+class RelayMemorySource : public RelaySource {
+public:
+    explicit RelayMemorySource(QByteArray bytes, qsizetype chunkBytes = 64 * 1024)
+        : m_bytes(std::move(bytes)), m_chunkBytes(chunkBytes) {}
+    UpstreamResponse open(const std::optional<QByteArray> &range, const std::optional<QUrl> &url = std::nullopt) override;
+    std::optional<QByteArray> readRange(std::int64_t start, std::int64_t length) override;
+    std::optional<std::int64_t> totalBytes() override { return m_bytes.size(); }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_chunkBytes;
+};
+
 // "bytes=a-b" or "bytes=a-" as (first, last or none); none for any other form.
 std::optional<std::pair<std::int64_t, std::optional<std::int64_t>>> parseByteRange(const QByteArray &value);
 
