@@ -213,6 +213,10 @@ std::optional<QByteArray> CastRelayTsHls::segment(int index)
         }
         bytes->truncate(cut);
         body = std::move(*bytes);
+    } else if (!knownEnd) {
+        // an empty segment ends where it starts, so the next one does not search again
+        std::lock_guard lock(m_stateMutex);
+        m_boundaries.insert(index + 1, start);
     }
     // a listed segment whose range came out empty is still a decodable (empty) segment
     if (start != 0 && m_tables.patPacket && m_tables.pmtPacket)
