@@ -10,6 +10,8 @@
 
 #include <httplib.h>
 
+#include "case_names.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavoro::relay;
@@ -312,7 +314,10 @@ TEST_P(RelayEndToEnd, FfmpegReadsTheSameFramesThroughTheRelay)
 
 INSTANTIATE_TEST_SUITE_P(Sources, RelayEndToEnd,
                          ::testing::Values(std::tuple{"h264", "aac", "matroska"}, std::tuple{"hevc", "ac3", "matroska"},
-                                           std::tuple{"h264", "ac3", "mpegts"}, std::tuple{"hevc", "aac", "mpegts"}));
+                                           std::tuple{"h264", "ac3", "mpegts"}, std::tuple{"hevc", "aac", "mpegts"}),
+                         tavoro::testing::namedBy([](const auto &p) {
+                             return std::string(std::get<0>(p)) + "_" + std::get<1>(p) + "_" + std::get<2>(p);
+                         }));
 
 TEST(CastRelay, StopEndsCopiesAndClosesThePort)
 {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "case_names.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavoro::relay;
@@ -137,7 +139,8 @@ TEST_P(MkvHlsMedia, RepackagedFramesEqualTheSource)
 INSTANTIATE_TEST_SUITE_P(Codecs, MkvHlsMedia,
                          ::testing::Values(MkvCase{"h264", "aac", "avc1.42C00D,mp4a.40.2", "h264 aac"},
                                            MkvCase{"hevc", "ac3", "hvc1.1.6.L60.90,ac-3", "hevc ac3"},
-                                           MkvCase{"h264", "", "avc1.42C00D", "h264"}));
+                                           MkvCase{"h264", "", "avc1.42C00D", "h264"}),
+                         tavoro::testing::namedBy([](const MkvCase &c) { return std::string(c.video) + "_" + c.audio; }));
 
 TEST(MkvHls, UnsupportedSources)
 {

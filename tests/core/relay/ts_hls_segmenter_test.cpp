@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "case_names.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavoro::relay;
@@ -154,7 +156,8 @@ TEST_P(TsSegmenterMedia, SegmentsReassembleTheSourceFrames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, TsSegmenterMedia,
-                         ::testing::Values(std::pair{"h264", "aac"}, std::pair{"hevc", "ac3"}, std::pair{"hevc", "aac"}));
+                         ::testing::Values(std::pair{"h264", "aac"}, std::pair{"hevc", "ac3"}, std::pair{"hevc", "aac"}),
+                         tavoro::testing::namedBy([](const auto &p) { return std::string(p.first) + "_" + p.second; }));
 
 TEST(TsSegmenter, AudioOnlyStreamIsNotOffered)
 {
