@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (segmenter.segmentCount() > 64)
         return 0;
     QByteArray joined;
+    // the probe parses the head twice: a PMT before the PAT is learnt on the second pass
     TsProgramTables probed;
+    probed.parse(b);
     probed.parse(b);
     for (int i = 0; i < segmenter.segmentCount(); ++i) {
         auto bytes = segmenter.segment(i);
