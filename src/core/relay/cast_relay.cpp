@@ -20,11 +20,21 @@ void reply(httplib::Response &res, int status, const QByteArray &text)
     res.set_content(text.toStdString(), "text/plain; charset=utf-8");
 }
 
-void replyBytes(httplib::Response &res, const char *type, const QByteArray &bytes)
+// Sent from the bytes themselves, without a second copy for the server; `hold` lives until
+// the reply has been sent.
+void replyBytes(httplib::Response &res, const char *type, const QByteArray &bytes, std::shared_ptr<void> hold = {})
 {
     res.status = 200;
-    res.set_content(bytes.constData(), size_t(bytes.size()), type);
+    res.set_content_provider(size_t(bytes.size()), type, [bytes, hold](size_t offset, size_t length, httplib::DataSink &sink) {
+        return sink.write(bytes.constData() + offset, std::min<size_t>(length, 256 * 1024));
+    });
 }
+
+struct BuildSlot {
+    explicit BuildSlot(std::counting_semaphore<> &s) : slots(s) { slots.acquire(); }
+    ~BuildSlot() { slots.release(); }
+    std::counting_semaphore<> &slots;
+};
 
 std::optional<int> queryInt(const httplib::Request &req, const char *name)
 {
@@ -119,8 +129,9 @@ void CastRelay::route(const QString &path, const httplib::Request &req, httplib:
         if (!index)
             return reply(res, 404, "Bad segment");
         try {
+            auto slot = std::make_shared<BuildSlot>(m_builds);
             if (const auto bytes = m_tsHls->segment(*index))
-                replyBytes(res, "video/mp2t", *bytes);
+                replyBytes(res, "video/mp2t", *bytes, slot);
             else
                 reply(res, 404, "Past end");
         } catch (const RelayUpstreamError &) {
@@ -147,10 +158,11 @@ void CastRelay::serveMkvHls(const QString &path, const httplib::Request &req, ht
         const auto text = m_mkvHls->mediaPlaylist(m_baseUrl);
         return text ? replyBytes(res, kPlaylistType, text->toUtf8()) : reply(res, 404, "Not a playable Matroska");
     }
+    auto slot = std::make_shared<BuildSlot>(m_builds);
     const auto bytes = path.startsWith(QLatin1String("/tavoro-cast/mkv-init.mp4")) ? m_mkvHls->initSegment()
                                                                                      : m_mkvHls->segment(queryInt(req, "i").value_or(-1));
     if (bytes)
-        replyBytes(res, "video/mp4", *bytes);
+        replyBytes(res, "video/mp4", *bytes, slot);
     else
         reply(res, 404, "Not found");
 }

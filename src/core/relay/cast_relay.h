@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 
 namespace httplib {
 struct Request;
@@ -73,6 +74,9 @@ private:
     std::unique_ptr<CastRelayTsHls> m_tsHls;
     std::unique_ptr<CastRelayMkvHls> m_mkvHls;
     std::unique_ptr<LocalHttpServer> m_server;
+    // Segments are built whole in memory: only a few at once, whatever the number of clients.
+    static constexpr int kConcurrentBuilds = 6;
+    std::counting_semaphore<> m_builds{kConcurrentBuilds};
     std::atomic<bool> m_stopped{false};
     std::mutex m_liveMutex;
     QSet<QString> m_liveSegments;

@@ -236,6 +236,7 @@ std::optional<QByteArray> CastRelayUpstream::readRange(std::int64_t start, std::
             return std::nullopt;
         }
         QByteArray bytes;
+        bytes.reserve(qsizetype(std::min<std::int64_t>(length, 32 * 1024 * 1024)));
         while (bytes.size() < length) {
             auto chunk = r.body->nextChunk();
             if (!chunk)

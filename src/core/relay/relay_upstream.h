@@ -21,7 +21,7 @@ public:
     static constexpr std::chrono::seconds kHeadTimeout{15};
     static constexpr std::chrono::seconds kResolvedFor{20};
     static constexpr int kMaxRedirects = 5;
-    static constexpr qsizetype kQueuedBytes = 1024 * 1024;
+    static constexpr qsizetype kQueuedBytes = 256 * 1024;
 
     explicit CastRelayUpstream(QUrl source);
     ~CastRelayUpstream() override;
