@@ -195,6 +195,7 @@ UpstreamResponse CastRelayUpstream::open(const std::optional<QByteArray> &range,
                 if (r.status >= 200 && r.status <= 299)
                     return r;
             } catch (const RelayUpstreamError &) {
+                // the remembered address no longer answers: the walk from the source decides
             }
             std::lock_guard lock(m_mutex);
             m_resolved.reset();
