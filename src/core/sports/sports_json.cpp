@@ -9,6 +9,30 @@
 
 #include <cmath>
 
+namespace tavoro {
+
+bool isSportsQueryCode(QStringView code)
+{
+    if (code.isEmpty() || code.size() > 32)
+        return false;
+    for (const QChar c : code) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+const QString &checkedSportsQueryCode(const QString &code)
+{
+    if (!isSportsQueryCode(code))
+        throw SportsCodeRefused("sports code refused");
+    return code;
+}
+
+} // namespace tavoro
+
 namespace tavoro::sportsjson {
 
 std::optional<QString> textForm(const QJsonValue &value)

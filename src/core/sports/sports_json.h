@@ -26,6 +26,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A country, competition, league or team code that may not go into a backend query.
+class SportsCodeRefused : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Letters, digits and "-" only (any letter case), at most 32: the only codes sent to the backend.
+bool isSportsQueryCode(QStringView code);
+// The code itself, or SportsCodeRefused.
+const QString &checkedSportsQueryCode(const QString &code);
+
 namespace sportsjson {
 
 // Texts as they are, numbers in decimal, booleans as true/false; none for missing, null,
