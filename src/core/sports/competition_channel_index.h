@@ -1,0 +1,51 @@
+// Channels named after a competition ("Premier League 3", "NBA 2") and one-match event channels
+// ("PPV 4: Arsenal vs Chelsea 20:45") found among the live channels, and the whole-word tests
+// of a text for a team or a competition that the guide, the feed order and the replays share.
+#pragma once
+
+#include "broadcaster_feed.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tavoro {
+
+// Built once over a channel list inside one computation; channel words are read once, each
+// competition is resolved at most once. One thread only.
+class CompetitionChannelIndex {
+public:
+    explicit CompetitionChannelIndex(QList<StreamItem> channels);
+
+    QList<BroadcasterFeed> feedsFor(const QString &competition, const QSet<qint64> &excluded = {});
+    QList<BroadcasterFeed> eventFeedsNaming(const QString &home, const QString &away);
+    // How many competitions were resolved (each text once).
+    int resolvedCount() const { return m_resolved; }
+
+private:
+    QList<BroadcasterFeed> resolve(const QString &competition) const;
+
+    QList<StreamItem> m_channels;
+    std::vector<QStringList> m_words;
+    QHash<QString, QList<BroadcasterFeed>> m_feeds;
+    std::vector<QString> m_padded;
+    int m_resolved{0};
+};
+
+// Each search name is a list of words; none for an empty or unknown one-word name.
+QList<QStringList> competitionSearchNames(const QString &competition);
+bool isFormula1Competition(const QString &competition);
+// padded: " " + normalizeForComparison(text) + " ".
+bool guideNamesCompetition(const QString &padded, const QString &competition);
+QString playlistFeedLabel(const StreamItem &channel);
+bool textNamesTeam(const QString &padded, const QString &team);
+// " " + normalizeForComparison(text) + " "
+QString paddedSportsText(const QString &text);
+// A clock time such as 20:45 anywhere in the text: a one-match event channel.
+bool hasKickoffTime(const QString &title);
+
+} // namespace tavoro
