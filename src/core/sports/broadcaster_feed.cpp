@@ -92,19 +92,47 @@ struct SportsChannelKeys::Tags {
     QStringList countries;
 };
 
+SportsChannelTexts computeSportsChannelTexts(const QStringList &titles)
+{
+    SportsChannelTexts texts;
+    texts.matchKeys.reserve(titles.size());
+    texts.foldedKeys.reserve(titles.size());
+    texts.comparisonTitles.reserve(titles.size());
+    for (const QString &title : titles) {
+        // the brand key is this comparison form unless a "+" brand needs its own spelling
+        QString comparison = normalizeForComparison(normalizeLiveChannelTitle(title));
+        QString key = brandmatch::singularSport(title.contains(u'+') ? channelBrandKey(title) : comparison);
+        texts.foldedKeys.append(key.isEmpty() ? QString() : foldedTitleKey(key));
+        texts.matchKeys.append(std::move(key));
+        texts.comparisonTitles.append(std::move(comparison));
+    }
+    return texts;
+}
+
 SportsChannelKeys::SportsChannelKeys(QList<StreamItem> channels, SportsCategoryNames categoryNames)
+    : SportsChannelKeys(channels, std::move(categoryNames), [&channels] {
+        QStringList titles;
+        titles.reserve(channels.size());
+        for (const StreamItem &s : channels)
+            titles.append(s.name);
+        return computeSportsChannelTexts(titles);
+    }())
+{
+}
+
+SportsChannelKeys::SportsChannelKeys(QList<StreamItem> channels, SportsCategoryNames categoryNames, const SportsChannelTexts &texts)
     : m_channels(std::move(channels))
     , m_categoryNames(std::move(categoryNames))
+    , m_matchKeys(texts.matchKeys)
 {
-    m_matchKeys.reserve(size_t(m_channels.size()));
     m_tags.resize(size_t(m_channels.size()));
+    m_matchKeys.resize(m_channels.size());
     for (qsizetype i = 0; i < m_channels.size(); ++i) {
-        QString key = channelBrandMatchKey(m_channels[i].name);
+        const QString &key = m_matchKeys[i];
         if (!key.isEmpty()) {
-            m_byFolded[foldedTitleKey(key)].append(i);
+            m_byFolded[i < texts.foldedKeys.size() ? texts.foldedKeys[i] : foldedTitleKey(key)].append(i);
             m_byFirstWord[firstBrandWord(key)].append(i);
         }
-        m_matchKeys.push_back(std::move(key));
     }
 }
 
@@ -122,7 +150,7 @@ QList<qsizetype> SportsChannelKeys::brandCandidates(const QString &brandMatchKey
 
 const QString &SportsChannelKeys::matchKey(qsizetype at) const
 {
-    return m_matchKeys[size_t(at)];
+    return m_matchKeys[at];
 }
 
 const SportsChannelKeys::Tags &SportsChannelKeys::tagsAt(qsizetype at) const

@@ -30,12 +30,24 @@ struct BroadcasterFeed {
 
 using SportsCategoryNames = QHash<QString, QString>;
 
+// The normalised texts of a channel list, index by index: the brand match key and the comparison
+// form of the cleaned title (whose words competition and event searches read). Computed once per
+// catalogue; implicitly shared lists, safe to read from any thread.
+struct SportsChannelTexts {
+    QStringList matchKeys;
+    QStringList foldedKeys;
+    QStringList comparisonTitles;
+};
+SportsChannelTexts computeSportsChannelTexts(const QStringList &titles);
+
 // The keys of one channel list that broadcaster matching reads, each computed once however many
 // broadcasters ask: brand keys up front, market tags when a channel is first looked at. One
 // thread only (the job that built it).
 class SportsChannelKeys {
 public:
     SportsChannelKeys(QList<StreamItem> channels, SportsCategoryNames categoryNames);
+    // With the texts computed before (same channels, same order).
+    SportsChannelKeys(QList<StreamItem> channels, SportsCategoryNames categoryNames, const SportsChannelTexts &texts);
     ~SportsChannelKeys();
     SportsChannelKeys(const SportsChannelKeys &) = delete;
     SportsChannelKeys &operator=(const SportsChannelKeys &) = delete;
@@ -60,7 +72,7 @@ private:
 
     QList<StreamItem> m_channels;
     SportsCategoryNames m_categoryNames;
-    std::vector<QString> m_matchKeys;
+    QStringList m_matchKeys;
     QHash<QString, QList<qsizetype>> m_byFolded;
     QHash<QString, QList<qsizetype>> m_byFirstWord;
     mutable std::vector<std::unique_ptr<Tags>> m_tags;

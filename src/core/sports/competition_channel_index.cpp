@@ -6,6 +6,12 @@
 #include "core/models/title_normalization.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+#include <optional>
 
 namespace tavoro {
 
@@ -65,26 +71,6 @@ const QSet<QString> &teamFillerWords()
 QStringList splitWords(const QString &text)
 {
     return text.split(u' ', Qt::SkipEmptyParts);
-}
-
-bool containsWords(const QStringList &channelWords, const QStringList &name)
-{
-    if (name.isEmpty() || name.size() > channelWords.size())
-        return false;
-    for (qsizetype start = 0; start + name.size() <= channelWords.size(); ++start) {
-        bool all = true;
-        for (qsizetype i = 0; i < name.size() && all; ++i)
-            all = channelWords[start + i] == name[i];
-        if (all)
-            return true;
-    }
-    return false;
-}
-
-const QRegularExpression &kickoffTimePattern()
-{
-    static const QRegularExpression r(QStringLiteral(R"(\d{1,2}:\d{2})"));
-    return r;
 }
 
 const QRegularExpression &cricketShortPrefix()
@@ -147,12 +133,97 @@ private:
 
 } // namespace
 
+namespace {
+
+QStringList comparisonTitlesOf(const QList<StreamItem> &channels)
+{
+    QStringList out;
+    out.reserve(channels.size());
+    for (const StreamItem &s : channels)
+        out.append(normalizeForComparison(normalizeLiveChannelTitle(s.name)));
+    return out;
+}
+
+// Calls fn(word) for each piece of the text between single spaces, empty pieces skipped.
+template<typename Fn>
+void forEachSportsWord(QStringView text, Fn fn)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u' ', start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            fn(text.mid(start, end - start));
+        start = end + 1;
+    }
+}
+
+const QList<qsizetype> &noSportsChannels()
+{
+    static const QList<qsizetype> none;
+    return none;
+}
+
+} // namespace
+
 CompetitionChannelIndex::CompetitionChannelIndex(QList<StreamItem> channels)
     : m_channels(std::move(channels))
+    , m_titles(comparisonTitlesOf(m_channels))
+    , m_kickoff(size_t(m_channels.size()), -1)
 {
-    m_words.reserve(size_t(m_channels.size()));
-    for (const StreamItem &s : m_channels)
-        m_words.push_back(splitWords(normalizeForComparison(normalizeLiveChannelTitle(s.name))));
+}
+
+CompetitionChannelIndex::CompetitionChannelIndex(QList<StreamItem> channels, QStringList comparisonTitles)
+    : m_channels(std::move(channels))
+    , m_titles(comparisonTitles.size() == m_channels.size() ? std::move(comparisonTitles) : comparisonTitlesOf(m_channels))
+    , m_kickoff(size_t(m_channels.size()), -1)
+{
+}
+
+void CompetitionChannelIndex::buildWordIndex()
+{
+    m_wordIndexBuilt = true;
+    for (qsizetype i = 0; i < m_titles.size(); ++i) {
+        forEachSportsWord(m_titles[i], [&](QStringView word) {
+            QList<qsizetype> &at = m_byWord[word];
+            // a word twice in one title lists the channel once
+            if (at.isEmpty() || at.back() != i)
+                at.append(i);
+        });
+    }
+}
+
+const QList<qsizetype> &CompetitionChannelIndex::channelsWithWord(QStringView word)
+{
+    if (!m_wordIndexBuilt)
+        buildWordIndex();
+    const auto found = m_byWord.constFind(word);
+    return found == m_byWord.constEnd() ? noSportsChannels() : *found;
+}
+
+bool CompetitionChannelIndex::containsWordsAt(qsizetype at, const QStringList &name) const
+{
+    QVarLengthArray<QStringView, 16> words;
+    forEachSportsWord(m_titles[at], [&words](QStringView w) { words.append(w); });
+    if (name.isEmpty() || name.size() > words.size())
+        return false;
+    for (qsizetype start = 0; start + name.size() <= words.size(); ++start) {
+        bool all = true;
+        for (qsizetype i = 0; i < name.size() && all; ++i)
+            all = words[start + i] == name[i];
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+bool CompetitionChannelIndex::hasKickoffAt(qsizetype at)
+{
+    signed char &known = m_kickoff[size_t(at)];
+    if (known < 0)
+        known = hasKickoffTime(m_channels[at].name) ? 1 : 0;
+    return known == 1;
 }
 
 QList<BroadcasterFeed> CompetitionChannelIndex::feedsFor(const QString &competition, const QSet<qint64> &excluded)
@@ -178,23 +249,37 @@ QList<BroadcasterFeed> CompetitionChannelIndex::feedsFor(const QString &competit
     return out;
 }
 
-QList<BroadcasterFeed> CompetitionChannelIndex::resolve(const QString &competition) const
+QList<BroadcasterFeed> CompetitionChannelIndex::resolve(const QString &competition)
 {
     const QList<QStringList> names = competitionSearchNames(competition);
     if (names.isEmpty())
         return {};
     const bool cricket = normalizeForComparison(competition) == QLatin1String("international cricket");
     const int cap = cricket ? kCricketGroupCap : kCompetitionGroupCap;
+    // the channels that carry a name's first word, in catalogue order; every channel for
+    // cricket, whose short prefix is read from the raw title
+    QList<qsizetype> candidates;
+    if (cricket) {
+        candidates.resize(m_channels.size());
+        std::iota(candidates.begin(), candidates.end(), qsizetype(0));
+    } else {
+        for (const QStringList &name : names) {
+            const QList<qsizetype> &with = channelsWithWord(name.front());
+            QList<qsizetype> merged;
+            std::set_union(candidates.begin(), candidates.end(), with.begin(), with.end(), std::back_inserter(merged));
+            candidates = std::move(merged);
+        }
+    }
     BrandGroups groups;
-    for (qsizetype i = 0; i < m_channels.size(); ++i) {
+    for (const qsizetype i : candidates) {
         bool qualifies = false;
         for (const QStringList &name : names)
-            if ((qualifies = containsWords(m_words[size_t(i)], name)))
+            if ((qualifies = containsWordsAt(i, name)))
                 break;
         const QString &title = m_channels[i].name;
         if (cricket && !qualifies)
             qualifies = cricketShortPrefix().match(title).hasMatch();
-        if (!qualifies || (cricket && hasKickoffTime(title)))
+        if (!qualifies || (cricket && hasKickoffAt(i)))
             continue;
         groups.add(m_channels[i]);
         if (groups.size() > cap)
@@ -205,24 +290,27 @@ QList<BroadcasterFeed> CompetitionChannelIndex::resolve(const QString &competiti
 
 QList<BroadcasterFeed> CompetitionChannelIndex::eventFeedsNaming(const QString &home, const QString &away)
 {
-    if (m_padded.empty() && !m_channels.isEmpty()) {
-        m_padded.reserve(size_t(m_channels.size()));
-        for (const QStringList &words : m_words)
-            m_padded.push_back(u' ' + words.join(u' ') + u' ');
-    }
     const QStringList homeWords = teamWords(home);
     const QStringList awayWords = teamWords(away);
     if (homeWords.isEmpty() || awayWords.isEmpty())
         return {};
-    BrandGroups groups;
-    for (qsizetype i = 0; i < m_channels.size(); ++i) {
-        const QString &padded = m_padded[size_t(i)];
-        const auto contains = [&padded](const QStringList &words) {
-            return std::all_of(words.begin(), words.end(), [&padded](const QString &w) { return padded.contains(w); });
-        };
-        if (contains(homeWords) && contains(awayWords) && hasKickoffTime(m_channels[i].name))
-            groups.add(m_channels[i]);
+    std::optional<QList<qsizetype>> naming;
+    for (const QString &padded : homeWords + awayWords) {
+        const QList<qsizetype> &with = channelsWithWord(QStringView(padded).mid(1, padded.size() - 2));
+        if (!naming) {
+            naming = with;
+        } else {
+            QList<qsizetype> both;
+            std::set_intersection(naming->begin(), naming->end(), with.begin(), with.end(), std::back_inserter(both));
+            naming = std::move(both);
+        }
+        if (naming->isEmpty())
+            return {};
     }
+    BrandGroups groups;
+    for (const qsizetype i : *naming)
+        if (hasKickoffAt(i))
+            groups.add(m_channels[i]);
     return feedsOfGroups(groups.groups(), kCompetitionGroupCap);
 }
 
@@ -285,7 +373,13 @@ QString paddedSportsText(const QString &text)
 
 bool hasKickoffTime(const QString &title)
 {
-    return kickoffTimePattern().match(title).hasMatch();
+    // \d{1,2}:\d{2} anywhere: a digit, a colon, two digits (ASCII digits, as the pattern reads)
+    const auto digit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
+    for (qsizetype at = title.indexOf(u':'); at >= 0; at = title.indexOf(u':', at + 1)) {
+        if (at > 0 && at + 2 < title.size() && digit(title[at - 1]) && digit(title[at + 1]) && digit(title[at + 2]))
+            return true;
+    }
+    return false;
 }
 
 } // namespace tavoro

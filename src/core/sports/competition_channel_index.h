@@ -15,11 +15,13 @@
 
 namespace tavoro {
 
-// Built once over a channel list inside one computation; channel words are read once, each
-// competition is resolved at most once. One thread only.
+// Built once over a channel list inside one computation; channel titles are normalised and
+// split once, each competition is resolved at most once. One thread only.
 class CompetitionChannelIndex {
 public:
     explicit CompetitionChannelIndex(QList<StreamItem> channels);
+    // comparisonTitles: normalizeForComparison of each cleaned title, computed before.
+    CompetitionChannelIndex(QList<StreamItem> channels, QStringList comparisonTitles);
 
     QList<BroadcasterFeed> feedsFor(const QString &competition, const QSet<qint64> &excluded = {});
     QList<BroadcasterFeed> eventFeedsNaming(const QString &home, const QString &away);
@@ -27,12 +29,22 @@ public:
     int resolvedCount() const { return m_resolved; }
 
 private:
-    QList<BroadcasterFeed> resolve(const QString &competition) const;
+    QList<BroadcasterFeed> resolve(const QString &competition);
+    void buildWordIndex();
+    const QList<qsizetype> &channelsWithWord(QStringView word);
+    bool containsWordsAt(qsizetype at, const QStringList &name) const;
+    bool hasKickoffAt(qsizetype at);
 
     QList<StreamItem> m_channels;
-    std::vector<QStringList> m_words;
+    // Never changed after construction: the word index below points into these texts.
+    const QStringList m_titles;
+    // Built at the first search: each word of the titles to the positions of the channels that
+    // carry it, in order. Search names and team words are whole words, so only the channels
+    // listed under a name's first word (or in every team word's list) need a closer look.
+    QHash<QStringView, QList<qsizetype>> m_byWord;
+    bool m_wordIndexBuilt{false};
+    std::vector<signed char> m_kickoff; // -1 unknown, 0, 1
     QHash<QString, QList<BroadcasterFeed>> m_feeds;
-    std::vector<QString> m_padded;
     int m_resolved{0};
 };
 

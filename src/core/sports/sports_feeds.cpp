@@ -71,6 +71,10 @@ QCoro::Task<SportsChannelsPayload> buildChannelsPayload(QList<StreamItem> channe
         if ((i + 1) % kPayloadYieldEvery == 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
+    // every job of this catalogue reads these; normalising 100,000 titles belongs on a worker
+    auto texts = gatedCatalogCompute([](QStringList names) { return computeSportsChannelTexts(names); }, p.names,
+                                     QStringLiteral("sports_channel_texts"));
+    p.texts = co_await std::move(texts);
     co_return p;
 }
 
@@ -146,8 +150,17 @@ SportsFeedsResult computeSportsFeeds(const SportsFeedsJob &job)
 {
     SportsFeedsResult result;
     const QList<StreamItem> channels = channelsFromPayload(job.channels);
-    // every channel's brand key once for all broadcasters of the job
-    const SportsChannelKeys keys(channels, job.categoryNames);
+    const bool textsSent = job.channels.texts.matchKeys.size() == channels.size() &&
+                           job.channels.texts.comparisonTitles.size() == channels.size();
+    QStringList titles;
+    if (!textsSent) {
+        titles.reserve(channels.size());
+        for (const StreamItem &s : channels)
+            titles.append(s.name);
+    }
+    // every channel's texts once for all broadcasters, competitions and matchups of the job
+    const SportsChannelTexts texts = textsSent ? job.channels.texts : computeSportsChannelTexts(titles);
+    const SportsChannelKeys keys(channels, job.categoryNames, texts);
     for (const SportsBroadcasterKey &b : job.brands) {
         const std::optional<QString> scope = b.scope && !b.scope->isEmpty() ? b.scope : std::nullopt;
         const QString key = sportsBrandFeedKey(b.brand, scope);
@@ -157,7 +170,7 @@ SportsFeedsResult computeSportsFeeds(const SportsFeedsJob &job)
     }
     if (job.competitions.isEmpty() && job.matchups.isEmpty())
         return result;
-    CompetitionChannelIndex index(channels);
+    CompetitionChannelIndex index(channels, texts.comparisonTitles);
     for (const SportsMatchup &m : job.matchups)
         result.fixtureFeeds.insert(m.id, feedRecords(index.eventFeedsNaming(m.home, m.away)));
     for (const QString &competition : job.competitions) {

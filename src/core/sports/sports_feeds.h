@@ -30,12 +30,14 @@ struct SportsMatchup {
     QString away;
 };
 
-// What the worker knows of each channel, index by index.
+// What the worker knows of each channel, index by index, with the channels' normalised texts
+// (computed once per catalogue on a worker; a job without them computes its own).
 struct SportsChannelsPayload {
     QList<qint64> ids;
     QStringList names;
     QList<std::optional<QString>> categories;
     QList<std::optional<qint64>> archives;
+    SportsChannelTexts texts;
 };
 
 struct SportsFeedsJob {
