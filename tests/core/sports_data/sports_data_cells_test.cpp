@@ -5,8 +5,13 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/category_item_counts.h"
+#include "core/api/xtream_client.h"
+#include "core/api/xtream_service.h"
+#include "core/sports/sports_feed_order.h"
 #include "core/sports/sports_feeds.h"
 #include "core/sports_data/sports_data_cells.h"
+#include "fake_panel_credential.h"
+#include "fake_xtream_panel.h"
 #include "framework/clock.h"
 
 namespace tavoro::testing {
@@ -223,6 +228,54 @@ TEST_F(SportsDataCellsTest, StandingsStayForFiveMinutesAfterTheirRequest)
     }
     EXPECT_EQ(backend.requestsTo("GET", "/sports/standings"), 2);
     EXPECT_TRUE(settle(sportsStandingsProvider(QString())).isEmpty());
+}
+
+// The whole way: the fake panel's live channels read through the panel client, the fake
+// backend's fixtures through the cells, each match with the channels that carry it in the
+// user's market, and replays of past matches on the channels whose catch-up reaches them.
+TEST_F(SportsDataCellsTest, AgainstTheFakePanelEveryMatchListsItsChannelsAndReplays)
+{
+    fakes::FakeXtreamPanel panel;
+    panel.setCategories("live", fakes::FakeXtreamPanel::sampleSportsLiveCategories());
+    panel.setStreams("live", fakes::FakeXtreamPanel::sampleSportsLiveStreams());
+    const XtreamService xtream(std::make_shared<XtreamClient>(credentialOf(panel).baseUrl()), credentialOf(panel));
+    channels = runTask(xtream.getLiveStreams());
+    const QList<Category> categories = runTask(xtream.getLiveCategories());
+    ASSERT_EQ(channels.size(), 24);
+    start({"fr", "gb", "de"}, QStringLiteral("fr"), {liveCategoriesProvider.overrideWithValue(categories)});
+
+    auto keep = watchUntilSettled(sportsMatchesProvider);
+    const QList<SportsMatch> matches = cells->read(sportsMatchesProvider).value();
+    QHash<QString, QStringList> feedsByCompetition;
+    for (const SportsMatch &m : matches) {
+        QStringList titles;
+        for (const BroadcasterFeed &f : m.offered())
+            titles << f.primary().name;
+        feedsByCompetition[m.fixture.competition] = titles;
+    }
+    // French rights only: German DAZN and British channels never carry a French listing
+    EXPECT_EQ(feedsByCompetition.value("Ligue 1").join(" | ").toStdString(),
+              "FR: DAZN 1 HD | FR: DAZN 2 HD | FR: beIN SPORTS 1 HD | FR: beIN SPORTS 2 HD | FR: beIN SPORTS 3 HD | FR: beIN SPORTS MAX 4");
+    EXPECT_EQ(feedsByCompetition.value("UEFA Champions League").join(" | ").toStdString(), "FR: CANAL+ HD");
+    EXPECT_EQ(feedsByCompetition.value("Premier League").join(" | ").toStdString(), "FR: CANAL+ HD");
+
+    auto pastKeep = watchUntilSettled(sportsPastMatchesProvider);
+    const QList<SportsMatch> past = cells->read(sportsPastMatchesProvider).value();
+    ASSERT_FALSE(past.isEmpty());
+    int pastLigue1 = 0;
+    for (const SportsMatch &m : past) {
+        if (m.fixture.competition != QLatin1String("Ligue 1"))
+            continue;
+        QStringList replays;
+        for (const BroadcasterFeed &f : replayableFeeds(m.feeds, m.fixture.kickoff, clock->now()))
+            for (const StreamItem &s : f.streams)
+                replays << s.name;
+        // the panel keeps seven days of catch-up
+        const bool archived = m.fixture.kickoff > clock->now().addDays(-7);
+        EXPECT_EQ(replays.join(" | ").toStdString(), archived ? "FR: DAZN 1 HD | FR: beIN SPORTS 1 HD | FR: beIN SPORTS 2 HD" : "");
+        ++pastLigue1;
+    }
+    EXPECT_GT(pastLigue1, 3);
 }
 
 } // namespace
