@@ -98,6 +98,11 @@ public:
     static QJsonArray sampleVodStreams(Family family = Family::classic);
     static QJsonArray sampleSeries(Family family = Family::classic);
     static QJsonArray sampleCategories(const QString &kind);
+    // A sports corner of a large panel: its live categories and channels of the broadcasters the
+    // fake backend lists, in several markets (prefixes, quality variants, numbered feeds,
+    // competition and one-match event channels, catch-up on some).
+    static QJsonArray sampleSportsLiveCategories();
+    static QJsonArray sampleSportsLiveStreams();
     // "title" and "description" Base64 like real get_short_epg answers.
     static QJsonObject epgListing(const QString &title, const QDateTime &start, const QDateTime &stop, bool hasArchive,
                                   const QString &description = {});
