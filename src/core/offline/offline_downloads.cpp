@@ -4,6 +4,7 @@
 #include "offline_download_slots.h"
 #include "offline_paths.h"
 #include "offline_transfer.h"
+#include "offline_transfer_queue.h"
 
 #include "core/models/title_normalization.h"
 #include "core/prefs/offline_download_folder.h"
@@ -55,6 +56,13 @@ LocalStorage *OfflineDownloadsNotifier::storage()
 }
 
 OfflineDownloadRepository OfflineDownloadsNotifier::repo() { return OfflineDownloadRepository(*storage()); }
+
+OfflineTransferQueue *OfflineDownloadsNotifier::transferQueue()
+{
+    if (mounted())
+        m_queue = ref().read(offlineTransferQueueProvider);
+    return m_queue && m_queue->isOpen() ? m_queue.get() : nullptr;
+}
 
 std::optional<QString> OfflineDownloadsNotifier::activeProfile()
 {
@@ -114,19 +122,63 @@ QCoro::Task<> OfflineDownloadsNotifier::afterProfileChange(std::shared_ptr<bool>
 {
     if (!mounted())
         co_return;
-    if (const auto profile = activeProfile())
-        reconcileInterrupted(*profile);
+    const auto profile = activeProfile();
+    if (!profile) {
+        reloadNow();
+        co_return;
+    }
+    const QList<OfflineTransferTask> kept = resumableTasks(*profile);
+    reconcileInterrupted(*profile, kept);
     reloadNow();
+    for (const OfflineTransferTask &task : kept)
+        detach(resumeTask(task));
 }
 
-void OfflineDownloadsNotifier::reconcileInterrupted(const QString &profileId)
+QList<OfflineTransferTask> OfflineDownloadsNotifier::resumableTasks(const QString &profileId)
 {
+    QList<OfflineTransferTask> out;
+    auto *queue = transferQueue();
+    if (!queue)
+        return out;
+    auto r = repo();
+    for (const OfflineTransferTask &task : queue->tasksFor(profileId)) {
+        const auto record = r.get(profileId, task.taskId);
+        const bool resumable = record && !m_active.contains(task.taskId) && record->localPath == task.filePath
+            && (record->isInFlight() || record->status == downloadstatus::failed);
+        if (resumable)
+            out.push_back(task);
+        else if (!m_active.contains(task.taskId))
+            queue->remove(profileId, task.taskId);
+    }
+    return out;
+}
+
+QCoro::Task<> OfflineDownloadsNotifier::resumeTask(OfflineTransferTask task)
+{
+    auto self = retainSelf();
+    auto lock = keyLock(task.taskId);
+    auto guard = co_await lock->lock();
+    if (!mounted() || activeProfile() != task.profileId)
+        co_return;
+    const auto record = repo().get(task.profileId, task.taskId);
+    if (!record || record->isCompleted() || record->status == downloadstatus::cancelled || m_active.contains(task.taskId))
+        co_return;
+    store(task.profileId, record->copyWith({.status = downloadstatus::queued, .updatedAtMs = nowMs(), .clearError = true}));
+    reloadNow();
+    co_await queuedTransfer(task.profileId, task.taskId, task.source);
+}
+
+void OfflineDownloadsNotifier::reconcileInterrupted(const QString &profileId, const QList<OfflineTransferTask> &live)
+{
+    QSet<QString> liveKeys;
+    for (const auto &t : live)
+        liveKeys.insert(t.taskId);
     auto r = repo();
     for (const OfflineDownloadRecord &rec : r.listForProfile(profileId)) {
         if (!rec.isInFlight())
             continue;
         const QString key = rec.innerKey();
-        if (m_active.contains(key) && m_active.value(key).profileId == profileId)
+        if ((m_active.contains(key) && m_active.value(key).profileId == profileId) || liveKeys.contains(key))
             continue;
         // the partial file and its path stay, so starting again resumes it
         r.put(profileId, key, rec.copyWith({.status = downloadstatus::failed, .error = downloaderror::interrupted, .updatedAtMs = nowMs()}));
@@ -229,6 +281,8 @@ QCoro::Task<> OfflineDownloadsNotifier::startRecord(OfflineDownloadRecord record
     record.status = downloadstatus::queued;
     record.updatedAtMs = nowMs();
     store(*profile, record);
+    if (auto *queue = transferQueue())
+        queue->add({.profileId = *profile, .taskId = key, .source = source, .filePath = *media, .createdAtMs = record.updatedAtMs});
     reloadNow();
     co_await queuedTransfer(*profile, key, source);
 }
@@ -243,8 +297,11 @@ QCoro::Task<> OfflineDownloadsNotifier::queuedTransfer(QString profileId, QStrin
     if (!mounted())
         co_return;
     const auto record = repo().get(profileId, innerKey);
-    if (!record || record->isTerminal())
+    if (!record || record->isTerminal()) {
+        if (auto *queue = transferQueue(); queue && !m_active.contains(innerKey))
+            queue->remove(profileId, innerKey);
         co_return;
+    }
     const OfflineDownloadRecord downloading = record->copyWith({.status = downloadstatus::downloading, .updatedAtMs = nowMs()});
     store(profileId, downloading);
     if (activeProfile() == profileId)
@@ -344,6 +401,8 @@ QCoro::Task<> OfflineDownloadsNotifier::runTransfer(QString profileId, OfflineDo
     }
     outcome.updatedAtMs = nowMs();
     m_active.remove(key);
+    if (auto *queue = transferQueue())
+        queue->remove(profileId, key);
     // a removed download or a deleted profile leaves no record behind
     if (!removed)
         store(profileId, outcome);
@@ -490,6 +549,8 @@ QCoro::Task<> OfflineDownloadsNotifier::cancelDownload(QString innerKey)
     if (!record || record->isTerminal())
         co_return;
     deleteFilesOf(*profile, *record);
+    if (auto *queue = transferQueue())
+        queue->remove(*profile, innerKey);
     store(*profile, record->copyWith({.status = downloadstatus::cancelled, .progress = 0.0, .receivedBytes = 0, .updatedAtMs = nowMs(),
                                       .clearLocalPath = true, .clearPosterLocalPath = true, .clearError = true}));
     reloadNow();
@@ -508,6 +569,8 @@ QCoro::Task<> OfflineDownloadsNotifier::removeDownload(QString innerKey)
     if (const auto record = repo().get(*profile, innerKey))
         deleteFilesOf(*profile, *record);
     repo().remove(*profile, innerKey);
+    if (auto *queue = transferQueue())
+        queue->remove(*profile, innerKey);
     reloadNow();
 }
 
@@ -525,6 +588,8 @@ QCoro::Task<> OfflineDownloadsNotifier::cleanProfile(QString profileId)
     for (const OfflineDownloadRecord &rec : r.listForProfile(profileId))
         deleteFilesOf(profileId, rec);
     r.deleteAllForProfile(profileId);
+    if (auto *queue = transferQueue())
+        queue->removeAllFor(profileId);
     co_return;
 }
 

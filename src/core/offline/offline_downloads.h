@@ -1,10 +1,12 @@
 // The active profile's download records, and the one place where downloads start, stop and go
-// away. Transfers run one at a time in this process (OfflineTransferQueue keeps them across
-// restarts); the records are the state every screen watches.
+// away. Transfers run one at a time in this process; OfflineTransferQueue keeps the waiting and
+// running ones, so they go on when the profile is opened again after a restart. The records are
+// the state every screen watches.
 #pragma once
 
 #include "offline_download_record.h"
 #include "offline_stream_source.h"
+#include "offline_transfer_queue.h"
 
 #include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
@@ -87,7 +89,11 @@ private:
 
     void onProfile(const std::optional<QString> &profileId);
     QCoro::Task<> afterProfileChange(std::shared_ptr<bool> alive);
-    void reconcileInterrupted(const QString &profileId);
+    OfflineTransferQueue *transferQueue();
+    // The kept tasks of the profile that go on; the others are dropped from the queue.
+    QList<OfflineTransferTask> resumableTasks(const QString &profileId);
+    QCoro::Task<> resumeTask(OfflineTransferTask task);
+    void reconcileInterrupted(const QString &profileId, const QList<OfflineTransferTask> &live);
     void purgeCompletedWithMissingFiles(const QString &profileId);
     QCoro::Task<> cleanProfile(QString profileId);
 
@@ -117,6 +123,7 @@ private:
     QSet<QString> m_removedProfiles;
     AsyncMutex m_transferQueue;
     std::shared_ptr<LocalStorage> m_storage;
+    std::shared_ptr<OfflineTransferQueue> m_queue;
 };
 
 // Rebuilt (same notifier) when the active profile, its stored data or the download folder change;

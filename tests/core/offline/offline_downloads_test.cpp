@@ -77,13 +77,18 @@ TEST_F(OfflineDownloadsTest, AnUnsafeExtensionStartsNothing)
         EXPECT_FALSE(r.path.startsWith("/movie/")) << r.path.toStdString();
 }
 
-TEST_F(OfflineDownloadsTest, NoStreamAddressIsKeptInRecords)
+TEST_F(OfflineDownloadsTest, NoStreamAddressIsKeptInRecordsOrTheQueue)
 {
     activate("A");
     slowMedia();
     startDetached(notifier().startVodDownload(movie(15)));
     ASSERT_TRUE(waitForStatus("A", "vod_15", downloadstatus::downloading));
     EXPECT_FALSE(storeFilesContain(panel.password().toUtf8()));
+    QFile queue(OfflineTransferQueue::defaultPath());
+    ASSERT_TRUE(queue.open(QIODevice::ReadOnly));
+    const QByteArray table = queue.readAll();
+    EXPECT_TRUE(table.contains("vod_15"));
+    EXPECT_FALSE(table.contains(panel.password().toUtf8()));
     testing::runTask(notifier().cancelDownload("vod_15"));
     ASSERT_TRUE(waitForStatus("A", "vod_15", downloadstatus::cancelled));
 }
