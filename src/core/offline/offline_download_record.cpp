@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavoro {
@@ -64,8 +65,11 @@ std::optional<qint64> integerOf(const BoxValue &map, const QString &name)
         return std::nullopt;
     if (auto i = v->toInt())
         return i;
-    if (auto d = v->toNumber(); d && std::isfinite(*d))
-        return qint64(std::trunc(*d));
+    if (auto d = v->toNumber(); d && std::isfinite(*d)) {
+        // a hand-edited 1e300 must not overflow the conversion
+        constexpr double kLimit = 9.2e18;
+        return qint64(std::trunc(std::clamp(*d, -kLimit, kLimit)));
+    }
     throw OfflineRecordTypeError("download record: " + name.toStdString() + " is not a number");
 }
 
