@@ -36,8 +36,7 @@ int OfflineDownloadSlotsController::build()
 
 QCoro::Task<> OfflineDownloadSlotsController::settle()
 {
-    const int *state = stateOrNull();
-    const int slots = state ? *state : 1;
+    const int slots = mounted() ? ref().container().read(offlineDownloadSlotsProvider) : 1;
     while (int(m_running.size()) > slots) {
         Running last = m_running.back();
         m_running.pop_back();
@@ -51,8 +50,7 @@ QCoro::Task<> OfflineDownloadSlotsController::waitForSlot(fw::CancelToken stop)
 {
     auto self = retainSelf();
     while (mounted() && !stop.isCancelled()) {
-        const int *state = stateOrNull();
-        if ((state ? *state : 1) > int(m_running.size()))
+        if (ref().container().read(offlineDownloadSlotsProvider) > int(m_running.size()))
             co_return;
         auto slot = std::make_shared<std::coroutine_handle<>>();
         m_waiters.push_back(slot);

@@ -82,6 +82,8 @@ QList<OfflineDownloadRecord> OfflineDownloadsNotifier::build()
 {
     const auto profile = watchProfileScope(ref());
     ref().watch(offlineDownloadDirectoryProvider);
+    // keeps the slots current, so a connection given back by playback wakes the waiting transfer
+    ref().listen(offlineDownloadSlotsProvider, [](const int &) {});
     m_storage = ref().watch(localStorageProvider);
     if (m_storage)
         m_storage->setProfileDownloadsCleaner([self = std::weak_ptr(std::static_pointer_cast<OfflineDownloadsNotifier>(retainSelf()))](

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/offline/offline_download_repository.h"
+#include "core/offline/offline_download_slots.h"
 #include "core/offline/offline_downloads.h"
+#include "core/platform/playback_capability.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
