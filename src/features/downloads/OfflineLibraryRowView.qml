@@ -141,6 +141,7 @@ Item {
             visible: row.status.length > 0
             value: row.progress
             indeterminate: row.status === "waiting"
+            color: Theme.monoOverlay(0.12)
             fillColor: row.status === "watched" ? Theme.textMuted : Theme.accent
         }
     }
