@@ -478,8 +478,9 @@ void OfflineDownloadsNotifier::scheduleStoreFlush(const QString &profileId, cons
         m_throttles[key].flushTimer = 0;
         try {
             storeProgress(profileId, record);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             // the next flush or the final store repeats the data
+            qDebug().noquote() << "[Downloads] storing progress failed:" << fw::scrubUrlsInText(QString::fromUtf8(e.what()));
         }
     });
 }
