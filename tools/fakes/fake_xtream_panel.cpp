@@ -721,11 +721,15 @@ FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
 FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind)
 {
     QString user, pass, file;
+    qint64 chunk = 0;
+    std::chrono::milliseconds pause{0};
     {
         std::lock_guard lock(m_panelMutex);
         user = m_username;
         pass = m_password;
         file = m_mediaFile;
+        chunk = m_mediaChunk;
+        pause = m_mediaPause;
     }
     // the decoded path must hold the account exactly: a secret that was not encoded breaks it
     const QString prefix = QLatin1Char('/') + kind + QLatin1Char('/') + user + QLatin1Char('/') + pass + QLatin1Char('/');
@@ -748,7 +752,17 @@ FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return notFound();
-    return FakeReply::ranged(request, f.readAll(), "video/mp2t");
+    FakeReply reply = FakeReply::ranged(request, f.readAll(), "video/mp2t");
+    if (chunk > 0 && reply.status / 100 == 2)
+        reply.inChunks(chunk, pause);
+    return reply;
+}
+
+void FakeXtreamPanel::setMediaPace(qint64 chunkSize, std::chrono::milliseconds pause)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_mediaChunk = chunkSize;
+    m_mediaPause = pause;
 }
 
 FakeReply FakeXtreamPanel::unmatched(const FakeRequest &request)

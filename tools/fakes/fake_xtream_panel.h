@@ -58,8 +58,11 @@ public:
     void setShortEpg(qint64 streamId, const QJsonArray &listings);
     void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
     void setXmltv(const QByteArray &xml);
-    // The file every stream and timeshift path serves.
+    // The file every stream and timeshift path serves; a single "Range: bytes=a-[b]" gets 206
+    // with Content-Range, a start past the end 416.
     void setMediaFile(const QString &path);
+    // Media bodies go out in pieces of this size with this pause before each (slow links).
+    void setMediaPace(qint64 chunkSize, std::chrono::milliseconds pause);
 
     // ---- big answers, made on the fly
     // The kind's categories and lists come from the generator; the whole list goes out chunked.
@@ -145,6 +148,8 @@ private:
     QMap<qint64, QJsonArray> m_archiveEpg;
     QByteArray m_xmltv;
     QString m_mediaFile;
+    qint64 m_mediaChunk{0};
+    std::chrono::milliseconds m_mediaPause{0};
     QByteArray m_refusedAgent;
     bool m_refuseWithHtml{false};
     std::deque<FakeReply> m_script;

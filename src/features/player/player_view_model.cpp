@@ -313,6 +313,17 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
                 if (!ok)
                     throw PlayerOpenError("Invalid stream id: " + a.id.toStdString());
                 co_await player.openCatchup(posterUrl, a.resumeMs, *a.catchupStart, *a.catchupStop, streamId, a.title);
+            } else if (a.offline) {
+                // a downloaded file plays from disk; the player falls back to the stream only when
+                // the file is gone and the provider can be reached
+                bool ok = false;
+                const qint64 streamId = a.id.toLongLong(&ok);
+                if (!ok)
+                    throw PlayerOpenError("Invalid stream id: " + a.id.toStdString());
+                const QVariant series = a.offlineArgs.value(QStringLiteral("seriesId"));
+                const std::optional<qint64> seriesId = series.isValid() ? std::optional<qint64>(series.toLongLong()) : a.seriesId;
+                co_await player.openLocalFile(a.offlineArgs.value(QStringLiteral("filePath")).toString(), a.extension, posterUrl,
+                                              a.resumeMs, seriesId, streamId, a.title, a.type);
             } else {
                 OpenStreamOptions options;
                 options.seriesId = a.seriesId;
