@@ -73,11 +73,13 @@ QCoro::Task<QList<Movie>> buildVodDiscoveryFavorites(fw::Ref &ref)
 
 void invalidateVodDiscoveryDiskResult(fw::Ref &ref)
 {
+    MovieLibraryTraits::discoveryState().recent.clear();
     ref.invalidate(vodDiscoveryRowsProvider);
 }
 
 void invalidateVodDiscoveryDiskResultForWidget(fw::ProviderContainer &container)
 {
+    MovieLibraryTraits::discoveryState().recent.clear();
     container.invalidate(vodDiscoveryRowsProvider);
 }
 

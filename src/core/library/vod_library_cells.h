@@ -42,7 +42,8 @@ inline const auto vodDiscoveryRowsProvider =
 inline const auto vodDiscoveryFavoritesProvider = fw::FutureProvider<QList<Movie>>(
     &buildVodDiscoveryFavorites, {.name = "vodDiscoveryFavoritesProvider", .autoDispose = true});
 
-// After the movie part of the catalogue changed: the stored discovery result is read again.
+// After the movie part of the catalogue changed: the stored discovery result is read again
+// (rows kept in memory are forgotten).
 void invalidateVodDiscoveryDiskResult(fw::Ref &ref);
 void invalidateVodDiscoveryDiskResultForWidget(fw::ProviderContainer &container);
 
