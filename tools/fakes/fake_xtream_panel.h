@@ -61,6 +61,10 @@ public:
     // The file every stream and timeshift path serves.
     void setMediaFile(const QString &path);
 
+    // The films of fakeFilmLibrary(count) in its eight categories, in place of the sample films;
+    // their posters are served under "/posters/".
+    void useFilmLibrary(int count);
+
     // ---- big answers, made on the fly
     // The kind's categories and lists come from the generator; the whole list goes out chunked.
     void setGeneratedCatalog(const FakeCatalogShape &shape);
