@@ -1,5 +1,7 @@
 #include "fake_xtream_panel.h"
 
+#include "fake_film_library.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -61,6 +63,12 @@ FakeXtreamPanel::FakeXtreamPanel(Family family, Options options) : FakeServer(op
 FakeXtreamPanel::~FakeXtreamPanel()
 {
     stop();
+}
+
+void FakeXtreamPanel::useFilmLibrary(int count)
+{
+    setCategories(QStringLiteral("vod"), fakeFilmCategories());
+    setStreams(QStringLiteral("vod"), fakeFilmStreams(fakeFilmLibrary(count), baseUrl()));
 }
 
 void FakeXtreamPanel::setFamily(Family family)
@@ -807,6 +815,9 @@ FakeReply FakeXtreamPanel::unmatched(const FakeRequest &request)
     }
     if (request.path == QLatin1String("/get.php"))
         return m3uPlaylist(request);
+    // film posters, drawn on request: "/posters/<stream id>.bmp"
+    if (request.path.startsWith(QLatin1String("/posters/")) && request.path.endsWith(QLatin1String(".bmp")))
+        return FakeReply::bytes(fakePosterImage(request.path), "image/bmp");
     for (const char *kind : {"live", "movie", "series", "timeshift"}) {
         if (request.path.startsWith(QLatin1Char('/') + QLatin1String(kind) + QLatin1Char('/')))
             return media(request, QLatin1String(kind));

@@ -64,6 +64,10 @@ public:
     // Media bodies go out in pieces of this size with this pause before each (slow links).
     void setMediaPace(qint64 chunkSize, std::chrono::milliseconds pause);
 
+    // The films of fakeFilmLibrary(count) in its eight categories, in place of the sample films;
+    // their posters are served under "/posters/".
+    void useFilmLibrary(int count);
+
     // ---- big answers, made on the fly
     // The kind's categories and lists come from the generator; the whole list goes out chunked.
     void setGeneratedCatalog(const FakeCatalogShape &shape);
