@@ -371,3 +371,16 @@ TEST(CastRelay, ReceiverDroppingAConnectionIsLoggedAndServingGoesOn)
     });
     EXPECT_GE(more, 65536);
 }
+
+TEST(CastRelay, ProviderIgnoringRangesIsNotSegmented)
+{
+    // every answer is the whole file with 200: the size stays unknown and no segment is cut
+    // from the wrong bytes
+    RelayFixture f;
+    const QByteArray ts = fileBytes(madeMedia("h264", "aac", "mpegts", 20));
+    f.provider.route("GET", "/rec.ts", FakeReply::bytes(ts, "video/mp2t"));
+    f.startOn("/rec.ts");
+    EXPECT_FALSE(f.relay->isTransportStream());
+    std::lock_guard lock(f.logMutex);
+    EXPECT_TRUE(f.log.contains(QStringLiteral("TS relay: size or PCR unknown"))) << f.log.join('\n').toStdString();
+}
