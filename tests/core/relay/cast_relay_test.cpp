@@ -343,3 +343,44 @@ TEST(CastRelay, StopEndsCopiesAndClosesThePort)
     after.set_connection_timeout(1, 0);
     EXPECT_FALSE(after.Get(path));
 }
+
+TEST(CastRelay, ReceiverDroppingAConnectionIsLoggedAndServingGoesOn)
+{
+    RelayFixture f;
+    f.provider.route("GET", "/endless", FakeReply::stream([](qint64) { return std::optional<QByteArray>(QByteArray(16384, 'x')); }));
+    f.startOn("/endless");
+    const QUrl base(f.relay->baseUrl());
+    httplib::Client dropper(base.host().toStdString(), base.port());
+    qint64 received = 0;
+    dropper.Get(f.relayPath("/vod.mp4"), [&](const char *, size_t n) {
+        received += qint64(n);
+        return received < 65536; // the television goes away mid-body
+    });
+    bool logged = false;
+    for (int i = 0; i < 300 && !logged; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::lock_guard lock(f.logMutex);
+        logged = f.log.contains(QStringLiteral("Cast receiver dropped a connection"));
+    }
+    EXPECT_TRUE(logged);
+    httplib::Client next(base.host().toStdString(), base.port());
+    qint64 more = 0;
+    next.Get(f.relayPath("/vod.mp4"), [&](const char *, size_t n) {
+        more += qint64(n);
+        return more < 65536;
+    });
+    EXPECT_GE(more, 65536);
+}
+
+TEST(CastRelay, ProviderIgnoringRangesIsNotSegmented)
+{
+    // every answer is the whole file with 200: the size stays unknown and no segment is cut
+    // from the wrong bytes
+    RelayFixture f;
+    const QByteArray ts = fileBytes(madeMedia("h264", "aac", "mpegts", 20));
+    f.provider.route("GET", "/rec.ts", FakeReply::bytes(ts, "video/mp2t"));
+    f.startOn("/rec.ts");
+    EXPECT_FALSE(f.relay->isTransportStream());
+    std::lock_guard lock(f.logMutex);
+    EXPECT_TRUE(f.log.contains(QStringLiteral("TS relay: size or PCR unknown"))) << f.log.join('\n').toStdString();
+}

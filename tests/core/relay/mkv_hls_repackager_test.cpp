@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "case_names.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +65,7 @@ public:
     std::optional<QByteArray> readRange(std::int64_t s, std::int64_t n) override { return m_inner.readRange(s, n); }
     std::optional<std::int64_t> totalBytes() override { return m_inner.totalBytes(); }
     void failNextOpen() { m_failNext = true; }
-    int opens{0};
+    std::atomic<int> opens{0};
 
 private:
     RelaySource &m_inner;
@@ -203,4 +207,23 @@ TEST(MkvHls, FailedSegmentReadIsForgottenAndReadAgain)
     // served from the cache: no further read
     EXPECT_TRUE(hls.segment(2));
     EXPECT_EQ(source.opens, before + 1);
+}
+
+TEST(MkvHls, ConcurrentRequestsForOneSegmentReadItOnce)
+{
+    RelayFileSource file(madeMedia("h264", "aac", "matroska", 20));
+    FailOnceSource source(file);
+    CastRelayMkvHls hls(source);
+    ASSERT_EQ(hls.ensureProbe(), MkvHlsSupport::supported);
+    const int before = source.opens;
+    std::vector<std::thread> threads;
+    std::vector<QByteArray> results(4);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] { results[t] = hls.segment(1).value_or(QByteArray()); });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(source.opens, before + 1);
+    for (const QByteArray &r : results)
+        EXPECT_EQ(r, results[0]);
+    EXPECT_FALSE(results[0].isEmpty());
 }
