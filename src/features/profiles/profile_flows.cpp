@@ -15,6 +15,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "framework/caught.h"
 #include "framework/signal_wait.h"
+#include "framework/time_limit.h"
 
 
 #include <stdexcept>
@@ -148,13 +149,22 @@ QCoro::Task<std::optional<Credential>> ProfileFlows::loadProfilePlaylistCredenti
 {
     fw::ProviderContainer &cells = m_cells;
     const auto storage = cells.read(localStorageProvider);
+    // the account's playlist first: the kept copy may name an address the account has since
+    // changed, and a copy of it would carry the old one to the new profile
+    std::exception_ptr failure;
+    if (profile.remoteHasCredentials && cells.read(backendSessionProvider)) {
+        try {
+            const auto fetched = co_await fw::atMost(accountSyncService(cells)->loadRemoteCredentials(profile), kAccountPlaylistWait);
+            if (fetched && *fetched)
+                co_return (*fetched)->detachedCopy();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     if (const auto stored = storage->getCredential(profile.id))
         co_return stored->detachedCopy();
-    if (profile.remoteHasCredentials && cells.read(backendSessionProvider)) {
-        const auto fetched = co_await accountSyncService(cells)->loadRemoteCredentials(profile);
-        if (fetched)
-            co_return fetched->detachedCopy();
-    }
+    if (failure)
+        std::rethrow_exception(failure);
     co_return std::nullopt;
 }
 

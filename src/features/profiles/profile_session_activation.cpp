@@ -96,10 +96,6 @@ void showCouldNotOpen(const ViewerProfile &profile, std::exception_ptr error)
 
 // The account's playlist of a profile that has a kept copy (which a changed address replaces);
 // none when the account cannot be asked, so an offline start opens with the kept copy.
-// How long opening a profile waits for the account's word on its playlist before the kept copy
-// opens; a slow account then corrects it in the background instead of holding the profile shut.
-constexpr std::chrono::seconds kAccountPlaylistWait{4};
-
 QCoro::Task<std::optional<Credential>> currentAccountPlaylist(BackendSyncService &sync, ViewerProfile profile)
 {
     try {

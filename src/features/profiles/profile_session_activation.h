@@ -21,6 +21,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -28,6 +29,11 @@
 #include <optional>
 
 namespace tavoro {
+
+// How long a profile's open (or a copy of its playlist) waits for the account's word on the
+// playlist before the kept copy serves; a slow account then corrects it in the background
+// instead of holding the profile shut.
+inline constexpr std::chrono::seconds kAccountPlaylistWait{4};
 
 namespace profileroutes {
 inline const QString signIn = approutes::signIn;

@@ -74,6 +74,25 @@ TEST_F(ProfileFlowsTest, NewProfileIsSavedOnTheAccountAndCopiesTheFirstPlaylist)
     EXPECT_EQ(cells->read(viewerProfilesProvider).size(), 2);
 }
 
+// The first profile's kept copy names an address the account has since changed: the new profile
+// gets the account's current one.
+TEST_F(ProfileFlowsTest, ANewProfileCopiesTheAccountsCurrentPlaylistNotAStaleKeptCopy)
+{
+    const QString annaRemote = addAccountProfile(QStringLiteral("Anna"), true);
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    run(storage->saveCredential(
+        Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9001"), QStringLiteral("anna"), QStringLiteral("pw")), anna.id));
+    backend.setProfilePlaylist(QString::fromLatin1(kEmail), annaRemote, playlistAt(QStringLiteral("http://127.0.0.1:9002/")));
+
+    auto done = start(flows->openProfileEditor(std::nullopt));
+    saveEditor(QStringLiteral("Kids"));
+    ASSERT_TRUE(waitUntil([&] { return done->done; }));
+    const auto copied = storage->getCredential(profileNamed(QStringLiteral("Kids")).id);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->port, 9002);
+}
+
 TEST_F(ProfileFlowsTest, FiveProfilesRefuseASixthAndAFailedSaveChangesNothing)
 {
     for (const char *name : {"A", "B", "C", "D"})
