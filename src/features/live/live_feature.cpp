@@ -9,7 +9,7 @@ FeatureRegistration liveFeature()
     FeatureRegistration f;
     f.name = QStringLiteral("live");
     f.routes = {{.path = approutes::live, .page = QStringLiteral("Live/LiveScreen.qml"), .titleKey = QStringLiteral("liveTvTitle"),
-                 .state = FeatureRoute::Page::planned, .branch = 1}};
+                 .branch = 1}};
     return f;
 }
 

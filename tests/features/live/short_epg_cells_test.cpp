@@ -4,6 +4,7 @@
 #include "core/api/xtream_providers.h"
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
+#include "features/live/live_guide_state.h"
 #include "features/live/short_epg_cells.h"
 #include "live_test_support.h"
 
@@ -128,6 +129,55 @@ TEST_F(ShortEpgCell, AChannelGoneBeforeItsTurnCostsNoRequest)
     *release = true;
     ASSERT_TRUE(waitUntil([&] { return queue.running() == 0 && queue.waiting() == 0; }));
     EXPECT_EQ(guideRequests(), 0);
+}
+
+} // namespace
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+TEST_F(ShortEpgCell, ATilesGuideStateShowsNowAndNextOnceTheAnswerArrives)
+{
+    LiveGuideState state(*container);
+    state.setNoGuideText(QStringLiteral("No guide data"));
+    state.setStreamId(101);
+    EXPECT_EQ(state.nowTitle(), QStringLiteral("No guide data"));
+    EXPECT_TRUE(state.muted());
+    ASSERT_TRUE(waitUntil([&] { return state.fromGuide(); }));
+    EXPECT_EQ(state.nowTitle(), QStringLiteral("Journal de 20h"));
+    EXPECT_EQ(state.nextTitle(), QStringLiteral("Météo"));
+    EXPECT_FALSE(state.nowTime().isEmpty());
+    EXPECT_GT(state.progress(), 0.2);
+    EXPECT_LT(state.progress(), 0.5);
+    // a reused delegate moves to another channel: its own line until that guide arrives
+    state.setCurrentProgram(QStringLiteral("Rugby"));
+    state.setStreamId(102);
+    EXPECT_EQ(state.nowTitle(), QStringLiteral("Rugby"));
+    EXPECT_FALSE(state.muted());
+}
+
+TEST(LiveGuideLines, TimesAndProgressFollowTheListings)
+{
+    const QDateTime now(QDate(2026, 3, 10), QTime(20, 30), Qt::UTC);
+    ShortEpgListing on;
+    on.title = QStringLiteral("Journal");
+    on.startTimestamp = now.addSecs(-1800);
+    on.stopTimestamp = now.addSecs(1800);
+    ShortEpgListing blankNext;
+    blankNext.title = QStringLiteral("  ");
+    const LiveGuideLines lines = liveGuideLines({on, blankNext}, {}, now, QStringLiteral("none"), true);
+    EXPECT_EQ(lines.nowTitle, QStringLiteral("Journal"));
+    EXPECT_TRUE(lines.nextTitle.isEmpty()) << "a blank next title shows no next block";
+    EXPECT_DOUBLE_EQ(lines.progress, 0.5);
+    const QString from = on.startTimestamp->toLocalTime().toString(QStringLiteral("HH:mm"));
+    const QString to = on.stopTimestamp->toLocalTime().toString(QStringLiteral("HH:mm"));
+    EXPECT_EQ(lines.nowTime, from + QStringLiteral(" - ") + to);
+    EXPECT_EQ(liveGuideTimeText(on.startTimestamp, std::nullopt, true), from);
+    EXPECT_TRUE(liveGuideTimeText(std::nullopt, on.stopTimestamp, true).isEmpty());
+    ShortEpgListing ended = on;
+    ended.stopTimestamp = now.addSecs(-1);
+    EXPECT_LT(liveGuideLines({ended}, {}, now, {}, true).progress, 0);
 }
 
 } // namespace
