@@ -34,7 +34,7 @@ FocusScope {
         anchors.fill: parent
         sourceComponent: page.vm.failed ? failedCard
                          : page.vm.loading ? loadingRing
-                         : page.vm.channels.count === 0 ? emptyCard
+                         : page.vm.empty ? emptyCard
                          : page.vm.viewMode === "guide" ? guide : grid
     }
 
@@ -59,7 +59,12 @@ FocusScope {
     Component {
         id: loadingRing
         Item {
+            // a list that comes within a moment shows no ring: each frame of it would slow the
+            // cooperative work of the channel cells
+            Timer { id: patience; interval: 400; running: true }
             SpinnerArc {
+                objectName: "liveLoading"
+                visible: !patience.running
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: page.topInset / 2
                 width: 28

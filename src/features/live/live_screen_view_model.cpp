@@ -11,6 +11,9 @@
 #include "live_channel_cells.h"
 #include "shared/router/player_locations.h"
 
+#include "framework/background_job.h"
+#include "framework/worker_pool.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -34,14 +37,7 @@ LiveScreenViewModel::~LiveScreenViewModel() = default;
 
 void LiveScreenViewModel::start()
 {
-    m_rows.keyRows<QList<LiveChannelRow>>(
-        [](const LiveChannelRow &r) { return r.channel.streamId; },
-        {{"streamId", [](const LiveChannelRow &r) { return QVariant(r.channel.streamId); }},
-         {"name", [](const LiveChannelRow &r) { return QVariant(r.channel.name); }},
-         {"logo", [](const LiveChannelRow &r) { return QVariant(r.channel.streamIcon.value_or(QString()).trimmed()); }},
-         {"currentProgram", [](const LiveChannelRow &r) { return QVariant(r.channel.currentProgram.value_or(QString())); }},
-         {"hasCatchup", [](const LiveChannelRow &r) { return QVariant(r.channel.hasCatchup()); }},
-         {"pinned", [](const LiveChannelRow &r) { return QVariant(r.pinned); }}});
+    resetRows();
 
     // a catalogue cell that waits out the first download rebuilds only while someone listens,
     // and the channel cells wait on it
@@ -66,6 +62,18 @@ void LiveScreenViewModel::start()
         m_now = fw::Clock::instance().now();
         Q_EMIT nowChanged();
     });
+}
+
+void LiveScreenViewModel::resetRows()
+{
+    m_rows.keyRows<QList<LiveChannelRow>>(
+        [](const LiveChannelRow &r) { return r.channel.streamId; },
+        {{"streamId", [](const LiveChannelRow &r) { return QVariant(r.channel.streamId); }},
+         {"name", [](const LiveChannelRow &r) { return QVariant(r.channel.name); }},
+         {"logo", [](const LiveChannelRow &r) { return QVariant(r.channel.streamIcon.value_or(QString()).trimmed()); }},
+         {"currentProgram", [](const LiveChannelRow &r) { return QVariant(r.channel.currentProgram.value_or(QString())); }},
+         {"hasCatchup", [](const LiveChannelRow &r) { return QVariant(r.channel.hasCatchup()); }},
+         {"pinned", [](const LiveChannelRow &r) { return QVariant(r.pinned); }}});
 }
 
 void LiveScreenViewModel::readCategories()
@@ -148,15 +156,21 @@ void LiveScreenViewModel::readSelection()
     m_selected = selected;
     m_query = query;
     Q_EMIT selectionChanged();
-    if (selectionMoved)
+    if (selectionMoved) {
         bindChannels();
-    else
-        showRows();
+    } else {
+        // a new search shares few rows with the last: the view starts over
+        showRows(true);
+    }
 }
 
 void LiveScreenViewModel::bindChannels()
 {
     m_channelCells.clear();
+    // another selection's rows share nothing with these: the view starts over instead of
+    // matching thousands of rows one by one
+    m_items.reset();
+    resetRows();
     const QString key = selectedId();
     m_channelCells.bind(liveStreamsProvider(key), [this](const auto &) { readChannels(); });
     if (isLiveSortableCategory(key))
@@ -178,8 +192,10 @@ void LiveScreenViewModel::readChannels()
     const bool loading = !value.hasValue() && !value.hasError();
     const bool failed = value.hasError() && !value.hasValue();
     if (const QList<StreamItem> *list = value.valueOrNull()) {
-        if (!m_items || m_items->constData() != list->constData() || m_items->size() != list->size())
+        if (!m_items || m_items->constData() != list->constData() || m_items->size() != list->size()) {
             m_items = std::make_shared<const QList<StreamItem>>(*list);
+            indexItems();
+        }
     } else if (!value.isLoading()) {
         m_items.reset();
     }
@@ -191,7 +207,7 @@ void LiveScreenViewModel::readChannels()
     showRows();
 }
 
-void LiveScreenViewModel::showRows()
+void LiveScreenViewModel::showRows(bool startOver)
 {
     QList<LiveChannelRow> rows;
     if (m_items) {
@@ -201,15 +217,51 @@ void LiveScreenViewModel::showRows()
             rows.reserve(m_items->size());
             for (const StreamItem &s : *m_items)
                 rows.append(rowOf(s));
+        } else if (m_index) {
+            const std::vector<FuzzyScanHit> hits = m_index->search(m_query, livescreen::kSearchLimit);
+            rows.reserve(qsizetype(hits.size()));
+            for (const FuzzyScanHit &hit : hits)
+                rows.append(rowOf(m_items->at(hit.index)));
         } else {
-            const auto found = m_search.filter(m_query, m_items);
-            rows.reserve(found->size());
-            for (const SearchResult<StreamItem> &hit : *found)
-                rows.append(rowOf(hit.item));
+            // the index is on its way: the rows shown stay until it is there
+            return;
         }
     }
     m_shown = std::move(rows);
+    if (startOver)
+        resetRows();
     m_rows.setRows(m_shown);
+    if (m_empty != m_shown.isEmpty()) {
+        m_empty = m_shown.isEmpty();
+        Q_EMIT channelsStateChanged();
+    }
+}
+
+void LiveScreenViewModel::indexItems()
+{
+    const quint64 generation = ++m_indexGeneration;
+    m_index.reset();
+    if (!m_items)
+        return;
+    QStringList names;
+    names.reserve(m_items->size());
+    for (const StreamItem &s : *m_items)
+        names.append(s.name);
+    if (m_items->size() < livescreen::kBackgroundIndexFrom) {
+        m_index = std::make_shared<const FuzzySearchIndex>(FuzzySearchIndex::fromRawTexts(names));
+        return;
+    }
+    // a large list is put in search form off the event loop, so a category opens at once
+    [](QPointer<LiveScreenViewModel> self, QStringList names, quint64 generation) -> QCoro::Task<> {
+        auto building = fw::runInBackground(fw::WorkerPool::shared(), std::move(names),
+                                            [](const QStringList &texts) { return FuzzySearchIndex::fromRawTexts(texts); });
+        FuzzySearchIndex index = co_await building;
+        if (!self || self->m_indexGeneration != generation)
+            co_return;
+        self->m_index = std::make_shared<const FuzzySearchIndex>(std::move(index));
+        if (!self->m_query.trimmed().isEmpty())
+            self->showRows(true);
+    }(QPointer<LiveScreenViewModel>(this), std::move(names), generation);
 }
 
 void LiveScreenViewModel::selectDiscovery()

@@ -29,6 +29,8 @@ struct LiveChannelRow {
 
 namespace livescreen {
 inline constexpr int kSearchLimit = 600;
+// lists this long get their search index built on a worker
+inline constexpr qsizetype kBackgroundIndexFrom = 2000;
 inline constexpr std::chrono::seconds kClockTick{30};
 } // namespace livescreen
 
@@ -48,6 +50,8 @@ class LiveScreenViewModel : public QObject {
     Q_PROPERTY(QString searchText READ searchText NOTIFY selectionChanged)
     Q_PROPERTY(QString viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
     Q_PROPERTY(tavoro::fw::CellListModel *channels READ channels CONSTANT)
+    // no rows to show (said once the rows are in place, so a new selection never passes through empty)
+    Q_PROPERTY(bool empty READ empty NOTIFY channelsStateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY channelsStateChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY channelsStateChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
@@ -71,6 +75,7 @@ public:
     QString viewMode() const { return m_viewMode; }
     void setViewMode(const QString &mode);
     fw::CellListModel *channels() { return &m_rows; }
+    bool empty() const { return m_empty; }
     bool loading() const { return m_loading; }
     bool failed() const { return m_failed; }
     QDateTime now() const { return m_now; }
@@ -102,11 +107,13 @@ Q_SIGNALS:
 
 private:
     void start();
+    void resetRows();
     void readCategories();
     void readSelection();
     void bindChannels();
     void readChannels();
-    void showRows();
+    void showRows(bool startOver = false);
+    void indexItems();
     void onHiddenChanged(const QSet<QString> &hidden);
     fw::ProviderContainer &container() const { return m_cells.container(); }
 
@@ -121,8 +128,11 @@ private:
     QString m_viewMode{QStringLiteral("logos")};
     std::shared_ptr<const QList<StreamItem>> m_items;
     QSet<qint64> m_pinned;
-    FuzzySearchMemoizer<StreamItem> m_search{[](const StreamItem &s) { return s.name; }};
+    // the search form of m_items' names; none while a worker builds it
+    std::shared_ptr<const FuzzySearchIndex> m_index;
+    quint64 m_indexGeneration{0};
     QList<LiveChannelRow> m_shown;
+    bool m_empty{true};
     bool m_loading{true};
     bool m_failed{false};
     qint64 m_lastOpened{0};
