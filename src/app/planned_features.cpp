@@ -28,11 +28,6 @@ FeatureRegistration homeFeature()
     return family("home", {planned(approutes::home, "Home/HomeScreen.qml", "navHome", 0)});
 }
 
-FeatureRegistration liveFeature()
-{
-    return family("live", {planned(approutes::live, "Live/LiveScreen.qml", "liveTvTitle", 1)});
-}
-
 FeatureRegistration vodFeature()
 {
     return family("vod", {planned(approutes::vod, "Vod/VodScreen.qml", "moviesTitle", 2)});

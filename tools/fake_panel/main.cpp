@@ -1,5 +1,6 @@
 // tavoro_fake_panel: serves the fake Xtream-Codes panel on 127.0.0.1 (a free port) until interrupted, with
-// its sample catalogue and a real MPEG-TS clip made once with ffmpeg.
+// its sample catalogue (the demo's live channels with logos and a running guide) and a real
+// MPEG-TS clip made once with ffmpeg.
 //   --media-dir DIR    where the clip is made (kept for later runs; default: a temporary folder)
 //   --username U, --password P   the panel account (default: the demo playlist's)
 //   --family classic|xui         the answer shapes (default classic)
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     panel.setMediaFile(clip);
     if (const int count = parser.value(films).toInt(); count > 0)
         panel.useFilmLibrary(count);
+    panel.useDemoLiveCatalogue();
     std::printf("TAVORO_FAKE_PANEL url=%s port=%d\n", qPrintable(panel.baseUrl()), int(panel.port()));
     std::fflush(stdout);
 

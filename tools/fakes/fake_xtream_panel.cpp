@@ -670,7 +670,8 @@ QJsonObject FakeXtreamPanel::shortEpgAnswer(qint64 streamId, const QString &limi
         count = 4;
     std::lock_guard lock(m_panelMutex);
     QJsonArray out;
-    for (const QJsonValue &v : m_shortEpg.value(streamId)) {
+    const QJsonArray listings = m_demoGuide && !m_shortEpg.contains(streamId) ? demoShortGuide(streamId) : m_shortEpg.value(streamId);
+    for (const QJsonValue &v : listings) {
         if (out.size() >= count)
             break;
         out.append(guideListing(v.toObject(), true));

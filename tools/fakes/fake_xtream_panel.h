@@ -56,6 +56,10 @@ public:
     // text (classic) or numbers (XUI, whose short guide also leaves out "now_playing" and
     // "has_archive"). The short guide honours "limit" (4 when absent).
     void setShortEpg(qint64 streamId, const QJsonArray &listings);
+    // The demo's live catalogue: themed categories of channels with logos served at
+    // "/logos/<id>.svg", and a short guide made up from the current time for every channel
+    // without listings of its own (fake_demo_live.cpp).
+    void useDemoLiveCatalogue();
     void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
     void setXmltv(const QByteArray &xml);
     // The file every stream and timeshift path serves; a single "Range: bytes=a-[b]" gets 206
@@ -131,6 +135,8 @@ private:
     // One listing as the family sends it, its texts in the panel's clock (lock held).
     QJsonObject guideListing(QJsonObject listing, bool shortGuide) const;
     QJsonObject shortEpgAnswer(qint64 streamId, const QString &limit) const;
+    // Half-hour programmes around now for a channel of the demo (lock held).
+    QJsonArray demoShortGuide(qint64 streamId) const;
     QJsonObject archiveEpgAnswer(qint64 streamId) const;
     QDateTime panelWallClock(const QDateTime &utc) const;
     FakeReply m3uPlaylist(const FakeRequest &request);
@@ -168,6 +174,7 @@ private:
     QMap<QString, std::pair<qint64, bool>> m_wholeListCuts;
     std::optional<std::pair<FakeGuideShape, bool>> m_generatedGuide;
     std::chrono::milliseconds m_pieceDelay{0};
+    bool m_demoGuide{false};
 };
 
 } // namespace tavoro::fakes

@@ -1,0 +1,402 @@
+// The live TV screen in a real window over 20,000 channels in one category (and 3,000 in
+// another): how long the logo grid and the guide take to open and to switch category, the frame
+// time of a smooth scroll with the delegates reused, the guide requests while scrolling (never
+// more than four at once, none for a channel that was never on screen), and one keystroke of the
+// live search. A run over a target prints it and exits with 1.
+#include "app/app_entry.h"
+#include "bench_wait.h"
+#include "core/api/xtream_providers.h"
+#include "core/arrangement/selected_live_category.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_state/category_item_counts.h"
+#include "core/search/search_query_state.h"
+#include "core/storage/local_storage.h"
+#include "core/storage/local_storage_provider.h"
+#include "fake_xtream_panel.h"
+#include "features/live/live_channel_cells.h"
+#include "features/live/short_epg_cells.h"
+#include "framework/secret_store.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+using namespace tavoro;
+
+constexpr int kBig = 20000;
+constexpr int kSmall = 3000;
+constexpr double kOpenTargetMs = 150;
+constexpr double kSwitchTargetMs = 100;
+constexpr double kKeystrokeTargetMs = 8;
+
+const char *const kWindowQml = R"(
+import QtQuick
+import QtQuick.Window
+import TavoroTV.Shared
+import TavoroTV.Live
+
+Window {
+    width: 1920; height: 1080; visible: true
+    color: Theme.background
+    property alias page: page
+    LiveScreen { id: page; anchors.fill: parent; focus: true }
+}
+)";
+
+QList<StreamItem> channels()
+{
+    static const QStringList words{"News", "Sport", "Cinema", "Kids", "Music", "Docs", "Series", "Weather", "Food", "Travel"};
+    QList<StreamItem> out;
+    out.reserve(kBig + kSmall);
+    for (int i = 0; i < kBig + kSmall; ++i) {
+        StreamItem s;
+        s.streamId = 10000 + i;
+        s.name = QStringLiteral("%1 %2 %3").arg(words[i % words.size()], words[(i / 10) % words.size()]).arg(i);
+        s.categoryId = i < kBig ? QStringLiteral("big") : QStringLiteral("small");
+        s.added = 1700000000 + i;
+        out.append(s);
+    }
+    return out;
+}
+
+bool g_failed = false;
+void over(const char *what, double value, double target)
+{
+    if (value <= target)
+        return;
+    std::fprintf(stderr, "bench_live: %s took %.1f ms (target %.0f ms)\n", what, value, target);
+    g_failed = true;
+}
+
+struct LiveBench {
+    QTemporaryDir dir;
+    fw::MemorySecretStore secrets;
+    std::shared_ptr<LocalStorage> storage{std::make_shared<LocalStorage>()};
+    fakes::FakeXtreamPanel panel;
+    std::unique_ptr<fw::ProviderContainer> cells;
+    QQmlApplicationEngine engine;
+    QQuickWindow *window{nullptr};
+    QQuickItem *page{nullptr};
+    QObject *vm{nullptr};
+
+    LiveBench()
+    {
+        fw::SecretStore::setInstance(&secrets);
+        benchWait(LocalStorage::init(dir.path()));
+        storage->setActiveProfileScope(QStringLiteral("bench"));
+        panel.useDemoLiveCatalogue();
+        const QList<StreamItem> list = channels();
+        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            localStorageProvider.overrideWithValue(storage),
+            liveStreamsCatalogRawProvider.overrideWithValue(list),
+            liveStreamsCatalogProvider.overrideWithValue(list),
+            liveCategoriesProvider.overrideWithValue({Category{QStringLiteral("big"), QStringLiteral("Big"), {}},
+                                                      Category{QStringLiteral("small"), QStringLiteral("Small"), {}}}),
+        });
+        Credential credential;
+        credential.serverUrl = panel.baseUrl();
+        credential.username = panel.username();
+        credential.password = panel.password();
+        cells->read(credentialProvider.notifier()).set(credential);
+        fw::setAppContainer(cells.get());
+        prepareViews();
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/bench/LiveWindow.qml")));
+        window = qobject_cast<QQuickWindow *>(component.create());
+        if (!window) {
+            std::fprintf(stderr, "bench_live: %s\n", qPrintable(component.errorString()));
+            std::exit(2);
+        }
+        if (!QTest::qWaitForWindowExposed(window))
+            std::exit(2);
+        page = window->property("page").value<QQuickItem *>();
+        vm = page->property("vm").value<QObject *>();
+    }
+
+    QQuickItem *view() const
+    {
+        auto *content = page->findChild<QObject *>(QStringLiteral("liveContent"));
+        auto *loaded = content ? content->property("item").value<QQuickItem *>() : nullptr;
+        return loaded ? loaded->property("view").value<QQuickItem *>() : nullptr;
+    }
+    // Waits for a frame on screen after which the view lists `count` rows.
+    void frameWith(int count)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            QQuickItem *v = view();
+            if (v && v->property("count").toInt() == count)
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (waited.elapsed() > 20000) {
+                std::fprintf(stderr, "bench_live: no view of %d rows (view %s, rows %d, loading %d)\n", count,
+                             v ? qPrintable(v->objectName()) : "none", v ? v->property("count").toInt() : -1,
+                             vm->property("loading").toBool());
+                std::fprintf(stderr, "bench_live: rows %d\n", vm->property("channels").value<QObject *>()->property("count").toInt());
+                std::exit(2);
+            }
+        }
+        bool swapped = false;
+        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        window->update();
+        while (!swapped)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::disconnect(c);
+    }
+    double rowsMs{0};
+    double select(const QString &category, int count)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        cells->read(selectedLiveCategoryProvider.notifier()).select(category);
+        QObject *rows = vm->property("channels").value<QObject *>();
+        while (rows->property("count").toInt() != count)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        rowsMs = double(timer.nsecsElapsed()) / 1e6;
+        frameWith(count);
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+    // Tiles or rows on screen now, by stream id.
+    QSet<qint64> onScreen() const
+    {
+        QSet<qint64> ids;
+        QQuickItem *v = view();
+        if (!v)
+            return ids;
+        const QRectF viewport(0, 0, v->width(), v->height());
+        static const QRegularExpression name(QStringLiteral("^live(Tile|Row)-(\\d+)$"));
+        auto *content = v->property("contentItem").value<QQuickItem *>();
+        const auto items = content ? content->childItems() : QList<QQuickItem *>();
+        for (QQuickItem *item : items) {
+            const auto m = name.match(item->objectName());
+            if (!m.hasMatch() || !item->isVisible())
+                continue;
+            const QRectF box = item->mapRectToItem(v, QRectF(0, 0, item->width(), item->height()));
+            if (box.intersects(viewport))
+                ids.insert(m.captured(2).toLongLong());
+        }
+        return ids;
+    }
+    int delegatesAlive() const
+    {
+        QQuickItem *v = view();
+        int n = 0;
+        static const QRegularExpression name(QStringLiteral("^live(Tile|Row)-"));
+        if (auto *content = v ? v->property("contentItem").value<QQuickItem *>() : nullptr)
+            for (QQuickItem *item : content->childItems())
+                n += name.match(item->objectName()).hasMatch() && item->isVisible() ? 1 : 0;
+        return n;
+    }
+    void scrollTo(qreal y)
+    {
+        QQuickItem *v = view();
+        bool swapped = false;
+        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        v->setProperty("contentY", y + v->property("originY").toReal());
+        window->update();
+        while (!swapped)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::disconnect(c);
+    }
+};
+
+LiveBench &bench()
+{
+    static LiveBench *b = new LiveBench;
+    return *b;
+}
+
+// The channel cells alone for a category seen for the first time: filter, merge, arrange, sort.
+void BM_LiveCategoryCellsCold(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    int n = 0;
+    for (auto _ : state) {
+        const QString key = QStringLiteral("big");
+        b.cells->invalidate(liveCategoryCanonicalChannelsProvider(key));
+        QElapsedTimer timer;
+        timer.start();
+        benchWait(b.cells->readAsync(liveCategoryCanonicalChannelsProvider(key)));
+        state.counters["canonical_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        n = benchWait(b.cells->readAsync(liveStreamsProvider(key))).size();
+        state.counters["all_cells_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    }
+    state.counters["channels"] = n;
+}
+BENCHMARK(BM_LiveCategoryCellsCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LiveGridOpensAndSwitchesCategory(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    double first = 0, switchMs = 0;
+    int switches = 0;
+    for (auto _ : state) {
+        first = b.select(QStringLiteral("big"), kBig);
+        state.counters["first_rows_ms"] = b.rowsMs;
+        for (int i = 0; i < 4; ++i) {
+            switchMs = std::max(switchMs, b.select(QStringLiteral("small"), kSmall));
+            switchMs = std::max(switchMs, b.select(QStringLiteral("big"), kBig));
+            state.counters["switch_rows_ms"] = b.rowsMs;
+            switches += 2;
+        }
+    }
+    state.counters["first_open_ms"] = first;
+    state.counters["slowest_switch_ms"] = switchMs;
+    over("opening the grid of 20,000 channels", first, kOpenTargetMs);
+    over("switching category", switchMs, kSwitchTargetMs);
+}
+BENCHMARK(BM_LiveGridOpensAndSwitchesCategory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LiveGuideOpens(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        b.vm->setProperty("viewMode", QStringLiteral("guide"));
+        b.frameWith(kBig);
+        ms = double(timer.nsecsElapsed()) / 1e6;
+        b.vm->setProperty("viewMode", QStringLiteral("logos"));
+        b.frameWith(kBig);
+    }
+    state.counters["open_ms"] = ms;
+    over("opening the guide of 20,000 channels", ms, kOpenTargetMs);
+}
+BENCHMARK(BM_LiveGuideOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+template<int Mode>
+void BM_LiveSmoothScroll(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.select(QStringLiteral("big"), kBig);
+    b.vm->setProperty("viewMode", Mode == 0 ? QStringLiteral("logos") : QStringLiteral("guide"));
+    b.frameWith(kBig);
+    qreal y = 0;
+    int most = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        y += 40;
+        b.scrollTo(y);
+        most = std::max(most, b.delegatesAlive());
+    }
+    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["delegates_alive_at_most"] = most;
+    b.scrollTo(0);
+}
+BENCHMARK(BM_LiveSmoothScroll<0>)->Name("BM_LiveGridSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_LiveSmoothScroll<1>)->Name("BM_LiveGuideSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// Page by page down the grid, a frame each, then the requests the panel saw are compared with
+// the tiles that were on screen.
+void BM_LiveGuideRequestsWhileScrolling(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.select(QStringLiteral("small"), kSmall);
+    // what earlier benches asked has gone out before this one counts
+    const auto queue = b.cells->read(epgRequestQueueProvider);
+    while (queue->running() > 0 || queue->waiting() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const std::size_t before = b.panel.requestsTo(QStringLiteral("/player_api.php")).size();
+    QSet<qint64> shown = b.onScreen();
+    int pages = 0;
+    for (auto _ : state) {
+        QQuickItem *v = b.view();
+        const qreal page = v->height();
+        for (int i = 0; i < 40; ++i) {
+            b.scrollTo(page * i);
+            shown.unite(b.onScreen());
+            ++pages;
+        }
+        QTest::qWait(3000);
+    }
+    int asked = 0, never = 0;
+    const auto requests = b.panel.requestsTo(QStringLiteral("/player_api.php"));
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        const fakes::FakeRequest &request = requests[i];
+        if (request.param(QStringLiteral("action")) != QLatin1String("get_short_epg"))
+            continue;
+        ++asked;
+        if (!shown.contains(request.param(QStringLiteral("stream_id")).toLongLong()))
+            ++never;
+    }
+    state.counters["tiles_shown"] = shown.size();
+    state.counters["guide_requests"] = asked;
+    state.counters["requests_for_tiles_never_shown"] = never;
+    state.counters["most_at_once"] = queue->peakRunning();
+    if (queue->peakRunning() > epgqueue::kMaxRunning || never > 0) {
+        std::fprintf(stderr, "bench_live: %d guide requests at once, %d for channels never on screen\n", queue->peakRunning(), never);
+        g_failed = true;
+    }
+}
+BENCHMARK(BM_LiveGuideRequestsWhileScrolling)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LiveSearchKeystroke(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.select(QStringLiteral("big"), kBig);
+    auto &query = b.cells->read(appSearchQueryProvider.notifier());
+    auto &debounced = b.cells->read(debouncedCatalogSearchQueryProvider.notifier());
+    const QString typed = QStringLiteral("cinema travel 1234");
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (int n = 1; n <= typed.size(); ++n) {
+            QElapsedTimer timer;
+            timer.start();
+            query.set(typed.left(n));
+            debounced.flushNow();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE"))
+                std::fprintf(stderr, "keystroke %d: %.1f ms\n", n, ms);
+            times.push_back(ms);
+        }
+        query.set(QString());
+        debounced.flushNow();
+        b.frameWith(kBig);
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    // the first letter after an empty field swaps the whole grid for the matches: the view makes
+    // the tiles of a screen at once, which the slowest keystroke shows
+    state.counters["median_keystroke_ms"] = median;
+    state.counters["slowest_keystroke_ms"] = times.back();
+    over("a keystroke of the live search (median)", median, kKeystrokeTargetMs);
+}
+BENCHMARK(BM_LiveSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareProcess();
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}

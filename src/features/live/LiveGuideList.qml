@@ -1,0 +1,70 @@
+import QtQuick
+import TavoroTV.Shared
+import TavoroTV.Live
+
+// The guide: one row per channel with its logo, name and the programmes on now and next. Rows
+// are made as they scroll into view and reused; Up and Down move the keyboard's row, Enter
+// opens it, Up from the first row or Escape goes back to the pills.
+FocusScope {
+    id: root
+
+    required property LiveScreenViewModel vm
+    property real topInset: 140
+    readonly property int count: view.count
+    readonly property alias view: view
+
+    signal opened(int row)
+    signal leaveUp()
+
+    ListView {
+        id: view
+        objectName: "liveGuide"
+        anchors.fill: parent
+        focus: true
+        model: root.vm.channels
+        cacheBuffer: 0
+        reuseItems: true
+        keyNavigationEnabled: true
+        highlightFollowsCurrentItem: false
+        boundsBehavior: Flickable.StopAtBounds
+        spacing: 10
+        topMargin: root.topInset + 28
+        bottomMargin: 28
+        header: root.vm.sortable ? sortHeader : null
+
+        Keys.onPressed: function(event) {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                if (view.currentIndex >= 0)
+                    root.opened(view.currentIndex)
+                event.accepted = true
+            } else if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Up && view.currentIndex <= 0)) {
+                root.leaveUp()
+                event.accepted = true
+            }
+        }
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+
+        delegate: LiveGuideRow {
+            required property int index
+            x: 28
+            width: Math.max(0, view.width - 56)
+            now: root.vm.now
+            keyboardCurrent: view.activeFocus && view.currentIndex === index
+            onOpened: root.opened(index)
+        }
+    }
+    Component {
+        id: sortHeader
+        Item {
+            width: view.width
+            height: 48
+            CatalogSortHeader {
+                objectName: "liveSortHeader"
+                x: 38
+                kind: "live"
+                currentMode: root.vm.sortMode
+                onModeChosen: function(mode) { root.vm.chooseSortMode(mode) }
+            }
+        }
+    }
+}

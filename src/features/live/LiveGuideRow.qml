@@ -1,0 +1,158 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Live
+
+// One guide row: the channel's logo lit by its colour, its name, the now and next programme
+// blocks taking the rest of the row, the catch-up mark and, when the row is wide enough, the
+// favourite button. A click or Enter opens the channel.
+GlassCard {
+    id: row
+
+    required property var streamId
+    required property string name
+    required property string logo
+    required property string currentProgram
+    required property bool hasCatchup
+    required property bool pinned
+    property date now
+    property bool keyboardCurrent: false
+    readonly property var metrics: LiveLayout.guideRow(width, hasCatchup)
+
+    signal opened()
+
+    objectName: "liveRow-" + streamId
+    height: 108
+    clipContent: false
+    tappable: true
+    hoverScale: 1.0225
+    onTapped: row.opened()
+
+    LiveLogoTint { id: tint; url: row.logo }
+    LiveGuideState {
+        id: guide
+        streamId: row.streamId
+        currentProgram: row.currentProgram
+        noGuideText: L10n.tr("liveGuideNoData")
+        now: row.now
+    }
+    LiveFavoriteState {
+        id: favourite
+        streamId: row.streamId
+        name: row.name
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.borderRadius
+        color: Theme.monoOverlay(0.052)
+    }
+    Row {
+        objectName: "rowContent"
+        anchors { fill: parent; rightMargin: 12 }
+        Item {
+            objectName: "rowLogoBox"
+            width: row.metrics.logoWidth
+            height: parent.height
+            Rectangle {
+                anchors { fill: parent; margins: row.metrics.logoMargin }
+                radius: Theme.borderRadius
+                color: Theme.surface2
+                clip: true
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    opacity: tint.hasTint ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+                    gradient: Gradient {
+                        GradientStop { position: 0.0; color: Theme.withAlpha(tint.tint, 0.2) }
+                        GradientStop { position: 1.0; color: Theme.withAlpha(tint.tint, 0.75) }
+                    }
+                    border.width: 1
+                    border.color: Theme.withAlpha(tint.tint, 0.45)
+                }
+                LiveChannelArtwork {
+                    anchors { fill: parent; margins: 8 }
+                    channel: ({ streamId: row.streamId, name: row.name, streamIcon: row.logo })
+                }
+            }
+        }
+        Item { width: row.metrics.logoGap; height: 1 }
+        Item {
+            objectName: "rowNameBox"
+            width: row.metrics.nameWidth
+            height: parent.height
+            clip: true
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                MaterialIcon {
+                    visible: row.pinned
+                    name: "push_pin"
+                    size: row.metrics.narrow ? 12 : 13
+                    color: Theme.textDim
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Item { visible: row.pinned; width: 5; height: 1 }
+                Text {
+                    objectName: "rowName"
+                    width: parent.width - (row.pinned ? 18 : 0)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.name
+                    font: Theme.inter(row.metrics.narrow ? 12 : 14, Font.DemiBold)
+                    lineHeight: 1.18
+                    color: Theme.text
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    maximumLineCount: 4
+                }
+            }
+        }
+        Item { width: row.metrics.nameGap; height: 1 }
+        LiveProgramBlocks {
+            objectName: "rowBlocks"
+            width: row.metrics.blocksWidth
+            height: parent.height - 24
+            anchors.verticalCenter: parent.verticalCenter
+            guide: guide
+        }
+        Item { visible: row.hasCatchup; width: 10; height: 1 }
+        Item {
+            visible: row.hasCatchup
+            width: 34
+            height: parent.height
+            MaterialIcon {
+                objectName: "rowCatchup"
+                anchors.centerIn: parent
+                name: "history"
+                size: 16
+                color: Theme.textDim
+                ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: catchupHover.hovered }
+                HoverHandler { id: catchupHover }
+            }
+        }
+        Item { visible: row.metrics.favoriteButton; width: 10; height: 1 }
+        Item {
+            visible: row.metrics.favoriteButton
+            width: 34
+            height: parent.height
+            GlassIconButton {
+                objectName: "rowFavorite"
+                anchors.centerIn: parent
+                diameter: 34
+                iconSize: 16
+                blur: false
+                icon: favourite.isFavorite ? "favorite" : "favorite_border"
+                onTapped: favourite.toggle()
+            }
+        }
+    }
+    ShapeSurface {
+        anchors.fill: parent
+        radius: Theme.borderRadius
+        color: "transparent"
+        borderWidth: row.keyboardCurrent ? 2 : 1.2
+        borderColor: row.keyboardCurrent ? Theme.accent
+                     : tint.hasTint ? Theme.withAlpha(tint.tint, 0.4) : Theme.monoOverlay(0.1)
+    }
+}

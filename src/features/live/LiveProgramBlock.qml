@@ -1,0 +1,70 @@
+import QtQuick
+import TavoroTV.Shared
+
+// One programme block: "Now" or "Next" with the times, the title below, and for the now block
+// a bar along the bottom edge for the share already shown.
+Item {
+    id: root
+
+    property string label
+    property bool isNow: false
+    property string title
+    property string timeText
+    property bool muted: false
+    property real progress: -1
+
+    clip: true
+
+    ShapeSurface {
+        anchors.fill: parent
+        squircle: false
+        radius: 10
+        color: Theme.monoOverlay(root.muted ? 0.035 : root.isNow ? 0.095 : 0.06)
+        borderWidth: 1
+        borderColor: Theme.monoOverlay(0.1)
+    }
+    Column {
+        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 12 }
+        spacing: 4
+        Row {
+            width: parent.width
+            spacing: 7
+            Text {
+                id: labelText
+                text: root.label
+                font: Theme.inter(9.5, Font.Bold)
+                color: root.isNow ? Theme.text : Theme.textMuted
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "blockTime"
+                visible: root.timeText.length > 0
+                width: Math.max(0, parent.width - labelText.width - 7)
+                text: root.timeText
+                font: Theme.inter(9.5)
+                color: Theme.textDim
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        Text {
+            objectName: "blockTitle"
+            width: parent.width
+            text: root.title
+            font: Theme.inter(12, Font.DemiBold)
+            lineHeight: 1.18
+            color: root.muted ? Theme.textDim : Theme.text
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            maximumLineCount: Math.max(1, Math.floor((root.height - 30) / 16))
+        }
+    }
+    Rectangle {
+        objectName: "blockProgress"
+        visible: root.progress >= 0
+        anchors { left: parent.left; bottom: parent.bottom }
+        width: parent.width * Math.max(0, Math.min(1, root.progress))
+        height: 2
+        color: Theme.monoOverlay(0.62)
+    }
+}

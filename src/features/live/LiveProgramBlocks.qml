@@ -1,0 +1,43 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Live
+
+// The now and next blocks of a guide row: side by side when there is a next programme and the
+// area is 380 wide or more, else stacked; the now block carries the programme's progress.
+Item {
+    id: root
+
+    required property LiveGuideState guide
+    readonly property bool hasNext: guide.nextTitle.trim().length > 0
+    readonly property var metrics: LiveLayout.programBlocks(width, hasNext)
+
+    Grid {
+        anchors.fill: parent
+        columns: root.metrics.stacked ? 1 : 2
+        columnSpacing: 8
+        rowSpacing: 6
+        readonly property real blockHeight: root.metrics.stacked && root.hasNext ? Math.max(0, (height - 6) / 2) : height
+        LiveProgramBlock {
+            objectName: "nowBlock"
+            width: root.metrics.blockWidth
+            height: parent.blockHeight
+            label: L10n.tr("liveGuideNow")
+            isNow: true
+            title: root.guide.nowTitle
+            timeText: root.guide.nowTime
+            muted: root.guide.muted
+            progress: root.guide.progress
+        }
+        LiveProgramBlock {
+            objectName: "nextBlock"
+            visible: root.hasNext
+            width: root.metrics.blockWidth
+            height: parent.blockHeight
+            label: L10n.tr("liveGuideNext")
+            title: root.guide.nextTitle
+            timeText: root.guide.nextTime
+            muted: root.guide.muted
+        }
+    }
+}

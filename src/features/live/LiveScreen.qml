@@ -1,0 +1,140 @@
+import QtQuick
+import TavoroTV.Framework
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Live
+
+// The live TV page: a sticky header with the title, the category pills and the view-mode
+// selector over the channels of the selection as a logo grid or guide rows. Keyboard: arrows
+// move through the pills and the channels, Enter opens, Escape goes back up to the pills.
+FocusScope {
+    id: page
+
+    property Router router
+    property LiveScreenViewModel vm: LiveScreenViewModel {}
+    // the room the sticky header keeps above every content view
+    readonly property real topInset: 140
+
+    objectName: "liveScreen"
+
+    function open(row) {
+        const location = vm.openLocation(row)
+        if (location.length > 0 && page.router)
+            page.router.push(location)
+    }
+    function focusContent() {
+        if (content.item && content.item.count > 0)
+            content.item.forceActiveFocus()
+    }
+    function focusPills() { pills.forceActiveFocus() }
+
+    Loader {
+        id: content
+        objectName: "liveContent"
+        anchors.fill: parent
+        sourceComponent: page.vm.failed ? failedCard
+                         : page.vm.loading ? loadingRing
+                         : page.vm.empty ? emptyCard
+                         : page.vm.viewMode === "guide" ? guide : grid
+    }
+
+    Component {
+        id: grid
+        LiveChannelGrid {
+            vm: page.vm
+            topInset: page.topInset
+            onOpened: row => page.open(row)
+            onLeaveUp: page.focusPills()
+        }
+    }
+    Component {
+        id: guide
+        LiveGuideList {
+            vm: page.vm
+            topInset: page.topInset
+            onOpened: row => page.open(row)
+            onLeaveUp: page.focusPills()
+        }
+    }
+    Component {
+        id: loadingRing
+        Item {
+            // a list that comes within a moment shows no ring: each frame of it would slow the
+            // cooperative work of the channel cells
+            Timer { id: patience; interval: 400; running: true }
+            SpinnerArc {
+                objectName: "liveLoading"
+                visible: !patience.running
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: page.topInset / 2
+                width: 28
+                height: 28
+            }
+        }
+    }
+    Component {
+        id: failedCard
+        Item {
+            AppStatusMessage {
+                objectName: "liveLoadFailed"
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: page.topInset / 2
+                width: Math.min(implicitWidth, parent.width - 56)
+                icon: "cloud_off"
+                title: L10n.tr("liveTvLoadFailed")
+                message: L10n.tr("liveTvLoadFailedMessage")
+                actionLabel: L10n.tr("catalogRetry")
+                hasAction: true
+                onActionTriggered: page.vm.retry()
+            }
+        }
+    }
+    Component {
+        id: emptyCard
+        Item {
+            AppStatusMessage {
+                objectName: "liveEmpty"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: page.topInset + 28
+                width: Math.min(implicitWidth, parent.width - 56)
+                compact: true
+                icon: page.vm.folderSelected ? "folder_open" : "search_off"
+                title: L10n.tr(page.vm.folderSelected ? "favoriteFolderEmpty" : "noChannelsFound")
+                message: L10n.tr(page.vm.folderSelected ? "favoriteFolderEmptyHint" : "noResultsHint")
+            }
+        }
+    }
+
+    CatalogStickyHeaderSurface {
+        id: header
+        objectName: "liveHeader"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: page.topInset
+
+        Item {
+            anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 76 + 8 }
+            height: 38
+
+            Text {
+                id: title
+                objectName: "liveTitle"
+                anchors { left: parent.left; leftMargin: 28; verticalCenter: parent.verticalCenter }
+                width: Math.min(implicitWidth, parent.width * 0.3)
+                text: L10n.tr("liveTvTitle")
+                font: Theme.inter(26, Font.Medium, -0.4)
+                color: Theme.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            LivePillsBar {
+                id: pills
+                objectName: "livePills"
+                anchors { left: title.right; leftMargin: 20; right: parent.right; rightMargin: 28; verticalCenter: parent.verticalCenter }
+                height: 38
+                vm: page.vm
+                focus: true
+                onLeaveDown: page.focusContent()
+            }
+        }
+    }
+}

@@ -1,0 +1,146 @@
+#include "live_channel_cells.h"
+
+#include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/live_favorite_folders.h"
+#include "core/catalog/catalog_sort.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_store/catalog_yield.h"
+#include "core/history/favorites_notifier.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/prefs/catalog_preferences_notifier.h"
+#include "live_category_scope.h"
+
+namespace tavoro {
+
+namespace {
+
+QString normalizedKey(const QString &categoryId)
+{
+    const QString trimmed = categoryId.trimmed();
+    return trimmed == livecategory::replay ? QString() : trimmed;
+}
+
+// Live favourite ids of the key set ("live_<id>"); keys that do not parse are skipped.
+QList<qint64> favoriteLiveIds(const QSet<QString> &keys)
+{
+    static const QString prefix = FavoritesNotifier::favoriteTypePrefix(QStringLiteral("live"));
+    QList<qint64> ids;
+    for (const QString &key : keys) {
+        if (!key.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const qint64 id = key.mid(prefix.size()).toLongLong(&ok);
+        if (ok)
+            ids.append(id);
+    }
+    return ids;
+}
+
+} // namespace
+
+QCoro::Task<QList<StreamItem>> filterLiveStreamsCooperatively(QList<StreamItem> channels,
+                                                              std::function<bool(const StreamItem &)> test)
+{
+    QList<StreamItem> out;
+    for (qsizetype i = 0; i < channels.size(); ++i) {
+        if (i > 0 && i % livechannels::kFilterYieldEvery == 0)
+            co_await yieldToEventLoop();
+        if (test(channels[i]))
+            out.append(channels[i]);
+    }
+    co_return out;
+}
+
+QCoro::Task<QList<StreamItem>> liveStreamsWithIds(fw::Ref &ref, QSet<qint64> ids)
+{
+    QList<StreamItem> raw;
+    const fw::AsyncValue<QList<StreamItem>> &loaded = ref.read(liveStreamsCatalogRawProvider);
+    if (!loaded.isLoading() && loaded.hasValue() && !loaded.value().isEmpty())
+        raw = loaded.value();
+    else
+        raw = co_await ref.watchAsync(liveStreamsCatalogRawProvider);
+    co_return co_await filterLiveStreamsCooperatively(std::move(raw), [ids](const StreamItem &s) { return ids.contains(s.streamId); });
+}
+
+QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::Ref &ref, QString categoryId)
+{
+    const CatalogProfilePreferences prefs = ref.watch(catalogProfilePreferencesProvider);
+    const QList<StreamItem> raw = co_await ref.watchAsync(liveStreamsCatalogRawProvider);
+    if (raw.isEmpty())
+        co_return {};
+    const QString id = categoryId.trimmed();
+    const QList<StreamItem> kept =
+        co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return s.categoryId && *s.categoryId == id; });
+    if (!prefs.showRawIptvSources)
+        co_return canonicalLiveChannels(kept, prefs);
+    QList<CanonicalLiveChannel> own;
+    own.reserve(kept.size());
+    for (const StreamItem &s : kept)
+        own.append({s, {s.streamId}});
+    co_return own;
+}
+
+QCoro::Task<LiveCategoryChannels> buildLiveCategoryChannels(fw::Ref &ref, QString categoryId)
+{
+    const QString id = categoryId.trimmed();
+    const LiveChannelArrangement arrangement = ref.watch(liveChannelArrangementProvider);
+    const QList<CanonicalLiveChannel> groups = co_await ref.watchAsync(liveCategoryCanonicalChannelsProvider(id));
+    QList<LiveChannelEntry<StreamItem>> entries;
+    entries.reserve(groups.size());
+    for (const CanonicalLiveChannel &g : groups)
+        entries.append({g.channel, g.streamIds});
+    auto [pinned, others] = arrangeLiveCategoryChannels(entries, arrangement.hiddenIn(id), arrangement.pinnedIn(id));
+    LiveCategoryChannels out;
+    out.pinned.reserve(pinned.size());
+    for (const auto &entry : pinned) {
+        out.pinned.append(entry.channel);
+        out.pinnedGroups.insert(entry.channel.streamId, entry.streamIds);
+    }
+    out.others.reserve(others.size());
+    for (const auto &entry : others)
+        out.others.append(entry.channel);
+    co_return out;
+}
+
+QCoro::Task<QList<StreamItem>> buildLiveStreamsForCategory(fw::Ref &ref, QString categoryId)
+{
+    const CatalogProfilePreferences prefs = ref.watch(catalogProfilePreferencesProvider);
+    const QString id = normalizedKey(categoryId);
+    if (LiveFavoriteScope::isFavorites(id)) {
+        const std::optional<QString> folder = LiveFavoriteScope::folderIdOf(id);
+        const bool root = LiveFavoriteScope::isRoot(id);
+        LiveFavoriteFolders folders;
+        if (folder || root)
+            folders = ref.watch(liveFavoriteFoldersProvider);
+        QSet<qint64> wanted;
+        for (qint64 streamId : favoriteLiveIds(ref.watch(favoritesProvider))) {
+            const std::optional<QString> assigned = (folder || root) ? folders.folderIdOfStream(streamId) : std::nullopt;
+            if ((folder && assigned != folder) || (root && assigned))
+                continue;
+            wanted.insert(streamId);
+        }
+        if (wanted.isEmpty())
+            co_return {};
+        QList<StreamItem> channels = co_await liveStreamsWithIds(ref, std::move(wanted));
+        co_return prefs.showRawIptvSources ? channels : canonicalLiveStreams(channels, prefs);
+    }
+    if (id.isEmpty())
+        co_return co_await ref.watchAsync(liveStreamsCatalogProvider);
+    const LiveCategoryChannels channels = co_await ref.watchAsync(liveCategoryChannelsProvider(id));
+    co_return channels.pinned + channels.others;
+}
+
+QCoro::Task<QList<StreamItem>> buildLiveStreams(fw::Ref &ref, QString categoryId)
+{
+    if (!isLiveSortableCategory(categoryId))
+        co_return co_await ref.watchAsync(liveStreamsForCategoryProvider(categoryId));
+    const CatalogSortMode mode = ref.watch(liveSortModeProvider);
+    const LiveCategoryChannels channels = co_await ref.watchAsync(liveCategoryChannelsProvider(categoryId.trimmed()));
+    const QList<StreamItem> sorted = co_await sortCatalog(
+        channels.others, mode,
+        [](const StreamItem &s) { return s.added ? std::optional<QString>(QString::number(*s.added)) : std::nullopt; },
+        [](const StreamItem &s) { return s.name; }, [](const StreamItem &) { return std::optional<double>(); });
+    co_return channels.pinned + sorted;
+}
+
+} // namespace tavoro

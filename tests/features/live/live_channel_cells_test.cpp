@@ -1,0 +1,181 @@
+// The channel lists of live categories and favourites scopes: pins first, hidden channels gone,
+// sorting only below the pins, favourites by folder, and the ids that read the whole catalogue.
+#include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/live_favorite_folders.h"
+#include "core/history/favorites_notifier.h"
+#include "core/prefs/appearance_preferences.h"
+#include "features/live/live_category_scope.h"
+#include "features/live/live_channel_cells.h"
+#include "live_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+// Category "news" holds a channel in two variants (1 and 2, one guide id) and three others.
+QList<StreamItem> newsCatalogue()
+{
+    return {liveChannel(1, "FR: Info 24 HD", "news", "info24.fr", 300), liveChannel(2, "FR: Info 24 SD", "news", "info24.fr", 100),
+            liveChannel(3, "Zeta News", "news", {}, 200),         liveChannel(4, "Alpha News", "news", {}, 400),
+            liveChannel(5, "Midi Sport", "sport", {}, 500),       liveChannel(6, "Beta News", "news", {}, 50)};
+}
+
+class LiveChannelCells : public LiveCellsFixture {
+protected:
+    void SetUp() override
+    {
+        LiveCellsFixture::SetUp();
+        makeContainer(newsCatalogue());
+    }
+    LiveChannelArrangementNotifier &arrangement() { return container->read(liveChannelArrangementProvider.notifier()); }
+    void favourite(qint64 id) { runTask(container->read(favoritesProvider.notifier()).setFavorite(QStringLiteral("live"), id, true)); }
+};
+
+TEST_F(LiveChannelCells, VariantsMergeIntoOneChannelOfTheCategory)
+{
+    const LiveCategoryChannels news = settle(liveCategoryChannelsProvider(QStringLiteral("news")));
+    EXPECT_TRUE(news.pinned.isEmpty());
+    ASSERT_EQ(news.others.size(), 4);
+    const qint64 info = news.others.first().streamId;
+    EXPECT_TRUE(info == 1 || info == 2);
+    EXPECT_EQ(ids(news.others).mid(1), (QList<qint64>{3, 4, 6}));
+}
+
+TEST_F(LiveChannelCells, PinnedChannelsComeFirstInPinOrderAndHiddenOnesAreGone)
+{
+    arrangement().pin(QStringLiteral("news"), 6);
+    arrangement().pin(QStringLiteral("news"), 3);
+    arrangement().hide({QStringLiteral("news"), QStringLiteral("News"), 4, QStringLiteral("Alpha News")}, {4});
+    const LiveCategoryChannels news = settle(liveCategoryChannelsProvider(QStringLiteral("news")));
+    // pin() puts the newest pin on top
+    const QList<qint64> pinOrder = container->read(liveChannelArrangementProvider).pinnedIn(QStringLiteral("news"));
+    EXPECT_EQ(ids(news.pinned), pinOrder);
+    EXPECT_EQ(news.others.size(), 1);
+    EXPECT_FALSE(ids(news.pinned + news.others).contains(4));
+    EXPECT_TRUE(news.isPinned(3));
+    EXPECT_TRUE(news.isPinned(6));
+    EXPECT_EQ(settle(liveStreamsForCategoryProvider(QStringLiteral("news"))), news.pinned + news.others);
+}
+
+TEST_F(LiveChannelCells, AVariantPinsItsGroupAndOnlyTheRepresentativeAnswersPinned)
+{
+    const qint64 representative = settle(liveCategoryChannelsProvider(QStringLiteral("news"))).others.first().streamId;
+    const qint64 variant = representative == 1 ? 2 : 1;
+    arrangement().pin(QStringLiteral("news"), variant);
+    const LiveCategoryChannels news = settle(liveCategoryChannelsProvider(QStringLiteral("news")));
+    EXPECT_EQ(ids(news.pinned), QList<qint64>{representative});
+    EXPECT_TRUE(news.isPinned(representative));
+    EXPECT_FALSE(news.isPinned(variant));
+    EXPECT_EQ(news.pinnedGroups.value(representative).size(), 2);
+}
+
+TEST_F(LiveChannelCells, AHiddenVariantDropsItsGroupEvenWhenPinned)
+{
+    arrangement().pin(QStringLiteral("news"), 1);
+    arrangement().hide({QStringLiteral("news"), QStringLiteral("News"), 2, QStringLiteral("Info 24 SD")}, {2});
+    const LiveCategoryChannels news = settle(liveCategoryChannelsProvider(QStringLiteral("news")));
+    EXPECT_TRUE(news.pinned.isEmpty());
+    EXPECT_EQ(ids(news.others), (QList<qint64>{3, 4, 6}));
+}
+
+TEST_F(LiveChannelCells, ACategoryWithEveryChannelHiddenIsEmpty)
+{
+    arrangement().hide({QStringLiteral("sport"), QStringLiteral("Sport"), 5, QStringLiteral("Midi Sport")}, {5});
+    const LiveCategoryChannels sport = settle(liveCategoryChannelsProvider(QStringLiteral("sport")));
+    EXPECT_TRUE(sport.pinned.isEmpty());
+    EXPECT_TRUE(sport.others.isEmpty());
+}
+
+TEST_F(LiveChannelCells, SortingLeavesThePinnedChannelsFirstInPinOrder)
+{
+    arrangement().pin(QStringLiteral("news"), 6);
+    container->read(liveSortModeProvider.notifier()).select(CatalogSortMode::title);
+    const QList<StreamItem> title = settle(liveStreamsProvider(QStringLiteral("news")));
+    ASSERT_EQ(title.size(), 4);
+    EXPECT_EQ(title.first().streamId, 6);
+    EXPECT_EQ(title.at(1).streamId, 4); // Alpha
+    EXPECT_EQ(title.last().streamId, 3); // Zeta
+    container->read(liveSortModeProvider.notifier()).select(CatalogSortMode::newest);
+    const QList<StreamItem> newest = settle(liveStreamsProvider(QStringLiteral("news")));
+    EXPECT_EQ(newest.first().streamId, 6);
+    EXPECT_EQ(newest.at(1).streamId, 4); // added 400
+}
+
+TEST_F(LiveChannelCells, AnIdWithSpacesReadsTheTrimmedCategory)
+{
+    EXPECT_EQ(ids(settle(liveStreamsProvider(QStringLiteral("  news ")))), ids(settle(liveStreamsProvider(QStringLiteral("news")))));
+}
+
+TEST_F(LiveChannelCells, NoCategoryAndTheCatchupPageListTheWholeCatalogueUnsorted)
+{
+    container->read(liveSortModeProvider.notifier()).select(CatalogSortMode::title);
+    const QList<qint64> all = ids(newsCatalogue());
+    EXPECT_EQ(ids(settle(liveStreamsProvider(QString()))), all);
+    EXPECT_EQ(ids(settle(liveStreamsProvider(livecategory::replay))), all);
+}
+
+TEST_F(LiveChannelCells, FavouriteScopesSelectByFolder)
+{
+    favourite(3);
+    favourite(5);
+    favourite(6);
+    auto &folders = container->read(liveFavoriteFoldersProvider.notifier());
+    const QString evening = folders.createFolder(QStringLiteral("Evening")).value();
+    const QString empty = folders.createFolder(QStringLiteral("Empty")).value();
+    folders.assign(5, evening);
+
+    struct Case {
+        QString scope;
+        QList<qint64> expected;
+    };
+    const std::vector<Case> cases{
+        {livecategory::favorites, {3, 5, 6}},
+        {livecategory::favoritesPrefix, {3, 5, 6}},
+        {LiveFavoriteScope::categoryIdFor(livecategory::rootFolder), {3, 6}},
+        {LiveFavoriteScope::categoryIdFor(evening), {5}},
+        {LiveFavoriteScope::categoryIdFor(empty), {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ids(settle(liveStreamsProvider(c.scope))), c.expected) << c.scope.toStdString();
+}
+
+TEST_F(LiveChannelCells, FavouriteKeysOfOtherKindsOrWithoutANumberAreIgnored)
+{
+    favourite(4);
+    runTask(container->read(favoritesProvider.notifier()).setFavorite(QStringLiteral("movie"), 3, true));
+    EXPECT_EQ(ids(settle(liveStreamsProvider(livecategory::favorites))), QList<qint64>{4});
+}
+
+TEST(LiveFavoriteScope, ReadsTheScopeOfAnId)
+{
+    struct Case {
+        std::optional<QString> id;
+        bool favorites;
+        bool root;
+        std::optional<QString> folder;
+        bool sortable;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, false, false, std::nullopt, false},
+        {QString(), false, false, std::nullopt, false},
+        {QStringLiteral("12"), false, false, std::nullopt, true},
+        {QStringLiteral(" 12 "), false, false, std::nullopt, true},
+        {QStringLiteral("__replay__"), false, false, std::nullopt, false},
+        {QStringLiteral("__favorites__"), true, false, std::nullopt, false},
+        {QStringLiteral("__favorites__/"), true, false, std::nullopt, false},
+        {QStringLiteral("__favorites__/__root__"), true, true, std::nullopt, false},
+        {QStringLiteral("__favorites__/f1a"), true, false, QStringLiteral("f1a"), false},
+        {QStringLiteral("__favorites__x"), false, false, std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.id ? c.id->toStdString() : "<none>";
+        EXPECT_EQ(LiveFavoriteScope::isFavorites(c.id), c.favorites) << name;
+        EXPECT_EQ(LiveFavoriteScope::isRoot(c.id), c.root) << name;
+        EXPECT_EQ(LiveFavoriteScope::folderIdOf(c.id), c.folder) << name;
+        EXPECT_EQ(isLiveSortableCategory(c.id), c.sortable) << name;
+    }
+}
+
+} // namespace
+} // namespace tavoro::testing
