@@ -1,5 +1,8 @@
 #include "player_view_model.h"
 
+#include "core/api/playlist_health.h"
+#include "player_open_request.h"
+
 #include "playback_error_kind.h"
 #include "player_log.h"
 #include "player_feedback.h"
@@ -13,6 +16,8 @@
 #include <QTimeZone>
 
 namespace tavoro {
+
+PlayerViewModel *PlayerViewModel::s_owner = nullptr;
 
 PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appContainer(), parent) {}
 
@@ -28,13 +33,25 @@ PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *pare
          {"beyondDevice", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.beyondDevice); }},
          {"streamId", [](const PlayerSourceMenuRow &r) { return QVariant(r.streamId); }}});
     bindCells();
+    // the provider is not probed while the screen plays
+    healthMonitor().onPlaybackStarted();
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::showSources);
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::followEngine);
     showSources();
     followEngine();
 }
 
-PlayerViewModel::~PlayerViewModel() { *m_alive = false; }
+PlayerViewModel::~PlayerViewModel()
+{
+    *m_alive = false;
+    // a page that goes away without its back (another route, a closed window) still ends what it
+    // opened, also an open still in flight, so no engine keeps playing without a screen
+    if (s_owner == this)
+        close();
+    healthMonitor().onPlaybackEnded();
+}
+
+PlaylistHealthMonitor &PlayerViewModel::healthMonitor() { return m_container->read(playlistHealthMonitorProvider.notifier()); }
 
 void PlayerViewModel::bindCells()
 {
@@ -50,6 +67,8 @@ void PlayerViewModel::bindCells()
     m_cells.bind(videoZoomLevelProvider, this, &PlayerViewModel::zoomLevelChanged);
     // one sound preset for as long as the player screen is shown
     m_cells.bind(playerAudioPresetProvider, [](const AudioPreset &) {});
+    // the monitor counts this screen's playback for as long as the screen lives
+    m_cells.bind(playlistHealthMonitorProvider, [](const std::optional<PlaylistHealthReport> &) {});
 }
 
 bool PlayerViewModel::hasPlayback() const { return m_container->read(playerProvider).has_value(); }
@@ -296,6 +315,7 @@ void PlayerViewModel::setError(const QString &key, const QString &detail)
 void PlayerViewModel::open(const PlayerRouteArguments &route)
 {
     const int run = ++m_openRun;
+    s_owner = this;
     setError({}, {});
     setOpening(true);
     auto alive = m_alive;
@@ -303,23 +323,33 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
         PlayerNotifier &player = notifierOf(*self->m_container);
         QString failure;
         bool failed = false;
+        bool tellMonitor = true;
+        // yield first: several route changes within one turn of the event loop open only the last
+        co_await NextTurn{};
+        if (!*alive || run != self->m_openRun)
+            co_return;
+        const auto decoded = decodePlayerOpenRequest(a);
         try {
+            if (const auto *refusal = std::get_if<PlayerOpenRefusal>(&decoded))
+                throw PlayerOpenError(refusal->message.toStdString());
+            const auto &request = std::get<PlayerOpenRequest>(decoded);
             const std::optional<QString> posterUrl = a.poster && !a.poster->isEmpty() ? a.poster : std::nullopt;
-            if (a.type == playertype::catchup) {
-                bool ok = false;
-                const qint64 streamId = a.id.toLongLong(&ok);
-                if (!a.catchupStart || !a.catchupStop || !a.catchupStart->isValid() || !a.catchupStop->isValid())
-                    throw PlayerOpenError("Missing catch-up window");
-                if (!ok)
-                    throw PlayerOpenError("Invalid stream id: " + a.id.toStdString());
-                co_await player.openCatchup(posterUrl, a.resumeMs, *a.catchupStart, *a.catchupStop, streamId, a.title);
+            if (request.type == playertype::catchup) {
+                co_await player.openCatchup(posterUrl, a.resumeMs, *a.catchupStart, *a.catchupStop, request.streamId, a.title);
             } else {
                 OpenStreamOptions options;
                 options.seriesId = a.seriesId;
                 options.pinLiveSource = a.pinSource;
                 options.extFromHistory = a.extFromHistory;
-                co_await player.openStream(a.type, a.id, a.title, a.extension, posterUrl, a.resumeMs, options);
+                if (a.sourceIndex)
+                    options.liveSourceId = *a.sourceIndex;
+                co_await player.openStream(request.type, QString::number(request.streamId), a.title, request.extension, posterUrl,
+                                           a.resumeMs, options);
             }
+        } catch (const OfflineLocalFallbackUnavailable &e) {
+            failed = true;
+            tellMonitor = false;
+            failure = QString::fromUtf8(e.what());
         } catch (const std::exception &e) {
             failed = true;
             failure = QString::fromUtf8(e.what());
@@ -336,6 +366,8 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
             // the open left a half-started session behind: close it like the screen's back does
             runDetachedTask(player.disposePlayer());
             self->setError(key, info.detail);
+            if (tellMonitor)
+                self->healthMonitor().onPlaybackFailed();
         }
     };
     runDetachedTask(task(this, alive, run, route));
@@ -344,6 +376,8 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
 void PlayerViewModel::confirmStall() { notifierOf(*m_container).reportVodStallConfirmed(); }
 void PlayerViewModel::close()
 {
+    if (s_owner == this)
+        s_owner = nullptr;
     ++m_openRun;
     setOpening(false);
     m_container->read(playerBrightnessProvider)->reset();

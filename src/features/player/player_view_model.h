@@ -21,6 +21,8 @@
 
 namespace tavoro {
 
+class PlaylistHealthMonitor;
+
 struct PlayerSourceMenuRow {
     PlaybackSourceRow row;
     qint64 streamId{0};
@@ -152,6 +154,7 @@ private:
     void followEngine();
     void showSources();
     void setOpening(bool opening);
+    PlaylistHealthMonitor &healthMonitor();
     void setError(const QString &key, const QString &detail);
     void showGivenUpFailure(const std::optional<PlayerFailure> &failure);
     QString explainedKey(const QString &key) const;
@@ -169,6 +172,8 @@ private:
     QString m_errorKey;
     QString m_errorDetail;
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
+    // The screen whose open the player session belongs to; only it ends the session when it goes.
+    static PlayerViewModel *s_owner;
 };
 
 } // namespace tavoro
