@@ -2,6 +2,9 @@
 
 #include "core/api/playlist_health.h"
 #include "player_open_request.h"
+#include "core/prefs/playback_preferences.h"
+#include "live_zap.h"
+#include "shared/router/player_locations.h"
 
 #include "playback_error_kind.h"
 #include "player_log.h"
@@ -65,6 +68,7 @@ void PlayerViewModel::bindCells()
     m_cells.bind(videoAspectFeedbackProvider, this, &PlayerViewModel::aspectFeedbackChanged);
     m_cells.bind(videoAspectModeProvider, this, &PlayerViewModel::aspectModeChanged);
     m_cells.bind(videoZoomLevelProvider, this, &PlayerViewModel::zoomLevelChanged);
+    m_cells.bind(skipDurationSecondsProvider, this, &PlayerViewModel::skipSecondsChanged);
     // one sound preset for as long as the player screen is shown
     m_cells.bind(playerAudioPresetProvider, [](const AudioPreset &) {});
     // the monitor counts this screen's playback for as long as the screen lives
@@ -174,6 +178,7 @@ QString PlayerViewModel::aspectFeedback() const
     return f ? videoAspectModeName(*f) : QString();
 }
 QString PlayerViewModel::aspectMode() const { return videoAspectModeName(m_container->read(videoAspectModeProvider)); }
+int PlayerViewModel::skipSeconds() const { return m_container->read(skipDurationSecondsProvider); }
 int PlayerViewModel::zoomLevel() const { return m_container->read(videoZoomLevelProvider); }
 
 namespace {
@@ -185,9 +190,44 @@ void PlayerViewModel::skipForward() { notifierOf(*m_container).skipForward(); }
 void PlayerViewModel::skipBackward() { notifierOf(*m_container).skipBackward(); }
 void PlayerViewModel::seekToMs(qint64 positionMs) { notifierOf(*m_container).seekTo(std::chrono::milliseconds(positionMs)); }
 void PlayerViewModel::changeVolume(double delta) { setVolume(m_volume + delta); }
+void PlayerViewModel::toggleMute()
+{
+    // a level of 0.1 or less counts as muted
+    if (m_volume > 0.1) {
+        m_unmuteVolume = m_volume;
+        setVolume(0);
+    } else {
+        setVolume(m_unmuteVolume);
+    }
+}
+void PlayerViewModel::zap(int step)
+{
+    bool ok = false;
+    const qint64 from = m_route.id.trimmed().toLongLong(&ok);
+    if (!ok || m_route.type != playertype::live || step == 0)
+        return;
+    if (!m_zapper)
+        m_zapper = std::make_unique<LiveZapper>(*m_container);
+    auto task = [](PlayerViewModel *self, std::shared_ptr<bool> alive, qint64 from, int step) -> QCoro::Task<> {
+        std::optional<StreamItem> next;
+        try {
+            next = co_await self->m_zapper->neighbor(from, step);
+        } catch (const std::exception &e) {
+            qCWarning(lcPlayer).noquote() << "[PLAYER] zap failed:" << e.what();
+            co_return;
+        }
+        // the screen went, or another channel was chosen meanwhile
+        if (!*alive || !next || self->m_route.type != playertype::live || self->m_route.id.trimmed() != QString::number(from))
+            co_return;
+        Q_EMIT self->replaceLocationRequested(liveChannelPlayerLocation(*next));
+    };
+    runDetachedTask(task(this, m_alive, from, step));
+}
 void PlayerViewModel::setVolume(double volume)
 {
     const double next = PlayerNotifier::normalizePlaybackVolume(volume);
+    if (next > 0.1)
+        m_unmuteVolume = next;
     if (next == m_volume)
         return;
     m_volume = next;
@@ -211,6 +251,24 @@ void PlayerViewModel::stepZoom(int steps)
     m_container->read(videoZoomLevelProvider.notifier()).step(steps);
     m_container->read(videoAspectModeProvider.notifier()).set(VideoAspectMode::zoom);
     m_container->read(videoAspectFeedbackProvider.notifier()).report(VideoAspectMode::zoom);
+}
+QStringList PlayerViewModel::offeredAspectModes() const
+{
+    QStringList names;
+    for (const VideoAspectMode mode : offeredVideoAspectModes())
+        names << videoAspectModeName(mode);
+    return names;
+}
+void PlayerViewModel::setAspectMode(const QString &name)
+{
+    const auto mode = videoAspectModeFromName(name);
+    if (mode && *mode != m_container->read(videoAspectModeProvider))
+        m_container->read(videoAspectModeProvider.notifier()).set(*mode);
+}
+void PlayerViewModel::setZoomLevel(int percent)
+{
+    m_container->read(videoZoomLevelProvider.notifier()).set(percent);
+    m_container->read(videoAspectModeProvider.notifier()).set(VideoAspectMode::zoom);
 }
 PlaybackEngine *PlayerViewModel::engine() const
 {
@@ -246,6 +304,19 @@ qint64 PlayerViewModel::durationMs() const
         return 0;
     return wholeMs(s->timelineDuration.value_or(m_engine->duration()));
 }
+qint64 PlayerViewModel::bufferedMs() const
+{
+    const auto &s = m_container->read(playerProvider);
+    if (!m_engine || m_engine->isDisposed() || !s)
+        return 0;
+    return wholeMs(s->timelineOffset + m_engine->bufferedPosition());
+}
+qint64 PlayerViewModel::timelineOffsetMs() const
+{
+    const auto &s = m_container->read(playerProvider);
+    return s ? wholeMs(s->timelineOffset) : 0;
+}
+VodInterruption PlayerViewModel::interruptionState() const { return m_container->read(vodInterruptionProvider); }
 bool PlayerViewModel::stallingNotice() const
 {
     const auto &n = m_container->read(sourceSwitchNoticeProvider);
@@ -269,6 +340,15 @@ void PlayerViewModel::followEngine()
                             << connect(next, &PlaybackEngine::tracksChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::positionChanged, this, &PlayerViewModel::positionChanged)
                             << connect(next, &PlaybackEngine::durationChanged, this, &PlayerViewModel::positionChanged);
+        m_engineConnections << connect(next, &PlaybackEngine::volumeChanged, this, [this](double level) {
+            // a change made elsewhere shows at once
+            if (level > 0.1)
+                m_unmuteVolume = level;
+            if (level != m_volume) {
+                m_volume = level;
+                Q_EMIT volumeChanged();
+            }
+        });
         m_volume = next->volume();
         Q_EMIT volumeChanged();
     }
@@ -316,6 +396,7 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
 {
     const int run = ++m_openRun;
     s_owner = this;
+    m_route = route;
     setError({}, {});
     setOpening(true);
     auto alive = m_alive;

@@ -153,7 +153,8 @@ TEST_F(PlayerScreenWindow, FilmShowsItsChromeThenHidesItWhilePlaying)
 TEST_F(PlayerScreenWindow, LiveChannelShowsTheLiveMarkInsteadOfAPosition)
 {
     ASSERT_TRUE(open("live", "42", "Arte HD"));
-    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerSpinner"))) << "a live channel waits for its first picture";
+    EXPECT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerSpinner")) != nullptr; }, std::chrono::seconds(3)))
+        << "a live channel without a picture shows the spinner after its grace time";
     playing();
     EXPECT_FALSE(harness->findVisible(QStringLiteral("playerSeekBar")));
     EXPECT_FALSE(harness->findVisible(QStringLiteral("playerSpinner")));
