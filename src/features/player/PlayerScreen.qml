@@ -104,11 +104,22 @@ Rectangle {
                 chromeState.startHideTimer()
         }
     }
-    // keys reach the page again after the window changed its size
+    // keys reach the page once it is shown, again after the window changed its size, and when
+    // the window comes back to the front
     Timer {
         id: refocus
         interval: 100
-        onTriggered: gestures.forceActiveFocus()
+        running: true
+        onTriggered: if (page.visible) gestures.forceActiveFocus()
+    }
+    onVisibleChanged: if (visible) refocus.restart()
+    Connections {
+        target: page.Window.window
+        ignoreUnknownSignals: true
+        function onActiveChanged() {
+            if (page.Window.window && page.Window.window.active && page.visible)
+                gestures.forceActiveFocus()
+        }
     }
 
     VideoSurface {
