@@ -2,6 +2,7 @@
 
 #include "features/auth/auth_feature.h"
 #include "features/detail/detail_feature.h"
+#include "features/downloads/offline_library_feature.h"
 #include "features/player/player_feature.h"
 #include "features/profiles/profiles_feature.h"
 #include "features/settings/settings_feature.h"

@@ -43,16 +43,6 @@ FeatureRegistration seriesFeature()
     return family("series", {planned(approutes::series, "Series/SeriesScreen.qml", "seriesTitle", 3)});
 }
 
-FeatureRegistration offlineLibraryFeature()
-{
-    FeatureRoute series = planned(approutes::offlineSeries, "OfflineLibrary/OfflineLibrarySeriesScreen.qml", "offlineLibraryTitle");
-    series.parent = approutes::offlineLibrary;
-    FeatureRoute season = planned(approutes::offlineSeason, "OfflineLibrary/OfflineLibrarySeasonScreen.qml", "offlineLibraryTitle");
-    season.parent = fw::RoutePattern::join(approutes::offlineLibrary, approutes::offlineSeries);
-    return family("offline library",
-                  {planned(approutes::offlineLibrary, "OfflineLibrary/OfflineLibraryScreen.qml", "offlineLibraryTitle"), series, season});
-}
-
 FeatureRegistration aiSearchFeature()
 {
     return family("ai search", {planned(approutes::aiSearch, "AiSearch/AiSearchScreen.qml", "aiSearchTitle")});

@@ -11,7 +11,6 @@ FeatureRegistration homeFeature();
 FeatureRegistration liveFeature();
 FeatureRegistration vodFeature();
 FeatureRegistration seriesFeature();
-FeatureRegistration offlineLibraryFeature();
 FeatureRegistration aiSearchFeature();
 FeatureRegistration sportsFeature();
 

@@ -73,7 +73,6 @@ Router::Router(RouteTable table, QObject *parent)
     , m_table(std::move(table))
     , m_pages(new RouterStackModel(this))
     , m_branches(new RouterBranchModel(this))
-    , m_dialogs(new RouterDialogModel(this))
 {
     QList<RouterBranchState> branches;
     for (const RouteDef &route : m_table.shell.branches) {
@@ -147,8 +146,6 @@ bool Router::pop(const QVariant &result)
 {
     if (deferIfBusy([this, result] { pop(result); }))
         return canPop();
-    if (closeDialog(-1, result))
-        return true;
 
     const RouterEntry *target = nullptr;
     bool inBranch = false;
@@ -243,41 +240,6 @@ void Router::refresh()
         applyGo(resolution);
     }
     notifyChanges(before);
-}
-
-// ---- dialogs -------------------------------------------------------------------------------
-
-int Router::openDialog(const QUrl &source, const QVariantMap &properties)
-{
-    const Snapshot before = snapshot();
-    RouterDialog dialog;
-    dialog.id = m_nextDialogId++;
-    dialog.source = source;
-    dialog.properties = properties;
-    dialog.properties.insert(QStringLiteral("dialogId"), dialog.id);
-    const RouterEntry *rootTop = m_pages->top();
-    dialog.ownerKey = rootTop ? rootTop->key : 0;
-    m_dialogs->append(dialog);
-    notifyChanges(before);
-    return dialog.id;
-}
-
-bool Router::closeDialog(int id, const QVariant &result)
-{
-    if (id < 0) {
-        for (const RouterDialog &dialog : m_dialogs->dialogs()) {
-            if (dialog.active)
-                id = dialog.id;
-        }
-        if (id < 0)
-            return false;
-    }
-    const Snapshot before = snapshot();
-    if (!m_dialogs->remove(id))
-        return false;
-    Q_EMIT dialogClosed(id, result);
-    notifyChanges(before);
-    return true;
 }
 
 // ---- applying ------------------------------------------------------------------------------
@@ -395,7 +357,6 @@ void Router::setRoot(const QList<RouterEntry> &entries)
     m_pages->setEntries(entries);
     if (shellRootIndex() < 0)
         tearDownShell();
-    syncDialogs();
     announceClosed(before);
 }
 
@@ -455,15 +416,6 @@ void Router::announceClosed(const QList<int> &before)
     }
 }
 
-void Router::syncDialogs()
-{
-    QList<int> keys;
-    for (const RouterEntry &entry : m_pages->entries())
-        keys.append(entry.key);
-    const RouterEntry *top = m_pages->top();
-    m_dialogs->sync(keys, top ? top->key : 0);
-}
-
 // ---- state ---------------------------------------------------------------------------------
 
 int Router::shellRootIndex() const
@@ -516,20 +468,9 @@ int Router::currentBranch() const
 
 bool Router::canPop() const
 {
-    if (dialogShown())
-        return true;
     if (shellOnTop() && m_branchStacks[m_currentBranch]->entries().size() > 1)
         return true;
     return m_pages->entries().size() > 1;
-}
-
-bool Router::dialogShown() const
-{
-    for (const RouterDialog &dialog : m_dialogs->dialogs()) {
-        if (dialog.shown)
-            return true;
-    }
-    return false;
 }
 
 bool Router::isBranchBuilt(int index) const
@@ -552,7 +493,7 @@ bool Router::deferIfBusy(std::function<void()> action)
 
 Router::Snapshot Router::snapshot() const
 {
-    return {locationText(), currentBranch(), canPop(), dialogShown()};
+    return {locationText(), currentBranch(), canPop()};
 }
 
 void Router::notifyChanges(const Snapshot &before)
@@ -564,8 +505,6 @@ void Router::notifyChanges(const Snapshot &before)
         Q_EMIT currentBranchChanged();
     if (after.canPop != before.canPop)
         Q_EMIT canPopChanged();
-    if (after.dialogShown != before.dialogShown)
-        Q_EMIT dialogShownChanged();
 }
 
 } // namespace tavoro::fw

@@ -1,6 +1,6 @@
 // The router: where the app is and how it moves. It matches locations against the route table,
-// runs the redirect on every navigation, keeps the root stack and one stack per shell branch,
-// and holds the dialogs over the current screen. QML only shows its models (RouterView.qml).
+// runs the redirect on every navigation, keeps the root stack and one stack per shell branch.
+// QML only shows its models (RouterView.qml); dialogs go through the app's one dialog host.
 //
 // go(location)     replaces the stack with the location's pages (a shell location keeps the
 //                  shell and its other branches; the target branch's stack is rebuilt).
@@ -8,14 +8,13 @@
 //                  location and the shell is on top, over the root stack otherwise.
 // replace(location) puts the location's page in place of the page on top; a page of the same
 //                  route stays (it gets the new values) instead of being built again.
-// pop()            closes the top dialog, else removes the top page of the current branch, else
+// pop()            removes the top page of the current branch, else
 //                  the top root page.
 // switchBranch(i)  shows branch i with the stack it had; its first visit builds its root page.
-// Each of these (except closing a dialog) runs the redirect on the location it would land on.
+// Each of these runs the redirect on the location it would land on.
 #pragma once
 
 #include "router_branch_model.h"
-#include "router_dialog_model.h"
 #include "router_location.h"
 #include "router_routes.h"
 #include "router_stack_model.h"
@@ -42,10 +41,8 @@ class Router : public QObject {
     Q_PROPERTY(QString path READ path NOTIFY locationChanged)
     Q_PROPERTY(int currentBranch READ currentBranch NOTIFY currentBranchChanged)
     Q_PROPERTY(bool canPop READ canPop NOTIFY canPopChanged)
-    Q_PROPERTY(bool dialogShown READ dialogShown NOTIFY dialogShownChanged)
     Q_PROPERTY(tavoro::fw::RouterStackModel *pages READ pages CONSTANT)
     Q_PROPERTY(tavoro::fw::RouterBranchModel *branches READ branches CONSTANT)
-    Q_PROPERTY(tavoro::fw::RouterDialogModel *dialogs READ dialogs CONSTANT)
 
 public:
     static constexpr int kDefaultRedirectLimit = 10;
@@ -69,18 +66,12 @@ public:
     // Pushes and completes with the value the page was popped with once it is gone (an invalid
     // QVariant when it went any other way, or was never shown).
     QCoro::Task<QVariant> pushAndWait(const Location &location, const QVariant &extra = {});
-    // Returns false when there is nothing to pop. result reaches pageClosed (or dialogClosed).
+    // Returns false when there is nothing to pop. result reaches pageClosed.
     Q_INVOKABLE bool pop(const QVariant &result = {});
     Q_INVOKABLE void switchBranch(int index);
     // Runs the redirect again for the current location (the owner calls it when session state
     // the redirect reads has changed).
     Q_INVOKABLE void refresh();
-
-    // Opens a dialog over the current screen; the location does not change. The dialog page
-    // gets properties plus "dialogId". Returns the id.
-    Q_INVOKABLE int openDialog(const QUrl &source, const QVariantMap &properties = {});
-    // Closes dialog id, or the topmost shown one when id is -1; false when there is none.
-    Q_INVOKABLE bool closeDialog(int id = -1, const QVariant &result = {});
 
     Q_INVOKABLE tavoro::fw::RouterStackModel *branchStack(int index) const;
 
@@ -91,7 +82,6 @@ public:
     // The shell's current branch while the shell is in the root stack, else -1.
     int currentBranch() const;
     bool canPop() const;
-    bool dialogShown() const;
     // The last navigation error ("no route", "redirect loop"); empty after a good navigation.
     QString lastError() const { return m_lastError; }
     int branchCount() const { return int(m_branchStacks.size()); }
@@ -99,14 +89,11 @@ public:
 
     RouterStackModel *pages() const { return m_pages; }
     RouterBranchModel *branches() const { return m_branches; }
-    RouterDialogModel *dialogs() const { return m_dialogs; }
 
 Q_SIGNALS:
     void locationChanged();
     void currentBranchChanged();
     void canPopChanged();
-    void dialogShownChanged();
-    void dialogClosed(int id, const QVariant &result);
     // A page left its stack; result is what pop() was given for it, else invalid.
     void pageClosed(int key, const QVariant &result);
     void navigationFailed(const QString &location, const QString &error);
@@ -133,7 +120,6 @@ private:
     int shellRootIndex() const;
     bool shellOnTop() const;
     const RouterEntry *topEntry() const;
-    void syncDialogs();
     QList<int> allPageKeys() const;
     void announceClosed(const QList<int> &before);
 
@@ -148,11 +134,9 @@ private:
     int m_redirectLimit = kDefaultRedirectLimit;
     RouterStackModel *m_pages = nullptr;
     RouterBranchModel *m_branches = nullptr;
-    RouterDialogModel *m_dialogs = nullptr;
     QList<RouterStackModel *> m_branchStacks;
     int m_currentBranch = 0;
     int m_nextKey = 1;
-    int m_nextDialogId = 1;
     bool m_busy = false;
     QString m_lastError;
     int m_popKey = 0; // the page pop() removes, which gets m_popResult

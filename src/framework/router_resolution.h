@@ -17,7 +17,6 @@ struct Router::Snapshot {
     QString location;
     int branch = -1;
     bool canPop = false;
-    bool dialogShown = false;
 };
 
 } // namespace tavoro::fw

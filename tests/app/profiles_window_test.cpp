@@ -526,5 +526,60 @@ TEST_F(ProfilesWindow, ArabicMirrorsTheControlsOfSignInPickerShellDrawerAndProfi
     setLanguage(QStringLiteral("english"));
 }
 
+// The smallest window in English, German and Arabic: sign-in, picker, shell with search open,
+// drawer and profiles page, each shot for a look at overlap and cut text.
+TEST_F(ProfilesWindow, SmallestWindowInThreeLanguages)
+{
+    window->resize(960, 600);
+    const QString dir = shots + QStringLiteral("/small");
+    QDir().mkpath(dir);
+    const auto shootSmall = [&](const QString &name) {
+        QTest::qWait(500);
+        EXPECT_TRUE(window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    };
+    const QStringList languages{QStringLiteral("english"), QStringLiteral("german"), QStringLiteral("arabic")};
+    ASSERT_NE(waitForItem(QStringLiteral("authPasswordField")), nullptr);
+    QTest::qWait(1700);
+    for (const QString &l : languages) {
+        language->setProperty("languageMode", l);
+        shootSmall(QStringLiteral("sign-in-") + l);
+    }
+    language->setProperty("languageMode", QStringLiteral("english"));
+    runTask(cells().read(backendSessionProvider.notifier()).login(email, password));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
+    ASSERT_TRUE(waitUntil([&] { return app.session->storage().getViewerProfiles().size() == 2; }, 10s));
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    ASSERT_NE(waitForItem(QStringLiteral("profileCircle-") + anna.id), nullptr);
+    for (const QString &l : languages) {
+        language->setProperty("languageMode", l);
+        shootSmall(QStringLiteral("picker-") + l);
+    }
+    language->setProperty("languageMode", QStringLiteral("english"));
+    click(item(QStringLiteral("profileCircle-") + anna.id));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 15s));
+    ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 5s));
+    for (const QString &l : languages) {
+        language->setProperty("languageMode", l);
+        click(waitForItem(QStringLiteral("navSearch")));
+        shootSmall(QStringLiteral("shell-search-") + l);
+        QTest::keyClick(window, Qt::Key_Escape);
+        click(waitForItem(QStringLiteral("navProfileAvatar")));
+        ASSERT_NE(waitForItem(QStringLiteral("drawerManageProfiles")), nullptr);
+        shootSmall(QStringLiteral("drawer-") + l);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::qWait(400);
+    }
+    language->setProperty("languageMode", QStringLiteral("english"));
+    click(waitForItem(QStringLiteral("navProfileAvatar")));
+    QTest::qWait(400);
+    click(waitForItem(QStringLiteral("drawerManageProfiles")));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings/profiles"); }, 5s));
+    ASSERT_NE(waitForItem(QStringLiteral("profileRow-") + anna.id), nullptr);
+    for (const QString &l : languages) {
+        language->setProperty("languageMode", l);
+        shootSmall(QStringLiteral("profiles-page-") + l);
+    }
+}
+
 } // namespace
 } // namespace tavoro::testing

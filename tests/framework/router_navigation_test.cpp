@@ -409,63 +409,6 @@ TEST(Router, SamePageWithNewQueryIsUpdatedInPlace)
     EXPECT_NE(router.pages()->top()->key, key);
 }
 
-TEST(Router, DialogOpensOverTheScreenWithoutChangingLocation)
-{
-    Router router(routerTestTable());
-    router.go(QStringLiteral("/vod"));
-    QSignalSpy changed(&router, &Router::locationChanged);
-    QSignalSpy closed(&router, &Router::dialogClosed);
-
-    const int detail = router.openDialog(testPage("Detail.qml"), {{QStringLiteral("movieId"), 5}});
-    EXPECT_EQ(router.path(), QStringLiteral("/vod"));
-    EXPECT_TRUE(router.dialogShown());
-    EXPECT_TRUE(router.canPop());
-    const RouterDialogModel *dialogs = router.dialogs();
-    ASSERT_EQ(dialogs->rowCount(), 1);
-    const QVariantMap props = dialogs->data(dialogs->index(0), RouterDialogModel::PagePropertiesRole).toMap();
-    EXPECT_EQ(props.value(QStringLiteral("movieId")).toInt(), 5);
-    EXPECT_EQ(props.value(QStringLiteral("dialogId")).toInt(), detail);
-
-    // Playing from the dialog covers it; coming back shows it again.
-    router.push(QStringLiteral("/player/movie/5"));
-    EXPECT_FALSE(router.dialogShown());
-    router.pop();
-    EXPECT_EQ(router.path(), QStringLiteral("/vod"));
-    EXPECT_TRUE(router.dialogShown());
-
-    // Back closes the dialog first and leaves the location alone.
-    changed.clear();
-    EXPECT_TRUE(router.pop());
-    EXPECT_FALSE(router.dialogShown());
-    EXPECT_EQ(dialogs->rowCount(), 0);
-    EXPECT_EQ(router.path(), QStringLiteral("/vod"));
-    EXPECT_EQ(changed.count(), 0);
-    ASSERT_EQ(closed.count(), 1);
-    EXPECT_EQ(closed.at(0).at(0).toInt(), detail);
-    EXPECT_FALSE(router.closeDialog());
-}
-
-TEST(Router, DialogsCloseInOrderAndGoWithTheirPage)
-{
-    Router router(routerTestTable());
-    router.go(QStringLiteral("/"));
-    const int first = router.openDialog(testPage("A.qml"));
-    const int second = router.openDialog(testPage("B.qml"));
-    QSignalSpy closed(&router, &Router::dialogClosed);
-
-    EXPECT_TRUE(router.closeDialog(-1, QStringLiteral("picked")));
-    ASSERT_EQ(closed.count(), 1);
-    EXPECT_EQ(closed.at(0).at(0).toInt(), second);
-    EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("picked"));
-
-    // Branch switches keep a dialog opened over the shell; leaving the shell drops it.
-    router.switchBranch(1);
-    EXPECT_TRUE(router.dialogShown());
-    router.go(QStringLiteral("/settings"));
-    EXPECT_EQ(router.dialogs()->rowCount(), 0);
-    EXPECT_FALSE(router.closeDialog(first));
-}
-
 TEST(Router, NavigationAskedForDuringAnotherIsAppliedAfterIt)
 {
     Router router(routerTestTable());
@@ -588,12 +531,10 @@ TEST(Router, ModelsStayConsistentThroughEveryKindOfNavigation)
     using Mode = QAbstractItemModelTester::FailureReportingMode;
     QAbstractItemModelTester pages(router.pages(), Mode::Fatal);
     QAbstractItemModelTester branches(router.branches(), Mode::Fatal);
-    QAbstractItemModelTester dialogs(router.dialogs(), Mode::Fatal);
     QAbstractItemModelTester live(router.branchStack(1), Mode::Fatal);
 
     router.go(QStringLiteral("/live/category/1"));
     router.push(QStringLiteral("/live/category/2"));
-    router.openDialog(testPage("D.qml"));
     router.push(QStringLiteral("/player/live/1"));
     router.replace(QStringLiteral("/player/live/2"));
     router.pop();

@@ -54,6 +54,8 @@ int main(int argc, char **argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     if (qEnvironmentVariableIsEmpty("TAVORO_BACKEND_URL"))
         tavoro::testing::useClosedBackend();
+    if (qEnvironmentVariableIsEmpty("TAVORO_TMDB_URL"))
+        tavoro::testing::useClosedTmdb();
     ::testing::InitGoogleTest(&argc, argv);
     tavoro::testing::registerCaseNameCheck();
     QGuiApplication app(argc, argv);

@@ -19,6 +19,8 @@ namespace tavoro::testing {
 // real service and a failed call fails at once.
 inline constexpr char kClosedBackendUrl[] = "http://127.0.0.1:9";
 inline void useClosedBackend() { qputenv("TAVORO_BACKEND_URL", kClosedBackendUrl); }
+// The same for TMDB: a test that wants answers starts a fake and names it.
+inline void useClosedTmdb() { qputenv("TAVORO_TMDB_URL", kClosedBackendUrl); }
 
 // Processes events until pred() is true or the timeout passes; returns pred().
 bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout = std::chrono::seconds(5));

@@ -4,6 +4,7 @@
 //   --username U, --password P   the panel account (default: the demo playlist's)
 //   --family classic|xui         the answer shapes (default classic)
 //   --port N           listen on N (default: a free port)
+//   --films N          a library of N films with drawn posters (default 300; 0: the two sample films)
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_PANEL url=http://127.0.0.1:<port> port=<port>
 #include "fake_xtream_panel.h"
@@ -42,7 +43,9 @@ int main(int argc, char **argv)
                                     QStringLiteral("classic"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
                                   QStringLiteral("0"));
-    parser.addOptions({mediaDir, user, password, family, port});
+    const QCommandLineOption films(QStringLiteral("films"), QStringLiteral("Films in the library (0: the sample films)."),
+                                   QStringLiteral("count"), QStringLiteral("300"));
+    parser.addOptions({mediaDir, user, password, family, port, films});
     parser.process(app);
 
     QTemporaryDir scratch;
@@ -73,6 +76,8 @@ int main(int argc, char **argv)
     auto &panel = *served;
     panel.setAccount(parser.value(user), parser.value(password));
     panel.setMediaFile(clip);
+    if (const int count = parser.value(films).toInt(); count > 0)
+        panel.useFilmLibrary(count);
     std::printf("TAVORO_FAKE_PANEL url=%s port=%d\n", qPrintable(panel.baseUrl()), int(panel.port()));
     std::fflush(stdout);
 

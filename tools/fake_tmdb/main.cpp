@@ -4,6 +4,7 @@
 //   --api-key K   the key it accepts (default: the one the fake backend hands out)
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_TMDB url=http://127.0.0.1:<port> port=<port>
+#include "fake_film_library.h"
 #include "fake_tmdb.h"
 
 #include <QCommandLineParser>
@@ -38,6 +39,9 @@ void addSampleTitles(tavoro::fakes::FakeTmdb &tmdb)
     bureau.originalLanguage = QStringLiteral("fr");
     bureau.overview = QStringLiteral("Agents of France's foreign intelligence service live under assumed identities.");
     tmdb.addShow(bureau);
+    // the demo panel's film library
+    for (const FakeTmdbTitle &film : tavoro::fakes::fakeFilmTmdbTitles(tavoro::fakes::fakeFilmLibrary(300)))
+        tmdb.addMovie(film);
 }
 } // namespace
 

@@ -347,6 +347,8 @@ FakeReply FakeTavoroBackend::answer(const FakeRequest &request)
         return remoteRoute(request);
     if (path.startsWith(QLatin1String("/pairing/")) || path == QLatin1String("/pair"))
         return pairingRoute(request);
+    if (path.startsWith(QLatin1String("/sports/")))
+        return sportsRoute(request);
     return infoRoute(request);
 }
 

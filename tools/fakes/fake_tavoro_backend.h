@@ -113,6 +113,19 @@ public:
     // without any, one note for the release's version.
     void setReleaseNotes(const QString &lang, const QList<std::pair<QString, QString>> &notes);
 
+    // ---- sports: listings made from the fake's clock for every market it covers (fr, gb, de,
+    // es, it, us by default): football days with real-looking clubs and each market's
+    // broadcasters, the leagues (NBA, NFL, NHL, UFC, Formula 1, tennis, cricket), their
+    // standings and rankings. Other countries answer "covered": false without fixtures. Codes in
+    // queries that are not [a-z0-9-]+ get 400.
+    void setSportsCovered(const QString &country, bool covered);
+    // Replaces the generated answer of one path ("/sports/fixtures", ...) for every query.
+    void setSportsReply(const QString &path, const QJsonObject &reply);
+    // The generated "/sports/fixtures" answer of a country.
+    QJsonObject sportsFixtures(const QString &country, int pastDays = 0) const;
+    // Football fixtures per day of the generated listings.
+    std::atomic<int> sportsFixturesPerDay{24};
+
     // ---- failures: the next `times` requests whose path matches get this reply
     void failNext(const QString &pathPattern, const FakeReply &reply, int times = 1);
     // The next `times` matching requests get their real answer, `delay` late.
@@ -221,6 +234,7 @@ private:
     FakeReply pairingRoute(const FakeRequest &request);
     FakeReply oauthRoute(const FakeRequest &request);
     FakeReply infoRoute(const FakeRequest &request);
+    FakeReply sportsRoute(const FakeRequest &request);
     FakeReply answer(const FakeRequest &request);
 
     mutable std::recursive_mutex m_stateMutex;
@@ -254,6 +268,8 @@ private:
     QMap<QString, QStringList> m_googleCodes;
     std::deque<Failure> m_failures;
     QString m_statePath;
+    QMap<QString, bool> m_sportsCoverage;
+    QMap<QString, QJsonObject> m_sportsReplies;
 };
 
 } // namespace tavoro::fakes

@@ -1,5 +1,7 @@
 #include "fake_xtream_panel.h"
 
+#include "fake_film_library.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -61,6 +63,12 @@ FakeXtreamPanel::FakeXtreamPanel(Family family, Options options) : FakeServer(op
 FakeXtreamPanel::~FakeXtreamPanel()
 {
     stop();
+}
+
+void FakeXtreamPanel::useFilmLibrary(int count)
+{
+    setCategories(QStringLiteral("vod"), fakeFilmCategories());
+    setStreams(QStringLiteral("vod"), fakeFilmStreams(fakeFilmLibrary(count), baseUrl()));
 }
 
 void FakeXtreamPanel::setFamily(Family family)
@@ -721,11 +729,15 @@ FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
 FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind)
 {
     QString user, pass, file;
+    qint64 chunk = 0;
+    std::chrono::milliseconds pause{0};
     {
         std::lock_guard lock(m_panelMutex);
         user = m_username;
         pass = m_password;
         file = m_mediaFile;
+        chunk = m_mediaChunk;
+        pause = m_mediaPause;
     }
     // the decoded path must hold the account exactly: a secret that was not encoded breaks it
     const QString prefix = QLatin1Char('/') + kind + QLatin1Char('/') + user + QLatin1Char('/') + pass + QLatin1Char('/');
@@ -748,7 +760,17 @@ FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return notFound();
-    return FakeReply::ranged(request, f.readAll(), "video/mp2t");
+    FakeReply reply = FakeReply::ranged(request, f.readAll(), "video/mp2t");
+    if (chunk > 0 && reply.status / 100 == 2)
+        reply.inChunks(chunk, pause);
+    return reply;
+}
+
+void FakeXtreamPanel::setMediaPace(qint64 chunkSize, std::chrono::milliseconds pause)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_mediaChunk = chunkSize;
+    m_mediaPause = pause;
 }
 
 FakeReply FakeXtreamPanel::unmatched(const FakeRequest &request)
@@ -793,6 +815,9 @@ FakeReply FakeXtreamPanel::unmatched(const FakeRequest &request)
     }
     if (request.path == QLatin1String("/get.php"))
         return m3uPlaylist(request);
+    // film posters, drawn on request: "/posters/<stream id>.bmp"
+    if (request.path.startsWith(QLatin1String("/posters/")) && request.path.endsWith(QLatin1String(".bmp")))
+        return FakeReply::bytes(fakePosterImage(request.path), "image/bmp");
     for (const char *kind : {"live", "movie", "series", "timeshift"}) {
         if (request.path.startsWith(QLatin1Char('/') + QLatin1String(kind) + QLatin1Char('/')))
             return media(request, QLatin1String(kind));

@@ -58,8 +58,15 @@ public:
     void setShortEpg(qint64 streamId, const QJsonArray &listings);
     void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
     void setXmltv(const QByteArray &xml);
-    // The file every stream and timeshift path serves.
+    // The file every stream and timeshift path serves; a single "Range: bytes=a-[b]" gets 206
+    // with Content-Range, a start past the end 416.
     void setMediaFile(const QString &path);
+    // Media bodies go out in pieces of this size with this pause before each (slow links).
+    void setMediaPace(qint64 chunkSize, std::chrono::milliseconds pause);
+
+    // The films of fakeFilmLibrary(count) in its eight categories, in place of the sample films;
+    // their posters are served under "/posters/".
+    void useFilmLibrary(int count);
 
     // ---- big answers, made on the fly
     // The kind's categories and lists come from the generator; the whole list goes out chunked.
@@ -98,6 +105,11 @@ public:
     static QJsonArray sampleVodStreams(Family family = Family::classic);
     static QJsonArray sampleSeries(Family family = Family::classic);
     static QJsonArray sampleCategories(const QString &kind);
+    // A sports corner of a large panel: its live categories and channels of the broadcasters the
+    // fake backend lists, in several markets (prefixes, quality variants, numbered feeds,
+    // competition and one-match event channels, catch-up on some).
+    static QJsonArray sampleSportsLiveCategories();
+    static QJsonArray sampleSportsLiveStreams();
     // "title" and "description" Base64 like real get_short_epg answers.
     static QJsonObject epgListing(const QString &title, const QDateTime &start, const QDateTime &stop, bool hasArchive,
                                   const QString &description = {});
@@ -140,6 +152,8 @@ private:
     QMap<qint64, QJsonArray> m_archiveEpg;
     QByteArray m_xmltv;
     QString m_mediaFile;
+    qint64 m_mediaChunk{0};
+    std::chrono::milliseconds m_mediaPause{0};
     QByteArray m_refusedAgent;
     bool m_refuseWithHtml{false};
     std::deque<FakeReply> m_script;

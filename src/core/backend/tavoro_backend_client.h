@@ -9,6 +9,7 @@
 #include "core/models/backend_session.h"
 #include "core/models/backend_sync_records.h"
 #include "core/models/credential.h"
+#include "core/sports/sports_standings.h"
 #include "core/storage/local_storage.h"
 #include "framework/http_client.h"
 #include "shared_task.h"
@@ -115,6 +116,29 @@ public:
     QCoro::Task<QString> uploadSupportReport(QString logArchivePath, std::optional<QString> catalogArchivePath, QString message);
     QCoro::Task<QList<AiSuggestion>> fetchAiSuggestions(QString prompt, QString locale, std::optional<int> previousKept = {},
                                                         std::optional<int> previousReturned = {});
+
+    // ---- sports data. Countries, competition codes and league keys must pass
+    // isSportsQueryCode (SportsCodeRefused otherwise, before any request); past days are sent
+    // only when above 0. A reply of another shape, or a list key of another type, fails the call.
+    QCoro::Task<SportsFixturesAnswer> fetchSportsFixtures(QString country, int pastDays = 0);
+    QCoro::Task<SportsStandings> fetchSportsStandings(QString competition, QString country);
+    QCoro::Task<QList<SportsFixture>> fetchNba(QString country, int pastDays = 0);
+    QCoro::Task<NbaStandings> fetchNbaStandings();
+    QCoro::Task<QList<SportsFixture>> fetchNfl(QString country, int pastDays = 0);
+    QCoro::Task<NflStandings> fetchNflStandings();
+    QCoro::Task<QList<SportsFixture>> fetchNhl(QString country, int pastDays = 0);
+    QCoro::Task<NhlStandings> fetchNhlStandings();
+    QCoro::Task<QList<UfcEvent>> fetchUfc(QString country, int pastDays = 0);
+    QCoro::Task<Formula1Weekend> fetchFormula1(QString country);
+    QCoro::Task<Formula1Standings> fetchFormula1Standings(QString country);
+    QCoro::Task<QList<SportsFixture>> fetchTennis(QString country);
+    QCoro::Task<QList<TennisRankingRow>> fetchTennisRankings();
+    struct CricketAnswer {
+        QList<SportsCompetition> competitions;
+        QList<SportsFixture> fixtures;
+    };
+    QCoro::Task<CricketAnswer> fetchCricket(QString country);
+    QCoro::Task<CricketStandings> fetchCricketStandings(QString league);
 
     // ---- transport (endpoints of other subsystems build on these)
     QCoro::Task<QJsonValue> _get(QString path, QUrlQuery query = {}, bool skipAuth = false);

@@ -140,8 +140,13 @@ void startHistoryPatch(std::shared_ptr<LocalStorage> storage, QString type, qint
 
 std::optional<QString> _cleanHistoryMetadata(const std::optional<QString> &text)
 {
-    // The same rule as for artwork addresses.
-    return cleanArtworkUrl(text);
+    // names, posters and extensions alike: trimmed, and blank or "null" in any case is absent
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(u"null", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return trimmed;
 }
 
 bool _isBlankMetadata(const std::optional<QString> &text)

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QPromise>
+#include <QUrl>
 
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -67,9 +68,20 @@ std::optional<QString> cardRatingLabel(std::optional<double> rating)
     return QString::number(clamped, 'f', 1) + QStringLiteral(" / 10");
 }
 
+int effectivePort(const QUrl &url)
+{
+    return url.port(url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 ? 80 : 443);
+}
+
+// The host (and port) as a URL parser reads them, so "https://evil.example/image.tmdb.org/x.jpg"
+// is not TMDB, and on a loopback stack another server's port is not either.
 bool containsTmdbHost(const QString &url)
 {
-    return url.contains(tmdbImageHostName());
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().compare(tmdbImageHostName(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QUrl base(tmdbImageBaseUrl());
+    return !base.isValid() || base.host().isEmpty() || effectivePort(parsed) == effectivePort(base);
 }
 
 QString resizeTmdbAddress(const QString &url, const char *size)
@@ -289,6 +301,9 @@ std::optional<QString> cleanArtworkUrl(const std::optional<QString> &url)
         return std::nullopt;
     const QString t = textutil::trimmedString(*url);
     if (t.isEmpty() || t.compare(u"null", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    // artwork is fetched over the network only: file, data and other schemes never reach a loader
+    if (!t.startsWith(u"http://", Qt::CaseInsensitive) && !t.startsWith(u"https://", Qt::CaseInsensitive))
         return std::nullopt;
     return t;
 }

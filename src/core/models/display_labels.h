@@ -50,7 +50,9 @@ std::optional<QString> seriesCardSubtitle(const Series &series, const CardMetada
 
 QString flagEmojiForLanguage(QStringView language, const std::optional<QString> &country = std::nullopt);
 
+// Trimmed http(s) address; nothing when absent, blank, "null" in any case, or of another scheme.
 std::optional<QString> cleanArtworkUrl(const std::optional<QString> &url);
+// Served by the TMDB image host (the parsed host, not a substring of the address).
 bool isTmdbArtworkUrl(const std::optional<QString> &url);
 // The first lookup to give a usable address wins; none when every lookup gave nothing or failed.
 QFuture<std::optional<QString>> firstNonEmptyArtworkUrl(const QList<QFuture<std::optional<QString>>> &lookups);

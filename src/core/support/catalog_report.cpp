@@ -3,6 +3,7 @@
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/profiles/active_profile.h"
+#include "framework/scrubber.h"
 #include "framework/utf8_data.h"
 #include "gzip_file_writer.h"
 #include "log_report.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <cmath>
 
 namespace tavoro {
 
@@ -31,6 +34,32 @@ bool hasValue(const QJsonValue &v)
     return true;
 }
 
+QJsonValue scrubbedValue(const QJsonValue &v, const QStringList &secrets)
+{
+    if (v.isString())
+        return fw::scrubSecretValues(fw::scrubUrlsInText(v.toString()), secrets);
+    // a numeric password would otherwise survive as an id that happens to equal it
+    if (v.isDouble()) {
+        const QString digits = QString::number(v.toDouble(), 'f', 0);
+        if (v.toDouble() == std::floor(v.toDouble()) && secrets.contains(digits))
+            return QStringLiteral("***");
+    }
+    if (v.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &e : v.toArray())
+            out.append(scrubbedValue(e, secrets));
+        return out;
+    }
+    if (v.isObject()) {
+        QJsonObject out;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.insert(it.key(), scrubbedValue(it.value(), secrets));
+        return out;
+    }
+    return v;
+}
+
 QList<QJsonObject> categoryMaps(const QList<Category> &categories)
 {
     QList<QJsonObject> out;
@@ -43,7 +72,7 @@ QList<QJsonObject> categoryMaps(const QList<Category> &categories)
 }
 
 // One kind's catalogue file into the writer; the number of entries written.
-int writeCatalogFile(GzipFileWriter &writer, CatalogReportKind kind, const QString &path)
+int writeCatalogFile(GzipFileWriter &writer, CatalogReportKind kind, const QString &path, const QStringList &secrets)
 {
     QFile file(path);
     if (path.isEmpty() || !file.exists())
@@ -59,7 +88,7 @@ int writeCatalogFile(GzipFileWriter &writer, CatalogReportKind kind, const QStri
         const QJsonDocument doc = fw::parseJsonData(line, &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject())
             continue;
-        writer.write(orderedJsonObject(sanitizeCatalogEntry(kind, doc.object())) + '\n');
+        writer.write(orderedJsonObject(sanitizeCatalogEntry(kind, doc.object(), secrets)) + '\n');
         ++count;
     }
     return count;
@@ -101,25 +130,29 @@ const QStringList &catalogReportFields(CatalogReportKind kind)
     return live;
 }
 
-OrderedJson sanitizeCatalogCategory(CatalogReportKind kind, const QJsonObject &category)
+OrderedJson sanitizeCatalogCategory(CatalogReportKind kind, const QJsonObject &category, const QStringList &secrets)
 {
+    const auto field = [&](const QString &key) {
+        const QJsonValue v = category.value(key);
+        return v.isUndefined() ? QJsonValue() : scrubbedValue(v, secrets);
+    };
     OrderedJson out{{QStringLiteral("type"), QStringLiteral("category")},
                     {QStringLiteral("kind"), catalogReportName(kind)},
-                    {QStringLiteral("category_id"), category.value(QStringLiteral("category_id")).isUndefined() ? QJsonValue() : category.value(QStringLiteral("category_id"))},
-                    {QStringLiteral("category_name"), category.value(QStringLiteral("category_name")).isUndefined() ? QJsonValue() : category.value(QStringLiteral("category_name"))}};
+                    {QStringLiteral("category_id"), field(QStringLiteral("category_id"))},
+                    {QStringLiteral("category_name"), field(QStringLiteral("category_name"))}};
     const QJsonValue parent = category.value(QStringLiteral("parent_id"));
     if (!parent.isNull() && !parent.isUndefined())
-        out.append({QStringLiteral("parent_id"), parent});
+        out.append({QStringLiteral("parent_id"), scrubbedValue(parent, secrets)});
     return out;
 }
 
-OrderedJson sanitizeCatalogEntry(CatalogReportKind kind, const QJsonObject &entry)
+OrderedJson sanitizeCatalogEntry(CatalogReportKind kind, const QJsonObject &entry, const QStringList &secrets)
 {
     OrderedJson out{{QStringLiteral("type"), catalogReportName(kind)}};
     for (const QString &key : catalogReportFields(kind)) {
         const QJsonValue v = entry.value(key);
         if (!v.isNull() && !v.isUndefined())
-            out.append({key, v});
+            out.append({key, scrubbedValue(v, secrets)});
     }
     const bool image = hasValue(entry.value(QStringLiteral("stream_icon"))) || hasValue(entry.value(QStringLiteral("cover")))
         || hasValue(entry.value(QStringLiteral("backdrop_path")));
@@ -138,8 +171,8 @@ CatalogReportArchive writeCatalogReportArchiveNow(const CatalogReportInput &inpu
     int total = 0;
     for (const CatalogReportKind kind : kCatalogReportKinds) {
         for (const QJsonObject &category : input.categories.value(kind))
-            writer.write(orderedJsonObject(sanitizeCatalogCategory(kind, category)) + '\n');
-        const int count = writeCatalogFile(writer, kind, input.catalogPaths.value(kind));
+            writer.write(orderedJsonObject(sanitizeCatalogCategory(kind, category, input.secrets)) + '\n');
+        const int count = writeCatalogFile(writer, kind, input.catalogPaths.value(kind), input.secrets);
         counts.append({catalogReportName(kind), count});
         total += count;
     }
@@ -166,6 +199,7 @@ QCoro::Task<std::optional<QString>> CatalogReportService::buildArchive(QString f
     CatalogReportInput input;
     input.path = QDir(folder).filePath(QStringLiteral("catalog_report_%1.jsonl.gz").arg(now.toMSecsSinceEpoch()));
     input.header = co_await LogReportService::commonHeader(m_container, now);
+    input.secrets = reportSecretValues(m_container);
     input.catalogPaths = {{CatalogReportKind::movie, store->_path(*profileId, QStringLiteral("movies"))},
                           {CatalogReportKind::series, store->_path(*profileId, QStringLiteral("series"))},
                           {CatalogReportKind::live, store->_path(*profileId, QStringLiteral("live"))}};

@@ -29,6 +29,8 @@ const QStringList &catalogReportFields(CatalogReportKind kind);
 struct CatalogReportInput {
     QString path;
     OrderedJson header;
+    // the active playlist's password and user name: masked wherever a text holds them
+    QStringList secrets;
     QMap<CatalogReportKind, QString> catalogPaths;
     QMap<CatalogReportKind, QList<QJsonObject>> categories; // "category_id", "category_name", "parent_id"
 };
@@ -41,8 +43,10 @@ struct CatalogReportArchive {
 
 inline constexpr qint64 kCatalogReportMaxBytes = 25LL * 1024 * 1024;
 
-OrderedJson sanitizeCatalogCategory(CatalogReportKind kind, const QJsonObject &category);
-OrderedJson sanitizeCatalogEntry(CatalogReportKind kind, const QJsonObject &entry);
+// Every text kept is scrubbed (addresses, tokens and the given secrets), so a provider that puts
+// a link or the account's password in a name or category still sends none.
+OrderedJson sanitizeCatalogCategory(CatalogReportKind kind, const QJsonObject &category, const QStringList &secrets = {});
+OrderedJson sanitizeCatalogEntry(CatalogReportKind kind, const QJsonObject &entry, const QStringList &secrets = {});
 
 // The writer itself (runs on a worker); throws GzipFileTooLarge past the 25 MiB cap.
 CatalogReportArchive writeCatalogReportArchiveNow(const CatalogReportInput &input);

@@ -43,9 +43,27 @@ void emitLogReport(const LogReportInput &input, Sink &&sink)
     sink(orderedJsonObject(header) + '\n');
     sink(QStringLiteral("===== %1 (%2 lines) =====\n").arg(kSectionName).arg(input.entries.size()).toUtf8());
     for (const AppLogEntry &e : input.entries)
-        sink((entryTime(e.time) + QLatin1Char(' ') + fw::scrubSensitiveText(e.message) + QLatin1Char('\n')).toUtf8());
+        sink((entryTime(e.time) + QLatin1Char(' ') + fw::scrubSecretValues(fw::scrubSensitiveText(e.message), input.secrets) + QLatin1Char('\n')).toUtf8());
 }
 } // namespace
+
+QStringList reportSecretValues(fw::ProviderContainer &container)
+{
+    const std::optional<Credential> credential = container.read(credentialProvider);
+    if (!credential)
+        return {};
+    QStringList out;
+    for (const QString &value : {credential->password, credential->username}) {
+        if (!value.trimmed().isEmpty())
+            out.append(value);
+    }
+    return out;
+}
+
+QString scrubReportText(const QString &text, const QStringList &secrets)
+{
+    return fw::scrubSecretValues(fw::scrubUrlsInText(text), secrets);
+}
 
 QString reportTimestamp(const QDateTime &local)
 {
@@ -90,7 +108,9 @@ QCoro::Task<QString> LogReportService::buildArchive(QString folder)
     const QString path = QDir(folder).filePath(QStringLiteral("log_report_%1.txt.gz").arg(now.toMSecsSinceEpoch()));
     OrderedJson header = common.mid(0, 4);
     header.append({QStringLiteral("layout"), QStringLiteral("desktop")});
-    const QString route = lastRoute();
+    const QStringList secrets = reportSecretValues(m_container);
+    // a player location may carry a stream address in its query
+    const QString route = scrubReportText(lastRoute(), secrets);
     header.append({QStringLiteral("route"), route.isEmpty() ? QJsonValue() : QJsonValue(route)});
     header.append(common.at(4));
     header.append({QStringLiteral("window_seconds"), kLogReportWindowSeconds});
@@ -99,7 +119,7 @@ QCoro::Task<QString> LogReportService::buildArchive(QString folder)
 
     std::exception_ptr failure;
     try {
-        co_await writeLogReportArchive(LogReportInput{path, header, appLogBuffer().recent()});
+        co_await writeLogReportArchive(LogReportInput{path, header, appLogBuffer().recent(), secrets});
     } catch (const GzipFileTooLarge &) {
         failure = std::make_exception_ptr(SupportReportException(SupportReportFailure::tooLarge));
     } catch (...) {

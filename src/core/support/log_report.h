@@ -19,7 +19,14 @@ struct LogReportInput {
     QString path;
     OrderedJson header;
     QList<AppLogEntry> entries;
+    // masked in every line on top of the general scrubbing
+    QStringList secrets;
 };
+
+// What no report may carry in the clear: the active playlist's password and user name.
+QStringList reportSecretValues(fw::ProviderContainer &container);
+// A text of a report: addresses, tokens and the secrets masked.
+QString scrubReportText(const QString &text, const QStringList &secrets);
 
 inline constexpr qint64 kLogReportMaxBytes = 5LL * 1024 * 1024;
 inline constexpr int kLogReportWindowSeconds = 180;

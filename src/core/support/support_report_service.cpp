@@ -3,6 +3,7 @@
 #include "catalog_report.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/observability/report_error.h"
+#include "framework/scrubber.h"
 #include "log_report.h"
 
 #include <QDir>
@@ -38,7 +39,9 @@ QCoro::Task<QString> SupportReportService::send(QString note)
     QString reportId;
     try {
         const std::shared_ptr<TavoroBackendClient> client = m_container.read(tavoroBackendClientProvider);
-        reportId = co_await client->uploadSupportReport(logPath, catalogPath, note.trimmed());
+        // the promise that credentials are removed covers what the user typed too
+        const QString message = fw::scrubSecretValues(note.trimmed(), reportSecretValues(m_container));
+        reportId = co_await client->uploadSupportReport(logPath, catalogPath, message);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -2,7 +2,7 @@
 
 #include "auth_cells.h"
 #include "core/backend/backend_session_ping_service.h"
-#include "core/offline/offline_downloads.h"
+#include "core/offline/offline_library_data.h"
 
 namespace tavoro {
 

@@ -5,6 +5,7 @@
 #include "framework/caught.h"
 #include "core/history/watch_history_store.h"
 #include "core/prefs/appearance_preferences.h"
+#include "core/offline/offline_paths.h"
 #include "core/prefs/offline_download_folder.h"
 #include "core/prefs/refresh_preferences.h"
 #include "core/storage/local_storage_provider.h"
@@ -164,7 +165,8 @@ QCoro::Task<bool> PlayerNotifier::openLocalFile(QString path, QString ext, std::
     co_await beginItem();
     if (!mounted())
         co_return false;
-    const QString folder = offlineMediaRootPath(read(offlineDownloadDirectoryProvider));
+    // looking must not bring back a download folder the user deleted
+    const QString folder = offlineMediaRootLocation(read(offlineDownloadDirectoryProvider));
     // downloads only: a path that leaves the download folder (.., links) is refused
     if (!isPathInsideFolder(folder, path))
         throw PlayerOpenError("Invalid offline path");

@@ -417,6 +417,13 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
             const std::optional<QString> posterUrl = a.poster && !a.poster->isEmpty() ? a.poster : std::nullopt;
             if (request.type == playertype::catchup) {
                 co_await player.openCatchup(posterUrl, a.resumeMs, *a.catchupStart, *a.catchupStop, request.streamId, a.title);
+            } else if (a.offline) {
+                // a downloaded file plays from disk; the player falls back to the stream only when
+                // the file is gone and the provider can be reached
+                const QVariant series = a.offlineArgs.value(QStringLiteral("seriesId"));
+                const std::optional<qint64> seriesId = series.isValid() ? std::optional<qint64>(series.toLongLong()) : a.seriesId;
+                co_await player.openLocalFile(a.offlineArgs.value(QStringLiteral("filePath")).toString(), request.extension, posterUrl,
+                                              a.resumeMs, seriesId, request.streamId, a.title, request.type);
             } else {
                 OpenStreamOptions options;
                 options.seriesId = a.seriesId;
@@ -443,10 +450,10 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
         if (failed) {
             const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
             // read before the close below drops the item the page was served for
-            const QString key = self->explainedKey(info.messageKey());
+            const QString key = tellMonitor ? self->explainedKey(info.messageKey()) : QStringLiteral("offlineFileMissingNoConnection");
             // the open left a half-started session behind: close it like the screen's back does
             runDetachedTask(player.disposePlayer());
-            self->setError(key, info.detail);
+            self->setError(key, tellMonitor ? info.detail : QString());
             if (tellMonitor)
                 self->healthMonitor().onPlaybackFailed();
         }

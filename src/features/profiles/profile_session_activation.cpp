@@ -23,6 +23,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "framework/caught.h"
 #include "framework/scrubber.h"
+#include "framework/time_limit.h"
 #include "l10n/language_controller.h"
 
 #include <QDebug>
@@ -95,10 +96,16 @@ void showCouldNotOpen(const ViewerProfile &profile, std::exception_ptr error)
 
 // The account's playlist of a profile that has a kept copy (which a changed address replaces);
 // none when the account cannot be asked, so an offline start opens with the kept copy.
+// How long opening a profile waits for the account's word on its playlist before the kept copy
+// opens; a slow account then corrects it in the background instead of holding the profile shut.
+constexpr std::chrono::seconds kAccountPlaylistWait{4};
+
 QCoro::Task<std::optional<Credential>> currentAccountPlaylist(BackendSyncService &sync, ViewerProfile profile)
 {
     try {
-        co_return co_await sync.loadRemoteCredentials(profile);
+        if (auto answer = co_await fw::atMost(sync.loadRemoteCredentials(profile), kAccountPlaylistWait))
+            co_return *answer;
+        qInfo().noquote() << "[Profiles] the account did not name the playlist in time: the kept copy opens";
     } catch (...) {
         fw::logCaught("tavoro.profiles", "fetching the account's playlist (the kept copy opens)");
     }

@@ -14,6 +14,7 @@
 #include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
+#include "l10n/language_controller.h"
 
 namespace tavoro {
 
@@ -53,6 +54,11 @@ void ProfilesManagementViewModel::init()
     }));
     m_subscriptions.push_back(m_cells.listen(startupProfileIdProvider, changed));
     m_subscriptions.push_back(m_cells.listen(startupLiveChannelProvider, changed));
+    // the rows' texts are made in the language of the moment
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] {
+        rebuildRows();
+        Q_EMIT startupChanged();
+    });
     rebuildRows();
     [](ProfilesManagementViewModel *self) -> QCoro::Task<> { co_await self->loadChannelCandidates(); }(this);
 }

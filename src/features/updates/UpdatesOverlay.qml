@@ -1,5 +1,6 @@
 import QtQuick
 import TavoroTV.Framework
+import TavoroTV.Shared
 
 // The updates family's layer over every route: the release-notes dialogs (only while the
 // routed page is the one on top) and, above them, the gate of a required update, which takes
@@ -12,7 +13,7 @@ Item {
     ReleaseNotesHost {
         objectName: "releaseNotesHost"
         anchors.fill: parent
-        routeIsCurrent: overlay.router !== null && !overlay.router.canPop && !overlay.router.dialogShown && !updateGate.visible
+        routeIsCurrent: overlay.router !== null && !overlay.router.canPop && Dialogs.openCount === 0 && !updateGate.visible
     }
     FocusScope {
         id: gateScope

@@ -1,5 +1,7 @@
 #include "app_routes.h"
 
+#include "framework/router_location.h"
+
 #include <QStringList>
 
 namespace tavoro {
@@ -22,6 +24,20 @@ QString settingsLocation(const QString &category)
 QString playerLocation(QStringView type, const QString &id)
 {
     return QStringLiteral("/player/") + type.toString() + QLatin1Char('/') + id;
+}
+
+} // namespace tavoro
+
+namespace tavoro {
+
+QString offlineSeriesLocation(const QString &seriesKey)
+{
+    return QString(approutes::offlineLibrary) + QStringLiteral("/series/") + fw::Location::encodeComponent(seriesKey);
+}
+
+QString offlineSeasonLocation(const QString &seriesKey, std::optional<qint64> season)
+{
+    return offlineSeriesLocation(seriesKey) + QStringLiteral("/season/") + (season ? QString::number(*season) : QStringLiteral("none"));
 }
 
 } // namespace tavoro

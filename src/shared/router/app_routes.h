@@ -2,6 +2,8 @@
 // builders screens use to make a location. Nothing else spells a path.
 #pragma once
 
+#include <optional>
+
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
@@ -45,6 +47,10 @@ inline constexpr QLatin1String player{"/player/:type/:id"};
 // "account", "subscription", "information", "storage"); empty: the first.
 QString settingsLocation(const QString &category = {});
 bool isSettingsCategory(const QString &category);
+
+// "/offline-library/series/<key>" and its season page ".../season/<number or none>".
+QString offlineSeriesLocation(const QString &seriesKey);
+QString offlineSeasonLocation(const QString &seriesKey, std::optional<qint64> season);
 
 // "/player/<type>/<id>" without a query; the player's own builders add theirs.
 QString playerLocation(QStringView type, const QString &id);

@@ -166,7 +166,7 @@ TEST_F(ProfileSwitch, SwitchingAndReloadingReReadEveryProfileScopedCell)
                allSections<LiveDiscoverySection>(), QSet<LiveDiscoverySection>{}),
         logged(sportsEntryLayoutProvider, "sportsEntryLayoutProvider", QStringLiteral("sports_entry_layout"),
                allSections<SportsEntry>(), QSet<SportsEntry>{}),
-        loggedValue(offlineDownloadsProvider, "offlineDownloadsProvider"),
+        logged(offlineDownloadsProvider, "offlineDownloadsProvider"),
         loggedValue(homeHeroSessionBackdropPrecachedProvider, "homeHeroSessionBackdropPrecachedProvider"),
     });
 

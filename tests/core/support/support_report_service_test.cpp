@@ -3,6 +3,8 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/observability/app_log_buffer.h"
+#include "core/observability/crash_event.h"
+#include "core/support/catalog_report.h"
 #include "core/profiles/active_profile.h"
 #include "core/support/support_report_service.h"
 #include "updates_test_support.h"
@@ -105,6 +107,46 @@ TEST_F(SupportReportTest, ReportCarriesTheScrubbedLogAndTheCatalogueButNoSecret)
         EXPECT_FALSE(text.contains(QLatin1String(kPassword)));
     }
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+// Providers put anything in names: a link with the password, the password itself, a numeric
+// password that equals an id. None of it may reach the backend, in any attachment.
+TEST_F(SupportReportTest, CanaryPasswordReachesNoByteOfAnyAttachment)
+{
+    signedInPanel();
+    setLastRoute(QStringLiteral("/player/live/42?url=http://panel.example:8080/live/anna/%1/42.ts").arg(kCanary));
+    appLogBuffer().add(QStringLiteral("[LIVE] tuned %1").arg(kCanary));
+    container->read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p1"), *storage);
+    writeCatalog(QStringLiteral("p1"), QStringLiteral("movies"),
+                 QStringLiteral(R"({"stream_id":7,"name":"Backup %1","genre":["Drama","http://x.example/get.php?password=%1"],"category_id":"1"})"
+                                "\n"
+                                R"({"stream_id":8,"name":"http://panel.example:8080/movie/anna/%1/8.mkv","category_id":"1"})"
+                                "\n")
+                     .arg(kCanary)
+                     .toUtf8());
+    const auto cache = container->read(playlistCatalogCacheProvider);
+    Category vip;
+    vip.categoryId = QStringLiteral("1");
+    vip.categoryName = QStringLiteral("VIP %1").arg(kCanary);
+    runTask(cache->saveCachedVodCategories({vip}, QStringLiteral("p1")));
+
+    send(QStringLiteral("my password is %1").arg(kCanary));
+    setLastRoute(QString());
+    ASSERT_EQ(backend.supportReports().size(), 1);
+    const auto &r = backend.supportReports().at(0);
+    ASSERT_TRUE(r.catalogText);
+    const QString catalog = QString::fromUtf8(*r.catalogText);
+    EXPECT_TRUE(catalog.contains(QStringLiteral(R"("category_name":"VIP ***")"))) << catalog.toStdString();
+    EXPECT_TRUE(catalog.contains(QStringLiteral(R"("name":"Backup ***")"))) << catalog.toStdString();
+    for (const QByteArray &bytes : {r.logText, *r.catalogText, r.message.toUtf8()})
+        EXPECT_FALSE(bytes.contains(kCanary.toUtf8())) << bytes.toStdString();
+}
+
+TEST(SupportReportArchives, NumericPasswordEqualToAnIdIsMasked)
+{
+    const OrderedJson entry = sanitizeCatalogEntry(CatalogReportKind::live, QJsonObject{{QStringLiteral("stream_id"), 918273}, {QStringLiteral("name"), QStringLiteral("Sport")}},
+                                                   {QStringLiteral("918273")});
+    EXPECT_EQ(orderedJsonObject(entry), QByteArray(R"({"type":"live","stream_id":"***","name":"Sport","has_image":false})"));
 }
 
 TEST_F(SupportReportTest, WithoutProfileOrEntriesOnlyTheLogIsSent)

@@ -5,7 +5,7 @@
 #include "auth_test_support.h"
 
 #include "app/app_entry.h"
-#include "core/offline/offline_downloads.h"
+#include "core/offline/offline_library_data.h"
 #include "framework/clock.h"
 #include "framework/router.h"
 #include "qml_harness.h"

@@ -2,7 +2,7 @@
 // device holds downloads; without downloads the backend is not probed for it at all.
 #include "auth_test_support.h"
 
-#include "core/offline/offline_downloads.h"
+#include "core/offline/offline_library_data.h"
 #include "features/auth/offline_login_notice_model.h"
 
 #include <QCoreApplication>

@@ -6,6 +6,11 @@
 #include "features/player/player_view_model.h"
 #include "features/player/provider_error_page.h"
 #include "features/player/video_framing_cells.h"
+#include "core/prefs/refresh_preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include "player_fixture.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +83,34 @@ TEST_F(PlayerScreenTest, FailedStartIsExplainedAndTheSessionClosed)
     vm.open(route("catchup", "11", "", "News"));
     ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
     EXPECT_EQ(vm.errorDetail(), "Missing catch-up window");
+}
+
+TEST_F(PlayerScreenTest, AnOfflineRouteOpensTheDownloadedFile)
+{
+    const QString root = QDir(dir.path()).filePath("downloads");
+    QDir().mkpath(root);
+    setOfflineDownloadDirectory(*storage, root);
+    container->invalidate(offlineDownloadDirectoryProvider);
+    QFile file(root + "/vod_7.mkv");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    PlayerViewModel vm(*container);
+    PlayerRouteArguments a = route("movie", "7", "mkv", "Film");
+    a.offline = true;
+    a.offlineArgs = {{"offlinePlayback", true}, {"filePath", file.fileName()}, {"title", "Film"}, {"resumeMs", 0}};
+    vm.open(a);
+    ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
+    EXPECT_TRUE(vm.errorKey().isEmpty()) << vm.errorDetail().toStdString();
+    ASSERT_TRUE(state());
+    EXPECT_TRUE(state()->url.startsWith("file://")) << state()->url.toStdString();
+
+    // a deleted download folder is not brought back by looking for the file
+    QDir(root).removeRecursively();
+    a.offlineArgs["filePath"] = root + "/vod_8.mkv";
+    a.id = "8";
+    vm.open(a);
+    ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
+    EXPECT_FALSE(QFileInfo::exists(root));
 }
 
 TEST_F(PlayerScreenTest, ZoomReturnsToItsDefaultForEveryNewItemAndBrightnessIsResetOnClose)

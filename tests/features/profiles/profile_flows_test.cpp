@@ -1,6 +1,7 @@
 // The profile flows and the two pages' view models against the fake backend: create (limit of
 // five, playlist copied from the first profile with one), edit, delete (also the active one),
 // reset, the picker's order, add circle, sign-out, and the start-up profile and channel latches.
+#include "l10n/language_controller.h"
 #include "profiles_test_support.h"
 
 #include "core/catalog_state/catalog_list_cells.h"
@@ -121,6 +122,12 @@ TEST_F(ProfileFlowsTest, EditingTheActiveProfileShowsItsNewNameEverywhere)
     ProfilesManagementViewModel page(*cells);
     ASSERT_EQ(page.profiles()->rows().size(), 1);
     EXPECT_EQ(page.profiles()->rows().at(0).name, QStringLiteral("Anna B"));
+    EXPECT_EQ(page.profiles()->rows().at(0).status, QStringLiteral("Watching · No playlist yet"));
+    // an open page follows a change of language
+    LanguageController::instance()->setLanguageModeText(QStringLiteral("german"));
+    const QString german = page.profiles()->rows().at(0).status;
+    LanguageController::instance()->setLanguageModeText(QStringLiteral("english"));
+    EXPECT_NE(german, QStringLiteral("Watching · No playlist yet"));
     EXPECT_EQ(page.profiles()->rows().at(0).status, QStringLiteral("Watching · No playlist yet"));
 }
 

@@ -124,6 +124,25 @@ TEST_F(ProfileActivationTest, TheKeptCopyOpensWhenTheAccountCannotBeAsked)
     EXPECT_TRUE(waitUntil([&] { return refreshStarts.size() == 2; })) << "the sync starts the refresh again";
 }
 
+// An account that does not answer holds the profile shut only briefly: the kept copy opens and the
+// answer corrects it later. (The delay is longer than the test's wait for the whole open.)
+TEST_F(ProfileActivationTest, ASilentAccountDoesNotHoldTheProfileShut)
+{
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2,
+                       playlistAt(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("new-user")));
+    signInWithProfiles();
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    run(storage->saveCredential(
+        Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("old-user"), QStringLiteral("pw")), anna.id));
+    backend.delayNext(QStringLiteral("/profiles/.*/credentials"), 25s);
+
+    EXPECT_TRUE(activate(anna, false));
+    EXPECT_EQ(credentialInUse()->username, QStringLiteral("old-user"));
+    EXPECT_TRUE(gate->confirmed());
+    EXPECT_TRUE(waitUntil([&] { return credentialInUse() && credentialInUse()->username == QLatin1String("new-user"); }))
+        << "the background sync asks the account again";
+}
+
 TEST_F(ProfileActivationTest, EarlyEndsChangeNothing)
 {
     backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Anna"));

@@ -1,0 +1,58 @@
+#include "discovery_rows.h"
+
+#include "core/discovery/home_genre_scoring.h"
+
+namespace tavoro {
+
+LibraryDiscoveryPicks computeLibraryDiscoveryPicks(const LibraryDiscoveryInput &input)
+{
+    DiscoveryMustWatchShortlist shortlist(input.currentYear, input.preferredLanguages);
+    QList<LibraryDiscoveryItem> visible;
+    visible.reserve(input.items.size());
+    // stream id -> position in the genre list; a later duplicate replaces the item in place
+    QHash<qint64, qsizetype> genrePosition;
+    QList<LibraryDiscoveryItem> genreItems;
+    QHash<QString, int> familyCounts;
+    GenreLabelMemo memo;
+    for (const LibraryDiscoveryItem &item : input.items) {
+        if (item.categoryId && input.hiddenCategoryIds.contains(*item.categoryId))
+            continue;
+        shortlist.offer(item.tmdbId && *item.tmdbId > 0, item.id, item.name, libraryItemRating(item, input.kind),
+                        _yearFrom({item.year, item.releaseDate}));
+        visible.append(item);
+
+        const QStringList labels = libraryGenreLabelsOf(item, input.categoryNames, memo);
+        QStringList families;
+        for (qsizetype i = 0; i < labels.size() && i < librarydiscovery::labelsPerItem; ++i)
+            if (const auto family = discoveryGenreFamilyKey(labels[i]); family && !families.contains(*family))
+                families.append(*family);
+        bool accepted = false;
+        for (const QString &family : families) {
+            int &count = familyCounts[family];
+            if (count >= librarydiscovery::familyCap)
+                continue;
+            ++count;
+            accepted = true;
+        }
+        if (!accepted)
+            continue;
+        if (const auto at = genrePosition.constFind(item.id); at != genrePosition.cend()) {
+            genreItems[*at] = item;
+        } else {
+            genrePosition.insert(item.id, genreItems.size());
+            genreItems.append(item);
+        }
+    }
+
+    LibraryDiscoveryPicks picks;
+    picks.newArrivals = pickLibraryNewArrivalIds(visible, input.language);
+    const QSet<qint64> newIds(picks.newArrivals.cbegin(), picks.newArrivals.cend());
+    picks.mustWatch = pickLibraryMustWatchIds(shortlist.candidates(), newIds, input.history, input.kind,
+                                              input.language, input.week);
+    const QSet<qint64> featured(picks.mustWatch.cbegin(), picks.mustWatch.cend());
+    picks.rails = pickLibraryPopularGenreRails(genreItems, input.categoryNames, input.history, input.kind,
+                                               input.language, input.currentYear, featured);
+    return picks;
+}
+
+} // namespace tavoro

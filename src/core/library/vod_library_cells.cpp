@@ -1,0 +1,86 @@
+#include "vod_library_cells.h"
+
+#include "library_cell_builds.h"
+
+#include "core/catalog/movie_grouping.h"
+
+namespace tavoro {
+
+namespace {
+
+QString noDownloads(fw::Ref &)
+{
+    // the download records arrive with the downloads store; until then no film has one
+    return {};
+}
+
+const auto vodDownloadIdsKeyProvider = fw::Provider<QString>(&noDownloads, {.name = "vodDownloadIdsKeyProvider"});
+
+struct MovieLibraryTraits {
+    using Record = Movie;
+    static constexpr DiscoveryContentKind kind = DiscoveryContentKind::movie;
+    static const auto &selectedCategory() { return selectedVodCategoryProvider; }
+    static const auto &screensList() { return vodMoviesCatalogProvider; }
+    static const auto &rawList() { return vodMoviesCatalogRawProvider; }
+    static const auto &canonicalList() { return vodMoviesCanonicalCatalogProvider; }
+    static const auto &streams() { return vodStreamsProvider; }
+    static const auto &sortMode() { return vodSortModeProvider; }
+    static const auto &hiddenCategories() { return hiddenVodCategoryIdsProvider; }
+    static const auto &categories() { return vodCategoriesProvider; }
+    static const auto &downloadIdsKey() { return vodDownloadIdsKeyProvider; }
+    static QString favoritePrefix() { return QStringLiteral("vod_"); }
+    static const QString &catalogKind() { return catalogkind::movies; }
+    static QString discoveryResultName() { return QStringLiteral("vod_discovery"); }
+    static QString discoveryJobName() { return QStringLiteral("vod_discovery"); }
+    static QString categoryJobName() { return QStringLiteral("canonical_movies_category"); }
+    static QList<Movie> canonical(const QList<Movie> &items, const CatalogProfilePreferences &prefs)
+    {
+        return canonicalMovies(items, prefs);
+    }
+    static qint64 idOf(const Movie &m) { return m.streamId; }
+    static const std::optional<QString> &categoryOf(const Movie &m) { return m.categoryId; }
+    static std::optional<QString> addedOf(const Movie &m) { return m.added; }
+    static QString titleOf(const Movie &m) { return m.name; }
+    static std::optional<double> ratingOf(const Movie &m) { return m.rating; }
+    static librarycells::DiscoveryState<Movie> &discoveryState()
+    {
+        static librarycells::DiscoveryState<Movie> state;
+        return state;
+    }
+};
+
+} // namespace
+
+QCoro::Task<QList<Movie>> buildVodStreams(fw::Ref &ref)
+{
+    return librarycells::buildStreams<MovieLibraryTraits>(ref);
+}
+
+QCoro::Task<QList<Movie>> buildVodSortedStreams(fw::Ref &ref)
+{
+    return librarycells::buildSortedStreams<MovieLibraryTraits>(ref);
+}
+
+QCoro::Task<LibraryDiscoveryRows<Movie>> buildVodDiscoveryRows(fw::Ref &ref)
+{
+    return librarycells::buildDiscoveryRows<MovieLibraryTraits>(ref);
+}
+
+QCoro::Task<QList<Movie>> buildVodDiscoveryFavorites(fw::Ref &ref)
+{
+    return librarycells::buildDiscoveryFavorites<MovieLibraryTraits>(ref);
+}
+
+void invalidateVodDiscoveryDiskResult(fw::Ref &ref)
+{
+    MovieLibraryTraits::discoveryState().recent.clear();
+    ref.invalidate(vodDiscoveryRowsProvider);
+}
+
+void invalidateVodDiscoveryDiskResultForWidget(fw::ProviderContainer &container)
+{
+    MovieLibraryTraits::discoveryState().recent.clear();
+    container.invalidate(vodDiscoveryRowsProvider);
+}
+
+} // namespace tavoro

@@ -1,0 +1,283 @@
+#include "core/relay/cast_relay.h"
+
+#include "core/relay/local_serving.h"
+#include "framework/scrubber.h"
+
+#include <QRandomGenerator>
+#include <QUrlQuery>
+
+#include <httplib.h>
+
+namespace tavoro::relay {
+
+namespace {
+
+constexpr const char *kPlaylistType = "application/vnd.apple.mpegurl";
+
+void reply(httplib::Response &res, int status, const QByteArray &text)
+{
+    res.status = status;
+    res.set_content(text.toStdString(), "text/plain; charset=utf-8");
+}
+
+// Sent from the bytes themselves, without a second copy for the server; `hold` lives until
+// the reply has been sent.
+void replyBytes(httplib::Response &res, const char *type, const QByteArray &bytes, std::shared_ptr<void> hold = {})
+{
+    res.status = 200;
+    res.set_content_provider(size_t(bytes.size()), type, [bytes, hold](size_t offset, size_t length, httplib::DataSink &sink) {
+        return sink.write(bytes.constData() + offset, std::min<size_t>(length, 256 * 1024));
+    });
+}
+
+struct BuildSlot {
+    explicit BuildSlot(std::counting_semaphore<> &s) : slots(s) { slots.acquire(); }
+    ~BuildSlot() { slots.release(); }
+    std::counting_semaphore<> &slots;
+};
+
+std::optional<int> queryInt(const httplib::Request &req, const char *name)
+{
+    if (!req.has_param(name))
+        return std::nullopt;
+    bool ok = false;
+    const int v = QString::fromStdString(req.get_param_value(name)).toInt(&ok);
+    return ok ? std::optional(v) : std::nullopt;
+}
+
+} // namespace
+
+QString randomUrlToken()
+{
+    QByteArray bytes(16, '\0');
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+std::unique_ptr<CastRelay> CastRelay::start(const QUrl &source, CastRelayOptions options)
+{
+    const std::optional<QHostAddress> address = options.bindAddress ? options.bindAddress : localAddressFacing(QString());
+    if (!address)
+        return nullptr;
+    std::unique_ptr<CastRelay> relay(new CastRelay);
+    relay->m_options = std::move(options);
+    relay->m_token = randomUrlToken();
+    relay->m_upstream = std::make_unique<CastRelayUpstream>(source);
+    relay->m_tsHls = std::make_unique<CastRelayTsHls>(*relay->m_upstream, relay->m_options.log);
+    relay->m_mkvHls = std::make_unique<CastRelayMkvHls>(*relay->m_upstream, relay->m_options.log);
+    CastRelay *raw = relay.get();
+    relay->m_server = LocalHttpServer::start(
+        *address, [raw](const httplib::Request &req, httplib::Response &res) { raw->handle(req, res); }, relay->m_options.threads);
+    if (!relay->m_server)
+        return nullptr;
+    relay->m_baseUrl = QStringLiteral("http://%1:%2/%3/tavoro-cast").arg(address->toString()).arg(relay->m_server->port()).arg(relay->m_token);
+    return relay;
+}
+
+CastRelay::~CastRelay()
+{
+    stop();
+}
+
+void CastRelay::stop()
+{
+    if (m_stopped.exchange(true))
+        return;
+    if (m_upstream)
+        m_upstream->close();
+    if (m_server)
+        m_server->stop();
+}
+
+void CastRelay::say(const QString &line) const
+{
+    if (m_options.log)
+        m_options.log(fw::scrubUrlsInText(line));
+}
+
+void CastRelay::handle(const httplib::Request &req, httplib::Response &res)
+{
+    res.set_header("Cache-Control", "no-store");
+    const QString path = QString::fromStdString(req.path);
+    const QString prefix = QLatin1Char('/') + m_token;
+    if (m_stopped || !path.startsWith(prefix + QLatin1Char('/'))) {
+        reply(res, 404, "Not found");
+        return;
+    }
+    try {
+        route(path.mid(prefix.size()), req, res);
+    } catch (const std::exception &e) {
+        // nothing was sent yet: the television must see a failure, never an empty success
+        say(QStringLiteral("Relay request failed: ") + QString::fromUtf8(e.what()));
+        res.content_provider_ = nullptr;
+        res.headers.erase("Content-Type");
+        reply(res, 502, "Upstream failed");
+    }
+}
+
+void CastRelay::route(const QString &path, const httplib::Request &req, httplib::Response &res)
+{
+    if (path.startsWith(QLatin1String("/tavoro-cast/mkv"))) {
+        serveMkvHls(path, req, res);
+    } else if (path.startsWith(QLatin1String("/tavoro-cast/hls.m3u8"))) {
+        if (const auto text = m_tsHls->playlist(m_baseUrl))
+            replyBytes(res, kPlaylistType, text->toUtf8());
+        else
+            reply(res, 404, "Not a transport stream");
+    } else if (path.startsWith(QLatin1String("/tavoro-cast/seg.ts"))) {
+        const auto index = queryInt(req, "i");
+        if (!index)
+            return reply(res, 404, "Bad segment");
+        try {
+            auto slot = std::make_shared<BuildSlot>(m_builds);
+            if (const auto bytes = m_tsHls->segment(*index))
+                replyBytes(res, "video/mp2t", *bytes, slot);
+            else
+                reply(res, 404, "Past end");
+        } catch (const RelayUpstreamError &) {
+            reply(res, 502, "Upstream failed");
+        }
+    } else if (path.startsWith(QLatin1String("/tavoro-cast/vod"))) {
+        proxyVod(req, res);
+    } else if (path.startsWith(QLatin1String("/tavoro-cast/live.m3u8"))) {
+        serveLivePlaylist(res);
+    } else if (path.startsWith(QLatin1String("/tavoro-cast/seg"))) {
+        proxyLiveSegment(req, res);
+    } else {
+        reply(res, 404, "Not found");
+    }
+}
+
+void CastRelay::serveMkvHls(const QString &path, const httplib::Request &req, httplib::Response &res)
+{
+    if (path.startsWith(QLatin1String("/tavoro-cast/mkv.m3u8"))) {
+        const auto text = m_mkvHls->masterPlaylist(m_baseUrl);
+        return text ? replyBytes(res, kPlaylistType, text->toUtf8()) : reply(res, 404, "Not a playable Matroska");
+    }
+    if (path.startsWith(QLatin1String("/tavoro-cast/mkv-media.m3u8"))) {
+        const auto text = m_mkvHls->mediaPlaylist(m_baseUrl);
+        return text ? replyBytes(res, kPlaylistType, text->toUtf8()) : reply(res, 404, "Not a playable Matroska");
+    }
+    auto slot = std::make_shared<BuildSlot>(m_builds);
+    const auto bytes = path.startsWith(QLatin1String("/tavoro-cast/mkv-init.mp4")) ? m_mkvHls->initSegment()
+                                                                                     : m_mkvHls->segment(queryInt(req, "i").value_or(-1));
+    if (bytes)
+        replyBytes(res, "video/mp4", *bytes, slot);
+    else
+        reply(res, 404, "Not found");
+}
+
+void CastRelay::pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Response &res, const char *contentType,
+                     std::optional<std::int64_t> length)
+{
+    auto provider = [this, upstream](size_t, httplib::DataSink &sink) {
+        try {
+            if (m_stopped)
+                return false;
+            const auto chunk = upstream->body->nextChunk();
+            if (!chunk) {
+                if (sink.done)
+                    sink.done();
+                return true;
+            }
+            if (m_stopped)
+                return false;
+            if (!sink.write(chunk->constData(), size_t(chunk->size()))) {
+                say(QStringLiteral("Cast receiver dropped a connection"));
+                return false;
+            }
+            return true;
+        } catch (const std::exception &e) {
+            say(QStringLiteral("Relay copy ended: ") + QString::fromUtf8(e.what()));
+            return false;
+        }
+    };
+    auto release = [upstream](bool) { upstream->body->cancel(); };
+    if (length)
+        res.set_content_provider(size_t(*length), contentType,
+                                 [provider](size_t offset, size_t, httplib::DataSink &sink) { return provider(offset, sink); }, release);
+    else
+        res.set_chunked_content_provider(contentType, [provider](size_t offset, httplib::DataSink &sink) { return provider(offset, sink); },
+                                         release);
+}
+
+void CastRelay::proxyVod(const httplib::Request &req, httplib::Response &res)
+{
+    std::optional<QByteArray> range;
+    if (req.has_header("Range"))
+        range = QByteArray::fromStdString(req.get_header_value("Range"));
+    auto upstream = std::make_shared<UpstreamResponse>(m_upstream->open(range));
+    if (upstream->status >= 400) {
+        upstream->body->cancel();
+        say(QStringLiteral("Relay upstream answered %1 for %2").arg(upstream->status).arg(upstream->finalUrl.toString()));
+        return reply(res, upstream->status, "Upstream error " + QByteArray::number(upstream->status));
+    }
+    res.status = upstream->status == 206 ? 206 : 200;
+    res.set_header("Accept-Ranges", "bytes");
+    if (const auto contentRange = upstream->header("content-range"))
+        res.set_header("Content-Range", contentRange->toStdString());
+    std::optional<std::int64_t> length;
+    if (const auto declared = upstream->header("content-length")) {
+        bool ok = false;
+        const std::int64_t n = declared->trimmed().toLongLong(&ok);
+        if (ok && n >= 0)
+            length = n;
+    }
+    // HEAD gets the same head: the server sends no body, and the releaser ends the download
+    const std::string type = upstream->header("content-type").value_or("video/mp4").toStdString();
+    pipe(upstream, res, type.c_str(), length);
+}
+
+void CastRelay::serveLivePlaylist(httplib::Response &res)
+{
+    UpstreamResponse upstream = m_upstream->open(std::nullopt);
+    if (upstream.status >= 400) {
+        upstream.body->cancel();
+        return reply(res, upstream.status >= 500 ? 502 : upstream.status, "Upstream error " + QByteArray::number(upstream.status));
+    }
+    QByteArray body;
+    while (const auto chunk = upstream.body->nextChunk()) {
+        body += *chunk;
+        // a playlist is text of a few kilobytes; anything far larger is not one
+        if (body.size() > 8 * 1024 * 1024)
+            throw RelayUpstreamError("Live playlist too large");
+    }
+    QString out;
+    QSet<QString> named;
+    for (const QString &piece : QString::fromUtf8(body).split(QLatin1Char('\n'))) {
+        QString line = piece.trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
+            const QString absolute = upstream.finalUrl.resolved(QUrl(line)).toString(QUrl::FullyEncoded);
+            named.insert(absolute);
+            line = m_baseUrl + QStringLiteral("/seg?u=") + QString::fromLatin1(QUrl::toPercentEncoding(absolute));
+        }
+        out += line + QLatin1Char('\n');
+    }
+    {
+        std::lock_guard lock(m_liveMutex);
+        m_liveSegments = named;
+    }
+    replyBytes(res, kPlaylistType, out.toUtf8());
+}
+
+void CastRelay::proxyLiveSegment(const httplib::Request &req, httplib::Response &res)
+{
+    const QString target = req.has_param("u") ? QString::fromStdString(req.get_param_value("u")) : QString();
+    bool allowed = false;
+    {
+        std::lock_guard lock(m_liveMutex);
+        allowed = !target.isEmpty() && m_liveSegments.contains(target);
+    }
+    // the relay is no open proxy: only what the provider's playlist named is fetched
+    if (!allowed)
+        return reply(res, 404, "Not found");
+    auto upstream = std::make_shared<UpstreamResponse>(m_upstream->open(std::nullopt, QUrl(target)));
+    if (upstream->status >= 400) {
+        upstream->body->cancel();
+        return reply(res, upstream->status >= 500 ? 502 : upstream->status, "Upstream error " + QByteArray::number(upstream->status));
+    }
+    res.status = 200;
+    pipe(upstream, res, "video/mp2t", std::nullopt);
+}
+
+} // namespace tavoro::relay

@@ -1,0 +1,251 @@
+#include "sports_data_cells.h"
+
+#include "core/backend/backend_session_notifier.h"
+#include "core/catalog/live_channel_title.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_state/category_item_counts.h"
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/models/catalog_language.h"
+#include "core/prefs/catalog_preferences_notifier.h"
+#include "core/sports/sports_feeds.h"
+#include "framework/caught.h"
+#include "framework/clock.h"
+#include "sports_market_walk.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+constexpr qsizetype kMostPlaylistMarkets = 3;
+
+QCoro::Task<std::shared_ptr<TavoroBackendClient>> sportsBackend(fw::Ref &ref)
+{
+    co_return ref.watch(tavoroBackendClientProvider);
+}
+
+// Countries the titles place the channels in, most channels first (ties by first seen).
+QStringList rankChannelCountries(const QStringList &titles)
+{
+    QHash<QString, int> counts;
+    QStringList order;
+    for (const QString &title : titles) {
+        const QStringList tags = liveChannelCountryTags(title);
+        if (tags.isEmpty())
+            continue;
+        const QString &country = tags.front();
+        if (!isKnownLiveCountryCode(country))
+            continue;
+        if (!counts.contains(country))
+            order.append(country);
+        ++counts[country];
+    }
+    std::stable_sort(order.begin(), order.end(), [&counts](const QString &a, const QString &b) { return counts[a] > counts[b]; });
+    return order;
+}
+
+} // namespace
+
+void retrySportsWindowLater(fw::Ref &ref)
+{
+    fw::Ref *self = &ref;
+    auto alive = std::make_shared<bool>(true);
+    const fw::TimerId timer = fw::Clock::instance().schedule(kSportsWindowRetry, [self, alive] {
+        if (*alive && self->mounted())
+            self->invalidateSelf();
+    });
+    ref.onDispose([timer, alive] {
+        *alive = false;
+        fw::Clock::instance().cancel(timer);
+    });
+}
+
+std::optional<QString> sportsViewerLanguage(const QStringList &languages)
+{
+    for (const QString &language : languages) {
+        QString tag = normalizeCatalogLanguageTag(language).value_or(language.trimmed());
+        tag.replace(u'_', u'-');
+        const QString part = tag.section(u'-', 0, 0).trimmed().toLower();
+        if (!part.isEmpty())
+            return part;
+    }
+    return std::nullopt;
+}
+
+QStringList playlistMarketCountries(const QStringList &ranking)
+{
+    QStringList out;
+    for (const QString &entry : ranking) {
+        const QString code = entry.trimmed().toLower();
+        if (code.size() == 2 && !out.contains(code))
+            out.append(code);
+    }
+    return out;
+}
+
+QStringList sportsRightsCountries(const QStringList &markets)
+{
+    QStringList out = markets;
+    if (!out.contains(QStringLiteral("fr")))
+        out.append(QStringLiteral("fr"));
+    return out;
+}
+
+QCoro::Task<SportsCategoryNames> liveCategoryNamesById(fw::Ref &ref)
+{
+    const QList<Category> categories = co_await ref.watchAsync(liveCategoriesProvider);
+    SportsCategoryNames names;
+    for (const Category &c : categories)
+        names.insert(c.categoryId, c.categoryName);
+    co_return names;
+}
+
+const fw::Provider<std::optional<QString>> sportsViewerLanguageProvider(
+    [](fw::Ref &ref) {
+        return sportsViewerLanguage(
+            ref.select(catalogProfilePreferencesProvider, [](const CatalogProfilePreferences &p) { return p.preferredLanguages; }));
+    },
+    {.name = "sportsViewerLanguageProvider"});
+
+const fw::FutureProvider<QStringList> sportsMarketRankingProvider(
+    [](fw::Ref &ref) -> QCoro::Task<QStringList> {
+        const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
+        QStringList titles;
+        titles.reserve(channels.size());
+        for (const StreamItem &s : channels)
+            titles.append(s.name);
+        auto ranked = gatedCatalogCompute([](QStringList t) { return rankChannelCountries(t); }, std::move(titles),
+                                          QStringLiteral("sports_markets"));
+        co_return co_await std::move(ranked);
+    },
+    {.name = "sportsMarketRankingProvider"});
+
+const fw::FutureProvider<QStringList> playlistMarketsProvider(
+    [](fw::Ref &ref) -> QCoro::Task<QStringList> {
+        const std::optional<QString> language = ref.watch(sportsViewerLanguageProvider);
+        QStringList markets = playlistMarketCountries(co_await ref.watchAsync(sportsMarketRankingProvider));
+        markets = markets.mid(0, kMostPlaylistMarkets);
+        co_return leadWithViewerLanguage(markets, language);
+    },
+    {.name = "playlistMarketsProvider"});
+
+const fw::FutureProvider<QStringList> sportsRightsCountriesProvider(
+    [](fw::Ref &ref) -> QCoro::Task<QStringList> { co_return sportsRightsCountries(co_await ref.watchAsync(playlistMarketsProvider)); },
+    {.name = "sportsRightsCountriesProvider"});
+
+const fw::FutureProvider<SportsFixtureWindow> sportsFixturesProvider(
+    [](fw::Ref &ref) -> QCoro::Task<SportsFixtureWindow> {
+        const QStringList countries = co_await ref.watchAsync(sportsRightsCountriesProvider);
+        const QStringList markets = co_await ref.watchAsync(playlistMarketsProvider);
+        const std::shared_ptr<TavoroBackendClient> client = co_await sportsBackend(ref);
+        std::function<QCoro::Task<SportsFixturesAnswer>(QString)> fetch = [client](QString country) {
+            return client->fetchSportsFixtures(std::move(country));
+        };
+        const auto walk = co_await walkSportsMarkets<SportsFixturesAnswer>(
+            countries, markets, fetch, [](const SportsFixturesAnswer &a) { return a.country; },
+            [](const SportsFixturesAnswer &a) { return a.covered; });
+        if (!walk) {
+            // shown as unavailable with a retry; asked for again by itself while watched
+            if (ref.mounted())
+                retrySportsWindowLater(ref);
+            co_return SportsFixtureWindow{};
+        }
+        co_return SportsFixtureWindow{true,           walk->borrowed,          walk->answer.competitions, walk->country,
+                                      walk->answer.covered, walk->answer.fixtures, walk->market};
+    },
+    {.name = "sportsFixturesProvider", .autoDispose = true});
+
+const fw::FutureProvider<QList<SportsMatch>> sportsMatchesProvider(
+    [](fw::Ref &ref) -> QCoro::Task<QList<SportsMatch>> {
+        const SportsFixtureWindow window = co_await ref.watchAsync(sportsFixturesProvider);
+        if (window.fixtures.isEmpty())
+            co_return QList<SportsMatch>{};
+        const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
+        SportsCategoryNames names = co_await liveCategoryNamesById(ref);
+        co_return co_await resolveSportsMatches(window.borrowed, std::move(names), channels, window.fixtures, true);
+    },
+    {.name = "sportsMatchesProvider", .autoDispose = true});
+
+const fw::FutureProvider<QList<SportsMatch>> sportsPastMatchesProvider(
+    [](fw::Ref &ref) -> QCoro::Task<QList<SportsMatch>> {
+        const SportsFixtureWindow window = co_await ref.watchAsync(sportsFixturesProvider);
+        if (!window.answered || window.country.isEmpty())
+            co_return QList<SportsMatch>{};
+        const std::shared_ptr<TavoroBackendClient> client = co_await sportsBackend(ref);
+        QList<SportsFixture> past;
+        try {
+            const SportsFixturesAnswer answer = co_await client->fetchSportsFixtures(window.country, 7);
+            QSet<QString> current;
+            for (const SportsFixture &f : window.fixtures)
+                current.insert(f.id);
+            const QDateTime now = fw::Clock::instance().now().toUTC();
+            for (const SportsFixture &f : answer.fixtures)
+                if (!current.contains(f.id) && f.kickoff < now)
+                    past.append(f);
+        } catch (const std::exception &) {
+            fw::logCaught("tavoro.sports", "reading past fixtures");
+            co_return QList<SportsMatch>{};
+        }
+        if (past.isEmpty())
+            co_return QList<SportsMatch>{};
+        const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
+        SportsCategoryNames names = co_await liveCategoryNamesById(ref);
+        co_return co_await resolveSportsMatches(window.borrowed, std::move(names), channels, past, false);
+    },
+    {.name = "sportsPastMatchesProvider", .autoDispose = true});
+
+const fw::FutureProviderFamily<SportsStandings, QString> sportsStandingsProvider(
+    [](fw::Ref &ref, const QString &code) -> QCoro::Task<SportsStandings> {
+        if (code.isEmpty())
+            co_return SportsStandings{};
+        const QString competition = code;
+        const SportsFixtureWindow window = co_await ref.watchAsync(sportsFixturesProvider);
+        if (window.country.isEmpty())
+            co_return SportsStandings{};
+        const std::shared_ptr<TavoroBackendClient> client = co_await sportsBackend(ref);
+        // a loaded table outlives its last viewer for a while, so coming back does not ask again
+        auto hold = std::make_shared<fw::KeepAliveLink>(ref.keepAlive());
+        const fw::TimerId release = fw::Clock::instance().schedule(kSportsStandingsKept, [hold] { hold->close(); });
+        ref.onDispose([release] { fw::Clock::instance().cancel(release); });
+        try {
+            co_return co_await client->fetchSportsStandings(competition, window.country);
+        } catch (const std::exception &) {
+            fw::logCaught("tavoro.sports", "reading standings");
+            fw::Clock::instance().cancel(release);
+            hold->close();
+            co_return SportsStandings{};
+        }
+    },
+    {.name = "sportsStandingsProvider", .autoDispose = true});
+
+const fw::Provider<SportsEmptyReason> sportsEmptyReasonProvider(
+    [](fw::Ref &ref) {
+        const fw::AsyncValue<SportsFixtureWindow> &window = ref.watch(sportsFixturesProvider);
+        const fw::AsyncValue<QList<SportsMatch>> &matches = ref.watch(sportsMatchesProvider);
+        // a failure is never a lasting spinner: it is unavailable, and the retry asks again
+        if (window.hasError() || matches.hasError())
+            return SportsEmptyReason::unavailable;
+        if (!window.hasValue() || !matches.hasValue())
+            return SportsEmptyReason::loading;
+        const SportsFixtureWindow &w = window.value();
+        if (!w.answered)
+            return SportsEmptyReason::unavailable;
+        if (w.covered == std::optional<bool>(false))
+            return SportsEmptyReason::notCovered;
+        if (w.fixtures.isEmpty())
+            return SportsEmptyReason::quietWindow;
+        return SportsEmptyReason::playlistGap;
+    },
+    {.name = "sportsEmptyReasonProvider", .autoDispose = true});
+
+void retrySportsData(fw::ProviderContainer &container)
+{
+    container.invalidate(sportsFixturesProvider);
+    container.invalidate(sportsMatchesProvider);
+}
+
+} // namespace tavoro

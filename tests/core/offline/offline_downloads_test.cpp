@@ -1,0 +1,222 @@
+// The downloads notifier against a loopback panel: whole downloads, failures kept in records,
+// cancels and removals, and the faults that profile changes and late writes used to cause.
+#include "offline_downloads_fixture.h"
+
+#include "core/profiles/active_profile.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tavoro {
+namespace {
+
+using testing::OfflineDownloadsFixture;
+
+class OfflineDownloadsTest : public OfflineDownloadsFixture {};
+
+TEST_F(OfflineDownloadsTest, DownloadsAMovieWithItsArtwork)
+{
+    activate("A");
+    auto m = movie(11);
+    m.poster = panel.url("/poster.jpg").toString();
+    testing::runTask(notifier().startVodDownload(m));
+    const auto r = stored("A", "vod_11");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, downloadstatus::completed);
+    EXPECT_EQ(r->localPath, root() + "/vod_11.ts");
+    EXPECT_EQ(r->posterLocalPath, root() + "/vod_11.poster");
+    EXPECT_EQ(r->receivedBytes, source.size());
+    EXPECT_EQ(r->totalBytes, source.size());
+    EXPECT_EQ(r->progress, 1.0);
+    EXPECT_EQ(testing::sha256Of(*r->localPath), QCryptographicHash::hash(source, QCryptographicHash::Sha256).toHex());
+    ASSERT_EQ(visible().size(), 1);
+    EXPECT_EQ(visible().first().status, downloadstatus::completed);
+}
+
+TEST_F(OfflineDownloadsTest, AnEpisodeTakesSeasonAndNumberFromItsTitle)
+{
+    activate("A");
+    testing::runTask(notifier().startSeriesEpisodeDownload({.streamId = 900, .episodeNumber = 4, .episodeTitle = "Dark S02E05 Lies",
+                                                             .ext = "mkv", .seasonNumber = 1, .seriesId = 77, .seriesName = "Dark"}));
+    const auto r = stored("A", "ep_900");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, downloadstatus::completed);
+    EXPECT_EQ(r->title, "Dark - Dark S02E05 Lies");
+    EXPECT_EQ(r->seasonNumber, 2);
+    EXPECT_EQ(r->episodeNumber, 5);
+    EXPECT_EQ(r->seriesId, 77);
+    EXPECT_EQ(r->localPath, root() + "/ep_900.mkv");
+}
+
+TEST_F(OfflineDownloadsTest, FailuresEndInTheRecordWithTheirCode)
+{
+    activate("A");
+    panel.scriptNext(fakes::FakeXtreamPanel::notFound());
+    testing::runTask(notifier().startVodDownload(movie(12)));
+    auto r = stored("A", "vod_12");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, downloadstatus::failed);
+    EXPECT_EQ(r->error, "http_404");
+    EXPECT_FALSE(r->localPath);
+    EXPECT_FALSE(QFileInfo::exists(root() + "/vod_12.ts"));
+
+    testing::runTask(notifier().startVodDownload(movie(13, "m3u8")));
+    r = stored("A", "vod_13");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->error, "hls_manifest");
+    EXPECT_FALSE(QFileInfo::exists(root() + "/vod_13.m3u8"));
+}
+
+TEST_F(OfflineDownloadsTest, AnUnsafeExtensionStartsNothing)
+{
+    activate("A");
+    testing::runTask(notifier().startVodDownload(movie(14, "../../x")));
+    EXPECT_FALSE(stored("A", "vod_14"));
+    for (const auto &r : panel.requests())
+        EXPECT_FALSE(r.path.startsWith("/movie/")) << r.path.toStdString();
+}
+
+TEST_F(OfflineDownloadsTest, NoStreamAddressIsKeptInRecordsOrTheQueue)
+{
+    activate("A");
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(15)));
+    ASSERT_TRUE(waitForStatus("A", "vod_15", downloadstatus::downloading));
+    EXPECT_FALSE(storeFilesContain(panel.password().toUtf8()));
+    QFile queue(OfflineTransferQueue::defaultPath());
+    ASSERT_TRUE(queue.open(QIODevice::ReadOnly));
+    const QByteArray table = queue.readAll();
+    EXPECT_TRUE(table.contains("vod_15"));
+    EXPECT_FALSE(table.contains(panel.password().toUtf8()));
+    testing::runTask(notifier().cancelDownload("vod_15"));
+    ASSERT_TRUE(waitForStatus("A", "vod_15", downloadstatus::cancelled));
+}
+
+TEST_F(OfflineDownloadsTest, TransfersRunOneAtATimeAndAQueuedCancelFetchesNothing)
+{
+    activate("A");
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(21)));
+    startDetached(notifier().startVodDownload(movie(22)));
+    startDetached(notifier().startVodDownload(movie(23)));
+    ASSERT_TRUE(waitForStatus("A", "vod_21", downloadstatus::downloading));
+    ASSERT_TRUE(waitForStatus("A", "vod_23", downloadstatus::queued));
+    EXPECT_EQ(stored("A", "vod_22")->status, downloadstatus::queued);
+    testing::runTask(notifier().cancelDownload("vod_23"));
+    EXPECT_EQ(stored("A", "vod_23")->status, downloadstatus::cancelled);
+    ASSERT_TRUE(waitForStatus("A", "vod_22", downloadstatus::completed, 30s));
+    testing::waitUntil([&] { return notifier().idle(); });
+    EXPECT_EQ(stored("A", "vod_23")->status, downloadstatus::cancelled);
+    EXPECT_TRUE(panel.requestsTo("/movie/anna.k/s3cret-pass/23.ts").empty());
+    EXPECT_EQ(stored("A", "vod_21")->status, downloadstatus::completed);
+}
+
+TEST_F(OfflineDownloadsTest, ARenameOfTheProfileLetsTransfersGoOn)
+{
+    activate("A");
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(31)));
+    ASSERT_TRUE(waitForStatus("A", "vod_31", downloadstatus::downloading));
+    cells->read(profileDataReloadProvider.notifier()).reload();
+    ASSERT_TRUE(waitForStatus("A", "vod_31", downloadstatus::completed, 30s));
+}
+
+TEST_F(OfflineDownloadsTest, SwitchingProfileStopsTransfersAndHidesTheOtherProfilesProgress)
+{
+    activate("A");
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(41)));
+    startDetached(notifier().startVodDownload(movie(42)));
+    ASSERT_TRUE(waitForStatus("A", "vod_41", downloadstatus::downloading));
+    ASSERT_TRUE(waitForStatus("A", "vod_42", downloadstatus::queued));
+    activate("B");
+    ASSERT_TRUE(waitForStatus("A", "vod_41", downloadstatus::cancelled));
+    // A's waiting transfer takes its turn; none of its progress reaches B's list
+    bool leaked = false;
+    auto watch = cells->listen(offlineDownloadsProvider, [&](const QList<OfflineDownloadRecord> &list) {
+        for (const auto &r : list)
+            leaked = leaked || r.innerKey() == "vod_42";
+    });
+    ASSERT_TRUE(waitForStatus("A", "vod_42", downloadstatus::completed, 30s));
+    EXPECT_FALSE(leaked);
+    EXPECT_TRUE(visible().isEmpty());
+}
+
+TEST_F(OfflineDownloadsTest, LateProgressNeverUndoesACompletedDownload)
+{
+    activate("A");
+    panel.setMediaPace(16 * 1024, 20ms);
+    testing::runTask(notifier().startVodDownload(movie(51)));
+    ASSERT_EQ(stored("A", "vod_51")->status, downloadstatus::completed);
+    testing::waitUntil([] { return false; }, OfflineDownloadsNotifier::kStoreFlushDelay + 500ms);
+    EXPECT_EQ(stored("A", "vod_51")->status, downloadstatus::completed);
+    EXPECT_EQ(visible().first().status, downloadstatus::completed);
+}
+
+TEST_F(OfflineDownloadsTest, ADeletedProfileLeavesNoRecordsOrFilesBehind)
+{
+    activate("A");
+    testing::runTask(notifier().startVodDownload(movie(61)));
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(62)));
+    ASSERT_TRUE(waitForStatus("A", "vod_62", downloadstatus::downloading));
+    activate("B");
+    testing::runTask(storage.deleteAllDataForProfile("A"));
+    testing::waitUntil([&] { return notifier().idle(); });
+    testing::waitUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(OfflineDownloadRepository(storage).listForProfile("A").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root() + "/vod_61.ts"));
+    EXPECT_FALSE(QFileInfo::exists(root() + "/vod_62.ts"));
+}
+
+TEST_F(OfflineDownloadsTest, RemoveDuringATransferLeavesNoRecord)
+{
+    activate("A");
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(71)));
+    ASSERT_TRUE(waitForStatus("A", "vod_71", downloadstatus::downloading));
+    testing::runTask(notifier().removeDownload("vod_71"));
+    testing::waitUntil([&] { return notifier().idle(); });
+    testing::waitUntil([] { return false; }, 200ms);
+    EXPECT_FALSE(stored("A", "vod_71"));
+    EXPECT_FALSE(QFileInfo::exists(root() + "/vod_71.ts"));
+}
+
+TEST_F(OfflineDownloadsTest, ACompletedRecordWhoseFileWasDeletedGoesAtTheNextReload)
+{
+    activate("A");
+    testing::runTask(notifier().startVodDownload(movie(81)));
+    QFile::remove(root() + "/vod_81.ts");
+    notifier().reloadNow();
+    EXPECT_FALSE(stored("A", "vod_81"));
+}
+
+TEST_F(OfflineDownloadsTest, ADownloadLeftRunningIsInterruptedThenResumesFromItsBytes)
+{
+    QDir().mkpath(root());
+    QFile partial(root() + "/vod_91.ts");
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write(source.left(100000));
+    partial.close();
+    OfflineDownloadRecord r;
+    r.streamId = 91;
+    r.title = "Movie 91";
+    r.ext = "ts";
+    r.localPath = root() + "/vod_91.ts";
+    r.status = downloadstatus::downloading;
+    r.updatedAtMs = 1;
+    OfflineDownloadRepository(storage).put("A", "vod_91", r);
+    activate("A");
+    ASSERT_TRUE(waitForStatus("A", "vod_91", downloadstatus::failed));
+    EXPECT_EQ(stored("A", "vod_91")->error, "interrupted");
+    testing::runTask(notifier().startVodDownload(movie(91)));
+    EXPECT_EQ(stored("A", "vod_91")->status, downloadstatus::completed);
+    const auto asked = panel.requestsTo("/movie/anna.k/s3cret-pass/91.ts");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().header("range"), "bytes=100000-");
+    EXPECT_EQ(testing::sha256Of(root() + "/vod_91.ts"), QCryptographicHash::hash(source, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+} // namespace tavoro

@@ -1,0 +1,70 @@
+#include "app_localizations.h"
+#include "l10n/app_localizations_lookup.h"
+#include "core/sports/match_day_labels.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+using namespace std::chrono_literals;
+
+namespace {
+
+QDateTime dayLabelLocal(int day, int hour, int minute = 0)
+{
+    // Friday 14 March 2025
+    return QDateTime(QDate(2025, 3, day), QTime(hour, minute), Qt::LocalTime);
+}
+
+class MatchDayLabels : public ::testing::Test {
+protected:
+    std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(QStringLiteral("en"));
+    std::unique_ptr<AppLocalizations> fr = lookupAppLocalizations(QStringLiteral("fr"));
+    DisplayContext english{QLocale(QStringLiteral("en_US")), true};
+    DisplayContext french{QLocale(QStringLiteral("fr_FR")), true};
+};
+
+TEST_F(MatchDayLabels, UpcomingDays)
+{
+    const QDateTime now = dayLabelLocal(14, 22);
+    struct Case {
+        QDateTime match;
+        const char *label;
+    };
+    const Case cases[] = {
+        {dayLabelLocal(14, 23, 30), "Today"},
+        {dayLabelLocal(15, 0, 30), "Tomorrow"},
+        {dayLabelLocal(16, 21), "Sunday"},
+        {dayLabelLocal(20, 21), "Thursday"},
+        {dayLabelLocal(21, 21), "Fri, Mar 21"},
+        {dayLabelLocal(13, 21), "Thu, Mar 13"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(matchDayLabel(*en, english, c.match.toUTC(), now).toStdString(), c.label);
+    // with a rollover of 8 h, half past one on Saturday still belongs to Friday evening
+    EXPECT_EQ(matchDayKey(dayLabelLocal(15, 1, 30), 8h), QDate(2025, 3, 14));
+    EXPECT_EQ(matchDayLabel(*en, english, dayLabelLocal(15, 1, 30), now, 8h), "Today");
+    EXPECT_EQ(matchKickoffLabel(*en, english, dayLabelLocal(15, 21), now), "Tomorrow 21:00");
+}
+
+TEST_F(MatchDayLabels, PastDaysAndHeadings)
+{
+    const QDateTime now = dayLabelLocal(14, 22);
+    EXPECT_EQ(pastMatchDayLabel(*en, english, dayLabelLocal(13, 21), now), "Yesterday");
+    EXPECT_EQ(matchDayLabel(*en, english, dayLabelLocal(13, 21), now), "Thu, Mar 13");
+    EXPECT_EQ(pastMatchDayLabel(*en, english, dayLabelLocal(15, 21), now), "Today");
+    EXPECT_EQ(pastMatchDayLabel(*en, english, dayLabelLocal(10, 21), now), "Monday");
+    EXPECT_EQ(pastMatchDayLabel(*en, english, dayLabelLocal(7, 21), now), "Fri, Mar 7");
+    EXPECT_EQ(aheadDayLabel(*en, english, 0, QDate(2025, 3, 14)), "Friday");
+    EXPECT_EQ(aheadDayLabel(*en, english, -1, QDate(2025, 3, 13)), "Yesterday");
+    EXPECT_EQ(aheadDayLabel(*en, english, 9, QDate(2025, 3, 23)), "Sun, Mar 23");
+}
+
+TEST_F(MatchDayLabels, FrenchFollowsTheFrenchLocale)
+{
+    const QDateTime now = dayLabelLocal(14, 22);
+    EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(14, 23), now), fr->catchupDayToday());
+    EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(16, 21), now), "dimanche");
+    EXPECT_EQ(matchDayLabel(*fr, french, dayLabelLocal(21, 21), now), "ven. 21 mars");
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// The football data cells against the fake backend and a real-looking live channel list: the
+// market walk, the matches with the channels that carry them, failures shown as unavailable
+// with a retry, past matches and standings kept for a while.
+#include "backend_test_support.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_state/category_item_counts.h"
+#include "core/api/xtream_client.h"
+#include "core/api/xtream_service.h"
+#include "core/sports/sports_feed_order.h"
+#include "core/sports/sports_feeds.h"
+#include "core/sports_data/sports_data_cells.h"
+#include "fake_panel_credential.h"
+#include "fake_xtream_panel.h"
+#include "framework/clock.h"
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+StreamItem sportsDataChannel(qint64 id, const char *name, const char *category, qint64 archive = 0)
+{
+    StreamItem s;
+    s.streamId = id;
+    s.name = QString::fromUtf8(name);
+    s.categoryId = QString::fromLatin1(category);
+    s.tvArchive = archive;
+    return s;
+}
+
+// A French playlist with a few foreign channels, as panels list them.
+QList<StreamItem> sportsDataChannels()
+{
+    return {sportsDataChannel(11, "FR: TF1 HD", "1"),          sportsDataChannel(12, "FR: beIN SPORTS 1 HD", "2", 1),
+            sportsDataChannel(13, "FR: beIN SPORTS 2 HD", "2"), sportsDataChannel(14, "FR: beIN Sports MAX 4", "2"),
+            sportsDataChannel(15, "FR: CANAL+ HD", "1", 1),     sportsDataChannel(16, "FR: Canal+ Sport 360", "2"),
+            sportsDataChannel(17, "FR: DAZN 1 FHD", "2"),       sportsDataChannel(18, "DAZN 1 DE", "3"),
+            sportsDataChannel(19, "Ligue 1 Pass 1", "2"),       sportsDataChannel(20, "UK: Sky Sports 1", "3"),
+            sportsDataChannel(21, "UK: TNT Sports 1", "3"),     sportsDataChannel(22, "Premier League 1 HD", "3")};
+}
+
+class SportsDataCellsTest : public BackendTest {
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        signIn();
+        sportsfeeds::forgetCatalogs();
+        backend.setNow(clock->now());
+        channels = sportsDataChannels();
+    }
+    void TearDown() override
+    {
+        cells.reset();
+        sportsfeeds::forgetCatalogs();
+        BackendTest::TearDown();
+    }
+
+    void start(const QStringList &ranking, std::optional<QString> language = QStringLiteral("fr"),
+               std::vector<fw::Override> more = {})
+    {
+        std::vector<fw::Override> overrides{
+            tavoroBackendClientProvider.overrideWithValue(client),
+            liveStreamsCatalogProvider.overrideWithValue(channels),
+            liveCategoriesProvider.overrideWithValue(QList<Category>{{"1", "FRANCE", {}}, {"2", "FR | SPORTS", {}}, {"3", "UK SPORTS", {}}}),
+            sportsMarketRankingProvider.overrideWithValue(ranking),
+            sportsViewerLanguageProvider.overrideWithValue(language)};
+        for (auto &o : more)
+            overrides.push_back(std::move(o));
+        cells = std::make_unique<fw::ProviderContainer>(std::move(overrides));
+    }
+
+    template<typename P>
+    auto settle(const P &provider)
+    {
+        return runTask(cells->readAsync(provider));
+    }
+
+    // Keeps an auto-disposed cell alive and waits until it has a value that is not reloading.
+    template<typename P>
+    fw::Subscription watchUntilSettled(const P &provider)
+    {
+        fw::Subscription s = cells->listen(provider, [](const auto &) {});
+        waitUntil([&] {
+            const auto &v = cells->read(provider);
+            return !v.isLoading();
+        });
+        return s;
+    }
+
+    fw::ScopedFakeClock clock;
+    QList<StreamItem> channels;
+    std::unique_ptr<fw::ProviderContainer> cells;
+};
+
+TEST_F(SportsDataCellsTest, MarketsLeadWithTheViewersLanguageAndEndWithFrance)
+{
+    EXPECT_EQ(playlistMarketCountries({"FR", "fr-CA", " de ", "it", "es"}), (QStringList{"fr", "de", "it", "es"}));
+    EXPECT_EQ(sportsRightsCountries({"de", "it"}), (QStringList{"de", "it", "fr"}));
+    EXPECT_EQ(sportsRightsCountries({"fr", "de"}), (QStringList{"fr", "de"}));
+    EXPECT_EQ(sportsViewerLanguage({"pt-BR"}), QStringLiteral("pt"));
+    EXPECT_EQ(sportsViewerLanguage({"en_GB"}), QStringLiteral("en"));
+    EXPECT_EQ(sportsViewerLanguage({}), std::nullopt);
+
+    start({"FR", "fr-CA", " de ", "it", "es"}, QStringLiteral("it"));
+    EXPECT_EQ(settle(playlistMarketsProvider), (QStringList{"it", "fr", "de"}));
+    EXPECT_EQ(settle(sportsRightsCountriesProvider), (QStringList{"it", "fr", "de"}));
+}
+
+TEST_F(SportsDataCellsTest, FixturesLoadAndEachMatchListsTheChannelsThatCarryIt)
+{
+    start({"fr", "gb"});
+    auto keep = watchUntilSettled(sportsMatchesProvider);
+    const SportsFixtureWindow window = cells->read(sportsFixturesProvider).value();
+    EXPECT_TRUE(window.answered);
+    EXPECT_FALSE(window.borrowed);
+    EXPECT_EQ(window.country, "fr");
+    EXPECT_EQ(window.market, "fr");
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/fixtures"), 1);
+
+    const QList<SportsMatch> matches = cells->read(sportsMatchesProvider).value();
+    ASSERT_FALSE(matches.isEmpty());
+    int ligue1 = 0;
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        const SportsMatch &m = matches[i];
+        if (i > 0)
+            EXPECT_LE(matches[i - 1].fixture.kickoff, m.fixture.kickoff);
+        if (m.fixture.competition != QLatin1String("Ligue 1"))
+            continue;
+        ++ligue1;
+        // DAZN then beIN Sports, as the backend lists them; the MAX channel is beIN's feed 4
+        QStringList labels;
+        for (const BroadcasterFeed &f : m.feeds)
+            labels << f.label;
+        EXPECT_EQ(labels.join(" | ").toStdString(), "DAZN 1 | beIN Sports 1 | beIN Sports 2 | beIN Sports MAX 4");
+        ASSERT_EQ(m.alternates.size(), 1);
+        EXPECT_EQ(m.alternates[0].primary().streamId, 19);
+    }
+    EXPECT_GT(ligue1, 0);
+    EXPECT_EQ(cells->read(sportsEmptyReasonProvider), SportsEmptyReason::playlistGap);
+}
+
+TEST_F(SportsDataCellsTest, TheWalkSkipsMarketsThatAreNotCovered)
+{
+    start({"ma", "de"}, std::nullopt);
+    auto keep = watchUntilSettled(sportsFixturesProvider);
+    const SportsFixtureWindow window = cells->read(sportsFixturesProvider).value();
+    EXPECT_EQ(window.country, "de");
+    EXPECT_EQ(window.market, "ma");
+    EXPECT_FALSE(window.borrowed);
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/fixtures"), 2);
+
+    // nothing covered anywhere: the first answer, shown as not covered
+    backend.setSportsCovered("de", false);
+    backend.setSportsCovered("fr", false);
+    cells->invalidate(sportsFixturesProvider);
+    waitUntil([&] { return !cells->read(sportsFixturesProvider).isLoading(); });
+    EXPECT_EQ(cells->read(sportsFixturesProvider).value().country, "ma");
+    waitUntil([&] { return cells->read(sportsEmptyReasonProvider) != SportsEmptyReason::loading; });
+    EXPECT_EQ(cells->read(sportsEmptyReasonProvider), SportsEmptyReason::notCovered);
+}
+
+TEST_F(SportsDataCellsTest, AFailedWindowIsUnavailableAndAskedForAgainAfterTwoMinutes)
+{
+    backend.failNext(QStringLiteral("^/sports/fixtures$"), FakeReply::json(R"({"error":"upstream"})", 503));
+    start({"fr"});
+    auto keep = watchUntilSettled(sportsFixturesProvider);
+    EXPECT_FALSE(cells->read(sportsFixturesProvider).value().answered);
+    auto reason = cells->listen(sportsEmptyReasonProvider, [](const auto &) {});
+    waitUntil([&] { return cells->read(sportsEmptyReasonProvider) != SportsEmptyReason::loading; });
+    EXPECT_EQ(cells->read(sportsEmptyReasonProvider), SportsEmptyReason::unavailable);
+
+    clock->advance(119s);
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/fixtures"), 1);
+    clock->advance(1s);
+    waitUntil([&] { return cells->read(sportsFixturesProvider).hasValue() && cells->read(sportsFixturesProvider).value().answered; });
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/fixtures"), 2);
+}
+
+TEST_F(SportsDataCellsTest, MatchesThatCannotBeResolvedAreUnavailableNotLoading)
+{
+    start({"fr"}, QStringLiteral("fr"),
+          {liveStreamsCatalogProvider.overrideWith([](fw::Ref &) -> QCoro::Task<QList<StreamItem>> {
+              throw std::runtime_error("catalogue unreadable");
+              co_return QList<StreamItem>{};
+          })});
+    auto keep = cells->listen(sportsEmptyReasonProvider, [](const auto &) {});
+    auto matches = cells->listen(sportsMatchesProvider, [](const auto &) {});
+    waitUntil([&] { return cells->read(sportsMatchesProvider).hasError(); });
+    EXPECT_EQ(cells->read(sportsEmptyReasonProvider), SportsEmptyReason::unavailable);
+}
+
+TEST_F(SportsDataCellsTest, PastMatchesLeaveOutTheCurrentWindow)
+{
+    start({"fr"});
+    auto keep = watchUntilSettled(sportsPastMatchesProvider);
+    EXPECT_EQ(backend.lastRequest()->path, "/sports/fixtures");
+    const QList<SportsMatch> past = cells->read(sportsPastMatchesProvider).value();
+    ASSERT_FALSE(past.isEmpty());
+    QSet<QString> current;
+    for (const SportsFixture &f : cells->read(sportsFixturesProvider).value().fixtures)
+        current.insert(f.id);
+    for (const SportsMatch &m : past) {
+        EXPECT_FALSE(current.contains(m.fixture.id)) << m.fixture.id.toStdString();
+        EXPECT_LT(m.fixture.kickoff, clock->now());
+    }
+}
+
+TEST_F(SportsDataCellsTest, StandingsStayForFiveMinutesAfterTheirRequest)
+{
+    start({"fr"});
+    auto window = watchUntilSettled(sportsFixturesProvider);
+    {
+        auto table = watchUntilSettled(sportsStandingsProvider(QStringLiteral("FL1")));
+        EXPECT_EQ(cells->read(sportsStandingsProvider(QStringLiteral("FL1"))).value().groups.size(), 1);
+    }
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/standings"), 1);
+    clock->advance(200s);
+    {
+        auto again = watchUntilSettled(sportsStandingsProvider(QStringLiteral("FL1")));
+    }
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/standings"), 1);
+    clock->advance(101s);
+    QCoreApplication::processEvents();
+    {
+        auto later = watchUntilSettled(sportsStandingsProvider(QStringLiteral("FL1")));
+    }
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/standings"), 2);
+    EXPECT_TRUE(settle(sportsStandingsProvider(QString())).isEmpty());
+}
+
+// The whole way: the fake panel's live channels read through the panel client, the fake
+// backend's fixtures through the cells, each match with the channels that carry it in the
+// user's market, and replays of past matches on the channels whose catch-up reaches them.
+TEST_F(SportsDataCellsTest, AgainstTheFakePanelEveryMatchListsItsChannelsAndReplays)
+{
+    fakes::FakeXtreamPanel panel;
+    panel.setCategories("live", fakes::FakeXtreamPanel::sampleSportsLiveCategories());
+    panel.setStreams("live", fakes::FakeXtreamPanel::sampleSportsLiveStreams());
+    const XtreamService xtream(std::make_shared<XtreamClient>(credentialOf(panel).baseUrl()), credentialOf(panel));
+    channels = runTask(xtream.getLiveStreams());
+    const QList<Category> categories = runTask(xtream.getLiveCategories());
+    ASSERT_EQ(channels.size(), 24);
+    start({"fr", "gb", "de"}, QStringLiteral("fr"), {liveCategoriesProvider.overrideWithValue(categories)});
+
+    auto keep = watchUntilSettled(sportsMatchesProvider);
+    const QList<SportsMatch> matches = cells->read(sportsMatchesProvider).value();
+    QHash<QString, QStringList> feedsByCompetition;
+    for (const SportsMatch &m : matches) {
+        QStringList titles;
+        for (const BroadcasterFeed &f : m.offered())
+            titles << f.primary().name;
+        feedsByCompetition[m.fixture.competition] = titles;
+    }
+    // French rights only: German DAZN and British channels never carry a French listing
+    EXPECT_EQ(feedsByCompetition.value("Ligue 1").join(" | ").toStdString(),
+              "FR: DAZN 1 HD | FR: DAZN 2 HD | FR: beIN SPORTS 1 HD | FR: beIN SPORTS 2 HD | FR: beIN SPORTS 3 HD | FR: beIN SPORTS MAX 4");
+    EXPECT_EQ(feedsByCompetition.value("UEFA Champions League").join(" | ").toStdString(), "FR: CANAL+ HD");
+    EXPECT_EQ(feedsByCompetition.value("Premier League").join(" | ").toStdString(), "FR: CANAL+ HD");
+
+    auto pastKeep = watchUntilSettled(sportsPastMatchesProvider);
+    const QList<SportsMatch> past = cells->read(sportsPastMatchesProvider).value();
+    ASSERT_FALSE(past.isEmpty());
+    int pastLigue1 = 0;
+    for (const SportsMatch &m : past) {
+        if (m.fixture.competition != QLatin1String("Ligue 1"))
+            continue;
+        QStringList replays;
+        for (const BroadcasterFeed &f : replayableFeeds(m.feeds, m.fixture.kickoff, clock->now()))
+            for (const StreamItem &s : f.streams)
+                replays << s.name;
+        // the panel keeps seven days of catch-up
+        const bool archived = m.fixture.kickoff > clock->now().addDays(-7);
+        EXPECT_EQ(replays.join(" | ").toStdString(), archived ? "FR: DAZN 1 HD | FR: beIN SPORTS 1 HD | FR: beIN SPORTS 2 HD" : "");
+        ++pastLigue1;
+    }
+    EXPECT_GT(pastLigue1, 3);
+}
+
+} // namespace
+} // namespace tavoro::testing

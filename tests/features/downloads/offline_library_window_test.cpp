@@ -1,0 +1,142 @@
+// The offline library's pages in a real window (Xvfb, OpenGL) over a real store and a loopback
+// panel: the library with a running and a waiting transfer, a series over two seasons, a season
+// with watch progress, and selection mode; light and dark, English and Arabic (mirrored), wide
+// and narrow. Escape leaves selection mode before the page. The PNGs land in
+// $TAVORO_SCREENSHOT_DIR (default: the build's "screenshots/downloads").
+#include "offline_library_scene.h"
+
+#include "core/catalog_state/watch_history_notifier.h"
+#include "framework/cells.h"
+#include "window_shots.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tavoro::testing {
+namespace {
+
+QByteArray host(const char *page)
+{
+    return QByteArray(R"(
+import QtQuick
+import TavoroTV.OfflineLibrary
+import TavoroTV.L10n
+Item {
+    width: 1100
+    height: 760
+    )") + page + "\n}\n";
+}
+
+class OfflineLibraryWindow : public OfflineLibraryScene {
+protected:
+    void SetUp() override
+    {
+        OfflineLibraryScene::SetUp();
+        // history of the active profile: the first film and an episode watched part way
+        keep.close();
+        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
+            resumeHistoryProvider.overrideWith([](fw::Ref &) {
+                return WatchHistoryEntries{
+                    QVariantMap{{"type", "movie"}, {"id", 101}, {"progress", 0.4}, {"lastPositionMs", 2400000}, {"durationMs", 6000000}},
+                    QVariantMap{{"type", "series"}, {"id", 202}, {"progress", 0.7}, {"lastPositionMs", 2100000}, {"durationMs", 3000000}}};
+            })});
+        keep = cells->listen(offlineDownloadsProvider, [](const QList<OfflineDownloadRecord> &) {});
+        fw::setAppContainer(cells.get());
+        fillDevice();
+    }
+    void TearDown() override
+    {
+        closeShotWindow(shots, harness);
+        fw::setAppContainer(nullptr);
+        OfflineLibraryScene::TearDown();
+    }
+    void open(const char *page)
+    {
+        closeShotWindow(shots, harness);
+        harness = openTestWindow(host(page));
+        ASSERT_TRUE(harness);
+        shots = std::make_unique<WindowShots>(*harness, QStringLiteral("downloads"));
+        screen = harness->find(QStringLiteral("page"));
+        ASSERT_NE(screen, nullptr);
+        vm = screen->property("vm").value<QObject *>();
+        ASSERT_NE(vm, nullptr);
+    }
+    void resize(int w, int h)
+    {
+        harness->window()->resize(w, h);
+        harness->root()->setProperty("width", w);
+        harness->root()->setProperty("height", h);
+        shots->settle(200);
+    }
+    // Every language and appearance of the current page.
+    void shootAll(const QString &name)
+    {
+        for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            for (bool light : {false, true}) {
+                shots->setLanguage(lang);
+                shots->setLight(light);
+                shots->shoot(name);
+            }
+        }
+        shots->setLanguage(QStringLiteral("en"));
+        shots->setLight(false);
+    }
+    QString titleText() const { return harness->findVisible(QStringLiteral("offlineTitle"))->property("text").toString(); }
+
+    std::unique_ptr<QmlHarness> harness;
+    std::unique_ptr<WindowShots> shots;
+    QQuickItem *screen{nullptr};
+    QObject *vm{nullptr};
+};
+
+TEST_F(OfflineLibraryWindow, LibraryWithTransfersInEveryLook)
+{
+    panel.setMediaPace(2048, std::chrono::milliseconds(150));
+    startDetached(notifier().startVodDownload({.streamId = 105, .name = "Casablanca", .poster = std::nullopt, .ext = "ts"}));
+    startDetached(notifier().startVodDownload({.streamId = 106, .name = "Metropolis", .poster = std::nullopt, .ext = "ts"}));
+    ASSERT_TRUE(waitForStatus("A", "vod_106", downloadstatus::queued));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(root() + "/vod_105.ts").size() > 20000; }, std::chrono::seconds(10)));
+    open(R"(OfflineLibraryScreen { objectName: "page"; anchors.fill: parent })");
+    shootAll(QStringLiteral("library"));
+    resize(420, 760);
+    shots->shoot(QStringLiteral("library-narrow"));
+    testing::runTask(notifier().cancelDownload("vod_106"));
+    testing::runTask(notifier().cancelDownload("vod_105"));
+}
+
+TEST_F(OfflineLibraryWindow, SeriesAndSeasonPages)
+{
+    open(R"(OfflineLibrarySeriesScreen { objectName: "page"; anchors.fill: parent; seriesKey: "dark" })");
+    EXPECT_EQ(titleText(), "Dark");
+    shootAll(QStringLiteral("series"));
+    open(R"(OfflineLibrarySeasonScreen { objectName: "page"; anchors.fill: parent; seriesKey: "dark"; season: "1" })");
+    EXPECT_EQ(titleText(), "Season 1");
+    shootAll(QStringLiteral("season"));
+    open(R"(OfflineLibrarySeasonScreen { objectName: "page"; anchors.fill: parent; seriesKey: "dark"; season: "none" })");
+    EXPECT_EQ(titleText(), "Other episodes");
+}
+
+TEST_F(OfflineLibraryWindow, LongPressSelectsAndEscapeLeavesSelectionFirst)
+{
+    open(R"(OfflineLibraryScreen { objectName: "page"; anchors.fill: parent })");
+    QQuickItem *row = harness->findVisible(QStringLiteral("offlineRow_vod_101"));
+    ASSERT_NE(row, nullptr);
+    const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mousePress(harness->window(), Qt::LeftButton, {}, at);
+    QTest::qWait(700);
+    QTest::mouseRelease(harness->window(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([&] { return vm->property("selecting").toBool(); }));
+    EXPECT_EQ(titleText(), "1 selected");
+    EXPECT_NE(harness->findVisible(QStringLiteral("offlineDelete")), nullptr);
+    EXPECT_EQ(harness->findVisible(QStringLiteral("offlineSelect")), nullptr);
+    shootAll(QStringLiteral("library-selecting"));
+    screen->forceActiveFocus();
+    QTest::keyClick(harness->window(), Qt::Key_Escape);
+    EXPECT_FALSE(vm->property("selecting").toBool());
+    EXPECT_EQ(titleText(), "Downloads");
+}
+
+} // namespace
+} // namespace tavoro::testing

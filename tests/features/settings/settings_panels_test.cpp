@@ -1,0 +1,296 @@
+#include "provider_dialog_test_support.h"
+
+#include "core/platform/url_launcher.h"
+#include "core/prefs/catalog_preferences_notifier.h"
+#include "core/prefs/playback_preferences.h"
+#include "core/prefs/refresh_preferences.h"
+#include "features/settings/content_panel_view_model.h"
+#include "features/settings/information_panel_view_model.h"
+#include "features/settings/playback_panel_view_model.h"
+#include "features/settings/settings_links.h"
+#include "features/settings/settings_screen_view_model.h"
+#include "features/settings/subscription_panel_view_model.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace tavoro::testing {
+namespace {
+
+TEST(SettingsLinks, SupportMailSubjectIsPercentEncodedNotFormEncoded)
+{
+    const QString url = supportMailUrl().toString(QUrl::FullyEncoded);
+    EXPECT_EQ(url, QStringLiteral("mailto:support@tavoro.tv?subject=Support%20TavoroTV"));
+    EXPECT_EQ(supportMailUrl(QStringLiteral("help@example.com"), QStringLiteral("A+B & C?")).toString(QUrl::FullyEncoded),
+              QStringLiteral("mailto:help@example.com?subject=A%2BB%20%26%20C%3F"));
+}
+
+TEST(SettingsScreen, InitialCategoryIsAppliedOnceAndOnlyWhenItNamesOneExactly)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("account")},
+        {QStringLiteral("storage"), QStringLiteral("storage")},
+        {QStringLiteral("subscription"), QStringLiteral("subscription")},
+        {QStringLiteral("Subscription"), QStringLiteral("account")},
+        {QStringLiteral("nothing"), QStringLiteral("account")},
+    };
+    for (const auto &[given, expected] : cases) {
+        SettingsScreenViewModel vm;
+        vm.setInitialCategory(given);
+        EXPECT_EQ(vm.activeCategory(), expected) << given.toStdString();
+        vm.setInitialCategory(QStringLiteral("playback"));
+        EXPECT_EQ(vm.activeCategory(), expected) << "a later route value changes nothing";
+    }
+    SettingsScreenViewModel vm;
+    EXPECT_EQ(vm.categories().size(), 7);
+    EXPECT_EQ(vm.categories().first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("TavoroTV account"));
+    vm.select(QStringLiteral("storage"));
+    EXPECT_EQ(vm.activeTitle(), QStringLiteral("Downloads"));
+}
+
+TEST(ProviderCard, ExpirationTextAndAccentFollowTheDaysLeft)
+{
+    const QDateTime now(QDate(2026, 3, 7), QTime(12, 0));
+    const auto info = [&](std::optional<int> days) {
+        XtreamAccountInfo i;
+        if (days)
+            i.expiration = now.addDays(*days).toUTC();
+        return std::optional<XtreamAccountInfo>(i);
+    };
+    const std::pair<std::optional<int>, QString> cases[] = {
+        {-1, QStringLiteral("expired")}, {0, QStringLiteral("soon")}, {7, QStringLiteral("soon")}, {8, QString()}, {std::nullopt, QString()}};
+    for (const auto &[days, accent] : cases)
+        EXPECT_EQ(providerExpirationAccent(info(days), now), accent) << days.value_or(999);
+    EXPECT_EQ(providerExpirationText(info(1), QLocale(QLocale::English), QStringLiteral("n/a")), QStringLiteral("Mar 8, 2026"));
+    EXPECT_EQ(providerExpirationText(info(std::nullopt), QLocale(QLocale::English), QStringLiteral("Not provided")), QStringLiteral("Not provided"));
+    EXPECT_TRUE(providerExpirationText(std::nullopt, QLocale(QLocale::English), QStringLiteral("n/a")).isEmpty());
+}
+
+class SettingsPanelsTest : public ProviderDialogTest {
+protected:
+    void TearDown() override
+    {
+        setUrlLauncherBackend(defaultUrlLauncherBackend());
+        ProviderDialogTest::TearDown();
+    }
+};
+
+// Each probe waits until the test releases it, so answers can arrive in any order.
+struct HeldProbes {
+    struct Pending {
+        Credential credential;
+        std::optional<PlaylistHealth> answer;
+    };
+    std::vector<std::shared_ptr<Pending>> calls;
+
+    SubscriptionPanelViewModel::Probe probe()
+    {
+        return [this](Credential c) -> QCoro::Task<PlaylistHealth> {
+            auto pending = std::make_shared<Pending>(Pending{std::move(c), std::nullopt});
+            calls.push_back(pending);
+            while (!pending->answer)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_return *pending->answer;
+        };
+    }
+};
+
+TEST_F(SettingsPanelsTest, AnOlderServerCheckNeverOverwritesANewerOne)
+{
+    signInAsAnna();
+    HeldProbes probes;
+    SubscriptionPanelViewModel vm(*cells, probes.probe());
+    ASSERT_EQ(probes.calls.size(), 1u);
+    EXPECT_EQ(vm.status(), QStringLiteral("checking"));
+
+    // another server: a second check starts while the first is still out
+    Credential other = panelCredential();
+    other.serverUrl = QStringLiteral("http://other.example:8080");
+    cells->read(credentialProvider.notifier()).set(other);
+    ASSERT_TRUE(waitUntil([&] { return probes.calls.size() == 2; }));
+
+    XtreamAccountInfo info;
+    info.maxConnections = 2;
+    probes.calls[1]->answer = PlaylistHealth{PlaylistHealthStatus::online, 120, info};
+    ASSERT_TRUE(waitUntil([&] { return vm.status() == QLatin1String("online"); }));
+    probes.calls[0]->answer = PlaylistHealth{PlaylistHealthStatus::unreachable, std::nullopt, std::nullopt};
+    waitUntil([] { return false; }, std::chrono::milliseconds(60));
+    EXPECT_EQ(vm.status(), QStringLiteral("online"));
+    EXPECT_EQ(vm.statusText(), QStringLiteral("Online (120 ms)"));
+    EXPECT_EQ(vm.connectionsText(), QStringLiteral("2 max"));
+
+    // the same server and user again: no new check
+    cells->read(credentialProvider.notifier()).set(other);
+    waitUntil([] { return false; }, std::chrono::milliseconds(30));
+    EXPECT_EQ(probes.calls.size(), 2u);
+    vm.checkServer();
+    ASSERT_EQ(probes.calls.size(), 3u);
+    vm.checkServer();
+    EXPECT_EQ(probes.calls.size(), 3u) << "a check already running is not started twice";
+    probes.calls[2]->answer = PlaylistHealth{PlaylistHealthStatus::slow, 2400, std::nullopt};
+    ASSERT_TRUE(waitUntil([&] { return vm.status() == QLatin1String("slow"); }));
+    EXPECT_EQ(vm.statusText(), QStringLiteral("Slow (2400 ms)"));
+}
+
+TEST_F(SettingsPanelsTest, ThePanelProbesTheFakePanelForItsAccountFacts)
+{
+    signInAsAnna();
+    SubscriptionPanelViewModel vm(*cells);
+    ASSERT_TRUE(waitUntil([&] { return vm.status() != QLatin1String("checking"); }, std::chrono::seconds(15)));
+    EXPECT_EQ(vm.status(), QStringLiteral("online"));
+    EXPECT_FALSE(vm.connectionsText().isEmpty());
+    EXPECT_FALSE(vm.expirationText().isEmpty());
+    EXPECT_EQ(vm.username(), panel.username());
+}
+
+TEST_F(SettingsPanelsTest, RemovingWhileSignedOutKeepsThePlaylistAndSaysWhy)
+{
+    signInAsAnna();
+    HeldProbes probes;
+    SubscriptionPanelViewModel vm(*cells, probes.probe());
+    run(cells->read(backendSessionProvider.notifier()).logout());
+    run(vm.removePlaylistTask());
+    EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not remove playlist: "))) << lastSnack().toStdString();
+    EXPECT_TRUE(cells->read(credentialProvider).has_value());
+    EXPECT_FALSE(vm.removing());
+    for (auto &c : probes.calls)
+        c->answer = PlaylistHealth{};
+}
+
+TEST_F(SettingsPanelsTest, RemovingClearsTheAccountThenTheDeviceAndTheCard)
+{
+    signInAsAnna();
+    HeldProbes probes;
+    SubscriptionPanelViewModel vm(*cells, probes.probe());
+    run(vm.removePlaylistTask());
+    EXPECT_EQ(lastSnack(), QStringLiteral("Playlist removed from this profile"));
+    EXPECT_FALSE(vm.hasCredential());
+    EXPECT_FALSE(storage->getCredential(profileNamed(QStringLiteral("Anna")).id).has_value());
+    for (auto &c : probes.calls)
+        c->answer = PlaylistHealth{};
+}
+
+TEST_F(SettingsPanelsTest, RefreshFrequencyMenuMarksWeeklyAndSavesOnlyAChange)
+{
+    signInAsAnna();
+    HeldProbes probes;
+    SubscriptionPanelViewModel vm(*cells, probes.probe());
+    EXPECT_EQ(vm.value(QStringLiteral("frequency")), QStringLiteral("weekly"));
+    EXPECT_EQ(vm.valueLabel(QStringLiteral("frequency")), QStringLiteral("Once per week (recommended)"));
+    EXPECT_EQ(vm.refreshStatusText(), QStringLiteral("Last refresh: never"));
+    snacks.clear();
+    vm.choose(QStringLiteral("frequency"), QStringLiteral("weekly"));
+    EXPECT_TRUE(snacks.empty());
+    vm.choose(QStringLiteral("frequency"), playlistRefreshFrequencyStorageWord(PlaylistRefreshFrequency::daily));
+    EXPECT_EQ(cells->read(playlistRefreshFrequencyProvider), PlaylistRefreshFrequency::daily);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Saved"));
+
+    holdRefresh = true;
+    vm.refreshNow();
+    ASSERT_TRUE(waitUntil([&] { return vm.refreshing(); }));
+    EXPECT_GE(vm.refreshProgress(), 0.0);
+    ASSERT_TRUE(waitUntil([&] { return refreshedProfiles.size() == 1; }));
+    vm.refreshNow();
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(refreshedProfiles.size(), 1) << "a second press during a refresh does nothing";
+    bool ended = false;
+    QObject::connect(&vm, &SubscriptionPanelViewModel::refreshEnded, [&] { ended = true; });
+    vm.cancelRefresh();
+    ASSERT_TRUE(waitUntil([&] { return !vm.refreshing(); }));
+    EXPECT_TRUE(ended);
+    EXPECT_LT(vm.refreshProgress(), 0.0);
+    for (auto &c : probes.calls)
+        c->answer = PlaylistHealth{};
+}
+
+TEST_F(SettingsPanelsTest, PlaybackRowsShowDefaultsForOddValuesAndWriteOnlyChanges)
+{
+    storage->writePreference(QStringLiteral("playback_buffer_mb"), BoxValue(100));
+    storage->writePreference(QStringLiteral("skip_duration_seconds"), BoxValue(45));
+    storage->writePreference(QStringLiteral("live_stream_ext"), BoxValue(QStringLiteral("mkv")));
+    PlaybackPanelViewModel vm(*cells);
+    EXPECT_EQ(vm.valueLabel(QStringLiteral("buffer")), QStringLiteral("256 MB"));
+    EXPECT_EQ(vm.valueLabel(QStringLiteral("skip")), QStringLiteral("10 s"));
+    EXPECT_EQ(vm.valueLabel(QStringLiteral("liveFormat")), QStringLiteral("MPEG-TS"));
+    EXPECT_EQ(vm.options(QStringLiteral("buffer")).size(), 10);
+
+    // without a profile neither the equalizer nor the framing keeps a choice
+    vm.choose(QStringLiteral("equalizer"), QStringLiteral("moreBass"));
+    EXPECT_EQ(vm.value(QStringLiteral("equalizer")), QStringLiteral("original"));
+    vm.choose(QStringLiteral("framingOnDemand"), QStringLiteral("ratio235"));
+    EXPECT_EQ(vm.value(QStringLiteral("framingOnDemand")), QStringLiteral("original"));
+
+    signInAsAnna();
+    vm.choose(QStringLiteral("framingOnDemand"), QStringLiteral("ratio235"));
+    EXPECT_EQ(vm.value(QStringLiteral("framingOnDemand")), QStringLiteral("ratio235"));
+    EXPECT_EQ(vm.value(QStringLiteral("framingLive")), QStringLiteral("original"));
+    vm.choose(QStringLiteral("audio"), QStringLiteral("dubbed_if_available"));
+    EXPECT_EQ(cells->read(catalogProfilePreferencesProvider).audioPreference, CatalogAudioPreference::dubbedIfAvailable);
+    vm.setOn(QStringLiteral("subtitlesOff"), true);
+    EXPECT_TRUE(vm.isOn(QStringLiteral("subtitlesOff")));
+}
+
+TEST_F(SettingsPanelsTest, ContentLanguagesMoveWithinTheListAndKeepOne)
+{
+    cells->read(catalogProfilePreferencesProvider.notifier()).setPreferredLanguages({QStringLiteral("fr-FR"), QStringLiteral("en-US")});
+    ContentPanelViewModel vm(*cells);
+    vm.move(0, -1);
+    vm.move(1, 2);
+    EXPECT_EQ(vm.languages().first().toMap().value(QStringLiteral("tag")).toString(), QStringLiteral("fr-FR"));
+    vm.move(1, 0);
+    EXPECT_EQ(vm.languages().first().toMap().value(QStringLiteral("tag")).toString(), QStringLiteral("en-US"));
+    EXPECT_TRUE(vm.languages().first().toMap().value(QStringLiteral("primary")).toBool());
+    vm.removeAt(1);
+    vm.removeAt(0);
+    ASSERT_EQ(vm.languages().size(), 1) << "the last language stays";
+    EXPECT_EQ(vm.addableLanguages().size(), 35);
+    vm.add(QStringLiteral("zz-ZZ"));
+    vm.add(QStringLiteral("ar-SA"));
+    EXPECT_EQ(vm.languages().size(), 2);
+}
+
+TEST_F(SettingsPanelsTest, SupportReportReachesTheBackendWithoutTheCanaryAndRefusalsAreWorded)
+{
+    signInAsAnna();
+    InformationPanelViewModel vm(*cells);
+    QString reference;
+    QObject::connect(&vm, &InformationPanelViewModel::reportSent, [&](const QString &r) { reference = r; });
+    run(vm.sendReportTask(QStringLiteral("  playback froze with %1  ").arg(panel.password())));
+    EXPECT_EQ(reference, QStringLiteral("rep-1"));
+    ASSERT_EQ(backend.supportReports().size(), 1);
+    const auto report = backend.supportReports().at(0);
+    for (const QByteArray &bytes : {report.logText, report.catalogText.value_or(QByteArray()), report.message.toUtf8()})
+        EXPECT_FALSE(bytes.contains(panel.password().toUtf8()));
+    EXPECT_FALSE(vm.sending());
+
+    backend.failNext(QStringLiteral("/support/report"), fakes::FakeReply::error(429));
+    run(vm.sendReportTask(QString()));
+    EXPECT_EQ(lastSnack(), QStringLiteral("You sent several reports today. Try again tomorrow."));
+    backend.failNext(QStringLiteral("/support/report"), fakes::FakeReply::error(500));
+    run(vm.sendReportTask(QString()));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Sending failed. Check your connection and try again."));
+}
+
+TEST_F(SettingsPanelsTest, ContactWithoutAMailProgramCopiesTheAddress)
+{
+    QStringList opened;
+    UrlLauncherBackend launcher;
+    launcher.systemOpener = [&](const QUrl &url) {
+        opened << url.toString(QUrl::FullyEncoded);
+        return false;
+    };
+    launcher.runCommand = [](QString, QStringList) -> QCoro::Task<int> { co_return 1; };
+    setUrlLauncherBackend(launcher);
+    InformationPanelViewModel vm(*cells);
+    run(vm.openLinkTask(QStringLiteral("contact")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QStringLiteral("mailto:support@tavoro.tv?subject=Support%20TavoroTV"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("support@tavoro.tv copied"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("support@tavoro.tv"));
+    run(vm.openLinkTask(QStringLiteral("website")));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Unable to open the download page."));
+    EXPECT_TRUE(vm.busyLinks().isEmpty());
+}
+
+} // namespace
+} // namespace tavoro::testing

@@ -1,0 +1,170 @@
+#include "fake_film_library.h"
+
+#include "fake_tmdb.h"
+
+#include <QCryptographicHash>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace tavoro::fakes {
+
+namespace {
+
+struct CategoryRow {
+    const char *id;
+    const char *name;
+    const char *genre;
+};
+
+const CategoryRow kCategories[] = {
+    {"100", "Films | Action", "Action, Adventure"},
+    {"101", "Films | Comedy", "Comedy"},
+    {"102", "Films | Drama", "Drama"},
+    {"103", "Films | Horror", "Horror, Thriller"},
+    {"104", "Films | Sci-Fi", "Science Fiction, Adventure"},
+    {"105", "Films | Family", "Family, Animation"},
+    {"106", "Films | Documentary", "Documentary"},
+    {"107", "Films | Crime", "Crime, Thriller"},
+};
+
+const char *const kFirst[] = {"The Last", "Silent", "Broken", "Midnight", "Golden", "Hidden", "Crimson", "Lost",
+                              "Electric", "Northern", "Wild", "Frozen", "Burning", "Distant", "Final", "Secret",
+                              "Iron", "Paper", "Glass", "Velvet"};
+const char *const kSecond[] = {"Harbor", "Signal", "Orchard", "Frontier", "Witness", "Horizon", "Garden", "Empire",
+                               "Voyage", "Letters", "Summer", "Protocol", "Kingdom", "Echo", "River"};
+const char *const kPrefix[] = {"", "", "", "EN: ", "FR: ", "", "4K ", "", "DE: ", ""};
+
+} // namespace
+
+QList<FakeFilm> fakeFilmLibrary(int count)
+{
+    QList<FakeFilm> films;
+    const int categories = int(std::size(kCategories));
+    for (int i = 0; i < count; ++i) {
+        FakeFilm f;
+        f.streamId = 5000 + i;
+        const char *first = kFirst[i % std::size(kFirst)];
+        const char *second = kSecond[(i / std::size(kFirst)) % std::size(kSecond)];
+        f.title = QStringLiteral("%1 %2").arg(QLatin1String(first), QLatin1String(second));
+        if (i >= int(std::size(kFirst) * std::size(kSecond)))
+            f.title += QStringLiteral(" %1").arg(i / int(std::size(kFirst) * std::size(kSecond)) + 1);
+        f.year = 1975 + (i * 7) % 51;
+        f.name = QLatin1String(kPrefix[i % std::size(kPrefix)]) + f.title + QStringLiteral(" (%1)").arg(f.year);
+        const CategoryRow &row = kCategories[i % categories];
+        f.categoryId = QLatin1String(row.id);
+        f.genre = QLatin1String(row.genre);
+        f.rating = 5.0 + double((i * 37) % 45) / 10.0;
+        // newest films last in the list, as panels append them
+        f.added = 1700000000 + qint64(i) * 3600;
+        f.tmdbId = 700000 + i;
+        films.append(f);
+    }
+    return films;
+}
+
+QJsonArray fakeFilmCategories()
+{
+    QJsonArray out;
+    for (const CategoryRow &row : kCategories)
+        out.append(QJsonObject{{"category_id", row.id}, {"category_name", row.name}, {"parent_id", 0}});
+    return out;
+}
+
+QJsonArray fakeFilmStreams(const QList<FakeFilm> &films, const QString &posterBase)
+{
+    QJsonArray out;
+    int num = 1;
+    for (const FakeFilm &f : films) {
+        out.append(QJsonObject{{"num", num++},
+                               {"name", f.name},
+                               {"stream_type", "movie"},
+                               {"stream_id", f.streamId},
+                               {"stream_icon", posterBase + QStringLiteral("/posters/%1.bmp").arg(f.streamId)},
+                               {"rating", QString::number(f.rating, 'f', 1)},
+                               {"rating_5based", f.rating / 2},
+                               {"added", QString::number(f.added)},
+                               {"is_adult", "0"},
+                               {"category_id", f.categoryId},
+                               {"genre", f.genre},
+                               {"year", QString::number(f.year)},
+                               {"tmdb_id", QString::number(f.tmdbId)},
+                               {"container_extension", "mp4"},
+                               {"custom_sid", ""},
+                               {"direct_source", ""}});
+    }
+    return out;
+}
+
+QList<FakeTmdbTitle> fakeFilmTmdbTitles(const QList<FakeFilm> &films)
+{
+    static const QHash<QString, int> genreIds{{QStringLiteral("100"), 28},  {QStringLiteral("101"), 35},
+                                              {QStringLiteral("102"), 18},  {QStringLiteral("103"), 27},
+                                              {QStringLiteral("104"), 878}, {QStringLiteral("105"), 10751},
+                                              {QStringLiteral("106"), 99},  {QStringLiteral("107"), 80}};
+    QList<FakeTmdbTitle> out;
+    for (const FakeFilm &f : films) {
+        FakeTmdbTitle t;
+        t.id = f.tmdbId;
+        t.title = f.title;
+        t.date = QStringLiteral("%1-06-15").arg(f.year);
+        t.genreIds = {genreIds.value(f.categoryId, 18)};
+        t.voteAverage = f.rating;
+        t.popularity = double((f.streamId * 13) % 100);
+        t.posterPath = QStringLiteral("/film-%1.bmp").arg(f.tmdbId);
+        t.backdropPath = QStringLiteral("/film-%1-backdrop.bmp").arg(f.tmdbId);
+        t.overview = QStringLiteral("%1 follows a small group of people through one long year.").arg(f.title);
+        out.append(t);
+    }
+    return out;
+}
+
+QByteArray fakePosterImage(const QString &seed, int width, int height)
+{
+    const QByteArray hash = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Sha1);
+    const auto channel = [&hash](int i) { return quint8(hash.at(i)); };
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const int imageBytes = rowBytes * height;
+    QByteArray bmp;
+    const auto put16 = [&bmp](quint16 v) { bmp.append(char(v & 0xff)).append(char(v >> 8)); };
+    const auto put32 = [&bmp](quint32 v) {
+        for (int s = 0; s < 32; s += 8)
+            bmp.append(char((v >> s) & 0xff));
+    };
+    bmp.append("BM");
+    put32(14 + 40 + imageBytes);
+    put32(0);
+    put32(14 + 40);
+    put32(40);
+    put32(quint32(width));
+    put32(quint32(height));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(quint32(imageBytes));
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    // a diagonal blend of two colours with a band, so posters differ at a glance
+    const int bandAt = 30 + channel(6) % (height - 60);
+    for (int y = 0; y < height; ++y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < width; ++x) {
+            const double t = double(x + (height - y)) / double(width + height);
+            double mix[3];
+            for (int c = 0; c < 3; ++c)
+                mix[c] = (1 - t) * channel(c) * 0.7 + t * channel(c + 3) * 0.35;
+            if (std::abs((height - 1 - y) - bandAt) < 6)
+                for (double &m : mix)
+                    m = 235;
+            row[x * 3] = char(int(mix[2]));
+            row[x * 3 + 1] = char(int(mix[1]));
+            row[x * 3 + 2] = char(int(mix[0]));
+        }
+        bmp.append(row);
+    }
+    return bmp;
+}
+
+} // namespace tavoro::fakes

@@ -1,0 +1,37 @@
+// A film library for the demo stack and the movie window tests: a few hundred films with
+// real-looking names, genres, years, ratings and added dates in eight categories, each with a
+// poster the serving fake draws on request; and the TMDB records of the same films.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+namespace tavoro::fakes {
+
+struct FakeTmdbTitle;
+
+struct FakeFilm {
+    qint64 streamId{0};
+    QString name;
+    QString title;
+    int year{2000};
+    QString genre;
+    QString categoryId;
+    double rating{0};
+    qint64 added{0};
+    qint64 tmdbId{0};
+};
+
+// count films, the same for the same count.
+QList<FakeFilm> fakeFilmLibrary(int count);
+QJsonArray fakeFilmCategories();
+// The films as a panel's "get_vod_streams" entries, posters under posterBase + "/posters/<id>.bmp".
+QJsonArray fakeFilmStreams(const QList<FakeFilm> &films, const QString &posterBase);
+// TMDB records of the films (poster "/film-<tmdb id>.bmp").
+QList<FakeTmdbTitle> fakeFilmTmdbTitles(const QList<FakeFilm> &films);
+// A poster picture (BMP) whose colours and pattern follow the seed.
+QByteArray fakePosterImage(const QString &seed, int width = 120, int height = 180);
+
+} // namespace tavoro::fakes

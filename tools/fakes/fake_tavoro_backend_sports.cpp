@@ -1,0 +1,349 @@
+// The fake backend's sports endpoints: listings made at request time from the fake's clock, so
+// that "today" always has matches, with real-looking clubs, competitions and the broadcasters
+// of each market.
+#include "fake_tavoro_backend.h"
+#include "fake_tavoro_backend_util.h"
+
+#include <QRegularExpression>
+
+namespace tavoro::fakes {
+
+using namespace backendfake;
+
+namespace {
+
+struct FakeCompetition {
+    const char *code;
+    const char *name;
+    QList<const char *> teams;
+};
+
+const QList<FakeCompetition> &fakeFootballCompetitions()
+{
+    static const QList<FakeCompetition> list = {
+        {"CL", "UEFA Champions League",
+         {"Paris Saint-Germain", "Liverpool FC", "Real Madrid", "FC Barcelona", "Bayern München", "Inter", "Arsenal", "Borussia Dortmund",
+          "Atlético de Madrid", "Aston Villa", "PSV Eindhoven", "Club Brugge"}},
+        {"FL1", "Ligue 1",
+         {"Olympique Lyonnais", "OGC Nice", "Olympique de Marseille", "AS Monaco", "LOSC Lille", "RC Lens", "Stade Rennais",
+          "FC Nantes", "Stade Brestois 29", "RC Strasbourg Alsace", "Toulouse FC", "Montpellier HSC"}},
+        {"PL", "Premier League",
+         {"Manchester City", "Chelsea", "Newcastle United", "Tottenham Hotspur", "Manchester United", "Brighton & Hove Albion",
+          "Nottingham Forest", "Fulham", "AFC Bournemouth", "Brentford", "West Ham United", "Everton"}},
+        {"PD", "LaLiga",
+         {"Athletic Club", "Villarreal CF", "Real Betis", "Real Sociedad", "Girona FC", "Sevilla FC", "Valencia CF", "RC Celta",
+          "CA Osasuna", "Rayo Vallecano", "Getafe CF", "RCD Mallorca"}},
+        {"BL1", "Bundesliga",
+         {"Bayer 04 Leverkusen", "Eintracht Frankfurt", "RB Leipzig", "VfB Stuttgart", "SC Freiburg", "VfL Wolfsburg",
+          "1. FSV Mainz 05", "Borussia Mönchengladbach", "Werder Bremen", "1. FC Union Berlin", "FC Augsburg", "TSG Hoffenheim"}},
+        {"SA", "Serie A",
+         {"Juventus", "AC Milan", "SSC Napoli", "Atalanta", "AS Roma", "SS Lazio", "ACF Fiorentina", "Bologna FC 1909", "Torino FC",
+          "Udinese Calcio", "Genoa CFC", "Como 1907"}},
+    };
+    return list;
+}
+
+// Who carries which competition, per market.
+QStringList fakeBroadcastersOf(const QString &country, const QString &code)
+{
+    static const QMap<QString, QMap<QString, QStringList>> rights = {
+        {"fr", {{"CL", {"Canal+"}}, {"FL1", {"DAZN", "beIN Sports"}}, {"PL", {"Canal+"}}, {"PD", {"beIN Sports"}},
+                {"BL1", {"beIN Sports"}}, {"SA", {"beIN Sports"}}}},
+        {"gb", {{"CL", {"TNT Sports", "Amazon Prime Video"}}, {"FL1", {"beIN Sports"}}, {"PL", {"Sky Sports", "TNT Sports"}},
+                {"PD", {"Premier Sports"}}, {"BL1", {"Sky Sports"}}, {"SA", {"TNT Sports"}}}},
+        {"de", {{"CL", {"DAZN", "Amazon Prime Video"}}, {"FL1", {"DAZN"}}, {"PL", {"Sky Sport"}}, {"PD", {"DAZN"}},
+                {"BL1", {"Sky Sport", "DAZN"}}, {"SA", {"DAZN"}}}},
+        {"es", {{"CL", {"Movistar Plus+"}}, {"FL1", {"Movistar Plus+"}}, {"PL", {"DAZN"}}, {"PD", {"DAZN", "Movistar Plus+"}},
+                {"BL1", {"Movistar Plus+"}}, {"SA", {"Movistar Plus+"}}}},
+        {"it", {{"CL", {"Sky Sport", "Amazon Prime Video"}}, {"FL1", {"DAZN"}}, {"PL", {"Sky Sport"}}, {"PD", {"DAZN"}},
+                {"BL1", {"Sky Sport"}}, {"SA", {"DAZN", "Sky Sport"}}}},
+        {"us", {{"CL", {"CBS Sports"}}, {"FL1", {"beIN Sports"}}, {"PL", {"NBC Sports", "Peacock"}}, {"PD", {"ESPN"}},
+                {"BL1", {"ESPN"}}, {"SA", {"CBS Sports"}}}},
+    };
+    return rights.value(country).value(code);
+}
+
+QJsonArray fakeBroadcasterList(const QStringList &brands, const QString &country)
+{
+    QJsonArray out;
+    for (const QString &brand : brands)
+        out.append(QJsonObject{{"brand", brand}, {"scope", country}, {"per_match", false}});
+    return out;
+}
+
+QString fakeCrest(const QString &team)
+{
+    return QStringLiteral("https://crests.example.net/teams/%1.png").arg(qHash(team) % 100000);
+}
+
+// Kick-off slots of a football day, UTC.
+constexpr int kFakeKickoffMinutes[] = {11 * 60 + 30, 14 * 60, 16 * 60 + 30, 19 * 60, 20 * 60};
+
+QJsonArray fakeFootballFixtures(const QString &country, const QDate &first, const QDate &last, int perDay)
+{
+    QJsonArray out;
+    const auto &competitions = fakeFootballCompetitions();
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const int seed = int(day.toJulianDay() % 997);
+        for (int n = 0; n < perDay; ++n) {
+            const FakeCompetition &c = competitions[(n + seed) % competitions.size()];
+            const int round = n / competitions.size();
+            const int teams = int(c.teams.size());
+            const int homeAt = (2 * round + seed) % teams;
+            const int awayAt = (homeAt + 1 + (seed % (teams - 1))) % teams;
+            const QString home = QString::fromUtf8(c.teams[homeAt]);
+            const QString away = QString::fromUtf8(c.teams[awayAt == homeAt ? (awayAt + 1) % teams : awayAt]);
+            const int minutes = kFakeKickoffMinutes[(n + round) % std::size(kFakeKickoffMinutes)];
+            const QDateTime kickoff(day, QTime(minutes / 60, minutes % 60), Qt::UTC);
+            QJsonObject f{{"id", QStringLiteral("fx-%1-%2-%3").arg(day.toString("yyyyMMdd"), QLatin1String(c.code)).arg(n)},
+                          {"competition", QString::fromUtf8(c.name)},
+                          {"home", home},
+                          {"away", away},
+                          {"home_crest", fakeCrest(home)},
+                          {"away_crest", fakeCrest(away)},
+                          {"kickoff", isoTime(kickoff)},
+                          {"broadcasters", fakeBroadcasterList(fakeBroadcastersOf(country, QLatin1String(c.code)), country)}};
+            if (n % 3 == 0)
+                f.insert("ends_at", isoTime(kickoff.addSecs(6900)));
+            out.append(f);
+        }
+    }
+    return out;
+}
+
+QJsonArray fakeFootballCompetitionList()
+{
+    QJsonArray out;
+    for (const FakeCompetition &c : fakeFootballCompetitions())
+        out.append(QJsonObject{{"code", QLatin1String(c.code)},
+                               {"name", QString::fromUtf8(c.name)},
+                               {"emblem", QStringLiteral("https://crests.example.net/competitions/%1.png").arg(QLatin1String(c.code))}});
+    return out;
+}
+
+// Fixtures of a league between two teams of a list, one or two a day.
+QJsonArray fakeLeagueFixtures(const QString &league, const QString &competition, const QStringList &teams, const QStringList &brands,
+                              const QString &country, const QDate &first, const QDate &last, int hourUtc)
+{
+    QJsonArray out;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const int seed = int(day.toJulianDay() % 101);
+        for (int n = 0; n < 2; ++n) {
+            const QString home = teams[(seed + 2 * n) % teams.size()];
+            const QString away = teams[(seed + 2 * n + 1) % teams.size()];
+            const QDateTime kickoff(day, QTime((hourUtc + 3 * n) % 24, 0), Qt::UTC);
+            out.append(QJsonObject{{"id", QStringLiteral("%1-%2-%3").arg(league, day.toString("yyyyMMdd")).arg(n)},
+                                   {"competition", competition},
+                                   {"home", home},
+                                   {"away", away},
+                                   {"home_short", home.section(u' ', -1)},
+                                   {"away_short", away.section(u' ', -1)},
+                                   {"kickoff", isoTime(kickoff)},
+                                   {"broadcasters", fakeBroadcasterList(brands, country)}});
+        }
+    }
+    return out;
+}
+
+QJsonArray fakeConferenceRows(const QStringList &teams, bool hockey)
+{
+    QJsonArray rows;
+    for (int i = 0; i < teams.size(); ++i) {
+        QJsonObject r{{"seed", i + 1}, {"team", teams[i]}, {"short_name", teams[i].section(u' ', -1)},
+                      {"crest", fakeCrest(teams[i])}, {"wins", 50 - 4 * i}, {"losses", 14 + 4 * i}};
+        if (hockey) {
+            r.insert("games_played", 64);
+            r.insert("ot_losses", i % 4);
+            r.insert("points", 2 * (50 - 4 * i) + i % 4);
+        } else {
+            r.insert("win_pct", double(50 - 4 * i) / 64.0);
+            r.insert("games_behind", 2.0 * i);
+            r.insert("ties", 0);
+        }
+        rows.append(r);
+    }
+    return rows;
+}
+
+const QStringList kFakeNbaEast{"Cleveland Cavaliers", "Boston Celtics", "New York Knicks", "Milwaukee Bucks", "Indiana Pacers"};
+const QStringList kFakeNbaWest{"Oklahoma City Thunder", "Houston Rockets", "Denver Nuggets", "Los Angeles Lakers", "Memphis Grizzlies"};
+const QStringList kFakeNflAfc{"Kansas City Chiefs", "Buffalo Bills", "Baltimore Ravens", "Houston Texans"};
+const QStringList kFakeNflNfc{"Detroit Lions", "Philadelphia Eagles", "Minnesota Vikings", "Washington Commanders"};
+const QStringList kFakeNhlEast{"Washington Capitals", "Toronto Maple Leafs", "Florida Panthers", "Tampa Bay Lightning"};
+const QStringList kFakeNhlWest{"Winnipeg Jets", "Dallas Stars", "Vegas Golden Knights", "Colorado Avalanche"};
+
+QStringList fakeLeagueBrands(const QString &league, const QString &country)
+{
+    static const QMap<QString, QMap<QString, QStringList>> rights = {
+        {"nba", {{"fr", {"beIN Sports"}}, {"gb", {"TNT Sports"}}, {"de", {"DAZN"}}, {"es", {"Movistar Plus+"}}, {"it", {"Sky Sport"}},
+                 {"us", {"ESPN", "TNT"}}}},
+        {"nfl", {{"fr", {"beIN Sports"}}, {"gb", {"Sky Sports"}}, {"de", {"RTL"}}, {"us", {"CBS", "FOX"}}}},
+        {"nhl", {{"fr", {"beIN Sports"}}, {"gb", {"Premier Sports"}}, {"de", {"Sky Sport"}}, {"us", {"ESPN"}}}},
+        {"ufc", {{"fr", {"RMC Sport"}}, {"gb", {"TNT Sports"}}, {"de", {"DAZN"}}, {"us", {"ESPN+"}}}},
+        {"tennis", {{"fr", {"beIN Sports"}}, {"gb", {"Sky Sports"}}, {"de", {"Sky Sport"}}, {"es", {"Movistar Plus+"}},
+                    {"it", {"Sky Sport"}}, {"us", {"Tennis Channel"}}}},
+        {"cricket", {{"gb", {"Sky Sports"}}, {"us", {"Willow"}}, {"fr", {"beIN Sports"}}}},
+        {"f1", {{"fr", {"Canal+"}}, {"gb", {"Sky Sports F1"}}, {"de", {"Sky Sport"}}, {"es", {"DAZN"}}, {"it", {"Sky Sport"}},
+                {"us", {"ESPN"}}}},
+    };
+    return rights.value(league).value(country);
+}
+
+bool fakeSportsCodeOk(const QString &code)
+{
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9-]+$"));
+    return ok.match(code).hasMatch();
+}
+
+} // namespace
+
+void FakeTavoroBackend::setSportsCovered(const QString &country, bool covered)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_sportsCoverage.insert(country, covered);
+}
+
+void FakeTavoroBackend::setSportsReply(const QString &path, const QJsonObject &reply)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_sportsReplies.insert(path, reply);
+}
+
+QJsonObject FakeTavoroBackend::sportsFixtures(const QString &country, int pastDays) const
+{
+    std::lock_guard lock(m_stateMutex);
+    static const QStringList byDefault{"fr", "gb", "de", "es", "it", "us"};
+    const bool covered = m_sportsCoverage.value(country, byDefault.contains(country));
+    QJsonObject answer{{"country", country}, {"covered", covered}, {"competitions", fakeFootballCompetitionList()}};
+    if (!covered) {
+        answer.insert("fixtures", QJsonArray());
+        return answer;
+    }
+    const QDate today = nowLocked().date();
+    answer.insert("fixtures", fakeFootballFixtures(country, today.addDays(-std::max(pastDays, 0)), today.addDays(2), sportsFixturesPerDay));
+    return answer;
+}
+
+FakeReply FakeTavoroBackend::sportsRoute(const FakeRequest &request)
+{
+    FakeReply refusal;
+    if (!authorised(request, refusal))
+        return refusal;
+    if (request.method != "GET")
+        return errorReply(405, QStringLiteral("method_not_allowed"));
+    for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+        if (key != QLatin1String("past_days") && !fakeSportsCodeOk(value))
+            return errorReply(400, QStringLiteral("invalid_%1").arg(key));
+    }
+    const QString &path = request.path;
+    if (m_sportsReplies.contains(path))
+        return jsonReply(m_sportsReplies.value(path));
+    const QString country = request.param(QStringLiteral("country")).toLower();
+    const int pastDays = request.param(QStringLiteral("past_days")).toInt();
+    const QDate today = nowLocked().date();
+    const QDate first = today.addDays(-std::max(pastDays, 0));
+    const QDate last = today.addDays(2);
+
+    if (path == QLatin1String("/sports/fixtures"))
+        return jsonReply(sportsFixtures(country, pastDays));
+    if (path == QLatin1String("/sports/standings")) {
+        const QString code = request.param(QStringLiteral("competition")).toUpper();
+        for (const FakeCompetition &c : fakeFootballCompetitions()) {
+            if (code != QLatin1String(c.code))
+                continue;
+            QJsonArray rows;
+            for (int i = 0; i < c.teams.size(); ++i) {
+                const QString team = QString::fromUtf8(c.teams[i]);
+                rows.append(QJsonObject{{"position", i + 1}, {"team", team}, {"short_name", team.section(u' ', -1)},
+                                        {"crest", fakeCrest(team)}, {"played", 26}, {"won", 20 - i}, {"draw", 3},
+                                        {"lost", 3 + i}, {"goal_difference", 30 - 5 * i}, {"points", 63 - 3 * i}});
+            }
+            return jsonReply(QJsonObject{{"competition", code}, {"matchday", 26},
+                                         {"groups", QJsonArray{QJsonObject{{"name", QString::fromUtf8(c.name)}, {"rows", rows}}}}});
+        }
+        return jsonReply(QJsonObject{{"competition", code}, {"matchday", 0}, {"groups", QJsonArray()}});
+    }
+    if (path == QLatin1String("/sports/nba"))
+        return jsonReply(QJsonObject{{"fixtures", fakeLeagueFixtures("nba", "NBA", kFakeNbaEast + kFakeNbaWest, fakeLeagueBrands("nba", country),
+                                                                     country, first, last, 0)}});
+    if (path == QLatin1String("/sports/nfl"))
+        return jsonReply(QJsonObject{{"fixtures", fakeLeagueFixtures("nfl", "NFL", kFakeNflAfc + kFakeNflNfc, fakeLeagueBrands("nfl", country),
+                                                                     country, first, last, 18)}});
+    if (path == QLatin1String("/sports/nhl"))
+        return jsonReply(QJsonObject{{"fixtures", fakeLeagueFixtures("nhl", "NHL", kFakeNhlEast + kFakeNhlWest, fakeLeagueBrands("nhl", country),
+                                                                     country, first, last, 23)}});
+    if (path == QLatin1String("/sports/tennis"))
+        return jsonReply(QJsonObject{{"fixtures", fakeLeagueFixtures("atp", "ATP Tour", {"Jannik Sinner", "Carlos Alcaraz", "Alexander Zverev",
+                                                                                         "Taylor Fritz", "Novak Djokovic", "Casper Ruud"},
+                                                                     fakeLeagueBrands("tennis", country), country, first, last, 12)}});
+    if (path == QLatin1String("/sports/cricket")) {
+        QJsonArray fixtures = fakeLeagueFixtures("ipl", "Indian Premier League", {"Mumbai Indians", "Chennai Super Kings", "Gujarat Titans",
+                                                                                  "Royal Challengers Bengaluru", "Kolkata Knight Riders"},
+                                                 fakeLeagueBrands("cricket", country), country, today, last, 14);
+        for (qsizetype i = 0; i < fixtures.size(); ++i) {
+            QJsonObject f = fixtures[i].toObject();
+            f.insert("format", "t20");
+            f.insert("series", "Indian Premier League 2025");
+            fixtures[i] = f;
+        }
+        return jsonReply(QJsonObject{{"competitions", QJsonArray{QJsonObject{{"code", "IPL"}, {"name", "Indian Premier League"}}}},
+                                     {"fixtures", fixtures}});
+    }
+    if (path == QLatin1String("/sports/ufc")) {
+        const QDateTime kickoff(today.addDays(6 - today.dayOfWeek()), QTime(3, 0), Qt::UTC);
+        const QJsonArray fights{
+            QJsonObject{{"weight_class", "Light Heavyweight"}, {"main_card", true},
+                        {"red", QJsonObject{{"name", "Alex Pereira"}, {"short", "Pereira"}, {"record", "12-2-0"}}},
+                        {"blue", QJsonObject{{"name", "Magomed Ankalaev"}, {"short", "Ankalaev"}, {"record", "19-1-1"}}}},
+            QJsonObject{{"weight_class", "Lightweight"},
+                        {"red", QJsonObject{{"name", "Justin Gaethje"}, {"short", "Gaethje"}}},
+                        {"blue", QJsonObject{{"name", "Rafael Fiziev"}, {"short", "Fiziev"}}}}};
+        return jsonReply(QJsonObject{{"fixtures", QJsonArray{QJsonObject{{"id", "ufc-" + kickoff.date().toString("yyyyMMdd")},
+                                                                           {"event_name", "UFC 313: Pereira vs. Ankalaev"},
+                                                                           {"competition", "UFC"},
+                                                                           {"home", "Alex Pereira"},
+                                                                           {"away", "Magomed Ankalaev"},
+                                                                           {"kickoff", isoTime(kickoff)},
+                                                                           {"broadcasters", fakeBroadcasterList(fakeLeagueBrands("ufc", country), country)},
+                                                                           {"fights", fights}}}}});
+    }
+    if (path == QLatin1String("/sports/f1")) {
+        const QDate sunday = today.addDays(7 - today.dayOfWeek());
+        const auto session = [&](const char *id, const char *kind, const QDate &day, int hour) {
+            return QJsonObject{{"id", QLatin1String(id)}, {"kind", QLatin1String(kind)},
+                               {"starts_at", isoTime(QDateTime(day, QTime(hour, 0), Qt::UTC))},
+                               {"broadcasters", fakeBroadcasterList(fakeLeagueBrands("f1", country), country)}};
+        };
+        const QJsonObject gp{{"round", 2}, {"name", "Chinese Grand Prix"}, {"circuit", "Shanghai International Circuit"}, {"locality", "Shanghai"},
+                             {"sessions", QJsonArray{session("gp-fp1", "fp1", sunday.addDays(-2), 3), session("gp-sq", "sprint_qualifying", sunday.addDays(-2), 7),
+                                                     session("gp-sprint", "sprint", sunday.addDays(-1), 3), session("gp-q", "qualifying", sunday.addDays(-1), 7),
+                                                     session("gp-race", "race", sunday, 7)}}};
+        return jsonReply(QJsonObject{{"country", country}, {"covered", !fakeLeagueBrands("f1", country).isEmpty()},
+                                     {"competition", QJsonObject{{"name", "Formula 1"}}}, {"grand_prix", gp}});
+    }
+    if (path == QLatin1String("/sports/f1/standings"))
+        return jsonReply(QJsonObject{{"round", 1},
+                                     {"drivers", QJsonArray{QJsonObject{{"position", 1}, {"code", "NOR"}, {"given_name", "Lando"}, {"family_name", "Norris"}, {"team", "McLaren"}, {"points", 25}, {"wins", 1}},
+                                                            QJsonObject{{"position", 2}, {"code", "VER"}, {"given_name", "Max"}, {"family_name", "Verstappen"}, {"team", "Red Bull Racing"}, {"points", 18}, {"wins", 0}}}},
+                                     {"constructors", QJsonArray{QJsonObject{{"position", 1}, {"team", "McLaren"}, {"points", 27}, {"wins", 1}}}}});
+    if (path == QLatin1String("/sports/nba/standings"))
+        return jsonReply(QJsonObject{{"season", 2025}, {"conferences", QJsonArray{QJsonObject{{"key", "west"}, {"rows", fakeConferenceRows(kFakeNbaWest, false)}},
+                                                                                  QJsonObject{{"key", "east"}, {"rows", fakeConferenceRows(kFakeNbaEast, false)}}}}});
+    if (path == QLatin1String("/sports/nfl/standings"))
+        return jsonReply(QJsonObject{{"conferences", QJsonArray{QJsonObject{{"key", "afc"}, {"rows", fakeConferenceRows(kFakeNflAfc, false)}},
+                                                                QJsonObject{{"key", "nfc"}, {"rows", fakeConferenceRows(kFakeNflNfc, false)}}}}});
+    if (path == QLatin1String("/sports/nhl/standings"))
+        return jsonReply(QJsonObject{{"conferences", QJsonArray{QJsonObject{{"key", "east"}, {"rows", fakeConferenceRows(kFakeNhlEast, true)}},
+                                                                QJsonObject{{"key", "west"}, {"rows", fakeConferenceRows(kFakeNhlWest, true)}}}}});
+    if (path == QLatin1String("/sports/tennis/rankings"))
+        return jsonReply(QJsonObject{{"rankings", QJsonArray{QJsonObject{{"rank", 1}, {"player", "Jannik Sinner"}, {"short_name", "Sinner"}, {"points", 11330}},
+                                                             QJsonObject{{"rank", 2}, {"player", "Alexander Zverev"}, {"short_name", "Zverev"}, {"points", 7645}},
+                                                             QJsonObject{{"rank", 3}, {"player", "Carlos Alcaraz"}, {"short_name", "Alcaraz"}, {"points", 7010}}}}});
+    if (path == QLatin1String("/sports/cricket/standings"))
+        return jsonReply(QJsonObject{{"season", 2025},
+                                     {"rows", QJsonArray{QJsonObject{{"position", 1}, {"team", "Gujarat Titans"}, {"short_name", "GT"}, {"played", 8}, {"won", 6}, {"lost", 2}, {"points", 12}, {"net_run_rate", 1.104}, {"qualified", true}},
+                                                         QJsonObject{{"position", 2}, {"team", "Mumbai Indians"}, {"short_name", "MI"}, {"played", 8}, {"won", 5}, {"lost", 3}, {"points", 10}, {"net_run_rate", 0.483}}}}});
+    return errorReply(404, QStringLiteral("not_found"));
+}
+
+} // namespace tavoro::fakes
