@@ -1,7 +1,12 @@
 // Player timings. A zap decision at 20,000 channels (aim: under 1 ms; the neighbour index is
 // built once per catalogue version, not per zap). Opening a live MPEG-TS channel served by the
-// loopback panel until its first frame, through the player and through a bare libmpv engine
-// side by side (aim: the player within 1.2x of the bare engine).
+// loopback panel until its first frame, through the player, through a bare libmpv engine and
+// through the mpv command line (`mpv --no-config`, when installed) side by side (aim: the
+// player within 1.2x of the command line). Zapping to the next channel until its first frame
+// (aim: within 1.2x of a fresh open), with the threads and file descriptors of the process
+// counted before and after (aim: the previous engine leaves nothing behind). The film bar fed
+// by an engine that reports its position every 50 ms (aim: at most one redraw per visible
+// change).
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
@@ -9,7 +14,17 @@
 #include "features/player/live_zap.h"
 #include "features/player/player_notifier.h"
 
+#include "features/player/player_chrome.h"
+#include "features/player/player_view_model.h"
+#include "features/player/vod_bar_model.h"
+#ifdef TAVORO_BENCH_FAKE_ENGINE
+#include "fake_playback_engine.h"
+#endif
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -153,6 +168,140 @@ void BM_OpenLiveToFirstFrameThroughPlayer(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenLiveToFirstFrameThroughPlayer)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+
+void BM_OpenLiveToFirstFrameMpvCommandLine(benchmark::State &state)
+{
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    if (mpv.isEmpty()) {
+        state.SkipWithError("mpv is not installed");
+        return;
+    }
+    auto &f = panelFixture();
+    const QString url = f.panel.url(QStringLiteral("/live/%1/%2/5.ts").arg(f.panel.username(), f.panel.password())).toString();
+    for (auto _ : state) {
+        // the same outputs as the engine above; mpv ends after its first frame
+        QProcess process;
+        process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", "--really-quiet", url});
+        // the loopback panel answers from this thread's event loop
+        if (!spinUntil([&] { return process.state() == QProcess::NotRunning; }) || process.exitCode() != 0) {
+            state.SkipWithError("mpv did not play the stream");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenLiveToFirstFrameMpvCommandLine)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+
+int entriesIn(const char *folder)
+{
+    return int(QDir(QString::fromLatin1(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+}
+
+void BM_ZapToNextChannelThroughPlayer(benchmark::State &state)
+{
+    auto &f = panelFixture();
+    fw::ProviderContainer container({localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>())});
+    container.read(credentialProvider.notifier())
+        .set(Credential::fromXtreamInput(f.panel.baseUrl(), f.panel.username(), f.panel.password()));
+    auto &player = container.read(playerProvider.notifier());
+    const auto openChannel = [&](const QString &id) {
+        bool opened = false;
+        [](PlayerNotifier &p, QString channel, bool &done) -> QCoro::Task<> {
+            try {
+                co_await p.openStream("live", channel, "Bench", "ts", std::nullopt, 0);
+            } catch (...) {
+            }
+            done = true;
+        }(player, id, opened);
+        return spinUntil([&] { return opened && player.engine() && firstFrame(*player.engine()); });
+    };
+    if (!openChannel(QStringLiteral("5"))) {
+        state.SkipWithError("no first frame");
+        return;
+    }
+    // settle the first engine's threads before counting
+    spinUntil([] { return false; }, 300);
+    const int threadsBefore = entriesIn("/proc/self/task");
+    const int fdsBefore = entriesIn("/proc/self/fd");
+    int channel = 5;
+    for (auto _ : state) {
+        channel = channel == 5 ? 6 : 5;
+        if (!openChannel(QString::number(channel))) {
+            state.SkipWithError("no first frame after the zap");
+            break;
+        }
+    }
+    spinUntil([] { return false; }, 300);
+    state.counters["threadGrowth"] = entriesIn("/proc/self/task") - threadsBefore;
+    state.counters["fdGrowth"] = entriesIn("/proc/self/fd") - fdsBefore;
+    bool disposed = false;
+    [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
+        co_await p.disposePlayer();
+        done = true;
+    }(player, disposed);
+    spinUntil([&] { return disposed; });
+}
+BENCHMARK(BM_ZapToNextChannelThroughPlayer)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+
+#ifdef TAVORO_BENCH_FAKE_ENGINE
+void BM_VodBarRedrawsPerVisibleChange(benchmark::State &state)
+{
+    QPointer<FakePlaybackEngine> engine;
+    fw::ProviderContainer container({
+        localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
+        playbackEngineFactoryProvider.overrideWithValue([&](AudioPreset, SubtitleSize, const PlaybackEngineOptions &) {
+            auto e = std::make_unique<FakePlaybackEngine>();
+            engine = e.get();
+            return std::unique_ptr<PlaybackEngine>(std::move(e));
+        }),
+    });
+    container.read(credentialProvider.notifier()).set(Credential::fromXtreamInput("http://127.0.0.1:9", "anna", "pw"));
+    PlayerViewModel vm(container);
+    PlayerChrome chrome;
+    VodBarModel bar;
+    bar.setChrome(&chrome);
+    bar.setViewModel(&vm);
+    PlayerRouteArguments route;
+    route.type = QStringLiteral("movie");
+    route.id = QStringLiteral("7");
+    route.extension = QStringLiteral("mp4");
+    vm.open(route);
+    if (!spinUntil([&] { return !vm.opening() && engine; })) {
+        state.SkipWithError("the film did not open");
+        return;
+    }
+    engine->setDuration(std::chrono::hours(2));
+    using namespace std::chrono_literals;
+    constexpr int kReports = 1200; // a minute of playback, reported every 50 ms
+    qint64 redraws = 0;
+    qint64 visibleChanges = 0;
+    PlaybackDuration at = 600s;
+    for (auto _ : state) {
+        const int before = bar.redraws();
+        // what the bar shows: both times and the drawn parts to the 1/4000 of its length
+        const auto shown = [&] {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(bar.elapsedText(), bar.remainingText())
+                .arg(std::lround(bar.fillFraction() * 4000))
+                .arg(std::lround(bar.bufferedFraction() * 4000));
+        };
+        QString last = shown();
+        for (int i = 0; i < kReports; ++i) {
+            at += 50ms;
+            engine->setPosition(at);
+            if (const QString now = shown(); now != last) {
+                last = now;
+                ++visibleChanges;
+            }
+        }
+        redraws += bar.redraws() - before;
+    }
+    state.counters["redrawsPerVisibleChange"] = visibleChanges > 0 ? double(redraws) / double(visibleChanges) : 0;
+    state.counters["reportsPerRedraw"] = redraws > 0 ? double(kReports) * double(state.iterations()) / double(redraws) : 0;
+    if (redraws > visibleChanges)
+        state.SkipWithError("the bar redrew more often than what it shows changed");
+}
+BENCHMARK(BM_VodBarRedrawsPerVisibleChange)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
 

@@ -5,10 +5,12 @@ import TavoroTV.L10n
 import TavoroTV.Player
 import TavoroTV.Shared
 
-// The player page ("/player/:type/:id"): the picture with the chrome over it (back and title on
-// top, transport in the middle, the position below for films, episodes and replays), hidden 3 s
-// after the last movement while playing; notices, feedback badges, the interruption message and
-// an explained error with a retry. Keys and pointer gestures go through the gesture area.
+// The player page ("/player/:type/:id"): the picture, the covers while it starts or rebuffers,
+// and the chrome over it (back, title and volume on top, the transport in the middle, the bar
+// of the item below) that hides 3 s after the last activity. Keys and pointer gestures go
+// through the gesture area and the screen state (PlayerChrome); window operations (full screen,
+// mini player) through the window control. Notices, feedback badges, the interruption notice
+// and an explained error with a retry sit above.
 Rectangle {
     id: page
 
@@ -20,42 +22,49 @@ Rectangle {
     readonly property string title: route ? route.title : ""
 
     property PlayerViewModel vm: PlayerViewModel { sourceFallbackTitle: L10n.tr("playerSourceMenuTitle") }
-    property bool controlsVisible: true
+    readonly property alias chrome: chromeState
+    readonly property bool controlsVisible: chromeState.controlsVisible
     readonly property bool vod: vm.hasPlayback && !vm.live
     readonly property bool failed: vm.errorKey.length > 0 || vm.errorDetail.length > 0
-    readonly property bool waiting: !failed && (vm.opening || vm.buffering || (vm.live && !vm.hasPicture && !vm.audioOnly))
     readonly property string shownTitle: vm.title.length > 0 ? vm.title : page.title
+    readonly property bool compact: chromeState.compactChrome(width, height)
+    readonly property int sideInset: chromeState.horizontalInset(width, height)
+    readonly property int bottomChrome: chromeState.bottomChromeHeight(width, height)
+    readonly property bool liveSpinnerShown: liveSpinner.shown
+    readonly property bool vodCoverShown: vodCover.shown
 
     objectName: "playerScreen"
-    color: Theme.videoBackground
+    color: chromeState.miniPlayer ? "transparent" : Theme.videoBackground
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
 
     function start() {
         if (page.route)
             vm.open(page.route)
-        showControls()
+        chromeState.showControlsBriefly()
     }
     function goBack() {
+        if (leaving)
+            return
+        leaving = true
+        windowControl.restore()
         vm.close()
-        if (page.Window.window && page.Window.window.visibility === Window.FullScreen)
-            page.Window.window.showNormal()
         if (!page.router || !page.router.pop())
             if (page.router) page.router.go(page.vm.homeLocation)
     }
-    function openTracksMenu() {
-        hideTimer.stop()
-        tracksMenu.open()
+    property bool leaving: false
+    function openMenu(menu) {
+        chromeState.lockAutoHide()
+        menu.open()
     }
-    function showControls() {
-        controlsVisible = true
-        hideTimer.restart()
+    function menuClosed() {
+        gestures.forceActiveFocus()
+        chromeState.unlockAutoHide()
+        chromeState.showControlsBriefly()
     }
-    function timeText(ms) {
-        const total = Math.max(0, Math.floor(ms / 1000))
-        const h = Math.floor(total / 3600), m = Math.floor(total / 60) % 60, s = total % 60
-        const two = function(n) { return n < 10 ? "0" + n : "" + n }
-        return h > 0 ? h + ":" + two(m) + ":" + two(s) : m + ":" + two(s)
+    function toggleFullScreen() {
+        windowControl.toggleFullScreen()
+        refocus.restart()
     }
 
     // the route given at creation arrives before completion: it is opened once, when complete
@@ -63,14 +72,54 @@ Rectangle {
     Component.onCompleted: {
         completed = true
         start()
+        gestures.forceActiveFocus()
     }
     onRouteChanged: if (completed) start()
 
+    PlayerChrome {
+        id: chromeState
+        viewModel: page.vm
+        routeType: page.type
+        routeIsCurrent: page.visible && !(page.router && page.router.dialogShown)
+        onFullScreenToggleRequested: page.toggleFullScreen()
+        onGoBackRequested: page.goBack()
+        onZapRequested: function(step) { page.vm.zap(step) }
+    }
+    PlayerWindowControl {
+        id: windowControl
+        window: page.Window.window
+        chrome: chromeState
+    }
+    Connections {
+        target: page.vm
+        // a zap or a pick replaces the location in place: the same page opens the new item
+        function onReplaceLocationRequested(location) {
+            if (page.router)
+                page.router.replace(location)
+            chromeState.showControlsBriefly()
+        }
+        // the chrome stays up until playback has started; after a failure until the user acts
+        function onOpeningChanged() {
+            if (!page.vm.opening && !page.failed)
+                chromeState.startHideTimer()
+        }
+    }
+    // keys reach the page once it is shown, again after the window changed its size, and when
+    // the window comes back to the front
     Timer {
-        id: hideTimer
-        interval: 3000
+        id: refocus
+        interval: 100
         running: true
-        onTriggered: if (page.vm.playing && !page.failed) page.controlsVisible = false
+        onTriggered: if (page.visible) gestures.forceActiveFocus()
+    }
+    onVisibleChanged: if (visible) refocus.restart()
+    Connections {
+        target: page.Window.window
+        ignoreUnknownSignals: true
+        function onActiveChanged() {
+            if (page.Window.window && page.Window.window.active && page.visible)
+                gestures.forceActiveFocus()
+        }
     }
 
     VideoSurface {
@@ -81,86 +130,121 @@ Rectangle {
         zoomScale: page.vm.aspectMode === "zoom" ? page.vm.zoomLevel / 100 : 1
     }
 
+    // covers over the picture while it starts or rebuffers
+    LiveLoadingSpinner {
+        id: liveSpinner
+        engine: page.type === "live" ? page.vm.engine : null
+    }
+    VodBufferingOverlay {
+        id: vodCover
+        engine: page.type !== "live" ? page.vm.engine : null
+        interruptionActive: page.vm.interrupted
+    }
+    Rectangle {
+        objectName: "playerBufferingCover"
+        anchors.fill: parent
+        visible: vodCover.shown && !page.failed
+        color: vodCover.blackout ? Theme.videoBackground : Qt.rgba(0, 0, 0, 0.42)
+    }
+    SpinnerArc {
+        objectName: "playerSpinner"
+        anchors.centerIn: parent
+        width: 44
+        height: 44
+        strokeWidth: 2.4
+        color: Qt.rgba(1, 1, 1, 0.8)
+        // nothing published yet, a live channel past its grace time, or a film rebuffering with the chrome away
+        visible: !page.failed && (!page.vm.hasPlayback || page.liveSpinnerShown || (page.vodCoverShown && !page.controlsVisible))
+    }
+
     PlayerGestureArea {
         id: gestures
         objectName: "playerGestures"
         anchors.fill: parent
         viewModel: page.vm
+        chrome: chromeState
         focus: true
-        onFullScreenToggled: function(fullScreen) {
-            const w = page.Window.window
-            if (w) fullScreen ? w.showFullScreen() : w.showNormal()
-        }
-        Keys.onEscapePressed: page.goBack()
         onTapped: {
-            if (page.controlsVisible && page.vm.playing) {
-                hideTimer.stop()
-                page.controlsVisible = false
-            } else {
-                page.showControls()
-            }
+            if (chromeState.controlsVisible)
+                chromeState.hideControlsNow()
+            else
+                chromeState.showControlsBriefly()
+        }
+        onDoubleTapped: {
+            page.toggleFullScreen()
+            chromeState.showControlsBriefly()
+        }
+        // the mini player is dragged by its picture
+        DragHandler {
+            enabled: chromeState.miniPlayer
+            target: null
+            onActiveChanged: if (active && page.Window.window) page.Window.window.startSystemMove()
         }
     }
     MouseArea {
+        objectName: "playerHoverArea"
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.NoButton
+        cursorShape: chromeState.controlsVisible ? Qt.ArrowCursor : Qt.BlankCursor
         // the scene re-sends hover to a resting pointer when items change under it; only real movement counts
         property point last: Qt.point(-1, -1)
         onPositionChanged: function(mouse) {
             if (mouse.x === last.x && mouse.y === last.y)
                 return
             last = Qt.point(mouse.x, mouse.y)
-            page.showControls()
+            chromeState.pointerMoved()
         }
     }
 
     // the chrome
     Item {
-        id: chrome
+        id: chromeLayer
+        objectName: "playerChrome"
         anchors.fill: parent
-        opacity: page.controlsVisible || page.failed ? 1 : 0
+        readonly property real shown: page.controlsVisible || page.failed ? 1 : 0
+        opacity: shown
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: Theme.durationMedium } }
+        enabled: shown > 0
+        Behavior on opacity { NumberAnimation { duration: 300 } }
 
+        // scrim: dark at the top and towards the bottom, clear in the middle
         Rectangle {
-            anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: 120
+            anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.7) }
-                GradientStop { position: 1; color: "transparent" }
-            }
-        }
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: 150
-            gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.75) }
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
+                GradientStop { position: 0.18; color: "transparent" }
+                GradientStop { position: 0.42; color: "transparent" }
+                GradientStop { position: 0.74; color: Qt.rgba(0, 0, 0, 0.5) }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.86) }
             }
         }
 
-        Row {
+        Item {
             id: topBar
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
-            spacing: 14
-            GlassIconButton {
+            anchors { left: parent.left; right: parent.right; top: parent.top
+                      leftMargin: page.sideInset; rightMargin: page.sideInset; topMargin: page.compact ? 10 : 20 }
+            height: 44
+            PlayerIconButton {
+                id: backButton
                 objectName: "playerBack"
-                icon: L10n.mirrored ? "arrow_forward" : "arrow_back"
-                diameter: 40
-                iconSize: 22
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                glyph: L10n.mirrored ? "arrow_forward" : "arrow_back"
+                iconSize: 24
+                buttonSize: 44
+                tooltip: L10n.tr("backAction")
+                chromeVisible: page.controlsVisible
                 onTapped: page.goBack()
-                Accessible.name: L10n.tr("backAction")
             }
             Column {
-                anchors.verticalCenter: parent.verticalCenter
-                width: topBar.width - 54
+                anchors { left: backButton.right; leftMargin: 12; right: topActions.left; rightMargin: 12
+                          verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "playerTitle"
                     width: parent.width
                     text: page.shownTitle
                     color: Theme.mediaTitle
-                    font: Theme.inter(20, 600)
+                    font: Theme.inter(page.compact ? 17 : 20, 600)
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -170,54 +254,179 @@ Rectangle {
                     text: page.vm.live ? "" : (page.type === "catchup" ? L10n.tr("playerCatchup") : L10n.tr("playerNowPlaying"))
                     color: Qt.rgba(1, 1, 1, 0.65)
                     font: Theme.inter(13, 500)
+                    elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
+                }
+            }
+            Row {
+                id: topActions
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                spacing: 10
+                PlayerVolumeControl {
+                    objectName: "playerVolume"
+                    anchors.verticalCenter: parent.verticalCenter
+                    vm: page.vm
+                    chromeVisible: page.controlsVisible
+                }
+                PlayerIconButton {
+                    objectName: "playerPip"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: chromeState.miniPlayer ? "open_in_full" : "picture_in_picture_alt"
+                    iconSize: 22
+                    buttonSize: 40
+                    active: chromeState.miniPlayer
+                    enabled: page.vm.engine !== null || chromeState.miniPlayer
+                    chromeVisible: page.controlsVisible
+                    onTapped: windowControl.togglePictureInPicture(page.vm.engine)
                 }
             }
         }
 
+        // centre transport: rewind, play or pause (with the buffering ring), forward
         Row {
             id: transport
+            objectName: "playerTransport"
             anchors.centerIn: parent
-            spacing: 36
-            visible: !page.failed && !page.waiting && page.vm.hasPlayback
+            readonly property real playIcon: page.compact ? 48 : 56
+            readonly property real seekIcon: page.compact ? 36 : 40
+            spacing: page.compact ? 56 : 72
+            // a live channel's loading spinner has the centre to itself
+            visible: !page.failed && page.vm.hasPlayback && !(page.vm.live && page.liveSpinnerShown)
             LayoutMirroring.enabled: false
-            GlassIconButton {
+            CenterTransportButton {
                 visible: page.vod
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "replay_10"
-                diameter: 52
-                iconSize: 28
-                onTapped: { page.vm.skipBackward(); page.showControls() }
-                Accessible.name: L10n.tr("playerRewindSeconds", [10])
+                objectName: "playerRewind"
+                glyph: "replay"
+                iconSize: transport.seekIcon
+                label: "" + page.vm.skipSeconds
+                Accessible.name: L10n.tr("playerRewindSeconds", [page.vm.skipSeconds])
+                onTapped: { page.vm.skipBackward(); chromeState.showControlsBriefly() }
             }
-            GlassIconButton {
+            CenterTransportButton {
                 objectName: "playerPlayPause"
-                icon: page.vm.playing ? "pause" : "play_arrow"
-                diameter: 72
-                iconSize: 40
-                onTapped: { page.vm.togglePlayPause(); page.showControls() }
+                glyph: page.vm.playing || page.vm.interrupted ? "pause" : "play_arrow"
+                iconSize: transport.playIcon
+                busy: page.vod && page.vodCoverShown
                 Accessible.name: page.vm.playing ? L10n.tr("playerPause") : L10n.tr("playerPlay")
+                onTapped: { page.vm.togglePlayPause(); chromeState.showControlsBriefly() }
             }
-            GlassIconButton {
+            CenterTransportButton {
                 visible: page.vod
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "forward_10"
-                diameter: 52
-                iconSize: 28
-                onTapped: { page.vm.skipForward(); page.showControls() }
-                Accessible.name: L10n.tr("playerForwardSeconds", [10])
+                objectName: "playerForward"
+                glyph: "replay"
+                mirrorGlyph: true
+                iconSize: transport.seekIcon
+                label: "" + page.vm.skipSeconds
+                Accessible.name: L10n.tr("playerForwardSeconds", [page.vm.skipSeconds])
+                onTapped: { page.vm.skipForward(); chromeState.showControlsBriefly() }
             }
         }
 
-        Item {
-            id: bottomBar
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 24 }
-            height: 44
-            visible: page.vm.hasPlayback && !page.failed
+        // the bar of a film, episode or replay
+        Column {
+            id: vodBar
+            objectName: "playerVodBar"
+            visible: page.vod && !page.failed
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom
+                      leftMargin: page.sideInset; rightMargin: page.sideInset; bottomMargin: page.compact ? 10 : 20 }
+            spacing: 4
+            VodBarModel {
+                id: barModel
+                viewModel: page.vm
+                chrome: chromeState
+            }
+            Item {
+                width: parent.width
+                height: 44
+                Row {
+                    id: vodActions
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    spacing: 6
+                    PlayerIconButton {
+                        objectName: "playerTracksButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "graphic_eq"
+                        iconSize: 24
+                        buttonSize: 40
+                        label: page.width >= 1100 && !page.compact ? L10n.tr("playerTracksMenu") : ""
+                        tooltip: L10n.tr("playerTracksMenu")
+                        chromeVisible: page.controlsVisible
+                        onTapped: page.openMenu(tracksMenu)
+                    }
+                    Rectangle { width: 1; height: 22; anchors.verticalCenter: parent.verticalCenter; color: Qt.rgba(1, 1, 1, 0.2); visible: !page.compact }
+                    PlayerIconButton {
+                        objectName: "playerSourcesButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        // films and episodes switch by hand; with one source there is nothing to choose
+                        visible: page.vm.sourceRows.count > 1 && (page.vm.type === "movie" || page.vm.type === "series")
+                        glyph: "tune"
+                        iconSize: 24
+                        buttonSize: 40
+                        tooltip: page.vm.type === "movie" ? L10n.tr("playerQualitySourceMenuTitle") : L10n.tr("playerSourceMenuTitle")
+                        chromeVisible: page.controlsVisible
+                        onTapped: page.openMenu(sourcesMenu)
+                    }
+                    PlayerIconButton {
+                        objectName: "playerAspectButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "aspect_ratio"
+                        iconSize: 24
+                        buttonSize: 40
+                        tooltip: L10n.tr("playerVideoAspectMenu")
+                        chromeVisible: page.controlsVisible
+                        onTapped: page.openMenu(aspectMenu)
+                    }
+                    PlayerIconButton {
+                        objectName: "playerFullscreen"
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: chromeState.fullScreen ? "fullscreen_exit" : "fullscreen"
+                        iconSize: 26
+                        buttonSize: 40
+                        tooltip: chromeState.fullScreen ? L10n.tr("playerExitFullscreen") : L10n.tr("playerEnterFullscreen")
+                        chromeVisible: page.controlsVisible
+                        onTapped: page.toggleFullScreen()
+                    }
+                }
+            }
+            PlayerScrubBar {
+                objectName: "playerSeekBar"
+                width: parent.width
+                model: barModel
+            }
+            Item {
+                width: parent.width
+                height: elapsed.implicitHeight
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
+                Text {
+                    id: elapsed
+                    objectName: "playerElapsed"
+                    text: barModel.elapsedText
+                    color: Theme.mediaText
+                    font: Theme.inter(13, 500)
+                }
+                Text {
+                    objectName: "playerRemaining"
+                    anchors.right: parent.right
+                    text: barModel.remainingText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font: Theme.inter(13, 500)
+                }
+            }
+        }
 
+        // the bar of a live channel
+        Item {
+            id: liveBar
+            objectName: "playerLiveBar"
+            visible: page.vm.hasPlayback && page.vm.live && !page.failed
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom
+                      leftMargin: page.sideInset; rightMargin: page.sideInset; bottomMargin: page.compact ? 10 : 24 }
+            height: 44
             Rectangle {
                 id: livePill
-                visible: page.vm.live
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 width: liveLabel.implicitWidth + 28
                 height: 28
@@ -231,87 +440,49 @@ Rectangle {
                     font: Theme.inter(13, 700, 0.5)
                 }
             }
-
-            Text {
-                id: elapsed
-                visible: page.vod
-                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                text: page.timeText(page.vm.positionMs)
-                color: Theme.mediaText
-                font: Theme.inter(13, 500)
-            }
-            Item {
-                id: track
-                objectName: "playerSeekBar"
-                visible: page.vod
-                anchors { left: elapsed.right; right: remaining.left; leftMargin: 14; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                height: 24
-                readonly property real progress: page.vm.durationMs > 0 ? Math.min(1, page.vm.positionMs / page.vm.durationMs) : 0
-                Rectangle {
-                    anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
-                    height: 4
-                    radius: 2
-                    color: Qt.rgba(1, 1, 1, 0.25)
-                    Rectangle {
-                        width: parent.width * track.progress
-                        height: parent.height
-                        radius: 2
-                        color: Theme.accent
-                        x: L10n.mirrored ? parent.width - width : 0
-                    }
-                }
-                Rectangle {
-                    width: 14
-                    height: 14
-                    radius: 7
-                    color: Theme.mediaTextBright
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: (L10n.mirrored ? 1 - track.progress : track.progress) * (track.width) - width / 2
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    function seekAt(x) {
-                        const f = Math.max(0, Math.min(1, x / width))
-                        page.vm.seekToMs(Math.round((L10n.mirrored ? 1 - f : f) * page.vm.durationMs))
-                        page.showControls()
-                    }
-                    onPressed: function(mouse) { seekAt(mouse.x) }
-                }
-            }
-            Text {
-                id: remaining
-                visible: page.vod
-                anchors { right: actions.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                text: "-" + page.timeText(Math.max(0, page.vm.durationMs - page.vm.positionMs))
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font: Theme.inter(13, 500)
-            }
             Row {
-                id: actions
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                spacing: 8
-                GlassIconButton {
+                spacing: 6
+                PlayerIconButton {
                     objectName: "playerSourcesButton"
-                    // live channels and films switch by hand; with one source there is nothing to choose
-                    visible: page.vm.sourceRows.count > 1 && (page.vm.type === "live" || page.vm.type === "movie")
-                    icon: "tune"
-                    diameter: 40
-                    iconSize: 22
-                    onTapped: {
-                        hideTimer.stop()
-                        sourcesMenu.open()
-                    }
-                    Accessible.name: page.vm.type === "movie" ? L10n.tr("playerQualitySourceMenuTitle") : L10n.tr("playerSourceMenuTitle")
-                    ToolTipArea { text: parent.Accessible.name; hovered: parent.hovered }
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: page.vm.sourceRows.count > 1
+                    glyph: "tune"
+                    iconSize: 24
+                    buttonSize: 40
+                    tooltip: L10n.tr("playerSourceMenuTitle")
+                    chromeVisible: page.controlsVisible
+                    onTapped: page.openMenu(sourcesMenu)
                 }
-                GlassIconButton {
+                PlayerIconButton {
                     objectName: "playerTracksButton"
-                    icon: "graphic_eq"
-                    diameter: 40
-                    iconSize: 22
-                    onTapped: page.openTracksMenu()
-                    Accessible.name: L10n.tr("playerTracksMenu")
-                    ToolTipArea { text: L10n.tr("playerTracksMenu"); hovered: parent.hovered }
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "graphic_eq"
+                    iconSize: 24
+                    buttonSize: 40
+                    tooltip: L10n.tr("playerTracksMenu")
+                    chromeVisible: page.controlsVisible
+                    onTapped: page.openMenu(tracksMenu)
+                }
+                PlayerIconButton {
+                    objectName: "playerAspectButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "aspect_ratio"
+                    iconSize: 24
+                    buttonSize: 40
+                    tooltip: L10n.tr("playerVideoAspectMenu")
+                    chromeVisible: page.controlsVisible
+                    onTapped: page.openMenu(aspectMenu)
+                }
+                PlayerIconButton {
+                    objectName: "playerFullscreen"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: chromeState.fullScreen ? "fullscreen_exit" : "fullscreen"
+                    iconSize: 26
+                    buttonSize: 40
+                    tooltip: chromeState.fullScreen ? L10n.tr("playerExitFullscreen") : L10n.tr("playerEnterFullscreen")
+                    chromeVisible: page.controlsVisible
+                    onTapped: page.toggleFullScreen()
                 }
             }
         }
@@ -320,35 +491,24 @@ Rectangle {
     PlayerSourcesMenu {
         id: sourcesMenu
         vm: page.vm
-        onClosed: {
-            gestures.forceActiveFocus()
-            page.showControls()
-        }
+        onClosed: page.menuClosed()
     }
-
     PlayerTracksMenu {
         id: tracksMenu
         engine: page.vm.engine
-        // closing shows the controls for a moment
-        onClosed: {
-            gestures.forceActiveFocus()
-            page.showControls()
-        }
+        onClosed: page.menuClosed()
     }
-
-    SpinnerArc {
-        objectName: "playerSpinner"
-        anchors.centerIn: parent
-        width: 56
-        height: 56
-        visible: page.waiting
+    PlayerAspectMenu {
+        id: aspectMenu
+        vm: page.vm
+        onClosed: page.menuClosed()
     }
 
     // source switch and stalling-source notices
     Rectangle {
         objectName: "playerNotice"
         anchors { top: parent.top; horizontalCenter: parent.horizontalCenter; topMargin: 84 }
-        visible: noticeTitle.text.length > 0
+        visible: noticeTitle.text.length > 0 && !chromeState.miniPlayer
         width: Math.min(parent.width - 48, noticeColumn.implicitWidth + 40)
         height: noticeColumn.implicitHeight + 24
         radius: height / 2 > 28 ? 18 : height / 2
@@ -379,35 +539,58 @@ Rectangle {
         }
     }
 
-    // seek and picture-format feedback
+    // relative seeks add up in a badge at the edge they go towards
     Rectangle {
         objectName: "playerSeekFeedback"
-        anchors { verticalCenter: parent.verticalCenter; horizontalCenter: parent.horizontalCenter
-                  horizontalCenterOffset: (page.vm.seekFeedbackForward !== L10n.mirrored ? 1 : -1) * parent.width / 4 }
+        readonly property bool towardsRight: page.vm.seekFeedbackForward !== L10n.mirrored
+        anchors { verticalCenter: parent.verticalCenter
+                  right: towardsRight ? parent.right : undefined; left: towardsRight ? undefined : parent.left
+                  rightMargin: 28; leftMargin: 28 }
         visible: page.vm.seekFeedbackVisible
-        width: seekText.implicitWidth + 32
-        height: 44
-        radius: 22
-        color: Qt.rgba(0, 0, 0, 0.6)
-        Text {
-            id: seekText
+        width: seekColumn.implicitWidth + 36
+        height: seekColumn.implicitHeight + 24
+        radius: 28
+        color: Qt.rgba(0, 0, 0, 0.55)
+        Column {
+            id: seekColumn
             anchors.centerIn: parent
-            text: (page.vm.seekFeedbackForward ? "+ " : "- ") + L10n.tr("playerSeekFeedbackSeconds", [page.vm.seekFeedbackSeconds])
-            color: Theme.mediaTextBright
-            font: Theme.inter(15, 600)
+            spacing: 4
+            MaterialIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: page.vm.seekFeedbackForward ? "rotate_right" : "rotate_left"
+                size: 26
+                color: Theme.mediaTextBright
+            }
+            Text {
+                id: seekText
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L10n.tr("playerSeekFeedbackSeconds", [page.vm.seekFeedbackSeconds])
+                color: Theme.mediaTextBright
+                font: Theme.inter(13, 500)
+            }
         }
     }
+    // the picture format just chosen with a key
     Rectangle {
         objectName: "playerAspectFeedback"
-        anchors { top: parent.top; right: parent.right; margins: 24; topMargin: 84 }
-        visible: page.vm.aspectFeedback.length > 0
-        width: aspectText.implicitWidth + 28
-        height: 36
-        radius: 18
+        anchors { top: parent.top; horizontalCenter: parent.horizontalCenter; topMargin: 48 }
+        visible: opacity > 0
+        opacity: page.vm.aspectFeedback.length > 0 ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Theme.durationQuick } }
+        width: aspectText.implicitWidth + 40 + 32
+        height: 46
+        radius: 24
         color: Qt.rgba(0, 0, 0, 0.6)
+        MaterialIcon {
+            id: aspectGlyph
+            anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+            name: page.vm.aspectFeedback === "zoom" ? "zoom_in" : "aspect_ratio"
+            size: 22
+            color: Theme.mediaTextBright
+        }
         Text {
             id: aspectText
-            anchors.centerIn: parent
+            anchors { left: aspectGlyph.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
             readonly property var names: ({ original: "playerVideoAspectOriginal", trimBars: "playerVideoAspectTrimBars",
                                              zoom: "playerVideoAspectZoom", stretch: "playerVideoAspectStretch",
                                              ratio16x9: "16:9", ratio4x3: "4:3", ratio185: "1.85:1", ratio235: "2.35:1" })
@@ -415,27 +598,70 @@ Rectangle {
             text: key.length === 0 ? "" : key.indexOf(":") >= 0 ? key
                   : L10n.tr(key) + (page.vm.aspectFeedback === "zoom" ? " " + L10n.tr("playerVideoZoomLevel", [page.vm.zoomLevel]) : "")
             color: Theme.mediaTextBright
-            font: Theme.inter(14, 600)
+            font: Theme.inter(17, 600)
         }
     }
 
-    // playback interrupted: where it stopped, and that it resumes on its own
-    Rectangle {
-        objectName: "playerInterruption"
-        anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: 96 }
-        visible: page.vm.interrupted && !page.failed
-        width: Math.min(parent.width - 48, 520)
-        height: stalledText.implicitHeight + 28
-        radius: Theme.borderRadiusSm
-        color: Qt.rgba(0.08, 0.08, 0.1, 0.88)
-        Text {
-            id: stalledText
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 18 }
-            text: L10n.tr("playbackStalledBody")
-            wrapMode: Text.WordWrap
-            horizontalAlignment: Text.AlignHCenter
-            color: Theme.mediaText
-            font: Theme.inter(14, 500)
+    // playback interrupted for 30 s: the connection is lost, playback resumes by itself
+    Item {
+        id: interruption
+        property bool due: false
+        property bool dismissed: false
+        anchors.fill: parent
+        Connections {
+            target: page.vm
+            function onInterruptionChanged() {
+                interruption.due = false
+                interruption.dismissed = false
+                if (page.vm.interrupted) dueTimer.restart(); else dueTimer.stop()
+            }
+        }
+        Timer {
+            id: dueTimer
+            interval: 30000
+            onTriggered: interruption.due = true
+        }
+        Rectangle {
+            objectName: "playerInterruption"
+            anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: page.bottomChrome + 12 }
+            visible: page.vm.interrupted && interruption.due && !interruption.dismissed && !page.failed
+            width: Math.min(parent.width - 2 * page.sideInset, 380)
+            height: stalledColumn.implicitHeight + 44
+            radius: Theme.borderRadiusSm
+            color: Qt.rgba(0.08, 0.08, 0.1, 0.88)
+            Column {
+                id: stalledColumn
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 22 }
+                spacing: 8
+                MaterialIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "wifi_off"
+                    size: 28
+                    color: Theme.mediaTextBright
+                }
+                Text {
+                    width: parent.width
+                    text: L10n.tr("playbackStalledTitle")
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.mediaTextBright
+                    font: Theme.inter(15, 600)
+                }
+                Text {
+                    width: parent.width
+                    text: L10n.tr("playbackStalledBody")
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.mediaText
+                    font: Theme.inter(13, 400)
+                }
+                OutlinedPillButton {
+                    objectName: "playerInterruptionClose"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: L10n.tr("closeAction")
+                    onClicked: interruption.dismissed = true
+                }
+            }
         }
     }
 

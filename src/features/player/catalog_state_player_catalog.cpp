@@ -1,5 +1,7 @@
 // The player's catalogue port over the catalogue-state cells: raw lists, variant indexes, the
 // catch-up index and the stored series details of an M3U playlist.
+#include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/selected_live_category.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/profile_catalog.h"
 #include "core/catalog_store/catalog_file_readers.h"
@@ -35,6 +37,41 @@ public:
     {
         watchLiveVersion();
         return *m_liveVersion;
+    }
+    QCoro::Task<QList<StreamItem>> liveScopeChannels(std::optional<QString> scope) override
+    {
+        const QList<StreamItem> all = co_await m_container.readAsync(allLiveStreamsProvider);
+        if (!scope)
+            co_return all;
+        if (scope->startsWith(livescope::favorites))
+            co_return QList<StreamItem>{};
+        const LiveChannelArrangement arrangement = m_container.read(liveChannelArrangementProvider);
+        const QSet<qint64> hidden = arrangement.hiddenIn(*scope);
+        const QList<qint64> pinned = arrangement.pinnedIn(*scope);
+        QHash<qint64, int> pinRank;
+        for (int i = 0; i < pinned.size(); ++i)
+            pinRank.insert(pinned[i], i);
+        QList<StreamItem> pinnedOut(pinned.size());
+        QList<bool> pinnedFound(pinned.size(), false);
+        QList<StreamItem> rest;
+        for (const auto &c : all) {
+            if (c.categoryId.value_or(QString()).trimmed() != *scope || hidden.contains(c.streamId))
+                continue;
+            const int rank = pinRank.value(c.streamId, -1);
+            if (rank >= 0 && !pinnedFound[rank]) {
+                pinnedOut[rank] = c;
+                pinnedFound[rank] = true;
+            } else {
+                rest.append(c);
+            }
+        }
+        QList<StreamItem> out;
+        out.reserve(rest.size() + pinned.size());
+        for (int i = 0; i < pinned.size(); ++i)
+            if (pinnedFound[i])
+                out.append(pinnedOut[i]);
+        out.append(rest);
+        co_return out;
     }
     QCoro::Task<std::optional<SourceVariantIndex>> movieVariantIndex() override
     {

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "core/models/stream_item.h"
+#include "framework/cells.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +33,7 @@ public:
     quint64 version() const { return m_version; }
     int size() const { return int(m_channels.size()); }
     std::optional<StreamItem> neighbor(const StreamItem &current, int step) const;
+    std::optional<StreamItem> find(qint64 streamId) const;
 
 private:
     QList<StreamItem> m_channels;
@@ -44,6 +49,23 @@ public:
 
 private:
     std::shared_ptr<const LiveZapOrder> m_order;
+};
+
+// Steps from the playing channel to a neighbour: in the scope the live screen shows (a category,
+// favourites or all), else in the channel's own category (all channels when that category is
+// hidden). Every list is indexed once per catalogue version, so a key press is a lookup.
+class LiveZapper {
+public:
+    explicit LiveZapper(fw::ProviderContainer &container) : m_container(container) {}
+
+    QCoro::Task<std::optional<StreamItem>> neighbor(qint64 currentStreamId, int step);
+
+private:
+    QCoro::Task<std::shared_ptr<const LiveZapOrder>> scopeOrder(std::optional<QString> scope);
+
+    fw::ProviderContainer &m_container;
+    LiveZapOrderCache m_raw;
+    QHash<QString, LiveZapOrderCache> m_scopes;
 };
 
 } // namespace tavoro

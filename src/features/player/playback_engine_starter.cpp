@@ -68,6 +68,12 @@ QCoro::Task<> PlaybackEngineStarter::closeStarting()
 
 QCoro::Task<> PlaybackEngineStarter::dispose(PlaybackEngine *engine)
 {
+    // an open that fails because its engine is going away releases that engine a second time:
+    // only the first release disposes and deletes it
+    static const char *const kReleasing = "tavoroReleasing";
+    if (!engine || engine->property(kReleasing).toBool())
+        co_return;
+    engine->setProperty(kReleasing, true);
     QPointer<PlaybackEngine> guard(engine);
     try {
         co_await withinTime(engine->dispose(), kDisposeLimit);

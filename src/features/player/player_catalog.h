@@ -29,6 +29,10 @@ public:
     virtual QCoro::Task<QList<Movie>> movies() = 0;
     // Changes whenever the channel list changes.
     virtual quint64 liveVersion() const = 0;
+    // The channels of a scope of the live screen in its order: none for every channel, a
+    // category id for that category (pinned first, hidden left out); favourites scopes give
+    // nothing here.
+    virtual QCoro::Task<QList<StreamItem>> liveScopeChannels(std::optional<QString> scope) = 0;
     // The sources of each film or series from the catalogue build; none without an index.
     virtual QCoro::Task<std::optional<SourceVariantIndex>> movieVariantIndex() = 0;
     virtual QCoro::Task<std::optional<SourceVariantIndex>> seriesVariantIndex() = 0;
@@ -53,6 +57,17 @@ public:
     QCoro::Task<QList<StreamItem>> liveChannels() override { co_return m_channels.value_or(QList<StreamItem>{}); }
     QCoro::Task<QList<Movie>> movies() override { co_return m_movies; }
     quint64 liveVersion() const override { return m_version; }
+    QCoro::Task<QList<StreamItem>> liveScopeChannels(std::optional<QString> scope) override
+    {
+        const QList<StreamItem> all = m_channels.value_or(QList<StreamItem>{});
+        if (!scope)
+            co_return all;
+        QList<StreamItem> out;
+        for (const auto &c : all)
+            if (c.categoryId.value_or(QString()).trimmed() == *scope)
+                out.append(c);
+        co_return out;
+    }
     QCoro::Task<std::optional<SourceVariantIndex>> movieVariantIndex() override { co_return m_movieIndex; }
     QCoro::Task<std::optional<SourceVariantIndex>> seriesVariantIndex() override { co_return m_seriesIndex; }
     QCoro::Task<LiveCatchupIndex> liveCatchupIndex() override { co_return LiveCatchupIndex::buildNow(m_channels.value_or(QList<StreamItem>{})); }

@@ -1,11 +1,15 @@
-// The keys and pointer gestures of the player screen: play and pause, skips, volume, framing,
-// zoom and full screen. It only forwards what the user asked for to the view model.
+// The keys and pointer gestures over the player's picture: keys go through the screen's key
+// table; a click shows or hides the chrome once the double-click interval has passed without a
+// second click; a double click toggles full screen; the wheel changes the volume. It only
+// forwards what the user asked for.
 #pragma once
 
+#include "player_chrome.h"
 #include "player_view_model.h"
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QTimer>
 #include <qqmlregistration.h>
 
 namespace tavoro {
@@ -14,6 +18,7 @@ class PlayerGestureArea : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tavoro::PlayerViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(tavoro::PlayerChrome *chrome READ chrome WRITE setChrome NOTIFY chromeChanged)
 
 public:
     static constexpr double kVolumeStep = 5;
@@ -22,24 +27,28 @@ public:
 
     PlayerViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(PlayerViewModel *model);
+    PlayerChrome *chrome() const { return m_chrome; }
+    void setChrome(PlayerChrome *chrome);
 
 Q_SIGNALS:
     void viewModelChanged();
-    // Live arrow keys and the channel keys ask the screen to zap.
-    void zapRequested(int step);
-    void fullScreenToggled(bool fullScreen);
-    // A press on the picture: the screen shows or hides its chrome.
+    void chromeChanged();
+    // A single click on the picture (after the double-click interval).
     void tapped();
+    void doubleTapped();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void toggleFullScreen();
     QPointer<PlayerViewModel> m_viewModel;
+    QPointer<PlayerChrome> m_chrome;
+    QTimer m_singleClick;
+    bool m_secondClick{false};
 };
 
 } // namespace tavoro

@@ -121,8 +121,12 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
     PlaybackEngine *engine = m_engine;
     m_engine = nullptr;
     publish(std::nullopt);
-    co_await m_starter.closeStarting();
-    co_await disposeEngine(engine);
+    // one release after another: a second dispose (or the next open) waits until the engines
+    // of the first are gone, so two sessions never overlap
+    const fw::SharedTask<void> previous = m_release;
+    m_release = fw::SharedTask<void>::start(releaseEngines(previous, engine));
+    const fw::SharedTask<void> release = m_release;
+    co_await release;
     if (!mounted())
         co_return;
     m_transport.cancelSeekBurst();
@@ -132,6 +136,19 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
     m_vod.reset();
     if (vod && !read(incognitoModeProvider))
         m_progress.refreshHistory(true);
+}
+
+QCoro::Task<> PlayerNotifier::releaseEngines(fw::SharedTask<void> previous, PlaybackEngine *engine)
+{
+    auto self = retainSelf();
+    try {
+        if (previous.isValid())
+            co_await previous;
+    } catch (...) {
+        fw::logCaught("tavoro.player", "waiting for the previous release");
+    }
+    co_await m_starter.closeStarting();
+    co_await disposeEngine(engine);
 }
 
 QCoro::Task<> PlayerNotifier::beginItem()

@@ -9,6 +9,7 @@
 #include "catchup_controller.h"
 #include "engine/playback_engine.h"
 #include "framework/cells.h"
+#include "framework/shared_task.h"
 #include "live_recovery.h"
 #include "playback_engine_starter.h"
 #include "playback_progress.h"
@@ -124,6 +125,7 @@ private:
 
     // Closes what plays and starts an item afresh: no source tried, no failure shown.
     QCoro::Task<> beginItem();
+    QCoro::Task<> releaseEngines(fw::SharedTask<void> previous, PlaybackEngine *engine);
     QCoro::Task<> holdPlaybackConnection();
     void clearFailure();
     QCoro::Task<> openLive(std::shared_ptr<XtreamService> service, qint64 id, QString title, QString ext,
@@ -133,6 +135,7 @@ private:
 
     PlaybackEngine *m_engine{nullptr};
     int m_openGeneration{0};
+    fw::SharedTask<void> m_release;
 
     LiveRecovery m_live{*this};
     CatchupController m_catchup{*this, m_vod};

@@ -1,5 +1,11 @@
 #include "player_view_model.h"
 
+#include "core/api/playlist_health.h"
+#include "player_open_request.h"
+#include "core/prefs/playback_preferences.h"
+#include "live_zap.h"
+#include "shared/router/player_locations.h"
+
 #include "playback_error_kind.h"
 #include "player_log.h"
 #include "player_feedback.h"
@@ -13,6 +19,8 @@
 #include <QTimeZone>
 
 namespace tavoro {
+
+PlayerViewModel *PlayerViewModel::s_owner = nullptr;
 
 PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appContainer(), parent) {}
 
@@ -28,13 +36,25 @@ PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *pare
          {"beyondDevice", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.beyondDevice); }},
          {"streamId", [](const PlayerSourceMenuRow &r) { return QVariant(r.streamId); }}});
     bindCells();
+    // the provider is not probed while the screen plays
+    healthMonitor().onPlaybackStarted();
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::showSources);
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::followEngine);
     showSources();
     followEngine();
 }
 
-PlayerViewModel::~PlayerViewModel() { *m_alive = false; }
+PlayerViewModel::~PlayerViewModel()
+{
+    *m_alive = false;
+    // a page that goes away without its back (another route, a closed window) still ends what it
+    // opened, also an open still in flight, so no engine keeps playing without a screen
+    if (s_owner == this)
+        close();
+    healthMonitor().onPlaybackEnded();
+}
+
+PlaylistHealthMonitor &PlayerViewModel::healthMonitor() { return m_container->read(playlistHealthMonitorProvider.notifier()); }
 
 void PlayerViewModel::bindCells()
 {
@@ -48,8 +68,11 @@ void PlayerViewModel::bindCells()
     m_cells.bind(videoAspectFeedbackProvider, this, &PlayerViewModel::aspectFeedbackChanged);
     m_cells.bind(videoAspectModeProvider, this, &PlayerViewModel::aspectModeChanged);
     m_cells.bind(videoZoomLevelProvider, this, &PlayerViewModel::zoomLevelChanged);
+    m_cells.bind(skipDurationSecondsProvider, this, &PlayerViewModel::skipSecondsChanged);
     // one sound preset for as long as the player screen is shown
     m_cells.bind(playerAudioPresetProvider, [](const AudioPreset &) {});
+    // the monitor counts this screen's playback for as long as the screen lives
+    m_cells.bind(playlistHealthMonitorProvider, [](const std::optional<PlaylistHealthReport> &) {});
 }
 
 bool PlayerViewModel::hasPlayback() const { return m_container->read(playerProvider).has_value(); }
@@ -155,6 +178,7 @@ QString PlayerViewModel::aspectFeedback() const
     return f ? videoAspectModeName(*f) : QString();
 }
 QString PlayerViewModel::aspectMode() const { return videoAspectModeName(m_container->read(videoAspectModeProvider)); }
+int PlayerViewModel::skipSeconds() const { return m_container->read(skipDurationSecondsProvider); }
 int PlayerViewModel::zoomLevel() const { return m_container->read(videoZoomLevelProvider); }
 
 namespace {
@@ -166,9 +190,44 @@ void PlayerViewModel::skipForward() { notifierOf(*m_container).skipForward(); }
 void PlayerViewModel::skipBackward() { notifierOf(*m_container).skipBackward(); }
 void PlayerViewModel::seekToMs(qint64 positionMs) { notifierOf(*m_container).seekTo(std::chrono::milliseconds(positionMs)); }
 void PlayerViewModel::changeVolume(double delta) { setVolume(m_volume + delta); }
+void PlayerViewModel::toggleMute()
+{
+    // a level of 0.1 or less counts as muted
+    if (m_volume > 0.1) {
+        m_unmuteVolume = m_volume;
+        setVolume(0);
+    } else {
+        setVolume(m_unmuteVolume);
+    }
+}
+void PlayerViewModel::zap(int step)
+{
+    bool ok = false;
+    const qint64 from = m_route.id.trimmed().toLongLong(&ok);
+    if (!ok || m_route.type != playertype::live || step == 0)
+        return;
+    if (!m_zapper)
+        m_zapper = std::make_unique<LiveZapper>(*m_container);
+    auto task = [](PlayerViewModel *self, std::shared_ptr<bool> alive, qint64 from, int step) -> QCoro::Task<> {
+        std::optional<StreamItem> next;
+        try {
+            next = co_await self->m_zapper->neighbor(from, step);
+        } catch (const std::exception &e) {
+            qCWarning(lcPlayer).noquote() << "[PLAYER] zap failed:" << e.what();
+            co_return;
+        }
+        // the screen went, or another channel was chosen meanwhile
+        if (!*alive || !next || self->m_route.type != playertype::live || self->m_route.id.trimmed() != QString::number(from))
+            co_return;
+        Q_EMIT self->replaceLocationRequested(liveChannelPlayerLocation(*next));
+    };
+    runDetachedTask(task(this, m_alive, from, step));
+}
 void PlayerViewModel::setVolume(double volume)
 {
     const double next = PlayerNotifier::normalizePlaybackVolume(volume);
+    if (next > 0.1)
+        m_unmuteVolume = next;
     if (next == m_volume)
         return;
     m_volume = next;
@@ -192,6 +251,24 @@ void PlayerViewModel::stepZoom(int steps)
     m_container->read(videoZoomLevelProvider.notifier()).step(steps);
     m_container->read(videoAspectModeProvider.notifier()).set(VideoAspectMode::zoom);
     m_container->read(videoAspectFeedbackProvider.notifier()).report(VideoAspectMode::zoom);
+}
+QStringList PlayerViewModel::offeredAspectModes() const
+{
+    QStringList names;
+    for (const VideoAspectMode mode : offeredVideoAspectModes())
+        names << videoAspectModeName(mode);
+    return names;
+}
+void PlayerViewModel::setAspectMode(const QString &name)
+{
+    const auto mode = videoAspectModeFromName(name);
+    if (mode && *mode != m_container->read(videoAspectModeProvider))
+        m_container->read(videoAspectModeProvider.notifier()).set(*mode);
+}
+void PlayerViewModel::setZoomLevel(int percent)
+{
+    m_container->read(videoZoomLevelProvider.notifier()).set(percent);
+    m_container->read(videoAspectModeProvider.notifier()).set(VideoAspectMode::zoom);
 }
 PlaybackEngine *PlayerViewModel::engine() const
 {
@@ -227,6 +304,19 @@ qint64 PlayerViewModel::durationMs() const
         return 0;
     return wholeMs(s->timelineDuration.value_or(m_engine->duration()));
 }
+qint64 PlayerViewModel::bufferedMs() const
+{
+    const auto &s = m_container->read(playerProvider);
+    if (!m_engine || m_engine->isDisposed() || !s)
+        return 0;
+    return wholeMs(s->timelineOffset + m_engine->bufferedPosition());
+}
+qint64 PlayerViewModel::timelineOffsetMs() const
+{
+    const auto &s = m_container->read(playerProvider);
+    return s ? wholeMs(s->timelineOffset) : 0;
+}
+VodInterruption PlayerViewModel::interruptionState() const { return m_container->read(vodInterruptionProvider); }
 bool PlayerViewModel::stallingNotice() const
 {
     const auto &n = m_container->read(sourceSwitchNoticeProvider);
@@ -250,6 +340,15 @@ void PlayerViewModel::followEngine()
                             << connect(next, &PlaybackEngine::tracksChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::positionChanged, this, &PlayerViewModel::positionChanged)
                             << connect(next, &PlaybackEngine::durationChanged, this, &PlayerViewModel::positionChanged);
+        m_engineConnections << connect(next, &PlaybackEngine::volumeChanged, this, [this](double level) {
+            // a change made elsewhere shows at once
+            if (level > 0.1)
+                m_unmuteVolume = level;
+            if (level != m_volume) {
+                m_volume = level;
+                Q_EMIT volumeChanged();
+            }
+        });
         m_volume = next->volume();
         Q_EMIT volumeChanged();
     }
@@ -296,6 +395,8 @@ void PlayerViewModel::setError(const QString &key, const QString &detail)
 void PlayerViewModel::open(const PlayerRouteArguments &route)
 {
     const int run = ++m_openRun;
+    s_owner = this;
+    m_route = route;
     setError({}, {});
     setOpening(true);
     auto alive = m_alive;
@@ -303,34 +404,40 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
         PlayerNotifier &player = notifierOf(*self->m_container);
         QString failure;
         bool failed = false;
+        bool tellMonitor = true;
+        // yield first: several route changes within one turn of the event loop open only the last
+        co_await NextTurn{};
+        if (!*alive || run != self->m_openRun)
+            co_return;
+        const auto decoded = decodePlayerOpenRequest(a);
         try {
+            if (const auto *refusal = std::get_if<PlayerOpenRefusal>(&decoded))
+                throw PlayerOpenError(refusal->message.toStdString());
+            const auto &request = std::get<PlayerOpenRequest>(decoded);
             const std::optional<QString> posterUrl = a.poster && !a.poster->isEmpty() ? a.poster : std::nullopt;
-            if (a.type == playertype::catchup) {
-                bool ok = false;
-                const qint64 streamId = a.id.toLongLong(&ok);
-                if (!a.catchupStart || !a.catchupStop || !a.catchupStart->isValid() || !a.catchupStop->isValid())
-                    throw PlayerOpenError("Missing catch-up window");
-                if (!ok)
-                    throw PlayerOpenError("Invalid stream id: " + a.id.toStdString());
-                co_await player.openCatchup(posterUrl, a.resumeMs, *a.catchupStart, *a.catchupStop, streamId, a.title);
+            if (request.type == playertype::catchup) {
+                co_await player.openCatchup(posterUrl, a.resumeMs, *a.catchupStart, *a.catchupStop, request.streamId, a.title);
             } else if (a.offline) {
                 // a downloaded file plays from disk; the player falls back to the stream only when
                 // the file is gone and the provider can be reached
-                bool ok = false;
-                const qint64 streamId = a.id.toLongLong(&ok);
-                if (!ok)
-                    throw PlayerOpenError("Invalid stream id: " + a.id.toStdString());
                 const QVariant series = a.offlineArgs.value(QStringLiteral("seriesId"));
                 const std::optional<qint64> seriesId = series.isValid() ? std::optional<qint64>(series.toLongLong()) : a.seriesId;
-                co_await player.openLocalFile(a.offlineArgs.value(QStringLiteral("filePath")).toString(), a.extension, posterUrl,
-                                              a.resumeMs, seriesId, streamId, a.title, a.type);
+                co_await player.openLocalFile(a.offlineArgs.value(QStringLiteral("filePath")).toString(), request.extension, posterUrl,
+                                              a.resumeMs, seriesId, request.streamId, a.title, request.type);
             } else {
                 OpenStreamOptions options;
                 options.seriesId = a.seriesId;
                 options.pinLiveSource = a.pinSource;
                 options.extFromHistory = a.extFromHistory;
-                co_await player.openStream(a.type, a.id, a.title, a.extension, posterUrl, a.resumeMs, options);
+                if (a.sourceIndex)
+                    options.liveSourceId = *a.sourceIndex;
+                co_await player.openStream(request.type, QString::number(request.streamId), a.title, request.extension, posterUrl,
+                                           a.resumeMs, options);
             }
+        } catch (const OfflineLocalFallbackUnavailable &e) {
+            failed = true;
+            tellMonitor = false;
+            failure = QString::fromUtf8(e.what());
         } catch (const std::exception &e) {
             failed = true;
             failure = QString::fromUtf8(e.what());
@@ -343,10 +450,12 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
         if (failed) {
             const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
             // read before the close below drops the item the page was served for
-            const QString key = self->explainedKey(info.messageKey());
+            const QString key = tellMonitor ? self->explainedKey(info.messageKey()) : QStringLiteral("offlineFileMissingNoConnection");
             // the open left a half-started session behind: close it like the screen's back does
             runDetachedTask(player.disposePlayer());
-            self->setError(key, info.detail);
+            self->setError(key, tellMonitor ? info.detail : QString());
+            if (tellMonitor)
+                self->healthMonitor().onPlaybackFailed();
         }
     };
     runDetachedTask(task(this, alive, run, route));
@@ -355,6 +464,8 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
 void PlayerViewModel::confirmStall() { notifierOf(*m_container).reportVodStallConfirmed(); }
 void PlayerViewModel::close()
 {
+    if (s_owner == this)
+        s_owner = nullptr;
     ++m_openRun;
     setOpening(false);
     m_container->read(playerBrightnessProvider)->reset();

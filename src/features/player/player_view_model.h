@@ -21,6 +21,9 @@
 
 namespace tavoro {
 
+class LiveZapper;
+class PlaylistHealthMonitor;
+
 struct PlayerSourceMenuRow {
     PlaybackSourceRow row;
     qint64 streamId{0};
@@ -67,6 +70,8 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY errorChanged)
     Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY errorChanged)
     Q_PROPERTY(bool stallingNotice READ stallingNotice NOTIFY switchNoticeChanged)
+    // the seek step of the skip buttons and keys, in seconds
+    Q_PROPERTY(int skipSeconds READ skipSeconds NOTIFY skipSecondsChanged)
     // where back leads when nothing is below the player
     Q_PROPERTY(QString homeLocation READ homeLocation CONSTANT)
 
@@ -109,17 +114,26 @@ public:
     bool audioOnly() const;
     qint64 positionMs() const;
     qint64 durationMs() const;
+    qint64 bufferedMs() const;
+    qint64 timelineOffsetMs() const;
+    VodInterruption interruptionState() const;
     bool opening() const { return m_opening; }
     QString errorKey() const { return m_errorKey; }
     QString errorDetail() const { return m_errorDetail; }
     bool stallingNotice() const;
     QString homeLocation() const { return approutes::home; }
+    int skipSeconds() const;
 
     // Starts what the player location asks for (the player route's arguments, as the page got
     // them); a newer call wins, a failed start shows its explained error.
     Q_INVOKABLE void open(const tavoro::PlayerRouteArguments &route);
 
     Q_INVOKABLE void togglePlayPause();
+    // Mutes, or goes back to the level before muting (100 when none was seen).
+    Q_INVOKABLE void toggleMute();
+    // Steps to the neighbouring live channel; the page replaces its location with the one
+    // announced by replaceLocationRequested. Two presses before the first lands step once.
+    Q_INVOKABLE void zap(int step);
     Q_INVOKABLE void skipForward();
     Q_INVOKABLE void skipBackward();
     Q_INVOKABLE void seekToMs(qint64 positionMs);
@@ -128,6 +142,12 @@ public:
     Q_INVOKABLE void switchSource(qint64 streamId);
     Q_INVOKABLE void cycleAspect(bool forward);
     Q_INVOKABLE void stepZoom(int steps);
+    // The picture formats in the menu's order, by name.
+    Q_INVOKABLE QStringList offeredAspectModes() const;
+    // Choosing the current format again changes (and stores) nothing.
+    Q_INVOKABLE void setAspectMode(const QString &name);
+    // A zoom level picked on the gauge; the format becomes zoom.
+    Q_INVOKABLE void setZoomLevel(int percent);
     Q_INVOKABLE void confirmStall();
     Q_INVOKABLE void close();
 
@@ -146,18 +166,24 @@ Q_SIGNALS:
     void positionChanged();
     void openingChanged();
     void errorChanged();
+    void replaceLocationRequested(const QString &location);
+    void skipSecondsChanged();
 
 private:
     void bindCells();
     void followEngine();
     void showSources();
     void setOpening(bool opening);
+    PlaylistHealthMonitor &healthMonitor();
     void setError(const QString &key, const QString &detail);
     void showGivenUpFailure(const std::optional<PlayerFailure> &failure);
     QString explainedKey(const QString &key) const;
     fw::ProviderContainer *m_container;
     fw::QmlCellBridge m_cells;
     double m_volume{100};
+    double m_unmuteVolume{100};
+    PlayerRouteArguments m_route;
+    std::unique_ptr<LiveZapper> m_zapper;
     QString m_sourceFallbackTitle{QStringLiteral("Source")};
     QList<PlayerSourceMenuRow> m_sources;
     fw::CellListModel m_sourceRows;
@@ -169,6 +195,8 @@ private:
     QString m_errorKey;
     QString m_errorDetail;
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
+    // The screen whose open the player session belongs to; only it ends the session when it goes.
+    static PlayerViewModel *s_owner;
 };
 
 } // namespace tavoro

@@ -5,6 +5,9 @@
 #include "framework/caught.h"
 #include "framework/clock.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <qcoro/qcorotask.h>
 
 #include <coroutine>
@@ -70,6 +73,16 @@ inline QCoro::Task<> withinTime(QCoro::Task<> task, fw::Millis limit)
     if (state->error)
         std::rethrow_exception(state->error);
 }
+
+// Resumes the awaiting coroutine on the next turn of the event loop.
+struct NextTurn {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+};
 
 // Runs a task without waiting for it; its failure is only logged (the engine reports trouble
 // through its signals, which the watchdogs follow).

@@ -34,8 +34,7 @@ PlayerRouteArguments playerRouteArguments(const fw::RouteMatch &match, const QSt
     a.id = match.params.value(QStringLiteral("id"));
     if (a.id.isEmpty())
         a.id = QStringLiteral("0");
-    if (a.id.contains(QLatin1Char('%')))
-        a.id = fw::Location::decodeComponent(a.id);
+    // the router's parameters are decoded already
     a.extension = loc.queryValue(QStringLiteral("ext"));
     if (a.extension.isEmpty())
         a.extension = a.type == QLatin1String("live") ? defaultLiveExtension : QStringLiteral("ts");

@@ -125,6 +125,35 @@ TEST_F(PlayerNotifierTest, CloseDuringOpenDisposesTheOpeningEngine)
     EXPECT_TRUE(!engines[0] || engines[0]->isDisposed());
 }
 
+TEST_F(PlayerNotifierTest, DisposeIsIdempotentAndTheNextOpenWaitsForTheEngineGoingAway)
+{
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    ASSERT_TRUE(current());
+    QPointer<FakePlaybackEngine> first = current();
+    first->holdDispose(true);
+    bool firstDone = false, secondDone = false, opened = false;
+    auto dispose = [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
+        co_await p.disposePlayer();
+        done = true;
+    };
+    auto a = dispose(player(), firstDone);
+    auto b = dispose(player(), secondDone);
+    auto open = [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
+        co_await p.openStream("movie", "8", "Other", "mp4", std::nullopt, 0);
+        done = true;
+    }(player(), opened);
+    waitUntil([] { return false; }, 100ms);
+    EXPECT_FALSE(firstDone);
+    EXPECT_FALSE(secondDone) << "a second dispose waits for the first engine to be gone";
+    EXPECT_EQ(engines.size(), 1u) << "no engine is created while the previous one is going away";
+    EXPECT_FALSE(state());
+    first->holdDispose(false);
+    ASSERT_TRUE(waitUntil([&] { return firstDone && secondDone && opened; }, 2s));
+    EXPECT_EQ(engines.size(), 2u);
+    EXPECT_TRUE(!first || first->disposeCalls() == 1) << "the engine is disposed once";
+    EXPECT_EQ(state()->streamId, 8);
+}
+
 TEST_F(PlayerNotifierTest, EngineThatFailsToStartIsReleasedAndNeverPublished)
 {
     const struct {

@@ -1,5 +1,6 @@
 // What the player page binds to: a failed start explained by kind, the engine's state, the pinch
 // zoom that returns to its default for every new item, and the brightness access reset on close.
+#include "core/api/playlist_health.h"
 #include "features/player/playback_error_kind.h"
 #include "features/player/player_feedback.h"
 #include "features/player/player_view_model.h"
@@ -173,4 +174,73 @@ TEST_F(PlayerScreenTest, SourceSwitchNoticeNamesItsReasonAndPosition)
         EXPECT_EQ(vm.switchPosition(), 2);
         EXPECT_EQ(vm.switchTotal(), 3);
     }
+}
+
+TEST_F(PlayerScreenTest, ScreenGoneWhileOpeningLeavesNoEnginePlaying)
+{
+    onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
+    auto vm = std::make_unique<PlayerViewModel>(*container);
+    vm->open(route("live", "42", "ts", "News"));
+    ASSERT_TRUE(waitUntil([&] { return engines.size() == 1 && engines[0]; }, 2s));
+    QPointer<FakePlaybackEngine> late = engines[0];
+    // the screen goes without its back; the engine's dispose fails the open still in flight
+    vm.reset();
+    ASSERT_TRUE(waitUntil([&] { return !late || late->isDisposed(); }, 2s)) << "the late engine is disposed";
+    EXPECT_FALSE(state());
+
+    // a screen that goes while another one plays leaves the newer screen's playback alone
+    onEngine = nullptr;
+    auto first = std::make_unique<PlayerViewModel>(*container);
+    first->open(route("movie", "7", "mp4", "Film"));
+    ASSERT_TRUE(waitUntil([&] { return !first->opening(); }, 2s));
+    PlayerViewModel second(*container);
+    second.open(route("movie", "8", "mp4", "Other"));
+    ASSERT_TRUE(waitUntil([&] { return !second.opening() && state() && state()->streamId == 8; }, 2s));
+    first.reset();
+    waitUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(state() && state()->streamId == 8);
+}
+
+TEST_F(PlayerScreenTest, MalformedRouteValuesGiveTheErrorPageWithoutOpening)
+{
+    PlayerViewModel vm(*container);
+    const struct {
+        const char *type, *id, *extension, *detail;
+    } cases[] = {
+        {"live", "12abc", "ts", "Invalid stream id"},
+        {"movie", "-3", "mp4", "Invalid stream id"},
+        {"movie", "%41", "mp4", "Invalid stream id"},
+        {"live", "12", "ts/../x", "Invalid stream extension"},
+        {"series", "12", "m3u8?token=1", "Invalid stream extension"},
+        {"movie", "12", "", "Invalid stream extension"},
+        {"radio", "12", "ts", "Unknown stream type: radio"},
+    };
+    for (const auto &c : cases) {
+        vm.open(route(c.type, c.id, c.extension, "X"));
+        ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s)) << c.id;
+        EXPECT_EQ(vm.errorDetail(), QString::fromLatin1(c.detail)) << c.type << " " << c.id << " " << c.extension;
+    }
+    EXPECT_TRUE(engines.empty()) << "nothing was opened";
+}
+
+TEST_F(PlayerScreenTest, HealthMonitorRestsWhileTheScreenPlaysAndHearsOfFailures)
+{
+    auto &monitor = container->read(playlistHealthMonitorProvider.notifier());
+    int probes = 0;
+    monitor.setProbeForTesting([&](Credential) -> QCoro::Task<PlaylistHealth> {
+        ++probes;
+        co_return PlaylistHealth{PlaylistHealthStatus::online, 10, std::nullopt};
+    });
+    monitor.onAppResumed();
+    ASSERT_TRUE(monitor.hasPendingProbe());
+    {
+        PlayerViewModel vm(*container);
+        EXPECT_FALSE(monitor.hasPendingProbe()) << "no probing while the player is open";
+        onEngine = [](FakePlaybackEngine &e, int) { e.failNextOpen(QStringLiteral("HTTP error 404 Not Found")); };
+        vm.open(route("movie", "7", "mp4", "Film"));
+        ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 20s));
+        ASSERT_FALSE(vm.errorKey().isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return probes == 1; }, 2s)) << "a failed start asks the monitor for a probe";
+    }
+    EXPECT_TRUE(monitor.hasPendingProbe()) << "probing resumes when the player closes";
 }

@@ -122,6 +122,13 @@ TEST(PlayerRouteArguments, ParsesWithDefaults)
     EXPECT_EQ(a.resumeMs, 99);
 }
 
+TEST(PlayerRouteArguments, TheIdIsDecodedOnceByTheRouter)
+{
+    // "%2541" is the id "%41" as a location carries it; decoding twice would give "A"
+    EXPECT_EQ(playerRouteArguments(playerMatch("/player/live/%2541"), "ts").id, "%41");
+    EXPECT_EQ(playerRouteArguments(playerMatch("/player/series/12%2034"), "ts").id, "12 34");
+}
+
 TEST(RemotePlayLocation, OnlyPlayerLocationsOfKnownKindsAreOpened)
 {
     for (const char *ok : {"/player/live/42?title=A%20B", "/player/movie/7?ext=mkv&title=x&poster=https%3A%2F%2Fi.example%2Fp.jpg&resume=5",

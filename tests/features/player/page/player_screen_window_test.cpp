@@ -20,7 +20,9 @@
 #include "shared/router/player_route_arguments.h"
 #include "window_shots.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace tavoro::testing {
@@ -94,7 +96,11 @@ protected:
         harness = openTestWindow(kHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}});
         if (!harness)
             return false;
+        // keys go to the active window only
+        harness->window()->requestActivate();
+        QTest::qWaitForWindowActive(harness->window());
         screen = harness->find(QStringLiteral("playerScreen"));
+        QTest::qWait(150); // the page takes the keys once it is shown
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("player"));
         return screen && waitUntil([&] { return engine && engine->playing(); }, std::chrono::seconds(3));
     }
@@ -115,6 +121,20 @@ protected:
             }
         shots->setLight(false);
         shots->setLanguage(QStringLiteral("en"));
+    }
+    // keys without text (media, channel, menu) go in as plain key events
+    void key(int k)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QGuiApplication::sendEvent(harness->window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QGuiApplication::sendEvent(harness->window(), &release);
+        harness->settle();
+    }
+    QObject *chrome() const { return screen->property("chrome").value<QObject *>(); }
+    QPoint scenePoint(QQuickItem *item, double fx, double fy) const
+    {
+        return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
     }
     QVariant vmValue(const char *property) const { return screen->property("vm").value<QObject *>()->property(property); }
 
@@ -153,7 +173,8 @@ TEST_F(PlayerScreenWindow, FilmShowsItsChromeThenHidesItWhilePlaying)
 TEST_F(PlayerScreenWindow, LiveChannelShowsTheLiveMarkInsteadOfAPosition)
 {
     ASSERT_TRUE(open("live", "42", "Arte HD"));
-    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerSpinner"))) << "a live channel waits for its first picture";
+    EXPECT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerSpinner")) != nullptr; }, std::chrono::seconds(3)))
+        << "a live channel without a picture shows the spinner after its grace time";
     playing();
     EXPECT_FALSE(harness->findVisible(QStringLiteral("playerSeekBar")));
     EXPECT_FALSE(harness->findVisible(QStringLiteral("playerSpinner")));
@@ -247,6 +268,157 @@ TEST_F(PlayerScreenWindow, ANewRouteOpensOnceThoughItsTypeAndIdBothChange)
     }, std::chrono::seconds(5)));
     QTest::qWait(200);
     EXPECT_EQ(engines, before + 1);
+}
+
+TEST_F(PlayerScreenWindow, FilmKeysFollowTheKeyTable)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    playing();
+    QQuickWindow *w = harness->window();
+    const struct {
+        int key;
+        const char *call;
+    } transport[] = {{Qt::Key_Space, "playOrPause"}, {Qt::Key_Right, "seek 105000ms"}, {Qt::Key_Left, "seek 95000ms"},
+                     {Qt::Key_MediaTogglePlayPause, "playOrPause"}, {Qt::Key_AudioForward, "seek 105000ms"}};
+    for (const auto &t : transport) {
+        engine->clearCalls();
+        if (t.key == Qt::Key_MediaTogglePlayPause || t.key == Qt::Key_AudioForward)
+            key(t.key);
+        else
+            harness->sendKey(t.key);
+        EXPECT_TRUE(waitUntil([&] { return engine->calls().contains(QString::fromLatin1(t.call)); }, std::chrono::seconds(2)))
+            << std::hex << t.key << ": " << engine->calls().join(",").toStdString();
+        QTest::qWait(950); // each seek lands from the seek burst on its own
+    }
+
+    // M mutes and unmutes
+    const double volume = vmValue("volume").toDouble();
+    harness->sendKey(Qt::Key_M);
+    EXPECT_EQ(vmValue("volume").toDouble(), 0);
+    harness->sendKey(Qt::Key_M);
+    EXPECT_EQ(vmValue("volume").toDouble(), volume);
+
+    // the context-menu key of a film cycles the picture format and names it
+    key(Qt::Key_Menu);
+    EXPECT_EQ(vmValue("aspectMode").toString(), "trimBars");
+    EXPECT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerAspectFeedback")) != nullptr; }, std::chrono::seconds(1)));
+    key(Qt::Key_ZoomOut);
+    EXPECT_EQ(vmValue("aspectMode").toString(), "original");
+    EXPECT_FALSE(chrome()->property("channelTrayVisible").toBool());
+    key(Qt::Key_ChannelUp);
+    EXPECT_EQ(router->locationText(), locationOf("movie", "7", "Dune: Part Two")) << "a film does not zap";
+
+    // F goes full screen, Escape leaves full screen, the next Escape leaves the player
+    harness->sendKey(Qt::Key_F);
+    EXPECT_TRUE(waitUntil([&] { return w->visibility() == QWindow::FullScreen; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(chrome()->property("fullScreen").toBool());
+    shootAll(QStringLiteral("film-fullscreen"));
+    harness->sendKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return w->visibility() != QWindow::FullScreen; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(router->locationText().startsWith("/player/")) << "the first Escape only left full screen";
+    QTest::qWait(150);
+    harness->sendKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !router->locationText().startsWith("/player/"); }, std::chrono::seconds(2)))
+        << router->locationText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !container->read(playerProvider); }, std::chrono::seconds(2))) << "leaving ends playback";
+}
+
+TEST_F(PlayerScreenWindow, LiveKeysZapOpenTheTrayAndNeverSeek)
+{
+    ASSERT_TRUE(open("live", "1", "TF1"));
+    playing();
+    engine->clearCalls();
+    harness->sendKey(Qt::Key_Right);
+    key(Qt::Key_AudioRewind);
+    EXPECT_TRUE(engine->calls().filter("seek").isEmpty()) << "a live channel does not seek";
+    EXPECT_TRUE(screen->property("controlsVisible").toBool());
+
+    harness->sendKey(Qt::Key_Down);
+    EXPECT_TRUE(chrome()->property("channelTrayVisible").toBool());
+    harness->sendKey(Qt::Key_Escape);
+    EXPECT_FALSE(chrome()->property("channelTrayVisible").toBool()) << "Escape closes the tray first";
+    EXPECT_TRUE(router->locationText().startsWith("/player/live/1"));
+    key(Qt::Key_Menu);
+    EXPECT_TRUE(chrome()->property("channelTrayVisible").toBool()) << "the context-menu key toggles the live tray";
+    harness->sendKey(Qt::Key_Up);
+    EXPECT_FALSE(chrome()->property("channelTrayVisible").toBool());
+
+    const int before = engines;
+    key(Qt::Key_ChannelUp);
+    ASSERT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/live/2"); }, std::chrono::seconds(3)))
+        << router->locationText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return engines == before + 1 && engine && engine->playing(); }, std::chrono::seconds(3)))
+        << "the same page opens the next channel once";
+    key(Qt::Key_ChannelDown);
+    EXPECT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/live/1"); }, std::chrono::seconds(3)));
+    harness->sendKey(Qt::Key_PageDown);
+    EXPECT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/live/3"); }, std::chrono::seconds(3)))
+        << "the first channel wraps to the last";
+}
+
+TEST_F(PlayerScreenWindow, MouseScrubsWithAPreviewWheelsTheVolumeAndTogglesFullScreen)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    playing();
+    QQuickWindow *w = harness->window();
+    QQuickItem *bar = harness->findVisible(QStringLiteral("playerSeekBar"));
+    ASSERT_TRUE(bar);
+    engine->clearCalls();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, scenePoint(bar, 0.25, 0.5));
+    QTest::mouseMove(w, scenePoint(bar, 0.4, 0.5));
+    QTest::mouseMove(w, scenePoint(bar, 0.5, 0.5));
+    harness->settle();
+    EXPECT_EQ(harness->read(QStringLiteral("playerElapsed"), "text").toString(), "1:00:00") << "the elapsed time previews the drag";
+    EXPECT_TRUE(engine->calls().filter("seek").isEmpty()) << "nothing is sought while dragging";
+    EXPECT_TRUE(chrome()->property("autoHideLocked").toBool());
+    shootAll(QStringLiteral("film-scrub"));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, scenePoint(bar, 0.5, 0.5));
+    EXPECT_TRUE(waitUntil([&] { return !engine->calls().filter("seek 36").isEmpty(); }, std::chrono::seconds(2)))
+        << engine->calls().join(",").toStdString();
+    EXPECT_FALSE(chrome()->property("autoHideLocked").toBool());
+
+    // the wheel over the picture changes the volume by 5 a notch
+    QQuickItem *gestures = harness->find(QStringLiteral("playerGestures"));
+    const QPoint centre = scenePoint(gestures, 0.5, 0.5);
+    const double volume = vmValue("volume").toDouble();
+    QWheelEvent wheel(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(w, &wheel);
+    EXPECT_EQ(vmValue("volume").toDouble(), std::max(0.0, volume - 10));
+
+    // hovering shows the chrome; a double click on the picture (off the transport) toggles full
+    // screen both ways
+    const QPoint picture = scenePoint(gestures, 0.5, 0.3);
+    QTest::mouseMove(w, picture);
+    EXPECT_TRUE(screen->property("controlsVisible").toBool());
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, picture);
+    EXPECT_TRUE(waitUntil([&] { return w->visibility() == QWindow::FullScreen; }, std::chrono::seconds(2)));
+    QTest::qWait(200);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, scenePoint(gestures, 0.5, 0.3));
+    EXPECT_TRUE(waitUntil([&] { return w->visibility() != QWindow::FullScreen; }, std::chrono::seconds(2)));
+}
+
+TEST_F(PlayerScreenWindow, MiniPlayerOpensOnTopAtThePicturesSizeAndCloses)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    playing();
+    QQuickWindow *w = harness->window();
+    const QSize before = w->size();
+    QQuickItem *pip = harness->findVisible(QStringLiteral("playerPip"));
+    ASSERT_TRUE(pip);
+    harness->click(pip);
+    EXPECT_TRUE(chrome()->property("miniPlayer").toBool());
+    EXPECT_TRUE(w->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w->flags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(waitUntil([&] { return w->size() == QSize(1120, 758); }, std::chrono::seconds(2))) << w->width() << "x" << w->height();
+    QMetaObject::invokeMethod(chrome(), "showControlsBriefly");
+    shootAll(QStringLiteral("mini-player"));
+    // the test's host keeps its own size, so the button may lie outside the smaller window
+    QQuickItem *pipAgain = harness->find(QStringLiteral("playerPip"));
+    ASSERT_TRUE(pipAgain);
+    ASSERT_TRUE(QMetaObject::invokeMethod(pipAgain, "tapped"));
+    EXPECT_FALSE(chrome()->property("miniPlayer").toBool());
+    EXPECT_FALSE(w->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(waitUntil([&] { return w->size() == before; }, std::chrono::seconds(2))) << w->width() << "x" << w->height();
 }
 
 } // namespace tavoro::testing

@@ -151,13 +151,22 @@ QQuickItem *FakePlaybackEngine::createVideoView()
 QCoro::Task<> FakePlaybackEngine::dispose()
 {
     log(QStringLiteral("dispose"));
+    ++m_disposeCalls;
     if (!m_disposed) {
         m_disposed = true;
         m_blackBars.dispose();
         Q_EMIT disposed();
     }
     Q_EMIT openReleased();
-    co_return;
+    if (m_holdDispose)
+        co_await qCoro(this, &FakePlaybackEngine::disposeReleased);
+}
+
+void FakePlaybackEngine::holdDispose(bool hold)
+{
+    m_holdDispose = hold;
+    if (!hold)
+        Q_EMIT disposeReleased();
 }
 
 PlaybackTrackSelection FakePlaybackEngine::selection() const

@@ -65,6 +65,9 @@ public:
     }
     // open() never completes until released (simulates a backend that hangs).
     void holdOpens(bool hold);
+    // A held dispose completes only once released (the engine counts as disposed at once).
+    void holdDispose(bool hold);
+    int disposeCalls() const { return m_disposeCalls; }
     // The start steps: setAudioPreset fails with message, or never completes until disposed.
     void failAudioPreset(const QString &message) { m_presetFailure = message; }
     void holdAudioPreset(bool hold) { m_holdPreset = hold; }
@@ -94,6 +97,7 @@ public:
 
 Q_SIGNALS:
     void openReleased();
+    void disposeReleased();
 
 private:
     void log(const QString &call) { m_calls << call; }
@@ -103,6 +107,8 @@ private:
     std::optional<QString> m_openFailure;
     int m_openFailuresLeft{0};
     bool m_holdOpens{false};
+    bool m_holdDispose{false};
+    int m_disposeCalls{0};
     std::optional<QString> m_presetFailure;
     bool m_holdPreset{false};
     bool m_audioOnly{false};

@@ -5,6 +5,7 @@
 #include "features/player/player_cells.h"
 #include "features/player/player_feedback.h"
 #include "features/player/player_gesture_area.h"
+#include "features/player/player_window_control.h"
 #include "features/player/player_notifier.h"
 #include "features/player/player_view_model.h"
 #include "features/player/video_framing_cells.h"
@@ -13,6 +14,8 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,6 +47,13 @@ protected:
         area = new PlayerGestureArea(window.contentItem());
         area->setSize(QSizeF(640, 360));
         area->setViewModel(model.get());
+        chrome.setViewModel(model.get());
+        area->setChrome(&chrome);
+        windowControl.setWindow(&window);
+        windowControl.setChrome(&chrome);
+        // the page's wiring
+        QObject::connect(&chrome, &PlayerChrome::fullScreenToggleRequested, &windowControl, &PlayerWindowControl::toggleFullScreen);
+        QObject::connect(area, &PlayerGestureArea::doubleTapped, &windowControl, &PlayerWindowControl::toggleFullScreen);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         area->forceActiveFocus();
@@ -60,8 +70,19 @@ protected:
         engine->clearCalls();
     }
 
+    // media and remote keys have no text, so they go in as plain key events
+    void pressKey(Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QGuiApplication::sendEvent(&window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QGuiApplication::sendEvent(&window, &release);
+    }
+
     std::unique_ptr<fw::ProviderContainer> container;
     std::unique_ptr<PlayerViewModel> model;
+    PlayerChrome chrome;
+    PlayerWindowControl windowControl;
     QQuickWindow window;
     PlayerGestureArea *area{nullptr};
     QPointer<FakePlaybackEngine> engine;
@@ -96,31 +117,31 @@ TEST_F(PlayerGestures, KeysDriveTransportAndFeedback)
     EXPECT_TRUE(waitUntil([&] { return !model->seekFeedbackVisible(); }, 3s)) << "the seek feedback hides by itself";
 }
 
-TEST_F(PlayerGestures, VolumeFollowsArrowKeysAndTheWheel)
+TEST_F(PlayerGestures, VolumeFollowsTheWheelAndMTogglesMute)
 {
     openFilm();
-    const double start = model->volume();
+    model->setVolume(40);
+    ASSERT_TRUE(waitUntil([&] { return engine->volume() == 40; }, 1s));
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(100, 100), window.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&window, &event);
+    };
     struct Step {
         std::function<void()> act;
-        double delta;
+        double expected;
     };
     const std::vector<Step> steps{
-        {[&] { QTest::keyClick(&window, Qt::Key_Down); }, -5},
-        {[&] { QTest::keyClick(&window, Qt::Key_Down); }, -5},
-        {[&] { QTest::keyClick(&window, Qt::Key_Up); }, +5},
-        {[&] {
-             QWheelEvent wheel(QPointF(100, 100), window.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240), Qt::NoButton,
-                               Qt::NoModifier, Qt::NoScrollPhase, false);
-             QGuiApplication::sendEvent(&window, &wheel);
-         },
-         -10},
+        {[&] { wheel(-240); }, 30},
+        {[&] { wheel(120); }, 35},
+        {[&] { QTest::keyClick(&window, Qt::Key_M); }, 0},
+        {[&] { QTest::keyClick(&window, Qt::Key_M); }, 35},
+        {[&] { wheel(2400); }, 100},
     };
-    double expected = start;
     for (const auto &s : steps) {
         s.act();
-        expected = std::clamp(expected + s.delta, 0.0, 100.0);
-        EXPECT_EQ(model->volume(), expected);
-        ASSERT_TRUE(waitUntil([&] { return engine->volume() == expected; }, 1s));
+        EXPECT_EQ(model->volume(), s.expected);
+        ASSERT_TRUE(waitUntil([&] { return engine->volume() == s.expected; }, 1s)) << s.expected;
     }
 }
 
@@ -137,13 +158,28 @@ TEST_F(PlayerGestures, DoubleClickAndFToggleFullScreen)
     EXPECT_TRUE(waitUntil([&] { return window.visibility() != QWindow::FullScreen; }, 2s));
 }
 
+TEST_F(PlayerGestures, ASingleClickIsToldFromADoubleClick)
+{
+    openFilm();
+    QSignalSpy taps(area, &PlayerGestureArea::tapped);
+    QSignalSpy doubles(area, &PlayerGestureArea::doubleTapped);
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(320, 180));
+    QTest::qWait(interval + 150);
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(taps.count(), 0) << "a double click is not also a click";
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(320, 180));
+    EXPECT_EQ(taps.count(), 0) << "a click waits for the double-click interval";
+    EXPECT_TRUE(waitUntil([&] { return taps.count() == 1; }, 2s));
+}
+
 TEST_F(PlayerGestures, AspectAndZoomKeysShowTheirFeedback)
 {
     openFilm();
     QTest::keyClick(&window, Qt::Key_A);
     EXPECT_EQ(model->aspectMode(), "trimBars");
     EXPECT_EQ(model->aspectFeedback(), "trimBars");
-    QTest::keyClick(&window, Qt::Key_A, Qt::ShiftModifier);
+    pressKey(Qt::Key_ZoomOut);
     EXPECT_EQ(model->aspectMode(), "original");
     QTest::keyClick(&window, Qt::Key_Plus);
     EXPECT_EQ(model->aspectMode(), "zoom");
@@ -155,11 +191,13 @@ TEST_F(PlayerGestures, LiveChannelKeysAskTheScreenToZap)
 {
     runTask(container->read(playerProvider.notifier()).openStream("live", "3", "News", "ts", std::nullopt, 0));
     std::vector<int> zaps;
-    QObject::connect(area, &PlayerGestureArea::zapRequested, [&](int step) { zaps.push_back(step); });
+    chrome.setRouteType("live");
+    QObject::connect(&chrome, &PlayerChrome::zapRequested, [&](int step) { zaps.push_back(step); });
     engine->clearCalls();
     QTest::keyClick(&window, Qt::Key_PageDown);
     QTest::keyClick(&window, Qt::Key_PageUp);
     QTest::keyClick(&window, Qt::Key_Right);
-    EXPECT_EQ(zaps, (std::vector<int>{1, -1}));
+    pressKey(Qt::Key_ChannelUp);
+    EXPECT_EQ(zaps, (std::vector<int>{-1, 1, 1}));
     EXPECT_TRUE(engine->calls().filter("seek").isEmpty()) << "live does not seek";
 }

@@ -1,0 +1,62 @@
+import QtQuick
+import TavoroTV.Shared
+
+// A large round button of the centre transport: a dark radial shade behind a white glyph (so it
+// reads on bright video), the skip step inside the seek buttons, a ring while the item buffers;
+// it shrinks a little while pressed.
+Item {
+    id: root
+
+    property string glyph
+    property real iconSize: 56
+    property string label
+    property bool busy: false
+    property bool mirrorGlyph: false
+
+    signal tapped()
+
+    width: iconSize + 28
+    height: width
+    Accessible.role: Accessible.Button
+    scale: tap.pressed ? 0.94 : 1
+    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        gradient: Gradient {
+            orientation: Gradient.Vertical
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.18) }
+            GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.38) }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.18) }
+        }
+    }
+    SpinnerArc {
+        objectName: root.objectName + "Busy"
+        anchors.centerIn: parent
+        visible: root.busy
+        width: root.iconSize + 20
+        height: width
+        strokeWidth: 2.4
+        color: Qt.rgba(1, 1, 1, 0.8)
+    }
+    MaterialIcon {
+        anchors.centerIn: parent
+        name: root.glyph
+        size: root.iconSize
+        color: Theme.mediaTextBright
+        transform: Scale { origin.x: root.iconSize / 2; xScale: root.mirrorGlyph ? -1 : 1 }
+    }
+    Text {
+        visible: root.label.length > 0
+        anchors { horizontalCenter: parent.horizontalCenter; verticalCenter: parent.verticalCenter; verticalCenterOffset: root.iconSize * 0.05 }
+        text: root.label
+        color: Theme.mediaTextBright
+        font: Theme.inter(Math.round(root.iconSize * 0.3), Font.Bold)
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    TapHandler {
+        id: tap
+        onTapped: root.tapped()
+    }
+}
