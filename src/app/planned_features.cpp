@@ -33,11 +33,6 @@ FeatureRegistration liveFeature()
     return family("live", {planned(approutes::live, "Live/LiveScreen.qml", "liveTvTitle", 1)});
 }
 
-FeatureRegistration vodFeature()
-{
-    return family("vod", {planned(approutes::vod, "Vod/VodScreen.qml", "moviesTitle", 2)});
-}
-
 FeatureRegistration seriesFeature()
 {
     return family("series", {planned(approutes::series, "Series/SeriesScreen.qml", "seriesTitle", 3)});

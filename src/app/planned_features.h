@@ -9,7 +9,6 @@ namespace tavoro {
 
 FeatureRegistration homeFeature();
 FeatureRegistration liveFeature();
-FeatureRegistration vodFeature();
 FeatureRegistration seriesFeature();
 FeatureRegistration offlineLibraryFeature();
 FeatureRegistration aiSearchFeature();
