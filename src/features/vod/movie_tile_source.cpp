@@ -76,6 +76,11 @@ LibraryTile MovieTileSource::tileAt(int row) const
 
 void MovieTileSource::requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const
 {
+    if (!m_enrichment) {
+        // no TMDB access on this account: the provider's artwork is all there is
+        done(std::nullopt);
+        return;
+    }
     const Movie movie = m_movies.at(row);
     fw::ProviderContainer *cells = m_cells;
     [](fw::ProviderContainer *cells, Movie movie, bool officialTitles,
