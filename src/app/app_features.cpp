@@ -9,6 +9,7 @@
 #include "features/settings/settings_feature.h"
 #include "features/shell/shell_feature.h"
 #include "features/updates/updates_feature.h"
+#include "features/vod/vod_feature.h"
 #include "planned_features.h"
 #include "shared/toast_service.h"
 

@@ -28,11 +28,6 @@ FeatureRegistration homeFeature()
     return family("home", {planned(approutes::home, "Home/HomeScreen.qml", "navHome", 0)});
 }
 
-FeatureRegistration vodFeature()
-{
-    return family("vod", {planned(approutes::vod, "Vod/VodScreen.qml", "moviesTitle", 2)});
-}
-
 FeatureRegistration seriesFeature()
 {
     return family("series", {planned(approutes::series, "Series/SeriesScreen.qml", "seriesTitle", 3)});

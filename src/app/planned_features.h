@@ -8,7 +8,6 @@
 namespace tavoro {
 
 FeatureRegistration homeFeature();
-FeatureRegistration vodFeature();
 FeatureRegistration seriesFeature();
 FeatureRegistration aiSearchFeature();
 FeatureRegistration sportsFeature();

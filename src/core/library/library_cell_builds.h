@@ -221,7 +221,8 @@ QCoro::Task<LibraryDiscoveryRows<typename Traits::Record>> buildDiscoveryRows(fw
     try {
         for (const Category &category : co_await ref.watchAsync(Traits::categories()))
             categoryNames.insert(category.categoryId, category.categoryName);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // without categories only the titles' own genres name the rails
         fw::logCaught("tavoro.library", "reading the categories for discovery");
     }
 

@@ -1,0 +1,269 @@
+// The movie library's grid over 200,000 films in a real window: the tiles of the library's tile
+// model in the grid's layout (tiles at most 200 wide, reused delegates, posters through the
+// poster source, the official lookup after 180 ms on screen). Reports the time from handing the
+// grid its model to the first frame with tiles, the frame time of a smooth scroll, the growth of
+// the resident memory from top to bottom, and posters fetched for tiles never on screen (none).
+#include "app/app_entry.h"
+#include "core/caches/poster_disk_cache.h"
+#include "core/tmdb/enrichment_cells.h"
+#include "fake_film_library.h"
+#include "fake_server.h"
+#include "features/vod/library_tile_model.h"
+#include "features/vod/movie_tile_source.h"
+#include "framework/worker_pool.h"
+#include "shared/poster_image_provider.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFilms = 200000;
+constexpr qint64 kDecodedLimit = 24 * 1024 * 1024;
+
+// The grid of the library's bodies, as VodMovieGrid lays it out at 1280 wide.
+const char *const kGridQml = R"(
+import QtQuick
+import QtQuick.Window
+import TavoroTV.Shared
+
+Window {
+    width: 1280; height: 800; visible: true
+    color: Theme.background
+    property var tiles: null
+    property alias grid: grid
+    readonly property real innerWidth: width - 56
+    readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
+    readonly property real tileWidth: (innerWidth - 14 * (columns - 1)) / columns
+    readonly property real tileHeight: tileWidth / 0.56
+    GridView {
+        id: grid
+        x: 28; width: innerWidth + 14; height: parent.height
+        cellWidth: tileWidth + 14; cellHeight: tileHeight + 18
+        cacheBuffer: 0
+        reuseItems: true
+        model: tiles
+        delegate: Item {
+            id: tile
+            required property int index
+            required property string title
+            required property string posterUrl
+            required property string subtitle
+            width: grid.cellWidth; height: grid.cellHeight
+            ContentCard {
+                cardWidth: tileWidth
+                compactHeight: tileHeight
+                posterUrl: tile.posterUrl
+                title: tile.title
+                subtitle: tile.subtitle
+                target: ({ kind: "movie", id: tile.index })
+            }
+            Timer {
+                id: settle; interval: 180; running: true
+                onTriggered: if (tiles) tiles.requestArtwork(tile.index)
+            }
+            GridView.onReused: settle.restart()
+            GridView.onPooled: settle.stop()
+        }
+    }
+}
+)";
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
+struct VodGrid {
+    QTemporaryDir dir;
+    tavoro::fakes::FakeServer server;
+    tavoro::fw::WorkerPool pool{2};
+    std::unique_ptr<tavoro::PosterDiskCache> cache;
+    tavoro::PosterImageProvider *provider{nullptr};
+    tavoro::fw::ProviderContainer cells{tavoro::enrichmentServiceProvider.overrideWithValue(nullptr)};
+    QList<tavoro::Movie> films;
+    tavoro::LibraryTileModel *tiles{nullptr};
+    QQmlApplicationEngine engine;
+    QQuickWindow *window{nullptr};
+    QQuickItem *grid{nullptr};
+    QSet<int> shown;
+
+    int columns() const { return window->property("columns").toInt(); }
+    qreal cellHeight() const { return grid->property("cellHeight").toReal(); }
+    qreal range() const { return grid->property("contentHeight").toReal() - grid->height(); }
+    void noteShown()
+    {
+        const qreal y = grid->property("contentY").toReal() - grid->property("originY").toReal();
+        const int first = int(std::floor(y / cellHeight()));
+        const int last = int(std::floor((y + grid->height() - 0.5) / cellHeight()));
+        for (int row = std::max(0, first); row <= last; ++row)
+            for (int c = 0; c < columns() && row * columns() + c < kFilms; ++c)
+                shown.insert(row * columns() + c);
+    }
+    void waitFrame()
+    {
+        bool swapped = false;
+        const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        window->update();
+        while (!swapped)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::disconnect(connection);
+    }
+    void showAt(qreal y, int settleMs)
+    {
+        grid->setProperty("contentY", y + grid->property("originY").toReal());
+        waitFrame();
+        noteShown();
+        if (settleMs > 0)
+            QTest::qWait(settleMs);
+    }
+};
+
+VodGrid &vodGrid()
+{
+    static VodGrid *g = [] {
+        auto *p = new VodGrid;
+        p->server.routeRegex("GET", QRegularExpression(QStringLiteral("^/posters/\\d+\\.bmp$")),
+                             [](const tavoro::fakes::FakeRequest &r) {
+                                 return tavoro::fakes::FakeReply::bytes(tavoro::fakes::fakePosterImage(r.path), "image/bmp");
+                             });
+        for (int i = 0; i < kFilms; ++i) {
+            tavoro::Movie m;
+            m.streamId = i;
+            m.name = QStringLiteral("Film number %1 (20%2)").arg(i).arg(i % 25, 2, 10, QLatin1Char('0'));
+            m.rating = 5 + (i % 40) / 10.0;
+            m.streamIcon = p->server.baseUrl() + QStringLiteral("/posters/%1.bmp").arg(i);
+            p->films.append(m);
+        }
+        p->cache = std::make_unique<tavoro::PosterDiskCache>(tavoro::PosterDiskCache::Options{p->dir.path(), std::nullopt, &p->pool});
+        tavoro::prepareViews();
+        p->provider = new tavoro::PosterImageProvider(p->cache.get());
+        p->provider->setByteLimit(kDecodedLimit);
+        p->engine.addImageProvider(QStringLiteral("poster"), p->provider);
+        p->engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&p->engine);
+        component.setData(kGridQml, QUrl(QStringLiteral("qrc:/bench/VodGrid.qml")));
+        p->window = qobject_cast<QQuickWindow *>(component.create());
+        if (!p->window) {
+            std::fprintf(stderr, "bench_vod_grid: %s\n", qPrintable(component.errorString()));
+            std::exit(2);
+        }
+        if (!QTest::qWaitForWindowExposed(p->window))
+            std::exit(2);
+        p->grid = p->window->property("grid").value<QQuickItem *>();
+        p->tiles = new tavoro::LibraryTileModel(p->window);
+        return p;
+    }();
+    return *g;
+}
+
+bool g_failed = false;
+
+// From handing the grid the model of the whole list to the first frame with its tiles.
+void BM_VodGridOpen200k(benchmark::State &state)
+{
+    VodGrid &g = vodGrid();
+    QElapsedTimer timer;
+    qint64 total = 0;
+    for (auto _ : state) {
+        g.window->setProperty("tiles", QVariant());
+        g.waitFrame();
+        timer.start();
+        g.tiles->setSource(std::make_shared<tavoro::MovieTileSource>(g.films, g.cells, true));
+        g.window->setProperty("tiles", QVariant::fromValue(static_cast<QObject *>(g.tiles)));
+        g.waitFrame();
+        total += timer.nsecsElapsed();
+    }
+    state.counters["ms"] = double(total) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["target_ms"] = 200;
+    g.showAt(0, 300);
+}
+BENCHMARK(BM_VodGridOpen200k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_VodGridSmoothScroll(benchmark::State &state)
+{
+    VodGrid &g = vodGrid();
+    qreal y = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        y = std::fmod(y + 40, 40 * g.cellHeight());
+        g.showAt(y, 0);
+    }
+    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+}
+BENCHMARK(BM_VodGridSmoothScroll)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_VodGridTopToBottom(benchmark::State &state)
+{
+    VodGrid &g = vodGrid();
+    const qint64 before = residentBytes();
+    constexpr int kStops = 60;
+    for (auto _ : state)
+        for (int i = 0; i <= kStops; ++i)
+            g.showAt(g.range() * i / kStops, 250);
+    const qint64 grown = residentBytes() - before;
+    QSet<int> shownRows;
+    for (int index : std::as_const(g.shown))
+        shownRows.insert(index / g.columns());
+    int offScreen = 0;
+    QSet<int> fetched;
+    static const QRegularExpression posterPath(QStringLiteral("^/posters/(\\d+)\\.bmp$"));
+    for (const tavoro::fakes::FakeRequest &request : g.server.requests()) {
+        const QRegularExpressionMatch m = posterPath.match(request.path);
+        if (!m.hasMatch())
+            continue;
+        const int index = m.captured(1).toInt();
+        fetched.insert(index);
+        const int row = index / g.columns();
+        if (!g.shown.contains(index) && !shownRows.contains(row - 1) && !shownRows.contains(row + 1))
+            ++offScreen;
+    }
+    state.counters["rss_growth_mb"] = double(grown) / (1024 * 1024);
+    state.counters["posters_fetched"] = fetched.size();
+    state.counters["tiles_shown"] = g.shown.size();
+    if (offScreen > 0) {
+        std::fprintf(stderr, "bench_vod_grid: %d posters loaded for tiles never on screen\n", offScreen);
+        g_failed = true;
+    }
+    if (grown > 2 * kDecodedLimit + 64 * 1024 * 1024) {
+        std::fprintf(stderr, "bench_vod_grid: resident memory grew by %lld MiB\n", qlonglong(grown >> 20));
+        g_failed = true;
+    }
+}
+BENCHMARK(BM_VodGridTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    tavoro::prepareProcess();
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}

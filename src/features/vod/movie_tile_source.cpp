@@ -1,0 +1,125 @@
+#include "movie_tile_source.h"
+
+#include "core/library/library_artwork.h"
+#include "core/models/display_labels.h"
+#include "core/models/title_normalization.h"
+#include "core/tmdb/enrichment_cells.h"
+#include "core/tmdb/enrichment_service.h"
+#include "framework/caught.h"
+
+namespace tavoro {
+
+namespace {
+
+EnrichMovieKey artworkKeyOf(const Movie &movie)
+{
+    const NormalizedTitle normalized = normalizeVodTitle(movie.name);
+    std::optional<QString> year = normalized.year;
+    if (!year && movie.year) {
+        const QString own = movie.year->trimmed();
+        if (!own.isEmpty() && own != u"0")
+            year = own;
+    }
+    return {normalized.title, year};
+}
+
+std::optional<EnrichedContent> cachedOfficial(const EnrichmentService *service, const Movie &movie)
+{
+    if (!service)
+        return std::nullopt;
+    const EnrichMovieKey key = artworkKeyOf(movie);
+    if (movie.tmdbId && *movie.tmdbId > 0)
+        if (auto byId = service->cachedMovieByTmdbId(*movie.tmdbId, key.title);
+            byId && EnrichmentService::acceptsProviderMovie(*byId, std::nullopt, key.year))
+            return byId;
+    return service->cachedMovie(key.title, std::nullopt, key.year);
+}
+
+QString text(const std::optional<QString> &value)
+{
+    return value.value_or(QString());
+}
+
+} // namespace
+
+MovieTileSource::MovieTileSource(QList<Movie> movies, fw::ProviderContainer &cells, bool officialTitles)
+    : m_movies(std::move(movies)), m_cells(&cells), m_officialTitles(officialTitles)
+{
+    try {
+        m_enrichment = cells.read(enrichmentServiceProvider);
+    } catch (...) {
+        fw::logCaught("tavoro.vod", "reading the enrichment service for tiles");
+    }
+}
+
+LibraryTile MovieTileSource::tileWith(const Movie &movie, const EnrichedContent *official, bool officialTitles)
+{
+    LibraryTile tile;
+    tile.id = movie.streamId;
+    tile.title = movie.name;
+    if (officialTitles && official && !official->title.trimmed().isEmpty())
+        tile.title = official->title.trimmed();
+    tile.posterUrl = initialLibraryPoster(std::nullopt, official ? official->posterUrl : std::nullopt, movie.streamIcon);
+    std::optional<CardMetadata> metadata;
+    if (official)
+        metadata = CardMetadata{official->title, official->year, official->releaseDate, official->rating};
+    tile.subtitle = movieCardSubtitle(movie, metadata ? &*metadata : nullptr);
+    return tile;
+}
+
+LibraryTile MovieTileSource::tileAt(int row) const
+{
+    const Movie &movie = m_movies.at(row);
+    const std::optional<EnrichedContent> official = cachedOfficial(m_enrichment.get(), movie);
+    return tileWith(movie, official ? &*official : nullptr, m_officialTitles);
+}
+
+void MovieTileSource::requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const
+{
+    if (!m_enrichment) {
+        // no TMDB access on this account: the provider's artwork is all there is
+        done(std::nullopt);
+        return;
+    }
+    const Movie movie = m_movies.at(row);
+    fw::ProviderContainer *cells = m_cells;
+    [](fw::ProviderContainer *cells, Movie movie, bool officialTitles,
+       std::function<void(std::optional<LibraryTile>)> done) -> QCoro::Task<> {
+        try {
+            const std::optional<EnrichedContent> official = co_await cells->readAsync(enrichMovieProvider(artworkKeyOf(movie)));
+            if (!official || !cleanArtworkUrl(official->posterUrl)) {
+                done(std::nullopt);
+                co_return;
+            }
+            done(tileWith(movie, &*official, officialTitles));
+        } catch (...) {
+            // a failed lookup keeps what the tile shows
+            fw::logCaught("tavoro.vod", "looking up a film's official artwork");
+            done(std::nullopt);
+        }
+    }(cells, movie, m_officialTitles, std::move(done));
+}
+
+QVariantMap MovieTileSource::detailOf(int row) const
+{
+    const Movie &movie = m_movies.at(row);
+    const std::optional<EnrichedContent> official = cachedOfficial(m_enrichment.get(), movie);
+    const LibraryTile tile = tileWith(movie, official ? &*official : nullptr, m_officialTitles);
+    QVariantMap detail;
+    detail.insert(QStringLiteral("kind"), QStringLiteral("movie"));
+    detail.insert(QStringLiteral("id"), movie.streamId);
+    detail.insert(QStringLiteral("title"), official && !official->title.isEmpty() ? official->title : movie.name);
+    detail.insert(QStringLiteral("sourceName"), movie.name);
+    detail.insert(QStringLiteral("poster"), text(tile.posterUrl));
+    detail.insert(QStringLiteral("backdrop"), text(cleanArtworkUrl(official ? official->backdropUrl : movie.backdrop)));
+    detail.insert(QStringLiteral("overview"), official && official->synopsis ? *official->synopsis : text(movie.plot));
+    detail.insert(QStringLiteral("genres"), text(limitGenreList(movie.genre, 3)));
+    detail.insert(QStringLiteral("year"), text(movie.year));
+    detail.insert(QStringLiteral("rating"), text(tile.subtitle));
+    detail.insert(QStringLiteral("cast"), text(movie.cast));
+    detail.insert(QStringLiteral("director"), text(movie.director));
+    detail.insert(QStringLiteral("extension"), movie.containerExtension.value_or(QStringLiteral("mp4")));
+    return detail;
+}
+
+} // namespace tavoro

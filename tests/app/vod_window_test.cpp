@@ -1,0 +1,351 @@
+// The movie library in the real window (Xvfb) against the demo stack with a library of 300 films
+// and their posters: the discovery page with its rails (their loading bar first), a category's
+// grid, a genre's grid (growing, with its loading row), search, and the detail page from a card;
+// the keyboard through pills, rails and grid in both reading directions; screenshots light and
+// dark, English, German and Arabic, at 1024×640 and 1920×1080.
+#include "app/app_entry.h"
+#include "app_test_session.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/arrangement/category_visibility.h"
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/library/vod_library_cells.h"
+#include "core/models/tmdb_image_host.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/profiles/active_profile.h"
+#include "core/search/search_query_state.h"
+#include "fake_film_library.h"
+#include "fake_tavoro_backend.h"
+#include "fake_tmdb.h"
+#include "fake_xtream_panel.h"
+#include "framework/router.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+void vodCollect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
+{
+    if (root->objectName() == name && root->isVisible())
+        out.append(root);
+    for (QQuickItem *child : root->childItems())
+        vodCollect(child, name, out);
+}
+
+QQuickItem *vodFindItem(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    vodCollect(root, name, out);
+    return out.isEmpty() ? nullptr : out.first();
+}
+
+// Items of a QML type (its meta-object class name starts with the type name).
+void vodCollectType(QQuickItem *root, const char *type, QList<QQuickItem *> &out)
+{
+    if (QByteArray(root->metaObject()->className()).contains(type) && root->isVisible())
+        out.append(root);
+    for (QQuickItem *child : root->childItems())
+        vodCollectType(child, type, out);
+}
+
+class VodWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel.useFilmLibrary(300);
+        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
+        for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300)))
+            tmdb.addMovie(film);
+        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password());
+        email = demo.email;
+        password = demo.password;
+        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+        qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
+        setTmdbImageBaseUrl(tmdb.baseUrl());
+        ASSERT_TRUE(loadRoot(engine, app.open()));
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
+        shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/movies");
+        QDir().mkpath(shots);
+        AppBootstrap &bootstrap = app.session->bootstrap();
+        bootstrap.start();
+        ASSERT_TRUE(waitUntil([&] { return bootstrap.introFinished(); }, 10s));
+        router = bootstrap.router();
+    }
+    void TearDown() override
+    {
+        if (language)
+            language->setProperty("languageMode", QStringLiteral("english"));
+        qunsetenv("TAVORO_TMDB_URL");
+        setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
+        useClosedBackend();
+    }
+
+    fw::ProviderContainer &cells() { return app.session->container(); }
+    QQuickItem *item(const QString &name) { return vodFindItem(window->contentItem(), name); }
+    QQuickItem *waitForItem(const QString &name, std::chrono::milliseconds limit = 10s)
+    {
+        QQuickItem *found = nullptr;
+        waitUntil([&] { return (found = item(name)) != nullptr; }, limit);
+        return found;
+    }
+    void click(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void key(int k)
+    {
+        QTest::keyClick(window, Qt::Key(k));
+        QTest::qWait(60);
+    }
+    QObject *vm() { return item(QStringLiteral("vodScreen"))->property("vm").value<QObject *>(); }
+    void setLanguage(const QString &mode)
+    {
+        language->setProperty("languageMode", mode);
+        ASSERT_TRUE(waitUntil([&] { return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == u"arabic"); }, 3s));
+    }
+    void shoot(const QString &name)
+    {
+        QTest::qWait(700);
+        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+    // light and dark, English, German and Arabic, small and large
+    void shootAll(const QString &name)
+    {
+        auto &mode = cells().read(appAppearanceModeProvider.notifier());
+        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+            window->resize(size);
+            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            mode.setMode(AppAppearanceMode::dark);
+            shoot(name + at + QStringLiteral("-dark"));
+            mode.setMode(AppAppearanceMode::light);
+            shoot(name + at + QStringLiteral("-light"));
+            setLanguage(QStringLiteral("german"));
+            shoot(name + at + QStringLiteral("-light-german"));
+            mode.setMode(AppAppearanceMode::dark);
+            setLanguage(QStringLiteral("arabic"));
+            shoot(name + at + QStringLiteral("-dark-arabic"));
+            setLanguage(QStringLiteral("english"));
+        }
+        window->resize(1280, 800);
+        QTest::qWait(200);
+    }
+    bool focusedIn(const QString &name)
+    {
+        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
+            if (it->objectName() == name)
+                return true;
+        return false;
+    }
+    bool tabTo(const QString &name)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            QQuickItem *before = window->activeFocusItem();
+            QTest::keyClick(window, Qt::Key_Tab);
+            waitUntil([&] { return window->activeFocusItem() != before; }, 500ms);
+            if (focusedIn(name))
+                return true;
+        }
+        return false;
+    }
+    void openAnnasLibrary()
+    {
+        runTask(cells().read(backendSessionProvider.notifier()).login(email, password));
+        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
+        QQuickItem *circle = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const ViewerProfile &p : app.session->storage().getViewerProfiles())
+                if (p.name == u"Anna")
+                    circle = item(QStringLiteral("profileCircle-") + p.id);
+            return circle != nullptr;
+        }, 15s));
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *e = item(QStringLiteral("profileAccountEmail"));
+            return e && e->property("text") == email;
+        }));
+        QTest::qWait(500);
+        click(circle);
+        const bool opened = waitUntil([&] { return router->path() == QStringLiteral("/"); }, 30s);
+        if (!opened)
+            shoot(QStringLiteral("debug-profile-open"));
+        ASSERT_TRUE(opened) << router->path().toStdString();
+    }
+    // The profile's merged film list on disk: the first refresh has run.
+    bool catalogueOnDisk()
+    {
+        const auto store = cells().read(catalogDiskStoreProvider);
+        const auto profile = cells().read(activeProfileIdProvider);
+        return store && profile && QFileInfo::exists(store->canonicalPath(*profile, QStringLiteral("movies")));
+    }
+    QQuickItem *railNamed(const QString &key) { return item(QStringLiteral("vodRail-") + key); }
+    QStringList railKeys()
+    {
+        QStringList keys;
+        auto *model = qobject_cast<QAbstractItemModel *>(vm()->property("rails").value<QObject *>());
+        const int role = model->roleNames().key("railKey");
+        for (int row = 0; row < model->rowCount(); ++row)
+            keys.append(model->index(row, 0).data(role).toString());
+        return keys;
+    }
+    int gridCount()
+    {
+        QQuickItem *grid = item(QStringLiteral("vodGridView"));
+        return grid ? grid->property("count").toInt() : -1;
+    }
+
+    static inline fw::WorkerPool busyPool{4};
+    std::vector<QCoro::Task<int>> busyJobs;
+    fakes::FakeXtreamPanel panel;
+    fakes::FakeTmdb tmdb;
+    fakes::FakeTavoroBackend backend;
+    AppTestSession app;
+    AppTestEngine engine;
+    QQuickWindow *window{nullptr};
+    QObject *language{nullptr};
+    fw::Router *router{nullptr};
+    QString shots;
+    QString email;
+    QString password;
+};
+
+TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openAnnasLibrary());
+    ASSERT_TRUE(waitUntil([&] { return catalogueOnDisk(); }, 60s));
+    // the first computation of the rails waits for the catalogue gate: their loading bar shows
+    for (int i = 0; i < 4; ++i)
+        busyJobs.push_back(runGatedCatalogIsolate(
+            [] { return fw::runInBackground(busyPool, 0, [](int) { QThread::msleep(2500); return 0; }); },
+            QStringLiteral("test_busy")));
+    router->go(QStringLiteral("/vod"));
+    ASSERT_NE(waitForItem(QStringLiteral("vodScreen")), nullptr);
+    EXPECT_NE(waitForItem(QStringLiteral("vodRailLoading"), 5s), nullptr);
+    shoot(QStringLiteral("discovery-rails-loading-1280x800-dark"));
+    for (auto &job : busyJobs)
+        runTask(std::move(job));
+    ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"newArrivals") && railKeys().contains(u"mustWatch"); }, 90s))
+        << railKeys().join(u' ').toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("vodRail-mustWatch"), 10s), nullptr);
+    EXPECT_EQ(item(QStringLiteral("vodRailLoading")), nullptr);
+    // the newest film of the panel's list (its last) leads the new arrivals
+    const LibraryDiscoveryRows<Movie> rows = runTask(cells().readAsync(vodDiscoveryRowsProvider));
+    ASSERT_FALSE(rows.newArrivals.isEmpty());
+    EXPECT_EQ(rows.newArrivals.first().streamId, 5299);
+    EXPECT_FALSE(rows.rails.isEmpty());
+
+    // content cards carry their film's poster and title, and the pictures load
+    QList<QQuickItem *> cards;
+    ASSERT_NE(railNamed(QStringLiteral("mustWatch")), nullptr);
+    vodCollectType(railNamed(QStringLiteral("mustWatch")), "ContentCard", cards);
+    ASSERT_FALSE(cards.isEmpty());
+    EXPECT_FALSE(cards.first()->property("title").toString().isEmpty());
+    EXPECT_TRUE(cards.first()->property("posterUrl").toString().startsWith(u"http"));
+    shootAll(QStringLiteral("discovery"));
+
+    // keys: into the pills, along them, down into the rails and along a rail, both directions
+    ASSERT_TRUE(tabTo(QStringLiteral("vodPills")));
+    QQuickItem *pillFocus = item(QStringLiteral("vodPillFocus"));
+    ASSERT_NE(pillFocus, nullptr);
+    const qreal firstPillX = pillFocus->mapToScene(QPointF(0, 0)).x();
+    key(Qt::Key_Right);
+    EXPECT_GT(item(QStringLiteral("vodPillFocus"))->mapToScene(QPointF(0, 0)).x(), firstPillX);
+    key(Qt::Key_Left);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn(QStringLiteral("vodRails")));
+    QQuickItem *page = item(QStringLiteral("vodDiscoveryPage"));
+    EXPECT_EQ(page->property("railIndex").toInt(), 0);
+    key(Qt::Key_Down); // genres -> must-watch
+    QQuickItem *mustWatch = railNamed(QStringLiteral("mustWatch"));
+    ASSERT_NE(mustWatch, nullptr);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(mustWatch->property("cursor").toInt(), 2);
+    key(Qt::Key_Left);
+    EXPECT_EQ(mustWatch->property("cursor").toInt(), 1);
+    setLanguage(QStringLiteral("arabic"));
+    QTest::qWait(300);
+    ASSERT_TRUE(focusedIn(QStringLiteral("vodRails")));
+    mustWatch = railNamed(QStringLiteral("mustWatch"));
+    const int before = mustWatch->property("cursor").toInt();
+    key(Qt::Key_Left); // forward in a right-to-left reading
+    EXPECT_EQ(mustWatch->property("cursor").toInt(), before + 1);
+    shoot(QStringLiteral("discovery-keyboard-1280x800-dark-arabic"));
+    setLanguage(QStringLiteral("english"));
+    QTest::qWait(300);
+
+    // Enter on a card opens the detail page; Escape closes it
+    ASSERT_TRUE(focusedIn(QStringLiteral("vodRails")));
+    key(Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+    shoot(QStringLiteral("detail-1280x800-dark"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("vodMovieDetail")) == nullptr; }, 5s));
+
+    // a category: its grid, 38 films of the eighth, in the panel's order
+    QMetaObject::invokeMethod(vm(), "selectCategory", Q_ARG(QString, QStringLiteral("100")));
+    ASSERT_TRUE(waitUntil([&] { return gridCount() == 38; }, 20s)) << gridCount();
+    shootAll(QStringLiteral("category-grid"));
+    // keys in the grid: the reading direction, rows by Down, the header and the pills by Up
+    QQuickItem *grid = item(QStringLiteral("vodGridView"));
+    grid->forceActiveFocus();
+    key(Qt::Key_Right);
+    EXPECT_EQ(grid->property("currentIndex").toInt(), 1);
+    const int columns = item(QStringLiteral("vodGrid"))->property("columns").toInt();
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->property("currentIndex").toInt(), 1 + columns);
+    setLanguage(QStringLiteral("arabic"));
+    QTest::qWait(300);
+    grid = item(QStringLiteral("vodGridView"));
+    grid->forceActiveFocus();
+    const int at = grid->property("currentIndex").toInt();
+    key(Qt::Key_Left);
+    EXPECT_EQ(grid->property("currentIndex").toInt(), at + 1);
+    shoot(QStringLiteral("category-grid-keyboard-1280x800-dark-arabic"));
+    setLanguage(QStringLiteral("english"));
+    QTest::qWait(300);
+
+    // search filters the list
+    cells().read(appSearchQueryProvider.notifier()).set(QStringLiteral("Harbor"));
+    cells().read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+    QMetaObject::invokeMethod(vm(), "showDiscovery");
+    ASSERT_TRUE(waitUntil([&] { return gridCount() > 0 && gridCount() < 300; }, 20s)) << gridCount();
+    QList<QQuickItem *> found;
+    vodCollectType(item(QStringLiteral("vodGridView")), "ContentCard", found);
+    ASSERT_FALSE(found.isEmpty());
+    for (QQuickItem *card : found)
+        EXPECT_TRUE(card->property("title").toString().contains(u"Harbor")) << card->property("title").toString().toStdString();
+    shoot(QStringLiteral("search-1280x800-dark"));
+    cells().read(appSearchQueryProvider.notifier()).clear();
+    cells().read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+
+    // a genre: the grid grows with the TMDB pages, its loading row under it meanwhile
+    QMetaObject::invokeMethod(vm(), "openGenre", Q_ARG(int, 28));
+    ASSERT_NE(waitForItem(QStringLiteral("vodGenreHeader"), 20s), nullptr);
+    EXPECT_NE(waitForItem(QStringLiteral("vodGridLoadingMore"), 20s), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return gridCount() > 0; }, 30s));
+    shoot(QStringLiteral("genre-grid-1280x800-dark"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("vodGridLoadingMore")) == nullptr; }, 10s));
+}
+
+} // namespace
+} // namespace tavoro::testing

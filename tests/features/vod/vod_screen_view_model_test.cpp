@@ -1,0 +1,191 @@
+#include "core/arrangement/category_visibility.h"
+#include "core/arrangement/section_layout.h"
+#include "core/catalog_state/category_item_counts.h"
+#include "core/discovery/browse_requests.h"
+#include "core/library/vod_library_cells.h"
+#include "core/profiles/active_profile.h"
+#include "core/search/search_query_state.h"
+#include "core/storage/local_storage_provider.h"
+#include "core/tmdb/enrichment_cells.h"
+#include "features/vod/vod_screen_view_model.h"
+#include "local_storage_fixture.h"
+
+#include <QAbstractItemModel>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+const QString kProfile = QStringLiteral("p1");
+
+Movie film(qint64 id)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = QStringLiteral("Film %1").arg(id);
+    m.streamIcon = QStringLiteral("http://panel.example/p/%1.jpg").arg(id);
+    return m;
+}
+
+QList<Movie> films(qint64 from, int count)
+{
+    QList<Movie> out;
+    for (int i = 0; i < count; ++i)
+        out.append(film(from + i));
+    return out;
+}
+
+class VodScreenViewModelTest : public LocalStorageFixture {
+protected:
+    void SetUp() override
+    {
+        LocalStorageFixture::SetUp();
+        init();
+        storage->setActiveProfileScope(kProfile);
+        rows.mustWatch = films(1, 40);
+        rows.newArrivals = films(100, 30);
+        rows.rails = {{QStringLiteral("Action"), films(200, 18)}, {QStringLiteral("Nothing"), films(300, 10)}};
+    }
+
+    void open()
+    {
+        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            localStorageProvider.overrideWithValue(storage),
+            enrichmentServiceProvider.overrideWithValue(nullptr),
+            vodDiscoveryRowsProvider.overrideWithValue(rows),
+            vodDiscoveryFavoritesProvider.overrideWithValue(favorites),
+            vodSortedStreamsProvider.overrideWithValue(catalogue),
+            vodCategoriesProvider.overrideWithValue(QList<Category>{{QStringLiteral("10"), QStringLiteral("Action")},
+                                                                    {QStringLiteral("11"), QStringLiteral("Drama")}}),
+        });
+        cells->read(activeProfileIdProvider.notifier()).activate(kProfile, *storage);
+        vm = std::make_unique<VodScreenViewModel>(*cells);
+        QCoreApplication::processEvents();
+    }
+
+    struct Rail {
+        QString key;
+        QString genre;
+        int tiles{0};
+        QString closing;
+        int genreId{0};
+        bool truncated{false};
+    };
+    QList<Rail> rails()
+    {
+        QAbstractItemModel *model = vm->rails();
+        const auto role = [&](const char *name) { return model->roleNames().key(name); };
+        QList<Rail> out;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex i = model->index(row, 0);
+            auto *tiles = qobject_cast<QAbstractItemModel *>(i.data(role("tiles")).value<QObject *>());
+            out.append({i.data(role("railKey")).toString(), i.data(role("genre")).toString(), tiles ? tiles->rowCount() : -1,
+                        i.data(role("closing")).toString(), i.data(role("genreId")).toInt(), i.data(role("truncated")).toBool()});
+        }
+        return out;
+    }
+
+    std::shared_ptr<LocalStorage> storage{std::make_shared<LocalStorage>()};
+    LibraryDiscoveryRows<Movie> rows;
+    QList<Movie> favorites;
+    QList<Movie> catalogue = films(1, 2500);
+    std::unique_ptr<fw::ProviderContainer> cells;
+    std::unique_ptr<VodScreenViewModel> vm;
+};
+
+TEST_F(VodScreenViewModelTest, DiscoveryRailsFollowTheSectionLayout)
+{
+    favorites = films(1, 16);
+    open();
+    const QList<Rail> shown = rails();
+    QStringList keys;
+    for (const Rail &r : shown)
+        keys.append(r.key);
+    // the default order without the sections the library does not draw itself
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("genres"), QStringLiteral("mustWatch"), QStringLiteral("favorites"),
+                                 QStringLiteral("newArrivals"), QStringLiteral("popularGenre"), QStringLiteral("popularGenre")}));
+    // must-watch leaves out the favourites it would repeat, then keeps 30
+    EXPECT_EQ(shown[1].tiles, 24);
+    // 16 favourites: 15 cards and the manage card marked truncated
+    EXPECT_EQ(shown[2].tiles, 15);
+    EXPECT_TRUE(shown[2].truncated);
+    EXPECT_EQ(shown[2].closing, QStringLiteral("favorites"));
+    EXPECT_EQ(shown[3].tiles, 30);
+    // a genre that maps to a TMDB browse genre closes with its see-more card
+    EXPECT_EQ(shown[4].genre, QStringLiteral("Action"));
+    EXPECT_EQ(shown[4].closing, QStringLiteral("genre"));
+    EXPECT_EQ(shown[4].genreId, 28);
+    EXPECT_EQ(shown[5].closing, QString());
+
+    cells->read(movieDiscoverySectionLayoutProvider.notifier()).setVisible(CatalogDiscoverySection::favorites, false);
+    QCoreApplication::processEvents();
+    const QList<Rail> without = rails();
+    EXPECT_EQ(without[1].key, QStringLiteral("mustWatch"));
+    EXPECT_EQ(without[1].tiles, 30);
+    EXPECT_EQ(without[2].key, QStringLiteral("newArrivals"));
+}
+
+TEST_F(VodScreenViewModelTest, ModesAndSearchChooseTheBody)
+{
+    open();
+    EXPECT_EQ(vm->body(), QStringLiteral("discovery"));
+    vm->selectCategory(QStringLiteral("10"));
+    EXPECT_EQ(vm->body(), QStringLiteral("catalog"));
+    EXPECT_EQ(cells->read(selectedVodCategoryProvider), QStringLiteral("10"));
+    EXPECT_TRUE(waitUntil([&] { return vm->gridState() == u"ready" && vm->grid()->rowCount() == 2500; }));
+
+    vm->openList(QStringLiteral("newArrivals"));
+    EXPECT_EQ(vm->body(), QStringLiteral("newArrivals"));
+    EXPECT_EQ(cells->read(selectedVodCategoryProvider), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return vm->grid()->rowCount() == 30; }));
+
+    // a search text wins over every mode; only blanks change nothing
+    cells->read(appSearchQueryProvider.notifier()).set(QStringLiteral("   "));
+    cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+    EXPECT_EQ(vm->body(), QStringLiteral("newArrivals"));
+    cells->read(appSearchQueryProvider.notifier()).set(QStringLiteral("Film 2499"));
+    cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+    EXPECT_EQ(vm->body(), QStringLiteral("search"));
+    EXPECT_TRUE(waitUntil([&] { return vm->gridState() == u"ready" && vm->grid()->rowCount() > 0; }, std::chrono::seconds(10)));
+    EXPECT_EQ(vm->grid()->idAt(0), 2499);
+    cells->read(appSearchQueryProvider.notifier()).clear();
+    cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+    EXPECT_EQ(vm->body(), QStringLiteral("newArrivals"));
+
+    vm->openGenre(0);
+    EXPECT_EQ(vm->body(), QStringLiteral("discovery")) << "a genre grid without a genre is the discovery page";
+    vm->closeList();
+    EXPECT_EQ(vm->mode(), QStringLiteral("discovery"));
+}
+
+TEST_F(VodScreenViewModelTest, HidingTheSelectedCategoryReturnsToDiscovery)
+{
+    open();
+    vm->selectCategory(QStringLiteral("__favorites__"));
+    cells->read(hiddenVodCategoryIdsProvider.notifier()).setHidden({QStringLiteral("10")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm->body(), QStringLiteral("catalog")) << "hiding categories leaves the favourites alone";
+    EXPECT_EQ(vm->categories().size(), 1);
+
+    vm->selectCategory(QStringLiteral("11"));
+    cells->read(hiddenVodCategoryIdsProvider.notifier()).setHidden({QStringLiteral("11")});
+    EXPECT_TRUE(waitUntil([&] { return vm->body() == u"discovery"; }));
+    EXPECT_EQ(cells->read(selectedVodCategoryProvider), std::nullopt);
+}
+
+TEST_F(VodScreenViewModelTest, TakesGenreRequestsOfItsKindOnly)
+{
+    open();
+    cells->read(genreBrowseRequestProvider.notifier()).set({.genreId = 35, .kind = DiscoveryContentKind::series});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm->mode(), QStringLiteral("discovery"));
+    EXPECT_TRUE(cells->read(genreBrowseRequestProvider).has_value()) << "left for the series library";
+    cells->read(genreBrowseRequestProvider.notifier()).set({.genreId = 35, .kind = DiscoveryContentKind::movie});
+    EXPECT_TRUE(waitUntil([&] { return vm->mode() == u"genre"; }));
+    EXPECT_EQ(vm->genreId(), 35);
+    EXPECT_FALSE(cells->read(genreBrowseRequestProvider).has_value());
+}
+
+} // namespace
+} // namespace tavoro::testing
