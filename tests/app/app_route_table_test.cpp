@@ -74,8 +74,9 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     EXPECT_EQ(pages.value("/select-profile"), QUrl("qrc:/TavoroTV/Profiles/ProfileSelectScreen.qml"));
     EXPECT_EQ(pages.value("/settings/profiles"), QUrl("qrc:/TavoroTV/Profiles/ProfilesSettingsScreen.qml"));
     EXPECT_EQ(pages.value("/player/:type/:id"), QUrl("qrc:/TavoroTV/Player/PlayerScreen.qml"));
+    EXPECT_EQ(pages.value("/settings"), QUrl("qrc:/TavoroTV/Settings/SettingsScreen.qml"));
     // the pages not built yet show the placeholder
-    for (const char *path : {"/ai-search", "/sports", "/offline-library", "/settings"})
+    for (const char *path : {"/ai-search", "/sports", "/offline-library"})
         EXPECT_EQ(pages.value(QLatin1String(path)), QUrl(kPlaceholder)) << path;
 
     QStringList branches;
