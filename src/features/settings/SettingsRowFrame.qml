@@ -14,6 +14,8 @@ FocusScope {
     readonly property color primaryColor: interactive ? Theme.text : Theme.textDim
     readonly property color secondaryColor: Theme.textDim
     readonly property alias hovered: mouse.containsMouse
+    // the last activation came from the keyboard (a menu then gives the focus back)
+    property bool activatedByKey: false
 
     signal activated()
 
@@ -29,6 +31,7 @@ FocusScope {
         if (!frame.interactive)
             return
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            frame.activatedByKey = true
             frame.activated()
             event.accepted = true
         }
@@ -55,7 +58,7 @@ FocusScope {
         hoverEnabled: true
         cursorShape: frame.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
-            frame.forceActiveFocus(Qt.MouseFocusReason)
+            frame.activatedByKey = false
             frame.activated()
         }
     }

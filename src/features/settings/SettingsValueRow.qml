@@ -64,7 +64,8 @@ SettingsRowFrame {
             onChosen: v => { if (v !== valueRow.value) valueRow.chosen(v) }
             onClosed: {
                 menuLoader.active = false
-                valueRow.forceActiveFocus()
+                if (valueRow.activatedByKey)
+                    valueRow.forceActiveFocus()
             }
             Component.onCompleted: open()
         }
