@@ -6,6 +6,7 @@
 #include "app/app_entry.h"
 #include "app_test_session.h"
 #include "core/api/xtream_providers.h"
+#include "core/platform/url_launcher.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/interface_language.h"
@@ -13,6 +14,7 @@
 #include "core/profiles/active_profile.h"
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
+#include "features/profiles/profile_open_transition_host.h"
 #include "framework/router.h"
 #include "test_support.h"
 
@@ -76,9 +78,14 @@ protected:
         click(waitForItem(QStringLiteral("profileCircle-") + annaId));
         ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 15s)) << router->path().toStdString();
         ASSERT_TRUE(waitUntil([&] { return cells().read(credentialProvider).has_value(); }, 10s));
+        // the profile's opening is over before the shell takes clicks
+        ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 10s));
+        ASSERT_NE(waitForItem(QStringLiteral("topBar")), nullptr);
+        QTest::qWait(300);
     }
     void TearDown() override
     {
+        setUrlLauncherBackend(defaultUrlLauncherBackend());
         if (language)
             language->setProperty("languageMode", QStringLiteral("english"));
         tavoro::testing::useClosedBackend();
@@ -166,8 +173,10 @@ protected:
 
 TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
 {
-    router->push(QStringLiteral("/settings"));
+    // from the shell's settings button
+    click(waitForItem(QStringLiteral("navSettings")));
     ASSERT_NE(waitForItem(QStringLiteral("settingsScreen")), nullptr);
+    EXPECT_EQ(router->path(), QStringLiteral("/settings"));
     ASSERT_NE(waitForItem(QStringLiteral("backendAccountSection")), nullptr) << "the account category opens first";
     ASSERT_NE(waitForItem(QStringLiteral("versionText")), nullptr);
     shootAll(QStringLiteral("account"));
@@ -274,6 +283,22 @@ TEST_F(SettingsWindow, KeyboardReachesEveryPanelAndTheReportReachesTheBackend)
         EXPECT_FALSE(bytes.contains(panel.password().toUtf8()));
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("alertMessage")) == nullptr; }));
+
+    // the legal rows and the contact row open their addresses outside
+    QStringList opened;
+    UrlLauncherBackend launcher;
+    launcher.systemOpener = [&](const QUrl &url) {
+        opened << url.toString(QUrl::FullyEncoded);
+        return true;
+    };
+    setUrlLauncherBackend(launcher);
+    click(waitForItem(QStringLiteral("termsRow")));
+    click(waitForItem(QStringLiteral("privacyRow")));
+    click(waitForItem(QStringLiteral("contactRow")));
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 3; }));
+    EXPECT_TRUE(opened.at(0).endsWith(QStringLiteral("/terms?lang=en"))) << opened.at(0).toStdString();
+    EXPECT_TRUE(opened.at(1).endsWith(QStringLiteral("/privacy?lang=en"))) << opened.at(1).toStdString();
+    EXPECT_EQ(opened.at(2), QStringLiteral("mailto:support@tavoro.tv?subject=Support%20TavoroTV"));
 
     // back leaves the page
     click(waitForItem(QStringLiteral("settingsBack")));
