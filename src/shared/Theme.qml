@@ -37,6 +37,8 @@ QtObject {
     readonly property color liveDot: AppTheme.liveDot
     readonly property color aiGradientStart: AppTheme.aiGradientStart
     readonly property color aiGradientEnd: AppTheme.aiGradientEnd
+    readonly property color platformsGlow: AppTheme.platformsGlow
+    readonly property var platformsTitleGradient: AppTheme.platformsTitleGradient
     readonly property color toastSurface: AppTheme.toastSurface
     readonly property color toastText: AppTheme.toastText
     readonly property color profileAccent: AppTheme.profileAccent

@@ -87,6 +87,11 @@ QColor AppTheme::liveBadge() { return QColor::fromRgba(0xFFE5252A); }
 QColor AppTheme::liveDot() { return QColor::fromRgba(0xFFFF3B30); }
 QColor AppTheme::aiGradientStart() { return QColor::fromRgba(0xFF7B61FF); }
 QColor AppTheme::aiGradientEnd() { return QColor::fromRgba(0xFF22C1C3); }
+QColor AppTheme::platformsGlow() { return QColor::fromRgba(0xFFD783FF); }
+QVariantList AppTheme::platformsTitleGradient()
+{
+    return {QColor::fromRgba(0xFFFFB27A), QColor::fromRgba(0xFFFF7FA6), QColor::fromRgba(0xFFD783FF), QColor::fromRgba(0xFF8E94FF)};
+}
 QColor AppTheme::toastSurface() { return QColor::fromRgba(0xFF1C1F26); }
 QColor AppTheme::toastText() { return QColor::fromRgba(0xFFF2F3F5); }
 QColor AppTheme::profileAccent() { return QColor::fromRgba(0xFF7E57C2); }

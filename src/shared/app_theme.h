@@ -83,6 +83,9 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor liveDot READ liveDot CONSTANT)
     Q_PROPERTY(QColor aiGradientStart READ aiGradientStart CONSTANT)
     Q_PROPERTY(QColor aiGradientEnd READ aiGradientEnd CONSTANT)
+    // the platforms banner: its violet glow and the colours of its title's first word
+    Q_PROPERTY(QColor platformsGlow READ platformsGlow CONSTANT)
+    Q_PROPERTY(QVariantList platformsTitleGradient READ platformsTitleGradient CONSTANT)
     Q_PROPERTY(QColor toastSurface READ toastSurface CONSTANT)
     Q_PROPERTY(QColor toastText READ toastText CONSTANT)
     Q_PROPERTY(QColor profileAccent READ profileAccent CONSTANT)
@@ -163,6 +166,8 @@ public:
     static QColor liveDot();
     static QColor aiGradientStart();
     static QColor aiGradientEnd();
+    static QColor platformsGlow();
+    static QVariantList platformsTitleGradient();
     static QColor toastSurface();
     static QColor toastText();
     static QColor profileAccent();

@@ -76,8 +76,9 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     EXPECT_EQ(pages.value("/player/:type/:id"), QUrl("qrc:/TavoroTV/Player/PlayerScreen.qml"));
     EXPECT_EQ(pages.value("/offline-library/series/:seriesKey/season/:season"),
               QUrl("qrc:/TavoroTV/OfflineLibrary/OfflineLibrarySeasonScreen.qml"));
+    EXPECT_EQ(pages.value("/settings"), QUrl("qrc:/TavoroTV/Settings/SettingsScreen.qml"));
     // the pages not built yet show the placeholder
-    for (const char *path : {"/ai-search", "/sports", "/settings"})
+    for (const char *path : {"/ai-search", "/sports"})
         EXPECT_EQ(pages.value(QLatin1String(path)), QUrl(kPlaceholder)) << path;
 
     QStringList branches;

@@ -1,6 +1,7 @@
 // What the user types into the provider dialog: server, user name, password and an M3U link,
 // read in either mode. Whatever is read fills the form again and reads back as the same account,
-// so an unchanged form is recognised as unchanged.
+// so an unchanged form is recognised as unchanged; the filled M3U text never shows a panel's
+// password in the clear.
 
 #include "features/settings/provider_credential_form.h"
 #include "fuzz_support.h"
@@ -22,12 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     "only web addresses are read");
         fuzz::check(!server.host().isEmpty(), "a read address has a host");
         fuzz::check(mode == ProviderInputMode::m3u || !read->isM3u(), "the Xtream mode reads a panel");
-        const std::optional<Credential> again = readProviderCredential(providerInputModeFor(read), providerFormTexts(read));
+        // the dialog reads the M3U text with the hidden password put back
+        ProviderFormTexts filled = providerFormTexts(read);
+        filled.m3u = revealProviderM3uText(filled.m3u, read);
+        const std::optional<Credential> again = readProviderCredential(providerInputModeFor(read), filled);
         fuzz::check(again.has_value(), "a read account fills a form that reads again");
         fuzz::check(sameSavedCredential(*read, *again), "a read account reads back as the same one");
+        const QString password = read->password;
+        if (!read->isM3u() && password.size() >= 6 && !read->baseUrl().contains(password) && !read->username.contains(password)
+            && !QStringLiteral("username=&password=&type=m3u_plus&output=ts").contains(password))
+            fuzz::check(!providerFormTexts(read).m3u.contains(password), "the M3U text hides the panel's password");
         // the dialog refuses a blank user name or password before it reads anything
         if (!read->isM3u() && !read->username.isEmpty() && !read->password.isEmpty()) {
-            const auto link = readProviderCredential(ProviderInputMode::m3u, providerFormTexts(read));
+            const auto link = readProviderCredential(ProviderInputMode::m3u, filled);
             fuzz::check(link && sameSavedCredential(*read, *link), "a panel's own link reads back as the panel");
         }
     }

@@ -10,6 +10,8 @@
 #include "shared/toast_service.h"
 
 #include <QClipboard>
+#include <QDebug>
+#include <QRegularExpression>
 #include <QGuiApplication>
 
 namespace tavoro {
@@ -69,14 +71,21 @@ QCoro::Task<> InformationPanelViewModel::loadVersion()
         m_version = version.version;
         m_build = version.buildNumber;
         Q_EMIT versionTextChanged();
-    } catch (...) {
+    } catch (const std::exception &e) {
         // the line stays empty: no version is better than a wrong one
+        qInfo().noquote() << "[SETTINGS] version not known:" << e.what();
     }
 }
 
 QString InformationPanelViewModel::versionText() const
 {
-    return m_version.isEmpty() ? QString() : infoText(QStringLiteral("appVersionLabel"), {m_version, m_build});
+    if (m_version.isEmpty())
+        return {};
+    QString line = infoText(QStringLiteral("appVersionLabel"), {m_version, m_build});
+    // a build without a number drops its empty "(build )"
+    if (m_build.isEmpty())
+        line.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\)\\s*$")));
+    return line;
 }
 
 QString InformationPanelViewModel::websiteSubtitle() const

@@ -20,9 +20,16 @@ struct ProviderFormTexts {
     QString m3u;
 };
 
+// What stands in the M3U text for a password it carries: the field shows the link, never the
+// password in the clear.
+inline constexpr auto kProviderHiddenSecret = u"••••••";
+
 // Empty texts without a credential; an Xtream credential also fills the M3U text with its
-// M3U-plus link, so switching modes shows the same account.
+// M3U-plus link, so switching modes shows the same account. A password inside an M3U text (the
+// panel's, or one an M3U link carries in its address or its query) is shown hidden.
 ProviderFormTexts providerFormTexts(const std::optional<Credential> &credential);
+// The M3U text with the hidden password of the edited credential put back, ready to be read.
+QString revealProviderM3uText(const QString &text, const std::optional<Credential> &edited);
 ProviderInputMode providerInputModeFor(const std::optional<Credential> &credential);
 
 // None when the text of the mode cannot be read as an address; other failures are thrown.

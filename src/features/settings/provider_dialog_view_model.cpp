@@ -195,7 +195,9 @@ QCoro::Task<> ProviderDialogViewModel::runSubmit()
     const std::optional<Credential> edited = m_edited;
     const std::optional<ViewerProfile> hostProfile = m_profile;
     const ProviderInputMode mode = m_mode;
-    const ProviderFormTexts typed = m_texts;
+    ProviderFormTexts typed = m_texts;
+    // the M3U field shows the saved password hidden; the link it stands for is read
+    typed.m3u = revealProviderM3uText(typed.m3u, edited);
 
     m_submitRunning = true;
     setBusy(true, false);

@@ -21,6 +21,7 @@ FeatureRegistration settingsFeature()
     FeatureRegistration f;
     f.name = QStringLiteral("settings");
     FeatureRoute settings = settingsPage(approutes::settings, "SettingsScreen.qml");
+    settings.state = FeatureRoute::Page::built;
     // an unknown category opens the first
     settings.arguments = [](const fw::RouteMatch &match, fw::ProviderContainer &) {
         QVariantMap args = fw::defaultRouteArguments(match);

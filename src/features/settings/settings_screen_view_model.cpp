@@ -2,6 +2,8 @@
 
 #include "l10n/language_controller.h"
 
+#include <QElapsedTimer>
+
 namespace tavoro {
 
 namespace {
@@ -13,6 +15,21 @@ QString titleKey(const QString &id)
     key[0] = key[0].toUpper();
     return QStringLiteral("settingsCategory") + key;
 }
+
+// The choice of the page just destroyed, for the one built in its place.
+struct CarriedChoice {
+    QString category;
+    // since the page that made the choice went away
+    QElapsedTimer since;
+    // pages alive: the new page of a rebuild may come before the old one is gone
+    int alive{0};
+};
+CarriedChoice &carriedChoice()
+{
+    static CarriedChoice choice;
+    return choice;
+}
+constexpr qint64 kRebuildWindowMs = 1500;
 
 QString iconOf(const QString &id)
 {
@@ -29,8 +46,17 @@ QString iconOf(const QString &id)
 
 SettingsScreenViewModel::SettingsScreenViewModel(QObject *parent) : QObject(parent)
 {
+    ++carriedChoice().alive;
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SettingsScreenViewModel::categoriesChanged);
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SettingsScreenViewModel::activeChanged);
+}
+
+SettingsScreenViewModel::~SettingsScreenViewModel()
+{
+    --carriedChoice().alive;
+    // only a choice of the user needs carrying: otherwise the route says the same
+    if (m_userChose)
+        carriedChoice().since.start();
 }
 
 const QStringList &SettingsScreenViewModel::displayOrder()
@@ -57,8 +83,16 @@ void SettingsScreenViewModel::setInitialCategory(const QString &category)
         return;
     m_initialApplied = true;
     m_initial = category;
-    if (displayOrder().contains(category) && category != m_selected) {
-        m_selected = category;
+    CarriedChoice &carried = carriedChoice();
+    const bool rebuilt = !carried.category.isEmpty()
+        && (carried.alive > 1 || (carried.since.isValid() && carried.since.elapsed() < kRebuildWindowMs));
+    const QString wanted = rebuilt ? carried.category : category;
+    if (!rebuilt)
+        carried.category.clear();
+    carried.since.invalidate();
+    m_userChose = rebuilt;
+    if (displayOrder().contains(wanted) && wanted != m_selected) {
+        m_selected = wanted;
         Q_EMIT activeChanged();
     }
 }
@@ -73,6 +107,8 @@ void SettingsScreenViewModel::select(const QString &category)
     if (!displayOrder().contains(category) || category == m_selected)
         return;
     m_selected = category;
+    m_userChose = true;
+    carriedChoice().category = category;
     Q_EMIT activeChanged();
 }
 

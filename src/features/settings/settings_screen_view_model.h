@@ -1,5 +1,6 @@
 // The settings page around its panels: the seven categories in their display order with their
-// titles and icons, and the one shown (the route's category once, then the user's choice).
+// titles and icons, and the one shown (the route's category once, then the user's choice). A new
+// appearance rebuilds every page at once; the page built in its place keeps the choice.
 #pragma once
 
 #include <QObject>
@@ -19,6 +20,7 @@ class SettingsScreenViewModel : public QObject {
 
 public:
     explicit SettingsScreenViewModel(QObject *parent = nullptr);
+    ~SettingsScreenViewModel() override;
 
     static const QStringList &displayOrder();
 
@@ -38,6 +40,7 @@ Q_SIGNALS:
 private:
     QString m_initial;
     bool m_initialApplied{false};
+    bool m_userChose{false};
     QString m_selected{QStringLiteral("account")};
 };
 

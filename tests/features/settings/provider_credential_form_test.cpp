@@ -70,7 +70,9 @@ TEST(ProviderCredentialForm, AnXtreamCredentialReadsBackFromEitherMode)
     EXPECT_EQ(texts.server, QStringLiteral("http://panel.example.net:8080"));
     EXPECT_EQ(providerInputModeFor(edited), ProviderInputMode::xtream);
     for (const auto mode : {ProviderInputMode::xtream, ProviderInputMode::m3u}) {
-        const auto read = readProviderCredential(mode, texts);
+        ProviderFormTexts submitted = texts;
+        submitted.m3u = revealProviderM3uText(texts.m3u, edited);
+        const auto read = readProviderCredential(mode, submitted);
         ASSERT_TRUE(read);
         EXPECT_TRUE(sameSavedCredential(edited, *read)) << int(mode);
     }
@@ -78,6 +80,35 @@ TEST(ProviderCredentialForm, AnXtreamCredentialReadsBackFromEitherMode)
     EXPECT_EQ(providerInputModeFor(m3u), ProviderInputMode::m3u);
     EXPECT_EQ(providerFormTexts(m3u).m3u, QStringLiteral("http://cdn.example.net/a.m3u"));
     EXPECT_TRUE(providerFormTexts(std::nullopt).server.isEmpty());
+}
+
+// The M3U field never shows a saved password in the clear, and a link left as shown reads back
+// as the saved playlist (a new password typed over the hidden one wins).
+TEST(ProviderCredentialForm, SavedPasswordsAreHiddenInTheM3uTextAndComeBackWhenRead)
+{
+    Credential panel;
+    panel.serverUrl = QStringLiteral("http://panel.example.net");
+    panel.username = QStringLiteral("anna");
+    panel.password = QStringLiteral("S3cret&pw");
+    const std::vector<Credential> saved{
+        panel,
+        Credential::m3uList(QStringLiteral("http://cdn.example.net/list.m3u?user=anna&password=S3cretPw&type=m3u")),
+        Credential::m3uList(QStringLiteral("http://anna:S3cretPw@cdn.example.net/list.m3u")),
+    };
+    for (const Credential &credential : saved) {
+        const QString shown = providerFormTexts(credential).m3u;
+        EXPECT_FALSE(shown.contains(QStringLiteral("S3cret"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf16(kProviderHiddenSecret))) << shown.toStdString();
+        const auto read = readProviderCredential(ProviderInputMode::m3u, {{}, {}, {}, revealProviderM3uText(shown, credential)});
+        ASSERT_TRUE(read) << shown.toStdString();
+        EXPECT_TRUE(sameSavedCredential(credential, *read)) << shown.toStdString();
+    }
+    QString retyped = providerFormTexts(saved[1]).m3u;
+    retyped.replace(QString::fromUtf16(kProviderHiddenSecret), QStringLiteral("NewPw"));
+    EXPECT_TRUE(revealProviderM3uText(retyped, saved[1]).contains(QStringLiteral("password=NewPw")));
+    // a link without a password is shown as it is
+    EXPECT_EQ(providerFormTexts(Credential::m3uList(QStringLiteral("http://cdn.example.net/a.m3u"))).m3u,
+              QStringLiteral("http://cdn.example.net/a.m3u"));
 }
 
 TEST(ProviderCredentialForm, SameCredentialNeverAcrossKinds)

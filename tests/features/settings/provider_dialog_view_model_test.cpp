@@ -3,6 +3,8 @@
 // the edited playlist back, and failure texts that never show the typed password.
 #include "provider_dialog_test_support.h"
 
+#include "features/settings/provider_credential_form.h"
+
 #include "framework/clock.h"
 
 namespace tavoro::testing {
@@ -22,7 +24,9 @@ TEST_F(ProviderDialogSubmitTest, UnchangedAccountClosesWithoutARequestInBothMode
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->mode(), 0);
         EXPECT_EQ(dialog->serverText(), panel.baseUrl());
-        EXPECT_EQ(dialog->m3uText(), panelCredential().m3uPlusPlaylistUrl());
+        // the link of the saved account, its password hidden; submitting it unchanged is no change
+        EXPECT_EQ(revealProviderM3uText(dialog->m3uText(), panelCredential()), panelCredential().m3uPlusPlaylistUrl());
+        EXPECT_FALSE(dialog->m3uText().contains(panel.password()));
         dialog->chooseMode(mode);
         dialog->submit();
         ASSERT_TRUE(waitUntil([&] { return opened->done; }));

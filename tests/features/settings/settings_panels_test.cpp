@@ -41,6 +41,16 @@ TEST(SettingsScreen, InitialCategoryIsAppliedOnceAndOnlyWhenItNamesOneExactly)
         vm.setInitialCategory(QStringLiteral("playback"));
         EXPECT_EQ(vm.activeCategory(), expected) << "a later route value changes nothing";
     }
+    {
+        // a new appearance rebuilds the page: the one built in its place keeps the user's choice
+        SettingsScreenViewModel before;
+        before.setInitialCategory(QString());
+        before.select(QStringLiteral("appearance"));
+    }
+    SettingsScreenViewModel rebuilt;
+    rebuilt.setInitialCategory(QString());
+    EXPECT_EQ(rebuilt.activeCategory(), QStringLiteral("appearance"));
+
     SettingsScreenViewModel vm;
     EXPECT_EQ(vm.categories().size(), 7);
     EXPECT_EQ(vm.categories().first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("TavoroTV account"));

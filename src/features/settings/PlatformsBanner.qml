@@ -1,0 +1,162 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Settings
+import TavoroTV.Shared
+
+// The small card at the foot of the sidebar: the devices the app exists for and a tile per
+// store; a click copies that store's link (it opens nothing).
+Rectangle {
+    id: banner
+
+    property InformationPanelViewModel model
+
+    height: column.implicitHeight + 28
+    radius: Theme.borderRadiusSm
+    color: Theme.monoOverlay(0.055)
+    border.color: Theme.monoOverlay(0.05)
+    border.width: 1
+    clip: true
+
+    // the violet glow above the middle
+    Canvas {
+        id: glow
+        anchors.fill: parent
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        Connections { target: Theme; function onIsLightChanged() { glow.requestPaint() } }
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const cx = width / 2
+            const cy = height / 2 - 1.15 * height / 2
+            const r = 1.1 * Math.min(width, height) / 2
+            const g = ctx.createRadialGradient(cx, cy, 0, cx, cy, r)
+            g.addColorStop(0, Theme.withAlpha(Theme.platformsGlow, Theme.isLight ? 0.10 : 0.15))
+            g.addColorStop(1, Theme.withAlpha(Theme.platformsGlow, 0))
+            ctx.fillStyle = g
+            ctx.fillRect(0, 0, width, height)
+        }
+    }
+
+    Column {
+        id: column
+        x: 14
+        y: 14
+        width: banner.width - 28
+        spacing: 12
+
+        Column {
+            width: parent.width
+            spacing: 0
+            Row {
+                spacing: 8 * 0.62
+                Repeater {
+                    model: [["smartphone", 22, 1.0], ["tablet_mac", 28, 0], ["laptop_mac", 34, 3.5], ["tv", 40, 3.0]]
+                    delegate: MaterialIcon {
+                        required property var modelData
+                        anchors.bottom: parent ? parent.bottom : undefined
+                        anchors.bottomMargin: -(modelData[1] * 0.62 * modelData[2]) / 24
+                        name: modelData[0]
+                        size: modelData[1] * 0.62
+                        color: Theme.withAlpha(Theme.text, 0.88)
+                    }
+                }
+            }
+            Item { width: 1; height: 12 }
+            Row {
+                id: titleRow
+                readonly property string title: L10n.tr("platformsBannerTitle")
+                readonly property int cut: title.indexOf(" ")
+                width: parent.width
+                // the first word painted with the gradient across its own box
+                Canvas {
+                    id: leadCanvas
+                    objectName: "bannerLeadWord"
+                    width: lead.implicitWidth
+                    height: lead.implicitHeight
+                    Text { id: lead; visible: false; text: titleRow.cut < 0 ? titleRow.title : titleRow.title.substring(0, titleRow.cut); font: Theme.inter(14.5, 600, -0.2175) }
+                    onWidthChanged: requestPaint()
+                    Connections { target: lead; function onTextChanged() { leadCanvas.requestPaint() } }
+                    onPaint: {
+                        const ctx = getContext("2d")
+                        ctx.reset()
+                        const g = ctx.createLinearGradient(0, 0, width, 0)
+                        const stops = Theme.platformsTitleGradient
+                        g.addColorStop(0, stops[0])
+                        g.addColorStop(0.5, stops[1])
+                        g.addColorStop(0.8, stops[2])
+                        g.addColorStop(1, stops[3])
+                        ctx.fillStyle = g
+                        ctx.font = "600 " + Math.round(14.5) + "px '" + Theme.fontFamily + "'"
+                        ctx.textBaseline = "alphabetic"
+                        ctx.textAlign = "left"
+                        ctx.fillText(lead.text, 0, lead.baselineOffset)
+                    }
+                }
+                Text {
+                    text: titleRow.cut < 0 ? "" : titleRow.title.substring(titleRow.cut)
+                    color: Theme.text
+                    font: Theme.inter(14.5, 600, -0.2175)
+                }
+            }
+            Item { width: 1; height: 4 }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                text: L10n.tr("platformsBannerSyncShort")
+                color: Theme.textMuted
+                font: Theme.inter(11.5, 400)
+                lineHeight: 1.45
+                wrapMode: Text.WordWrap
+            }
+        }
+
+        Row {
+            id: stores
+            width: parent.width
+            spacing: 6
+            Repeater {
+                model: banner.model ? banner.model.stores : []
+                delegate: Item {
+                    id: store
+                    required property var modelData
+                    required property int index
+                    objectName: "storeTile-" + index
+                    width: (stores.width - 6 * 4) / 5
+                    height: 34
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.name
+                    Keys.onReturnPressed: banner.model.copyStoreLink(index)
+                    Keys.onEnterPressed: banner.model.copyStoreLink(index)
+                    Keys.onSpacePressed: banner.model.copyStoreLink(index)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 10
+                        color: Theme.monoOverlay(hover.hovered ? 0.12 : 0.07)
+                        border.width: store.activeFocus ? 2 : 0
+                        border.color: Theme.accent
+                    }
+                    MaterialIcon {
+                        anchors.centerIn: parent
+                        name: store.modelData.glyph
+                        size: 17.6
+                        color: Theme.text
+                    }
+                    HoverHandler { id: hover }
+                    ToolTipArea {
+                        objectName: "storeTooltip"
+                        anchors.fill: parent
+                        hovered: hover.hovered || store.activeFocus
+                        text: store.modelData.name + "\n" + store.modelData.devices
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: banner.model.copyStoreLink(store.index)
+                    }
+                }
+            }
+        }
+    }
+}

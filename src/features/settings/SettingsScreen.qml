@@ -1,0 +1,240 @@
+import QtQuick
+import TavoroTV.Framework
+import TavoroTV.L10n
+import TavoroTV.Settings
+import TavoroTV.Shared
+
+// The settings page ("/settings"): the seven categories beside the panel of the chosen one from
+// 760 px up, a strip of chips above it below that. The panel area keeps its scroll position when
+// the category changes. The back button pops, or goes home when nothing is below.
+Rectangle {
+    id: page
+
+    property Router router
+    property string category
+    readonly property bool wide: body.width >= 760
+
+    objectName: "settingsScreen"
+    color: Theme.background
+
+    SettingsScreenViewModel {
+        id: screen
+        initialCategory: page.category
+    }
+    InformationPanelViewModel { id: information }
+
+    function leave() {
+        if (!page.router)
+            return
+        if (page.router.canPop)
+            page.router.pop()
+        else
+            page.router.go("/")
+    }
+
+    // the app bar
+    Item {
+        id: bar
+        width: parent.width
+        height: 56
+        Item {
+            id: back
+            objectName: "settingsBack"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            width: 40
+            height: 40
+            anchors.verticalCenter: parent.verticalCenter
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: L10n.tr("navSettings")
+            Keys.onReturnPressed: page.leave()
+            Keys.onEnterPressed: page.leave()
+            Keys.onSpacePressed: page.leave()
+            Rectangle { anchors.fill: parent; radius: 20; color: Theme.monoOverlay(backArea.containsMouse || back.activeFocus ? 0.08 : 0) }
+            DialogActionFocusRing { control: back; color: "transparent" }
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: L10n.mirrored ? "arrow_forward" : "arrow_back"
+                size: 24
+                color: Theme.textMuted
+            }
+            MouseArea { id: backArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: page.leave() }
+        }
+        Text {
+            anchors { left: back.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
+            text: L10n.tr("navSettings")
+            color: Theme.text
+            font.family: Theme.fontFamily; font.pixelSize: 17; font.weight: Font.Medium
+        }
+    }
+
+    Item {
+        id: body
+        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+
+        // wide: the sidebar
+        Item {
+            id: sidebar
+            visible: page.wide
+            x: L10n.mirrored ? parent.width - width : 0
+            width: 236
+            height: parent.height
+            Flickable {
+                id: sideList
+                anchors { top: parent.top; left: parent.left; right: parent.right; bottom: banner.top; bottomMargin: 12 }
+                contentHeight: sideColumn.implicitHeight + 28
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                Column {
+                    id: sideColumn
+                    y: 12
+                    width: sideList.width
+                    Repeater {
+                        model: screen.categories
+                        delegate: SettingsCategoryTile {
+                            required property var modelData
+                            objectName: "categoryTile-" + modelData.id
+                            categoryId: modelData.id
+                            title: modelData.title
+                            icon: modelData.icon
+                            active: screen.activeCategory === modelData.id
+                            onSelected: screen.select(categoryId)
+                        }
+                    }
+                    SettingsVersionLine {
+                        width: sideColumn.width
+                        model: information
+                        router: page.router
+                    }
+                }
+            }
+            PlatformsBanner {
+                id: banner
+                objectName: "platformsBanner"
+                model: information
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+            }
+        }
+        Rectangle {
+            visible: page.wide
+            x: L10n.mirrored ? parent.width - sidebar.width - 1 : sidebar.width
+            width: 1
+            height: parent.height
+            color: Theme.monoOverlay(0.06)
+        }
+
+        // narrow: the strip
+        ListView {
+            id: strip
+            objectName: "categoryStrip"
+            visible: !page.wide
+            width: parent.width
+            height: 58
+            orientation: ListView.Horizontal
+            layoutDirection: L10n.mirrored ? Qt.RightToLeft : Qt.LeftToRight
+            leftMargin: 10
+            rightMargin: 10
+            spacing: 6
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: screen.categories
+            delegate: SettingsCategoryChip {
+                required property var modelData
+                y: 8
+                objectName: "categoryChip-" + modelData.id
+                categoryId: modelData.id
+                title: modelData.title
+                icon: modelData.icon
+                active: screen.activeCategory === modelData.id
+                onSelected: screen.select(categoryId)
+            }
+        }
+
+        Flickable {
+            id: panelArea
+            objectName: "settingsPanelArea"
+            x: page.wide && !L10n.mirrored ? sidebar.width + 1 : 0
+            y: page.wide ? 0 : strip.height
+            width: parent.width - (page.wide ? sidebar.width + 1 : 0)
+            height: parent.height - y - (page.wide ? 0 : footerLine.height)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: width
+            contentHeight: panelColumn.implicitHeight + (page.wide ? 56 : 48)
+
+            function reveal(item) {
+                if (!item || !panelColumn.contains(panelColumn.mapFromItem(item, 0, 0)))
+                    return
+                const p = item.mapToItem(panelColumn, 0, 0)
+                const top = p.y + panelColumn.y
+                const bottom = top + item.height
+                if (top < contentY + 8)
+                    contentY = Math.max(0, top - 8)
+                else if (bottom > contentY + height - 8)
+                    contentY = Math.min(contentHeight - height, bottom - height + 8)
+            }
+            Connections {
+                target: page.Window.window
+                function onActiveFocusItemChanged() { panelArea.reveal(page.Window.activeFocusItem) }
+            }
+
+            Column {
+                id: panelColumn
+                x: page.wide ? (L10n.mirrored ? panelArea.width - width - 28 : 28) : 20
+                y: page.wide ? 20 : 12
+                width: page.wide ? Math.min(760, panelArea.width - 60) : panelArea.width - 40
+                Text {
+                    objectName: "panelHeader"
+                    x: 4
+                    width: parent.width - 4
+                    height: implicitHeight + 22
+                    text: screen.activeTitle
+                    horizontalAlignment: Text.AlignLeft
+                    color: Theme.text
+                    font.family: Theme.fontFamily; font.pixelSize: 28; font.weight: Font.DemiBold; font.letterSpacing: -0.7
+                    elide: Text.ElideRight
+                }
+                Loader {
+                    id: panel
+                    objectName: "settingsPanel"
+                    width: parent.width
+                    sourceComponent: {
+                        switch (screen.activeCategory) {
+                        case "subscription": return subscriptionPanel
+                        case "appearance": return appearancePanel
+                        case "playback": return playbackPanel
+                        case "catalog": return contentPanel
+                        case "information": return informationPanel
+                        case "storage": return storagePanel
+                        }
+                        return accountPanel
+                    }
+                }
+            }
+        }
+        SettingsVersionLine {
+            id: footerLine
+            visible: !page.wide
+            anchors.bottom: parent.bottom
+            width: parent.width
+            model: information
+            router: page.router
+        }
+    }
+
+    Component {
+        id: accountPanel
+        Loader {
+            objectName: "accountPanel"
+            source: "qrc:/TavoroTV/Auth/BackendAccountSection.qml"
+            onLoaded: item.router = Qt.binding(() => page.router)
+        }
+    }
+    Component { id: subscriptionPanel; SubscriptionPanel { router: page.router } }
+    Component { id: appearancePanel; AppearancePanel {} }
+    Component { id: playbackPanel; PlaybackPanel {} }
+    Component { id: contentPanel; ContentPanel { router: page.router } }
+    Component { id: informationPanel; InformationPanel { model: information } }
+    Component { id: storagePanel; Item { objectName: "storagePanel"; height: 1 } }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import TavoroTV.Shared
+
+// The switch of a switch row: it shows the value its owner passes and never takes focus.
+Item {
+    id: control
+
+    property bool checked: false
+    signal toggled()
+
+    implicitWidth: 46
+    implicitHeight: 26
+    Accessible.role: Accessible.CheckBox
+    Accessible.checked: checked
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: control.checked ? Theme.selectedFill : Theme.monoOverlay(0.12)
+        Behavior on color { ColorAnimation { duration: 140 } }
+    }
+    Rectangle {
+        width: 20
+        height: 20
+        radius: 10
+        y: 3
+        x: control.checked ? control.width - width - 3 : 3
+        color: control.checked ? (Theme.isLight ? "white" : "black") : Theme.monoOverlay(0.55)
+        Behavior on x { NumberAnimation { duration: 140; easing.type: Easing.OutCubic } }
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: control.toggled()
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls as C
+import TavoroTV.L10n
+import TavoroTV.Shared
+
+// What the report will carry, and an optional note; answers the note trimmed (maybe empty).
+SettingsAlertDialog {
+    id: dialog
+
+    property int minutes: 3
+
+    objectName: "supportReportComposeDialog"
+    heading: L10n.tr("supportReportDialogTitle")
+    body: L10n.tr("supportReportDialogMessage", [minutes])
+    confirmValue: note.text.trim()
+    confirmText: L10n.tr("supportReportSend")
+    focusConfirm: true
+
+    Text {
+        width: parent.width
+        text: L10n.tr("supportReportMessageLabel")
+        horizontalAlignment: Text.AlignLeft
+        color: Theme.textMuted
+        font.family: Theme.fontFamily; font.pixelSize: 12; font.weight: Font.Medium
+    }
+    C.TextArea {
+        id: note
+        objectName: "supportReportNote"
+        width: parent.width
+        height: Math.min(Math.max(contentHeight + topPadding + bottomPadding, 64), 104)
+        placeholderText: L10n.tr("supportReportMessageHint")
+        placeholderTextColor: Theme.textDim
+        color: Theme.text
+        font.family: Theme.fontFamily; font.pixelSize: 14
+        wrapMode: TextEdit.Wrap
+        horizontalAlignment: Text.AlignLeft
+        onTextChanged: if (length > 2000) remove(2000, length)
+        background: Rectangle {
+            radius: 12
+            color: Theme.monoOverlay(0.05)
+            border.color: note.activeFocus ? Theme.accent : Theme.monoOverlay(0.1)
+            border.width: 1
+        }
+    }
+}

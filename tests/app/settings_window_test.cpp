@@ -1,0 +1,309 @@
+// The settings page in the real window (Xvfb) against the demo stack: every category and its
+// panel, the language changing at once (Arabic mirrors), the playlist card with the fake panel's
+// status and account facts, a support report reaching the fake backend without the password,
+// the keyboard through the sidebar and the panels, the narrow strip. Screenshots of each panel
+// in both appearances and in Arabic.
+#include "app/app_entry.h"
+#include "app_test_session.h"
+#include "core/api/xtream_providers.h"
+#include "core/platform/url_launcher.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/prefs/interface_language.h"
+#include "core/prefs/playback_preferences.h"
+#include "core/profiles/active_profile.h"
+#include "fake_tavoro_backend.h"
+#include "fake_xtream_panel.h"
+#include "features/profiles/profile_open_transition_host.h"
+#include "framework/router.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+QQuickItem *findVisible(QQuickItem *root, const QString &name)
+{
+    if (!root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    return nullptr;
+}
+
+class SettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password());
+        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.4.0"));
+        ASSERT_TRUE(loadRoot(engine, app.open()));
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
+        shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/settings");
+        QDir().mkpath(shots);
+        AppBootstrap &bootstrap = app.session->bootstrap();
+        bootstrap.start();
+        ASSERT_TRUE(waitUntil([&] { return bootstrap.introFinished(); }, 10s));
+        router = bootstrap.router();
+        runTask(cells().read(backendSessionProvider.notifier()).login(demo.email, demo.password));
+        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
+        QString annaId;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const ViewerProfile &p : app.session->storage().getViewerProfiles())
+                if (p.name == QStringLiteral("Anna"))
+                    annaId = p.id;
+            return !annaId.isEmpty();
+        }, 10s));
+        ASSERT_NE(waitForItem(QStringLiteral("profileSelectScreen")), nullptr);
+        // the picker's entrance must be over before a click counts
+        QTest::qWait(1500);
+        click(waitForItem(QStringLiteral("profileCircle-") + annaId));
+        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 15s)) << router->path().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return cells().read(credentialProvider).has_value(); }, 10s));
+        // the profile's opening is over before the shell takes clicks
+        ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 10s));
+        ASSERT_NE(waitForItem(QStringLiteral("topBar")), nullptr);
+        QTest::qWait(300);
+    }
+    void TearDown() override
+    {
+        setUrlLauncherBackend(defaultUrlLauncherBackend());
+        if (language)
+            language->setProperty("languageMode", QStringLiteral("english"));
+        tavoro::testing::useClosedBackend();
+    }
+
+    fw::ProviderContainer &cells() { return app.session->container(); }
+    QQuickItem *item(const QString &name) { return findVisible(window->contentItem(), name); }
+    QQuickItem *waitForItem(const QString &name, std::chrono::milliseconds wait = 10s)
+    {
+        QQuickItem *found = nullptr;
+        waitUntil([&] { return (found = item(name)) != nullptr; }, wait);
+        return found;
+    }
+    void click(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void shoot(const QString &name)
+    {
+        QTest::qWait(450);
+        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+    void shootAll(const QString &name)
+    {
+        auto &mode = cells().read(appAppearanceModeProvider.notifier());
+        mode.setMode(AppAppearanceMode::dark);
+        shoot(name + QStringLiteral("-dark"));
+        mode.setMode(AppAppearanceMode::light);
+        shoot(name + QStringLiteral("-light"));
+        setLanguage(QStringLiteral("arabic"));
+        shoot(name + QStringLiteral("-light-arabic"));
+        mode.setMode(AppAppearanceMode::dark);
+        shoot(name + QStringLiteral("-dark-arabic"));
+        setLanguage(QStringLiteral("english"));
+    }
+    void setLanguage(const QString &mode)
+    {
+        language->setProperty("languageMode", mode);
+        ASSERT_TRUE(waitUntil([&] {
+            return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == QStringLiteral("arabic"));
+        }, 3s));
+    }
+    bool focusedIn(const QString &name)
+    {
+        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
+            if (it->objectName() == name)
+                return true;
+        return false;
+    }
+    bool tabTo(const QString &name, Qt::Key key = Qt::Key_Tab)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            QQuickItem *before = window->activeFocusItem();
+            QTest::keyClick(window, key);
+            waitUntil([&] { return window->activeFocusItem() != before; }, 500ms);
+            if (focusedIn(name))
+                return true;
+        }
+        return false;
+    }
+    void openCategory(const QString &id)
+    {
+        QQuickItem *tile = waitForItem(QStringLiteral("categoryTile-") + id);
+        ASSERT_NE(tile, nullptr);
+        // a language change rebuilds the tiles: wait until the list stands still
+        QTest::qWait(300);
+        click(waitForItem(QStringLiteral("categoryTile-") + id));
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *t = item(QStringLiteral("categoryTile-") + id);
+            return t && t->property("active").toBool();
+        }, 3s)) << id.toStdString() << " at " << tile->mapToScene(QPointF(0, 0)).y();
+    }
+
+    fakes::FakeXtreamPanel panel;
+    fakes::FakeTavoroBackend backend;
+    AppTestSession app;
+    tavoro::testing::AppTestEngine engine;
+    QQuickWindow *window{nullptr};
+    QObject *language{nullptr};
+    fw::Router *router{nullptr};
+    QString shots;
+};
+
+TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
+{
+    // from the shell's settings button
+    click(waitForItem(QStringLiteral("navSettings")));
+    ASSERT_NE(waitForItem(QStringLiteral("settingsScreen")), nullptr);
+    EXPECT_EQ(router->path(), QStringLiteral("/settings"));
+    ASSERT_NE(waitForItem(QStringLiteral("backendAccountSection")), nullptr) << "the account category opens first";
+    ASSERT_NE(waitForItem(QStringLiteral("versionText")), nullptr);
+    shootAll(QStringLiteral("account"));
+
+    // the playlist card with the fake panel's answer
+    openCategory(QStringLiteral("subscription"));
+    shoot(QStringLiteral("subscription-first"));
+    QQuickItem *status = waitForItem(QStringLiteral("serverStatus"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return status->property("text").toString().startsWith(QStringLiteral("Online")); }, 20s))
+        << status->property("text").toString().toStdString();
+    EXPECT_NE(waitForItem(QStringLiteral("providerExpirationRow")), nullptr);
+    EXPECT_NE(item(QStringLiteral("providerConnectionsRow")), nullptr);
+    EXPECT_NE(item(QStringLiteral("refreshSection")), nullptr);
+    shootAll(QStringLiteral("subscription"));
+
+    for (const QString &id : {QStringLiteral("playback"), QStringLiteral("catalog"), QStringLiteral("information")}) {
+        openCategory(id);
+        QTest::qWait(200);
+        shootAll(id);
+    }
+
+    // the language through its menu: the interface turns Arabic and mirrors at once
+    openCategory(QStringLiteral("appearance"));
+    ASSERT_NE(waitForItem(QStringLiteral("appearancePanel")), nullptr);
+    shootAll(QStringLiteral("appearance"));
+    QQuickItem *tile = item(QStringLiteral("categoryTile-appearance"));
+    const qreal englishX = tile->mapToScene(QPointF(tile->width() / 2, 0)).x();
+    click(waitForItem(QStringLiteral("valueRow-language")));
+    ASSERT_NE(waitForItem(QStringLiteral("valueMenuEntry-ar")), nullptr);
+    shoot(QStringLiteral("language-menu-dark"));
+    click(item(QStringLiteral("valueMenuEntry-ar")));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }, 3s));
+    EXPECT_EQ(cells().read(appLanguageModeProvider), AppLanguageMode::arabic);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *t = item(QStringLiteral("categoryTile-appearance"));
+        return t && std::abs(t->mapToScene(QPointF(t->width() / 2, 0)).x() - (window->width() - englishX)) < 2;
+    }, 3s)) << "the sidebar moves to the right";
+    shoot(QStringLiteral("language-arabic-dark"));
+    click(waitForItem(QStringLiteral("valueRow-language")));
+    click(waitForItem(QStringLiteral("valueMenuEntry-en")));
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::layoutDirection() == Qt::LeftToRight; }, 3s));
+
+    // light mode and the performance mode from their rows
+    click(waitForItem(QStringLiteral("switchRow-light")));
+    ASSERT_TRUE(waitUntil([&] { return cells().read(appAppearanceModeProvider) == AppAppearanceMode::light; }));
+    click(waitForItem(QStringLiteral("valueRow-performance")));
+    click(waitForItem(QStringLiteral("valueMenuEntry-animations")));
+    ASSERT_TRUE(waitUntil([&] { return cells().read(performanceModeProvider) == PerformanceMode::animations; }));
+
+    // the narrow layout: the strip replaces the sidebar and the version line sits below
+    window->resize(700, 800);
+    ASSERT_NE(waitForItem(QStringLiteral("categoryStrip")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("categoryTile-account")), nullptr);
+    shoot(QStringLiteral("narrow-appearance-light"));
+    window->resize(1280, 800);
+}
+
+TEST_F(SettingsWindow, KeyboardReachesEveryPanelAndTheReportReachesTheBackend)
+{
+    router->push(QStringLiteral("/settings?category=information"));
+    ASSERT_NE(waitForItem(QStringLiteral("informationPanel")), nullptr);
+
+    // tiles and rows take the focus in order; Return selects a tile
+    ASSERT_TRUE(tabTo(QStringLiteral("categoryTile-playback")));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("playbackPanel")), nullptr);
+    ASSERT_TRUE(tabTo(QStringLiteral("valueRow-skip")));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("valueMenuEntry-30")), nullptr);
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return cells().read(skipDurationSecondsProvider) == 30; }));
+    EXPECT_TRUE(focusedIn(QStringLiteral("valueRow-skip"))) << "the focus comes back to the row";
+    ASSERT_TRUE(tabTo(QStringLiteral("switchRow-subtitlesOff"), Qt::Key_Backtab));
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return cells().read(subtitlesAlwaysOffProvider); }));
+
+    for (const QString &id : {QStringLiteral("catalog"), QStringLiteral("subscription"), QStringLiteral("appearance")}) {
+        ASSERT_TRUE(tabTo(QStringLiteral("categoryTile-") + id)) << id.toStdString();
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(tabTo(id == QLatin1String("catalog") ? QStringLiteral("switchRow-rawSources")
+                          : id == QLatin1String("subscription") ? QStringLiteral("refreshNowRow")
+                                                                 : QStringLiteral("valueRow-performance")))
+            << id.toStdString();
+    }
+
+    // the problem report from the keyboard: the dialog's send button holds the focus
+    ASSERT_TRUE(tabTo(QStringLiteral("categoryTile-information")));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(tabTo(QStringLiteral("supportReportRow")));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("supportReportNote")), nullptr);
+    shoot(QStringLiteral("report-dialog-dark"));
+    ASSERT_TRUE(focusedIn(QStringLiteral("alertConfirm")));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return backend.supportReportsReceived() == 1; }, 20s));
+    QQuickItem *sent = waitForItem(QStringLiteral("alertMessage"));
+    ASSERT_NE(sent, nullptr) << "the reference is shown";
+    EXPECT_TRUE(sent->property("text").toString().contains(QStringLiteral("rep-1")));
+    shoot(QStringLiteral("report-sent-dark"));
+    const auto report = backend.supportReports().at(0);
+    for (const QByteArray &bytes : {report.logText, report.catalogText.value_or(QByteArray())})
+        EXPECT_FALSE(bytes.contains(panel.password().toUtf8()));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("alertMessage")) == nullptr; }));
+
+    // the legal rows and the contact row open their addresses outside
+    QStringList opened;
+    UrlLauncherBackend launcher;
+    launcher.systemOpener = [&](const QUrl &url) {
+        opened << url.toString(QUrl::FullyEncoded);
+        return true;
+    };
+    setUrlLauncherBackend(launcher);
+    click(waitForItem(QStringLiteral("termsRow")));
+    click(waitForItem(QStringLiteral("privacyRow")));
+    click(waitForItem(QStringLiteral("contactRow")));
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 3; }));
+    EXPECT_TRUE(opened.at(0).endsWith(QStringLiteral("/terms?lang=en"))) << opened.at(0).toStdString();
+    EXPECT_TRUE(opened.at(1).endsWith(QStringLiteral("/privacy?lang=en"))) << opened.at(1).toStdString();
+    EXPECT_EQ(opened.at(2), QStringLiteral("mailto:support@tavoro.tv?subject=Support%20TavoroTV"));
+
+    // back leaves the page
+    click(waitForItem(QStringLiteral("settingsBack")));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
+}
+
+} // namespace
+} // namespace tavoro::testing
