@@ -1,6 +1,9 @@
 #include "offline_library_feature.h"
 
+#include "episode_download_picker_view_model.h"
 #include "framework/router_location.h"
+#include "shared/dialog_service.h"
+#include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
 namespace tavoro {
@@ -18,6 +21,14 @@ FeatureRegistration offlineLibraryFeature()
                         .titleKey = QStringLiteral("offlineLibraryTitle")};
     season.parent = fw::RoutePattern::join(approutes::offlineLibrary, approutes::offlineSeries);
     f.routes = {library, series, season};
+    f.provide = [](FeatureContext &context) {
+        context.services.provide(EpisodeDownloadPickerService{[](SeriesInfo info, QString poster, std::optional<qint64> initial) {
+            const EpisodeDownloadPickerRequest request{std::move(info), std::move(poster), initial};
+            [](QVariantMap arguments) -> QCoro::Task<> {
+                co_await DialogService::instance()->open(QStringLiteral("OfflineLibrary/EpisodeDownloadPicker.qml"), arguments);
+            }({{QStringLiteral("request"), QVariant::fromValue(request)}});
+        }});
+    };
     return f;
 }
 
