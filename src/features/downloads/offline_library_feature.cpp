@@ -1,6 +1,7 @@
 #include "offline_library_feature.h"
 
 #include "episode_download_picker_view_model.h"
+#include "core/offline/offline_downloads.h"
 #include "framework/router_location.h"
 #include "shared/dialog_service.h"
 #include "shared/feature_services.h"
@@ -28,6 +29,13 @@ FeatureRegistration offlineLibraryFeature()
                 co_await DialogService::instance()->open(QStringLiteral("OfflineLibrary/EpisodeDownloadPicker.qml"), arguments);
             }({{QStringLiteral("request"), QVariant::fromValue(request)}});
         }});
+    };
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        // the downloads run for the whole session: a restart resumes the kept transfers as soon
+        // as a profile opens, whether or not a downloads page is shown
+        auto keep = std::make_shared<fw::Subscription>(
+            context.cells.listen(offlineDownloadsProvider, [](const QList<OfflineDownloadRecord> &) {}));
+        return [keep] { keep->close(); };
     };
     return f;
 }
