@@ -3,6 +3,7 @@
 // Each names itself (kName) for the report of a service no family serves.
 #pragma once
 
+#include "core/models/series_info.h"
 #include "core/models/viewer_profile.h"
 #include "framework/cells.h"
 
@@ -11,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 namespace tavoro {
 
@@ -31,6 +33,13 @@ struct CastSessionService {
     static constexpr auto kName = "casting session";
     std::function<bool()> isActive;
     std::function<QCoro::Task<>()> disconnect;
+};
+
+// Opens the episode download picker of a series over the current page; the initial episode
+// chooses the season it opens on (downloads).
+struct EpisodeDownloadPickerService {
+    static constexpr auto kName = "episode download picker";
+    std::function<void(SeriesInfo info, QString poster, std::optional<qint64> initialEpisodeId)> show;
 };
 
 } // namespace tavoro

@@ -1,7 +1,9 @@
 #include "offline_downloads.h"
 
 #include "offline_download_repository.h"
+#include "offline_desktop_notifications.h"
 #include "offline_download_slots.h"
+#include "offline_library_data.h"
 #include "offline_paths.h"
 #include "offline_transfer.h"
 #include "offline_transfer_queue.h"
@@ -11,6 +13,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "framework/http_error.h"
 #include "framework/scrubber.h"
+#include "l10n/language_controller.h"
 
 #include <QFileInfo>
 
@@ -406,8 +409,15 @@ QCoro::Task<> OfflineDownloadsNotifier::runTransfer(QString profileId, OfflineDo
     if (auto *queue = transferQueue())
         queue->remove(profileId, key);
     // a removed download or a deleted profile leaves no record behind
-    if (!removed)
+    if (!removed) {
         store(profileId, outcome);
+        const AppLocalizations &texts = LanguageController::instance()->catalogue();
+        if (outcome.status == downloadstatus::completed)
+            OfflineDesktopNotifications::notify(texts.downloadNotificationComplete(), outcome.title);
+        else if (outcome.status == downloadstatus::failed)
+            OfflineDesktopNotifications::notify(texts.downloadNotificationError(),
+                                                outcome.title + QStringLiteral("\n") + offlineDownloadFailureText(texts, outcome.error));
+    }
     if (activeProfile() == profileId)
         reloadNow();
 }

@@ -1,6 +1,10 @@
 #include "offline_library_feature.h"
 
+#include "episode_download_picker_view_model.h"
+#include "core/offline/offline_downloads.h"
 #include "framework/router_location.h"
+#include "shared/dialog_service.h"
+#include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
 namespace tavoro {
@@ -18,6 +22,21 @@ FeatureRegistration offlineLibraryFeature()
                         .titleKey = QStringLiteral("offlineLibraryTitle")};
     season.parent = fw::RoutePattern::join(approutes::offlineLibrary, approutes::offlineSeries);
     f.routes = {library, series, season};
+    f.provide = [](FeatureContext &context) {
+        context.services.provide(EpisodeDownloadPickerService{[](SeriesInfo info, QString poster, std::optional<qint64> initial) {
+            const EpisodeDownloadPickerRequest request{std::move(info), std::move(poster), initial};
+            [](QVariantMap arguments) -> QCoro::Task<> {
+                co_await DialogService::instance()->open(QStringLiteral("OfflineLibrary/EpisodeDownloadPicker.qml"), arguments);
+            }({{QStringLiteral("request"), QVariant::fromValue(request)}});
+        }});
+    };
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        // the downloads run for the whole session: a restart resumes the kept transfers as soon
+        // as a profile opens, whether or not a downloads page is shown
+        auto keep = std::make_shared<fw::Subscription>(
+            context.cells.listen(offlineDownloadsProvider, [](const QList<OfflineDownloadRecord> &) {}));
+        return [keep] { keep->close(); };
+    };
     return f;
 }
 

@@ -13,13 +13,13 @@ namespace tavoro {
 
 namespace {
 
-const AppLocalizations &texts() { return LanguageController::instance()->catalogue(); }
+const AppLocalizations &libraryTexts() { return LanguageController::instance()->catalogue(); }
 
 QString percent(double fraction) { return QString::number(qRound(std::clamp(fraction, 0.0, 1.0) * 100)) + QStringLiteral(" %"); }
 
 QString seasonLabel(std::optional<qint64> season)
 {
-    return season ? texts().offlineLibrarySeason(*season) : texts().offlineLibraryOtherEpisodes();
+    return season ? libraryTexts().offlineLibrarySeason(*season) : libraryTexts().offlineLibraryOtherEpisodes();
 }
 
 QString seasonRowId(std::optional<qint64> season)
@@ -28,7 +28,7 @@ QString seasonRowId(std::optional<qint64> season)
 }
 
 // Runs a task no one waits for; its failure is logged.
-void detach(QCoro::Task<> task)
+void detachLibraryTask(QCoro::Task<> task)
 {
     [](QCoro::Task<> t) -> QCoro::Task<> {
         try {
@@ -116,10 +116,10 @@ OfflineLibraryRow OfflineLibraryViewModel::recordRow(const OfflineDownloadRecord
         if (record.isDownloading()) {
             row.status = QStringLiteral("downloading");
             row.progress = std::clamp(record.progress, 0.0, 1.0);
-            row.statusText = texts().downloadInProgress() + QLatin1Char(' ') + percent(record.progress);
+            row.statusText = libraryTexts().downloadInProgress() + QLatin1Char(' ') + percent(record.progress);
         } else {
             row.status = QStringLiteral("waiting");
-            row.statusText = m_cells->read(playbackHoldsConnectionProvider) ? texts().downloadPausedForPlayback() : texts().downloadQueued();
+            row.statusText = m_cells->read(playbackHoldsConnectionProvider) ? libraryTexts().downloadPausedForPlayback() : libraryTexts().downloadQueued();
         }
         return row;
     }
@@ -129,7 +129,7 @@ OfflineLibraryRow OfflineLibraryViewModel::recordRow(const OfflineDownloadRecord
         row.statusText = percent(watched->fraction);
         if (const auto left = watched->minutesLeft) {
             row.statusText += QStringLiteral(" · ")
-                + (*left > 59 ? texts().continueWatchingLeftHours(*left / 60, *left % 60) : texts().continueWatchingLeftMinutes(*left));
+                + (*left > 59 ? libraryTexts().continueWatchingLeftHours(*left / 60, *left % 60) : libraryTexts().continueWatchingLeftMinutes(*left));
         }
     }
     return row;
@@ -158,13 +158,13 @@ QList<OfflineLibraryRow> OfflineLibraryViewModel::seriesRows(const OfflineSeries
         row.id = seasonRowId(s.season);
         row.kind = QStringLiteral("season");
         row.title = seasonLabel(s.season);
-        row.subtitle = texts().seasonEpisodeCount(s.episodes.size());
+        row.subtitle = libraryTexts().seasonEpisodeCount(s.episodes.size());
         row.posterPath = offlineEpisodesPoster(s.episodes).value_or(QString());
         if (const auto status = offlineEpisodesInFlightStatus(s.episodes)) {
             row.status = status->downloading ? QStringLiteral("downloading") : QStringLiteral("waiting");
             row.progress = status->progress;
-            row.statusText = status->downloading ? texts().downloadInProgress() + QLatin1Char(' ') + percent(status->progress)
-                                                 : texts().downloadQueued();
+            row.statusText = status->downloading ? libraryTexts().downloadInProgress() + QLatin1Char(' ') + percent(status->progress)
+                                                 : libraryTexts().downloadQueued();
         }
         row.selectable = true;
         QList<OfflineDownloadRecord> records;
@@ -184,7 +184,7 @@ QList<OfflineLibraryRow> OfflineLibraryViewModel::libraryRows()
             inFlightMovies.push_back(r);
     const fw::AsyncValue<OfflineLibrary> library = m_cells->read(offlineLibraryProvider);
     const OfflineLibrary entries = library.valueOr({});
-    m_title = texts().settingsCategoryStorage();
+    m_title = libraryTexts().settingsCategoryStorage();
     m_canSelect = !entries.isEmpty();
     if (inFlightMovies.isEmpty() && !library.hasValue()) {
         m_loading = !library.hasError();
@@ -194,7 +194,7 @@ QList<OfflineLibraryRow> OfflineLibraryViewModel::libraryRows()
     QList<OfflineLibraryRow> out;
     const auto header = [&](const QString &id, const QString &text) { out.push_back({.id = id, .kind = QStringLiteral("header"), .title = text}); };
     if (!inFlightMovies.isEmpty()) {
-        header(QStringLiteral("inProgress"), texts().offlineLibraryInProgressSection());
+        header(QStringLiteral("inProgress"), libraryTexts().offlineLibraryInProgressSection());
         for (const auto &r : inFlightMovies)
             out.push_back(recordRow(r, QStringLiteral("transfer"), r.title));
     }
@@ -202,7 +202,7 @@ QList<OfflineLibraryRow> OfflineLibraryViewModel::libraryRows()
     for (const auto &e : entries) {
         if (const auto *m = e.movie()) {
             if (!std::exchange(moviesShown, true))
-                header(QStringLiteral("movies"), texts().navMovies());
+                header(QStringLiteral("movies"), libraryTexts().navMovies());
             OfflineLibraryRow row = recordRow(m->record, QStringLiteral("movie"), m->record.title);
             row.selectable = true;
             m_rowRecords.insert(e.id(), offlineLibraryEntryRecords(e));
@@ -213,19 +213,19 @@ QList<OfflineLibraryRow> OfflineLibraryViewModel::libraryRows()
     for (const auto &e : entries) {
         if (const auto *s = e.series()) {
             if (!std::exchange(seriesShown, true))
-                header(QStringLiteral("series"), texts().navSeries());
+                header(QStringLiteral("series"), libraryTexts().navSeries());
             OfflineLibraryRow row;
             row.id = e.id();
             row.kind = QStringLiteral("series");
             row.title = s->seriesName;
-            row.subtitle = texts().seasonEpisodeCount(s->episodes.size());
+            row.subtitle = libraryTexts().seasonEpisodeCount(s->episodes.size());
             row.posterPath = offlineEpisodesPoster(s->episodes).value_or(QString());
             if (const auto status = offlineEpisodesInFlightStatus(s->episodes)) {
                 row.status = status->downloading ? QStringLiteral("downloading") : QStringLiteral("waiting");
                 row.progress = status->progress;
-                row.statusText = status->downloading ? texts().downloadInProgress() + QLatin1Char(' ') + percent(status->progress)
-                                                     : (m_cells->read(playbackHoldsConnectionProvider) ? texts().downloadPausedForPlayback()
-                                                                                                       : texts().downloadQueued());
+                row.statusText = status->downloading ? libraryTexts().downloadInProgress() + QLatin1Char(' ') + percent(status->progress)
+                                                     : (m_cells->read(playbackHoldsConnectionProvider) ? libraryTexts().downloadPausedForPlayback()
+                                                                                                       : libraryTexts().downloadQueued());
             }
             row.selectable = true;
             m_rowRecords.insert(e.id(), offlineLibraryEntryRecords(e));
@@ -248,7 +248,7 @@ void OfflineLibraryViewModel::rebuild()
     } else {
         const auto series = m_cells->read(offlineLibrarySeriesProvider(m_seriesKey));
         const std::optional<OfflineSeriesEntry> *entry = series.valueOrNull();
-        m_title = texts().settingsCategoryStorage();
+        m_title = libraryTexts().settingsCategoryStorage();
         if (!entry) {
             m_loading = !series.hasError();
             m_showsEmpty = series.hasError();
@@ -346,7 +346,7 @@ bool OfflineLibraryViewModel::back()
 void OfflineLibraryViewModel::cancelTransfer(const QString &rowId)
 {
     auto &downloads = m_cells->read(offlineDownloadsProvider.notifier());
-    detach(downloads.removeDownload(rowId));
+    detachLibraryTask(downloads.removeDownload(rowId));
 }
 
 QList<OfflineDownloadRecord> OfflineLibraryViewModel::recordsOf(const QString &rowId) const { return m_rowRecords.value(rowId); }
@@ -367,7 +367,7 @@ void OfflineLibraryViewModel::deleteSelected()
     if (records.isEmpty())
         return;
     std::weak_ptr<bool> alive = m_alive;
-    detach([](fw::ProviderContainer *cells, QList<OfflineDownloadRecord> records, std::weak_ptr<bool> alive,
+    detachLibraryTask([](fw::ProviderContainer *cells, QList<OfflineDownloadRecord> records, std::weak_ptr<bool> alive,
               OfflineLibraryViewModel *self) -> QCoro::Task<> {
         co_await deleteDeviceDownloads(*cells, records);
         if (auto a = alive.lock(); a && *a)

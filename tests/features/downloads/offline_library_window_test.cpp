@@ -6,6 +6,7 @@
 #include "offline_library_scene.h"
 
 #include "core/catalog_state/watch_history_notifier.h"
+#include "features/downloads/episode_download_picker_view_model.h"
 #include "framework/cells.h"
 #include "window_shots.h"
 
@@ -22,6 +23,7 @@ QByteArray host(const char *page)
 import QtQuick
 import TavoroTV.OfflineLibrary
 import TavoroTV.L10n
+import QtQuick.Controls
 Item {
     width: 1100
     height: 760
@@ -136,6 +138,71 @@ TEST_F(OfflineLibraryWindow, LongPressSelectsAndEscapeLeavesSelectionFirst)
     QTest::keyClick(harness->window(), Qt::Key_Escape);
     EXPECT_FALSE(vm->property("selecting").toBool());
     EXPECT_EQ(titleText(), "Downloads");
+}
+
+TEST_F(OfflineLibraryWindow, EpisodeDownloadPickerInEveryLook)
+{
+    auto failed = ep(208, "Dark", 1, 4, "Making of", 5);
+    failed.status = downloadstatus::failed;
+    failed.error = "http_503";
+    failed.localPath.reset();
+    put("A", failed, false);
+    panel.setMediaPace(2048, std::chrono::milliseconds(150));
+    startDetached(notifier().startSeriesEpisodeDownload(
+        {.streamId = 206, .episodeNumber = 3, .episodeTitle = "Dark S01E03 Past and Present", .ext = "ts", .seasonNumber = 1,
+         .seriesId = 500, .seriesName = "Dark"}));
+    startDetached(notifier().startSeriesEpisodeDownload(
+        {.streamId = 207, .episodeNumber = 5, .episodeTitle = "Dark S01E05 Truths", .ext = "ts", .seasonNumber = 1,
+         .seriesId = 500, .seriesName = "Dark"}));
+    ASSERT_TRUE(waitForStatus("A", "ep_207", downloadstatus::queued))
+        << (stored("A", "ep_207") ? stored("A", "ep_207")->status.toStdString() : "none") << " "
+        << (stored("A", "ep_206") ? stored("A", "ep_206")->status.toStdString() + stored("A", "ep_206")->error.value_or("").toStdString() : "none");
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(root() + "/ep_206.ts").size() > 30000; }, std::chrono::seconds(10)));
+
+    EpisodeDownloadPickerRequest request;
+    request.info.series.seriesId = 500;
+    request.info.series.name = "Dark";
+    const QStringList names{"Secrets", "Lies", "Past and Present", "Making of", "Truths", "Sic Mundus Creatus Est"};
+    const QList<int> ids{201, 202, 206, 208, 207, 209};
+    Season one{.number = 1, .episodes = {}};
+    for (int i = 0; i < names.size(); ++i) {
+        Episode e;
+        e.id = QString::number(ids[i]);
+        e.episodeNum = i + 1;
+        e.title = QStringLiteral("Dark S01E0%1 ").arg(i + 1) + names[i];
+        one.episodes.push_back(e);
+    }
+    Season two{.number = 2, .episodes = {}};
+    Season three{.number = 3, .episodes = {}};
+    for (int i = 0; i < 3; ++i) {
+        Episode e;
+        e.id = QString::number(301 + i);
+        e.episodeNum = i + 1;
+        e.title = QStringLiteral("Dark S02E0%1").arg(i + 1);
+        two.episodes.push_back(e);
+        e.id = QString::number(401 + i);
+        three.episodes.push_back(e);
+    }
+    request.info.seasons = {one, two, three};
+    open(R"(Item {
+        objectName: "page"
+        anchors.fill: parent
+        property QtObject vm: picker.vm
+        property QtObject picker: picker
+        Rectangle { anchors.fill: parent; color: "transparent" }
+        EpisodeDownloadPicker { id: picker; objectName: "picker"; parent: Overlay.overlay }
+    })");
+    QObject *picker = screen->property("picker").value<QObject *>();
+    ASSERT_NE(picker, nullptr);
+    picker->setProperty("request", QVariant::fromValue(request));
+    QMetaObject::invokeMethod(picker, "open");
+    shots->settle(400);
+    EXPECT_EQ(vm->property("summary").toString(), "2 of 6 downloaded");
+    shootAll(QStringLiteral("episode-picker"));
+    resize(420, 760);
+    shots->shoot(QStringLiteral("episode-picker-narrow"));
+    testing::runTask(notifier().cancelDownload("ep_207"));
+    testing::runTask(notifier().cancelDownload("ep_206"));
 }
 
 } // namespace
