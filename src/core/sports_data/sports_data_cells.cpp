@@ -242,6 +242,63 @@ const fw::Provider<SportsEmptyReason> sportsEmptyReasonProvider(
     },
     {.name = "sportsEmptyReasonProvider", .autoDispose = true});
 
+namespace {
+
+void sportsClockTick(fw::StreamSink<QDateTime> sink, std::shared_ptr<fw::TimerId> timer)
+{
+    *timer = fw::Clock::instance().schedule(kSportsClockTick, [sink, timer] {
+        if (!sink.active())
+            return;
+        sink.add(fw::Clock::instance().now().toLocalTime());
+        sportsClockTick(sink, timer);
+    });
+}
+
+} // namespace
+
+const fw::StreamProvider<QDateTime> sportsClockProvider(
+    [](fw::Ref &ref, fw::StreamSink<QDateTime> sink) {
+        auto timer = std::make_shared<fw::TimerId>(0);
+        sportsClockTick(sink, timer);
+        ref.onDispose([timer] { fw::Clock::instance().cancel(*timer); });
+    },
+    {.name = "sportsClockProvider", .autoDispose = true});
+
+QCoro::Task<QList<SportsMatch>> sportsLeaguePastMatches(fw::Ref &ref, std::function<QCoro::Task<QList<SportsFixture>>(QString)> fetch,
+                                                        QList<SportsFixture> current, SportsLeagueResolve resolve)
+{
+    const QStringList markets = co_await ref.watchAsync(playlistMarketsProvider);
+    const QString country = markets.isEmpty() ? QStringLiteral("fr") : markets.front();
+    QList<SportsFixture> fetched;
+    try {
+        fetched = co_await fetch(country);
+    } catch (const std::exception &) {
+        fw::logCaught("tavoro.sports", "reading a league's past fixtures");
+        co_return QList<SportsMatch>{};
+    }
+    QSet<QString> currentIds;
+    for (const SportsFixture &f : current)
+        currentIds.insert(f.id);
+    const QDateTime now = fw::Clock::instance().now().toUTC();
+    QList<SportsFixture> kept;
+    for (const SportsFixture &f : fetched)
+        if (!currentIds.contains(f.id) && f.kickoff < now)
+            kept.append(f);
+    if (kept.isEmpty())
+        co_return QList<SportsMatch>{};
+    const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
+    const std::optional<QString> language = ref.read(sportsViewerLanguageProvider);
+    SportsCategoryNames names = co_await liveCategoryNamesById(ref);
+    const QHash<QString, SportsLeagueFeeds> resolved = co_await resolve(kept, channels, language, std::move(names));
+    QList<SportsMatch> out;
+    for (const SportsFixture &f : kept) {
+        const auto it = resolved.constFind(f.id);
+        if (it != resolved.constEnd())
+            out.append({f, it->feeds, it->alternates});
+    }
+    co_return out;
+}
+
 void retrySportsData(fw::ProviderContainer &container)
 {
     container.invalidate(sportsFixturesProvider);

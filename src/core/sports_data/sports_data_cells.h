@@ -8,11 +8,13 @@
 #include "core/sports/sports_standings.h"
 #include "framework/cells.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tavoro {
@@ -47,6 +49,24 @@ extern const fw::FutureProviderFamily<SportsStandings, QString> sportsStandingsP
 extern const fw::Provider<SportsEmptyReason> sportsEmptyReasonProvider;
 
 inline constexpr std::chrono::milliseconds kSportsStandingsKept{300000};
+
+// The local time every 60 s, the first 60 s after the cell starts (readers use the current time
+// until then).
+extern const fw::StreamProvider<QDateTime> sportsClockProvider;
+inline constexpr std::chrono::milliseconds kSportsClockTick{60000};
+
+// A league's resolution of past fixtures: per fixture id its feeds and alternates.
+struct SportsLeagueFeeds {
+    QList<BroadcasterFeed> alternates;
+    QList<BroadcasterFeed> feeds;
+};
+using SportsLeagueResolve = std::function<QCoro::Task<QHash<QString, SportsLeagueFeeds>>(
+    QList<SportsFixture> past, QList<StreamItem> channels, std::optional<QString> viewerLanguage, SportsCategoryNames categoryNames)>;
+// A league's past matches that are no longer in its current window, asked of the playlist's
+// first market ("fr" without one), in fetched order. A failed fetch gives none; a failed
+// resolution fails.
+QCoro::Task<QList<SportsMatch>> sportsLeaguePastMatches(fw::Ref &ref, std::function<QCoro::Task<QList<SportsFixture>>(QString)> fetch,
+                                                        QList<SportsFixture> current, SportsLeagueResolve resolve);
 
 // Live category id to name.
 QCoro::Task<SportsCategoryNames> liveCategoryNamesById(fw::Ref &ref);

@@ -40,6 +40,23 @@ QList<StreamItem> sportsDataChannels()
             sportsDataChannel(21, "UK: TNT Sports 1", "3"),     sportsDataChannel(22, "Premier League 1 HD", "3")};
 }
 
+// How a league module builds its past-match cell (NBA here).
+const fw::FutureProvider<QList<SportsMatch>> testNbaPastMatchesProvider(
+    [](fw::Ref &ref) -> QCoro::Task<QList<SportsMatch>> {
+        const std::shared_ptr<TavoroBackendClient> client = ref.watch(tavoroBackendClientProvider);
+        const QList<SportsFixture> current = co_await client->fetchNba(QStringLiteral("fr"));
+        co_return co_await sportsLeaguePastMatches(
+            ref, [client](QString country) { return client->fetchNba(std::move(country), 7); }, current,
+            [](QList<SportsFixture> past, QList<StreamItem> channels, std::optional<QString>,
+               SportsCategoryNames names) -> QCoro::Task<QHash<QString, SportsLeagueFeeds>> {
+                QHash<QString, SportsLeagueFeeds> out;
+                for (const SportsMatch &m : co_await resolveSportsMatches(false, names, channels, past))
+                    out.insert(m.fixture.id, {m.alternates, m.feeds});
+                co_return out;
+            });
+    },
+    {.name = "testNbaPastMatchesProvider", .autoDispose = true});
+
 class SportsDataCellsTest : public BackendTest {
 protected:
     void SetUp() override
@@ -228,6 +245,35 @@ TEST_F(SportsDataCellsTest, StandingsStayForFiveMinutesAfterTheirRequest)
     }
     EXPECT_EQ(backend.requestsTo("GET", "/sports/standings"), 2);
     EXPECT_TRUE(settle(sportsStandingsProvider(QString())).isEmpty());
+}
+
+TEST_F(SportsDataCellsTest, TheClockTicksEveryMinute)
+{
+    start({"fr"});
+    auto keep = cells->listen(sportsClockProvider, [](const auto &) {});
+    clock->advance(59s);
+    EXPECT_FALSE(cells->read(sportsClockProvider).hasValue());
+    clock->advance(1s);
+    ASSERT_TRUE(cells->read(sportsClockProvider).hasValue());
+    EXPECT_EQ(cells->read(sportsClockProvider).value(), clock->now());
+    clock->advance(60s);
+    EXPECT_EQ(cells->read(sportsClockProvider).value(), clock->now());
+}
+
+TEST_F(SportsDataCellsTest, LeaguePastMatchesAskTheFirstMarketAndLeaveOutTheCurrentWindow)
+{
+    channels << sportsDataChannel(30, "FR: beIN SPORTS 3 HD", "2", 1);
+    start({}, std::nullopt);
+    auto keep = watchUntilSettled(testNbaPastMatchesProvider);
+    EXPECT_EQ(backend.lastRequest()->query.queryItemValue("country"), "fr");
+    const QList<SportsMatch> past = cells->read(testNbaPastMatchesProvider).value();
+    ASSERT_FALSE(past.isEmpty());
+    for (const SportsMatch &m : past) {
+        EXPECT_LT(m.fixture.kickoff, clock->now());
+        // today's early games have kicked off too, but they are in the current window
+        EXPECT_LT(m.fixture.kickoff.date(), clock->now().date()) << m.fixture.id.toStdString();
+        EXPECT_FALSE(m.feeds.isEmpty());
+    }
 }
 
 // The whole way: the fake panel's live channels read through the panel client, the fake
