@@ -4,6 +4,9 @@
 #include "core/models/text_utils.h"
 #include "title_draft_builder.h"
 
+#include <algorithm>
+#include <future>
+#include <limits>
 #include <span>
 
 namespace tavoro {
@@ -11,6 +14,11 @@ namespace tavoro {
 namespace {
 
 using MovieMembers = std::span<const qsizetype>;
+
+// Films whose text work is done before the identity table takes them, and the list size from
+// which that work is shared with a second thread.
+constexpr qsizetype kMovieGroupingBlock = 8192;
+constexpr qsizetype kMovieGroupingParallelMinimum = 2048;
 
 // The year of the first member (in join order) that has one and shares the key of the first
 // member with this stream id; none when that key is empty.
@@ -66,8 +74,11 @@ Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, con
 
 }  // namespace moviegrouping
 
-QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,
-                                                         const CatalogProfilePreferences &prefs)
+namespace {
+
+// `owned`, when given, is movies' own storage: its films are moved into the groups.
+QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, Movie *owned,
+                                                const CatalogProfilePreferences &prefs, qsizetype parallelMinimum)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::movie);
@@ -75,19 +86,46 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
     std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::VariantRank> scores(size_t(movies.size()));
-    for (qsizetype i = 0; i < movies.size(); ++i) {
-        const Movie &m = movies[i];
-        NormalizedTitle title;
-        table.addMovie(m, &title);
-        const CatalogVariantSignals sig =
-            catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
-        scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
-                             sig.backupSource};
-        if (const auto secs = catalogAddedSecs(m.added))
-            added[size_t(i)] = *secs;
+    // The text work of each film (normalising, scoring) needs no table, so a large list shares
+    // it between two threads a block at a time; the table then takes the block in list order,
+    // exactly as one thread would have built it.
+    const qsizetype count = movies.size();
+    const qsizetype block = std::min(count, kMovieGroupingBlock);
+    std::vector<TitleIdentityTable::Prepared> identities{size_t(block)};
+    const auto prepare = [&](qsizetype blockStart, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const Movie &m = movies[i];
+            NormalizedTitle title;
+            identities[size_t(i - blockStart)] = TitleIdentityTable::prepareMovie(m, &title);
+            const CatalogVariantSignals sig =
+                catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
+            scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
+                                 sig.backupSource};
+            if (const auto secs = catalogAddedSecs(m.added))
+                added[size_t(i)] = *secs;
+        }
+    };
+    for (qsizetype start = 0; start < count; start += block) {
+        const qsizetype end = std::min(count, start + block);
+        if (count >= parallelMinimum) {
+            const qsizetype middle = start + (end - start) / 2;
+            std::future<void> secondHalf = std::async(std::launch::async, prepare, start, middle, end);
+            prepare(start, start, middle);
+            secondHalf.get();
+        } else {
+            prepare(start, start, end);
+        }
+        for (qsizetype i = start; i < end; ++i)
+            table.addPrepared(identities[size_t(i - start)]);
     }
     const TitleDrafts drafts = buildTitleDrafts(table, &added);
 
+    const auto addVariant = [&](QList<Movie> &variants, qsizetype m) {
+        if (owned)
+            variants.append(std::move(owned[m]));  // only its stream id is read again
+        else
+            variants.append(movies[m]);
+    };
     QList<CanonicalCatalogGroup<Movie>> groups;
     groups.reserve(drafts.count());
     std::vector<catalogvariant::ScoredVariantKey> keys;
@@ -97,14 +135,14 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
         QList<Movie> variants;
         variants.reserve(qsizetype(members.size()));
         if (members.size() == 1) {
-            variants.append(movies[members.front()]);
+            addVariant(variants, members.front());
         } else {
             keys.clear();
             for (const qsizetype m : members)
                 keys.push_back(scores[size_t(m)].key(m, movies[m].streamId));
             catalogvariant::sortScoredVariantsInPlace(keys);
             for (const auto &k : keys)
-                variants.append(movies[k.index]);
+                addVariant(variants, k.index);
         }
         // only a first variant without a year takes the draft's
         const auto knownYear = moviegrouping::isBlankText(variants.front().year)
@@ -115,6 +153,31 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
     }
     return groups;
 }
+
+}  // namespace
+
+QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,
+                                                         const CatalogProfilePreferences &prefs)
+{
+    return movieGroups(movies, nullptr, prefs, kMovieGroupingParallelMinimum);
+}
+
+QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(QList<Movie> &&movies, const CatalogProfilePreferences &prefs)
+{
+    QList<Movie> list = std::move(movies);
+    Movie *owned = list.data();
+    return movieGroups(list, owned, prefs, kMovieGroupingParallelMinimum);
+}
+
+namespace moviegrouping {
+
+QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroupsOnOneThread(const QList<Movie> &movies,
+                                                                    const CatalogProfilePreferences &prefs)
+{
+    return movieGroups(movies, nullptr, prefs, std::numeric_limits<qsizetype>::max());
+}
+
+}  // namespace moviegrouping
 
 QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs)
 {
