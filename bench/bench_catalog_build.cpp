@@ -2,7 +2,7 @@
 // channels read from raw files, grouped and written as derived files, movies on one thread and
 // series then live on another. The process is held to two cores, so helper threads of a build
 // share them too.
-// Aim: under 5 s on 2 cores, peak memory under 1 GB (the "peak_rss_MB" counter).
+// Aim: under 2 s on 2 cores, the build's peak memory under 400 MB ("build_peak_rss_MB").
 
 #include "catalog_bench_data.h"
 #include "core/catalog_build/catalog_disk_pipeline.h"
@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -72,10 +73,31 @@ double peakRssMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// VmHWM, or VmRSS: the peak resident memory since resetPeakRss, or the resident memory now.
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 void BM_FullCatalogBuildTwoCores(benchmark::State &state)
 {
+    // TAVORO_CATALOG_BUILD_OUT keeps the files in that folder, to compare builds byte for byte
     QTemporaryDir dir;
-    CatalogDiskStore store(dir.path());
+    const QString out = qEnvironmentVariable("TAVORO_CATALOG_BUILD_OUT");
+    CatalogDiskStore store(out.isEmpty() ? dir.path() : out);
     QDir().mkpath(store.catalogDir());
     catalogbench::writeJsonlRecords(store._path(kBenchProfile, catalogkind::movies), catalogbench::generateMovies(200000));
     catalogbench::writeJsonlRecords(store._path(kBenchProfile, catalogkind::series), catalogbench::generateSeries(50000));
@@ -83,6 +105,10 @@ void BM_FullCatalogBuildTwoCores(benchmark::State &state)
     CatalogDiskPipeline pipeline(store);
     const auto argsOf = [&](const QString &kind) { return pipeline.buildArgs(kind, {}, {}, kBenchProfile); };
 
+    // the generated lists are gone: what is resident now is the process before the build
+    malloc_trim(0);
+    const double residentBeforeMb = statusMb("VmRSS:");
+    resetPeakRss();
     for (auto _ : state) {
         int movies = 0;
         int series = 0;
@@ -98,7 +124,11 @@ void BM_FullCatalogBuildTwoCores(benchmark::State &state)
         state.counters["series"] = series;
         state.counters["live"] = live;
     }
+    // the process's peak including making the raw files, and the build's own peak (aim: under
+    // 400 MB), counted from the memory the process held before it
     state.counters["peak_rss_MB"] = peakRssMb();
+    state.counters["build_peak_rss_MB"] = statusMb("VmHWM:");
+    state.counters["resident_before_MB"] = residentBeforeMb;
 }
 BENCHMARK(BM_FullCatalogBuildTwoCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

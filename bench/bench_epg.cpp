@@ -6,6 +6,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 using namespace tavoro;
@@ -88,5 +92,87 @@ static void BM_XmltvGuide90MbFilterKeeps2Percent(benchmark::State &state)
     state.counters["peak_above_start_MB"] = peakAboveMb;
 }
 BENCHMARK(BM_XmltvGuide90MbFilterKeeps2Percent)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+
+class BenchKeepAll : public XmltvProgrammeFilter {
+public:
+    bool wants(const QString &, const QDateTime &, const QDateTime &) const override { return true; }
+    std::optional<XmltvProgramme> keep(const QString &channel, const QDateTime &start, const QDateTime &stop,
+                                       const QString &text) const override
+    {
+        return XmltvProgramme{channel, start, stop, text};
+    }
+};
+
+// The guide of the benchmarks above, written once to `path` (bench/xmltv-vs-xmllint hands the
+// same file to xmllint).
+bool writeBenchGuide(const QString &path)
+{
+    if (QFile::exists(path))
+        return true;
+    fakes::FakeGuideShape shape;
+    shape.channels = 2000;
+    shape.programmesPerChannel = 150;
+    shape.footballEvery = 50;
+    QFile out(path + QStringLiteral(".part"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    auto make = fakes::fakeGuidePieces(shape, false, 64 * 1024);
+    for (qint64 i = 0;; ++i) {
+        auto piece = make(i);
+        if (!piece)
+            break;
+        out.write(*piece);
+    }
+    out.close();
+    return QFile::rename(out.fileName(), path);
+}
+
+} // namespace
+
+// Every programme kept (aim: no slower than `xmllint --stream` on the same file, which
+// bench/xmltv-vs-xmllint runs alternately with this). The guide is read from its file in 64 KB
+// pieces inside the timing, as xmllint reads it; TAVORO_XMLTV_GUIDE names the file.
+static void BM_XmltvGuide90MbKeepsAll(benchmark::State &state)
+{
+    const QByteArray env = qgetenv("TAVORO_XMLTV_GUIDE");
+    const QString path = env.isEmpty() ? QStringLiteral("/tmp/tavoro-bench-guide.xml") : QString::fromLocal8Bit(env);
+    if (!writeBenchGuide(path)) {
+        state.SkipWithError("cannot write the guide");
+        return;
+    }
+    auto filter = std::make_shared<BenchKeepAll>();
+    qsizetype kept = 0;
+    size_t digest = 0;
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read the guide");
+            return;
+        }
+        XmltvProgrammeScanner scanner(filter);
+        QByteArray piece(64 * 1024, Qt::Uninitialized);
+        for (qint64 n; (n = file.read(piece.data(), piece.size())) > 0;)
+            scanner.add(QByteArrayView(piece.constData(), n));
+        XmltvGuideRead read = scanner.finish();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        kept = read.programmes.size();
+        digest = 0;
+        for (const XmltvProgramme &p : read.programmes)
+            digest = qHashMulti(digest, p.channel, p.start.toMSecsSinceEpoch(), p.stop.toMSecsSinceEpoch(), p.text);
+        read = {}; // freeing the list is the caller's, after the scan
+        state.ResumeTiming();
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["kept"] = double(kept);
+    state.counters["median_s"] = seconds.empty() ? 0 : seconds[seconds.size() / 2];
+    // the programmes kept, hashed outside the timing: a faster scan must keep the same ones
+    state.counters["digest"] = double(digest & 0xffffffffu);
+}
+BENCHMARK(BM_XmltvGuide90MbKeepsAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

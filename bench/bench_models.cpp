@@ -174,6 +174,31 @@ void BM_FuzzyTypedQuery100k_Typo(benchmark::State &state)
 }
 BENCHMARK(BM_FuzzyTypedQuery100k_Typo)->Unit(benchmark::kMillisecond);
 
+// The slowest keystroke of a misspelt query typed letter by letter, at 100,000 and 200,000
+// titles (aim: under 8 ms at 200,000, growing no worse than linearly with the list).
+// "worst_ms" is the median over rounds of each round's slowest keystroke, so one stall
+// of a loaded machine does not decide it.
+void BM_FuzzyWorstKeystroke(benchmark::State &state)
+{
+    static const QString query = QStringLiteral("interstelar paddingtn");
+    const auto index = tavoro::FuzzySearchIndex::fromRawTexts(generateProviderTitles(int(state.range(0))));
+    std::vector<double> worst;
+    for (auto _ : state) {
+        double roundWorst = 0;
+        for (qsizetype n = 1; n <= query.size(); ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            auto hits = index.search(QStringView(query).left(n), 80);
+            benchmark::DoNotOptimize(hits);
+            roundWorst = std::max(roundWorst, std::chrono::duration<double, std::milli>(
+                                                  std::chrono::steady_clock::now() - start).count());
+        }
+        worst.push_back(roundWorst);
+    }
+    std::nth_element(worst.begin(), worst.begin() + worst.size() / 2, worst.end());
+    state.counters["worst_ms"] = worst.empty() ? 0 : worst[worst.size() / 2];
+}
+BENCHMARK(BM_FuzzyWorstKeystroke)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // Catalogue files hold one movie per line; reading and writing 100,000 of them.
 void BM_MovieJsonLines100k(benchmark::State &state)
 {

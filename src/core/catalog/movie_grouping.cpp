@@ -4,7 +4,15 @@
 #include "core/models/text_utils.h"
 #include "title_draft_builder.h"
 
+#include <algorithm>
+#include <future>
+#include <limits>
 #include <span>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace tavoro {
 
@@ -12,13 +20,19 @@ namespace {
 
 using MovieMembers = std::span<const qsizetype>;
 
+// Films whose text work is done before the identity table takes them, and the list size from
+// which that work is shared with a second thread.
+constexpr qsizetype kMovieGroupingBlock = 8192;
+constexpr qsizetype kMovieGroupingParallelMinimum = 2048;
+
 // The year of the first member (in join order) that has one and shares the key of the first
 // member with this stream id; none when that key is empty.
+template<typename StreamIdOf>
 std::optional<QString> movieDraftKnownYear(const TitleIdentityTable &table, MovieMembers members,
-                                           const QList<Movie> &movies, qint64 streamId)
+                                           const StreamIdOf &streamIdOf, qint64 streamId)
 {
     for (const qsizetype m : members) {
-        if (movies[m].streamId != streamId)
+        if (streamIdOf(m) != streamId)
             continue;
         const quint32 key = table.key(m);
         if (!key)
@@ -30,6 +44,47 @@ std::optional<QString> movieDraftKnownYear(const TitleIdentityTable &table, Movi
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+// list[p] becomes the film that was at order[p] (order is a permutation), each moved once.
+void permuteMovies(QList<Movie> &list, const std::vector<qsizetype> &order)
+{
+    std::vector<char> done(order.size(), 0);
+    Movie *data = list.data();
+    for (size_t p = 0; p < order.size(); ++p) {
+        if (done[p])
+            continue;
+        Movie first = std::move(data[p]);
+        for (size_t q = p;;) {
+            done[q] = 1;
+            const size_t from = size_t(order[q]);
+            if (from == p) {
+                data[q] = std::move(first);
+                break;
+            }
+            data[q] = std::move(data[from]);
+            q = from;
+        }
+    }
+}
+
+// Films destroyed past the end of a shrinking list whose storage is given back at once.
+constexpr qsizetype kMovieTailRelease = qsizetype(4 * 1024 * 1024 / sizeof(Movie));
+
+// Gives the whole pages between two places of a list's storage, which hold only destroyed
+// films, back to the system: a list that only shrinks gives its memory back as it goes.
+void releaseMovieStorage(const Movie *from, const Movie *to)
+{
+#ifdef __linux__
+    const quintptr page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr begin = (quintptr(from) + page - 1) & ~(page - 1);
+    const quintptr end = quintptr(to) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+#endif
 }
 
 }  // namespace
@@ -66,8 +121,11 @@ Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, con
 
 }  // namespace moviegrouping
 
-QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,
-                                                         const CatalogProfilePreferences &prefs)
+namespace {
+
+// `owned`, when given, is `movies` itself: its films are moved into the groups.
+QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QList<Movie> *owned,
+                                                const CatalogProfilePreferences &prefs, qsizetype parallelMinimum)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::movie);
@@ -75,46 +133,148 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
     std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::VariantRank> scores(size_t(movies.size()));
-    for (qsizetype i = 0; i < movies.size(); ++i) {
-        const Movie &m = movies[i];
-        NormalizedTitle title;
-        table.addMovie(m, &title);
-        const CatalogVariantSignals sig =
-            catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
-        scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
-                             sig.backupSource};
-        if (const auto secs = catalogAddedSecs(m.added))
-            added[size_t(i)] = *secs;
+    // The text work of each film (normalising, scoring) needs no table, so a large list shares
+    // it between two threads a block at a time; the table then takes the block in list order,
+    // exactly as one thread would have built it.
+    const qsizetype count = movies.size();
+    const qsizetype block = std::min(count, kMovieGroupingBlock);
+    std::vector<TitleIdentityTable::Prepared> identities{size_t(block)};
+    const auto prepare = [&](qsizetype blockStart, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const Movie &m = movies[i];
+            NormalizedTitle title;
+            identities[size_t(i - blockStart)] = TitleIdentityTable::prepareMovie(m, &title);
+            const CatalogVariantSignals sig =
+                catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
+            scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
+                                 sig.backupSource};
+            if (const auto secs = catalogAddedSecs(m.added))
+                added[size_t(i)] = *secs;
+        }
+    };
+    for (qsizetype start = 0; start < count; start += block) {
+        const qsizetype end = std::min(count, start + block);
+        if (count >= parallelMinimum) {
+            const qsizetype middle = start + (end - start) / 2;
+            std::future<void> secondHalf = std::async(std::launch::async, prepare, start, middle, end);
+            prepare(start, start, middle);
+            secondHalf.get();
+        } else {
+            prepare(start, start, end);
+        }
+        for (qsizetype i = start; i < end; ++i)
+            table.addPrepared(identities[size_t(i - start)]);
     }
     const TitleDrafts drafts = buildTitleDrafts(table, &added);
 
-    QList<CanonicalCatalogGroup<Movie>> groups;
-    groups.reserve(drafts.count());
+    // every draft's films, best first, as list indices, draft after draft
+    const qsizetype draftCount = drafts.count();
+    const auto membersOf = [&](qsizetype d) {
+        return MovieMembers(drafts.members.data() + drafts.starts[size_t(d)],
+                            size_t(drafts.starts[size_t(d) + 1] - drafts.starts[size_t(d)]));
+    };
+    std::vector<qsizetype> order(drafts.members.size());
     std::vector<catalogvariant::ScoredVariantKey> keys;
-    for (qsizetype d = 0; d < drafts.count(); ++d) {
-        const MovieMembers members(drafts.members.data() + drafts.starts[size_t(d)],
-                                   size_t(drafts.starts[size_t(d) + 1] - drafts.starts[size_t(d)]));
-        QList<Movie> variants;
-        variants.reserve(qsizetype(members.size()));
+    for (qsizetype d = 0; d < draftCount; ++d) {
+        const MovieMembers members = membersOf(d);
+        const size_t start = size_t(drafts.starts[size_t(d)]);
         if (members.size() == 1) {
-            variants.append(movies[members.front()]);
-        } else {
-            keys.clear();
-            for (const qsizetype m : members)
-                keys.push_back(scores[size_t(m)].key(m, movies[m].streamId));
-            catalogvariant::sortScoredVariantsInPlace(keys);
-            for (const auto &k : keys)
-                variants.append(movies[k.index]);
+            order[start] = members.front();
+            continue;
         }
+        keys.clear();
+        for (const qsizetype m : members)
+            keys.push_back(scores[size_t(m)].key(m, movies[m].streamId));
+        catalogvariant::sortScoredVariantsInPlace(keys);
+        for (size_t j = 0; j < keys.size(); ++j)
+            order[start + j] = keys[j].index;
+    }
+    // the films are moved only when each is in exactly one draft
+    bool moveFilms = owned && order.size() == size_t(count);
+    if (moveFilms) {
+        std::vector<char> seen(size_t(count), 0);
+        for (const qsizetype m : order) {
+            if (m < 0 || m >= count || seen[size_t(m)]) {
+                moveFilms = false;
+                break;
+            }
+            seen[size_t(m)] = 1;
+        }
+    }
+    std::vector<qint64> ids;  // by list index, as the films' places change
+    if (moveFilms) {
+        ids.resize(size_t(count));
+        for (qsizetype i = 0; i < count; ++i)
+            ids[size_t(i)] = movies[i].streamId;
+    }
+    const auto streamIdOf = [&](qsizetype m) { return moveFilms ? ids[size_t(m)] : movies[m].streamId; };
+    const auto group = [&](qsizetype d, QList<Movie> &&variants) {
         // only a first variant without a year takes the draft's
         const auto knownYear = moviegrouping::isBlankText(variants.front().year)
-                                   ? movieDraftKnownYear(table, members, movies, variants.front().streamId)
+                                   ? movieDraftKnownYear(table, membersOf(d), streamIdOf, variants.front().streamId)
                                    : std::nullopt;
         Movie representative = moviegrouping::movieWithBestArtwork(variants.front(), variants, knownYear);
-        groups.append({std::move(representative), std::move(variants)});
+        return CanonicalCatalogGroup<Movie>{std::move(representative), std::move(variants)};
+    };
+
+    QList<CanonicalCatalogGroup<Movie>> groups;
+    if (!moveFilms) {
+        groups.reserve(draftCount);
+        for (qsizetype d = 0; d < draftCount; ++d) {
+            QList<Movie> variants;
+            variants.reserve(qsizetype(membersOf(d).size()));
+            for (qsizetype p = drafts.starts[size_t(d)]; p < drafts.starts[size_t(d) + 1]; ++p)
+                variants.append(movies[order[size_t(p)]]);
+            groups.append(group(d, std::move(variants)));
+        }
+        return groups;
+    }
+    // The films in draft order in their own list, then taken into the groups from its end while
+    // that list shrinks: the read films and the grouped ones are not held in full at once.
+    permuteMovies(*owned, order);
+    groups.resize(draftCount);
+    qsizetype releasedFrom = owned->capacity();
+    for (qsizetype d = draftCount - 1; d >= 0; --d) {
+        const qsizetype start = drafts.starts[size_t(d)];
+        const qsizetype end = drafts.starts[size_t(d) + 1];
+        QList<Movie> variants;
+        variants.reserve(end - start);
+        for (qsizetype p = start; p < end; ++p)
+            variants.append(std::move((*owned)[p]));
+        owned->resize(start);
+        if (releasedFrom - start >= kMovieTailRelease) {
+            releaseMovieStorage(owned->constData() + start, owned->constData() + releasedFrom);
+            releasedFrom = start;
+        }
+        groups[d] = group(d, std::move(variants));
     }
     return groups;
 }
+
+}  // namespace
+
+QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,
+                                                         const CatalogProfilePreferences &prefs)
+{
+    return movieGroups(movies, nullptr, prefs, kMovieGroupingParallelMinimum);
+}
+
+QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(QList<Movie> &&movies, const CatalogProfilePreferences &prefs)
+{
+    QList<Movie> list = std::move(movies);
+    list.detach();
+    return movieGroups(list, &list, prefs, kMovieGroupingParallelMinimum);
+}
+
+namespace moviegrouping {
+
+QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroupsOnOneThread(const QList<Movie> &movies,
+                                                                    const CatalogProfilePreferences &prefs)
+{
+    return movieGroups(movies, nullptr, prefs, std::numeric_limits<qsizetype>::max());
+}
+
+}  // namespace moviegrouping
 
 QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs)
 {

@@ -18,9 +18,16 @@ namespace tavoro {
 // Groups in the order in which each film first occurs in the input.
 QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,
                                                          const CatalogProfilePreferences &prefs);
+// The same groups, moving the films into them rather than copying them.
+QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(QList<Movie> &&movies, const CatalogProfilePreferences &prefs);
 QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs);
 
 namespace moviegrouping {
+
+// canonicalMovieGroups without sharing a large list's text work with a second thread (the
+// reference the shared work is checked against).
+QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroupsOnOneThread(const QList<Movie> &movies,
+                                                                    const CatalogProfilePreferences &prefs);
 
 Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, const std::optional<QString> &knownYear);
 

@@ -136,19 +136,55 @@ qsizetype TitleIdentityTable::addSeries(const Series &series, NormalizedTitle *p
                     &seriesgrouping::isSeriesAliasParenthetical, providerTitle);
 }
 
-qsizetype TitleIdentityTable::addEntry(const QString &name, qint64 tmdbId, const std::optional<QString> &year,
-                                       const std::optional<QString> &fallbackYear, bool (*isAlias)(QStringView),
-                                       NormalizedTitle *providerTitle)
+TitleIdentityTable::Prepared TitleIdentityTable::prepareMovie(const Movie &movie, NormalizedTitle *providerTitle)
 {
-    Entry entry;
-    entry.tmdbId = tmdbId >= 1 ? tmdbId : 0;
+    return prepareEntry(movie.name, movie.tmdbId.value_or(0), movie.year, movie.releaseDate,
+                        &movieid::isMovieAliasParenthetical, providerTitle);
+}
+
+TitleIdentityTable::Prepared TitleIdentityTable::prepareEntry(const QString &name, qint64 tmdbId,
+                                                              const std::optional<QString> &year,
+                                                              const std::optional<QString> &fallbackYear,
+                                                              bool (*isAlias)(QStringView),
+                                                              NormalizedTitle *providerTitle)
+{
+    Prepared p;
+    p.tmdbId = tmdbId >= 1 ? tmdbId : 0;
     // Without alias brackets the cleaned title is the name itself; sharing it saves a copy.
     const QStringList aliases =
         name.contains(u'(') ? movieid::parentheticalAliases(name, isAlias) : QStringList();
     const QString cleaned = aliases.isEmpty() ? name : movieid::titleWithoutAliasParentheticals(name, isAlias);
     NormalizedTitle normalized = normalizeVodTitle(cleaned);
-    entry.year = identityYearNumber(normalized.year ? normalized.year : year ? year : fallbackYear);
-    entry.key = m_pool.intern(normalizeForComparison(normalized.title));
+    p.year = identityYearNumber(normalized.year ? normalized.year : year ? year : fallbackYear);
+    p.key = normalizeForComparison(normalized.title);
+    if (aliases.isEmpty()) {
+        if (providerTitle)
+            *providerTitle = std::move(normalized);
+        return p;
+    }
+    p.alternateKeys.reserve(aliases.size() + 1);
+    NormalizedTitle whole = normalizeVodTitle(name);
+    p.alternateKeys.append(normalizeForComparison(whole.title));
+    if (providerTitle)
+        *providerTitle = std::move(whole);
+    for (const QString &alias : aliases)
+        p.alternateKeys.append(normalizeForComparison(normalizeVodTitle(alias).title));
+    return p;
+}
+
+qsizetype TitleIdentityTable::addEntry(const QString &name, qint64 tmdbId, const std::optional<QString> &year,
+                                       const std::optional<QString> &fallbackYear, bool (*isAlias)(QStringView),
+                                       NormalizedTitle *providerTitle)
+{
+    return addPrepared(prepareEntry(name, tmdbId, year, fallbackYear, isAlias, providerTitle));
+}
+
+qsizetype TitleIdentityTable::addPrepared(const Prepared &prepared)
+{
+    Entry entry;
+    entry.tmdbId = prepared.tmdbId;
+    entry.year = prepared.year;
+    entry.key = m_pool.intern(prepared.key);
     entry.relaxedKey = entry.key ? facts(entry.key).relaxed : TitleTokenPool::kEmpty;
 
     Scratch matchKeys;
@@ -158,13 +194,13 @@ qsizetype TitleIdentityTable::addEntry(const QString &name, qint64 tmdbId, const
     };
     addUnique(entry.key);
     addUnique(entry.relaxedKey);
-    if (aliases.isEmpty()) {
-        if (providerTitle)
-            *providerTitle = std::move(normalized);
-    } else {
-        addTitleKey(name, matchKeys, providerTitle);
-        for (const QString &alias : aliases)
-            addTitleKey(alias, matchKeys, nullptr);
+    for (const QString &text : prepared.alternateKeys) {
+        const quint32 k = m_pool.intern(text);
+        if (!k)
+            continue;
+        const quint32 relaxed = facts(k).relaxed;
+        addUnique(k);
+        addUnique(relaxed);
     }
     entry.matchKeys = store(matchKeys);
 
@@ -185,21 +221,6 @@ qsizetype TitleIdentityTable::addEntry(const QString &name, qint64 tmdbId, const
     entry.contentTokens = storeSortedSet(content);
     m_entries.push_back(entry);
     return qsizetype(m_entries.size()) - 1;
-}
-
-void TitleIdentityTable::addTitleKey(QStringView title, Scratch &matchKeys, NormalizedTitle *normalizedOut)
-{
-    NormalizedTitle normalized = normalizeVodTitle(title);
-    const quint32 k = m_pool.intern(normalizeForComparison(normalized.title));
-    if (normalizedOut)
-        *normalizedOut = std::move(normalized);
-    if (!k)
-        return;
-    const quint32 relaxed = facts(k).relaxed;
-    for (const quint32 id : {k, relaxed}) {
-        if (id && !matchKeys.contains(id))
-            matchKeys.append(id);
-    }
 }
 
 TitleIdentityTable::Ids TitleIdentityTable::store(const Scratch &ids)

@@ -35,6 +35,19 @@ public:
     qsizetype addMovie(const Movie &movie, NormalizedTitle *providerTitle = nullptr);
     qsizetype addSeries(const Series &series, NormalizedTitle *providerTitle = nullptr);
 
+    // The text work of adding an entry, which needs no table and may run on any thread;
+    // addPrepared then adds exactly the entry that addMovie would.
+    struct Prepared {
+        qint64 tmdbId{0};
+        int year{0};
+        // comparison form of the title without its alias brackets
+        QString key;
+        // with alias brackets: the whole name's comparison form, then each alias's
+        QStringList alternateKeys;
+    };
+    static Prepared prepareMovie(const Movie &movie, NormalizedTitle *providerTitle = nullptr);
+    qsizetype addPrepared(const Prepared &prepared);
+
     qsizetype size() const { return qsizetype(m_entries.size()); }
     Kind kind() const { return m_kind; }
     // 0 when absent.
@@ -84,10 +97,12 @@ private:
     using Scratch = QVarLengthArray<quint32, 32>;
 
     // Year text: the title's own, else `year`, else `fallbackYear`.
+    static Prepared prepareEntry(const QString &name, qint64 tmdbId, const std::optional<QString> &year,
+                                 const std::optional<QString> &fallbackYear, bool (*isAlias)(QStringView),
+                                 NormalizedTitle *providerTitle);
     qsizetype addEntry(const QString &name, qint64 tmdbId, const std::optional<QString> &year,
                        const std::optional<QString> &fallbackYear, bool (*isAlias)(QStringView),
                        NormalizedTitle *providerTitle);
-    void addTitleKey(QStringView title, Scratch &matchKeys, NormalizedTitle *normalizedOut);
     KeyFacts &facts(quint32 key);
     const KeyFacts &ordinalFacts(quint32 key);
     const KeyFacts &wordFacts(quint32 key);

@@ -286,13 +286,15 @@ QStringList pipelineJournalFiles(const QJsonObject &journal)
 namespace {
 
 // What a film build and a show build differ in.
-QList<CanonicalCatalogGroup<Movie>> pipelineGroups(const QList<Movie> &kept, const CatalogProfilePreferences &prefs)
+// The read records are not needed once grouped.
+QList<CanonicalCatalogGroup<Movie>> pipelineGroups(QList<Movie> &&kept, const CatalogProfilePreferences &prefs)
 {
-    return canonicalMovieGroups(kept, prefs);
+    return canonicalMovieGroups(std::move(kept), prefs);
 }
-QList<CanonicalCatalogGroup<Series>> pipelineGroups(const QList<Series> &kept, const CatalogProfilePreferences &prefs)
+QList<CanonicalCatalogGroup<Series>> pipelineGroups(QList<Series> &&kept, const CatalogProfilePreferences &prefs)
 {
-    return canonicalSeriesGroups(kept, prefs);
+    QList<Series> series = std::move(kept);
+    return canonicalSeriesGroups(series, prefs);
 }
 std::optional<QString> pipelineMatchYear(const Movie &m)
 {
@@ -336,7 +338,7 @@ int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kind
     QList<T> kept = pipelineReadKept<T>(args, [](const T &t) { return !isLikelyAdultVodTitle(t.name); });
     const qint64 readMs = watch.restart();
 
-    QList<CanonicalCatalogGroup<T>> groups = pipelineGroups(kept, prefs);
+    QList<CanonicalCatalogGroup<T>> groups = pipelineGroups(std::move(kept), prefs);
     QStringList cleanTitles = pipelineSetMatchKeys(groups, [](const T &t) { return pipelineMatchYear(t); });
     const qsizetype count = groups.size();
     const qint64 groupMs = watch.restart();

@@ -20,6 +20,13 @@ struct XmltvProgramme {
     bool operator==(const XmltvProgramme &) const = default;
 };
 
+} // namespace tavoro
+
+// moved by memcpy when a long programme list grows
+Q_DECLARE_TYPEINFO(tavoro::XmltvProgramme, Q_RELOCATABLE_TYPE);
+
+namespace tavoro {
+
 struct XmltvGuideRead {
     QList<XmltvProgramme> programmes;
     bool complete{false};

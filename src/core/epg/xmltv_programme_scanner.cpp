@@ -1,5 +1,6 @@
 #include "xmltv_programme_scanner.h"
 
+#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <cstring>
@@ -58,18 +59,16 @@ qint64 scanDaysFromCivil(qint64 y, int m, int d)
 }
 
 // Character and the basic named references of one text; anything else stays as written.
-QString scanDecodeReferences(const QString &text)
+void scanDecodeReferencesInto(QStringView text, QString &out)
 {
-    QString out;
-    out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype amp = text.indexOf(u'&', i);
         if (amp < 0) {
-            out += QStringView(text).mid(i);
+            out += text.mid(i);
             break;
         }
-        out += QStringView(text).mid(i, amp - i);
+        out += text.mid(i, amp - i);
         qsizetype j = amp + 1;
         bool numeric = j < text.size() && text.at(j) == u'#';
         bool hex = false;
@@ -93,8 +92,8 @@ QString scanDecodeReferences(const QString &text)
             i = amp + 1;
             continue;
         }
-        const QStringView name = QStringView(text).mid(nameStart, j - nameStart);
-        const QStringView whole = QStringView(text).mid(amp, j + 1 - amp);
+        const QStringView name = text.mid(nameStart, j - nameStart);
+        const QStringView whole = text.mid(amp, j + 1 - amp);
         QString replacement;
         bool replaced = false;
         if (numeric) {
@@ -122,6 +121,13 @@ QString scanDecodeReferences(const QString &text)
         out += replaced ? QStringView(replacement) : whole;
         i = j + 1;
     }
+}
+
+QString scanDecodeReferences(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    scanDecodeReferencesInto(text, out);
     return out;
 }
 
@@ -166,20 +172,94 @@ std::optional<QDateTime> parseXmltvTime(QByteArrayView text)
     return utc;
 }
 
-QString xmltvElementText(QByteArrayView body, QByteArrayView name)
+namespace {
+
+// The raw bytes inside the first `name` element of a body; none when it is missing, empty
+// ("<name/>") or never closed.
+std::optional<QByteArrayView> scanElementInner(QByteArrayView body, QByteArrayView name)
 {
-    QByteArray open = "<" + name.toByteArray();
+    // "<name" and "</name>" without allocating for the short names asked for per programme
+    char small[2][40];
+    QByteArray large[2];
+    QByteArrayView open, close;
+    if (name.size() <= 32) {
+        small[0][0] = '<';
+        std::memcpy(small[0] + 1, name.data(), size_t(name.size()));
+        open = QByteArrayView(small[0], name.size() + 1);
+        small[1][0] = '<';
+        small[1][1] = '/';
+        std::memcpy(small[1] + 2, name.data(), size_t(name.size()));
+        small[1][name.size() + 2] = '>';
+        close = QByteArrayView(small[1], name.size() + 3);
+    } else {
+        large[0] = "<" + name.toByteArray();
+        large[1] = "</" + name.toByteArray() + ">";
+        open = large[0];
+        close = large[1];
+    }
     const qsizetype a = scanFind(body, open, 0);
     if (a < 0)
-        return {};
+        return std::nullopt;
     const qsizetype b = scanFindChar(body, '>', a + open.size());
     if (b < 0 || body.at(b - 1) == '/')
-        return {};
-    const QByteArray close = "</" + name.toByteArray() + ">";
+        return std::nullopt;
     const qsizetype c = scanFind(body, close, b + 1);
     if (c < 0)
+        return std::nullopt;
+    return body.sliced(b + 1, c - b - 1);
+}
+
+// Drops QString::trimmed()'s white space from both ends of out[from..].
+void scanTrimFrom(QString &out, qsizetype from)
+{
+    const QChar *d = out.constData();
+    qsizetype b = from, e = out.size();
+    while (b < e && d[b].isSpace())
+        ++b;
+    while (e > b && d[e - 1].isSpace())
+        --e;
+    out.truncate(e);
+    if (b > from)
+        out.remove(from, b - from);
+}
+
+// Appends xmltvElementText(body, name) to `out`, decoding straight into out's buffer: a
+// programme's text is made with one allocation, not one per element and join.
+void scanAppendElementText(QString &out, const std::optional<QByteArrayView> &raw, QString &scratch)
+{
+    if (!raw)
+        return;
+    const qsizetype from = out.size();
+    // UTF-8 never takes fewer bytes than UTF-16 takes chars; the decoder is stateless and
+    // drops a leading byte order mark, as QString::fromUtf8 does
+    out.resize(from + raw->size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar *end = decoder.appendToBuffer(out.data() + from, *raw);
+    out.truncate(end - out.constData());
+    scanTrimFrom(out, from);
+    const QStringView inner = QStringView(out).sliced(from);
+    if (inner.startsWith(QLatin1String("<![CDATA[")) && inner.endsWith(QLatin1String("]]>")) && inner.size() >= 12) {
+        out.truncate(out.size() - 3);
+        out.remove(from, 9);
+        scanTrimFrom(out, from);
+        return;
+    }
+    if (!inner.contains(u'&'))
+        return;
+    scratch.truncate(0);
+    scratch += inner;
+    out.truncate(from);
+    scanDecodeReferencesInto(scratch, out); // never longer than what it decodes
+}
+
+} // namespace
+
+QString xmltvElementText(QByteArrayView body, QByteArrayView name)
+{
+    const auto raw = scanElementInner(body, name);
+    if (!raw)
         return {};
-    const QString inner = QString::fromUtf8(body.sliced(b + 1, c - b - 1)).trimmed();
+    const QString inner = QString::fromUtf8(*raw).trimmed();
     if (inner.startsWith(QLatin1String("<![CDATA[")) && inner.endsWith(QLatin1String("]]>")) && inner.size() >= 12)
         return inner.mid(9, inner.size() - 12).trimmed();
     if (!inner.contains(u'&'))
@@ -288,13 +368,30 @@ void XmltvProgrammeScanner::element(QByteArrayView attributes, QByteArrayView bo
     }
     const auto startAt = hasStart ? parseXmltvTime(start) : std::nullopt;
     const auto stopAt = hasStop ? parseXmltvTime(stop) : std::nullopt;
-    const QString channelId = hasChannel ? QString::fromUtf8(channel).trimmed().toLower() : QString();
-    if (!startAt || !stopAt || channelId.isEmpty())
+    if (!startAt || !stopAt || !hasChannel)
+        return;
+    // a guide lists a channel's programmes together: its id is made once per run of them
+    if (!m_hasChannel || channel != QByteArrayView(m_channelBytes)) {
+        m_channelBytes = channel.toByteArray();
+        m_channelId = QString::fromUtf8(channel).trimmed().toLower();
+        m_hasChannel = true;
+    }
+    const QString &channelId = m_channelId;
+    if (channelId.isEmpty())
         return;
     if (!m_filter->wants(channelId, *startAt, *stopAt))
         return;
-    const QString text =
-        (xmltvElementText(body, "title") + QLatin1Char(' ') + xmltvElementText(body, "desc")).trimmed();
+    // the title, a space and the description, trimmed
+    const auto title = scanElementInner(body, "title");
+    const auto desc = scanElementInner(body, "desc");
+    QString text;
+    text.reserve((title ? title->size() : 0) + 1 + (desc ? desc->size() : 0));
+    scanAppendElementText(text, title, m_scratch);
+    text += QLatin1Char(' ');
+    scanAppendElementText(text, desc, m_scratch);
+    scanTrimFrom(text, 0);
+    if (text.capacity() - text.size() > text.size() / 4 + 16)
+        text.squeeze();
     if (auto programme = m_filter->keep(channelId, *startAt, *stopAt, text))
         m_programmes.append(std::move(*programme));
 }

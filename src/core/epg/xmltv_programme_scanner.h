@@ -50,6 +50,11 @@ private:
     std::shared_ptr<const XmltvProgrammeFilter> m_filter;
     QList<XmltvProgramme> m_programmes;
     QByteArray m_carry;
+    // the last programme's channel attribute and the id made of it
+    QByteArray m_channelBytes;
+    QString m_channelId;
+    bool m_hasChannel{false};
+    QString m_scratch;
     bool m_sawProgramme{false};
     bool m_sawEnd{false};
     int m_skipped{0};

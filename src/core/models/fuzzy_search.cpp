@@ -4,7 +4,12 @@
 #include "text_utils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavoro {
 
@@ -61,20 +66,64 @@ uint64_t fuzzyCharMask(std::u16string_view text)
     return mask;
 }
 
+FuzzyTextMasks FuzzyTextMasks::of(std::u16string_view text)
+{
+    FuzzyTextMasks m;
+    m.chars = fuzzyCharMask(text);
+    for (size_t i = 1; i < text.size(); ++i)
+        m.pairs |= uint64_t(1) << ((uint32_t(text[i - 1]) * 31u + text[i]) * 2654435761u >> 26);
+    return m;
+}
+
 namespace {
 
+// Every text of an index is followed by at least this many readable chars (the next texts
+// or the buffer's padding), so a scan may load whole blocks past a text's end.
+constexpr size_t kScanPadding = 8;
+
+// Whether `needle` occurs in `haystack`, a text of an index (see kScanPadding). Blocks of
+// eight starts are tested on the needle's first and last char at once; only starts that
+// match both are compared in full.
 bool fuzzyContains(U16View haystack, U16View needle)
 {
-    return needle.size() <= haystack.size() && haystack.find(needle) != U16View::npos;
+    const size_t m = needle.size();
+    if (m > haystack.size())
+        return false;
+    if (m == 0)
+        return true;
+#if defined(__SSE2__)
+    const char16_t *h = haystack.data();
+    const size_t lastStart = haystack.size() - m;
+    const __m128i first = _mm_set1_epi16(short(needle[0]));
+    const __m128i last = _mm_set1_epi16(short(needle[m - 1]));
+    for (size_t p = 0; p <= lastStart; p += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + p + m - 1));
+        unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+        if (lastStart - p < 7)
+            bits &= (1u << (2 * (lastStart - p + 1))) - 1;
+        while (bits) {
+            const unsigned k = unsigned(__builtin_ctz(bits)) / 2;
+            if (m <= 2 || std::memcmp(h + p + k + 1, needle.data() + 1, (m - 2) * sizeof(char16_t)) == 0)
+                return true;
+            bits &= ~(3u << (2 * k));
+        }
+    }
+    return false;
+#else
+    return haystack.find(needle) != U16View::npos;
+#endif
 }
 
 struct FuzzyQuerySpec {
     std::u16string query;
-    uint64_t queryMask{0};
+    FuzzyTextMasks queryMask;
     std::vector<std::u16string> tokens;
-    std::vector<uint64_t> tokenMasks;
-    uint64_t prefix3Mask{0};
-    uint64_t firstCharMask{0};
+    std::vector<FuzzyTextMasks> tokenMasks;
+    FuzzyTextMasks prefix3Mask;
+    FuzzyTextMasks firstCharMask;
+    FuzzyTextMasks firstHalfMask;
+    FuzzyTextMasks secondHalfMask;
     std::optional<std::u16string> prefix3;
     std::optional<std::u16string> firstHalf;
     std::optional<std::u16string> secondHalf;
@@ -96,26 +145,30 @@ struct FuzzyQuerySpec {
         }
         if (!query.empty())
             firstChar = query.substr(0, 1);
-        queryMask = fuzzyCharMask(query);
+        queryMask = FuzzyTextMasks::of(query);
         for (const auto &t : tokens)
-            tokenMasks.push_back(fuzzyCharMask(t));
+            tokenMasks.push_back(FuzzyTextMasks::of(t));
         if (prefix3)
-            prefix3Mask = fuzzyCharMask(*prefix3);
-        firstCharMask = fuzzyCharMask(firstChar);
+            prefix3Mask = FuzzyTextMasks::of(*prefix3);
+        firstCharMask = FuzzyTextMasks::of(firstChar);
+        if (firstHalf) {
+            firstHalfMask = FuzzyTextMasks::of(*firstHalf);
+            secondHalfMask = FuzzyTextMasks::of(*secondHalf);
+        }
     }
 };
 
-double fuzzyFastScore(const FuzzyQuerySpec &spec, U16View candidate, uint64_t mask)
+double fuzzyFastScore(const FuzzyQuerySpec &spec, U16View candidate, const FuzzyTextMasks &mask)
 {
     const U16View q = spec.query;
     if (q.empty() || candidate.empty())
         return 0;
-    if (candidate.size() >= q.size() && (spec.queryMask & ~mask) == 0) {
+    if (candidate.size() >= q.size() && mask.mayContain(spec.queryMask)) {
         if (candidate == q)
             return 1.0;
         if (candidate.substr(0, q.size()) == q)
             return 0.97;
-        if (candidate.find(q) != U16View::npos)
+        if (fuzzyContains(candidate, q))
             return 0.9;
     }
     const size_t n = spec.tokens.size();
@@ -123,7 +176,7 @@ double fuzzyFastScore(const FuzzyQuerySpec &spec, U16View candidate, uint64_t ma
         return 0;
     size_t found = 0;
     for (size_t i = 0; i < n; ++i) {
-        if ((spec.tokenMasks[i] & ~mask) == 0 && fuzzyContains(candidate, spec.tokens[i])) {
+        if (mask.mayContain(spec.tokenMasks[i]) && fuzzyContains(candidate, spec.tokens[i])) {
             ++found;
         } else if (double(found + (n - i - 1)) / double(n) < 0.6) {
             return 0;
@@ -219,15 +272,15 @@ double fuzzySlowScore(const FuzzyQuerySpec &spec, U16View candidate)
     return r >= 0.7 ? 0.4 + (r - 0.7) * 0.6 : 0;
 }
 
-bool isFuzzyTypoCandidate(const FuzzyQuerySpec &spec, U16View candidate, uint64_t mask)
+bool isFuzzyTypoCandidate(const FuzzyQuerySpec &spec, U16View candidate, const FuzzyTextMasks &mask)
 {
     if (spec.query.empty() || candidate.empty())
         return false;
-    if (spec.prefix3 && (spec.prefix3Mask & ~mask) == 0 && fuzzyContains(candidate, *spec.prefix3))
+    if (spec.prefix3 && mask.mayContain(spec.prefix3Mask) && fuzzyContains(candidate, *spec.prefix3))
         return true;
     const size_t diff = candidate.size() > spec.query.size() ? candidate.size() - spec.query.size()
                                                              : spec.query.size() - candidate.size();
-    return diff <= 3 && (spec.firstCharMask & ~mask) == 0 && candidate.find(spec.firstChar) != U16View::npos;
+    return diff <= 3 && mask.mayContain(spec.firstCharMask) && fuzzyContains(candidate, spec.firstChar);
 }
 
 bool fuzzyHitBefore(const FuzzyScanHit &a, const FuzzyScanHit &b)
@@ -271,15 +324,23 @@ void FuzzySearchIndex::append(QStringView normalized)
 {
     m_buffer.append(reinterpret_cast<const char16_t *>(normalized.utf16()), normalized.size());
     m_offsets.push_back(uint32_t(m_buffer.size()));
-    m_masks.push_back(fuzzyCharMask(text(size() - 1)));
+    m_masks.push_back(FuzzyTextMasks::of(text(size() - 1)));
+}
+
+void FuzzySearchIndex::pad()
+{
+    m_buffer.append(kScanPadding, u'\0');
+    m_buffer.shrink_to_fit();
 }
 
 FuzzySearchIndex FuzzySearchIndex::fromRawTexts(const QStringList &texts)
 {
     FuzzySearchIndex index;
     index.m_offsets.reserve(texts.size() + 1);
+    index.m_masks.reserve(size_t(texts.size()));
     for (const QString &t : texts)
         index.append(textutil::trimmed(t).isEmpty() ? QString() : fuzzy::normalize(t));
+    index.pad();
     return index;
 }
 
@@ -287,8 +348,10 @@ FuzzySearchIndex FuzzySearchIndex::fromNormalizedTexts(const QStringList &texts)
 {
     FuzzySearchIndex index;
     index.m_offsets.reserve(texts.size() + 1);
+    index.m_masks.reserve(size_t(texts.size()));
     for (const QString &t : texts)
         index.append(t);
+    index.pad();
     return index;
 }
 
@@ -312,14 +375,25 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
     hits.reserve(size_t(std::min<qsizetype>(limit, count)));
     qsizetype hitCount = 0;
     std::vector<qsizetype> typo;
+    // A long query with only weak hits also scores the first titles that contain one of its
+    // halves. They are gathered in this same pass (a second pass over a large list costs as
+    // much as the first) while the answer may still need them: fewer hits than the limit and
+    // none strong.
+    std::vector<qsizetype> rescue;
+    bool mayRescue = spec.firstHalf.has_value();
     for (qsizetype i = 0; i < count; ++i) {
         const U16View t = text(i);
+        // The masks skip many texts, which hides the scan from the hardware prefetcher.
+        if (i + 16 < count)
+            __builtin_prefetch(m_buffer.data() + m_offsets[size_t(i) + 16]);
         if (t.empty())
             continue;
-        const uint64_t mask = m_masks[size_t(i)];
+        const FuzzyTextMasks &mask = m_masks[size_t(i)];
         const double score = fuzzyFastScore(spec, t, mask);
         if (score >= fuzzy::kScoreThreshold) {
             ++hitCount;
+            if (score >= fuzzy::kStrongHit || hitCount >= limit)
+                mayRescue = false;
             const FuzzyScanHit hit{i, score};
             if (qsizetype(hits.size()) < limit) {
                 hits.push_back(hit);
@@ -332,28 +406,17 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
         } else if (hitCount < limit && typo.size() < size_t(fuzzy::kTypoCandidateCap)
                    && isFuzzyTypoCandidate(spec, t, mask)) {
             typo.push_back(i);
+        } else if (mayRescue && rescue.size() < size_t(fuzzy::kRescueCap)
+                   && ((mask.mayContain(spec.firstHalfMask) && fuzzyContains(t, *spec.firstHalf))
+                       || (mask.mayContain(spec.secondHalfMask) && fuzzyContains(t, *spec.secondHalf)))) {
+            rescue.push_back(i);
         }
     }
     std::sort_heap(hits.begin(), hits.end(), fuzzyHitBefore);
     if (hitCount >= limit)
         return hits;
-    if (spec.firstHalf && (hits.empty() || hits.front().score < fuzzy::kStrongHit)) {
-        std::vector<char> taken(size_t(count), 0);
-        for (const FuzzyScanHit &h : hits)
-            taken[size_t(h.index)] = 1;
-        for (const qsizetype i : typo)
-            taken[size_t(i)] = 1;
-        int rescued = 0;
-        for (qsizetype i = 0; i < count && rescued < fuzzy::kRescueCap; ++i) {
-            const U16View t = text(i);
-            if (t.empty() || taken[size_t(i)])
-                continue;
-            if (fuzzyContains(t, *spec.firstHalf) || fuzzyContains(t, *spec.secondHalf)) {
-                typo.push_back(i);
-                ++rescued;
-            }
-        }
-    }
+    if (mayRescue)
+        typo.insert(typo.end(), rescue.begin(), rescue.end());
     for (const qsizetype i : typo) {
         const double score = fuzzySlowScore(spec, text(i));
         if (score >= fuzzy::kScoreThreshold)

@@ -43,6 +43,19 @@ struct FuzzyScanHit {
 
 uint64_t fuzzyCharMask(std::u16string_view text);
 
+// What a text holds, in two 64-bit sets: its letter/digit classes and its hashed pairs of
+// neighbouring chars. A text can only contain a needle whose bits it has in both.
+struct FuzzyTextMasks {
+    uint64_t chars{0};
+    uint64_t pairs{0};
+
+    static FuzzyTextMasks of(std::u16string_view text);
+    bool mayContain(const FuzzyTextMasks &needle) const
+    {
+        return ((needle.chars & ~chars) | (needle.pairs & ~pairs)) == 0;
+    }
+};
+
 // Normalised texts of one list, stored contiguously for fast scans.
 class FuzzySearchIndex {
 public:
@@ -65,10 +78,12 @@ public:
 
 private:
     void append(QStringView normalized);
+    // Ends the buffer with blank chars that scans may read past the last text.
+    void pad();
 
-    std::u16string m_buffer;
+    std::u16string m_buffer;  // the texts back to back, then the padding
     std::vector<uint32_t> m_offsets{0};
-    std::vector<uint64_t> m_masks;
+    std::vector<FuzzyTextMasks> m_masks;
 };
 
 std::vector<FuzzyScanHit> fuzzyFilterPrenormalized(QStringView query, const QStringList &normalizedTexts,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tavoro;
 
 namespace {
@@ -175,3 +177,61 @@ TEST(MovieGrouping, TagOnlyTitlesStandAlone)
     const auto groups = canonicalMovieGroups({groupingMovie(1, "[4K]"), groupingMovie(2, "[4K]")}, {});
     EXPECT_EQ(groups.size(), 2);
 }
+
+namespace {
+
+// A large provider list (enough for the text work to be shared between threads): films listed
+// several times with prefixes, quality tags, years, alias brackets, TMDB ids and added dates.
+QList<Movie> groupingLargeList(int count, unsigned seed)
+{
+    static const char *words[] = {"Night", "City", "Dark", "Amour", "Roi", "Kalo", "Mira", "Ten", "Sol", "Vidor",
+                                  "Ne", "Pari", "Tuber", "Gan", "2", "III", "Part", "Le", "The", "Été"};
+    static const char *prefixes[] = {"", "", "FR - ", "|EN| ", "4K-FR | ", "MULTI - "};
+    static const char *suffixes[] = {"", "", " 4K", " [FHD]", " VOSTFR", " (Backup)", " (The Alias)", " (aka Other Name)"};
+    std::mt19937 rng(seed);
+    std::vector<QString> films;
+    QList<Movie> out;
+    for (int i = 0; i < count; ++i) {
+        if (films.empty() || rng() % 3 != 0) {
+            QString title;
+            for (int w = 0, n = 1 + int(rng() % 3); w < n; ++w)
+                title += (w ? QStringLiteral(" ") : QString()) + QString::fromUtf8(words[rng() % std::size(words)]);
+            films.push_back(title);
+        }
+        Movie m;
+        m.streamId = i + 1;
+        m.name = QString::fromUtf8(prefixes[rng() % std::size(prefixes)]) + films[rng() % films.size()] +
+                 QString::fromUtf8(suffixes[rng() % std::size(suffixes)]);
+        if (rng() % 2)
+            m.name += QStringLiteral(" (%1)").arg(1960 + int(rng() % 60));
+        if (rng() % 4 == 0)
+            m.tmdbId = qint64(1 + rng() % 300);
+        if (rng() % 5 == 0)
+            m.year = QString::number(1960 + int(rng() % 60));
+        if (rng() % 3 == 0)
+            m.added = QString::number(1500000000 + rng() % 100000000);
+        m.containerExtension = rng() % 2 ? QStringLiteral("mkv") : QStringLiteral("mp4");
+        if (rng() % 3)
+            m.streamIcon = QStringLiteral("http://img.example.net/%1.jpg").arg(i);
+        out.append(std::move(m));
+    }
+    return out;
+}
+
+TEST(MovieGrouping, SharedTextWorkAndMovedFilmsGiveTheOneThreadGroups)
+{
+    for (const int count : {100, 5000, 20000}) {
+        const QList<Movie> movies = groupingLargeList(count, unsigned(count));
+        const auto reference = moviegrouping::canonicalMovieGroupsOnOneThread(movies, {});
+        ASSERT_GT(reference.size(), 10);
+        EXPECT_TRUE(canonicalMovieGroups(movies, {}) == reference) << count;
+        QList<Movie> moved = movies;
+        moved.detach();
+        EXPECT_TRUE(canonicalMovieGroups(std::move(moved), {}) == reference) << count;
+        QList<Movie> shared = movies; // still shared with `movies`: that list is left as it was
+        EXPECT_TRUE(canonicalMovieGroups(std::move(shared), {}) == reference) << count;
+        EXPECT_TRUE(movies == groupingLargeList(count, unsigned(count))) << count;
+    }
+}
+
+}  // namespace

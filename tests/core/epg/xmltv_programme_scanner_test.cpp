@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tavoro {
 namespace {
 
@@ -215,6 +217,64 @@ TEST(XmltvProgrammeScanner, MalformedBytesAreReplacedAndScanningGoesOn)
     const XmltvGuideRead read = scanInChunks({guide});
     ASSERT_EQ(read.programmes.size(), 1);
     EXPECT_EQ(read.programmes[0].text, QStringLiteral("Bad \uFFFD( byte"));
+}
+
+} // namespace
+} // namespace tavoro
+
+namespace tavoro {
+namespace {
+
+// Random programme bodies (references, CDATA, Unicode and broken UTF-8, byte order marks, odd
+// white space, missing or empty elements) and channel attributes in runs: every text is the
+// title and description as xmltvElementText reads them, joined by a space and trimmed, and
+// every channel the attribute trimmed and lower-cased.
+TEST(XmltvProgrammeScanner, RandomProgrammesGiveTheElementTextsJoined)
+{
+    static const char *bits[] = {"a",     "Zé",      " ",      "\t",         "\xC2\xA0", "\xE2\x80\x83", "\xC3",
+                                 "\xFF",  "\xEF\xBB\xBF", "&amp;", "&#32;",  "&#x20;",  "&nbsp;",   "&bogus;",
+                                 "&",     "<![CDATA[",    "]]>",   "\xF0\x9F\x98\x80", "\xE2\x82", "\n", "&#xD800;"};
+    std::mt19937 rng(5);
+    const auto randomText = [&] {
+        QByteArray t;
+        const int n = int(rng() % 9);
+        for (int k = 0; k < n; ++k)
+            t += bits[rng() % std::size(bits)];
+        return t;
+    };
+    const auto element = [&](const char *name) -> QByteArray {
+        switch (rng() % 6) {
+        case 0: return {};
+        case 1: return "<" + QByteArray(name) + "/>";
+        case 2: return "<" + QByteArray(name) + " lang=\"fr\"><![CDATA[" + randomText() + "]]></" + name + ">";
+        default: return "<" + QByteArray(name) + ">" + randomText() + "</" + name + ">";
+        }
+    };
+    static const char *channels[] = {"c1", " C1 ", "Ch.Two", "ch.two", "\xC3\x89t\xC3\xA9", " ", "c1"};
+    QByteArray guide = "<tv>";
+    QList<XmltvProgramme> expected;
+    QByteArray channel = channels[0];
+    for (int i = 0; i < 3000; ++i) {
+        if (rng() % 4 == 0)
+            channel = channels[rng() % std::size(channels)];
+        const QByteArray body = element("title") + "<sub-title>x</sub-title>" + element("desc") +
+                                (rng() % 3 ? QByteArray() : element("title"));
+        guide += "<programme start=\"20260715200000\" stop=\"20260715210000\" channel=\"" + channel + "\">" + body +
+                 "</programme>\n";
+        const QString id = QString::fromUtf8(channel).trimmed().toLower();
+        if (!id.isEmpty())
+            expected.append({id, utc(2026, 7, 15, 20, 0), utc(2026, 7, 15, 21, 0),
+                             (xmltvElementText(body, "title") + QLatin1Char(' ') + xmltvElementText(body, "desc")).trimmed()});
+    }
+    guide += "</tv>";
+    QList<QByteArray> pieces;
+    for (qsizetype at = 0, step = 1; at < guide.size(); at += step, step = step * 5 % 4093 + 1)
+        pieces.append(guide.mid(at, step));
+    const XmltvGuideRead read = scanInChunks(pieces);
+    ASSERT_EQ(read.programmes.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(read.programmes[i], expected[i]) << "programme " << i << ": " << read.programmes[i].text.toStdString()
+                                                   << " | " << expected[i].text.toStdString();
 }
 
 } // namespace

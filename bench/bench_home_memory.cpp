@@ -1,0 +1,233 @@
+// The app's memory with a 100,000-film catalogue open on the home page, opened as the app opens
+// it: sign in against the fake backend, pick the profile whose playlist is on a fake panel
+// serving the films (with the panel's sample shows and channels), the catalogue downloaded and
+// built, the home page shown. The fakes (with the fake TMDB) run as their own processes, so only
+// the app is counted.
+// Aim: peak resident memory under 400 MB ("peak_rss_MB"); "settled_rss_MB" is what the app
+// keeps once the page has settled. Needs a display: `make bench` runs it under Xvfb.
+#include "app/app_entry.h"
+#include "app/app_session.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/models/tmdb_image_host.h"
+#include "core/storage/local_storage.h"
+#include "framework/router.h"
+#include "framework/secret_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace {
+
+using namespace tavoro;
+
+constexpr int kFilms = 100000;
+
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Runs the event loop until `done` or the timeout.
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+QQuickItem *findVisibleItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findVisibleItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// A fake from tools/ as a process; its first line carries "url=<address> port=".
+class FakeProcess {
+public:
+    bool start(const QString &program, const QStringList &args)
+    {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(program, args);
+        return waitFor([&] {
+            m_out += m_process.readAllStandardOutput();
+            return m_out.contains(" port=") || m_process.state() == QProcess::NotRunning;
+        }, 120000) && m_process.state() == QProcess::Running;
+    }
+    QString field(const QString &pattern) const
+    {
+        return QRegularExpression(pattern).match(QString::fromUtf8(m_out)).captured(1);
+    }
+    ~FakeProcess()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_out;
+};
+
+void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    const QString tools = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    // the panel's sample clip is made once with ffmpeg and kept
+    const QString media = QDir::tempPath() + QStringLiteral("/tavoro-bench-media");
+    FakeProcess panel;
+    if (!panel.start(tools + QStringLiteral("/tavoro_fake_panel"),
+                     {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--media-dir"), media,
+                      QStringLiteral("--films"), QString::number(kFilms)})) {
+        state.SkipWithError("the fake panel did not start (build tavoro_fake_panel)");
+        return;
+    }
+    const QString panelUrl = panel.field(QStringLiteral("url=(\\S+)"));
+    FakeProcess backend;
+    if (!backend.start(tools + QStringLiteral("/tavoro_fake_backend"),
+                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--demo"),
+                        QStringLiteral("--panel-url"), panelUrl})) {
+        state.SkipWithError("the fake backend did not start (build tavoro_fake_backend)");
+        return;
+    }
+    FakeProcess tmdb;
+    if (!tmdb.start(tools + QStringLiteral("/tavoro_fake_tmdb"), {QStringLiteral("--port"), QStringLiteral("0")})) {
+        state.SkipWithError("the fake TMDB did not start (build tavoro_fake_tmdb)");
+        return;
+    }
+    QTemporaryDir home;
+    // the metadata and its artwork from the fake, never from the internet
+    qputenv("TAVORO_TMDB_URL", tmdb.field(QStringLiteral("url=(\\S+)")).toUtf8());
+    setTmdbImageBaseUrl(tmdb.field(QStringLiteral("url=(\\S+)")));
+    qputenv("TAVORO_BACKEND_URL", backend.field(QStringLiteral("url=(\\S+)")).toUtf8());
+    qputenv("TAVORO_AUDIO_OUTPUT", "null");
+    fw::MemorySecretStore secrets;
+    fw::SecretStore::setInstance(&secrets);
+
+    double peakMb = 0, settledMb = 0, homeSeconds = 0, catalogueSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<tavoro::AppSession> session = tavoro::openAppSession(home.path());
+        QQmlApplicationEngine engine;
+        if (!tavoro::loadRoot(engine, *session)) {
+            state.SkipWithError("the root window did not load");
+            break;
+        }
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QTest::qWaitForWindowExposed(window);
+        tavoro::AppBootstrap &bootstrap = session->bootstrap();
+        bootstrap.start();
+        fw::Router *router = nullptr;
+        if (!waitFor([&] { return bootstrap.introFinished() && (router = bootstrap.router()); }, 20000)) {
+            state.SkipWithError("the intro did not finish");
+            break;
+        }
+        // signs in through the backend client, as the sign-in screen does
+        bool signedIn = false;
+        auto login = [](tavoro::AppSession *s, QString email, QString password, bool *ok) -> QCoro::Task<> {
+            co_await s->container().read(tavoro::backendSessionProvider.notifier()).login(email, password);
+            *ok = true;
+        };
+        auto task = login(session.get(), backend.field(QStringLiteral("email=(\\S+)")),
+                          backend.field(QStringLiteral("password=(\\S+)")), &signedIn);
+        if (!waitFor([&] { return signedIn && router->path() == QStringLiteral("/select-profile"); }, 20000)) {
+            state.SkipWithError("sign-in did not reach the profile picker");
+            break;
+        }
+        // the demo playlist is on the account's first profile
+        QQuickItem *circle = nullptr;
+        waitFor([&] {
+            const auto profiles = session->storage().getViewerProfiles();
+            circle = profiles.isEmpty() ? nullptr
+                                        : findVisibleItem(window->contentItem(), QStringLiteral("profileCircle-") + profiles.first().id);
+            return circle != nullptr;
+        }, 20000);
+        if (!circle) {
+            state.SkipWithError("no profile to open");
+            break;
+        }
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          circle->mapToScene(QPointF(circle->width() / 2, circle->height() / 2)).toPoint());
+        if (!waitFor([&] { return router->path() == QStringLiteral("/"); }, 60000)) {
+            state.SkipWithError("the home page did not open");
+            break;
+        }
+        homeSeconds = double(clock.elapsed()) / 1000.0;
+        // the catalogue is in when the films' derived files are written
+        const auto built = [&] {
+            QDirIterator it(home.path(), {QStringLiteral("*movies_canonical.jsonl")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                if (QFileInfo(it.next()).size() > 0)
+                    return true;
+            return false;
+        };
+        if (!waitFor(built, 180000)) {
+            state.SkipWithError("the catalogue was not built");
+            break;
+        }
+        catalogueSeconds = double(clock.elapsed()) / 1000.0;
+        // the home page takes the new catalogue and settles
+        waitFor([] { return false; }, 5000);
+        peakMb = statusMb("VmHWM:");
+        settledMb = statusMb("VmRSS:");
+        window->hide();
+        QCoreApplication::sendPostedEvents();
+    }
+    fw::SecretStore::setInstance(nullptr);
+    state.counters["peak_rss_MB"] = peakMb;
+    state.counters["settled_rss_MB"] = settledMb;
+    state.counters["home_s"] = homeSeconds;
+    state.counters["catalogue_s"] = catalogueSeconds;
+}
+BENCHMARK(BM_HomeWithCatalogue100kMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    tavoro::prepareProcess();
+    QGuiApplication app(argc, argv);
+    tavoro::prepareViews();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
