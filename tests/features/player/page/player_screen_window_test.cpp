@@ -132,6 +132,8 @@ protected:
                 for (const char *language : {"en", "ar"}) {
                     shots->setLight(light);
                     shots->setLanguage(QString::fromLatin1(language));
+                    // the shots take longer than the chrome's 3 s: each one shows it afresh
+                    QMetaObject::invokeMethod(chrome(), "showControlsBriefly");
                     shots->shoot(shot);
                 }
         }
