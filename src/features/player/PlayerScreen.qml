@@ -41,7 +41,7 @@ Rectangle {
     function start() {
         if (page.route)
             vm.open(page.route)
-        chromeState.showControlsBriefly()
+        chromeState.showUntilStarted()
     }
     function goBack() {
         if (leaving)
@@ -556,10 +556,28 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 4
             MaterialIcon {
+                id: seekArrow
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: page.vm.seekFeedbackForward ? "rotate_right" : "rotate_left"
                 size: 26
                 color: Theme.mediaTextBright
+                // each seek swings the arrow half a turn into place
+                NumberAnimation on rotation {
+                    id: swing
+                    running: false
+                    to: 0
+                    duration: 320
+                    easing.type: Easing.OutCubic
+                }
+                Connections {
+                    target: page.vm
+                    function onSeekFeedbackChanged() {
+                        if (!page.vm.seekFeedbackVisible)
+                            return
+                        swing.from = page.vm.seekFeedbackForward ? -180 : 180
+                        swing.restart()
+                    }
+                }
             }
             Text {
                 id: seekText

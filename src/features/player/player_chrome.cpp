@@ -30,6 +30,12 @@ void PlayerChrome::showControlsBriefly()
     startHideTimer();
 }
 
+void PlayerChrome::showUntilStarted()
+{
+    m_hideTimer.stop();
+    setControlsVisible(true);
+}
+
 void PlayerChrome::hideControlsNow()
 {
     if (m_autoHideLocked)

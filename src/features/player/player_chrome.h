@@ -64,6 +64,8 @@ public:
 
     // Shows the chrome and restarts the auto-hide timer.
     Q_INVOKABLE void showControlsBriefly();
+    // A start: the chrome shows and stays until playback has started (startHideTimer).
+    Q_INVOKABLE void showUntilStarted();
     // A click on the open picture: hides at once unless auto-hide is locked.
     Q_INVOKABLE void hideControlsNow();
     // Scrubbing and the standings keep the chrome up until unlocked.

@@ -109,6 +109,9 @@ TEST_F(PlayerScreenStateTest, ChromeHidesThreeSecondsAfterTheLastActivityUnlessL
     PlayerChrome chrome;
     EXPECT_TRUE(chrome.controlsVisible());
     EXPECT_FALSE(chrome.hideTimerRunning()) << "no timer before playback has started";
+    chrome.pointerMoved();
+    chrome.showUntilStarted();
+    EXPECT_FALSE(chrome.hideTimerRunning()) << "a new start holds the chrome until it has started";
     chrome.startHideTimer();
     clock->advance(2900ms);
     chrome.pointerMoved();

@@ -111,14 +111,36 @@ protected:
         engine->setDuration(std::chrono::seconds(7200));
         engine->setPosition(std::chrono::seconds(95));
     }
-    void shootAll(const QString &name)
+    // Every state in both appearances, English and Arabic, in a 720p and a 1080p window.
+    // An open menu keeps the place it took in the window it opened in: shoot those at 720p only.
+    void shootAll(const QString &name, bool bothSizes = true)
     {
-        for (const bool light : {false, true})
-            for (const char *language : {"en", "ar"}) {
-                shots->setLight(light);
-                shots->setLanguage(QString::fromLatin1(language));
-                shots->shoot(name);
+        // a full-screen or mini window keeps its size
+        const bool fixed = harness->window()->visibility() == QWindow::FullScreen
+                           || harness->window()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        QQuickItem *host = fixed ? nullptr : harness->window()->contentItem()->childItems().value(0);
+        const QSize small(1280, 720);
+        for (const QSize size : {small, QSize(1920, 1080)}) {
+            if (host) {
+                host->setSize(size);
+                harness->window()->resize(size);
             }
+            if ((fixed || !bothSizes) && size != small)
+                break;
+            const QString shot = size == small ? name : name + QStringLiteral("-1080p");
+            for (const bool light : {false, true})
+                for (const char *language : {"en", "ar"}) {
+                    shots->setLight(light);
+                    shots->setLanguage(QString::fromLatin1(language));
+                    // the shots take longer than the chrome's 3 s: each one shows it afresh
+                    QMetaObject::invokeMethod(chrome(), "showControlsBriefly");
+                    shots->shoot(shot);
+                }
+        }
+        if (host) {
+            host->setSize(small);
+            harness->window()->resize(small);
+        }
         shots->setLight(false);
         shots->setLanguage(QStringLiteral("en"));
     }
@@ -215,7 +237,7 @@ TEST_F(PlayerScreenWindow, TracksMenuSwitchesTheAudioTrackAndRemembersIt)
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTrack_preset_clearVoice")));
     EXPECT_TRUE(harness->read(QStringLiteral("playerTrack_audio_1"), "selected").toBool())
         << "the film started on the track in the profile's language";
-    shootAll(QStringLiteral("tracks"));
+    shootAll(QStringLiteral("tracks"), false);
 
     harness->click(harness->findVisible(QStringLiteral("playerTrack_audio_2")));
     EXPECT_EQ(engine->selection().audio->id, "2");
@@ -235,7 +257,7 @@ TEST_F(PlayerScreenWindow, SourceMenuMovesTheChannelToTheChosenVariant)
     const qint64 playing = vmValue("streamId").toLongLong();
     const qint64 other = playing == 2 ? 3 : 2;
     EXPECT_TRUE(harness->read(QStringLiteral("playerSource_auto"), "selected").toBool() || playing != 1);
-    shootAll(QStringLiteral("sources"));
+    shootAll(QStringLiteral("sources"), false);
     harness->click(harness->findVisible(QStringLiteral("playerSource_%1").arg(other)));
     EXPECT_TRUE(waitUntil([&] { return vmValue("streamId").toLongLong() == other; }, std::chrono::seconds(5)));
 }
