@@ -81,7 +81,10 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     QStringList branches;
     for (const fw::RouteDef &branch : table.shell.branches) {
         branches.append(branch.path);
-        EXPECT_EQ(branch.page, QUrl(kPlaceholder)) << branch.path.toStdString();
+        if (branch.path == u"/vod")
+            EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Vod/VodScreen.qml"));
+        else
+            EXPECT_EQ(branch.page, QUrl(kPlaceholder)) << branch.path.toStdString();
     }
     EXPECT_EQ(branches, (QStringList{"/", "/live", "/vod", "/series"}));
 }

@@ -175,6 +175,8 @@ FocusScope {
             function close() {
                 if (railItem.closing === "list")
                     page.vm.openList(railItem.railKey)
+                else if (railItem.closing === "trending")
+                    page.vm.openTrending()
                 else if (railItem.closing === "genre")
                     page.vm.openGenre(railItem.genreId)
                 else if (railItem.closing === "favorites")

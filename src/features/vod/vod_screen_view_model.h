@@ -25,7 +25,7 @@ class BrowseRequestConsumer;
 class VodScreenViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // "discovery", "catalog", "genre", "newArrivals", "mustWatch"
+    // "discovery", "catalog", "genre", "trending", "newArrivals", "mustWatch"
     Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
     // the body shown: the mode's, or "search" while a search text is entered
     Q_PROPERTY(QString body READ body NOTIFY modeChanged)
@@ -64,6 +64,9 @@ public:
     Q_INVOKABLE void selectCategory(const QString &categoryId);
     Q_INVOKABLE void openGenre(int genreId);
     Q_INVOKABLE void openList(const QString &listMode);
+    Q_INVOKABLE void openTrending();
+    // The grid reached its end: the next pages of a paged list (trending), when there are more.
+    Q_INVOKABLE void loadMore();
     Q_INVOKABLE void closeList();
     Q_INVOKABLE void chooseSortMode(const QString &modeName);
     Q_INVOKABLE void retry();
@@ -95,6 +98,7 @@ private:
     LibraryTileModel *m_grid;
     QString m_gridState{QStringLiteral("loading")};
     bool m_gridLoadingMore{false};
+    bool m_gridHasMore{false};
     QTimer m_growthQuiet;
     VodDiscoveryRailsModel *m_rails;
     std::vector<fw::Subscription> m_subscriptions;
