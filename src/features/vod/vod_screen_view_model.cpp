@@ -2,6 +2,7 @@
 
 #include "movie_tile_source.h"
 
+#include "core/api/xtream_providers.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/recent_items.h"
 #include "core/arrangement/section_layout.h"
@@ -90,6 +91,7 @@ void VodScreenViewModel::init()
     m_subscriptions.push_back(m_cells.listen(selectedVodCategoryProvider, [this](const std::optional<QString> &) {
         Q_EMIT selectedCategoryChanged();
     }));
+    m_subscriptions.push_back(m_cells.listen(credentialProvider, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
     m_subscriptions.push_back(m_cells.listen(vodSortModeProvider, [this](const CatalogSortMode &) { Q_EMIT sortModeChanged(); }));
     m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &text) {
         const QString trimmed = text.trimmed();
@@ -137,6 +139,11 @@ QString VodScreenViewModel::selectedCategoryId() const
 QString VodScreenViewModel::sortMode() const
 {
     return catalogSortModeName(m_cells.read(vodSortModeProvider));
+}
+
+bool VodScreenViewModel::hasPlaylist() const
+{
+    return m_cells.read(credentialProvider).has_value();
 }
 
 QVariantList VodScreenViewModel::browseGenres() const

@@ -40,6 +40,8 @@ class VodScreenViewModel : public QObject {
     Q_PROPERTY(bool gridLoadingMore READ gridLoadingMore NOTIFY gridChanged)
     Q_PROPERTY(tavoro::VodDiscoveryRailsModel *rails READ rails CONSTANT)
     Q_PROPERTY(QVariantList browseGenres READ browseGenres CONSTANT)
+    // the profile has a playlist (else the discovery page shows only the way to add one)
+    Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY hasPlaylistChanged)
 
 public:
     explicit VodScreenViewModel(QObject *parent = nullptr);
@@ -59,6 +61,7 @@ public:
     VodDiscoveryRailsModel *rails() const { return m_rails; }
     // {id, key} of the TMDB genres offered for browsing, in display order
     QVariantList browseGenres() const;
+    bool hasPlaylist() const;
 
     Q_INVOKABLE void showDiscovery();
     Q_INVOKABLE void selectCategory(const QString &categoryId);
@@ -80,6 +83,7 @@ Q_SIGNALS:
     void selectedCategoryChanged();
     void sortModeChanged();
     void gridChanged();
+    void hasPlaylistChanged();
 
 private:
     void init();

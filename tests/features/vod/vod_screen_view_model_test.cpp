@@ -1,3 +1,4 @@
+#include "core/api/xtream_providers.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/section_layout.h"
 #include "core/catalog_state/category_item_counts.h"
@@ -12,6 +13,7 @@
 #include "local_storage_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,19 @@ TEST_F(VodScreenViewModelTest, ModesAndSearchChooseTheBody)
     EXPECT_EQ(vm->body(), QStringLiteral("discovery")) << "a genre grid without a genre is the discovery page";
     vm->closeList();
     EXPECT_EQ(vm->mode(), QStringLiteral("discovery"));
+}
+
+TEST_F(VodScreenViewModelTest, KnowsWhetherTheProfileHasAPlaylist)
+{
+    open();
+    EXPECT_FALSE(vm->hasPlaylist());
+    QSignalSpy changed(vm.get(), &VodScreenViewModel::hasPlaylistChanged);
+    Credential credential;
+    credential.serverUrl = QStringLiteral("http://panel.example");
+    credential.username = QStringLiteral("u");
+    cells->read(credentialProvider.notifier()).set(credential);
+    EXPECT_TRUE(vm->hasPlaylist());
+    EXPECT_GE(changed.count(), 1);
 }
 
 TEST_F(VodScreenViewModelTest, HidingTheSelectedCategoryReturnsToDiscovery)
