@@ -106,11 +106,11 @@ TEST_F(AppNavigation, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
     EXPECT_TRUE(router->isBranchBuilt(0));
     for (int i = 1; i < 4; ++i)
         EXPECT_FALSE(router->isBranchBuilt(i)) << i;
-    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), nullptr);
+    EXPECT_EQ(harness.find(QStringLiteral("vodScreen")), nullptr);
 
     harness.click(harness.findVisible(QStringLiteral("navTab-2")));
     EXPECT_EQ(router->path(), QStringLiteral("/vod"));
-    QQuickItem *vod = visiblePage(QStringLiteral("/vod"));
+    QQuickItem *vod = harness.findVisible(QStringLiteral("vodScreen"));
     ASSERT_NE(vod, nullptr);
     EXPECT_FALSE(router->isBranchBuilt(1));
     EXPECT_TRUE(harness.read(QStringLiteral("navTab-2"), "selected").toBool());
@@ -119,10 +119,10 @@ TEST_F(AppNavigation, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
     router->push(QStringLiteral("/vod?x=1"));
     harness.click(harness.findVisible(QStringLiteral("navTab-0")));
     EXPECT_NE(visiblePage(QStringLiteral("/")), nullptr);
-    EXPECT_EQ(visiblePage(QStringLiteral("/vod")), nullptr);
+    EXPECT_EQ(harness.findVisible(QStringLiteral("vodScreen")), nullptr);
     harness.click(harness.findVisible(QStringLiteral("navTab-2")));
     EXPECT_EQ(router->locationText(), QStringLiteral("/vod?x=1"));
-    EXPECT_EQ(harness.find(QStringLiteral("placeholder:/vod")), vod);
+    EXPECT_EQ(harness.find(QStringLiteral("vodScreen")), vod);
     // the home logo leads home like the Home tab
     harness.click(harness.findVisible(QStringLiteral("navHomeLogo")));
     EXPECT_EQ(router->currentBranch(), 0);

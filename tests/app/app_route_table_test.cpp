@@ -84,8 +84,10 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     QStringList branches;
     for (const fw::RouteDef &branch : table.shell.branches) {
         branches.append(branch.path);
-        if (branch.path == QLatin1String("/live"))
+        if (branch.path == u"/live")
             EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Live/LiveScreen.qml"));
+        else if (branch.path == u"/vod")
+            EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Vod/VodScreen.qml"));
         else
             EXPECT_EQ(branch.page, QUrl(kPlaceholder)) << branch.path.toStdString();
     }

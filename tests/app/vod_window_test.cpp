@@ -274,7 +274,8 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     ASSERT_TRUE(focusedIn(QStringLiteral("vodRails")));
     QQuickItem *page = item(QStringLiteral("vodDiscoveryPage"));
     EXPECT_EQ(page->property("railIndex").toInt(), 0);
-    key(Qt::Key_Down); // genres -> must-watch
+    for (int i = railKeys().indexOf(QStringLiteral("mustWatch")); i > 0; --i)
+        key(Qt::Key_Down);
     QQuickItem *mustWatch = railNamed(QStringLiteral("mustWatch"));
     ASSERT_NE(mustWatch, nullptr);
     key(Qt::Key_Right);

@@ -90,12 +90,37 @@ QCoro::Task<QList<typename Traits::Record>> buildStreams(fw::Ref &ref)
     co_return co_await canonicalSlice<Traits>(std::move(slice), prefs);
 }
 
+// The last sorts of a kind, so going back to a sort mode or a list seen a moment ago is instant.
+// Each entry holds its source list, so the list it was made from stays the very same one.
+template<typename Record>
+struct SortedSlices {
+    struct Entry {
+        QList<Record> source;
+        QList<Record> sorted;
+    };
+    LruCache<QString, Entry> recent{4};
+    static QString keyOf(const QList<Record> &list, CatalogSortMode mode)
+    {
+        return QString::number(quintptr(list.constData())) + QLatin1Char(':') + QString::number(list.size())
+               + QLatin1Char(':') + QString::number(int(mode));
+    }
+};
+
 template<typename Traits>
 QCoro::Task<QList<typename Traits::Record>> buildSortedStreams(fw::Ref &ref)
 {
-    QList<typename Traits::Record> slice = co_await ref.watchAsync(Traits::streams());
+    using Record = typename Traits::Record;
+    QList<Record> slice = co_await ref.watchAsync(Traits::streams());
     const CatalogSortMode mode = ref.watch(Traits::sortMode());
-    co_return co_await sortCatalog(std::move(slice), mode, &Traits::addedOf, &Traits::titleOf, &Traits::ratingOf);
+    if (mode == CatalogSortMode::provider || slice.size() < 2)
+        co_return slice;
+    static SortedSlices<Record> memo;
+    const QString key = SortedSlices<Record>::keyOf(slice, mode);
+    if (const auto *hit = memo.recent.find(key); hit && hit->source.constData() == slice.constData())
+        co_return hit->sorted;
+    QList<Record> sorted = co_await sortCatalog(slice, mode, &Traits::addedOf, &Traits::titleOf, &Traits::ratingOf);
+    memo.recent.insert(key, {slice, sorted});
+    co_return sorted;
 }
 
 template<typename Traits>

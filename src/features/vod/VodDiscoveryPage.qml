@@ -11,6 +11,7 @@ FocusScope {
     id: page
 
     property VodScreenViewModel vm
+    property var router: null
     property real topInset: 162
     // the rail and the card the keyboard is on (the card count of a rail is its closing card)
     property int railIndex: 0
@@ -25,10 +26,22 @@ FocusScope {
         rails.forceActiveFocus()
     }
 
+    // without a playlist there is nothing to discover: only the way to add one
+    NoPlaylistCallout {
+        objectName: "vodNoPlaylist"
+        visible: page.vm && !page.vm.hasPlaylist
+        anchors.left: parent.left
+        anchors.leftMargin: 28
+        y: page.topInset
+        width: Math.min(parent.width - 56, 720)
+        router: page.router
+    }
+
     ListView {
         id: rails
         objectName: "vodRails"
         anchors.fill: parent
+        visible: !page.vm || page.vm.hasPlaylist
         topMargin: page.topInset
         bottomMargin: 56
         spacing: 32
@@ -175,6 +188,8 @@ FocusScope {
             function close() {
                 if (railItem.closing === "list")
                     page.vm.openList(railItem.railKey)
+                else if (railItem.closing === "trending")
+                    page.vm.openTrending()
                 else if (railItem.closing === "genre")
                     page.vm.openGenre(railItem.genreId)
                 else if (railItem.closing === "favorites")

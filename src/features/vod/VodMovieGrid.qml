@@ -15,7 +15,8 @@ FocusScope {
     property real topInset: 154
     readonly property LibraryTileModel tiles: vm ? vm.grid : null
     readonly property string body: vm ? vm.body : ""
-    readonly property bool hasHeader: body === "catalog" || body === "genre" || body === "newArrivals" || body === "mustWatch"
+    readonly property bool hasHeader: body === "catalog" || body === "genre" || body === "trending"
+                                      || body === "newArrivals" || body === "mustWatch"
     readonly property real innerWidth: Math.max(1, width - 56)
     readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
     readonly property real tileWidth: (innerWidth - 14 * (columns - 1)) / columns
@@ -37,7 +38,7 @@ FocusScope {
             return
         if (body === "genre")
             grid.headerItem.item.open()
-        else if (body === "newArrivals" || body === "mustWatch")
+        else if (body === "trending" || body === "newArrivals" || body === "mustWatch")
             vm.closeList()
         else if (body === "catalog")
             grid.headerItem.item.openPicker()
@@ -123,8 +124,17 @@ FocusScope {
                 running: true
                 onTriggered: if (root.tiles) root.tiles.requestArtwork(tile.index)
             }
-            GridView.onReused: settle.restart()
+            GridView.onReused: { settle.restart(); tile.askMoreNearEnd() }
             GridView.onPooled: settle.stop()
+            // the tile twelve places before the end asks for the next page, after this frame
+            function askMoreNearEnd() {
+                if (tile.index !== Math.max(0, grid.count - 12))
+                    return
+                // the tile may be gone after this frame: hold the view model itself
+                const vm = root.vm
+                Qt.callLater(function() { if (vm) vm.loadMore() })
+            }
+            Component.onCompleted: askMoreNearEnd()
         }
 
         Keys.onPressed: function(event) {
@@ -177,7 +187,7 @@ FocusScope {
         Item {
             TrendingGridHeader {
                 objectName: "vodListHeader"
-                title: L10n.tr(root.body)
+                title: L10n.tr(root.body === "trending" ? "trendingMovies" : root.body)
                 current: grid.activeFocus && root.headerCurrent
                 onBack: root.vm.closeList()
             }

@@ -59,6 +59,7 @@ FocusScope {
         id: discoveryBody
         VodDiscoveryPage {
             vm: screen.vm
+            router: screen.router
             topInset: screen.bodyTop + 22
             onLeaveUp: screen.focusPills()
             onOpenTile: function(model, row) { screen.openDetail(model, row) }

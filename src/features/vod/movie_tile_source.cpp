@@ -7,6 +7,8 @@
 #include "core/tmdb/enrichment_service.h"
 #include "framework/caught.h"
 
+#include <algorithm>
+
 namespace tavoro {
 
 namespace {
@@ -52,6 +54,12 @@ MovieTileSource::MovieTileSource(QList<Movie> movies, fw::ProviderContainer &cel
     }
 }
 
+MovieTileSource::MovieTileSource(QList<Movie> movies, QList<LibraryTile> provided, fw::ProviderContainer &cells)
+    : MovieTileSource(std::move(movies), cells, true)
+{
+    m_provided = std::move(provided);
+}
+
 LibraryTile MovieTileSource::tileWith(const Movie &movie, const EnrichedContent *official, bool officialTitles)
 {
     LibraryTile tile;
@@ -69,6 +77,8 @@ LibraryTile MovieTileSource::tileWith(const Movie &movie, const EnrichedContent 
 
 LibraryTile MovieTileSource::tileAt(int row) const
 {
+    if (row < m_provided.size())
+        return m_provided.at(row);
     const Movie &movie = m_movies.at(row);
     const std::optional<EnrichedContent> official = cachedOfficial(m_enrichment.get(), movie);
     return tileWith(movie, official ? &*official : nullptr, m_officialTitles);
@@ -76,7 +86,8 @@ LibraryTile MovieTileSource::tileAt(int row) const
 
 void MovieTileSource::requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const
 {
-    if (!m_enrichment) {
+    // a handed-in TMDB poster is already the best there is
+    if (!m_enrichment || (row < m_provided.size() && isTmdbArtworkUrl(m_provided.at(row).posterUrl))) {
         // no TMDB access on this account: the provider's artwork is all there is
         done(std::nullopt);
         return;
@@ -115,7 +126,10 @@ QVariantMap MovieTileSource::detailOf(int row) const
     detail.insert(QStringLiteral("overview"), official && official->synopsis ? *official->synopsis : text(movie.plot));
     detail.insert(QStringLiteral("genres"), text(limitGenreList(movie.genre, 3)));
     detail.insert(QStringLiteral("year"), text(movie.year));
-    detail.insert(QStringLiteral("rating"), text(tile.subtitle));
+    const std::optional<double> rating = official && official->rating ? official->rating : movie.rating;
+    detail.insert(QStringLiteral("rating"), rating && *rating > 0
+                                                ? QString::number(std::clamp(*rating, 0.0, 10.0), 'f', 1) + QStringLiteral(" / 10")
+                                                : QString());
     detail.insert(QStringLiteral("cast"), text(movie.cast));
     detail.insert(QStringLiteral("director"), text(movie.director));
     detail.insert(QStringLiteral("extension"), movie.containerExtension.value_or(QStringLiteral("mp4")));

@@ -17,6 +17,8 @@ class EnrichmentService;
 class MovieTileSource : public LibraryTileSource {
 public:
     MovieTileSource(QList<Movie> movies, fw::ProviderContainer &cells, bool officialTitles);
+    // With the tiles a rail hands in (a trending rail's TMDB title, poster and line), row by row.
+    MovieTileSource(QList<Movie> movies, QList<LibraryTile> provided, fw::ProviderContainer &cells);
 
     int count() const override { return int(m_movies.size()); }
     qint64 idAt(int row) const override { return m_movies.at(row).streamId; }
@@ -31,6 +33,7 @@ private:
     static LibraryTile tileWith(const Movie &movie, const struct EnrichedContent *official, bool officialTitles);
 
     QList<Movie> m_movies;
+    QList<LibraryTile> m_provided;
     fw::ProviderContainer *m_cells;
     std::shared_ptr<const EnrichmentService> m_enrichment;
     bool m_officialTitles;

@@ -2,6 +2,7 @@
 
 #include "movie_tile_source.h"
 
+#include "core/api/xtream_providers.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/recent_items.h"
 #include "core/arrangement/section_layout.h"
@@ -10,6 +11,8 @@
 #include "core/discovery/discovery_genre_families.h"
 #include "core/discovery/discovery_must_watch.h"
 #include "core/home/home_browse.h"
+#include "core/home/home_trending.h"
+#include "core/models/display_labels.h"
 #include "core/library/library_slices.h"
 #include "core/library/vod_library_cells.h"
 #include "core/models/catalog_sort_mode.h"
@@ -31,6 +34,7 @@ constexpr int kSearchLimit = 600;
 constexpr qsizetype kSearchOnWorkerFrom = 2000;
 constexpr int kFavoritesShown = 15;
 constexpr int kMustWatchShown = 30;
+constexpr int kTrendingShown = 18;
 // a growing genre list counts as loading more until it has been quiet this long
 constexpr int kGrowthQuietMs = 1200;
 // catalogue ids of this screen's searches on the shared worker
@@ -87,6 +91,7 @@ void VodScreenViewModel::init()
     m_subscriptions.push_back(m_cells.listen(selectedVodCategoryProvider, [this](const std::optional<QString> &) {
         Q_EMIT selectedCategoryChanged();
     }));
+    m_subscriptions.push_back(m_cells.listen(credentialProvider, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
     m_subscriptions.push_back(m_cells.listen(vodSortModeProvider, [this](const CatalogSortMode &) { Q_EMIT sortModeChanged(); }));
     m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &text) {
         const QString trimmed = text.trimmed();
@@ -105,13 +110,14 @@ void VodScreenViewModel::init()
     m_subscriptions.push_back(m_cells.listen(vodDiscoveryRowsProvider, railsChanged));
     m_subscriptions.push_back(m_cells.listen(vodDiscoveryFavoritesProvider, railsChanged));
     m_subscriptions.push_back(m_cells.listen(movieDiscoverySectionLayoutProvider, railsChanged));
+    m_subscriptions.push_back(m_cells.listen(matchedTrendingMoviesProvider, railsChanged));
     rebuildRails();
 
     QPointer<VodScreenViewModel> self(this);
     m_requests = std::make_unique<BrowseRequestConsumer>(
         m_cells, DiscoveryContentKind::movie,
         BrowseRequestConsumer::Handlers{.openGenre = [self](int id) { if (self) self->openGenre(id); },
-                                        .openTrending = [] {},
+                                        .openTrending = [self] { if (self) self->openTrending(); },
                                         .openRecommendations = [](const RecommendationsSeed &) {}});
     rebindGrid();
 }
@@ -133,6 +139,11 @@ QString VodScreenViewModel::selectedCategoryId() const
 QString VodScreenViewModel::sortMode() const
 {
     return catalogSortModeName(m_cells.read(vodSortModeProvider));
+}
+
+bool VodScreenViewModel::hasPlaylist() const
+{
+    return m_cells.read(credentialProvider).has_value();
 }
 
 QVariantList VodScreenViewModel::browseGenres() const
@@ -175,6 +186,26 @@ void VodScreenViewModel::openList(const QString &listMode)
         return;
     m_cells.read(selectedVodCategoryProvider.notifier()).select(std::nullopt);
     setMode(listMode);
+}
+
+void VodScreenViewModel::openTrending()
+{
+    m_cells.read(selectedVodCategoryProvider.notifier()).select(std::nullopt);
+    setMode(QStringLiteral("trending"));
+}
+
+void VodScreenViewModel::loadMore()
+{
+    if (body() != u"trending" || !m_gridHasMore || m_gridLoadingMore)
+        return;
+    // the notifier ignores a request while a page loads or when none is left
+    [](fw::ProviderContainer *cells) -> QCoro::Task<> {
+        try {
+            co_await cells->read(trendingMoviesBrowseProvider.notifier()).loadMore();
+        } catch (const std::exception &) {
+            fw::logCaught("tavoro.vod", "loading more trending films");
+        }
+    }(&m_cells);
 }
 
 void VodScreenViewModel::closeList()
@@ -225,6 +256,7 @@ void VodScreenViewModel::rebindGrid()
     m_gridSubscriptions.clear();
     m_growthQuiet.stop();
     m_gridLoadingMore = false;
+    m_gridHasMore = false;
     const QString shown = body();
     const auto follow = [this](const auto &provider, bool officialTitles, bool searched) {
         m_gridSubscriptions.push_back(m_cells.listen(
@@ -260,6 +292,20 @@ void VodScreenViewModel::rebindGrid()
                     // each new part of the list restarts the quiet wait
                     m_gridLoadingMore = true;
                     m_growthQuiet.start();
+                    Q_EMIT gridChanged();
+                } else if (value.hasError()) {
+                    setGridState(QStringLiteral("failed"));
+                }
+            },
+            true));
+    } else if (shown == u"trending") {
+        m_gridSubscriptions.push_back(m_cells.listen(
+            trendingMoviesBrowseProvider,
+            [this](const fw::AsyncValue<TrendingBrowseState<Movie>> &value) {
+                if (const TrendingBrowseState<Movie> *state = value.valueOrNull()) {
+                    m_gridHasMore = state->hasMore;
+                    m_gridLoadingMore = state->isLoadingMore;
+                    showGridList(state->items, true);
                     Q_EMIT gridChanged();
                 } else if (value.hasError()) {
                     setGridState(QStringLiteral("failed"));
@@ -337,6 +383,26 @@ void VodScreenViewModel::rebuildRails()
         case CatalogDiscoverySection::genres:
             rails.append({.key = QStringLiteral("genres"), .title = QStringLiteral("browseByGenre")});
             break;
+        case CatalogDiscoverySection::trending: {
+            const QList<MatchedTrendingMovie> matches = m_cells.read(matchedTrendingMoviesProvider).valueOr({});
+            if (matches.isEmpty())
+                break;
+            QList<Movie> movies;
+            QList<LibraryTile> provided;
+            for (qsizetype i = 0; i < matches.size() && i < kTrendingShown; ++i) {
+                const MatchedTrendingMovie &match = matches[i];
+                movies.append(match.iptv);
+                provided.append({match.iptv.streamId, match.tmdb.title, match.tmdb.posterUrl(),
+                                 mediaCardSubtitle(match.tmdb.voteAverage, mediaCardYear({match.tmdb.releaseDate}))});
+            }
+            if (used == m_railTiles.size())
+                m_railTiles.push_back(new LibraryTileModel(this));
+            LibraryTileModel *model = m_railTiles[used++];
+            model->setSource(std::make_shared<MovieTileSource>(movies, provided, m_cells));
+            rails.append({.key = QStringLiteral("trending"), .title = QStringLiteral("trendingMovies"), .tiles = model,
+                          .closing = QStringLiteral("trending")});
+            break;
+        }
         case CatalogDiscoverySection::mustWatch: {
             QList<Movie> shown;
             if (rows) {
@@ -387,7 +453,7 @@ void VodScreenViewModel::rebuildRails()
             }
             break;
         default:
-            // continue watching, trending and because-you-watched come with the home page's rails
+            // continue watching and because-you-watched come with the home page's rails
             break;
         }
     }

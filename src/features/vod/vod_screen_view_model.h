@@ -25,7 +25,7 @@ class BrowseRequestConsumer;
 class VodScreenViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // "discovery", "catalog", "genre", "newArrivals", "mustWatch"
+    // "discovery", "catalog", "genre", "trending", "newArrivals", "mustWatch"
     Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
     // the body shown: the mode's, or "search" while a search text is entered
     Q_PROPERTY(QString body READ body NOTIFY modeChanged)
@@ -40,6 +40,8 @@ class VodScreenViewModel : public QObject {
     Q_PROPERTY(bool gridLoadingMore READ gridLoadingMore NOTIFY gridChanged)
     Q_PROPERTY(tavoro::VodDiscoveryRailsModel *rails READ rails CONSTANT)
     Q_PROPERTY(QVariantList browseGenres READ browseGenres CONSTANT)
+    // the profile has a playlist (else the discovery page shows only the way to add one)
+    Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY hasPlaylistChanged)
 
 public:
     explicit VodScreenViewModel(QObject *parent = nullptr);
@@ -59,11 +61,15 @@ public:
     VodDiscoveryRailsModel *rails() const { return m_rails; }
     // {id, key} of the TMDB genres offered for browsing, in display order
     QVariantList browseGenres() const;
+    bool hasPlaylist() const;
 
     Q_INVOKABLE void showDiscovery();
     Q_INVOKABLE void selectCategory(const QString &categoryId);
     Q_INVOKABLE void openGenre(int genreId);
     Q_INVOKABLE void openList(const QString &listMode);
+    Q_INVOKABLE void openTrending();
+    // The grid reached its end: the next pages of a paged list (trending), when there are more.
+    Q_INVOKABLE void loadMore();
     Q_INVOKABLE void closeList();
     Q_INVOKABLE void chooseSortMode(const QString &modeName);
     Q_INVOKABLE void retry();
@@ -77,6 +83,7 @@ Q_SIGNALS:
     void selectedCategoryChanged();
     void sortModeChanged();
     void gridChanged();
+    void hasPlaylistChanged();
 
 private:
     void init();
@@ -95,6 +102,7 @@ private:
     LibraryTileModel *m_grid;
     QString m_gridState{QStringLiteral("loading")};
     bool m_gridLoadingMore{false};
+    bool m_gridHasMore{false};
     QTimer m_growthQuiet;
     VodDiscoveryRailsModel *m_rails;
     std::vector<fw::Subscription> m_subscriptions;

@@ -4,6 +4,7 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/history/favorites_notifier.h"
 #include "core/library/vod_library_cells.h"
+#include "core/prefs/appearance_preferences.h"
 #include "core/prefs/interface_language.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
@@ -102,6 +103,24 @@ TEST_F(VodLibraryCells, SlicesFollowTheSelectedCategory)
     EXPECT_EQ(ids(runTask(c->readAsync(vodStreamsProvider))), QList<qint64>{7});
     c->read(selectedVodCategoryProvider.notifier()).select(QStringLiteral("__downloaded__"));
     EXPECT_TRUE(runTask(c->readAsync(vodStreamsProvider)).isEmpty());
+}
+
+TEST_F(VodLibraryCells, SortModesOrderTheSliceAndComeBackUnchanged)
+{
+    auto c = container();
+    const QList<qint64> provider = ids(runTask(c->readAsync(vodSortedStreamsProvider)));
+    ASSERT_EQ(provider.size(), 120);
+    EXPECT_EQ(provider.first(), 1);
+    c->read(vodSortModeProvider.notifier()).select(CatalogSortMode::newest);
+    const QList<qint64> newest = ids(runTask(c->readAsync(vodSortedStreamsProvider)));
+    EXPECT_EQ(newest.first(), 120);
+    c->read(vodSortModeProvider.notifier()).select(CatalogSortMode::oldest);
+    EXPECT_EQ(ids(runTask(c->readAsync(vodSortedStreamsProvider))).first(), 1);
+    // a mode chosen again gives the same order (served from the recent sorts)
+    c->read(vodSortModeProvider.notifier()).select(CatalogSortMode::newest);
+    EXPECT_EQ(ids(runTask(c->readAsync(vodSortedStreamsProvider))), newest);
+    c->read(vodSortModeProvider.notifier()).select(CatalogSortMode::provider);
+    EXPECT_EQ(ids(runTask(c->readAsync(vodSortedStreamsProvider))), provider);
 }
 
 TEST_F(VodLibraryCells, DiscoveryIsComputedOnceThenServedFromTheStoredResult)

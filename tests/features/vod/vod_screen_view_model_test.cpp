@@ -1,7 +1,9 @@
+#include "core/api/xtream_providers.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/section_layout.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/discovery/browse_requests.h"
+#include "core/home/home_trending.h"
 #include "core/library/vod_library_cells.h"
 #include "core/profiles/active_profile.h"
 #include "core/search/search_query_state.h"
@@ -11,6 +13,7 @@
 #include "local_storage_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,7 @@ protected:
             vodDiscoveryRowsProvider.overrideWithValue(rows),
             vodDiscoveryFavoritesProvider.overrideWithValue(favorites),
             vodSortedStreamsProvider.overrideWithValue(catalogue),
+            matchedTrendingMoviesProvider.overrideWithValue(trending),
             vodCategoriesProvider.overrideWithValue(QList<Category>{{QStringLiteral("10"), QStringLiteral("Action")},
                                                                     {QStringLiteral("11"), QStringLiteral("Drama")}}),
         });
@@ -89,6 +93,7 @@ protected:
     std::shared_ptr<LocalStorage> storage{std::make_shared<LocalStorage>()};
     LibraryDiscoveryRows<Movie> rows;
     QList<Movie> favorites;
+    QList<MatchedTrendingMovie> trending;
     QList<Movie> catalogue = films(1, 2500);
     std::unique_ptr<fw::ProviderContainer> cells;
     std::unique_ptr<VodScreenViewModel> vm;
@@ -126,6 +131,30 @@ TEST_F(VodScreenViewModelTest, DiscoveryRailsFollowTheSectionLayout)
     EXPECT_EQ(without[2].key, QStringLiteral("newArrivals"));
 }
 
+TEST_F(VodScreenViewModelTest, TrendingRailShowsTheTmdbTitlesOfItsFirst18Matches)
+{
+    for (int i = 0; i < 30; ++i) {
+        TmdbMovie tmdb;
+        tmdb.id = 900 + i;
+        tmdb.title = QStringLiteral("Official %1").arg(i);
+        tmdb.voteAverage = 7.4;
+        tmdb.releaseDate = QStringLiteral("2021-05-01");
+        trending.append({tmdb, film(500 + i)});
+    }
+    open();
+    const QList<Rail> shown = rails();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[1].key, QStringLiteral("trending"));
+    EXPECT_EQ(shown[1].tiles, 18);
+    EXPECT_EQ(shown[1].closing, QStringLiteral("trending"));
+    QAbstractItemModel *model = vm->rails();
+    auto *tiles = qobject_cast<LibraryTileModel *>(model->index(1, 0).data(model->roleNames().key("tiles")).value<QObject *>());
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->data(tiles->index(0), LibraryTileModel::titleRole).toString(), QStringLiteral("Official 0"));
+    EXPECT_EQ(tiles->data(tiles->index(0), LibraryTileModel::subtitleRole).toString(), QStringLiteral("2021 - 7.4 / 10"));
+    EXPECT_EQ(tiles->idAt(17), 517);
+}
+
 TEST_F(VodScreenViewModelTest, ModesAndSearchChooseTheBody)
 {
     open();
@@ -157,6 +186,19 @@ TEST_F(VodScreenViewModelTest, ModesAndSearchChooseTheBody)
     EXPECT_EQ(vm->body(), QStringLiteral("discovery")) << "a genre grid without a genre is the discovery page";
     vm->closeList();
     EXPECT_EQ(vm->mode(), QStringLiteral("discovery"));
+}
+
+TEST_F(VodScreenViewModelTest, KnowsWhetherTheProfileHasAPlaylist)
+{
+    open();
+    EXPECT_FALSE(vm->hasPlaylist());
+    QSignalSpy changed(vm.get(), &VodScreenViewModel::hasPlaylistChanged);
+    Credential credential;
+    credential.serverUrl = QStringLiteral("http://panel.example");
+    credential.username = QStringLiteral("u");
+    cells->read(credentialProvider.notifier()).set(credential);
+    EXPECT_TRUE(vm->hasPlaylist());
+    EXPECT_GE(changed.count(), 1);
 }
 
 TEST_F(VodScreenViewModelTest, HidingTheSelectedCategoryReturnsToDiscovery)
