@@ -183,7 +183,6 @@ TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
 
     // the playlist card with the fake panel's answer
     openCategory(QStringLiteral("subscription"));
-    shoot(QStringLiteral("subscription-first"));
     QQuickItem *status = waitForItem(QStringLiteral("serverStatus"));
     ASSERT_NE(status, nullptr);
     ASSERT_TRUE(waitUntil([&] { return status->property("text").toString().startsWith(QStringLiteral("Online")); }, 20s))

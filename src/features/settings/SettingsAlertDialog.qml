@@ -48,7 +48,15 @@ HostedDialog {
         Keys.onEnterPressed: clicked()
         Keys.onSpacePressed: clicked()
         Rectangle { anchors.fill: parent; radius: height / 2; color: Theme.monoOverlay(area.containsMouse ? 0.06 : 0) }
-        DialogActionFocusRing { control: button }
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            visible: button.activeFocus
+            radius: height / 2
+            color: Theme.monoOverlay(0.08)
+            border.width: 2
+            border.color: Theme.accent
+        }
         Text {
             id: label
             anchors.centerIn: parent

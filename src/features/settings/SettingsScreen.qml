@@ -52,7 +52,14 @@ Rectangle {
             Keys.onEnterPressed: page.leave()
             Keys.onSpacePressed: page.leave()
             Rectangle { anchors.fill: parent; radius: 20; color: Theme.monoOverlay(backArea.containsMouse || back.activeFocus ? 0.08 : 0) }
-            DialogActionFocusRing { control: back; color: "transparent" }
+            Rectangle {
+                anchors.fill: parent
+                visible: back.activeFocus
+                radius: 20
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.accent
+            }
             MaterialIcon {
                 anchors.centerIn: parent
                 name: L10n.mirrored ? "arrow_forward" : "arrow_back"
@@ -162,6 +169,8 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             contentWidth: width
             contentHeight: panelColumn.implicitHeight + (page.wide ? 56 : 48)
+            // a shorter panel keeps the offset as far as it still reaches
+            onContentHeightChanged: if (contentY > contentHeight - height) contentY = Math.max(0, contentHeight - height)
 
             function reveal(item) {
                 if (!item || !panelColumn.contains(panelColumn.mapFromItem(item, 0, 0)))

@@ -97,7 +97,7 @@ void SubscriptionPanelViewModel::credentialChanged(const std::optional<Credentia
         ++m_probeGeneration;
         return;
     }
-    if (!sameServer || m_status == QLatin1String("checking"))
+    if (!sameServer)
         [](SubscriptionPanelViewModel *self) -> QCoro::Task<> { co_await self->checkServerTask(); }(this);
 }
 
