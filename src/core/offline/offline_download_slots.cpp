@@ -1,6 +1,10 @@
 #include "offline_download_slots.h"
 
+#include "core/api/xtream_providers.h"
 #include "core/platform/playback_capability.h"
+#include "framework/scrubber.h"
+
+#include <QDebug>
 
 #include <QTimer>
 
@@ -8,7 +12,27 @@
 
 namespace tavoro {
 
-std::optional<qint64> buildProviderConnectionLimit(fw::Ref &) { return std::nullopt; }
+QCoro::Task<std::optional<qint64>> buildAccountConnectionLimit(fw::Ref &ref)
+{
+    const auto service = ref.watch(xtreamServiceProvider);
+    if (!service)
+        co_return std::nullopt;
+    try {
+        const XtreamAccountInfo info = co_await service->getAccountInfo();
+        co_return info.maxConnections;
+    } catch (const std::exception &e) {
+        // unknown counts as one connection: downloads then give way to playback
+        qDebug().noquote() << "[Downloads] the account's connection limit is unknown:" << fw::scrubUrlsInText(QString::fromUtf8(e.what()));
+        co_return std::nullopt;
+    }
+}
+
+std::optional<qint64> buildProviderConnectionLimit(fw::Ref &ref)
+{
+    const auto &limit = ref.watch(accountConnectionLimitProvider);
+    const auto *value = limit.valueOrNull();
+    return value ? *value : std::nullopt;
+}
 
 int offlineDownloadSlotsFor(std::optional<qint64> connectionLimit, bool playbackHoldsConnection)
 {

@@ -16,7 +16,12 @@
 
 namespace tavoro {
 
-// The account's connection limit as the provider states it; none while unknown.
+// The active account's connection limit as its panel states it, asked once per account.
+QCoro::Task<std::optional<qint64>> buildAccountConnectionLimit(fw::Ref &ref);
+inline const auto accountConnectionLimitProvider =
+    fw::FutureProvider<std::optional<qint64>>(&buildAccountConnectionLimit, {.name = "accountConnectionLimitProvider"});
+
+// The limit the slots use; none while unknown or when the panel could not be asked.
 std::optional<qint64> buildProviderConnectionLimit(fw::Ref &ref);
 inline const auto providerConnectionLimitProvider =
     fw::Provider<std::optional<qint64>>(&buildProviderConnectionLimit, {.name = "providerConnectionLimitProvider"});

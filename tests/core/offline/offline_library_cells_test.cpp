@@ -122,5 +122,25 @@ TEST_F(OfflineSlotsWithPlayback, PlaybackPausesTheDownloadWhichGoesOnAfterwards)
     EXPECT_EQ(testing::sha256Of(root() + "/vod_8.ts"), QCryptographicHash::hash(source, QCryptographicHash::Sha256).toHex());
 }
 
+class OfflineSlotsWithTwoConnections : public testing::OfflineDownloadsFixture {};
+
+TEST_F(OfflineSlotsWithTwoConnections, PlaybackLeavesTheDownloadRunning)
+{
+    keep.close();
+    cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+        localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
+        providerConnectionLimitProvider.overrideWith([](fw::Ref &) { return std::optional<qint64>(2); })});
+    keep = cells->listen(offlineDownloadsProvider, [](const QList<OfflineDownloadRecord> &) {});
+    activate("A");
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(9)));
+    ASSERT_TRUE(waitForStatus("A", "vod_9", downloadstatus::downloading));
+    cells->read(playbackHoldsConnectionProvider.notifier()).set(true);
+    testing::runTask(cells->read(offlineDownloadSlotsProvider.notifier()).settle());
+    testing::waitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(stored("A", "vod_9")->status, downloadstatus::downloading) << "playback and one download fit in two connections";
+    testing::runTask(notifier().cancelDownload("vod_9"));
+}
+
 } // namespace
 } // namespace tavoro
