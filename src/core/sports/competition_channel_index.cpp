@@ -90,11 +90,11 @@ QStringList teamWords(const QString &team)
     if (cache.size() >= kTeamWordCacheLimit)
         cache.clear();
     QStringList words;
-    for (const QString &piece : splitWords(normalizeForComparison(team))) {
+    for (const QString &part : splitWords(normalizeForComparison(team))) {
         qint64 n = 0;
-        if (piece.size() < 4 || teamFillerWords().contains(piece) || textutil::parseDecimalInt(piece, &n))
+        if (part.size() < 4 || teamFillerWords().contains(part) || textutil::parseDecimalInt(part, &n))
             continue;
-        words.append(u' ' + piece + u' ');
+        words.append(u' ' + part + u' ');
     }
     cache.insert(team, words);
     return words;
@@ -144,7 +144,7 @@ QStringList comparisonTitlesOf(const QList<StreamItem> &channels)
     return out;
 }
 
-// Calls fn(word) for each piece of the text between single spaces, empty pieces skipped.
+// Calls fn(word) for each word of the text between single spaces, empty ones skipped.
 template<typename Fn>
 void forEachSportsWord(QStringView text, Fn fn)
 {

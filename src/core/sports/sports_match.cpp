@@ -61,13 +61,13 @@ std::optional<QDateTime> dayOfYear(int year, int month, int day)
     return QDateTime(QDate(year, month, 1).addDays(day - 1), QTime(0, 0), Qt::UTC);
 }
 
-std::optional<QDateTime> isoTitleDate(const QString &title, int year)
+// The title's own year counts here.
+std::optional<QDateTime> isoTitleDate(const QString &title)
 {
     static const QRegularExpression iso(QStringLiteral(R"((\d{4})-(\d{2})-(\d{2}))"));
     const auto m = iso.match(title);
     if (!m.hasMatch())
         return std::nullopt;
-    Q_UNUSED(year);
     const int y = m.capturedView(1).toInt();
     if (y < 1)
         return std::nullopt;
@@ -106,7 +106,7 @@ QList<BroadcasterFeed> excludeClaimed(const QList<BroadcasterFeed> &feeds, const
 
 std::optional<QDateTime> sportsTitleDate(const QString &title, int year)
 {
-    if (auto iso = isoTitleDate(title, year))
+    if (auto iso = isoTitleDate(title))
         return iso;
     // a number touching a colon, a digit or a dotted digit is part of a clock time ("20:45",
     // "20.45") or a longer number

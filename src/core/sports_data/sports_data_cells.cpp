@@ -7,6 +7,9 @@
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/models/catalog_language.h"
 #include "core/prefs/catalog_preferences_notifier.h"
+#include "core/prefs/refresh_preferences.h"
+#include "core/profiles/active_profile.h"
+#include "core/storage/local_storage_provider.h"
 #include "core/sports/sports_feeds.h"
 #include "framework/caught.h"
 #include "framework/clock.h"
@@ -298,6 +301,27 @@ QCoro::Task<QList<SportsMatch>> sportsLeaguePastMatches(fw::Ref &ref, std::funct
     }
     co_return out;
 }
+
+const fw::Provider<bool> sportsEntryVisibleProvider(
+    [](fw::Ref &ref) {
+        const std::shared_ptr<LocalStorage> storage = ref.watch(localStorageProvider);
+        const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
+        const bool stored = getSportsEntryVisible(*storage, profileId).value_or(true);
+        const fw::AsyncValue<SportsFixtureWindow> &window = ref.watch(sportsFixturesProvider);
+        const fw::AsyncValue<QList<SportsMatch>> &matches = ref.watch(sportsMatchesProvider);
+        if (!window.hasValue() || !window.value().answered || !matches.hasValue())
+            return stored;
+        const SportsFixtureWindow &w = window.value();
+        bool visible = !matches.value().isEmpty();
+        if (w.covered == std::optional<bool>(false))
+            visible = false;
+        else if (w.covered == std::optional<bool>(true) && w.fixtures.isEmpty())
+            visible = true;
+        if (visible != stored)
+            setSportsEntryVisible(*storage, profileId, visible);
+        return visible;
+    },
+    {.name = "sportsEntryVisibleProvider", .autoDispose = true});
 
 void retrySportsData(fw::ProviderContainer &container)
 {

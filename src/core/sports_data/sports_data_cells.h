@@ -47,6 +47,9 @@ extern const fw::FutureProvider<QList<SportsMatch>> sportsPastMatchesProvider;
 // By competition code; a loaded table is kept 300 s after its request started.
 extern const fw::FutureProviderFamily<SportsStandings, QString> sportsStandingsProvider;
 extern const fw::Provider<SportsEmptyReason> sportsEmptyReasonProvider;
+// Whether the football entry is offered to the active profile: its stored flag while the window
+// or the matches are not known, else refreshed from them (and stored when it changes).
+extern const fw::Provider<bool> sportsEntryVisibleProvider;
 
 inline constexpr std::chrono::milliseconds kSportsStandingsKept{300000};
 

@@ -7,7 +7,10 @@
 #include "core/catalog_state/category_item_counts.h"
 #include "core/api/xtream_client.h"
 #include "core/api/xtream_service.h"
+#include "core/prefs/refresh_preferences.h"
+#include "core/profiles/active_profile.h"
 #include "core/sports/sports_feed_order.h"
+#include "core/storage/local_storage_provider.h"
 #include "core/sports/sports_feeds.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "fake_panel_credential.h"
@@ -245,6 +248,31 @@ TEST_F(SportsDataCellsTest, StandingsStayForFiveMinutesAfterTheirRequest)
     }
     EXPECT_EQ(backend.requestsTo("GET", "/sports/standings"), 2);
     EXPECT_TRUE(settle(sportsStandingsProvider(QString())).isEmpty());
+}
+
+TEST_F(SportsDataCellsTest, TheEntryFlagFollowsTheWindowAndIsStored)
+{
+    const std::optional<QString> noor = QStringLiteral("p-noor");
+    setSportsEntryVisible(*storage, noor, false);
+    backend.delayNext(QStringLiteral("^/sports/fixtures$"), 300ms);
+    start({"fr"}, QStringLiteral("fr"), {localStorageProvider.overrideWithValue(storage)});
+    cells->read(activeProfileIdProvider.notifier()).activate(*noor, *storage);
+    auto keep = cells->listen(sportsEntryVisibleProvider, [](const auto &) {});
+    // while the window loads the stored flag stands
+    EXPECT_FALSE(cells->read(sportsEntryVisibleProvider));
+    waitUntil([&] { return cells->read(sportsEntryVisibleProvider); });
+    EXPECT_EQ(getSportsEntryVisible(*storage, noor), true);
+
+    // covered, but a quiet window and no match: still offered
+    backend.setSportsReply(QStringLiteral("/sports/fixtures"), QJsonObject{{"country", "fr"}, {"covered", true}, {"fixtures", QJsonArray()}});
+    channels.clear();
+    retrySportsData(*cells);
+    waitUntil([&] { return cells->read(sportsFixturesProvider).hasValue() && cells->read(sportsFixturesProvider).value().fixtures.isEmpty(); });
+    EXPECT_TRUE(cells->read(sportsEntryVisibleProvider));
+    backend.setSportsReply(QStringLiteral("/sports/fixtures"), QJsonObject{{"country", "fr"}, {"covered", false}});
+    retrySportsData(*cells);
+    waitUntil([&] { return !cells->read(sportsEntryVisibleProvider); });
+    EXPECT_EQ(getSportsEntryVisible(*storage, noor), false);
 }
 
 TEST_F(SportsDataCellsTest, TheClockTicksEveryMinute)
