@@ -3,8 +3,7 @@
 // profile opens into the shell with its playlist, the drawer switches to the other profile and
 // the cells then show that profile's channels and history; the profiles page. Screenshots of the
 // picker, the editor, the drawer and the profiles page in both appearances and in Arabic.
-#include "app/app_entry.h"
-#include "app_test_session.h"
+#include "app_window_test.h"
 #include "core/api/xtream_providers.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/catalog_state/catalog_list_cells.h"
@@ -37,23 +36,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-class ProfilesWindow : public ::testing::Test {
+class ProfilesWindow : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password());
-        email = demo.email;
-        password = demo.password;
+        seedDemoAccount();
         // the second demo profile gets the same playlist, so both have a catalogue
         const QJsonArray remote = backend.profilesOf(email);
         fakes::FakeBackendPlaylist playlist;
@@ -61,47 +48,9 @@ protected:
         playlist.xtreamUsername = panel.username();
         playlist.xtreamPassword = panel.password();
         backend.setProfilePlaylist(email, remote.at(1).toObject().value(QStringLiteral("id")).toString(), playlist);
-        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
-        ASSERT_TRUE(loadRoot(engine, app.open()));
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        // without a window manager a later test's window is not made active by itself, and
-        // the keyboard reaches only the active one
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
-        shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/profiles");
-        QDir().mkpath(shots);
-        AppBootstrap &bootstrap = app.session->bootstrap();
-        bootstrap.start();
-        ASSERT_TRUE(waitUntil([&] { return bootstrap.introFinished(); }, 10s));
-        router = bootstrap.router();
-    }
-    void TearDown() override
-    {
-        if (language)
-            language->setProperty("languageMode", QStringLiteral("english"));
-        tavoro::testing::useClosedBackend();
+        openWindow(QStringLiteral("profiles"));
     }
 
-    fw::ProviderContainer &cells() { return app.session->container(); }
-    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
-    QQuickItem *waitForItem(const QString &name)
-    {
-        QQuickItem *found = nullptr;
-        waitUntil([&] { return (found = item(name)) != nullptr; }, 10s);
-        return found;
-    }
-    void click(QQuickItem *target)
-    {
-        ASSERT_NE(target, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
-    void shoot(const QString &name)
-    {
-        QTest::qWait(450);
-        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
     // The same view in dark, light and Arabic (dark).
     void shootAll(const QString &name)
     {
@@ -114,13 +63,6 @@ protected:
         shoot(name + QStringLiteral("-dark-arabic"));
         language->setProperty("languageMode", QStringLiteral("english"));
         QTest::qWait(200);
-    }
-    ViewerProfile profileNamed(const QString &name)
-    {
-        for (const ViewerProfile &p : app.session->storage().getViewerProfiles())
-            if (p.name == name)
-                return p;
-        return {};
     }
     // A catalogue and a history entry of the profile, as an earlier run would have left them.
     void seedProfileData(const ViewerProfile &profile, qint64 channelId, const QString &channelName, qint64 movieId)
@@ -157,28 +99,6 @@ protected:
     {
         for (const QChar c : text)
             QTest::keyClick(window, c.toLatin1());
-    }
-    // Tab until the keyboard is on the item named name (or inside it); false after 40 presses.
-    // Tabs until the named control holds the focus. Goes by time, not by a count of presses: on a
-    // loaded machine a page may still be gating its fields or moving the focus after a press.
-    bool tabTo(const QString &name)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            QQuickItem *before = window->activeFocusItem();
-            QTest::keyClick(window, Qt::Key_Tab);
-            waitUntil([&] { return window->activeFocusItem() != before; }, 500ms);
-            if (focusedIn(name))
-                return true;
-        }
-        return false;
-    }
-    bool focusedIn(const QString &name)
-    {
-        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
-            if (it->objectName() == name)
-                return true;
-        return false;
     }
     // The focused control draws the theme's ring.
     bool focusRingShown()
@@ -217,13 +137,6 @@ protected:
         }
         return last;
     }
-    void setLanguage(const QString &mode)
-    {
-        language->setProperty("languageMode", mode);
-        ASSERT_TRUE(waitUntil([&] {
-            return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == QStringLiteral("arabic"));
-        }, 3s));
-    }
     // Arabic puts every named control where English has it, seen in a mirror.
     void expectMirrored(const QStringList &names)
     {
@@ -240,16 +153,6 @@ protected:
         }
     }
 
-    fakes::FakeXtreamPanel panel;
-    fakes::FakeTavoroBackend backend;
-    AppTestSession app;
-    tavoro::testing::AppTestEngine engine;
-    QQuickWindow *window{nullptr};
-    QObject *language{nullptr};
-    fw::Router *router{nullptr};
-    QString shots;
-    QString email;
-    QString password;
 };
 
 TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)

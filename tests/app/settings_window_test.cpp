@@ -3,8 +3,7 @@
 // status and account facts, a support report reaching the fake backend without the password,
 // the keyboard through the sidebar and the panels, the narrow strip. Screenshots of each panel
 // in both appearances and in Arabic.
-#include "app/app_entry.h"
-#include "app_test_session.h"
+#include "app_window_test.h"
 #include "core/api/xtream_providers.h"
 #include "core/platform/url_launcher.h"
 #include "core/backend/backend_session_notifier.h"
@@ -44,71 +43,30 @@ QQuickItem *findVisible(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-class SettingsWindow : public ::testing::Test {
+class SettingsWindow : public AppWindowTest {
 protected:
     void SetUp() override
     {
-        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password());
-        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+        seedDemoAccount();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.4.0"));
-        ASSERT_TRUE(loadRoot(engine, app.open()));
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
-        shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/settings");
-        QDir().mkpath(shots);
-        AppBootstrap &bootstrap = app.session->bootstrap();
-        bootstrap.start();
-        ASSERT_TRUE(waitUntil([&] { return bootstrap.introFinished(); }, 10s));
-        router = bootstrap.router();
-        runTask(cells().read(backendSessionProvider.notifier()).login(demo.email, demo.password));
-        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
-        QString annaId;
-        ASSERT_TRUE(waitUntil([&] {
-            for (const ViewerProfile &p : app.session->storage().getViewerProfiles())
-                if (p.name == QStringLiteral("Anna"))
-                    annaId = p.id;
-            return !annaId.isEmpty();
-        }, 10s));
-        ASSERT_NE(waitForItem(QStringLiteral("profileSelectScreen")), nullptr);
-        // the picker's entrance must be over before a click counts
-        QTest::qWait(1500);
-        click(waitForItem(QStringLiteral("profileCircle-") + annaId));
-        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 15s)) << router->path().toStdString();
+        openWindow(QStringLiteral("settings"));
+        if (HasFatalFailure())
+            return;
+        signInAndOpenProfile(QStringLiteral("Anna"));
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(waitUntil([&] { return cells().read(credentialProvider).has_value(); }, 10s));
-        // the profile's opening is over before the shell takes clicks
-        ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 10s));
         ASSERT_NE(waitForItem(QStringLiteral("topBar")), nullptr);
         QTest::qWait(300);
     }
     void TearDown() override
     {
         setUrlLauncherBackend(defaultUrlLauncherBackend());
-        if (language)
-            language->setProperty("languageMode", QStringLiteral("english"));
-        tavoro::testing::useClosedBackend();
+        AppWindowTest::TearDown();
     }
 
-    fw::ProviderContainer &cells() { return app.session->container(); }
-    QQuickItem *item(const QString &name) { return findVisible(window->contentItem(), name); }
-    QQuickItem *waitForItem(const QString &name, std::chrono::milliseconds wait = 10s)
-    {
-        QQuickItem *found = nullptr;
-        waitUntil([&] { return (found = item(name)) != nullptr; }, wait);
-        return found;
-    }
-    void click(QQuickItem *target)
-    {
-        ASSERT_NE(target, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
-    void shoot(const QString &name)
-    {
-        QTest::qWait(450);
-        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
+    // only items whose whole branch shows: a hidden panel keeps its rows
+    QQuickItem *item(const QString &name) override { return findVisible(window->contentItem(), name); }
     void shootAll(const QString &name)
     {
         auto &mode = cells().read(appAppearanceModeProvider.notifier());
@@ -122,32 +80,6 @@ protected:
         shoot(name + QStringLiteral("-dark-arabic"));
         setLanguage(QStringLiteral("english"));
     }
-    void setLanguage(const QString &mode)
-    {
-        language->setProperty("languageMode", mode);
-        ASSERT_TRUE(waitUntil([&] {
-            return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == QStringLiteral("arabic"));
-        }, 3s));
-    }
-    bool focusedIn(const QString &name)
-    {
-        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
-            if (it->objectName() == name)
-                return true;
-        return false;
-    }
-    bool tabTo(const QString &name, Qt::Key key = Qt::Key_Tab)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            QQuickItem *before = window->activeFocusItem();
-            QTest::keyClick(window, key);
-            waitUntil([&] { return window->activeFocusItem() != before; }, 500ms);
-            if (focusedIn(name))
-                return true;
-        }
-        return false;
-    }
     void openCategory(const QString &id)
     {
         QQuickItem *tile = waitForItem(QStringLiteral("categoryTile-") + id);
@@ -160,15 +92,6 @@ protected:
             return t && t->property("active").toBool();
         }, 3s)) << id.toStdString() << " at " << tile->mapToScene(QPointF(0, 0)).y();
     }
-
-    fakes::FakeXtreamPanel panel;
-    fakes::FakeTavoroBackend backend;
-    AppTestSession app;
-    tavoro::testing::AppTestEngine engine;
-    QQuickWindow *window{nullptr};
-    QObject *language{nullptr};
-    fw::Router *router{nullptr};
-    QString shots;
 };
 
 TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)

@@ -3,8 +3,7 @@
 // grid, a genre's grid (growing, with its loading row), search, and the detail page from a card;
 // the keyboard through pills, rails and grid in both reading directions; screenshots light and
 // dark, English, German and Arabic, at 1024×640 and 1920×1080.
-#include "app/app_entry.h"
-#include "app_test_session.h"
+#include "app_window_test.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/catalog_store/catalog_compute_gate.h"
@@ -38,21 +37,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void vodCollect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
-{
-    if (root->objectName() == name && root->isVisible())
-        out.append(root);
-    for (QQuickItem *child : root->childItems())
-        vodCollect(child, name, out);
-}
-
-QQuickItem *vodFindItem(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    vodCollect(root, name, out);
-    return out.isEmpty() ? nullptr : out.first();
-}
-
 // Items of a QML type (its meta-object class name starts with the type name).
 void vodCollectType(QQuickItem *root, const char *type, QList<QQuickItem *> &out)
 {
@@ -62,7 +46,7 @@ void vodCollectType(QQuickItem *root, const char *type, QList<QQuickItem *> &out
         vodCollectType(child, type, out);
 }
 
-class VodWindow : public ::testing::Test {
+class VodWindow : public AppWindowTest {
 protected:
     void SetUp() override
     {
@@ -70,64 +54,20 @@ protected:
         tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
         for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300)))
             tmdb.addMovie(film);
-        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password());
-        email = demo.email;
-        password = demo.password;
-        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+        seedDemoAccount();
         qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
         setTmdbImageBaseUrl(tmdb.baseUrl());
-        ASSERT_TRUE(loadRoot(engine, app.open()));
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
-        shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/movies");
-        QDir().mkpath(shots);
-        AppBootstrap &bootstrap = app.session->bootstrap();
-        bootstrap.start();
-        ASSERT_TRUE(waitUntil([&] { return bootstrap.introFinished(); }, 10s));
-        router = bootstrap.router();
+        shotSettle = 700ms;
+        openWindow(QStringLiteral("movies"));
     }
     void TearDown() override
     {
-        if (language)
-            language->setProperty("languageMode", QStringLiteral("english"));
-        qunsetenv("TAVORO_TMDB_URL");
+        useClosedTmdb();
         setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
-        useClosedBackend();
+        AppWindowTest::TearDown();
     }
 
-    fw::ProviderContainer &cells() { return app.session->container(); }
-    QQuickItem *item(const QString &name) { return vodFindItem(window->contentItem(), name); }
-    QQuickItem *waitForItem(const QString &name, std::chrono::milliseconds limit = 10s)
-    {
-        QQuickItem *found = nullptr;
-        waitUntil([&] { return (found = item(name)) != nullptr; }, limit);
-        return found;
-    }
-    void click(QQuickItem *target)
-    {
-        ASSERT_NE(target, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
-    void key(int k)
-    {
-        QTest::keyClick(window, Qt::Key(k));
-        QTest::qWait(60);
-    }
     QObject *vm() { return item(QStringLiteral("vodScreen"))->property("vm").value<QObject *>(); }
-    void setLanguage(const QString &mode)
-    {
-        language->setProperty("languageMode", mode);
-        ASSERT_TRUE(waitUntil([&] { return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == u"arabic"); }, 3s));
-    }
-    void shoot(const QString &name)
-    {
-        QTest::qWait(700);
-        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
     // light and dark, English, German and Arabic, small and large
     void shootAll(const QString &name)
     {
@@ -148,25 +88,6 @@ protected:
         }
         window->resize(1280, 800);
         QTest::qWait(200);
-    }
-    bool focusedIn(const QString &name)
-    {
-        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
-            if (it->objectName() == name)
-                return true;
-        return false;
-    }
-    bool tabTo(const QString &name)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            QQuickItem *before = window->activeFocusItem();
-            QTest::keyClick(window, Qt::Key_Tab);
-            waitUntil([&] { return window->activeFocusItem() != before; }, 500ms);
-            if (focusedIn(name))
-                return true;
-        }
-        return false;
     }
     void openAnnasLibrary()
     {
@@ -215,17 +136,7 @@ protected:
 
     static inline fw::WorkerPool busyPool{4};
     std::vector<QCoro::Task<int>> busyJobs;
-    fakes::FakeXtreamPanel panel;
     fakes::FakeTmdb tmdb;
-    fakes::FakeTavoroBackend backend;
-    AppTestSession app;
-    AppTestEngine engine;
-    QQuickWindow *window{nullptr};
-    QObject *language{nullptr};
-    fw::Router *router{nullptr};
-    QString shots;
-    QString email;
-    QString password;
 };
 
 TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)

@@ -4,8 +4,7 @@
 // category picker, the grid and the guide, Enter plays and Escape comes back; Arabic mirrors the
 // header; the guide stays within four requests at once. Screenshots in both appearances, in
 // English, German and Arabic, at 1024×640 and 1920×1080.
-#include "app/app_entry.h"
-#include "app_test_session.h"
+#include "app_window_test.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/prefs/appearance_preferences.h"
@@ -34,16 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 int countItems(QQuickItem *root, const QString &prefix)
 {
     int n = root->isVisible() && root->objectName().startsWith(prefix) ? 1 : 0;
@@ -52,114 +41,32 @@ int countItems(QQuickItem *root, const QString &prefix)
     return n;
 }
 
-class LiveWindow : public ::testing::Test {
+class LiveWindow : public AppWindowTest {
 protected:
     void SetUp() override
     {
         panel.useDemoLiveCatalogue();
-        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password());
-        email = demo.email;
-        password = demo.password;
-        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
-        ASSERT_TRUE(loadRoot(engine, app.open()));
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        seedDemoAccount();
+        keyPause = 30ms;
+        shotSettle = 500ms;
+        openWindow(QStringLiteral("live"));
+        if (HasFatalFailure())
+            return;
         window->resize(1280, 800);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
-        shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/live");
-        QDir().mkpath(shots);
-        AppBootstrap &bootstrap = app.session->bootstrap();
-        bootstrap.start();
-        ASSERT_TRUE(waitUntil([&] { return bootstrap.introFinished(); }, 10s));
-        router = bootstrap.router();
-    }
-    void TearDown() override
-    {
-        if (language)
-            language->setProperty("languageMode", QStringLiteral("english"));
-        tavoro::testing::useClosedBackend();
     }
 
-    fw::ProviderContainer &cells() { return app.session->container(); }
-    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
-    QQuickItem *waitForItem(const QString &name, std::chrono::milliseconds timeout = 10s)
-    {
-        QQuickItem *found = nullptr;
-        waitUntil([&] { return (found = item(name)) != nullptr; }, timeout);
-        return found;
-    }
-    void click(QQuickItem *target)
-    {
-        ASSERT_NE(target, nullptr);
-        QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
-    void key(int k) { QTest::keyClick(window, Qt::Key(k)); QTest::qWait(30); }
-    bool focusedIn(const QString &name)
-    {
-        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
-            if (it->objectName() == name)
-                return true;
-        return false;
-    }
-    bool tabTo(const QString &name)
-    {
-        for (int i = 0; i < 40; ++i) {
-            if (focusedIn(name))
-                return true;
-            key(Qt::Key_Tab);
-        }
-        return focusedIn(name);
-    }
-    void shoot(const QString &name)
-    {
-        QTest::qWait(500);
-        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
-    void setLanguage(const QString &mode)
-    {
-        language->setProperty("languageMode", mode);
-        ASSERT_TRUE(waitUntil([&] {
-            return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == QStringLiteral("arabic"));
-        }, 3s));
-    }
     QObject *viewModel() { return item(QStringLiteral("liveScreen"))->property("vm").value<QObject *>(); }
     void openProfileAndLive()
     {
-        runTask(cells().read(backendSessionProvider.notifier()).login(email, password));
-        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
-        ASSERT_TRUE(waitUntil([&] { return app.session->storage().getViewerProfiles().size() == 2; }, 10s));
-        QString annaId;
-        for (const ViewerProfile &p : app.session->storage().getViewerProfiles())
-            if (p.name == QStringLiteral("Anna"))
-                annaId = p.id;
-        // the picker's entrance may swallow a click that comes too early
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            QTest::qWait(400);
-            click(waitForItem(QStringLiteral("profileCircle-") + annaId));
-            opened = waitUntil([&] { return router->path() == QStringLiteral("/"); }, 8s);
-        }
-        ASSERT_TRUE(opened) << router->path().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 5s));
+        signInAndOpenProfile(QStringLiteral("Anna"));
+        if (HasFatalFailure())
+            return;
         router->switchBranch(1);
         ASSERT_NE(waitForItem(QStringLiteral("liveScreen")), nullptr);
         // the first refresh brings the panel's catalogue
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("pillCategories")) != nullptr; }, 30s));
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-101")) != nullptr; }, 30s));
     }
-
-    fakes::FakeXtreamPanel panel;
-    fakes::FakeTavoroBackend backend;
-    AppTestSession app;
-    tavoro::testing::AppTestEngine engine;
-    QQuickWindow *window{nullptr};
-    QObject *language{nullptr};
-    fw::Router *router{nullptr};
-    QString shots;
-    QString email;
-    QString password;
 };
 
 TEST_F(LiveWindow, KeyboardThroughPillsPickerGridAndGuideThenPlayAndBack)
@@ -167,7 +74,7 @@ TEST_F(LiveWindow, KeyboardThroughPillsPickerGridAndGuideThenPlayAndBack)
     openProfileAndLive();
     // the guide of the tiles on screen arrives: the first demo channel shows what is on now
     const bool guideShown = waitUntil([&] {
-        QQuickItem *line = item(QStringLiteral("liveTile-101")) ? findItem(item(QStringLiteral("liveTile-101")), QStringLiteral("tileProgramme")) : nullptr;
+        QQuickItem *line = item(QStringLiteral("liveTile-101")) ? findNamedItem(item(QStringLiteral("liveTile-101")), QStringLiteral("tileProgramme")) : nullptr;
         return line && !line->property("text").toString().isEmpty();
     }, 30s);
     ASSERT_TRUE(guideShown);
@@ -221,8 +128,8 @@ TEST_F(LiveWindow, KeyboardThroughPillsPickerGridAndGuideThenPlayAndBack)
     // rows show now and next with their times
     QQuickItem *row = waitForItem(QStringLiteral("liveRow-1200"));
     ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *next = findItem(row, QStringLiteral("nextBlock"));
-        return next && findItem(next, QStringLiteral("blockTime"));
+        QQuickItem *next = findNamedItem(row, QStringLiteral("nextBlock"));
+        return next && findNamedItem(next, QStringLiteral("blockTime"));
     }, 10s));
 
     // never more than four guide requests at once
@@ -274,7 +181,7 @@ TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguages
                 // no box of a row is laid out with a negative size at this width
                 QQuickItem *row = item(QStringLiteral("liveRow-101"));
                 for (const char *box : {"rowLogoBox", "rowNameBox", "rowBlocks"})
-                    EXPECT_GE(findItem(row, QLatin1String(box))->width(), 0) << box;
+                    EXPECT_GE(findNamedItem(row, QLatin1String(box))->width(), 0) << box;
             }
         }
     }

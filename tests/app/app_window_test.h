@@ -1,0 +1,174 @@
+// The app in a real window (Xvfb) against the demo stack made in the test: fake account backend
+// with the demo account and a fake panel. What every window test does with it: open the window,
+// find and wait for items, click, press keys, walk the focus, switch language, take screenshots,
+// sign in and open a profile from the picker.
+#pragma once
+
+#include "app/app_entry.h"
+#include "app_test_session.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/models/viewer_profile.h"
+#include "fake_tavoro_backend.h"
+#include "fake_xtream_panel.h"
+#include "features/profiles/profile_open_transition_host.h"
+#include "framework/router.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace tavoro::testing {
+
+// The first visible item named name below root, in tree order (an invisible parent does not hide
+// a visible child: a view may keep its delegates under an item that draws nothing).
+inline QQuickItem *findNamedItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findNamedItem(child, name))
+            return found;
+    return nullptr;
+}
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    using Milliseconds = std::chrono::milliseconds;
+
+    // The demo account on the fake backend, its playlist on the fake panel.
+    void seedDemoAccount()
+    {
+        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password());
+        email = demo.email;
+        password = demo.password;
+    }
+    // Opens the app's window on the fake backend and lets the intro finish; screenshots go to
+    // <build>/screenshots/<shotsFolder>.
+    void openWindow(const QString &shotsFolder)
+    {
+        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+        ASSERT_TRUE(loadRoot(engine, app.open()));
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // without a window manager a later test's window is not made active by itself, and the
+        // keyboard reaches only the active one
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
+        shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/") + shotsFolder;
+        QDir().mkpath(shots);
+        AppBootstrap &bootstrap = app.session->bootstrap();
+        bootstrap.start();
+        ASSERT_TRUE(waitUntil([&] { return bootstrap.introFinished(); }, std::chrono::seconds(10)));
+        router = bootstrap.router();
+    }
+    void TearDown() override
+    {
+        if (language)
+            language->setProperty("languageMode", QStringLiteral("english"));
+        useClosedBackend();
+    }
+
+    fw::ProviderContainer &cells() { return app.session->container(); }
+    virtual QQuickItem *item(const QString &name) { return findNamedItem(window->contentItem(), name); }
+    QQuickItem *waitForItem(const QString &name, Milliseconds timeout = std::chrono::seconds(10))
+    {
+        QQuickItem *found = nullptr;
+        waitUntil([&] { return (found = item(name)) != nullptr; }, timeout);
+        return found;
+    }
+    void click(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void key(int k)
+    {
+        QTest::keyClick(window, Qt::Key(k));
+        QTest::qWait(keyPause.count());
+    }
+    bool focusedIn(const QString &name)
+    {
+        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
+            if (it->objectName() == name)
+                return true;
+        return false;
+    }
+    // Presses key until the named control (or one inside it) holds the focus. Goes by time, not by
+    // a count of presses: on a loaded machine a page may still be gating its fields or moving the
+    // focus after a press.
+    bool tabTo(const QString &name, Qt::Key press = Qt::Key_Tab)
+    {
+        if (focusedIn(name))
+            return true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            QQuickItem *before = window->activeFocusItem();
+            QTest::keyClick(window, press);
+            waitUntil([&] { return window->activeFocusItem() != before; }, Milliseconds(500));
+            if (focusedIn(name))
+                return true;
+        }
+        return false;
+    }
+    void setLanguage(const QString &mode)
+    {
+        language->setProperty("languageMode", mode);
+        ASSERT_TRUE(waitUntil([&] {
+            return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == QStringLiteral("arabic"));
+        }, std::chrono::seconds(3)));
+    }
+    void shoot(const QString &name)
+    {
+        QTest::qWait(shotSettle.count());
+        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+    ViewerProfile profileNamed(const QString &name)
+    {
+        for (const ViewerProfile &p : app.session->storage().getViewerProfiles())
+            if (p.name == name)
+                return p;
+        return {};
+    }
+    // Signs in with the demo account and opens the named profile from the picker; returns once the
+    // shell shows and the opening is over.
+    void signInAndOpenProfile(const QString &name)
+    {
+        runTask(cells().read(backendSessionProvider.notifier()).login(email, password));
+        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
+        ASSERT_TRUE(waitUntil([&] { return !profileNamed(name).id.isEmpty(); }, std::chrono::seconds(15)));
+        const QString circle = QStringLiteral("profileCircle-") + profileNamed(name).id;
+        // the picker's entrance may swallow a click that comes too early
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            QTest::qWait(500);
+            click(waitForItem(circle));
+            opened = waitUntil([&] { return router->path() == QStringLiteral("/"); }, std::chrono::seconds(15));
+        }
+        ASSERT_TRUE(opened) << router->path().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, std::chrono::seconds(10)));
+    }
+
+    Milliseconds keyPause{60};
+    Milliseconds shotSettle{450};
+    fakes::FakeXtreamPanel panel;
+    fakes::FakeTavoroBackend backend;
+    AppTestSession app;
+    AppTestEngine engine;
+    QQuickWindow *window{nullptr};
+    QObject *language{nullptr};
+    fw::Router *router{nullptr};
+    QString shots;
+    QString email;
+    QString password;
+};
+
+} // namespace tavoro::testing
