@@ -4,6 +4,7 @@
 // smooth scroll, the growth of the resident memory, and the posters loaded against the cards
 // shown (decodes count again a poster that left the cache and came back on screen).
 #include "app/app_entry.h"
+#include "window_bench_main.h"
 #include "core/caches/poster_disk_cache.h"
 #include "fake_server.h"
 #include "framework/worker_pool.h"
@@ -233,14 +234,6 @@ BENCHMARK(BM_CardGridTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    tavoro::prepareProcess();
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSwapInterval(0);
-    QSurfaceFormat::setDefaultFormat(format);
-    qputenv("QSG_RENDER_LOOP", "basic");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWindowBenchmarks(argc, argv);
     return g_failed ? 1 : 0;
 }

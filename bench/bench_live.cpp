@@ -5,6 +5,7 @@
 // live search. A run over a target prints it and exits with 1.
 #include "app/app_entry.h"
 #include "bench_wait.h"
+#include "window_bench_main.h"
 #include "core/api/xtream_providers.h"
 #include "core/arrangement/selected_live_category.h"
 #include "core/catalog_state/catalog_list_cells.h"
@@ -389,14 +390,6 @@ BENCHMARK(BM_LiveSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    prepareProcess();
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSwapInterval(0);
-    QSurfaceFormat::setDefaultFormat(format);
-    qputenv("QSG_RENDER_LOOP", "basic");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWindowBenchmarks(argc, argv);
     return g_failed ? 1 : 0;
 }

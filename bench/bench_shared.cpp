@@ -3,6 +3,7 @@
 // (no blur, no glow, no marquee motion, no resting card shadows) must cost at most a third of
 // the richest per frame.
 #include "app/app_entry.h"
+#include "window_bench_main.h"
 #include "shared/category_picker_model.h"
 
 #include <QElapsedTimer>
@@ -174,21 +175,14 @@ BENCHMARK(BM_PickerFilterPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    tavoro::prepareProcess();
-    // frames as fast as they can be made, not paced by the display
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSwapInterval(0);
-    QSurfaceFormat::setDefaultFormat(format);
-    qputenv("QSG_RENDER_LOOP", "basic");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_msPerFrame.count(0) && g_msPerFrame.count(2)) {
-        const double ratio = g_msPerFrame[0] / std::max(1e-6, g_msPerFrame[2]);
-        std::printf("glass cards: richest %.2f ms, lightest %.2f ms per frame, %.1fx cheaper (aim: 3x)\n",
-                    g_msPerFrame[0], g_msPerFrame[2], ratio);
-        return ratio >= 3.0 ? 0 : 1;
-    }
-    return 0;
+    int rc = 0;
+    runWindowBenchmarks(argc, argv, [&rc] {
+        if (g_msPerFrame.count(0) && g_msPerFrame.count(2)) {
+            const double ratio = g_msPerFrame[0] / std::max(1e-6, g_msPerFrame[2]);
+            std::printf("glass cards: richest %.2f ms, lightest %.2f ms per frame, %.1fx cheaper (aim: 3x)\n",
+                        g_msPerFrame[0], g_msPerFrame[2], ratio);
+            rc = ratio >= 3.0 ? 0 : 1;
+        }
+    });
+    return rc;
 }

@@ -4,6 +4,7 @@
 // grid its model to the first frame with tiles, the frame time of a smooth scroll, the growth of
 // the resident memory from top to bottom, and posters fetched for tiles never on screen (none).
 #include "app/app_entry.h"
+#include "window_bench_main.h"
 #include "core/caches/poster_disk_cache.h"
 #include "core/tmdb/enrichment_cells.h"
 #include "fake_film_library.h"
@@ -256,14 +257,6 @@ BENCHMARK(BM_VodGridTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    tavoro::prepareProcess();
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSwapInterval(0);
-    QSurfaceFormat::setDefaultFormat(format);
-    qputenv("QSG_RENDER_LOOP", "basic");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWindowBenchmarks(argc, argv);
     return g_failed ? 1 : 0;
 }
