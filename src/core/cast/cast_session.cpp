@@ -48,6 +48,11 @@ QString payloadType(const QVariantMap &payload)
 
 }  // namespace
 
+CastSessionFactory defaultCastSessionFactory(fw::Ref &)
+{
+    return [] { return std::make_unique<CastSession>(); };
+}
+
 CastSession::CastSession(CastSessionTimings timings, QObject *parent)
     : QObject(parent), m_timings(timings)
 {

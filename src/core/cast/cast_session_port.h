@@ -67,11 +67,13 @@ public:
 using CastSessionFactory = std::function<std::unique_ptr<CastSessionPort>()>;
 using CastDiscoveryFactory = std::function<std::unique_ptr<CastDiscoveryPort>()>;
 
-// A new session per cast. Null until the TLS session is installed: casting then fails with a
-// message instead of doing nothing.
+// A new session per cast: the TLS Cast session unless a test hands in another.
+CastSessionFactory defaultCastSessionFactory(fw::Ref &ref);
 inline const auto castSessionFactoryProvider =
-    fw::Provider<CastSessionFactory>([](fw::Ref &) { return CastSessionFactory{}; }, {.name = "castSessionFactoryProvider"});
+    fw::Provider<CastSessionFactory>(&defaultCastSessionFactory, {.name = "castSessionFactoryProvider"});
+// Device discovery: mDNS and SSDP/DIAL on the local network unless a test hands in another.
+CastDiscoveryFactory defaultCastDiscoveryFactory(fw::Ref &ref);
 inline const auto castDiscoveryFactoryProvider =
-    fw::Provider<CastDiscoveryFactory>([](fw::Ref &) { return CastDiscoveryFactory{}; }, {.name = "castDiscoveryFactoryProvider"});
+    fw::Provider<CastDiscoveryFactory>(&defaultCastDiscoveryFactory, {.name = "castDiscoveryFactoryProvider"});
 
 }  // namespace tavoro::cast

@@ -61,12 +61,18 @@ struct FakeCastSession : CastSessionPort {
     bool loaded{false};
 };
 
+struct NoDevicesDiscovery : CastDiscoveryPort {
+    QCoro::Task<QList<CastDevice>> discover() override { co_return QList<CastDevice>{}; }
+};
+
 struct CastNotifierTest : ::testing::Test {
     fw::ScopedFakeClock clock;
     std::shared_ptr<FakeCastSession::Shared> shared = std::make_shared<FakeCastSession::Shared>();
     fw::ProviderContainer cells{
         castSessionFactoryProvider.overrideWithValue(
             CastSessionFactory([s = shared] { return std::make_unique<FakeCastSession>(s); })),
+        castDiscoveryFactoryProvider.overrideWithValue(
+            CastDiscoveryFactory([] { return std::make_unique<NoDevicesDiscovery>(); })),
         skipDurationProvider.overrideWithValue(std::chrono::seconds(10)),
     };
     std::vector<CastState> seen;
