@@ -182,7 +182,7 @@ MediaPanelDialog {
             }
             Text {
                 objectName: "castManualError"
-                x: 20
+                x: L10n.mirrored ? parent.width - width - 20 : 20
                 visible: vm.manualErrorKey.length > 0
                 text: vm.manualErrorKey.length > 0 ? L10n.tr(vm.manualErrorKey) : ""
                 color: Theme.dangerBright
@@ -190,7 +190,7 @@ MediaPanelDialog {
             }
             Pill {
                 objectName: "castManualConnect"
-                x: 20
+                x: L10n.mirrored ? parent.width - width - 20 : 20
                 primary: true
                 label: L10n.tr("castConnectDevice")
                 onTriggered: vm.connectManual(addressField.text, portField.text)
