@@ -1,6 +1,7 @@
 #include "app_features.h"
 
 #include "features/auth/auth_feature.h"
+#include "features/cast/cast_feature.h"
 #include "features/detail/detail_feature.h"
 #include "features/downloads/offline_library_feature.h"
 #include "features/live/live_feature.h"
@@ -24,7 +25,7 @@ const std::vector<FeatureRegistration> &appFeatures()
     static const std::vector<FeatureRegistration> features{
         authFeature(),   profilesFeature(),       homeFeature(),     liveFeature(),   vodFeature(),
         seriesFeature(), offlineLibraryFeature(), aiSearchFeature(), sportsFeature(), settingsFeature(),
-        playerFeature(), shellFeature(),          detailFeature(),   updatesFeature(),
+        playerFeature(), shellFeature(),          detailFeature(),   updatesFeature(), castFeature(),
     };
     return features;
 }

@@ -1,0 +1,256 @@
+#include "cast_notifier.h"
+
+#include "core/prefs/playback_preferences.h"
+#include "framework/caught.h"
+
+namespace tavoro::cast {
+
+namespace {
+constexpr char kLog[] = "tavoro.cast";
+
+QString failureText(const std::exception_ptr &error)
+{
+    if (auto cast = fw::failureAs<CastException>(error))
+        return cast->message();
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Cast failed.");
+    }
+}
+}  // namespace
+
+CastNotifier::~CastNotifier() = default;
+
+CastState CastNotifier::build()
+{
+    ref().onDispose([this] {
+        m_progressTimer.stop();
+        m_seekTimer.stop();
+    });
+    return CastState{};
+}
+
+QStringList CastNotifier::sessionLog() const
+{
+    return m_session ? m_session->log() : QStringList{};
+}
+
+QCoro::Task<> CastNotifier::discover()
+{
+    auto self = retainSelf();
+    update({.discovering = true, .localNetworkDenied = false});
+    const CastDiscoveryFactory factory = ref().read(castDiscoveryFactoryProvider);
+    std::exception_ptr failure;
+    QList<CastDevice> devices;
+    try {
+        if (auto discovery = factory ? factory() : nullptr)
+            devices = co_await discovery->discover();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!mounted())
+        co_return;
+    if (failure) {
+        fw::logCaught(kLog, "discovery", failure);
+        update({.discovering = false, .error = failureText(failure)});
+    } else {
+        update({.discovering = false, .devices = devices});
+    }
+}
+
+QCoro::Task<> CastNotifier::connectAndCast(CastDevice device, CastMediaRequest request)
+{
+    auto self = retainSelf();
+    update({.connecting = true, .resumeLocalPlayback = false, .connectingAirPlay = device.isAirPlay});
+    std::exception_ptr failure;
+    try {
+        if (device.isAirPlay)
+            throw CastException("AirPlay is not available on this device.");
+        if (m_session && (m_session->hasLoadedMedia() || m_session->holdsDevice())) {
+            auto old = std::move(m_session);
+            co_await old->disconnect();
+        }
+        const CastSessionFactory factory = ref().read(castSessionFactoryProvider);
+        m_session = factory ? factory() : nullptr;
+        if (!m_session)
+            throw CastException("Casting is not available.");
+        CastSessionPort *session = m_session.get();
+        m_session->onEnded = [this, session, device] {
+            if (!mounted() || session != m_session.get())
+                return;
+            update({.connectedDevice = device, .connecting = false, .casting = false, .diagnostics = sessionLog(),
+                    .resumeLocalPlayback = false});
+        };
+        m_session->onError = [this, session, device](const QString &message) {
+            if (!mounted() || session != m_session.get())
+                return;
+            const QString text = message.trimmed();
+            update({.connectedDevice = device, .connecting = false, .casting = false,
+                    .error = text.isEmpty() ? QStringLiteral("Cast playback failed.") : text,
+                    .diagnostics = sessionLog(), .resumeLocalPlayback = true});
+        };
+        co_await m_session->connect(device);
+        co_await m_session->loadMedia(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!mounted())
+        co_return;
+    if (failure) {
+        update({.connecting = false, .casting = false, .castPlaying = false, .error = failureText(failure),
+                .diagnostics = sessionLog(), .resumeLocalPlayback = true});
+        co_return;
+    }
+    m_pendingSeek.reset();
+    startProgressPolling();
+    update({.connectedDevice = device, .connecting = false, .casting = true, .castPlaying = true,
+            .diagnostics = sessionLog(), .resumeLocalPlayback = false, .castPosition = request.startPosition});
+}
+
+QCoro::Task<> CastNotifier::connectAndCastManual(QString host, quint16 port, CastMediaRequest request)
+{
+    co_await connectAndCast(CastDevice{.name = host, .host = host, .port = port}, std::move(request));
+}
+
+QCoro::Task<> CastNotifier::recast(CastMediaRequest request)
+{
+    auto self = retainSelf();
+    const auto device = state().connectedDevice;
+    if (!device)
+        co_return;
+    m_recasting = true;
+    co_await connectAndCast(*device, std::move(request));
+    m_recasting = false;
+}
+
+QCoro::Task<> CastNotifier::stopCasting()
+{
+    auto self = retainSelf();
+    try {
+        if (m_session)
+            co_await m_session->stop();
+    } catch (...) {
+        fw::logCaught(kLog, "stop");
+    }
+    if (mounted())
+        update({.casting = false, .castPlaying = false, .resumeLocalPlayback = true});
+}
+
+QCoro::Task<> CastNotifier::disconnect()
+{
+    auto self = retainSelf();
+    try {
+        if (m_session)
+            co_await m_session->disconnect();
+    } catch (...) {
+        fw::logCaught(kLog, "disconnect");
+    }
+    if (mounted())
+        update({.connecting = false, .casting = false, .castPlaying = false, .resumeLocalPlayback = false,
+                .clearDevice = true});
+}
+
+QCoro::Task<> CastNotifier::togglePlayPause()
+{
+    auto self = retainSelf();
+    if (!state().casting || !m_session)
+        co_return;
+    const bool playing = !state().castPlaying;
+    update({.castPlaying = playing});
+    try {
+        if (playing)
+            co_await m_session->play();
+        else
+            co_await m_session->pause();
+    } catch (...) {
+        fw::logCaught(kLog, "play or pause");
+    }
+}
+
+void CastNotifier::seekTo(Millis position)
+{
+    if (state().casting)
+        scheduleSessionSeek(position);
+}
+
+void CastNotifier::seekRelative(Millis delta)
+{
+    if (!state().casting)
+        return;
+    scheduleSessionSeek(m_pendingSeek.value_or(state().castPosition) + delta);
+}
+
+Millis CastNotifier::skipStep()
+{
+    return ref().read(skipDurationProvider);
+}
+
+void CastNotifier::skipForward()
+{
+    seekRelative(skipStep());
+}
+
+void CastNotifier::skipBackward()
+{
+    seekRelative(-skipStep());
+}
+
+void CastNotifier::scheduleSessionSeek(Millis target)
+{
+    target = std::max(target, Millis{0});
+    m_pendingSeek = target;
+    update({.castPosition = target});
+    m_seekTimer.start(casttiming::kSeekCoalesce, [this] { flushSessionSeek(); });
+}
+
+QCoro::Task<> CastNotifier::flushSessionSeek()
+{
+    if (m_seekFlushing)
+        co_return;
+    auto self = retainSelf();
+    m_seekFlushing = true;
+    try {
+        while (m_pendingSeek && m_session && mounted()) {
+            const Millis target = *m_pendingSeek;
+            co_await m_session->seek(target);
+            if (m_pendingSeek == target)
+                m_pendingSeek.reset();
+        }
+    } catch (...) {
+        fw::logCaught(kLog, "seek");
+    }
+    m_seekFlushing = false;
+}
+
+void CastNotifier::startProgressPolling()
+{
+    m_progressTimer.startPeriodic(casttiming::kProgressPoll, [this] { pollSessionProgress(); });
+}
+
+QCoro::Task<> CastNotifier::pollSessionProgress()
+{
+    // a slow receiver must not pile up status requests
+    if (m_polling || !state().casting || !m_session)
+        co_return;
+    auto self = retainSelf();
+    m_polling = true;
+    try {
+        co_await m_session->requestStatus();
+    } catch (...) {
+        fw::logCaught(kLog, "status");
+    }
+    m_polling = false;
+    if (!mounted() || !m_session || !state().casting || m_pendingSeek)
+        co_return;
+    if (const auto status = m_session->playbackStatus()) {
+        CastStateChange change{.castPlaying = status->playing, .castPosition = status->position};
+        if (status->duration)
+            change.castDuration = status->duration;
+        update(change);
+    }
+}
+
+}  // namespace tavoro::cast

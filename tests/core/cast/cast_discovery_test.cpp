@@ -1,0 +1,61 @@
+#include "core/cast/cast_discovery.h"
+
+#include "fake_ssdp_device.h"
+#include "log_capture.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavoro;
+using namespace tavoro::cast;
+using namespace std::chrono_literals;
+using Answer = tavoro::fakes::FakeSsdpDevice::Answer;
+
+namespace {
+
+QList<CastDevice> discoverFake(const fakes::FakeSsdpDevice &device)
+{
+    CastDiscovery discovery({.ssdpGroup = QHostAddress::LocalHost, .ssdpPort = device.ssdpPort(), .window = 700ms,
+                             .useMdns = false, .loopbackOnly = true});
+    return tavoro::testing::runTask(discovery.discover());
+}
+
+}  // namespace
+
+TEST(CastDiscovery, ADialDeviceIsListedUnderItsFriendlyName)
+{
+    fakes::FakeSsdpDevice tv(QStringLiteral("Living Room TV & Co"));
+    const auto devices = discoverFake(tv);
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices.first().name, QStringLiteral("Living Room TV & Co"));
+    EXPECT_EQ(devices.first().host, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(devices.first().port, 8009);
+    EXPECT_EQ(tv.searchesSeen(), 2) << "searches go out at 0, 500 and 1500 ms; a 700 ms window sees two";
+}
+
+TEST(CastDiscovery, MalformedAndOversizedAnswersAreIgnoredWithALogLine)
+{
+    struct Case {
+        Answer answer;
+        qsizetype devices;
+        const char *logged;
+    } cases[] = {
+        {Answer::noLocation, 0, "no LOCATION"},
+        {Answer::foreignLocation, 0, "LOCATION not on the answering host"},
+        {Answer::oversizedDatagram, 0, "oversized SSDP answer"},
+        {Answer::notDial, 0, nullptr},
+        {Answer::oversizedDescription, 1, "device description from"},
+    };
+    for (const Case &c : cases) {
+        tavoro::testing::LogCapture log;
+        tavoro::testing::LogCapture::clear();
+        fakes::FakeSsdpDevice tv;
+        tv.answer = c.answer;
+        const auto devices = discoverFake(tv);
+        EXPECT_EQ(devices.size(), c.devices) << int(c.answer);
+        if (!devices.isEmpty())
+            EXPECT_EQ(devices.first().name, QStringLiteral("127.0.0.1")) << "a description too large keeps the address";
+        if (c.logged)
+            EXPECT_FALSE(tavoro::testing::LogCapture::lines().filter(QLatin1String(c.logged)).isEmpty()) << c.logged;
+    }
+}
