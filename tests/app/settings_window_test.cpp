@@ -8,6 +8,7 @@
 #include "core/api/xtream_providers.h"
 #include "core/platform/url_launcher.h"
 #include "core/backend/backend_session_notifier.h"
+#include "core/arrangement/category_visibility.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/interface_language.h"
 #include "core/prefs/playback_preferences.h"
@@ -303,6 +304,40 @@ TEST_F(SettingsWindow, KeyboardReachesEveryPanelAndTheReportReachesTheBackend)
     // back leaves the page
     click(waitForItem(QStringLiteral("settingsBack")));
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
+}
+
+} // namespace
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+TEST_F(SettingsWindow, HiddenCategoriesPageHidesByClickAndMirrors)
+{
+    router->push(QStringLiteral("/settings/hidden-categories"));
+    ASSERT_NE(waitForItem(QStringLiteral("hiddenCategoriesScreen")), nullptr);
+    QQuickItem *list = waitForItem(QStringLiteral("hiddenCategoriesList"), 15s);
+    ASSERT_NE(list, nullptr);
+    QString firstId;
+    ASSERT_TRUE(waitUntil([&] {
+        const QVariantList rows = list->property("model").toList();
+        if (!rows.isEmpty())
+            firstId = rows.first().toMap().value(QStringLiteral("id")).toString();
+        return !firstId.isEmpty();
+    }, 15s));
+    QTest::qWait(300);
+    click(waitForItem(QStringLiteral("categorySwitch-") + firstId));
+    ASSERT_TRUE(waitUntil([&] { return getHiddenVodCategoryIds(app.session->storage()).contains(firstId); }, 3s));
+    EXPECT_TRUE(item(QStringLiteral("categorySwitch-") + firstId)->property("checked").toBool());
+    shootAll(QStringLiteral("hidden-categories"));
+
+    // the live tab, then back: the hidden category now heads the list
+    click(waitForItem(QStringLiteral("hiddenCategoriesTab-2")));
+    click(waitForItem(QStringLiteral("hiddenCategoriesTab-0")));
+    click(waitForItem(QStringLiteral("categorySwitch-") + firstId));
+    ASSERT_TRUE(waitUntil([&] { return !getHiddenVodCategoryIds(app.session->storage()).contains(firstId); }, 3s));
+    click(waitForItem(QStringLiteral("hiddenCategoriesBack")));
+    EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/hidden-categories"); }, 3s));
 }
 
 } // namespace
