@@ -39,7 +39,7 @@ FeatureRegistration settingsFeature()
     f.routes = {
         settings,
         builtPage(approutes::hiddenCategories, "HiddenCategoriesScreen.qml"),
-        settingsPage(approutes::hiddenLiveChannels, "HiddenLiveChannelsScreen.qml"),
+        builtPage(approutes::hiddenLiveChannels, "HiddenLiveChannelsScreen.qml"),
         settingsPage(approutes::pageSections, "PageSectionsScreen.qml"),
     };
     f.provide = [](FeatureContext &context) {
