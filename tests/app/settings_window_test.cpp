@@ -7,6 +7,8 @@
 #include "core/api/xtream_providers.h"
 #include "core/platform/url_launcher.h"
 #include "core/backend/backend_session_notifier.h"
+#include "core/arrangement/category_visibility.h"
+#include "core/arrangement/live_channel_arrangement.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/interface_language.h"
 #include "core/prefs/playback_preferences.h"
@@ -225,6 +227,66 @@ TEST_F(SettingsWindow, KeyboardReachesEveryPanelAndTheReportReachesTheBackend)
     // back leaves the page
     click(waitForItem(QStringLiteral("settingsBack")));
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
+}
+
+} // namespace
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+TEST_F(SettingsWindow, HiddenCategoriesPageHidesByClickAndMirrors)
+{
+    router->push(QStringLiteral("/settings/hidden-categories"));
+    ASSERT_NE(waitForItem(QStringLiteral("hiddenCategoriesScreen")), nullptr);
+    QQuickItem *list = waitForItem(QStringLiteral("hiddenCategoriesList"), 15s);
+    ASSERT_NE(list, nullptr);
+    QString firstId;
+    ASSERT_TRUE(waitUntil([&] {
+        const QVariantList rows = list->property("model").toList();
+        if (!rows.isEmpty())
+            firstId = rows.first().toMap().value(QStringLiteral("id")).toString();
+        return !firstId.isEmpty();
+    }, 15s));
+    QTest::qWait(300);
+    click(waitForItem(QStringLiteral("categorySwitch-") + firstId));
+    ASSERT_TRUE(waitUntil([&] { return getHiddenVodCategoryIds(app.session->storage()).contains(firstId); }, 3s));
+    EXPECT_TRUE(item(QStringLiteral("categorySwitch-") + firstId)->property("checked").toBool());
+    shootAll(QStringLiteral("hidden-categories"));
+
+    // the live tab, then back: the hidden category now heads the list
+    click(waitForItem(QStringLiteral("hiddenCategoriesTab-2")));
+    click(waitForItem(QStringLiteral("hiddenCategoriesTab-0")));
+    click(waitForItem(QStringLiteral("categorySwitch-") + firstId));
+    ASSERT_TRUE(waitUntil([&] { return !getHiddenVodCategoryIds(app.session->storage()).contains(firstId); }, 3s));
+    click(waitForItem(QStringLiteral("hiddenCategoriesBack")));
+    EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/hidden-categories"); }, 3s));
+}
+
+} // namespace
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+TEST_F(SettingsWindow, HiddenChannelsPageShowsAChannelAgainByClick)
+{
+    auto &arrangement = cells().read(liveChannelArrangementProvider.notifier());
+    arrangement.hide({QStringLiteral("uk-news"), QStringLiteral("UK | News"), 1001, QStringLiteral("BBC News HD")}, {1001});
+    arrangement.hide({QStringLiteral("uk-news"), QStringLiteral("UK | News"), 1002, QStringLiteral("Sky News")}, {1002});
+    arrangement.hide({QStringLiteral("fr-sport"), QStringLiteral("FR | Sport"), 2001, QStringLiteral("L'Équipe")}, {2001});
+    router->push(QStringLiteral("/settings/hidden-live-channels"));
+    ASSERT_NE(waitForItem(QStringLiteral("hiddenLiveChannelsScreen")), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("hiddenChannel-uk-news/1002")), nullptr);
+    shootAll(QStringLiteral("hidden-channels"));
+    QTest::qWait(300);
+    click(waitForItem(QStringLiteral("hiddenChannel-uk-news/1002")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("hiddenChannel-uk-news/1002")) == nullptr; }, 3s));
+    EXPECT_NE(item(QStringLiteral("hiddenChannel-uk-news/1001")), nullptr);
+    EXPECT_EQ(cells().read(liveChannelArrangementProvider).hidden.size(), 2);
+    arrangement.unhide(QStringLiteral("uk-news"), 1001);
+    arrangement.unhide(QStringLiteral("fr-sport"), 2001);
+    EXPECT_NE(waitForItem(QStringLiteral("hiddenChannelsEmpty"), 3s), nullptr);
 }
 
 } // namespace

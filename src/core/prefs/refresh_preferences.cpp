@@ -1,5 +1,7 @@
 #include "refresh_preferences.h"
 
+#include "download_folder_access.h"
+
 #include "core/storage/preference_keys.h"
 #include "preference_read.h"
 #include "framework/utf8_data.h"
@@ -262,7 +264,9 @@ void StartupLiveChannelNotifier::set(const std::optional<StartupLiveChannel> &ch
 void OfflineDownloadDirectoryNotifier::setDirectory(const std::optional<QString> &folder)
 {
     setOfflineDownloadDirectory(storage(), folder);
-    persistDownloadFolderAccess(folder);
+    // the access record takes the path as chosen; a blank one forgets it
+    if (!DownloadFolderAccess(storage()).persist(folder))
+        qWarning().noquote() << "[FolderAccess] persist failed: the folder could not be identified";
     setState(getOfflineDownloadDirectory(storage()));
 }
 

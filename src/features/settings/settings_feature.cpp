@@ -14,6 +14,13 @@ FeatureRoute settingsPage(QLatin1String path, const char *page)
             .state = FeatureRoute::Page::planned};
 }
 
+FeatureRoute builtPage(QLatin1String path, const char *page)
+{
+    FeatureRoute route = settingsPage(path, page);
+    route.state = FeatureRoute::Page::built;
+    return route;
+}
+
 } // namespace
 
 FeatureRegistration settingsFeature()
@@ -31,8 +38,8 @@ FeatureRegistration settingsFeature()
     };
     f.routes = {
         settings,
-        settingsPage(approutes::hiddenCategories, "HiddenCategoriesScreen.qml"),
-        settingsPage(approutes::hiddenLiveChannels, "HiddenLiveChannelsScreen.qml"),
+        builtPage(approutes::hiddenCategories, "HiddenCategoriesScreen.qml"),
+        builtPage(approutes::hiddenLiveChannels, "HiddenLiveChannelsScreen.qml"),
         settingsPage(approutes::pageSections, "PageSectionsScreen.qml"),
     };
     f.provide = [](FeatureContext &context) {

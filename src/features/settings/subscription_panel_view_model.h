@@ -7,6 +7,7 @@
 
 #include "core/api/playlist_health.h"
 #include "core/models/credential.h"
+#include "core/models/viewer_profile.h"
 #include "settings_panel_view_model.h"
 
 #include <QDateTime>

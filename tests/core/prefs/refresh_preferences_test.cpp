@@ -1,3 +1,4 @@
+#include "core/prefs/download_folder_access.h"
 #include "core/prefs/refresh_preferences.h"
 #include "local_storage_fixture.h"
 
@@ -131,8 +132,11 @@ TEST_F(RefreshPreferences, DownloadFolderIsStoredTrimmedAndBlankResets)
     EXPECT_EQ(cells->read(offlineDownloadDirectoryProvider), dir.path() + QStringLiteral("/films"));
     EXPECT_EQ(runTask(cells->readAsync(offlineDownloadEffectivePathProvider)), dir.path() + QStringLiteral("/films"));
     EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/films")).exists());
+    folder.setDirectory(dir.path() + QStringLiteral("/films"));
+    EXPECT_EQ(DownloadFolderAccess(storage).restore(), dir.path() + QStringLiteral("/films")) << "the chosen folder is kept across launches";
     folder.setDirectory(QStringLiteral("   "));
     EXPECT_FALSE(cells->read(offlineDownloadDirectoryProvider));
+    EXPECT_EQ(DownloadFolderAccess(storage).restore(), std::nullopt) << "resetting forgets the kept folder";
     EXPECT_FALSE(storage.readPreference(QStringLiteral("offline_download_dir")));
     EXPECT_EQ(runTask(cells->readAsync(offlineDownloadEffectivePathProvider)), QDir(dir.path()).filePath(QStringLiteral("offline_media")));
 }

@@ -1,0 +1,242 @@
+#include "hidden_categories_view_model.h"
+
+#include "core/arrangement/category_pinning.h"
+#include "core/arrangement/category_visibility.h"
+#include "core/arrangement/selected_live_category.h"
+#include "core/catalog_state/category_item_counts.h"
+#include "core/library/vod_library_cells.h"
+#include "l10n/language_controller.h"
+#include "shared/toast_service.h"
+
+namespace tavoro {
+
+namespace {
+
+const fw::AsyncValue<QList<Category>> &categories(fw::ProviderContainer &cells, int tab)
+{
+    switch (tab) {
+    case 0: return cells.read(vodCategoriesProvider);
+    case 1: return cells.read(seriesCategoriesProvider);
+    default: return cells.read(liveCategoriesProvider);
+    }
+}
+
+HiddenCategoriesNotifier &hiddenNotifier(fw::ProviderContainer &cells, int tab)
+{
+    switch (tab) {
+    case 0: return cells.read(hiddenVodCategoryIdsProvider.notifier());
+    case 1: return cells.read(hiddenSeriesCategoryIdsProvider.notifier());
+    default: return cells.read(hiddenLiveCategoryIdsProvider.notifier());
+    }
+}
+
+CategoryOrderNotifier &orderNotifier(fw::ProviderContainer &cells, int tab)
+{
+    switch (tab) {
+    case 0: return cells.read(vodCategoryOrderIdsProvider.notifier());
+    case 1: return cells.read(seriesCategoryOrderIdsProvider.notifier());
+    default: return cells.read(liveCategoryOrderIdsProvider.notifier());
+    }
+}
+
+} // namespace
+
+HiddenCategoriesViewModel::HiddenCategoriesViewModel(QObject *parent) : HiddenCategoriesViewModel(fw::appContainer(), parent) {}
+
+HiddenCategoriesViewModel::HiddenCategoriesViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+{
+    for (int t = 0; t < 3; ++t)
+        m_pinned[t] = hiddenIds(t);
+    const auto bump = [this](const auto &) { Q_EMIT changed(); };
+    m_subscriptions.push_back(m_cells.listen(vodCategoriesProvider, bump));
+    m_subscriptions.push_back(m_cells.listen(seriesCategoriesProvider, bump));
+    m_subscriptions.push_back(m_cells.listen(liveCategoriesProvider, bump));
+    m_subscriptions.push_back(m_cells.listen(hiddenVodCategoryIdsProvider, bump));
+    m_subscriptions.push_back(m_cells.listen(hiddenSeriesCategoryIdsProvider, bump));
+    m_subscriptions.push_back(m_cells.listen(hiddenLiveCategoryIdsProvider, bump));
+}
+
+HiddenCategoriesViewModel::~HiddenCategoriesViewModel() = default;
+
+void HiddenCategoriesViewModel::setTab(int tab)
+{
+    if (tab < 0 || tab > 2 || tab == m_tab)
+        return;
+    m_tab = tab;
+    // what was hidden here moves to the top when the user comes back
+    repin(tab);
+    Q_EMIT tabChanged();
+    Q_EMIT changed();
+}
+
+void HiddenCategoriesViewModel::setSearch(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    Q_EMIT changed();
+}
+
+QString HiddenCategoriesViewModel::query() const
+{
+    return m_search.trimmed().toLower();
+}
+
+QSet<QString> HiddenCategoriesViewModel::hiddenIds(int tab) const
+{
+    switch (tab) {
+    case 0: return m_cells.read(hiddenVodCategoryIdsProvider);
+    case 1: return m_cells.read(hiddenSeriesCategoryIdsProvider);
+    default: return m_cells.read(hiddenLiveCategoryIdsProvider);
+    }
+}
+
+QList<Category> HiddenCategoriesViewModel::filtered(int tab) const
+{
+    const auto &value = categories(m_cells, tab);
+    const QList<Category> *list = value.valueOrNull();
+    if (!list)
+        return {};
+    const QString q = query();
+    if (q.isEmpty())
+        return *list;
+    QList<Category> out;
+    for (const Category &c : *list)
+        if (c.categoryName.toLower().contains(q))
+            out.append(c);
+    return out;
+}
+
+QList<Category> HiddenCategoriesViewModel::displayed() const
+{
+    return pinHiddenCategoriesFirst(filtered(m_tab), m_pinned[m_tab]);
+}
+
+QString HiddenCategoriesViewModel::state() const
+{
+    const auto &value = categories(m_cells, m_tab);
+    const QList<Category> *list = value.valueOrNull();
+    if (!list)
+        return value.hasError() ? QStringLiteral("failed") : QStringLiteral("loading");
+    if (list->isEmpty())
+        return QStringLiteral("empty");
+    return filtered(m_tab).isEmpty() ? QStringLiteral("noMatch") : QStringLiteral("ready");
+}
+
+QVariantList HiddenCategoriesViewModel::rows() const
+{
+    const QSet<QString> hidden = hiddenIds(m_tab);
+    const bool drag = reorderable();
+    QVariantList out;
+    for (const Category &c : displayed())
+        out.append(QVariantMap{{QStringLiteral("id"), c.categoryId},
+                               {QStringLiteral("name"), c.categoryName},
+                               {QStringLiteral("hidden"), hidden.contains(c.categoryId)},
+                               {QStringLiteral("draggable"), drag && !m_pinned[m_tab].contains(c.categoryId)}});
+    return out;
+}
+
+bool HiddenCategoriesViewModel::allHidden() const
+{
+    const QList<Category> list = filtered(m_tab);
+    if (list.isEmpty())
+        return false;
+    const QSet<QString> hidden = hiddenIds(m_tab);
+    for (const Category &c : list)
+        if (!hidden.contains(c.categoryId))
+            return false;
+    return true;
+}
+
+void HiddenCategoriesViewModel::storeHidden(int tab, const QSet<QString> &ids)
+{
+    hiddenNotifier(m_cells, tab).setHidden(ids);
+}
+
+void HiddenCategoriesViewModel::clearSelectionIfHidden(int tab, const QSet<QString> &ids)
+{
+    // the series screen keeps no shared selection yet
+    if (tab == 0) {
+        const auto selected = m_cells.read(selectedVodCategoryProvider);
+        if (selected && ids.contains(*selected))
+            m_cells.read(selectedVodCategoryProvider.notifier()).select(std::nullopt);
+    } else if (tab == 2) {
+        const auto selected = m_cells.read(selectedLiveCategoryProvider);
+        if (selected && ids.contains(*selected))
+            m_cells.read(selectedLiveCategoryProvider.notifier()).select(std::nullopt);
+    }
+}
+
+void HiddenCategoriesViewModel::repin(int tab)
+{
+    m_pinned[tab] = hiddenIds(tab);
+}
+
+void HiddenCategoriesViewModel::setHidden(const QString &categoryId, bool hidden)
+{
+    QSet<QString> ids = hiddenIds(m_tab);
+    if (ids.contains(categoryId) == hidden)
+        return;
+    if (hidden)
+        ids.insert(categoryId);
+    else
+        ids.remove(categoryId);
+    storeHidden(m_tab, ids);
+    if (hidden)
+        clearSelectionIfHidden(m_tab, {categoryId});
+}
+
+void HiddenCategoriesViewModel::toggleAll()
+{
+    const QList<Category> list = filtered(m_tab);
+    if (list.isEmpty())
+        return;
+    QSet<QString> ids;
+    for (const Category &c : list)
+        ids.insert(c.categoryId);
+    const QSet<QString> current = hiddenIds(m_tab);
+    const bool showAll = current.contains(ids);
+    storeHidden(m_tab, showAll ? current - ids : current + ids);
+    if (!showAll)
+        clearSelectionIfHidden(m_tab, ids);
+    repin(m_tab);
+    Q_EMIT changed();
+}
+
+int HiddenCategoriesViewModel::hideAdult()
+{
+    int count = 0;
+    for (int t = 0; t < 3; ++t) {
+        const QList<Category> *list = categories(m_cells, t).valueOrNull();
+        if (!list)
+            continue;
+        QSet<QString> ids = hiddenIds(t);
+        const QSet<QString> before = ids;
+        const int added = addAdultCategoryIds(*list, ids);
+        if (added == 0)
+            continue;
+        count += added;
+        storeHidden(t, ids);
+        clearSelectionIfHidden(t, ids - before);
+    }
+    if (count > 0) {
+        for (int t = 0; t < 3; ++t)
+            repin(t);
+        Q_EMIT changed();
+    }
+    const auto *l10n = LanguageController::instance();
+    ToastService::instance()->show({.text = count == 0 ? l10n->message(QStringLiteral("hiddenCategoriesAdultNone"))
+                                                       : l10n->message(QStringLiteral("hiddenCategoriesAdultHidden"), {count})});
+    return count;
+}
+
+void HiddenCategoriesViewModel::moveRow(int from, int to)
+{
+    if (!reorderable() || from == to)
+        return;
+    const QStringList order = reorderDisplayedCategories(displayed(), filtered(m_tab), m_pinned[m_tab], from, to);
+    if (!order.isEmpty())
+        orderNotifier(m_cells, m_tab).setOrder(order);
+}
+
+} // namespace tavoro
