@@ -8,6 +8,7 @@
 #include "app_test_session.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/models/viewer_profile.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
 #include "features/profiles/profile_open_transition_host.h"
@@ -72,6 +73,11 @@ protected:
     }
     void TearDown() override
     {
+        // A refresh still downloading when the session goes resumes into a container that is
+        // gone; the window tests end only once it has settled.
+        if (app.session)
+            waitUntil([&] { return !cells().read(playlistBackgroundRefreshProvider.notifier()).isRunning(); },
+                      std::chrono::seconds(30));
         if (language)
             language->setProperty("languageMode", QStringLiteral("english"));
         useClosedBackend();

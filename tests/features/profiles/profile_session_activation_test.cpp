@@ -135,9 +135,15 @@ TEST_F(ProfileActivationTest, ASilentAccountDoesNotHoldTheProfileShut)
     run(storage->saveCredential(
         Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("old-user"), QStringLiteral("pw")), anna.id));
     backend.delayNext(QStringLiteral("/profiles/.*/credentials"), 25s);
+    QStringList usersInUse;
+    const fw::Subscription seen = cells->listen(credentialProvider, [&](const std::optional<Credential> &c) {
+        if (c)
+            usersInUse.append(c->username);
+    });
 
     EXPECT_TRUE(activate(anna, false));
-    EXPECT_EQ(credentialInUse()->username, QStringLiteral("old-user"));
+    // the background sync may already have corrected it on a slow machine
+    EXPECT_EQ(usersInUse.value(0), QStringLiteral("old-user")) << usersInUse.join(u',').toStdString();
     EXPECT_TRUE(gate->confirmed());
     EXPECT_TRUE(waitUntil([&] { return credentialInUse() && credentialInUse()->username == QLatin1String("new-user"); }))
         << "the background sync asks the account again";
