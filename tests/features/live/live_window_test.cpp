@@ -103,11 +103,6 @@ TEST_F(LiveWindow, KeyboardThroughPillsPickerGridAndGuideThenPlayAndBack)
     ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("playerScreen")); }, 10s));
     QTest::qWait(300);
     key(Qt::Key_Escape);
-    if (!waitUntil([&] { return router->path() == QStringLiteral("/live"); }, 3s)) {
-        // the player's own Escape answers only while its gesture area has the focus
-        qInfo() << "the player page did not take Escape; leaving it through the router";
-        router->pop();
-    }
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/live"); }, 5s)) << router->path().toStdString();
 
     // Up (from the first row) to the pills, Right to Guide, Enter: the guide rows
