@@ -9,22 +9,13 @@
 //   TAVORO_FAKE_BACKEND url=http://127.0.0.1:<port> port=<port>
 // With --demo a second one names the account:
 //   TAVORO_DEMO_ACCOUNT email=<e-mail> password=<password>
+#include "fake_process.h"
 #include "fake_tavoro_backend.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTimer>
 
-#include <csignal>
 #include <cstdio>
-
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int)
-{
-    g_stop = 1;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -69,15 +60,5 @@ int main(int argc, char **argv)
     }
     std::fflush(stdout);
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
-        if (g_stop)
-            app.quit();
-    });
-    poll.start(200);
-    const int rc = app.exec();
-    backend->stop();
-    return rc;
+    return tavoro::fakes::serveUntilSignalled(app, *backend);
 }

@@ -8,6 +8,7 @@
 //   --films N          a library of N films with drawn posters (default 300; 0: the two sample films)
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_PANEL url=http://127.0.0.1:<port> port=<port>
+#include "fake_process.h"
 #include "fake_xtream_panel.h"
 
 #include <QCommandLineParser>
@@ -15,19 +16,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
-
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int)
-{
-    g_stop = 1;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -83,15 +74,5 @@ int main(int argc, char **argv)
     std::printf("TAVORO_FAKE_PANEL url=%s port=%d\n", qPrintable(panel.baseUrl()), int(panel.port()));
     std::fflush(stdout);
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
-        if (g_stop)
-            app.quit();
-    });
-    poll.start(200);
-    const int rc = app.exec();
-    panel.stop();
-    return rc;
+    return tavoro::fakes::serveUntilSignalled(app, panel);
 }

@@ -5,23 +5,16 @@
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_TMDB url=http://127.0.0.1:<port> port=<port>
 #include "fake_film_library.h"
+#include "fake_process.h"
 #include "fake_tmdb.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int)
-{
-    g_stop = 1;
-}
-
 void addSampleTitles(tavoro::fakes::FakeTmdb &tmdb)
 {
     using tavoro::fakes::FakeTmdbTitle;
@@ -72,15 +65,5 @@ int main(int argc, char **argv)
     std::printf("TAVORO_FAKE_TMDB url=%s port=%d\n", qPrintable(tmdb->baseUrl()), int(tmdb->port()));
     std::fflush(stdout);
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
-        if (g_stop)
-            app.quit();
-    });
-    poll.start(200);
-    const int rc = app.exec();
-    tmdb->stop();
-    return rc;
+    return tavoro::fakes::serveUntilSignalled(app, *tmdb);
 }
