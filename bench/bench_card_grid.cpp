@@ -4,6 +4,7 @@
 // smooth scroll, the growth of the resident memory, and the posters loaded against the cards
 // shown (decodes count again a poster that left the cache and came back on screen).
 #include "app/app_entry.h"
+#include "poster_fetches.h"
 #include "window_bench_main.h"
 #include "core/caches/poster_disk_cache.h"
 #include "fake_server.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr int kCards = 200000;
 constexpr int kColumns = 8;
-constexpr qreal kCellWidth = 156;
 constexpr qreal kCellHeight = 290;
 constexpr qint64 kDecodedLimit = 24 * 1024 * 1024;
 
@@ -191,32 +191,14 @@ void BM_CardGridTopToBottom(benchmark::State &state)
     const qint64 grown = residentBytes() - before;
     // Every poster fetched (and so decoded) belongs to a card that was on screen, or to the one
     // row the grid lays out beyond the edge of the view; none to the rows scrolled over.
-    QSet<int> shownRows;
-    for (int index : std::as_const(g.shown))
-        shownRows.insert(index / kColumns);
-    int offScreen = 0;
-    int lookahead = 0;
-    QSet<int> fetched;
     static const QRegularExpression posterPath(QStringLiteral("^/p/(\\d+)\\.png$"));
-    for (const tavoro::fakes::FakeRequest &request : g.server.requests()) {
-        const QRegularExpressionMatch m = posterPath.match(request.path);
-        if (!m.hasMatch())
-            continue;
-        const int index = m.captured(1).toInt();
-        fetched.insert(index);
-        const int row = index / kColumns;
-        if (g.shown.contains(index))
-            continue;
-        if (shownRows.contains(row - 1) || shownRows.contains(row + 1))
-            ++lookahead;
-        else
-            ++offScreen;
-    }
+    const PosterFetches posters = posterFetches(g.server.requests(), posterPath, g.shown, kColumns);
+    const int offScreen = posters.offScreen;
     state.counters["rss_growth_mb"] = double(grown) / (1024 * 1024);
     state.counters["decodes"] = g.provider->decodeCount();
-    state.counters["posters_fetched"] = fetched.size();
+    state.counters["posters_fetched"] = posters.fetched.size();
     state.counters["cards_shown"] = g.shown.size();
-    state.counters["posters_in_lookahead_row"] = lookahead;
+    state.counters["posters_in_lookahead_row"] = posters.lookahead;
     state.counters["decoded_limit_mb"] = double(kDecodedLimit) / (1024 * 1024);
     if (offScreen > 0) {
         std::fprintf(stderr, "bench_card_grid: %d posters loaded for cards never on screen\n", offScreen);

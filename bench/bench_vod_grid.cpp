@@ -4,6 +4,7 @@
 // grid its model to the first frame with tiles, the frame time of a smooth scroll, the growth of
 // the resident memory from top to bottom, and posters fetched for tiles never on screen (none).
 #include "app/app_entry.h"
+#include "poster_fetches.h"
 #include "window_bench_main.h"
 #include "core/caches/poster_disk_cache.h"
 #include "core/tmdb/enrichment_cells.h"
@@ -223,24 +224,11 @@ void BM_VodGridTopToBottom(benchmark::State &state)
         for (int i = 0; i <= kStops; ++i)
             g.showAt(g.range() * i / kStops, 250);
     const qint64 grown = residentBytes() - before;
-    QSet<int> shownRows;
-    for (int index : std::as_const(g.shown))
-        shownRows.insert(index / g.columns());
-    int offScreen = 0;
-    QSet<int> fetched;
     static const QRegularExpression posterPath(QStringLiteral("^/posters/(\\d+)\\.bmp$"));
-    for (const tavoro::fakes::FakeRequest &request : g.server.requests()) {
-        const QRegularExpressionMatch m = posterPath.match(request.path);
-        if (!m.hasMatch())
-            continue;
-        const int index = m.captured(1).toInt();
-        fetched.insert(index);
-        const int row = index / g.columns();
-        if (!g.shown.contains(index) && !shownRows.contains(row - 1) && !shownRows.contains(row + 1))
-            ++offScreen;
-    }
+    const PosterFetches posters = posterFetches(g.server.requests(), posterPath, g.shown, g.columns());
+    const int offScreen = posters.offScreen;
     state.counters["rss_growth_mb"] = double(grown) / (1024 * 1024);
-    state.counters["posters_fetched"] = fetched.size();
+    state.counters["posters_fetched"] = posters.fetched.size();
     state.counters["tiles_shown"] = g.shown.size();
     if (offScreen > 0) {
         std::fprintf(stderr, "bench_vod_grid: %d posters loaded for tiles never on screen\n", offScreen);
