@@ -117,11 +117,24 @@ TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
     EXPECT_NE(item(QStringLiteral("refreshSection")), nullptr);
     shootAll(QStringLiteral("subscription"));
 
-    for (const QString &id : {QStringLiteral("playback"), QStringLiteral("catalog"), QStringLiteral("information")}) {
+    for (const QString &id : {QStringLiteral("playback"), QStringLiteral("catalog"), QStringLiteral("information"),
+                              QStringLiteral("storage")}) {
         openCategory(id);
         QTest::qWait(200);
         shootAll(id);
     }
+
+    // the storage panel: the folder in use and clearing the cache after the question
+    QQuickItem *folder = waitForItem(QStringLiteral("downloadFolderRow"));
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return folder->property("title").toString().endsWith(QStringLiteral("/offline_media")); }));
+    EXPECT_EQ(item(QStringLiteral("defaultFolderRow")), nullptr) << "no own folder chosen";
+    click(waitForItem(QStringLiteral("clearCacheRow")));
+    ASSERT_NE(waitForItem(QStringLiteral("alertConfirm")), nullptr);
+    shoot(QStringLiteral("storage-clear-question-dark"));
+    click(item(QStringLiteral("alertConfirm")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("alertConfirm")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("clearCacheRow"))->property("busy").toBool(); }, 10s));
 
     // the language through its menu: the interface turns Arabic and mirrors at once
     openCategory(QStringLiteral("appearance"));

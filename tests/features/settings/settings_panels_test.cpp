@@ -9,9 +9,17 @@
 #include "features/settings/playback_panel_view_model.h"
 #include "features/settings/settings_links.h"
 #include "features/settings/settings_screen_view_model.h"
+#include "features/settings/storage_panel_view_model.h"
+#include "features/settings/app_cache_reset.h"
+#include "core/caches/derived_result_caches.h"
+#include "core/caches/poster_disk_cache.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/prefs/download_folder_access.h"
 #include "features/settings/subscription_panel_view_model.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 namespace tavoro::testing {
@@ -300,6 +308,81 @@ TEST_F(SettingsPanelsTest, ContactWithoutAMailProgramCopiesTheAddress)
     run(vm.openLinkTask(QStringLiteral("website")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Unable to open the download page."));
     EXPECT_TRUE(vm.busyLinks().isEmpty());
+}
+
+TEST_F(SettingsPanelsTest, StoragePanelShowsTheFolderInUseAndSwitchesBetweenOwnAndDefault)
+{
+    StoragePanelViewModel vm(*cells);
+    ASSERT_TRUE(waitUntil([&] { return !vm.effectivePath().isEmpty(); }));
+    EXPECT_TRUE(vm.effectivePath().endsWith(QStringLiteral("/offline_media"))) << vm.effectivePath().toStdString();
+    EXPECT_FALSE(vm.ownFolder());
+
+    TempDir outside;
+    const QString chosen = outside.path() + QStringLiteral("/Films");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    vm.chooseFolder(QUrl::fromLocalFile(chosen).toString());
+    ASSERT_TRUE(waitUntil([&] { return vm.effectivePath() == chosen; }));
+    EXPECT_TRUE(vm.ownFolder());
+    EXPECT_EQ(lastSnack(), QStringLiteral("Download folder updated"));
+    ASSERT_TRUE(DownloadFolderAccess(*storage).stored());
+    EXPECT_EQ(DownloadFolderAccess(*storage).stored()->path, chosen);
+
+    // a chooser closed without a folder changes nothing
+    vm.chooseFolder(QString());
+    EXPECT_EQ(cells->read(offlineDownloadDirectoryProvider), chosen);
+
+    vm.useDefaultFolder();
+    EXPECT_FALSE(vm.ownFolder());
+    EXPECT_EQ(lastSnack(), QStringLiteral("Using default download folder"));
+    EXPECT_FALSE(DownloadFolderAccess(*storage).stored()) << "the folder's access record is forgotten";
+    EXPECT_TRUE(waitUntil([&] { return vm.effectivePath().endsWith(QStringLiteral("/offline_media")); }));
+}
+
+TEST_F(SettingsPanelsTest, ClearCacheRunsOneResetAtATime)
+{
+    int runs = 0;
+    bool release = false;
+    AppCacheReset held = [&]() -> QCoro::Task<> {
+        ++runs;
+        while (!release)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    };
+    cells = makeCells({appCacheResetProvider.overrideWithValue(held)});
+    StoragePanelViewModel vm(*cells);
+    vm.clearCache();
+    vm.clearCache();
+    EXPECT_TRUE(vm.clearing());
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !vm.clearing(); }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Cache cleared"));
+}
+
+TEST_F(SettingsPanelsTest, ClearCacheEmptiesMetadataAndPostersButKeepsThePlaylist)
+{
+    TempDir cacheFolder;
+    PosterDiskCache posters(PosterDiskCache::Options{.cacheFolder = cacheFolder.path()});
+    cells = makeCells({posterDiskCacheProvider.overrideWithValue(&posters)});
+    signInAsAnna();
+    DerivedResultCaches derived(*storage, *cells->read(playlistCatalogCacheProvider));
+    derived.setTmdbEnrichment(QStringLiteral("movie:603"), {{QStringLiteral("title"), QStringLiteral("The Matrix")}});
+    derived.setHomeComputeSignature(homerowkind::becauseYouWatched, QStringLiteral("sig-1"), QStringLiteral("p1"));
+    const std::optional<QString> root = run(posters._resolveRoot());
+    ASSERT_TRUE(root);
+    const QString poster = *root + QStringLiteral("/kept-poster.jpg");
+    {
+        QFile f(poster);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("jpeg");
+    }
+
+    StoragePanelViewModel vm(*cells);
+    run(vm.clearCacheTask());
+    EXPECT_FALSE(derived.getTmdbEnrichment(QStringLiteral("movie:603")));
+    EXPECT_FALSE(derived.getHomeComputeSignature(homerowkind::becauseYouWatched, QStringLiteral("p1")));
+    EXPECT_FALSE(QFile::exists(poster));
+    EXPECT_TRUE(storage->getCredential(profileNamed(QStringLiteral("Anna")).id).has_value()) << "the playlist stays";
+    EXPECT_EQ(lastSnack(), QStringLiteral("Cache cleared"));
 }
 
 } // namespace
