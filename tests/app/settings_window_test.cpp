@@ -9,6 +9,7 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/section_layout.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/interface_language.h"
 #include "core/prefs/playback_preferences.h"
@@ -300,6 +301,56 @@ TEST_F(SettingsWindow, HiddenChannelsPageShowsAChannelAgainByClick)
     arrangement.unhide(QStringLiteral("uk-news"), 1001);
     arrangement.unhide(QStringLiteral("fr-sport"), 2001);
     EXPECT_NE(waitForItem(QStringLiteral("hiddenChannelsEmpty"), 3s), nullptr);
+}
+
+TEST_F(SettingsWindow, PageSectionsSwitchDragAndResetByMouseAndKeyboard)
+{
+    // opened for the sports shortcuts: the sports tab first
+    router->push(QStringLiteral("/settings/page-sections?tab=sports"));
+    ASSERT_NE(waitForItem(QStringLiteral("pageSectionsScreen")), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("sectionRow-tennis")), nullptr);
+    QTest::qWait(300);
+
+    click(waitForItem(QStringLiteral("pageSectionsTab-0")));
+    ASSERT_NE(waitForItem(QStringLiteral("sectionRow-genreRows")), nullptr);
+    QQuickItem *reset = waitForItem(QStringLiteral("pageSectionsReset"));
+    EXPECT_FALSE(reset->property("usable").toBool()) << "a fresh profile has the default layout";
+    click(waitForItem(QStringLiteral("sectionSwitch-favorites")));
+    ASSERT_TRUE(waitUntil([&] { return cells().read(homeSectionLayoutProvider).shows(HomeSection::favorites); }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("pageSectionsReset"))->property("usable").toBool(); }, 3s));
+
+    // the first row dragged by its handle below the last
+    QQuickItem *handle = waitForItem(QStringLiteral("dragHandle-trendingSeries"));
+    QQuickItem *last = waitForItem(QStringLiteral("sectionRow-genreRows"));
+    const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    const QPoint to = last->mapToScene(QPointF(20, last->height() - 4)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, from + (to - from) * step / 10);
+        QTest::qWait(20);
+    }
+    shoot(QStringLiteral("page-sections-dragging"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(waitUntil([&] { return cells().read(homeSectionLayoutProvider).order.last() == HomeSection::trendingSeries; }, 3s));
+
+    // Ctrl+Up on the focused row moves it back one place
+    ASSERT_TRUE(tabTo(QStringLiteral("sectionRow-trendingSeries")));
+    QTest::keyClick(window, Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto order = cells().read(homeSectionLayoutProvider).order;
+        return order.at(order.size() - 2) == HomeSection::trendingSeries;
+    }, 3s));
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !cells().read(homeSectionLayoutProvider).shows(HomeSection::trendingSeries); }, 3s));
+    shootAll(QStringLiteral("page-sections"));
+
+    // a language change builds the page again from its route (the sports tab)
+    click(waitForItem(QStringLiteral("pageSectionsTab-0")));
+    ASSERT_NE(waitForItem(QStringLiteral("sectionRow-genreRows")), nullptr);
+    click(waitForItem(QStringLiteral("pageSectionsReset")));
+    ASSERT_TRUE(waitUntil([&] { return cells().read(homeSectionLayoutProvider).isDefault(); }, 3s));
+    click(waitForItem(QStringLiteral("pageSectionsBack")));
+    EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/page-sections"); }, 3s));
 }
 
 } // namespace

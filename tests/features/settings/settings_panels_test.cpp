@@ -10,6 +10,8 @@
 #include "features/settings/settings_links.h"
 #include "features/settings/settings_screen_view_model.h"
 #include "features/settings/storage_panel_view_model.h"
+#include "features/settings/page_sections_view_model.h"
+#include "core/arrangement/section_layout.h"
 #include "features/settings/app_cache_reset.h"
 #include "core/caches/derived_result_caches.h"
 #include "core/caches/poster_disk_cache.h"
@@ -383,6 +385,82 @@ TEST_F(SettingsPanelsTest, ClearCacheEmptiesMetadataAndPostersButKeepsThePlaylis
     EXPECT_FALSE(QFile::exists(poster));
     EXPECT_TRUE(storage->getCredential(profileNamed(QStringLiteral("Anna")).id).has_value()) << "the playlist stays";
     EXPECT_EQ(lastSnack(), QStringLiteral("Cache cleared"));
+}
+
+TEST(PageSections, OnlyTheExactSportsValueOpensTheSportsTab)
+{
+    const std::pair<QString, int> cases[] = {{QStringLiteral("sports"), 4}, {QStringLiteral("Sports"), 0},
+                                             {QStringLiteral("live"), 0},   {QString(), 0}};
+    for (const auto &[query, tab] : cases)
+        EXPECT_EQ(PageSectionsViewModel::initialTab(query), tab) << query.toStdString();
+}
+
+TEST_F(SettingsPanelsTest, PageSectionsShowTheDefaultsAndWriteEachChangeAtOnce)
+{
+    signInAsAnna();
+    PageSectionsViewModel vm(*cells);
+    const auto shownOf = [&] {
+        QStringList off;
+        for (const QVariant &row : vm.rows())
+            if (!row.toMap().value(QStringLiteral("shown")).toBool())
+                off << row.toMap().value(QStringLiteral("id")).toString();
+        return off;
+    };
+    const auto names = [&] {
+        QStringList out;
+        for (const QVariant &row : vm.rows())
+            out << row.toMap().value(QStringLiteral("name")).toString();
+        return out;
+    };
+    // a fresh profile: the default hidden sections of each tab, reset unavailable everywhere
+    const std::pair<int, QStringList> defaults[] = {
+        {0, {QStringLiteral("favorites"), QStringLiteral("favoriteChannels"), QStringLiteral("newArrivals")}},
+        {1, {QStringLiteral("continueWatching")}},
+        {2, {QStringLiteral("continueWatching")}},
+        {3, {QStringLiteral("recent")}},
+        {4, {}},
+    };
+    for (const auto &[tab, off] : defaults) {
+        vm.setTab(tab);
+        EXPECT_EQ(shownOf(), off) << tab;
+        EXPECT_TRUE(vm.isDefault()) << tab;
+    }
+    vm.setTab(1);
+    EXPECT_TRUE(names().contains(QStringLiteral("Trending movies")));
+    vm.setTab(2);
+    EXPECT_TRUE(names().contains(QStringLiteral("Trending series")));
+
+    // hiding and showing again returns to the defaults, stored as an empty value
+    vm.setTab(1);
+    vm.setShown(QStringLiteral("favorites"), false);
+    EXPECT_FALSE(vm.isDefault());
+    EXPECT_FALSE(storage->readProfileText(prefkeys::movieDiscoverySectionLayout).isEmpty());
+    vm.setTab(2);
+    EXPECT_TRUE(vm.isDefault()) << "movies and series keep separate layouts";
+    vm.setTab(1);
+    vm.setShown(QStringLiteral("favorites"), true);
+    EXPECT_TRUE(vm.isDefault());
+    EXPECT_TRUE(storage->readProfileText(prefkeys::movieDiscoverySectionLayout).isEmpty());
+
+    // the first row dragged below the last keeps its switch; a drop in place writes nothing
+    vm.setTab(3);
+    const QString first = vm.rows().first().toMap().value(QStringLiteral("id")).toString();
+    vm.move(0, vm.rows().size() - 1);
+    EXPECT_EQ(vm.rows().last().toMap().value(QStringLiteral("id")).toString(), first);
+    EXPECT_EQ(shownOf(), QStringList{QStringLiteral("recent")});
+    const QString stored = storage->readProfileText(prefkeys::liveDiscoverySectionLayout);
+    vm.move(2, 2);
+    EXPECT_EQ(storage->readProfileText(prefkeys::liveDiscoverySectionLayout), stored);
+    vm.reset();
+    EXPECT_TRUE(vm.isDefault());
+    EXPECT_EQ(vm.rows().first().toMap().value(QStringLiteral("id")).toString(), first);
+
+    // every section of a tab can be hidden
+    vm.setTab(4);
+    for (const QVariant &row : vm.rows())
+        vm.setShown(row.toMap().value(QStringLiteral("id")).toString(), false);
+    EXPECT_EQ(shownOf().size(), 8);
+    EXPECT_EQ(vm.rows().size(), 8);
 }
 
 } // namespace
