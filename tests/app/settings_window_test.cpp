@@ -7,6 +7,8 @@
 #include "core/api/xtream_providers.h"
 #include "core/platform/url_launcher.h"
 #include "core/backend/backend_session_notifier.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/backend_sync_service.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/live_channel_arrangement.h"
 #include "core/arrangement/section_layout.h"
@@ -273,6 +275,36 @@ TEST_F(SettingsWindow, HiddenCategoriesPageHidesByClickAndMirrors)
     click(waitForItem(QStringLiteral("hiddenCategoriesTab-0")));
     click(waitForItem(QStringLiteral("categorySwitch-") + firstId));
     ASSERT_TRUE(waitUntil([&] { return !getHiddenVodCategoryIds(app.session->storage()).contains(firstId); }, 3s));
+
+    // a second profile of the account reads the same panel: the choice of what to copy to it
+    fakes::FakeBackendPlaylist same;
+    same.xtreamUrl = panel.baseUrl();
+    same.xtreamUsername = panel.username();
+    same.xtreamPassword = panel.password();
+    backend.addProfile(email, QStringLiteral("Leo"), QStringLiteral("a02"), 0xFF26A69A, same);
+    runTask(accountSyncService(cells())->hydrateRemoteProfiles());
+    click(waitForItem(QStringLiteral("hiddenCategoriesTab-0")));
+    click(waitForItem(QStringLiteral("categorySwitch-") + firstId));
+    ASSERT_TRUE(waitUntil([&] { return getHiddenVodCategoryIds(app.session->storage()).contains(firstId); }, 3s));
+    click(waitForItem(QStringLiteral("applyToProfilesButton")));
+    ASSERT_NE(waitForItem(QStringLiteral("applyProfile-") + profileNamed(QStringLiteral("Leo")).id, 15s), nullptr);
+    shoot(QStringLiteral("apply-to-profiles-dark"));
+    // nothing to copy: Apply does nothing
+    click(waitForItem(QStringLiteral("applySetting-hiddenCategories")));
+    click(waitForItem(QStringLiteral("applySetting-liveChannelArrangement")));
+    click(waitForItem(QStringLiteral("applyToProfilesConfirm")));
+    QTest::qWait(300);
+    ASSERT_NE(item(QStringLiteral("applyToProfilesConfirm")), nullptr) << "the dialog stays";
+    click(waitForItem(QStringLiteral("applySetting-hiddenCategories")));
+    click(waitForItem(QStringLiteral("applyToProfilesConfirm")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("applyToProfilesConfirm")) == nullptr; }, 3s));
+    const QString leoId = profileNamed(QStringLiteral("Leo")).id;
+    ASSERT_TRUE(waitUntil([&] {
+        return runTask(app.session->storage().withProfileScope(leoId, [](LocalStorage &scoped) -> QCoro::Task<QSet<QString>> {
+            co_return getHiddenVodCategoryIds(scoped);
+        })).contains(firstId);
+    }, 10s));
+
     click(waitForItem(QStringLiteral("hiddenCategoriesBack")));
     EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/hidden-categories"); }, 3s));
 }

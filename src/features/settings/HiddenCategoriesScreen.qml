@@ -47,13 +47,25 @@ Rectangle {
         Item {
             width: parent.width
             height: 64
-            SettingsPillButton {
-                objectName: "hideAdultButton"
+            Row {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
-                label: L10n.tr("hiddenCategoriesHideAdult")
-                icon: "no_adult_content"
-                onPressed: vm.hideAdult()
+                spacing: 10
+                SettingsPillButton {
+                    objectName: "hideAdultButton"
+                    width: (parent.width - 10) / 2
+                    label: L10n.tr("hiddenCategoriesHideAdult")
+                    icon: "no_adult_content"
+                    onPressed: vm.hideAdult()
+                }
+                SettingsPillButton {
+                    objectName: "applyToProfilesButton"
+                    width: (parent.width - 10) / 2
+                    label: L10n.tr("hiddenCategoriesApplyToProfiles")
+                    icon: "groups"
+                    busy: vm.applying
+                    onPressed: vm.applyToOtherProfiles()
+                }
             }
         }
 

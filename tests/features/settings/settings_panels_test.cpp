@@ -11,6 +11,10 @@
 #include "features/settings/settings_screen_view_model.h"
 #include "features/settings/storage_panel_view_model.h"
 #include "features/settings/page_sections_view_model.h"
+#include "features/settings/hidden_categories_propagation.h"
+#include "features/settings/hidden_categories_view_model.h"
+#include "core/arrangement/category_visibility.h"
+#include "core/arrangement/live_channel_arrangement.h"
 #include "core/arrangement/section_layout.h"
 #include "features/settings/app_cache_reset.h"
 #include "core/caches/derived_result_caches.h"
@@ -21,6 +25,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -461,6 +466,86 @@ TEST_F(SettingsPanelsTest, PageSectionsShowTheDefaultsAndWriteEachChangeAtOnce)
         vm.setShown(row.toMap().value(QStringLiteral("id")).toString(), false);
     EXPECT_EQ(shownOf().size(), 8);
     EXPECT_EQ(vm.rows().size(), 8);
+}
+
+TEST(HiddenCategoriesPropagation, PlaylistIdentityIgnoresPasswordCaseAndSpacesButNotTheKind)
+{
+    const Credential panel = Credential::fromXtreamInput(QStringLiteral("http://panel.example:8080"), QStringLiteral("anna"),
+                                                         QStringLiteral("one"));
+    const std::pair<std::optional<Credential>, bool> cases[] = {
+        {Credential::fromXtreamInput(QStringLiteral("http://panel.example:8080"), QStringLiteral("anna"), QStringLiteral("two")), true},
+        {Credential::fromXtreamInput(QStringLiteral("  HTTP://Panel.Example:8080 "), QStringLiteral(" ANNA "), QStringLiteral("one")), true},
+        {Credential::fromXtreamInput(QStringLiteral("http://panel.example:8080"), QStringLiteral("leo"), QStringLiteral("one")), false},
+        {Credential::fromXtreamInput(QStringLiteral("http://panel.example:9090"), QStringLiteral("anna"), QStringLiteral("one")), false},
+        {Credential::m3uList(QStringLiteral("http://panel.example:8080/get.php?username=anna&password=one&type=m3u_plus")), false},
+        {std::nullopt, false},
+    };
+    for (const auto &[other, same] : cases)
+        EXPECT_EQ(playlistIdentityKey(panel) == playlistIdentityKey(other) && playlistIdentityKey(other).has_value(), same)
+            << (other ? other->baseUrl().toStdString() + " " + other->username.toStdString() : std::string("none"));
+    EXPECT_EQ(playlistIdentityKey(Credential::m3uList(QStringLiteral(" HTTP://Lists.Example/A.m3u "))),
+              playlistIdentityKey(Credential::m3uList(QStringLiteral("http://lists.example/a.m3u"))));
+    Credential blank = Credential::m3uList(QStringLiteral("http://lists.example/a.m3u"));
+    blank.m3uUrl = QString();
+    EXPECT_FALSE(playlistIdentityKey(blank));
+}
+
+TEST_F(SettingsPanelsTest, ApplyToOtherProfilesCopiesOnlyTheChosenSettingsToTheChosenProfiles)
+{
+    // Leo reads the same panel under another password; only the account knows his playlist
+    FakeBackendPlaylist leoPlaylist = panelPlaylist();
+    leoPlaylist.xtreamUsername = leoPlaylist.xtreamUsername.toUpper();
+    leoPlaylist.xtreamPassword = QStringLiteral("another-password");
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Leo"), QStringLiteral("a02"), 0xFF26A69A, leoPlaylist);
+    signInAsAnna();
+    const ViewerProfile leo = profileNamed(QStringLiteral("Leo"));
+    ASSERT_FALSE(storage->getCredential(leo.id).has_value());
+    const auto inLeo = [&](auto read) {
+        return run(storage->withProfileScope(leo.id, [&](LocalStorage &scoped) -> QCoro::Task<decltype(read(scoped))> {
+            co_return read(scoped);
+        }));
+    };
+    run(storage->withProfileScope(leo.id, [](LocalStorage &scoped) -> QCoro::Task<> {
+        setHiddenVodCategoryIds(scoped, {QStringLiteral("77")});
+        co_return;
+    }));
+    setHiddenVodCategoryIds(*storage, {QStringLiteral("10")});
+    cells->read(liveChannelArrangementProvider.notifier())
+        .hide({QStringLiteral("uk-news"), QStringLiteral("UK | News"), 1001, QStringLiteral("BBC News HD")}, {1001});
+
+    // the dialog offers Leo alone (Kids has no playlist) and the test answers for the user
+    QVariantMap answer;
+    QVariantList offered;
+    const QMetaObject::Connection answering = QObject::connect(
+        DialogService::instance(), &DialogService::openRequested, dialogHost.get(),
+        [&](int id, const QUrl &url, const QVariantMap &arguments) {
+            if (!url.toString().contains(QStringLiteral("ApplyToProfilesDialog")))
+                return;
+            offered = arguments.value(QStringLiteral("profiles")).toList();
+            QTimer::singleShot(0, [id, &answer] { DialogService::instance()->finish(id, answer); });
+        });
+    HiddenCategoriesViewModel vm(*cells);
+    answer = {{QStringLiteral("profiles"), QStringList{leo.id}}, {QStringLiteral("settings"), QStringList{QStringLiteral("liveChannelArrangement")}}};
+    run(vm.applyToOtherProfilesTask());
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered.first().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Leo"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Applied to 1 profile."));
+    EXPECT_EQ(inLeo([](LocalStorage &s) { return getLiveChannelArrangementRaw(s); }), getLiveChannelArrangementRaw(*storage));
+    EXPECT_EQ(inLeo([](LocalStorage &s) { return getHiddenVodCategoryIds(s); }), QSet<QString>{QStringLiteral("77")})
+        << "the hidden categories were not chosen";
+    EXPECT_FALSE(vm.applying());
+
+    answer = {{QStringLiteral("profiles"), QStringList{leo.id}}, {QStringLiteral("settings"), QStringList{QStringLiteral("hiddenCategories")}}};
+    run(vm.applyToOtherProfilesTask());
+    EXPECT_EQ(inLeo([](LocalStorage &s) { return getHiddenVodCategoryIds(s); }), QSet<QString>{QStringLiteral("10")});
+    EXPECT_EQ(getHiddenVodCategoryIds(*storage), QSet<QString>{QStringLiteral("10")}) << "the active profile is unchanged";
+
+    // a cancelled dialog copies nothing
+    setHiddenVodCategoryIds(*storage, {QStringLiteral("11")});
+    answer = {};
+    run(vm.applyToOtherProfilesTask());
+    EXPECT_EQ(inLeo([](LocalStorage &s) { return getHiddenVodCategoryIds(s); }), QSet<QString>{QStringLiteral("10")});
+    QObject::disconnect(answering);
 }
 
 } // namespace
