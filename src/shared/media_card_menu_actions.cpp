@@ -144,11 +144,13 @@ MediaCardMenuContext mediaCardMenuContextFor(fw::ProviderContainer &container, c
 
 QCoro::Task<> toggleLiveFavoriteChannel(fw::ProviderContainer &container, QString name, qint64 streamId)
 {
-    if (std::shared_ptr<MediaCardMenuHandler> handler = menuHandler(container)) {
+    if (std::shared_ptr<MediaCardMenuHandler> handler = menuHandler(container))
         co_await handler->toggleLiveFavorite(name, streamId);
-        co_return;
-    }
-    co_await container.read(favoritesProvider.notifier()).toggle(QStringLiteral("live"), streamId);
+    else
+        co_await container.read(favoritesProvider.notifier()).toggle(QStringLiteral("live"), streamId);
+    // a channel that is no longer a favourite leaves its folder too, so it comes back outside one
+    if (!container.read(favoritesProvider.notifier()).isFavorite(QStringLiteral("live"), streamId))
+        container.read(liveFavoriteFoldersProvider.notifier()).forget(streamId);
 }
 
 QCoro::Task<> performMediaCardMenuAction(fw::ProviderContainer &container, MediaCardMenuAction action,

@@ -4,6 +4,7 @@
 #include "shared/live_channel_tiles.h"
 
 #include "core/api/xtream_providers.h"
+#include "core/arrangement/live_favorite_folders.h"
 #include "core/history/favorites_notifier.h"
 #include "core/profiles/active_profile.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
@@ -117,6 +118,21 @@ TEST_F(CardMenuActions, FavouriteTogglesTheKindAndIdOfTheCard)
     EXPECT_TRUE(mediaCardMenuContextFor(cells, seriesCard(12)).isFavorite);
     perform(MediaCardMenuAction::favorite, seriesCard(12));
     EXPECT_FALSE(mediaCardMenuContextFor(cells, seriesCard(12)).isFavorite);
+}
+
+TEST_F(CardMenuActions, ALiveFavouriteRemovedAnywhereLeavesItsFolder)
+{
+    auto &folders = cells.read(liveFavoriteFoldersProvider.notifier());
+    const auto news = folders.createFolder(QStringLiteral("News"));
+    runTask(cells.read(favoritesProvider.notifier()).setFavorite(QStringLiteral("live"), 7, true));
+    folders.assign(7, news);
+    // the screen's toggle (here the recording handler does not touch the set) keeps the filing
+    runTask(toggleLiveFavoriteChannel(cells, QStringLiteral("Arte"), 7));
+    EXPECT_EQ(cells.read(liveFavoriteFoldersProvider).folderIdOfStream(7), news);
+    // removed: added again later, it starts outside every folder
+    runTask(cells.read(favoritesProvider.notifier()).setFavorite(QStringLiteral("live"), 7, false));
+    runTask(toggleLiveFavoriteChannel(cells, QStringLiteral("Arte"), 7));
+    EXPECT_EQ(cells.read(liveFavoriteFoldersProvider).folderIdOfStream(7), std::nullopt);
 }
 
 TEST_F(CardMenuActions, SeriesCardPlaysItsResumeEpisodeOrElseTheFirst)
