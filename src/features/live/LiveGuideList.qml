@@ -9,6 +9,7 @@ FocusScope {
     id: root
 
     required property LiveScreenViewModel vm
+    property LiveFavoritesViewModel favorites: null
     property real topInset: 140
     readonly property int count: view.count
     readonly property alias view: view
@@ -37,6 +38,12 @@ FocusScope {
                 if (view.currentIndex >= 0)
                     root.opened(view.currentIndex)
                 event.accepted = true
+            } else if (view.currentItem && (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))) {
+                view.currentItem.openMenu()
+                event.accepted = true
+            } else if (view.currentItem && event.key === Qt.Key_F && event.modifiers === Qt.NoModifier) {
+                view.currentItem.toggleFavorite()
+                event.accepted = true
             } else if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Up && view.currentIndex <= 0)) {
                 root.leaveUp()
                 event.accepted = true
@@ -49,6 +56,7 @@ FocusScope {
             x: 28
             width: Math.max(0, view.width - 56)
             now: root.vm.now
+            favorites: root.favorites
             keyboardCurrent: view.activeFocus && view.currentIndex === index
             onOpened: root.opened(index)
         }
