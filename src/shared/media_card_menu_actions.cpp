@@ -4,6 +4,7 @@
 #include "core/arrangement/live_favorite_folders.h"
 #include "core/history/favorites_notifier.h"
 #include "core/models/text_utils.h"
+#include "live_favorite_flows.h"
 
 #include <QLoggingCategory>
 
@@ -144,6 +145,10 @@ MediaCardMenuContext mediaCardMenuContextFor(fw::ProviderContainer &container, c
 
 QCoro::Task<> toggleLiveFavoriteChannel(fw::ProviderContainer &container, QString name, qint64 streamId)
 {
+    if (std::shared_ptr<LiveFavoriteFlows> flows = container.read(liveFavoriteFlowsProvider)) {
+        co_await flows->toggle(container, name, streamId);
+        co_return;
+    }
     if (std::shared_ptr<MediaCardMenuHandler> handler = menuHandler(container))
         co_await handler->toggleLiveFavorite(name, streamId);
     else
@@ -170,7 +175,9 @@ QCoro::Task<> performMediaCardMenuAction(fw::ProviderContainer &container, Media
             co_await container.read(favoritesProvider.notifier()).toggle(target.favoriteKind(), target.favoriteId());
         co_return;
     case A::moveToFolder:
-        if (auto handler = menuHandler(container))
+        if (std::shared_ptr<LiveFavoriteFlows> flows = container.read(liveFavoriteFlowsProvider))
+            co_await flows->moveToFolder(container, name, target.id);
+        else if (auto handler = menuHandler(container))
             handler->moveLiveFavoriteToFolder(name, target.id);
         co_return;
     case A::sendToTv:

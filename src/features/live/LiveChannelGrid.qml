@@ -4,7 +4,8 @@ import TavoroTV.Live
 
 // The logo grid: one glass tile per channel, columns after the width (2 to 9), tiles made only
 // as they scroll into view and reused. Arrows move the keyboard's tile, Enter opens it, Up from
-// the first row or Escape goes back to the pills.
+// the first row or Escape goes back to the pills; F toggles the tile's favourite and the menu
+// key (or Shift+F10) opens its channel menu.
 FocusScope {
     id: root
 

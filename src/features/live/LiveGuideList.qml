@@ -4,7 +4,8 @@ import TavoroTV.Live
 
 // The guide: one row per channel with its logo, name and the programmes on now and next. Rows
 // are made as they scroll into view and reused; Up and Down move the keyboard's row, Enter
-// opens it, Up from the first row or Escape goes back to the pills.
+// opens it, Up from the first row or Escape goes back to the pills; F toggles the row's
+// favourite and the menu key (or Shift+F10) opens its channel menu.
 FocusScope {
     id: root
 

@@ -5,7 +5,8 @@ import TavoroTV.Shared
 import TavoroTV.Live
 
 // The live TV page: a sticky header with the title, the category pills and the view-mode
-// selector over the channels of the selection as a logo grid or guide rows. Keyboard: arrows
+// selector (and, while favourites are shown, the folder bar) over the channels of the selection
+// as a logo grid or guide rows. Keyboard: arrows
 // move through the pills and the channels, Enter opens, Escape goes back up to the pills.
 FocusScope {
     id: page

@@ -87,9 +87,9 @@ QString arrangeIcon(LiveArrangeAction action)
 {
     switch (action) {
     case LiveArrangeAction::pin:
-        return QStringLiteral("push_pin");
     case LiveArrangeAction::unpin:
-        return QStringLiteral("keep_off");
+        // the rounded icon set has one push pin; the label tells the two apart
+        return QStringLiteral("push_pin");
     case LiveArrangeAction::hide:
         return QStringLiteral("visibility_off");
     }

@@ -5,6 +5,7 @@
 #include "l10n/language_controller.h"
 #include "live_category_scope.h"
 #include "shared/dialog_service.h"
+#include "shared/live_favorite_flows.h"
 #include "shared/toast_service.h"
 
 #include <QVariantMap>
@@ -104,11 +105,28 @@ QCoro::Task<> askFolder(fw::ProviderContainer &cells, bool announce, QString nam
     }
 }
 
+class ScreenLiveFavoriteFlows : public LiveFavoriteFlows {
+public:
+    QCoro::Task<> toggle(fw::ProviderContainer &cells, QString name, qint64 streamId) override
+    {
+        co_await livefavorites::toggleLiveFavoriteChannel(cells, name, streamId, [] { return true; });
+    }
+    QCoro::Task<> moveToFolder(fw::ProviderContainer &cells, QString name, qint64 streamId) override
+    {
+        co_await livefavorites::moveLiveFavoriteToFolder(cells, name, streamId, [] { return true; });
+    }
+};
+
 } // namespace
 
 std::shared_ptr<LiveFavoriteDialogs> makeHostedLiveFavoriteDialogs()
 {
     return std::make_shared<HostedLiveFavoriteDialogs>();
+}
+
+std::shared_ptr<LiveFavoriteFlows> makeLiveFavoriteFlows()
+{
+    return std::make_shared<ScreenLiveFavoriteFlows>();
 }
 
 namespace livefavorites {

@@ -43,6 +43,10 @@ public:
 // The app's dialogs host and toast queue.
 std::shared_ptr<LiveFavoriteDialogs> makeHostedLiveFavoriteDialogs();
 
+class LiveFavoriteFlows;
+// These flows for the other screens' channel cards and buttons (no view to outlive).
+std::shared_ptr<LiveFavoriteFlows> makeLiveFavoriteFlows();
+
 inline const auto liveFavoriteDialogsProvider = fw::Provider<std::shared_ptr<LiveFavoriteDialogs>>(
     [](fw::Ref &) { return makeHostedLiveFavoriteDialogs(); }, {.name = "liveFavoriteDialogsProvider"});
 
