@@ -3,7 +3,11 @@
 #include "core/models/display_labels.h"
 #include "framework/clock.h"
 #include "l10n/language_controller.h"
+#include "live_app_hooks.h"
 #include "live_replay_cells.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <QLocale>
 
@@ -203,6 +207,21 @@ QString LiveCatchupViewModel::locationFor(int row) const
     if (!m_source || row < 0 || row >= m_rowProgrammes.size())
         return {};
     return liveCatchupLocation(m_channel, m_rowProgrammes[row], *m_source);
+}
+
+bool LiveCatchupViewModel::play(int row)
+{
+    const QString location = locationFor(row);
+    fw::QmlCellBridge *bridge = cells();
+    if (location.isEmpty() || !bridge)
+        return false;
+    std::shared_ptr<LiveAppHooks> hooks = bridge->read(liveAppHooksProvider);
+    // after the dialog has gone: a page pushed under an open dialog would stay beneath it
+    QTimer::singleShot(0, QCoreApplication::instance(), [hooks, location] {
+        if (hooks->push)
+            hooks->push(location);
+    });
+    return true;
 }
 
 void LiveCatchupViewModel::retry()

@@ -57,6 +57,9 @@ public:
 
     // The player location of the selected day's row; "" for a row that is not there.
     Q_INVOKABLE QString locationFor(int row) const;
+    // Opens the player on the selected day's row once the dialog has closed; false for a row that
+    // is not there.
+    Q_INVOKABLE bool play(int row);
     // Loads the programme list again after a failure.
     Q_INVOKABLE void retry();
 

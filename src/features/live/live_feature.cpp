@@ -1,5 +1,6 @@
 #include "live_feature.h"
 
+#include "live_app_hooks.h"
 #include "shared/router/app_routes.h"
 
 namespace tavoro {
@@ -10,6 +11,11 @@ FeatureRegistration liveFeature()
     f.name = QStringLiteral("live");
     f.routes = {{.path = approutes::live, .page = QStringLiteral("Live/LiveScreen.qml"), .titleKey = QStringLiteral("liveTvTitle"),
                  .branch = 1}};
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        auto hooks = context.cells.read(liveAppHooksProvider);
+        hooks->push = context.push;
+        return [hooks] { hooks->push = {}; };
+    };
     return f;
 }
 
