@@ -137,6 +137,8 @@ private:
     QJsonObject shortEpgAnswer(qint64 streamId, const QString &limit) const;
     // Half-hour programmes around now for a channel of the demo (lock held).
     QJsonArray demoShortGuide(qint64 streamId) const;
+    // a week of recorded programmes for the demo channels that keep an archive
+    QJsonArray demoArchiveGuide(qint64 streamId) const;
     QJsonObject archiveEpgAnswer(qint64 streamId) const;
     QDateTime panelWallClock(const QDateTime &utc) const;
     FakeReply m3uPlaylist(const FakeRequest &request);

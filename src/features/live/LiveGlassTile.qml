@@ -5,7 +5,8 @@ import TavoroTV.Live
 
 // One channel of the logo grid: the logo on glass lit by its own colour, the name and what is
 // on now with its progress, the favourite heart (shown on hover or when set) and the catch-up
-// mark for recorded channels. A click or Enter opens the channel.
+// button for recorded channels, which opens their catch-up dialog. A click or Enter opens the
+// channel.
 GlassCard {
     id: tile
 
@@ -159,6 +160,13 @@ GlassCard {
         color: Theme.textDim
         ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: catchupHover.hovered }
         HoverHandler { id: catchupHover }
+        // takes the press, so the tile itself does not open the channel
+        MouseArea {
+            anchors { fill: parent; margins: -6 }
+            cursorShape: Qt.PointingHandCursor
+            onClicked: Dialogs.open("Live/LiveCatchupDialog.qml",
+                                    { streamId: tile.streamId, channelName: tile.name, logo: tile.logo }, function() {})
+        }
     }
     GlassIconButton {
         objectName: "tileFavorite"

@@ -5,9 +5,9 @@ import TavoroTV.Shared
 import TavoroTV.Live
 
 // The live TV page: a sticky header with the title, the category pills and the view-mode
-// selector (and, while favourites are shown, the folder bar) over the channels of the selection
-// as a logo grid or guide rows. Keyboard: arrows
-// move through the pills and the channels, Enter opens, Escape goes back up to the pills.
+// selector (and, while favourites are shown, the folder bar) over the discovery rails (no
+// category) or the channels of the selection as a logo grid or guide rows. Keyboard: arrows move
+// through the pills and the channels, Enter opens, Escape goes back up to the pills.
 FocusScope {
     id: page
 
@@ -34,12 +34,21 @@ FocusScope {
         id: content
         objectName: "liveContent"
         anchors.fill: parent
-        sourceComponent: page.vm.failed ? failedCard
+        sourceComponent: page.vm.discovery ? discovery
+                         : page.vm.failed ? failedCard
                          : page.vm.loading ? loadingRing
                          : page.vm.empty ? emptyCard
                          : page.vm.viewMode === "guide" ? guide : grid
     }
 
+    Component {
+        id: discovery
+        LiveDiscoveryView {
+            topInset: page.topInset
+            onOpened: location => { if (page.router) page.router.push(location) }
+            onLeaveUp: page.focusPills()
+        }
+    }
     Component {
         id: grid
         LiveChannelGrid {

@@ -1,5 +1,6 @@
 #include "live_feature.h"
 
+#include "live_app_hooks.h"
 #include "live_favorite_actions.h"
 #include "shared/live_favorite_flows.h"
 #include "shared/router/app_routes.h"
@@ -14,6 +15,11 @@ FeatureRegistration liveFeature()
                  .branch = 1}};
     // every screen's live favourite buttons and card menus ask for folders as the live screen does
     f.cellOverrides = [] { return std::vector<fw::Override>{liveFavoriteFlowsProvider.overrideWithValue(makeLiveFavoriteFlows())}; };
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        auto hooks = context.cells.read(liveAppHooksProvider);
+        hooks->push = context.push;
+        return [hooks] { hooks->push = {}; };
+    };
     return f;
 }
 
