@@ -11,6 +11,7 @@
 #include "player_feedback.h"
 #include "player_notifier.h"
 #include "provider_error_page.h"
+#include "series_queue_start.h"
 #include "track_preferences.h"
 #include "video_framing_cells.h"
 #include "within_time.h"
@@ -434,6 +435,9 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
                 co_await player.openStream(request.type, QString::number(request.streamId), a.title, request.extension, posterUrl,
                                            a.resumeMs, options);
             }
+            // the episode tray and the next-up prompt walk the series' queue
+            if (request.type == playertype::series && a.seriesId && *alive && run == self->m_openRun)
+                runDetachedTask(ensureSeriesQueue(*self->m_container, *a.seriesId, QString::number(request.streamId), posterUrl));
         } catch (const OfflineLocalFallbackUnavailable &e) {
             failed = true;
             tellMonitor = false;
