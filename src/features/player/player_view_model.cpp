@@ -1,6 +1,7 @@
 #include "player_view_model.h"
 
 #include "core/api/playlist_health.h"
+#include "core/api/xtream_providers.h"
 #include "player_open_request.h"
 #include "core/prefs/playback_preferences.h"
 #include "live_zap.h"
@@ -386,6 +387,8 @@ void PlayerViewModel::setOpening(bool opening)
 
 void PlayerViewModel::setError(const QString &key, const QString &detail)
 {
+    if (key.isEmpty() && detail.isEmpty())
+        m_errorTitleKey = QStringLiteral("playbackErrorTitle");
     if (key != m_errorKey || detail != m_errorDetail) {
         m_errorKey = key;
         m_errorDetail = detail;
@@ -452,14 +455,25 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
             co_return;
         self->setOpening(false);
         if (failed) {
-            const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
+            const PlaybackErrorInfo info = classifyPlaybackError(failure);
             // read before the close below drops the item the page was served for
-            const QString key = tellMonitor ? self->explainedKey(info.messageKey()) : QStringLiteral("offlineFileMissingNoConnection");
+            QString key = tellMonitor ? self->explainedKey(info.messageKey()) : QStringLiteral("offlineFileMissingNoConnection");
             // the open left a half-started session behind: close it like the screen's back does
             runDetachedTask(player.disposePlayer());
-            self->setError(key, tellMonitor ? info.detail : QString());
             if (tellMonitor)
                 self->healthMonitor().onPlaybackFailed();
+            // a refusal is first checked against the account's connection limit
+            if (tellMonitor && info.kind == PlaybackErrorKind::forbidden) {
+                const auto service = self->m_container->read(xtreamServiceProvider);
+                const bool full = service && co_await service->hasNoFreeConnection();
+                if (!*alive || run != self->m_openRun)
+                    co_return;
+                if (full) {
+                    self->m_errorTitleKey = QStringLiteral("playbackErrorConnectionLimitTitle");
+                    key = QStringLiteral("playbackErrorConnectionLimit");
+                }
+            }
+            self->setError(key, tellMonitor ? info.detail : QString());
         }
     };
     runDetachedTask(task(this, alive, run, route));

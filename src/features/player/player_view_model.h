@@ -69,6 +69,7 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(bool opening READ opening NOTIFY openingChanged)
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY errorChanged)
     Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY errorChanged)
+    Q_PROPERTY(QString errorTitleKey READ errorTitleKey NOTIFY errorChanged)
     Q_PROPERTY(bool stallingNotice READ stallingNotice NOTIFY switchNoticeChanged)
     // the seek step of the skip buttons and keys, in seconds
     Q_PROPERTY(int skipSeconds READ skipSeconds NOTIFY skipSecondsChanged)
@@ -120,6 +121,7 @@ public:
     bool opening() const { return m_opening; }
     QString errorKey() const { return m_errorKey; }
     QString errorDetail() const { return m_errorDetail; }
+    QString errorTitleKey() const { return m_errorTitleKey; }
     bool stallingNotice() const;
     QString homeLocation() const { return approutes::home; }
     int skipSeconds() const;
@@ -194,6 +196,7 @@ private:
     int m_openRun{0};
     QString m_errorKey;
     QString m_errorDetail;
+    QString m_errorTitleKey{QStringLiteral("playbackErrorTitle")};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
     // The screen whose open the player session belongs to; only it ends the session when it goes.
     static PlayerViewModel *s_owner;
