@@ -401,6 +401,7 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
     const int run = ++m_openRun;
     s_owner = this;
     m_route = route;
+    Q_EMIT routeChanged();
     setError({}, {});
     setOpening(true);
     auto alive = m_alive;

@@ -73,6 +73,10 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(bool stallingNotice READ stallingNotice NOTIFY switchNoticeChanged)
     // the seek step of the skip buttons and keys, in seconds
     Q_PROPERTY(int skipSeconds READ skipSeconds NOTIFY skipSecondsChanged)
+    // what the page's location names: the item id, its series and poster
+    Q_PROPERTY(QString routeId READ routeId NOTIFY routeChanged)
+    Q_PROPERTY(qint64 routeSeriesId READ routeSeriesId NOTIFY routeChanged)
+    Q_PROPERTY(QString routePoster READ routePoster NOTIFY routeChanged)
     // where back leads when nothing is below the player
     Q_PROPERTY(QString homeLocation READ homeLocation CONSTANT)
 
@@ -122,6 +126,9 @@ public:
     QString errorKey() const { return m_errorKey; }
     QString errorDetail() const { return m_errorDetail; }
     QString errorTitleKey() const { return m_errorTitleKey; }
+    QString routeId() const { return m_route.id.trimmed(); }
+    qint64 routeSeriesId() const { return m_route.seriesId.value_or(0); }
+    QString routePoster() const { return m_route.poster.value_or(QString()); }
     bool stallingNotice() const;
     QString homeLocation() const { return approutes::home; }
     int skipSeconds() const;
@@ -170,6 +177,7 @@ Q_SIGNALS:
     void errorChanged();
     void replaceLocationRequested(const QString &location);
     void skipSecondsChanged();
+    void routeChanged();
 
 private:
     void bindCells();

@@ -140,6 +140,31 @@ int SeriesEpisodeTrayModel::playingCard() const
     return -1;
 }
 
+bool SeriesEpisodeTrayModel::hasPrevious() const
+{
+    const auto &queue = m_container->read(seriesPlaybackQueueProvider);
+    return active() && queue->currentIndex > 0;
+}
+
+bool SeriesEpisodeTrayModel::hasNext() const
+{
+    const auto &queue = m_container->read(seriesPlaybackQueueProvider);
+    return active() && queue->currentIndex < queue->entries.size() - 1;
+}
+
+bool SeriesEpisodeTrayModel::trayButtonShown() const
+{
+    return active() && m_container->read(seriesPlaybackQueueProvider)->entries.size() > 1;
+}
+
+QString SeriesEpisodeTrayModel::adjacentLocation(bool previous, const QString &routePoster)
+{
+    const auto &queue = m_container->read(seriesPlaybackQueueProvider);
+    if (!active())
+        return {};
+    return locationForEpisode(queue->currentIndex + (previous ? -1 : 1), routePoster);
+}
+
 void SeriesEpisodeTrayModel::selectSeason(int season)
 {
     if (m_chosenSeason == season)

@@ -65,6 +65,10 @@ class SeriesEpisodeTrayModel : public QObject {
     // the card of the playing episode, -1 when it is in another season
     Q_PROPERTY(int playingCard READ playingCard NOTIFY changed)
     Q_PROPERTY(tavoro::fw::CellListModel *cards READ cards CONSTANT)
+    // the bar's episode buttons: neighbours in the queue, and the tray for more than one entry
+    Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY changed)
+    Q_PROPERTY(bool hasNext READ hasNext NOTIFY changed)
+    Q_PROPERTY(bool trayButtonShown READ trayButtonShown NOTIFY changed)
 
 public:
     explicit SeriesEpisodeTrayModel(QObject *parent = nullptr);
@@ -86,7 +90,13 @@ public:
     fw::CellListModel *cards() { return &m_cardModel; }
     const QList<SeriesEpisodeTrayCard> &cardRows() const { return m_cards; }
 
+    bool hasPrevious() const;
+    bool hasNext() const;
+    bool trayButtonShown() const;
+
     Q_INVOKABLE void selectSeason(int season);
+    // The neighbouring episode's location (moving the queue there); empty at either end.
+    Q_INVOKABLE QString adjacentLocation(bool previous, const QString &routePoster);
     // Forgets the chosen season (the tray closed).
     Q_INVOKABLE void reset();
     // Moves the queue to the entry and gives the location it plays at; empty when it cannot.
