@@ -19,16 +19,22 @@ Item {
     anchors.fill: parent
     visible: monitor && monitor.shown
 
-    MediaPanelSurface {
+    Item {
         id: card
         readonly property real pad: root.compact ? 12 : 16
-        width: Math.min(root.compact ? 560 : 440, root.width - (root.compact ? 24 : 56))
+        readonly property real maxWidth: root.compact ? 560 : 440
+        width: Math.min(maxWidth, root.width - (root.compact ? 24 : 56))
         height: content.implicitHeight + 2 * pad
-        radius: 22
-        fillColor: Qt.rgba(0.09, 0.09, 0.1, 0.96)
-        anchors { bottom: parent.bottom; right: root.compact ? undefined : parent.right
-                  horizontalCenter: root.compact ? parent.horizontalCenter : undefined
-                  bottomMargin: root.compact ? 96 : 28; rightMargin: 28 }
+        x: root.compact ? (root.width - width) / 2 : (L10n.mirrored ? 28 : root.width - width - 28)
+        y: root.height - height - (root.compact ? 96 : 28)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 22
+            color: Qt.rgba(0.09, 0.09, 0.1, 0.96)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.08)
+        }
 
         Column {
             id: content

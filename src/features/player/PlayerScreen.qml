@@ -794,7 +794,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 objectName: "playerErrorTitle"
-                text: errorCard.startFailure ? L10n.tr(page.vm.errorTitleKey) : L10n.tr(issue.titleKey)
+                text: errorCard.startFailure ? L10n.tr(page.vm.errorTitleKey) : issue.titleKey.length > 0 ? L10n.tr(issue.titleKey) : ""
                 color: Theme.text
                 font: Theme.inter(18, 600)
                 wrapMode: Text.WordWrap

@@ -34,13 +34,18 @@ Item {
         }
     }
 
-    MediaPanelSurface {
+    Item {
         id: panel
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                   leftMargin: tray.compact ? 8 : 24; rightMargin: tray.compact ? 8 : 24; bottomMargin: tray.compact ? 8 : 20 }
         height: tray.panelHeight
-        radius: 22
-        fillColor: Qt.rgba(0.078, 0.078, 0.086, 0.97)
+        Rectangle {
+            anchors.fill: parent
+            radius: 22
+            color: Qt.rgba(0.078, 0.078, 0.086, 0.97)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.08)
+        }
         // taps on the panel stay in it
         MouseArea { anchors.fill: parent }
 

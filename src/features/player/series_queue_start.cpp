@@ -1,6 +1,7 @@
 #include "series_queue_start.h"
 
 #include "core/tmdb/enrichment_cells.h"
+#include "core/tmdb/tmdb_cells.h"
 #include "framework/caught.h"
 #include "player_catalog.h"
 #include "series_playback_queue.h"
@@ -44,10 +45,20 @@ QCoro::Task<> ensureSeriesQueue(fw::ProviderContainer &container, qint64 seriesI
     if (now && now->seriesId == seriesId && seriesQueueIndexOf(now->entries, episodeId) >= 0)
         co_return;
     const QString name = info->series.name.trimmed();
+    // without a usable key the movie database is not asked at all
+    bool tmdbUsable = false;
+    try {
+        const auto tmdb = container.read(tmdbServiceProvider);
+        tmdbUsable = tmdb && tmdb->hasUsableKey();
+    } catch (...) {
+        fw::logCaught("tavoro.player", "reading the movie database service");
+    }
     std::optional<qint64> match;
-    if (!name.isEmpty())
+    if (tmdbUsable && !name.isEmpty())
         match = loadedValue(container, seriesTmdbTvIdForEpisodesProvider(name)).value_or(std::nullopt);
-    const EpisodeMediaReader media = [&container](int episode, int season, qint64 tvId) -> std::optional<EpisodeMediaLookup> {
+    const EpisodeMediaReader media = [&container, tmdbUsable](int episode, int season, qint64 tvId) -> std::optional<EpisodeMediaLookup> {
+        if (!tmdbUsable)
+            return std::nullopt;
         const auto found = loadedValue(container, episodeTmdbMediaProvider(TmdbEpisodeKey{episode, season, tvId}));
         if (!found)
             return std::nullopt;
