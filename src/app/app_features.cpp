@@ -7,6 +7,7 @@
 #include "features/live/live_feature.h"
 #include "features/player/player_feature.h"
 #include "features/profiles/profiles_feature.h"
+#include "features/series/series_feature.h"
 #include "features/settings/settings_feature.h"
 #include "features/shell/shell_feature.h"
 #include "features/updates/updates_feature.h"

@@ -28,11 +28,6 @@ FeatureRegistration homeFeature()
     return family("home", {planned(approutes::home, "Home/HomeScreen.qml", "navHome", 0)});
 }
 
-FeatureRegistration seriesFeature()
-{
-    return family("series", {planned(approutes::series, "Series/SeriesScreen.qml", "seriesTitle", 3)});
-}
-
 FeatureRegistration aiSearchFeature()
 {
     return family("ai search", {planned(approutes::aiSearch, "AiSearch/AiSearchScreen.qml", "aiSearchTitle")});

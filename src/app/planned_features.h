@@ -8,7 +8,6 @@
 namespace tavoro {
 
 FeatureRegistration homeFeature();
-FeatureRegistration seriesFeature();
 FeatureRegistration aiSearchFeature();
 FeatureRegistration sportsFeature();
 

@@ -88,6 +88,8 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
             EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Live/LiveScreen.qml"));
         else if (branch.path == u"/vod")
             EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Vod/VodScreen.qml"));
+        else if (branch.path == u"/series")
+            EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Series/SeriesScreen.qml"));
         else
             EXPECT_EQ(branch.page, QUrl(kPlaceholder)) << branch.path.toStdString();
     }

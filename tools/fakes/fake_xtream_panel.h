@@ -71,6 +71,9 @@ public:
     // The films of fakeFilmLibrary(count) in its eight categories, in place of the sample films;
     // their posters are served under "/posters/".
     void useFilmLibrary(int count);
+    // The shows of fakeShowLibrary(count) in its six categories, with their seasons of episodes,
+    // in place of the sample series; their covers are served under "/posters/".
+    void useShowLibrary(int count);
 
     // ---- big answers, made on the fly
     // The kind's categories and lists come from the generator; the whole list goes out chunked.

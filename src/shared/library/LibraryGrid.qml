@@ -1,17 +1,20 @@
 import QtQuick
 import TavoroTV.L10n
 import TavoroTV.Shared
-import TavoroTV.Vod
+import TavoroTV.Library
 
-// The grid of the library's bodies: a category (with its sort header), a genre (with the genre
+// The grid of a library's bodies: a category (with its sort header), a genre (with the genre
 // switch), a full list (with its back header) or search results. Tiles are at most 200 wide, 14
-// apart, 0.56 as wide as high, rows 18 apart; delegates are reused, and a tile asks for its
-// official artwork after 180 ms on screen. Arrows move through the tiles in the reading
-// direction; Up from the top row goes to the header, then to the pills.
+// apart, as wide as high by the kind's ratio (films 0.56, shows 0.52), rows 18 apart; delegates
+// are reused, and a tile asks for its artwork after the kind's wait on screen (films 180 ms,
+// shows at once) and drops a waiting lookup when it leaves. Arrows move through the tiles in the
+// reading direction; Up from the top row goes to the header, then to the pills.
 FocusScope {
     id: root
 
-    property VodScreenViewModel vm
+    property LibraryScreenViewModel vm
+    readonly property var look: vm ? vm.look : ({})
+    readonly property string prefix: look.prefix || ""
     property real topInset: 154
     readonly property LibraryTileModel tiles: vm ? vm.grid : null
     readonly property string body: vm ? vm.body : ""
@@ -20,13 +23,13 @@ FocusScope {
     readonly property real innerWidth: Math.max(1, width - 56)
     readonly property int columns: Math.max(1, Math.ceil(innerWidth / (200 + 14)))
     readonly property real tileWidth: (innerWidth - 14 * (columns - 1)) / columns
-    readonly property real tileHeight: tileWidth / 0.56
+    readonly property real tileHeight: tileWidth / (look.tileAspect || 0.56)
     property bool headerCurrent: false
 
     signal leaveUp()
     signal openTile(var model, int row)
 
-    objectName: "vodGrid"
+    objectName: prefix + "Grid"
 
     function takeFocus() {
         headerCurrent = grid.count === 0 && hasHeader
@@ -46,7 +49,7 @@ FocusScope {
 
     GridView {
         id: grid
-        objectName: "vodGridView"
+        objectName: root.prefix + "GridView"
         // each cell carries the 14 of space after its tile, the last one too
         x: root.LayoutMirroring.enabled ? 28 - 14 : 28
         width: root.innerWidth + 14
@@ -79,7 +82,7 @@ FocusScope {
             height: root.vm && root.vm.gridLoadingMore ? 24 + loadingMore.implicitHeight : 0
             GridLoadingMore {
                 id: loadingMore
-                objectName: "vodGridLoadingMore"
+                objectName: root.prefix + "GridLoadingMore"
                 y: 24
                 visible: root.vm && root.vm.gridLoadingMore
             }
@@ -103,7 +106,7 @@ FocusScope {
                 posterUrl: tile.posterUrl
                 title: tile.title
                 subtitle: tile.subtitle
-                target: ({ kind: "movie", id: tile.tileId, name: tile.title })
+                target: ({ kind: root.look.cardKind, id: tile.tileId, name: tile.title })
                 onTapped: root.openTile(root.tiles, tile.index)
             }
             Rectangle {
@@ -117,15 +120,15 @@ FocusScope {
                 border.width: 2
                 border.color: Theme.accent
             }
-            // the official lookup waits until the tile has stayed on screen a moment
+            // the lookup waits until the tile has stayed on screen a moment (the kind's wait)
             Timer {
                 id: settle
-                interval: 180
+                interval: Math.max(1, root.look.settleMs || 0)
                 running: true
                 onTriggered: if (root.tiles) root.tiles.requestArtwork(tile.index)
             }
             GridView.onReused: { settle.restart(); tile.askMoreNearEnd() }
-            GridView.onPooled: settle.stop()
+            GridView.onPooled: { settle.stop(); if (root.tiles) root.tiles.releaseArtwork(tile.index) }
             // the tile twelve places before the end asks for the next page, after this frame
             function askMoreNearEnd() {
                 if (tile.index !== Math.max(0, grid.count - 12))
@@ -174,7 +177,7 @@ FocusScope {
             function open() { header.open() }
             TmdbGenreGridHeader {
                 id: header
-                objectName: "vodGenreHeader"
+                objectName: root.prefix + "GenreHeader"
                 genres: root.vm.browseGenres
                 genreId: root.vm.genreId
                 current: grid.activeFocus && root.headerCurrent
@@ -186,8 +189,8 @@ FocusScope {
         id: listHeader
         Item {
             TrendingGridHeader {
-                objectName: "vodListHeader"
-                title: L10n.tr(root.body === "trending" ? "trendingMovies" : root.body)
+                objectName: root.prefix + "ListHeader"
+                title: L10n.tr(root.body === "trending" ? root.look.trendingKey : root.body)
                 current: grid.activeFocus && root.headerCurrent
                 onBack: root.vm.closeList()
             }
@@ -203,8 +206,8 @@ FocusScope {
             }
             CatalogSortHeader {
                 id: sort
-                objectName: "vodSortHeader"
-                kind: "vod"
+                objectName: root.prefix + "SortHeader"
+                kind: root.look.sortKind
                 currentMode: root.vm.sortMode
                 onModeChosen: function(mode) { root.vm.chooseSortMode(mode) }
             }
@@ -222,7 +225,7 @@ FocusScope {
 
     // ---- states other than a filled grid
     SpinnerArc {
-        objectName: "vodGridSpinner"
+        objectName: root.prefix + "GridSpinner"
         visible: root.vm && root.vm.gridState === "loading"
         x: (root.width - width) / 2
         y: root.topInset + 60
@@ -232,25 +235,25 @@ FocusScope {
         color: Theme.accent
     }
     AppStatusMessage {
-        objectName: "vodGridFailed"
+        objectName: root.prefix + "GridFailed"
         visible: root.vm && root.vm.gridState === "failed"
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.topInset + 40
         icon: "cloud_off"
-        title: root.body === "genre" ? L10n.tr("genreBrowseFailed") : L10n.tr("moviesCatalogLoadFailed")
-        message: root.body === "genre" ? "" : L10n.tr("moviesCatalogLoadFailedMessage")
+        title: root.body === "genre" ? L10n.tr("genreBrowseFailed") : L10n.tr(root.look.failedKey)
+        message: root.body === "genre" ? "" : L10n.tr(root.look.failedMessageKey)
         actionLabel: L10n.tr("catalogRetry")
         hasAction: true
         onActionTriggered: root.vm.retry()
     }
     AppStatusMessage {
-        objectName: "vodGridEmpty"
+        objectName: root.prefix + "GridEmpty"
         visible: root.vm && root.vm.gridState === "ready" && root.tiles && root.tiles.count === 0 && !root.vm.gridLoadingMore
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.topInset + (root.hasHeader ? 80 : 40)
         compact: true
         icon: "search_off"
-        title: root.body === "genre" ? L10n.tr("genreBrowseEmpty") : L10n.tr("noMoviesFound")
+        title: root.body === "genre" ? L10n.tr("genreBrowseEmpty") : L10n.tr(root.look.emptyKey)
         message: root.body === "genre" ? "" : L10n.tr("noResultsHint")
     }
 }

@@ -1,5 +1,5 @@
-// The rails of the movie discovery page in the order and visibility the profile chose: the genre
-// tiles, must-watch, favourites, new arrivals and one rail per popular genre. Each movie rail
+// The rails of a library's discovery page in the order and visibility the profile chose: the genre
+// tiles, trending, must-watch, favourites, new arrivals and one rail per popular genre. Each title rail
 // carries its own tile model; a rail still being computed says so (its placeholder shows).
 #pragma once
 
@@ -27,16 +27,16 @@ struct DiscoveryRail {
     bool truncated{false};
 };
 
-class VodDiscoveryRailsModel : public QAbstractListModel {
+class LibraryDiscoveryRailsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the movie library view model")
+    QML_UNCREATABLE("made by the library screen view model")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role { railKeyRole = Qt::UserRole + 1, titleRole, genreRole, loadingRole, tilesRole, closingRole, genreIdRole, truncatedRole };
 
-    explicit VodDiscoveryRailsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit LibraryDiscoveryRailsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 
     // Replaces the rails; a rail whose key and title stay keeps its row (and its scroll place).
     void setRails(QList<DiscoveryRail> rails);

@@ -2,13 +2,15 @@
 // line and pin key per row, computed when a row is first shown, so a list of 200,000 titles opens
 // without walking it. A row asks for its official (TMDB) artwork once it has been on screen;
 // answers are kept in a bounded cache and dropped when the row shows another title by then.
-// The rows come from a source of one kind (films now, shows next).
+// The rows come from a source of one kind (films, shows).
 #pragma once
 
 #include <QAbstractListModel>
+#include <QVariantMap>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +33,8 @@ public:
     virtual LibraryTile tileAt(int row) const = 0;
     // The tile with its official artwork once looked up (nothing when no better one exists).
     virtual void requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const = 0;
+    // The row left the screen before its lookup started: a waiting lookup is dropped.
+    virtual void releaseOfficial(int row) const { Q_UNUSED(row); }
     // The pin key kind ("vod", "series").
     virtual QString pinKind() const = 0;
     // What a detail page needs of the row.
@@ -60,6 +64,8 @@ public:
     // Asks once per row and title for the official artwork (a view calls it after the row has
     // been visible long enough).
     Q_INVOKABLE void requestArtwork(int row);
+    // The row went off screen: a lookup not yet answered is dropped and may be asked again.
+    Q_INVOKABLE void releaseArtwork(int row);
     Q_INVOKABLE QVariantMap detailOf(int row) const;
     Q_INVOKABLE qint64 idAt(int row) const;
 

@@ -104,6 +104,17 @@ void LibraryTileModel::requestArtwork(int row)
     });
 }
 
+void LibraryTileModel::releaseArtwork(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const qint64 id = m_source->idAt(row);
+    if (!m_cache->asked.find(id) || m_cache->official.find(id))
+        return;
+    m_cache->asked.remove(id);
+    m_source->releaseOfficial(row);
+}
+
 QVariantMap LibraryTileModel::detailOf(int row) const
 {
     if (row < 0 || row >= rowCount())

@@ -1,16 +1,17 @@
 import QtQuick
 import TavoroTV.L10n
 import TavoroTV.Shared
-import TavoroTV.Vod
+import TavoroTV.Library
 
-// The discovery page of the movie library: one rail per visible section, in the profile's
-// order: browse by genre, must-watch, favourites, new arrivals and the popular genres. Rails end
+// The discovery page of a library: one rail per visible section, in the profile's order: browse
+// by genre, trending, must-watch, favourites, new arrivals and the popular genres. Rails end
 // with a card that opens their full list. Up and down move between rails, the reading direction
 // along a rail; Enter opens what the keyboard is on.
 FocusScope {
     id: page
 
-    property VodScreenViewModel vm
+    property LibraryScreenViewModel vm
+    readonly property string prefix: vm ? vm.look.prefix : ""
     property var router: null
     property real topInset: 162
     // the rail and the card the keyboard is on (the card count of a rail is its closing card)
@@ -19,7 +20,7 @@ FocusScope {
     signal leaveUp()
     signal openTile(var model, int row)
 
-    objectName: "vodDiscoveryPage"
+    objectName: prefix + "DiscoveryPage"
 
     function takeFocus() {
         railIndex = Math.min(railIndex, rails.count - 1)
@@ -28,7 +29,7 @@ FocusScope {
 
     // without a playlist there is nothing to discover: only the way to add one
     NoPlaylistCallout {
-        objectName: "vodNoPlaylist"
+        objectName: page.prefix + "NoPlaylist"
         visible: page.vm && !page.vm.hasPlaylist
         anchors.left: parent.left
         anchors.leftMargin: 28
@@ -39,7 +40,7 @@ FocusScope {
 
     ListView {
         id: rails
-        objectName: "vodRails"
+        objectName: page.prefix + "Rails"
         anchors.fill: parent
         visible: !page.vm || page.vm.hasPlaylist
         topMargin: page.topInset
@@ -69,7 +70,7 @@ FocusScope {
             required property bool truncated
             readonly property bool currentRail: rails.activeFocus && page.railIndex === index
             width: rails.width
-            sourceComponent: railKey === "genres" ? genreRail : (loading ? loadingRail : movieRail)
+            sourceComponent: railKey === "genres" ? genreRail : (loading ? loadingRail : titleRail)
         }
 
         Keys.onPressed: function(event) {
@@ -119,7 +120,7 @@ FocusScope {
                 width: parent ? parent.width : 0
                 height: 16 + 8 + 16
                 RailLoadingBar {
-                    objectName: "vodRailLoading"
+                    objectName: page.prefix + "RailLoading"
                     x: 28
                     y: 16
                     width: parent.width - 56
@@ -140,7 +141,7 @@ FocusScope {
                 list.positionViewAtIndex(cursor, ListView.Contain)
             }
             function activate() { page.vm.openGenre(page.vm.browseGenres[cursor].id) }
-            objectName: "vodGenreRail"
+            objectName: page.prefix + "GenreRail"
             width: parent ? parent.width : 0
             title: L10n.tr("browseByGenre")
             stripHeight: 148
@@ -162,7 +163,7 @@ FocusScope {
     }
 
     Component {
-        id: movieRail
+        id: titleRail
         SectionRow {
             id: row
             readonly property var railItem: parent
@@ -195,13 +196,14 @@ FocusScope {
                 else if (railItem.closing === "favorites")
                     page.vm.selectCategory(CatalogControls.favoritesId)
             }
-            objectName: "vodRail-" + (railItem ? railItem.railKey : "")
+            objectName: page.prefix + "Rail-" + (railItem ? railItem.railKey : "")
             width: parent ? parent.width : 0
             title: railItem ? L10n.tr(railItem.title, { genre: railItem.genre }) : ""
             stripHeight: 378
             model: railItem ? railItem.tiles : null
-            delegate: VodMovieCard {
+            delegate: LibraryCard {
                 tiles: row.railItem ? row.railItem.tiles : null
+                kind: page.vm ? page.vm.look.cardKind : ""
                 current: row.railItem && row.railItem.currentRail && row.cursor === index
                 onActivated: page.openTile(row.railItem.tiles, index)
             }
@@ -223,7 +225,7 @@ FocusScope {
                     Component {
                         id: seeMore
                         GenreSeeMoreCard {
-                            objectName: "vodSeeMore"
+                            objectName: page.prefix + "SeeMore"
                             label: row.title
                             current: row.railItem && row.railItem.currentRail && row.cursor === row.last
                             onTapped: row.close()

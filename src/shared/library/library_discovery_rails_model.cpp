@@ -1,8 +1,8 @@
-#include "vod_discovery_rails_model.h"
+#include "library_discovery_rails_model.h"
 
 namespace tavoro {
 
-void VodDiscoveryRailsModel::setRails(QList<DiscoveryRail> rails)
+void LibraryDiscoveryRailsModel::setRails(QList<DiscoveryRail> rails)
 {
     bool sameShape = rails.size() == m_rails.size();
     for (qsizetype i = 0; sameShape && i < rails.size(); ++i)
@@ -19,7 +19,7 @@ void VodDiscoveryRailsModel::setRails(QList<DiscoveryRail> rails)
     Q_EMIT countChanged();
 }
 
-QVariant VodDiscoveryRailsModel::data(const QModelIndex &index, int role) const
+QVariant LibraryDiscoveryRailsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rails.size())
         return {};
@@ -46,7 +46,7 @@ QVariant VodDiscoveryRailsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> VodDiscoveryRailsModel::roleNames() const
+QHash<int, QByteArray> LibraryDiscoveryRailsModel::roleNames() const
 {
     return {{railKeyRole, "railKey"}, {titleRole, "title"}, {genreRole, "genre"}, {loadingRole, "loading"},     {tilesRole, "tiles"},
             {closingRole, "closing"}, {genreIdRole, "genreId"}, {truncatedRole, "truncated"}};

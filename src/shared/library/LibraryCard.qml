@@ -1,8 +1,9 @@
 import QtQuick
 import TavoroTV.Shared
 
-// A film card of a discovery rail: the content card at the rail's size, asking once for its
-// official artwork when it first comes on screen; a ring while the keyboard is on it.
+// A title card of a discovery rail: the content card at the rail's size, asking once for its
+// official artwork when it first comes on screen (and dropping a waiting lookup when it leaves);
+// a ring while the keyboard is on it.
 Item {
     id: card
 
@@ -13,6 +14,8 @@ Item {
     required property string subtitle
     required property string pinKey
     property var tiles
+    // the card menu's kind ("movie", "series")
+    property string kind: "movie"
     property bool current: false
 
     signal activated()
@@ -27,7 +30,7 @@ Item {
         posterUrl: card.posterUrl
         title: card.title
         subtitle: card.subtitle
-        target: ({ kind: "movie", id: card.tileId, name: card.title })
+        target: ({ kind: card.kind, id: card.tileId, name: card.title })
         onTapped: card.activated()
     }
     Rectangle {
@@ -41,4 +44,6 @@ Item {
     }
     Component.onCompleted: if (tiles) tiles.requestArtwork(index)
     ListView.onReused: if (tiles) tiles.requestArtwork(index)
+    ListView.onPooled: if (tiles) tiles.releaseArtwork(index)
+    Component.onDestruction: if (tiles) tiles.releaseArtwork(index)
 }
