@@ -7,7 +7,6 @@
 
 namespace tavoro {
 
-FeatureRegistration homeFeature();
 FeatureRegistration seriesFeature();
 FeatureRegistration aiSearchFeature();
 FeatureRegistration sportsFeature();
