@@ -101,16 +101,15 @@ FocusScope {
                 opacity: shown ? 1 : 0
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 700; easing.type: slideBackdrop.shown ? Easing.OutCubic : Easing.InCubic } }
-                Image {
+                AppPosterImage {
                     id: image
                     anchors.fill: parent
-                    source: slideBackdrop.visible || slideBackdrop.shown ? (modelData.backdropUrl || modelData.posterUrl || "") : ""
-                    fillMode: Image.PreserveAspectCrop
-                    verticalAlignment: Image.AlignTop
-                    asynchronous: true
-                    cache: true
-                    sourceSize.width: 1920
-                    scale: 1.0
+                    url: slideBackdrop.shown || slideBackdrop.visible ? (slideBackdrop.modelData.backdropUrl || slideBackdrop.modelData.posterUrl || "") : ""
+                    radius: 0
+                    squircle: false
+                    decodeWidth: 1920
+                    placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
+                    transformOrigin: Item.Center
                     NumberAnimation on scale {
                         running: slideBackdrop.shown
                         from: 1.0
@@ -118,12 +117,6 @@ FocusScope {
                         duration: 12000
                         easing.type: Easing.OutQuad
                     }
-                }
-                AppArtworkFallback {
-                    anchors.fill: parent
-                    visible: image.status !== Image.Ready
-                    icon: "movie"
-                    iconSize: 30
                 }
             }
         }
@@ -221,6 +214,7 @@ FocusScope {
             objectName: "heroTitle"
             width: parent.width
             text: hero.slide.title || ""
+            horizontalAlignment: Text.AlignLeft
             color: "white"
             font: Theme.inter(hero.titleSize, Font.DemiBold, -0.3)
             lineHeight: 1.02
@@ -232,6 +226,7 @@ FocusScope {
             visible: text.length > 0
             width: parent.width
             text: hero.slide.overview || ""
+            horizontalAlignment: Text.AlignLeft
             color: Qt.rgba(1, 1, 1, 0.8)
             font: Theme.inter(14.5, Font.Normal)
             lineHeight: 1.5

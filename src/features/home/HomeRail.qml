@@ -22,7 +22,7 @@ FocusScope {
 
     objectName: "homeRail_" + railKey
     width: parent ? parent.width : 0
-    height: 32 + (loading && (!cards || cards.count === 0) ? 60 : row.height)
+    implicitHeight: 32 + (loading && (!cards || cards.count === 0) ? 60 : row.implicitHeight)
     activeFocusOnTab: !loading
 
     RailLoadingBar {

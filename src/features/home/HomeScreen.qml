@@ -127,7 +127,7 @@ FocusScope {
                     required property var cards
                     property bool ready: false
                     width: column.width
-                    height: ready && item ? item.height : 92
+                    height: ready && item ? item.implicitHeight : 92
                     // the first frame stays cheap: rail p appears 120 ms x (p + 1) after the page
                     Timer {
                         interval: 120 * (railLoader.index + 1)

@@ -64,6 +64,25 @@ QString entryText(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// Entries synced from another device carry no name or poster: the catalogue's film fills them in.
+QVariantMap withCatalogTitle(QVariantMap entry, const QHash<qint64, Movie> &movies)
+{
+    if (entry.value(QStringLiteral("type")).toString() != u"movie")
+        return entry;
+    const qint64 id = readIntValue(entry.value(QStringLiteral("id")));
+    const auto it = movies.constFind(id);
+    if (it == movies.cend())
+        return entry;
+    const QString name = entryText(entry.value(QStringLiteral("name"))).trimmed();
+    if (name.isEmpty() || name == QStringLiteral("Movie ") + QString::number(id))
+        entry.insert(QStringLiteral("name"), it->name);
+    if (entryText(entry.value(QStringLiteral("poster"))).trimmed().isEmpty() && it->streamIcon)
+        entry.insert(QStringLiteral("poster"), *it->streamIcon);
+    if (entryText(entry.value(QStringLiteral("ext"))).trimmed().isEmpty() && it->containerExtension)
+        entry.insert(QStringLiteral("ext"), *it->containerExtension);
+    return entry;
+}
+
 HomeCard continueWatchingCard(const QVariantMap &entry)
 {
     HomeCard card;
@@ -136,6 +155,7 @@ void HomeScreenViewModel::init()
     m_subscriptions.push_back(m_cells.listen(homeSectionLayoutProvider, changed));
     m_subscriptions.push_back(m_cells.listen(homeContinueWatchingProvider, changed));
     m_subscriptions.push_back(m_cells.listen(continueWatchingLiveProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(_historyMoviesInCatalogProvider, changed));
     m_subscriptions.push_back(m_cells.listen(matchedTrendingShowsProvider, changed));
     m_subscriptions.push_back(m_cells.listen(cachedMatchedTrendingShowsProvider, changed));
     m_subscriptions.push_back(m_cells.listen(homeBecauseYouWatchedProvider, changed));
@@ -266,6 +286,11 @@ void HomeScreenViewModel::rebuildRails()
             const auto &live = m_cells.read(continueWatchingLiveProvider);
             const bool loading = (!history.hasValue() && history.isLoading()) || (live.isLoading() && !live.hasValue());
             HomeRail rail{QStringLiteral("continueWatching"), QStringLiteral("continueWatching"), {}, loading, QStringLiteral("poster"), {}};
+            const auto &inCatalog = m_cells.read(_historyMoviesInCatalogProvider);
+            const QHash<qint64, Movie> movies = inCatalog.hasValue() && *inCatalog.valueOrNull() ? **inCatalog.valueOrNull()
+                                                                                              : QHash<qint64, Movie>();
+            for (QVariantMap &entry : m_continueWatching)
+                entry = withCatalogTitle(entry, movies);
             for (const QVariantMap &entry : m_continueWatching)
                 rail.cards.append(continueWatchingCard(entry));
             note(loading, rail.cards.isEmpty());
