@@ -18,6 +18,7 @@
 #include "core/home/home_trending.h"
 #include "core/library/vod_library_cells.h"
 #include "core/models/loose_values.h"
+#include "core/home/home_search_cells.h"
 #include "core/search/home_search_service.h"
 #include "core/search/search_query_state.h"
 #include "framework/caught.h"
@@ -440,9 +441,7 @@ QCoro::Task<> HomeScreenViewModel::warmUp()
     if (!config)
         co_return;
     try {
-        QCoro::Task<> warming = HomeSearchService::instance()->warm(
-            SearchIndexConfig{config->signature, config->moviesIndexPath, config->seriesIndexPath, config->liveIndexPath,
-                              config->hiddenVodCategoryIds, config->hiddenSeriesCategoryIds, config->hiddenLiveCategoryIds});
+        QCoro::Task<> warming = HomeSearchService::instance()->warm(toSearchIndexConfig(*config));
         co_await std::move(warming);
     } catch (const HomeSearchError &) {
         // a failed warm-up only means the first search loads the catalogues itself

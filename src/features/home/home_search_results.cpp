@@ -7,6 +7,7 @@
 #include "core/models/title_normalization.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/search/catalog_search_worker.h"
+#include "core/home/home_search_cells.h"
 #include "core/search/home_search_service.h"
 #include "framework/caught.h"
 
@@ -38,13 +39,7 @@ std::optional<SearchIndexConfig> searchConfig(fw::ProviderContainer &cells)
     const std::optional<HomeSearchConfig> config = cells.read(homeSearchServiceConfigProvider);
     if (!config)
         return std::nullopt;
-    return SearchIndexConfig{config->signature,
-                             config->moviesIndexPath,
-                             config->seriesIndexPath,
-                             config->liveIndexPath,
-                             config->hiddenVodCategoryIds,
-                             config->hiddenSeriesCategoryIds,
-                             config->hiddenLiveCategoryIds};
+    return toSearchIndexConfig(*config);
 }
 
 template<typename T>
