@@ -4,6 +4,7 @@
 #include "features/cast/cast_feature.h"
 #include "features/detail/detail_feature.h"
 #include "features/downloads/offline_library_feature.h"
+#include "features/home/home_feature.h"
 #include "features/live/live_feature.h"
 #include "features/player/player_feature.h"
 #include "features/profiles/profiles_feature.h"

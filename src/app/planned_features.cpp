@@ -23,11 +23,6 @@ FeatureRegistration family(const char *name, QList<FeatureRoute> routes)
 
 } // namespace
 
-FeatureRegistration homeFeature()
-{
-    return family("home", {planned(approutes::home, "Home/HomeScreen.qml", "navHome", 0)});
-}
-
 FeatureRegistration aiSearchFeature()
 {
     return family("ai search", {planned(approutes::aiSearch, "AiSearch/AiSearchScreen.qml", "aiSearchTitle")});

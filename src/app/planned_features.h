@@ -7,7 +7,6 @@
 
 namespace tavoro {
 
-FeatureRegistration homeFeature();
 FeatureRegistration aiSearchFeature();
 FeatureRegistration sportsFeature();
 

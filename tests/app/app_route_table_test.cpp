@@ -84,7 +84,9 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     QStringList branches;
     for (const fw::RouteDef &branch : table.shell.branches) {
         branches.append(branch.path);
-        if (branch.path == u"/live")
+        if (branch.path == u"/")
+            EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Home/HomeScreen.qml"));
+        else if (branch.path == u"/live")
             EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Live/LiveScreen.qml"));
         else if (branch.path == u"/vod")
             EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Vod/VodScreen.qml"));

@@ -73,6 +73,9 @@ public:
     QJsonArray favoritesOf(const QString &profileId) const;
     QJsonArray historyOf(const QString &profileId) const;
     QJsonObject preferencesOf(const QString &profileId) const;
+    // Stores records as a sync from another device would ("history": type, item_id,
+    // position_seconds, duration_seconds, watched_at; "favorites": type, item_id).
+    void seedProfileRecords(const QString &profileId, const QString &what, const QJsonArray &records);
 
     // ---- identity providers played by the fake
     // The Google account the authorisation page signs in (approved at once, like a remembered choice).
@@ -153,6 +156,7 @@ public:
     Demo seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword);
 
 private:
+    void seedDemoViewing(const QString &profileId);
     struct Token {
         QString accountId;
         QDateTime expiresAt;
