@@ -135,14 +135,19 @@ bool SportsGuideFilter::keeps(const XmltvProgramme &programme) const
     const bool feed = m_feedGuideIds.contains(programme.channel);
     const qint64 start = programme.start.toMSecsSinceEpoch();
     const qint64 stop = programme.stop.toMSecsSinceEpoch();
-    for (const Read &read : m_reads) {
+    // reads the programme overlaps first: on a feed channel one of them settles it without a
+    // word test
+    for (const Read &read : m_reads)
         if (spanOverlaps(read.start, read.end, start, stop)) {
             if (feed || slotVerdictOf(*m_rule, programme, read.fixture, read.excluded, read.otherTeams, false) != GuideVerdict::elsewhere)
                 return true;
-        } else if (feed && slotVerdictOf(*m_rule, programme, read.fixture, read.excluded, {}, true) == GuideVerdict::announced) {
-            return true; // the guide announces the fixture at a shifted time
         }
-    }
+    if (!feed)
+        return false;
+    for (const Read &read : m_reads)
+        if (!spanOverlaps(read.start, read.end, start, stop) &&
+            slotVerdictOf(*m_rule, programme, read.fixture, read.excluded, {}, true) == GuideVerdict::announced)
+            return true; // the guide announces the fixture at a shifted time
     return false;
 }
 

@@ -71,11 +71,10 @@ GuideVerdict FootballGuideRule::slotVerdict(const QString &paddedText, const Spo
 {
     if (paddedText.trimmed().isEmpty())
         return GuideVerdict::elsewhere;
-    if (containsAny(paddedText, excluded))
+    // the team test first: most slots name neither team, and then no excluded word matters
+    if (!textNamesTeam(paddedText, fixture.home) || !textNamesTeam(paddedText, fixture.away))
         return GuideVerdict::elsewhere;
-    if (textNamesTeam(paddedText, fixture.home) && textNamesTeam(paddedText, fixture.away))
-        return GuideVerdict::announced;
-    return GuideVerdict::elsewhere;
+    return containsAny(paddedText, excluded) ? GuideVerdict::elsewhere : GuideVerdict::announced;
 }
 
 std::shared_ptr<const SportsGuideRule> footballGuideRule()
