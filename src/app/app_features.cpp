@@ -9,6 +9,7 @@
 #include "features/profiles/profiles_feature.h"
 #include "features/settings/settings_feature.h"
 #include "features/shell/shell_feature.h"
+#include "features/sports/sports_feature.h"
 #include "features/updates/updates_feature.h"
 #include "features/vod/vod_feature.h"
 #include "planned_features.h"

@@ -10,6 +10,5 @@ namespace tavoro {
 FeatureRegistration homeFeature();
 FeatureRegistration seriesFeature();
 FeatureRegistration aiSearchFeature();
-FeatureRegistration sportsFeature();
 
 } // namespace tavoro
