@@ -224,12 +224,9 @@ QCoro::Task<> SportsGuideReads::warm(QList<SportsGuideRequest> requests, std::op
                 e->download->cancel();
         });
     }
-    for (const auto &entry : started) {
-        try {
-            co_await entry->result;
-        } catch (...) {
-        }
-    }
+    // entries always complete with a guide or nothing, never with an error
+    for (const auto &entry : started)
+        co_await entry->result;
 }
 
 } // namespace tavoro
