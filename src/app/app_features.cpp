@@ -11,6 +11,7 @@
 #include "features/series/series_feature.h"
 #include "features/settings/settings_feature.h"
 #include "features/shell/shell_feature.h"
+#include "features/sports/sports_feature.h"
 #include "features/updates/updates_feature.h"
 #include "features/vod/vod_feature.h"
 #include "planned_features.h"

@@ -8,6 +8,5 @@
 namespace tavoro {
 
 FeatureRegistration aiSearchFeature();
-FeatureRegistration sportsFeature();
 
 } // namespace tavoro

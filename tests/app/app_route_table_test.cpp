@@ -77,8 +77,9 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     EXPECT_EQ(pages.value("/offline-library/series/:seriesKey/season/:season"),
               QUrl("qrc:/TavoroTV/OfflineLibrary/OfflineLibrarySeasonScreen.qml"));
     EXPECT_EQ(pages.value("/settings"), QUrl("qrc:/TavoroTV/Settings/SettingsScreen.qml"));
+    EXPECT_EQ(pages.value("/sports"), QUrl("qrc:/TavoroTV/Sports/SportsScreen.qml"));
     // the pages not built yet show the placeholder
-    for (const char *path : {"/ai-search", "/sports"})
+    for (const char *path : {"/ai-search", "/nba"})
         EXPECT_EQ(pages.value(QLatin1String(path)), QUrl(kPlaceholder)) << path;
 
     QStringList branches;
