@@ -2,6 +2,9 @@
 
 #include "core/prefs/appearance_preferences.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 namespace tavoro {
 
 namespace {
@@ -16,18 +19,28 @@ std::optional<QString> urlOrNone(const QString &url)
     return url.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(url);
 }
 
+// The engine's background, bound to the cells of the session that engine shows: a later session
+// (tests open one after another) gets its own with its engine.
+QPointer<ShellAmbient> &currentAmbient()
+{
+    static QPointer<ShellAmbient> ambient;
+    return ambient;
+}
+
 } // namespace
 
 ShellAmbient *ShellAmbient::instance()
 {
-    static ShellAmbient *ambient = new ShellAmbient(fw::appContainer());
-    return ambient;
+    if (!currentAmbient())
+        currentAmbient() = new ShellAmbient(fw::appContainer(), QCoreApplication::instance());
+    return currentAmbient();
 }
 
-ShellAmbient *ShellAmbient::create(QQmlEngine *, QJSEngine *)
+ShellAmbient *ShellAmbient::create(QQmlEngine *engine, QJSEngine *)
 {
-    ShellAmbient *ambient = instance();
+    auto *ambient = new ShellAmbient(fw::appContainer(), engine);
     QJSEngine::setObjectOwnership(ambient, QJSEngine::CppOwnership);
+    currentAmbient() = ambient;
     return ambient;
 }
 
