@@ -26,6 +26,19 @@ private:
     std::string m_what;
 };
 
+// The account took a profile's playlist but this device could not keep its copy; `cause` says
+// why (written for people, already free of secrets).
+class PlaylistKeptOnAccountOnly : public std::exception {
+public:
+    explicit PlaylistKeptOnAccountOnly(QString cause) : m_cause(std::move(cause)), m_what("playlist kept on the account only") {}
+    const QString &cause() const { return m_cause; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    QString m_cause;
+    std::string m_what;
+};
+
 enum class SupportReportFailure { unavailable, tooLarge, rateLimited };
 QString supportReportFailureName(SupportReportFailure failure);
 

@@ -4,6 +4,7 @@
 #include "backend_sync_service.h"
 
 #include "backend_errors.h"
+#include "framework/scrubber.h"
 #include "core/catalog_store/playlist_catalog_cache.h"
 #include "core/catalog_store/playlist_refresh_state.h"
 
@@ -125,8 +126,18 @@ QCoro::Task<> BackendSyncService::updateRemoteCredentialsForProfile(ViewerProfil
     if (!isLinked(profile))
         throw BackendApiException(QStringLiteral("Save this profile to your TavoroTV account before adding a playlist"));
     const BackendProfile reply = co_await m_client->updateProfile(*profile.remoteId, {.credential = credential});
-    m_storage->upsertViewerProfile(profile.copyWith({.remoteHasCredentials = reply.hasCredentials}));
-    co_await m_storage->saveCredential(credential, profile.id);
+    // from here the account holds the new playlist: a failure on this device is told apart
+    QString deviceFailure;
+    try {
+        m_storage->upsertViewerProfile(profile.copyWith({.remoteHasCredentials = reply.hasCredentials}));
+        co_await m_storage->saveCredential(credential, profile.id);
+    } catch (const std::exception &e) {
+        deviceFailure = fw::scrubUrlsInText(QString::fromUtf8(e.what()));
+        if (deviceFailure.isEmpty())
+            deviceFailure = QStringLiteral("unknown error");
+    }
+    if (!deviceFailure.isEmpty())
+        throw PlaylistKeptOnAccountOnly(fw::scrubSecretValues(deviceFailure, {credential.password, credential.username}));
 }
 
 QCoro::Task<> BackendSyncService::removeRemoteCredentialsForProfile(ViewerProfile profile)

@@ -44,6 +44,8 @@ QString providerFailureText(std::exception_ptr failure, const ProviderFormTexts 
         return providerText(QStringLiteral("chooseProfileBeforeSavingPlaylist"));
     } catch (const XtreamPanelCheckException &e) {
         return xtreamPanelFailureText(LanguageController::instance()->catalogue(), e);
+    } catch (const PlaylistKeptOnAccountOnly &e) {
+        return providerText(QStringLiteral("playlistSavedDeviceFailed"), {e.cause()});
     } catch (const std::exception &e) {
         // the backend's and the HTTP layer's messages are written for people; other failures are not
         if (dynamic_cast<const fw::HttpError *>(&e) || dynamic_cast<const BackendApiException *>(&e))

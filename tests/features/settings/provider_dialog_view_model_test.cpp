@@ -4,6 +4,7 @@
 #include "provider_dialog_test_support.h"
 
 #include "features/settings/provider_credential_form.h"
+#include "core/storage/secret_names.h"
 
 #include "framework/clock.h"
 
@@ -265,4 +266,41 @@ TEST_F(ProviderDialogSubmitTest, APanelThatKeepsAnswering404IsAskedFourTimesThre
 }
 
 } // namespace
+TEST_F(ProviderDialogSubmitTest, APlaylistTheAccountTookButThisDeviceCouldNotKeepIsSaidSo)
+{
+    signInAsAnna(false);
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    auto *dialog = open(anna);
+    typePanelCredentials(dialog);
+    // from here on the secure store refuses the playlist passwords (the account session stays)
+    class RefusingSecrets final : public fw::SecretStore {
+    public:
+        explicit RefusingSecrets(fw::SecretStore &kept) : m_kept(kept) {}
+        QCoro::Task<> preload(QStringList keys) override { co_await m_kept.preload(keys); }
+        std::optional<QString> get(const QString &key) const override { return m_kept.get(key); }
+        QCoro::Task<bool> set(QString key, QString value) override
+        {
+            if (key.startsWith(storagebox::credentials + QLatin1Char('/')))
+                co_return false;
+            co_return co_await m_kept.set(key, value);
+        }
+        QCoro::Task<> remove(QString key) override { co_await m_kept.remove(key); }
+
+    private:
+        fw::SecretStore &m_kept;
+    };
+    fw::SecretStore *previous = &fw::SecretStore::instance();
+    RefusingSecrets refusing(*previous);
+    fw::SecretStore::setInstance(&refusing);
+    submitAndSettle(dialog);
+    fw::SecretStore::setInstance(previous);
+    EXPECT_EQ(dialog->error(), QStringLiteral("Saved to your TavoroTV account, but this device could not store it: "
+                                              "The provider password could not be kept in the secure store"));
+    bool onAccount = false;
+    for (const QJsonValue &p : backend.profilesOf(QString::fromLatin1(kEmail)))
+        if (p.toObject().value(QStringLiteral("name")).toString() == QStringLiteral("Anna"))
+            onAccount = p.toObject().value(QStringLiteral("has_credentials")).toBool();
+    EXPECT_TRUE(onAccount) << "the account kept the playlist";
+}
+
 } // namespace tavoro::testing
