@@ -1,4 +1,5 @@
 #include "core/arrangement/category_visibility.h"
+#include "core/arrangement/live_favorite_folders.h"
 #include "core/preference_sync/preference_sync.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/refresh_preferences.h"
@@ -96,6 +97,32 @@ TEST_F(PreferenceSyncTest, NewerLocalChangesWinOverDownloads)
     EXPECT_TRUE(skipped.isEmpty());
     EXPECT_EQ(storage.readProfileText(prefkeys::homeSectionLayout), "remote");
     EXPECT_TRUE(sync.refreshPendingPreferenceChanges().isEmpty()) << "the applied value is the new baseline";
+}
+
+TEST_F(PreferenceSyncTest, FavouriteFoldersAreMergedAndAMergeTheAccountLacksStaysPending)
+{
+    const auto folders = [](const QString &name, qint64 at, const QString &deleted = {}) {
+        LiveFavoriteFolders r;
+        r.folders.append({QStringLiteral("f1"), name, at});
+        if (!deleted.isEmpty())
+            r.deletedAt.insert(deleted, at);
+        return r.encode();
+    };
+    setLiveFavoriteFoldersRaw(storage, folders("News", 100));
+    sync.refreshPendingPreferenceChanges();
+    // renamed here later than the account's other change, with no account time at all
+    setLiveFavoriteFoldersRaw(storage, folders("Headlines", 300));
+    auto skipped = runTask(sync.applyBackendPreferences({{prefkeys::liveFavoriteFolders, folders("News", 100, "f2"), std::nullopt}}));
+    const LiveFavoriteFolders merged = LiveFavoriteFolders::decode(getLiveFavoriteFoldersRaw(storage));
+    EXPECT_EQ(merged.folders.value(0).name, QStringLiteral("Headlines"));
+    EXPECT_TRUE(merged.deletedAt.contains(QStringLiteral("f2"))) << "the account's deletion is kept";
+    EXPECT_EQ(skipped, QSet<QString>{prefkeys::liveFavoriteFolders}) << "goes up at once";
+    EXPECT_TRUE(sync.refreshPendingPreferenceChanges().contains(prefkeys::liveFavoriteFolders));
+
+    // the account then holds the merge: in step, nothing pending
+    skipped = runTask(sync.applyBackendPreferences({{prefkeys::liveFavoriteFolders, merged.encode(), at(now())}}));
+    EXPECT_TRUE(skipped.isEmpty());
+    EXPECT_TRUE(sync.refreshPendingPreferenceChanges().isEmpty());
 }
 
 TEST_F(PreferenceSyncTest, DownloadedValuesAreReadTheWayEachPreferenceNeeds)
