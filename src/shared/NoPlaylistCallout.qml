@@ -55,7 +55,7 @@ ShapeSurface {
         onClicked: {
             root.addPlaylistRequested()
             if (root.router)
-                root.router.push("/settings?category=subscription")
+                root.router.push(Routes.settingsCategory("subscription"))
         }
     }
 }

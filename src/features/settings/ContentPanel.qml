@@ -123,17 +123,17 @@ Column {
             SettingsCard {
                 SettingsActionTile {
                     title: L10n.tr("openHiddenCategories"); trailingIcon: "chevron_right"
-                    onActivated: if (panel.router) panel.router.push("/settings/hidden-categories")
+                    onActivated: if (panel.router) panel.router.push(Routes.hiddenCategories)
                 }
                 SettingsDivider {}
                 SettingsActionTile {
                     title: L10n.tr("openHiddenLiveChannels"); trailingIcon: "chevron_right"
-                    onActivated: if (panel.router) panel.router.push("/settings/hidden-live-channels")
+                    onActivated: if (panel.router) panel.router.push(Routes.hiddenLiveChannels)
                 }
                 SettingsDivider {}
                 SettingsActionTile {
                     title: L10n.tr("pageSectionsTitle"); trailingIcon: "chevron_right"
-                    onActivated: if (panel.router) panel.router.push("/settings/page-sections")
+                    onActivated: if (panel.router) panel.router.push(Routes.pageSections)
                 }
             }
             SettingsCard {

@@ -26,7 +26,7 @@ Rectangle {
         if (page.router.canPop)
             page.router.pop()
         else
-            page.router.go("/settings")
+            page.router.go(Routes.settings)
     }
 
     Keys.onEscapePressed: page.leave()

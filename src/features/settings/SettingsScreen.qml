@@ -29,7 +29,7 @@ Rectangle {
         if (page.router.canPop)
             page.router.pop()
         else
-            page.router.go("/")
+            page.router.go(Routes.home)
     }
 
     // the app bar

@@ -47,7 +47,7 @@ Column {
                     objectName: "openDownloadsRow"
                     title: L10n.tr("offlineLoginOpenDownloads")
                     trailingIcon: "chevron_right"
-                    onActivated: if (panel.router) panel.router.push("/offline-library")
+                    onActivated: if (panel.router) panel.router.push(Routes.offlineLibrary)
                 }
                 SettingsDivider {}
                 SettingsActionTile {

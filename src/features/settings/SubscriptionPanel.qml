@@ -16,7 +16,7 @@ Column {
 
     Connections {
         target: panel.vm
-        function onProfilesPageRequested() { if (panel.router) panel.router.push("/settings/profiles") }
+        function onProfilesPageRequested() { if (panel.router) panel.router.push(Routes.profilesSettings) }
         // the cancel row goes away at the end of a refresh: keep the focus on the page
         function onRefreshEnded() { if (cancelRow.activeFocus) refreshNowRow.forceActiveFocus() }
     }
@@ -40,7 +40,7 @@ Column {
                 title: L10n.tr("profilesOpenManage")
                 leadingIcon: "group"
                 trailingIcon: "chevron_right"
-                onActivated: if (panel.router) panel.router.push("/settings/profiles")
+                onActivated: if (panel.router) panel.router.push(Routes.profilesSettings)
             }
         }
     }
