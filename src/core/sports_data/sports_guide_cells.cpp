@@ -36,6 +36,10 @@ const fw::FutureProviderFamily<std::optional<SportsGuide>, SportsGuideRequest> s
         const std::shared_ptr<XtreamService> service = ref.watch(xtreamServiceProvider);
         if (!credential || !service || credential->isM3u() || !request.rule)
             co_return std::nullopt;
+        // before the channel list is known nothing could be kept, and an empty slice would be
+        // held for hours under the same key
+        if (request.guideIds.isEmpty())
+            co_return std::nullopt;
         const SportsGuideRequest asked = request;
         const std::shared_ptr<SportsGuideReads> reads = ref.watch(sportsGuideReadsProvider);
         const QString account = xtreamAccountKey(*credential);
@@ -118,6 +122,8 @@ const fw::FutureProvider<bool> sportsGuideWarmupProvider(
         if (disposed.isCancelled() || !input || input->fixtures.isEmpty())
             co_return true;
         const SportsGuideRequest request = co_await sportsGuideRequest(ref, *input);
+        if (request.guideIds.isEmpty())
+            co_return true;
         const std::optional<QString> buildKey = co_await appBuildKey(ref.container());
         if (disposed.isCancelled())
             co_return true;

@@ -53,6 +53,8 @@ FootballHubViewModel::FootballHubViewModel(QObject *parent) : FootballHubViewMod
 
 FootballHubViewModel::FootballHubViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(&cells)
 {
+    // the labels and the table's texts are made here, in the interface language
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, &FootballHubViewModel::rebuild);
     follow();
     rebuild();
 }
