@@ -104,7 +104,20 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     const QString league = vm->property("leagues").toList().value(1).toMap().value("key").toString();
     for (const QVariant &l : vm->property("lines").toList())
         EXPECT_EQ(l.toMap().value("competition").toString(), league);
+    ASSERT_TRUE(waitUntil([&] { return vm->property("hasTable").toBool(); }, 20s)) << "the competition's standings";
     shoot(QStringLiteral("football-league"));
+    setLanguage(QStringLiteral("arabic"));
+    shoot(QStringLiteral("football-league-arabic"));
+    setLanguage(QStringLiteral("english"));
+
+    // keys: a line opens its feed picker with Enter, Escape closes it
+    ASSERT_TRUE(tabTo(QStringLiteral("sportsLine0")));
+    key(Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("sportsFeedList")), nullptr);
+    shoot(QStringLiteral("football-league-picker"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsFeedList")) == nullptr; }));
+    EXPECT_EQ(router->path(), QStringLiteral("/sports"));
     click(waitForItem(QStringLiteral("sportsLeague0")));
 
     // an upcoming match: its bell sets a reminder
