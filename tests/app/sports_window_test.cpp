@@ -120,6 +120,16 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     EXPECT_EQ(router->path(), QStringLiteral("/sports"));
     click(waitForItem(QStringLiteral("sportsLeague0")));
 
+    // yesterday's matches whose recording the archive holds are replays
+    click(waitForItem(QStringLiteral("sportsDay0")));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QVariant &l : vm->property("lines").toList())
+            if (l.toMap().value("replay").toBool())
+                return true;
+        return false;
+    }, 20s));
+    shoot(QStringLiteral("football-yesterday"));
+
     // an upcoming match: its bell sets a reminder
     int upcoming = -1;
     QString fixtureId;
