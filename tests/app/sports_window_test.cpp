@@ -9,6 +9,7 @@
 #include "core/sports_data/sports_guide_cells.h"
 #include "core/sports_data/sports_reminders.h"
 #include "fake_tavoro_backend.h"
+#include "features/sports/sports_reminder_delivery.h"
 #include "fake_xtream_panel.h"
 #include "framework/router.h"
 #include "test_support.h"
@@ -171,6 +172,14 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player/live/")); }, 10s)) << router->path().toStdString();
     EXPECT_EQ(router->path(), QStringLiteral("/player/live/%1").arg(channel));
+
+    // the in-app note's action (no notification service) opens the same match
+    router->go(QStringLiteral("/"));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
+    router->push(sportsReminderNoteLocation(reminderId));
+    ASSERT_NE(waitForItem(QStringLiteral("sportsFeedList"), 20s), nullptr);
+    EXPECT_EQ(router->path(), QStringLiteral("/sports"));
+    key(Qt::Key_Escape);
 }
 
 } // namespace
