@@ -124,6 +124,9 @@ void FakeXtreamPanel::useDemoLiveCatalogue()
     setCategories(QStringLiteral("live"), categories);
     setStreams(QStringLiteral("live"), streams);
     setXmltv(sampleSportsGuide(sports, QDateTime::currentDateTimeUtc()));
+    const QMap<qint64, QJsonArray> archives = sampleSportsArchive(sports, QDateTime::currentDateTimeUtc());
+    for (auto it = archives.begin(); it != archives.end(); ++it)
+        setArchiveEpg(it.key(), it.value());
     {
         std::lock_guard lock(m_panelMutex);
         m_demoGuide = true;

@@ -30,21 +30,25 @@ struct GuideSlot {
     QString desc;
 };
 
-} // namespace
 
-QByteArray FakeXtreamPanel::sampleSportsGuide(const QJsonArray &streams, const QDateTime &now)
+struct GuideChannel {
+    qint64 streamId;
+    QString id;
+    QString name;
+    QString market;
+    std::vector<GuideSlot> slots;
+};
+
+// The matches each channel airs, French and British listings from two days back to two ahead.
+std::vector<GuideChannel> sportsGuideChannels(const QJsonArray &streams, const QDateTime &now)
 {
-    struct Channel {
-        QString id;
-        QString name;
-        QString market;
-        std::vector<GuideSlot> slots;
-    };
+    using Channel = GuideChannel;
     std::vector<Channel> channels;
     for (const QJsonValue &v : streams) {
         const QJsonObject s = v.toObject();
         const QString name = s.value("name").toString();
-        channels.push_back({s.value("epg_channel_id").toString(), name, name.section(u':', 0, 0).trimmed().toLower(), {}});
+        channels.push_back({s.value("stream_id").toInteger(), s.value("epg_channel_id").toString(), name,
+                            name.section(u':', 0, 0).trimmed().toLower(), {}});
     }
     const QDate today = now.toUTC().date();
     const QDate first = today.addDays(-2);
@@ -75,14 +79,35 @@ QByteArray FakeXtreamPanel::sampleSportsGuide(const QJsonArray &streams, const Q
             }
         }
     }
+    return channels;
+}
+
+} // namespace
+
+QMap<qint64, QJsonArray> FakeXtreamPanel::sampleSportsArchive(const QJsonArray &streams, const QDateTime &now)
+{
+    QMap<qint64, QJsonArray> out;
+    for (const GuideChannel &c : sportsGuideChannels(streams, now))
+        for (const GuideSlot &s : c.slots)
+            if (s.stop <= now)
+                out[c.streamId].append(epgListing(s.title, s.start, s.stop, true, s.desc));
+    return out;
+}
+
+QByteArray FakeXtreamPanel::sampleSportsGuide(const QJsonArray &streams, const QDateTime &now)
+{
+    std::vector<GuideChannel> channels = sportsGuideChannels(streams, now);
+    const QDate today = now.toUTC().date();
+    const QDate first = today.addDays(-2);
+    const QDate last = today.addDays(2);
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv generator-info-name=\"fake panel\">\n";
-    for (const Channel &c : channels)
+    for (const GuideChannel &c : channels)
         xml += "<channel id=\"" + xmlEscaped(c.id) + "\"><display-name>" + xmlEscaped(c.name) + "</display-name></channel>\n";
     static const char *magazines[] = {"Sport Magazine", "Le Grand Journal du Sport", "Football Extra", "Tennis : Grand Chelem", "Rugby Club"};
     const QDateTime from(first, QTime(0, 0), Qt::UTC);
     const QDateTime to(last.addDays(1), QTime(0, 0), Qt::UTC);
     int n = 0;
-    for (Channel &c : channels) {
+    for (GuideChannel &c : channels) {
         std::map<qint64, GuideSlot> ordered;
         for (const GuideSlot &s : c.slots)
             ordered.emplace(s.start.toSecsSinceEpoch(), s);

@@ -71,9 +71,11 @@ QJsonArray fakeBroadcasterList(const QStringList &brands, const QString &country
     return out;
 }
 
+// https as the backend's are, on the loopback address with a closed port: an image load fails at
+// once and nothing leaves the machine.
 QString fakeCrest(const QString &team)
 {
-    return QStringLiteral("https://crests.example.net/teams/%1.png").arg(qHash(team) % 100000);
+    return QStringLiteral("https://127.0.0.1:9/crests/teams/%1.png").arg(qHash(team) % 100000);
 }
 
 // Kick-off slots of a football day, UTC.
@@ -117,7 +119,7 @@ QJsonArray fakeFootballCompetitionList()
     for (const FakeCompetition &c : fakeFootballCompetitions())
         out.append(QJsonObject{{"code", QLatin1String(c.code)},
                                {"name", QString::fromUtf8(c.name)},
-                               {"emblem", QStringLiteral("https://crests.example.net/competitions/%1.png").arg(QLatin1String(c.code))}});
+                               {"emblem", QStringLiteral("https://127.0.0.1:9/crests/competitions/%1.png").arg(QLatin1String(c.code))}});
     return out;
 }
 

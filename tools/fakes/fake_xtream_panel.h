@@ -120,6 +120,8 @@ public:
     // An XMLTV guide of those channels in which the broadcasters air the fake backend's football
     // fixtures around `now` (fake_demo_sports.cpp).
     static QByteArray sampleSportsGuide(const QJsonArray &streams, const QDateTime &now);
+    // The catch-up archive listings of those channels: the matches they aired before `now`.
+    static QMap<qint64, QJsonArray> sampleSportsArchive(const QJsonArray &streams, const QDateTime &now);
     // "title" and "description" Base64 like real get_short_epg answers.
     static QJsonObject epgListing(const QString &title, const QDateTime &start, const QDateTime &stop, bool hasArchive,
                                   const QString &description = {});

@@ -6,6 +6,7 @@
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage.h"
+#include "core/sports/sports_feed_order.h"
 #include "core/sports/sports_guide_apply.h"
 #include "core/updates/app_update_cells.h"
 #include "framework/caught.h"
@@ -35,6 +36,10 @@ const fw::FutureProviderFamily<std::optional<SportsGuide>, SportsGuideRequest> s
         const std::optional<Credential> credential = ref.watch(credentialProvider);
         const std::shared_ptr<XtreamService> service = ref.watch(xtreamServiceProvider);
         if (!credential || !service || credential->isM3u() || !request.rule)
+            co_return std::nullopt;
+        // before the channel list is known nothing could be kept, and an empty slice would be
+        // held for hours under the same key
+        if (request.guideIds.isEmpty())
             co_return std::nullopt;
         const SportsGuideRequest asked = request;
         const std::shared_ptr<SportsGuideReads> reads = ref.watch(sportsGuideReadsProvider);
@@ -118,6 +123,8 @@ const fw::FutureProvider<bool> sportsGuideWarmupProvider(
         if (disposed.isCancelled() || !input || input->fixtures.isEmpty())
             co_return true;
         const SportsGuideRequest request = co_await sportsGuideRequest(ref, *input);
+        if (request.guideIds.isEmpty())
+            co_return true;
         const std::optional<QString> buildKey = co_await appBuildKey(ref.container());
         if (disposed.isCancelled())
             co_return true;
@@ -132,5 +139,53 @@ void retrySportsGuide(fw::ProviderContainer &container)
     container.read(sportsGuideReadsProvider)->forgetUnfinished();
     retrySportsData(container);
 }
+
+} // namespace tavoro
+
+namespace tavoro {
+
+QCoro::Task<QHash<QString, SportsReplay>> settleSportsReplays(fw::Ref &ref, QList<SportsMatch> matches,
+                                                              std::shared_ptr<const SportsReplayRule> rule)
+{
+    const QDateTime now = fw::Clock::instance().now().toUTC();
+    matches.removeIf([&now](const SportsMatch &m) { return m.fixture.kickoff > now; });
+    if (matches.isEmpty())
+        co_return QHash<QString, SportsReplay>{};
+    const std::shared_ptr<XtreamService> service = ref.watch(xtreamServiceProvider);
+    if (!service)
+        co_return QHash<QString, SportsReplay>{};
+    QList<qint64> candidates;
+    for (const SportsMatch &m : matches)
+        for (const auto &feeds : {replayableFeeds(m.offered(), m.fixture.kickoff, now), replayableFeeds(m.alsoOffered(), m.fixture.kickoff, now)})
+            for (const BroadcasterFeed &f : feeds)
+                for (const StreamItem &s : f.streams)
+                    if (!candidates.contains(s.streamId))
+                        candidates.append(s.streamId);
+    // every archive is asked for at once; the decision waits for all
+    std::vector<QCoro::Task<QList<CatchupProgramme>>> reads;
+    for (const qint64 id : candidates)
+        reads.push_back([](std::shared_ptr<XtreamService> s, qint64 streamId) -> QCoro::Task<QList<CatchupProgramme>> {
+            try {
+                co_return co_await s->getArchiveEpg(streamId);
+            } catch (const std::exception &) {
+                fw::logCaught("tavoro.sports", "reading a channel's archive");
+                co_return QList<CatchupProgramme>{};
+            }
+        }(service, id));
+    QHash<qint64, QList<CatchupProgramme>> programmes;
+    for (size_t i = 0; i < reads.size(); ++i)
+        programmes.insert(candidates[qsizetype(i)], co_await std::move(reads[i]));
+    co_return resolveSportsReplays(programmes, matches, rule.get(), now);
+}
+
+const fw::FutureProviderFamily<QHash<QString, SportsReplay>, bool> sportsReplaysProvider(
+    [](fw::Ref &ref, const bool &includePast) -> QCoro::Task<QHash<QString, SportsReplay>> {
+        const bool withPast = includePast;
+        QList<SportsMatch> matches = co_await ref.watchAsync(sportsMatchesProvider);
+        if (withPast)
+            matches += co_await ref.watchAsync(sportsPastMatchesProvider);
+        co_return co_await settleSportsReplays(ref, std::move(matches));
+    },
+    {.name = "sportsReplaysProvider", .autoDispose = true});
 
 } // namespace tavoro

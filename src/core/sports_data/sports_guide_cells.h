@@ -33,3 +33,17 @@ QCoro::Task<QList<SportsMatch>> sortMatchesOnGuide(fw::Ref &ref, SportsGuideInpu
 void retrySportsGuide(fw::ProviderContainer &container);
 
 } // namespace tavoro
+
+#include "core/sports/sports_replays.h"
+
+namespace tavoro {
+
+// Reads the catch-up archives of the channels that carried past and running matches and judges
+// them (no rule: football and Formula 1). Channels whose archive cannot be read count as without
+// programmes.
+QCoro::Task<QHash<QString, SportsReplay>> settleSportsReplays(fw::Ref &ref, QList<SportsMatch> matches,
+                                                              std::shared_ptr<const SportsReplayRule> rule = nullptr);
+// Football: the matches, and the past matches too when the key is true.
+extern const fw::FutureProviderFamily<QHash<QString, SportsReplay>, bool> sportsReplaysProvider;
+
+} // namespace tavoro

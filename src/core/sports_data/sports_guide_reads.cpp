@@ -111,10 +111,11 @@ std::shared_ptr<SportsGuideDownload> SportsGuideReads::openDownload(const void *
     m_open = download;
     ++m_downloadsStarted;
     // every read started in this turn of the event loop joins the same pass
+    std::weak_ptr<bool> alive = m_alive;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [this, download] {
-            if (m_open == download)
+        [this, alive, download] {
+            if (alive.lock() && m_open == download)
                 m_open.reset();
             download->run();
         },

@@ -125,6 +125,8 @@ private:
     QHash<QString, std::shared_ptr<Entry>> m_entries;
     std::shared_ptr<SportsGuideDownload> m_open;
     int m_downloadsStarted{0};
+    // the turn's download starts after this object may have gone
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace tavoro

@@ -224,24 +224,28 @@ Rectangle {
 
             Column {
                 id: mainColumn
+                // beside the table: it takes the far side, which is the left one when mirrored
+                x: page.wide && vm.hasTable && L10n.mirrored ? tableCard.width + 24 : 0
                 width: page.wide && vm.hasTable ? body.width - tableCard.width - 24 : body.width
                 spacing: 16
 
                 // featured matches
                 Row {
                     id: featuredRow
+                    // as many cards as fit at a readable width
+                    readonly property int shown: Math.max(1, Math.min(vm.featured.length, Math.floor((width + 12) / 300)))
                     objectName: "sportsFeatured"
                     width: parent.width
                     spacing: 12
                     visible: vm.featured.length > 0
                     Repeater {
-                        model: vm.featured
+                        model: vm.featured.slice(0, featuredRow.shown)
                         delegate: Rectangle {
                             id: card
                             required property var modelData
                             required property int index
                             objectName: "sportsFeaturedCard" + index
-                            width: (featuredRow.width - (vm.featured.length - 1) * 12) / Math.max(1, vm.featured.length)
+                            width: (featuredRow.width - (featuredRow.shown - 1) * 12) / featuredRow.shown
                             height: 150
                             radius: Theme.borderRadiusLg
                             color: Theme.surface

@@ -53,6 +53,8 @@ FootballHubViewModel::FootballHubViewModel(QObject *parent) : FootballHubViewMod
 
 FootballHubViewModel::FootballHubViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(&cells)
 {
+    // the labels and the table's texts are made here, in the interface language
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, &FootballHubViewModel::rebuild);
     follow();
     rebuild();
 }
@@ -86,6 +88,7 @@ void FootballHubViewModel::follow()
     m_subscriptions.push_back(m_cells->listen(sportsInterestsProvider, again));
     m_subscriptions.push_back(m_cells->listen(sportsEmptyReasonProvider, again));
     m_subscriptions.push_back(m_cells->listen(sportsRemindersProvider, again));
+    m_subscriptions.push_back(m_cells->listen(sportsReplaysProvider(true), again));
     m_subscriptions.push_back(m_cells->listen(sportsReminderToOpenProvider, again));
     m_subscriptions.push_back(m_cells->listen(footballRemindersFollowProvider, [](bool) {}));
     m_subscriptions.push_back(m_cells->listen(sportsGuideWarmupProvider, [](const auto &) {}));
@@ -143,11 +146,13 @@ void FootballHubViewModel::rebuild()
         if (inCompetition(m))
             pastShown.append(m);
 
-    // 5. programme, replays from the channels whose catch-up reaches the kick-off
+    // 5. programme, with the replays the archives hold
+    const auto &replayValue = m_cells->read(sportsReplaysProvider(true));
+    m_replays = replayValue.hasValue() ? replayValue.value() : QHash<QString, SportsReplay>{};
     QHash<QString, QList<BroadcasterFeed>> replays;
     for (const SportsMatch &m : pastShown)
-        if (const auto feeds = replayableFeeds(m.offered(), m.fixture.kickoff, now.toUTC()); !feeds.isEmpty())
-            replays.insert(m.fixture.id, feeds);
+        if (const auto it = m_replays.constFind(m.fixture.id); it != m_replays.constEnd())
+            replays.insert(m.fixture.id, it->feeds + it->alternates);
     m_programme = sportsHubProgramme(current, now, pastShown, replays);
 
     // 7-8. codes and standings
@@ -397,7 +402,9 @@ void FootballHubViewModel::playFeed(const QString &fixtureId, int feedIndex)
         return;
     }
     const SportsFixture &f = line->match.fixture;
-    Q_EMIT navigate(catchupPlayerLocation(live, channel.streamIcon.value_or(QString()), f.kickoff, f.end(), channel.streamId,
+    // the archive's own programme when the match ran at another time
+    const SportsReplayWindow window = m_replays.value(f.id).windows.value(channel.streamId, SportsReplayWindow{f.kickoff, f.end()});
+    Q_EMIT navigate(catchupPlayerLocation(live, channel.streamIcon.value_or(QString()), window.start, window.stop, channel.streamId,
                                           f.home + QStringLiteral(" – ") + f.away));
 }
 

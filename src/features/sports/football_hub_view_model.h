@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/sports/sports_hub.h"
+#include "core/sports/sports_replays.h"
 #include "framework/cells.h"
 
 #include <QObject>
@@ -96,6 +97,7 @@ private:
     };
     QHash<QString, Line> m_byId;
     QHash<QString, QList<BroadcasterFeed>> m_pickerFeeds;
+    QHash<QString, SportsReplay> m_replays;
     SportsHubProgramme m_programme;
     bool m_pending{true};
     QString m_emptyReason;

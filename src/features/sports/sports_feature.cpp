@@ -71,9 +71,27 @@ FeatureRegistration sportsFeature()
         subscriptions->push_back(cells->listen(sportsReminderTapPendingProvider, [handle](const auto &) { (*handle)(); }));
         subscriptions->push_back(cells->listen(backendSessionProvider, [handle](const auto &) { (*handle)(); }));
         subscriptions->push_back(cells->listen(activeProfileIdProvider, [handle](const auto &) { (*handle)(); }));
-        // pending reminders are armed from the start, whether or not a sports screen is shown
-        subscriptions->push_back(cells->listen(sportsRemindersProvider, [](const auto &) {}));
-        return [subscriptions] {
+        // pending reminders are armed from the start, whether or not a sports screen is shown;
+        // while any is set, the football listings are followed so that a moved match's reminder
+        // moves with it and a removed match's goes
+        auto following = std::make_shared<std::optional<fw::Subscription>>();
+        subscriptions->push_back(cells->listen(
+            sportsRemindersProvider,
+            [cells, following](const QSet<QString> &ids) {
+                bool football = false;
+                for (const QString &id : ids)
+                    football = football || sportsReminderSport(id) == SportKind::football;
+                if (football && !*following)
+                    *following = cells->listen(footballRemindersFollowProvider, [](bool) {});
+                else if (!football && *following) {
+                    (*following)->close();
+                    following->reset();
+                }
+            },
+            true));
+        return [subscriptions, following] {
+            if (*following)
+                (*following)->close();
             for (auto &s : *subscriptions)
                 s.close();
         };

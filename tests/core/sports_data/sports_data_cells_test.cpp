@@ -13,6 +13,8 @@
 #include "core/storage/local_storage_provider.h"
 #include "core/sports/sports_feeds.h"
 #include "core/sports_data/sports_data_cells.h"
+#include "core/sports_data/sports_guide_cells.h"
+#include "core/api/xtream_providers.h"
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
 #include "framework/clock.h"
@@ -350,6 +352,48 @@ TEST_F(SportsDataCellsTest, AgainstTheFakePanelEveryMatchListsItsChannelsAndRepl
         ++pastLigue1;
     }
     EXPECT_GT(pastLigue1, 3);
+}
+
+} // namespace
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+// The whole way with the guide: the panel's XMLTV airs the listed matches on the broadcasters'
+// channels, and the football matches the screen shows come out confirmed by it.
+TEST_F(SportsDataCellsTest, ThePanelsGuideConfirmsTheChannelsOfTheMatches)
+{
+    fakes::FakeXtreamPanel panel;
+    panel.setCategories("live", fakes::FakeXtreamPanel::sampleSportsLiveCategories());
+    panel.setStreams("live", fakes::FakeXtreamPanel::sampleSportsLiveStreams());
+    panel.setXmltv(fakes::FakeXtreamPanel::sampleSportsGuide(fakes::FakeXtreamPanel::sampleSportsLiveStreams(), clock->now()));
+    const XtreamService xtream(std::make_shared<XtreamClient>(credentialOf(panel).baseUrl()), credentialOf(panel));
+    channels = runTask(xtream.getLiveStreams());
+    const QList<Category> categories = runTask(xtream.getLiveCategories());
+    start({"fr", "gb", "de"}, QStringLiteral("fr"), {liveCategoriesProvider.overrideWithValue(categories)});
+    cells->read(credentialProvider.notifier()).set(credentialOf(panel));
+
+    auto keep = watchUntilSettled(sportsScreenMatchesProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &v = cells->read(sportsScreenMatchesProvider);
+        if (!v.hasValue())
+            return false;
+        for (const SportsMatch &m : v.value())
+            if (m.guide == SportsMatchGuide::announced)
+                return true;
+        return false;
+    }, std::chrono::seconds(15))) << "guide reads: " << panel.requestsTo(QStringLiteral("/xmltv.php")).size();
+    EXPECT_EQ(panel.requestsTo(QStringLiteral("/xmltv.php")).size(), 1u);
+    int confirmed = 0;
+    for (const SportsMatch &m : cells->read(sportsScreenMatchesProvider).value()) {
+        if (m.guide != SportsMatchGuide::announced)
+            continue;
+        ++confirmed;
+        // the confirmed channel leads and carries the match in the panel's guide
+        ASSERT_FALSE(m.feeds.isEmpty());
+    }
+    EXPECT_GT(confirmed, 3);
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#include "sports_recommendation_cells.h"
+
+#include "core/sports/sports_interests_notifier.h"
+#include "framework/clock.h"
+#include "sports_data_cells.h"
+
+namespace tavoro {
+
+const fw::Provider<SportsDiscoveryProfile> sportsDiscoveryProfileProvider(
+    [](fw::Ref &ref) {
+        QString market;
+        const fw::AsyncValue<SportsFixtureWindow> &window = ref.watch(sportsFixturesProvider);
+        if (window.hasValue())
+            market = window.value().market;
+        if (market.isEmpty()) {
+            const fw::AsyncValue<QStringList> &markets = ref.watch(playlistMarketsProvider);
+            if (markets.hasValue() && !markets.value().isEmpty())
+                market = markets.value().front();
+        }
+        return SportsDiscoveryProfile::forViewer(ref.watch(sportsViewerLanguageProvider), market);
+    },
+    {.name = "sportsDiscoveryProfileProvider", .autoDispose = true});
+
+const fw::Provider<QList<SportsEntry>> sportsEntriesShownProvider(
+    [](fw::Ref &ref) {
+        QList<SportsEntry> shown;
+        for (const SportsEntry entry : ref.watch(sportsEntryLayoutProvider).visible())
+            // the league modules answer for their own entries once they exist
+            if (entry == SportsEntry::football && ref.watch(sportsEntryVisibleProvider))
+                shown.append(entry);
+        return shown;
+    },
+    {.name = "sportsEntriesShownProvider", .autoDispose = true});
+
+const fw::Provider<QList<SportsRecommendation>> sportsRecommendationsProvider(
+    [](fw::Ref &ref) {
+        const SportsInterests &interests = ref.watch(sportsInterestsProvider);
+        const fw::AsyncValue<QDateTime> &clock = ref.watch(sportsClockProvider);
+        const QDateTime now = clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();
+        const SportsFollows follows = interests.follows(now.toMSecsSinceEpoch());
+        const SportsDiscoveryProfile profile = ref.watch(sportsDiscoveryProfileProvider);
+        const QList<SportsEntry> visible = ref.watch(sportsEntryLayoutProvider).visible();
+        const auto offered = [&](SportKind sport) {
+            if (follows.mutedSports.contains(sport))
+                return false;
+            if (!profile.sports.contains(sport) && !(follows.sportWeights.value(sport, 0) > 0))
+                return false;
+            return sport == SportKind::football && visible.contains(SportsEntry::football) && ref.watch(sportsEntryVisibleProvider);
+        };
+        QList<SportsCandidate> candidates;
+        if (follows.sportsWithFollows.contains(SportKind::football) || offered(SportKind::football)) {
+            const fw::AsyncValue<SportsFixtureWindow> &window = ref.watch(sportsFixturesProvider);
+            QHash<QString, QString> codes;
+            if (window.hasValue())
+                for (const SportsCompetition &c : window.value().competitions)
+                    codes.insert(sportsInterestKey(c.name), c.code);
+            const fw::AsyncValue<QList<SportsMatch>> &matches = ref.watch(sportsMatchesProvider);
+            if (matches.hasValue())
+                for (const SportsMatch &m : matches.value())
+                    if (!m.offered().isEmpty())
+                        candidates.append({SportKind::football, m, codes.value(sportsInterestKey(m.fixture.competition)), std::nullopt, {}});
+        }
+        return recommendSports(candidates, profile, interests, now);
+    },
+    {.name = "sportsRecommendationsProvider", .autoDispose = true});
+
+} // namespace tavoro
