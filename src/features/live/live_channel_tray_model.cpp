@@ -153,7 +153,8 @@ void LiveChannelTrayModel::followCurrentStreamCategory()
 
 void LiveChannelTrayModel::onRawCatalogue(const QList<StreamItem> &raw)
 {
-    if (m_settled)
+    // an empty list is the catalogue before its first load: all channels show meanwhile
+    if (m_settled || raw.isEmpty())
         return;
     const QSet<QString> hidden = m_container->read(hiddenLiveCategoryIdsProvider);
     const StreamItem *playing = nullptr;
