@@ -288,6 +288,44 @@ TEST_F(PlayerTraysWindow, SeasonEndCardOffersTheNextSeason)
         << router->locationText().toStdString();
 }
 
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+
+TEST_F(PlayerTraysWindow, LiveTrayShowsTheChannelsCategoryAndPlaysTheChosenChannel)
+{
+    ASSERT_TRUE(open(playerLocation(QStringLiteral("live"), QStringLiteral("12")) + QStringLiteral("?title=Sport%203")));
+    picture();
+    for (const char *language : {"en", "ar"}) {
+        shots->setLanguage(QString::fromLatin1(language));
+        const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
+        harness->sendKey(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayGrid")) != nullptr; }, 3s)) << language;
+        QQuickItem *grid = harness->findVisible(QStringLiteral("liveTrayGrid"));
+        EXPECT_TRUE(harness->read(QStringLiteral("liveTrayChip_sport"), "selected").toBool()) << "the playing channel's category";
+        ASSERT_TRUE(waitUntil([&] { return grid->property("currentIndex").toInt() == 2; }, 2s)) << "opens at the playing channel";
+        harness->sendKey(rtl ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_EQ(grid->property("currentIndex").toInt(), 3) << language << ": the next tile lies in reading direction";
+        shootBoth(QStringLiteral("live-tray-grid"));
+        harness->sendKey(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !chrome()->property("channelTrayVisible").toBool(); }, 2s));
+    }
+    shots->setLanguage(QStringLiteral("en"));
+
+    harness->sendKey(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayChip_fr")) != nullptr; }, 3s));
+    harness->click(harness->findVisible(QStringLiteral("liveTrayChip_fr")));
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayTile_2")) != nullptr; }, 3s));
+    harness->click(harness->findVisible(QStringLiteral("liveTrayMode_guide")));
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayRow_2")) != nullptr; }, 3s));
+    shootBoth(QStringLiteral("live-tray-guide"));
+    harness->click(harness->findVisible(QStringLiteral("liveTrayRow_2")));
+    ASSERT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/live/2"); }, 3s))
+        << router->locationText().toStdString();
+    EXPECT_FALSE(chrome()->property("channelTrayVisible").toBool()) << "a choice closes the tray";
+}
+
+// last: the recovery it sets off runs on the real clock
 TEST_F(PlayerTraysWindow, IssueCardExplainsEachKindOfTrouble)
 {
     ASSERT_TRUE(open(episodeLocation(101)));
@@ -325,43 +363,9 @@ TEST_F(PlayerTraysWindow, IssueCardExplainsEachKindOfTrouble)
         shootBoth(QString::fromLatin1(c.shot));
         releaseOpens();
     }
-}
-
-} // namespace tavoro::testing
-
-namespace tavoro::testing {
-
-TEST_F(PlayerTraysWindow, LiveTrayShowsTheChannelsCategoryAndPlaysTheChosenChannel)
-{
-    ASSERT_TRUE(open(playerLocation(QStringLiteral("live"), QStringLiteral("12")) + QStringLiteral("?title=Sport%203")));
-    picture();
-    for (const char *language : {"en", "ar"}) {
-        shots->setLanguage(QString::fromLatin1(language));
-        const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
-        harness->sendKey(Qt::Key_Down);
-        ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayGrid")) != nullptr; }, 3s)) << language;
-        QQuickItem *grid = harness->findVisible(QStringLiteral("liveTrayGrid"));
-        EXPECT_TRUE(harness->read(QStringLiteral("liveTrayChip_sport"), "selected").toBool()) << "the playing channel's category";
-        ASSERT_TRUE(waitUntil([&] { return grid->property("currentIndex").toInt() == 2; }, 2s)) << "opens at the playing channel";
-        harness->sendKey(rtl ? Qt::Key_Left : Qt::Key_Right);
-        EXPECT_EQ(grid->property("currentIndex").toInt(), 3) << language << ": the next tile lies in reading direction";
-        shootBoth(QStringLiteral("live-tray-grid"));
-        harness->sendKey(Qt::Key_Escape);
-        EXPECT_TRUE(waitUntil([&] { return !chrome()->property("channelTrayVisible").toBool(); }, 2s));
-    }
-    shots->setLanguage(QStringLiteral("en"));
-
-    harness->sendKey(Qt::Key_Down);
-    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayChip_fr")) != nullptr; }, 3s));
-    harness->click(harness->findVisible(QStringLiteral("liveTrayChip_fr")));
-    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayTile_2")) != nullptr; }, 3s));
-    harness->click(harness->findVisible(QStringLiteral("liveTrayMode_guide")));
-    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayRow_2")) != nullptr; }, 3s));
-    shootBoth(QStringLiteral("live-tray-guide"));
-    harness->click(harness->findVisible(QStringLiteral("liveTrayRow_2")));
-    ASSERT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/live/2"); }, 3s))
-        << router->locationText().toStdString();
-    EXPECT_FALSE(chrome()->property("channelTrayVisible").toBool()) << "a choice closes the tray";
+    // the player's own recovery settles before the session goes
+    ASSERT_TRUE(waitUntil([&] { return engine && engine->playing(); }, 5s));
+    QTest::qWait(1500);
 }
 
 } // namespace tavoro::testing
