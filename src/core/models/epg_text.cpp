@@ -1,5 +1,9 @@
 #include "epg_text.h"
 
+#include <QTimeZone>
+
+#include <algorithm>
+
 #include "es_regex.h"
 #include "text_utils.h"
 
@@ -62,6 +66,24 @@ std::optional<QDateTime> parseEpgTimestamp(const std::optional<QString> &text)
     const QString t = textutil::trimmedString(*text);
     if (t.isEmpty())
         return std::nullopt;
+    // an XMLTV date ("20240301204500", optionally with " +0100"), UTC without an offset; as a
+    // number it would read as epoch milliseconds centuries ahead
+    if (t.size() >= 14 && std::all_of(t.begin(), t.begin() + 14, [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        const QStringView rest = QStringView(t).mid(14).trimmed();
+        int offsetSeconds = 0;
+        if (!rest.isEmpty()) {
+            bool ok = false;
+            const int hhmm = rest.mid(1).toInt(&ok);
+            if (rest.size() != 5 || (rest[0] != u'+' && rest[0] != u'-') || !ok)
+                return std::nullopt;
+            offsetSeconds = (hhmm / 100 * 3600 + hhmm % 100 * 60) * (rest[0] == u'-' ? -1 : 1);
+        }
+        QDateTime dt = QDateTime::fromString(t.left(14), QStringLiteral("yyyyMMddHHmmss"));
+        if (!dt.isValid())
+            return std::nullopt;
+        dt.setTimeZone(QTimeZone(offsetSeconds));
+        return dt.toLocalTime();
+    }
     qint64 n = 0;
     if (textutil::parseDecimalInt(t, &n) && n > 0) {
         const qint64 ms = n <= 100000000000LL ? n * 1000 : n;

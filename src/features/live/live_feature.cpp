@@ -1,5 +1,6 @@
 #include "live_feature.h"
 
+#include "features/player/player_cells.h"
 #include "live_app_hooks.h"
 #include "live_favorite_actions.h"
 #include "shared/live_favorite_flows.h"
@@ -13,8 +14,12 @@ FeatureRegistration liveFeature()
     f.name = QStringLiteral("live");
     f.routes = {{.path = approutes::live, .page = QStringLiteral("Live/LiveScreen.qml"), .titleKey = QStringLiteral("liveTvTitle"),
                  .branch = 1}};
-    // every screen's live favourite buttons and card menus ask for folders as the live screen does
-    f.cellOverrides = [] { return std::vector<fw::Override>{liveFavoriteFlowsProvider.overrideWithValue(makeLiveFavoriteFlows())}; };
+    // every screen's live favourite buttons and card menus ask for folders as the live screen does,
+    // and the player's channel tray is this family's
+    f.cellOverrides = [] {
+        return std::vector<fw::Override>{liveFavoriteFlowsProvider.overrideWithValue(makeLiveFavoriteFlows()),
+                                         playerChannelTrayPageProvider.overrideWithValue(QStringLiteral("Live/LiveChannelTray.qml"))};
+    };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         auto hooks = context.cells.read(liveAppHooksProvider);
         hooks->push = context.push;

@@ -53,6 +53,12 @@ Rectangle {
         chromeState.episodeTrayVisible = false
         chromeState.showControlsBriefly()
     }
+    function playChannelLocation(location) {
+        if (page.router)
+            page.router.replace(location)
+        chromeState.channelTrayVisible = false
+        chromeState.showControlsBriefly()
+    }
     function closeEpisodeTray() {
         chromeState.episodeTrayVisible = false
         gestures.forceActiveFocus()
@@ -99,6 +105,8 @@ Rectangle {
         onTraysChanged: {
             if (episodeTrayVisible) {
                 episodeTray.focusRow()
+            } else if (channelTrayVisible) {
+                if (channelTray.item) channelTray.item.focusContent()
             } else {
                 episodes.reset()
                 gestures.forceActiveFocus()
@@ -841,5 +849,28 @@ Rectangle {
         visible: chromeState.episodeTrayVisible && page.type === "series" && episodes.active
         onCloseRequested: page.closeEpisodeTray()
         onEpisodeChosen: function(queueIndex) { page.playEpisodeLocation(episodes.locationForEpisode(queueIndex, page.vm.routePoster)) }
+    }
+
+    // the live channel tray, served by the live family
+    Loader {
+        id: channelTray
+        objectName: "playerChannelTray"
+        anchors.fill: parent
+        active: chromeState.channelTrayVisible && page.type === "live" && page.vm.channelTrayPage.length > 0
+        source: active ? "qrc:/TavoroTV/" + page.vm.channelTrayPage : ""
+        onLoaded: {
+            item.currentStreamId = Qt.binding(function() { return Number(page.vm.routeId) || 0 })
+            item.compact = Qt.binding(function() { return page.compact })
+            item.focusContent()
+        }
+        Connections {
+            target: channelTray.item
+            ignoreUnknownSignals: true
+            function onCloseRequested() {
+                chromeState.channelTrayVisible = false
+                gestures.forceActiveFocus()
+            }
+            function onLocationChosen(location) { page.playChannelLocation(location) }
+        }
     }
 }

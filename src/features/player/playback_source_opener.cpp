@@ -1,5 +1,7 @@
 #include "playback_source_opener.h"
 
+#include <QPointer>
+
 #include "engine/playback_engine.h"
 #include "live_recovery.h"
 #include "playback_engine_starter.h"
@@ -49,11 +51,15 @@ QCoro::Task<bool> PlaybackSourceOpener::openVod(VodSourceOpen open)
     m_vod.beginSource(open.resumeMs);
 
     std::exception_ptr failure;
+    // a session closed while the open hung has deleted the engine: its time-out must not touch it
+    const QPointer<PlaybackEngine> alive(engine);
     try {
         co_await withinTime(engine->open(m_vod.addressFor(option.url), startAt(open.resumeMs)), kOpenLimit);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!alive)
+        co_return true;
     if (m_host.overtaken(generation, engine)) {
         if (engine != m_session.engine())
             co_await m_host.disposeEngine(engine);

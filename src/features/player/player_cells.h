@@ -104,4 +104,8 @@ public:
 };
 inline const auto playerFailureProvider = fw::NotifierProvider<PlayerFailureNotifier>({.name = "playerFailureProvider"});
 
+// The page of the live channel tray under qrc:/TavoroTV/; empty while no family serves one.
+inline const auto playerChannelTrayPageProvider =
+    fw::Provider<QString>([](fw::Ref &) { return QString(); }, {.name = "playerChannelTrayPageProvider"});
+
 } // namespace tavoro

@@ -77,6 +77,8 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString routeId READ routeId NOTIFY routeChanged)
     Q_PROPERTY(qint64 routeSeriesId READ routeSeriesId NOTIFY routeChanged)
     Q_PROPERTY(QString routePoster READ routePoster NOTIFY routeChanged)
+    // the live channel tray's page, under qrc:/TavoroTV/; empty without one
+    Q_PROPERTY(QString channelTrayPage READ channelTrayPage CONSTANT)
     // where back leads when nothing is below the player
     Q_PROPERTY(QString homeLocation READ homeLocation CONSTANT)
 
@@ -127,6 +129,7 @@ public:
     QString errorDetail() const { return m_errorDetail; }
     QString errorTitleKey() const { return m_errorTitleKey; }
     QString routeId() const { return m_route.id.trimmed(); }
+    QString channelTrayPage() const { return m_container->read(playerChannelTrayPageProvider); }
     qint64 routeSeriesId() const { return m_route.seriesId.value_or(0); }
     QString routePoster() const { return m_route.poster.value_or(QString()); }
     bool stallingNotice() const;

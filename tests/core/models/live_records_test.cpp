@@ -196,6 +196,28 @@ TEST(ParseEpgTimestamp, EpochSecondsMillisecondsAndLocalText)
     EXPECT_EQ(parseEpgTimestamp(std::nullopt), std::nullopt);
 }
 
+TEST(ParseEpgTimestamp, FourteenDigitsAreAnXmltvDateNotEpochMilliseconds)
+{
+    const QDateTime utc(QDate(2024, 3, 1), QTime(20, 45), Qt::UTC);
+    const struct {
+        const char *text;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        {"20240301204500", utc},
+        {"20240301214500 +0100", utc},
+        {"20240301161500 -0430", utc},
+        {"20241301204500", std::nullopt},
+        {"20240301204500 CET", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto parsed = parseEpgTimestamp(QString::fromLatin1(c.text));
+        EXPECT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
+        if (parsed && c.expected)
+            EXPECT_EQ(parsed->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch()) << c.text;
+    }
+    EXPECT_EQ(parseEpgTimestamp(QStringLiteral("1700000000000"))->toMSecsSinceEpoch(), 1700000000000) << "13 digits stay milliseconds";
+}
+
 TEST(EpgProgress, FractionInsideTheProgrammeOnly)
 {
     const QString start = QStringLiteral("1700000000");

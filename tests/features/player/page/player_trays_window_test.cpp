@@ -4,6 +4,8 @@
 // in English and Arabic.
 #include "app/app_router.h"
 #include "core/api/xtream_providers.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_state/category_item_counts.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_playback_engine.h"
 #include "features/player/player_catalog.h"
@@ -69,6 +71,25 @@ SeriesInfo darkSeries()
     return info;
 }
 
+StreamItem channel(qint64 id, const char *name, const char *category, const char *programme)
+{
+    StreamItem c;
+    c.streamId = id;
+    c.name = QString::fromUtf8(name);
+    c.categoryId = QString::fromLatin1(category);
+    c.currentProgram = QString::fromUtf8(programme);
+    return c;
+}
+
+QList<StreamItem> liveChannels()
+{
+    QList<StreamItem> out{channel(1, "France 2", "fr", "Journal de 20h"), channel(2, "TF1", "fr", "Koh-Lanta"),
+                          channel(3, "Arte", "fr", "Karambolage")};
+    for (int i = 0; i < 14; ++i)
+        out.append(channel(10 + i, QStringLiteral("Sport %1").arg(i + 1).toUtf8().constData(), "sport", "Match"));
+    return out;
+}
+
 QString episodeLocation(qint64 id, qint64 resumeMs = 0)
 {
     return buildSeriesPlayerLocation(QStringLiteral("Episode"), QStringLiteral("mkv"), std::nullopt, resumeMs, 12,
@@ -84,6 +105,11 @@ protected:
         container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
             localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
             playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(catalog)),
+            // the live family serves the channel tray in the app
+            playerChannelTrayPageProvider.overrideWithValue(QStringLiteral("Live/LiveChannelTray.qml")),
+            liveStreamsCatalogRawProvider.overrideWithValue(liveChannels()),
+            liveStreamsCatalogProvider.overrideWithValue(liveChannels()),
+            liveCategoriesProvider.overrideWithValue({Category{"fr", "France", {}}, Category{"sport", "Sport", {}}}),
             streamConnectivityCheckProvider.overrideWithValue(
                 [](QString) -> QCoro::Task<StreamConnectivity> { co_return StreamConnectivity::online; }),
             playbackEngineFactoryProvider.overrideWithValue([this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &) {
@@ -91,6 +117,7 @@ protected:
                 if (holdOpens)
                     e->holdOpens(true);
                 engine = e.get();
+                made.append(engine);
                 return std::unique_ptr<PlaybackEngine>(std::move(e));
             }),
         });
@@ -99,6 +126,7 @@ protected:
     }
     void TearDown() override
     {
+        releaseOpens();
         closeShotWindow(shots, harness);
         delete router;
         runTask(container->read(playerProvider.notifier()).disposePlayer());
@@ -154,6 +182,15 @@ protected:
     QPointer<FakePlaybackEngine> engine;
     fw::Router *router{nullptr};
     bool holdOpens{false};
+    QList<QPointer<FakePlaybackEngine>> made;
+    // held opens complete before anything they belong to goes
+    void releaseOpens()
+    {
+        holdOpens = false;
+        for (const auto &e : std::as_const(made))
+            if (e)
+                e->holdOpens(false);
+    }
 };
 
 } // namespace traywindow
@@ -251,6 +288,44 @@ TEST_F(PlayerTraysWindow, SeasonEndCardOffersTheNextSeason)
         << router->locationText().toStdString();
 }
 
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+
+TEST_F(PlayerTraysWindow, LiveTrayShowsTheChannelsCategoryAndPlaysTheChosenChannel)
+{
+    ASSERT_TRUE(open(playerLocation(QStringLiteral("live"), QStringLiteral("12")) + QStringLiteral("?title=Sport%203")));
+    picture();
+    for (const char *language : {"en", "ar"}) {
+        shots->setLanguage(QString::fromLatin1(language));
+        const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
+        harness->sendKey(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayGrid")) != nullptr; }, 3s)) << language;
+        QQuickItem *grid = harness->findVisible(QStringLiteral("liveTrayGrid"));
+        EXPECT_TRUE(harness->read(QStringLiteral("liveTrayChip_sport"), "selected").toBool()) << "the playing channel's category";
+        ASSERT_TRUE(waitUntil([&] { return grid->property("currentIndex").toInt() == 2; }, 2s)) << "opens at the playing channel";
+        harness->sendKey(rtl ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_EQ(grid->property("currentIndex").toInt(), 3) << language << ": the next tile lies in reading direction";
+        shootBoth(QStringLiteral("live-tray-grid"));
+        harness->sendKey(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !chrome()->property("channelTrayVisible").toBool(); }, 2s));
+    }
+    shots->setLanguage(QStringLiteral("en"));
+
+    harness->sendKey(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayChip_fr")) != nullptr; }, 3s));
+    harness->click(harness->findVisible(QStringLiteral("liveTrayChip_fr")));
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayTile_2")) != nullptr; }, 3s));
+    harness->click(harness->findVisible(QStringLiteral("liveTrayMode_guide")));
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("liveTrayRow_2")) != nullptr; }, 3s));
+    shootBoth(QStringLiteral("live-tray-guide"));
+    harness->click(harness->findVisible(QStringLiteral("liveTrayRow_2")));
+    ASSERT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/live/2"); }, 3s))
+        << router->locationText().toStdString();
+    EXPECT_FALSE(chrome()->property("channelTrayVisible").toBool()) << "a choice closes the tray";
+}
+
+// last: the recovery it sets off runs on the real clock
 TEST_F(PlayerTraysWindow, IssueCardExplainsEachKindOfTrouble)
 {
     ASSERT_TRUE(open(episodeLocation(101)));
@@ -286,9 +361,11 @@ TEST_F(PlayerTraysWindow, IssueCardExplainsEachKindOfTrouble)
         EXPECT_FALSE(body.contains("anna")) << "stream addresses are scrubbed";
         EXPECT_FALSE(harness->findVisible(QStringLiteral("playerTransport"))) << "the card stands in for the transport";
         shootBoth(QString::fromLatin1(c.shot));
-        holdOpens = false;
-        engine->holdOpens(false);
+        releaseOpens();
     }
+    // the player's own recovery settles before the session goes
+    ASSERT_TRUE(waitUntil([&] { return engine && engine->playing(); }, 5s));
+    QTest::qWait(1500);
 }
 
 } // namespace tavoro::testing
