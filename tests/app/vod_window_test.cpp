@@ -51,44 +51,15 @@ protected:
     void SetUp() override
     {
         panel.useFilmLibrary(300);
-        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
         for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300)))
             tmdb.addMovie(film);
+        useFakeTmdb(tmdb);
         seedDemoAccount();
-        qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
-        setTmdbImageBaseUrl(tmdb.baseUrl());
         shotSettle = 700ms;
         openWindow(QStringLiteral("movies"));
     }
-    void TearDown() override
-    {
-        useClosedTmdb();
-        setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
-        AppWindowTest::TearDown();
-    }
 
     QObject *vm() { return item(QStringLiteral("vodScreen"))->property("vm").value<QObject *>(); }
-    // light and dark, English, German and Arabic, small and large
-    void shootAll(const QString &name)
-    {
-        auto &mode = cells().read(appAppearanceModeProvider.notifier());
-        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
-            window->resize(size);
-            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-            mode.setMode(AppAppearanceMode::dark);
-            shoot(name + at + QStringLiteral("-dark"));
-            mode.setMode(AppAppearanceMode::light);
-            shoot(name + at + QStringLiteral("-light"));
-            setLanguage(QStringLiteral("german"));
-            shoot(name + at + QStringLiteral("-light-german"));
-            mode.setMode(AppAppearanceMode::dark);
-            setLanguage(QStringLiteral("arabic"));
-            shoot(name + at + QStringLiteral("-dark-arabic"));
-            setLanguage(QStringLiteral("english"));
-        }
-        window->resize(1280, 800);
-        QTest::qWait(200);
-    }
     void openAnnasLibrary()
     {
         runTask(cells().read(backendSessionProvider.notifier()).login(email, password));
@@ -171,7 +142,7 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     ASSERT_FALSE(cards.isEmpty());
     EXPECT_FALSE(cards.first()->property("title").toString().isEmpty());
     EXPECT_TRUE(cards.first()->property("posterUrl").toString().startsWith(u"http"));
-    shootAll(QStringLiteral("discovery"));
+    shootLooks(QStringLiteral("discovery"));
 
     // keys: into the pills, along them, down into the rails and along a rail, both directions
     ASSERT_TRUE(tabTo(QStringLiteral("vodPills")));
@@ -216,7 +187,7 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     // a category: its grid, 38 films of the eighth, in the panel's order
     QMetaObject::invokeMethod(vm(), "selectCategory", Q_ARG(QString, QStringLiteral("100")));
     ASSERT_TRUE(waitUntil([&] { return gridCount() == 38; }, 20s)) << gridCount();
-    shootAll(QStringLiteral("category-grid"));
+    shootLooks(QStringLiteral("category-grid"));
     // keys in the grid: the reading direction, rows by Down, the header and the pills by Up
     QQuickItem *grid = item(QStringLiteral("vodGridView"));
     grid->forceActiveFocus();
