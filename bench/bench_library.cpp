@@ -58,21 +58,27 @@ void report(benchmark::State &state, QElapsedTimer &timer, double targetMs)
 }
 
 // What the discovery worker does with the merged list: the light items, then the three rows.
-void BM_LibraryDiscoveryRows200k(benchmark::State &state)
+template<typename Record>
+void discoveryRows(benchmark::State &state, const QList<Record> &list, DiscoveryContentKind kind, double targetMs)
 {
-    const QList<Movie> &list = films();
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
         LibraryDiscoveryInput input;
+        input.kind = kind;
         input.items.reserve(list.size());
-        for (const Movie &m : list)
-            input.items.append(libraryDiscoveryItem(m));
+        for (const Record &r : list)
+            input.items.append(libraryDiscoveryItem(r));
         input.preferredLanguages = {QStringLiteral("en-US")};
         input.week = 2900;
         benchmark::DoNotOptimize(computeLibraryDiscoveryPicks(input));
     }
-    report(state, timer, 500);
+    report(state, timer, targetMs);
+}
+
+void BM_LibraryDiscoveryRows200k(benchmark::State &state)
+{
+    discoveryRows(state, films(), DiscoveryContentKind::movie, 500);
 }
 BENCHMARK(BM_LibraryDiscoveryRows200k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -140,18 +146,24 @@ BENCHMARK(BM_LibrarySortChange200k)
     ->Iterations(3);
 
 // The grid's model on the whole list and the 48 tiles of a first screen.
-void BM_LibraryGridModelOpen200k(benchmark::State &state)
+template<typename Tiles, typename Record>
+void gridModelOpen(benchmark::State &state, const QList<Record> &list)
 {
     fw::ProviderContainer cells({enrichmentServiceProvider.overrideWithValue(nullptr)});
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
         LibraryTileModel model;
-        model.setSource(std::make_shared<MovieTileSource>(films(), cells, true));
+        model.setSource(std::make_shared<Tiles>(list, cells, true));
         for (int row = 0; row < 48; ++row)
             benchmark::DoNotOptimize(model.data(model.index(row), LibraryTileModel::posterUrlRole));
     }
     report(state, timer, 200);
+}
+
+void BM_LibraryGridModelOpen200k(benchmark::State &state)
+{
+    gridModelOpen<MovieTileSource>(state, films());
 }
 BENCHMARK(BM_LibraryGridModelOpen200k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -174,35 +186,13 @@ const QList<Series> &shows()
 
 void BM_SeriesGridModelOpen50k(benchmark::State &state)
 {
-    fw::ProviderContainer cells({enrichmentServiceProvider.overrideWithValue(nullptr)});
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        LibraryTileModel model;
-        model.setSource(std::make_shared<SeriesTileSource>(shows(), cells, true));
-        for (int row = 0; row < 48; ++row)
-            benchmark::DoNotOptimize(model.data(model.index(row), LibraryTileModel::posterUrlRole));
-    }
-    report(state, timer, 200);
+    gridModelOpen<SeriesTileSource>(state, shows());
 }
 BENCHMARK(BM_SeriesGridModelOpen50k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SeriesDiscoveryRows50k(benchmark::State &state)
 {
-    const QList<Series> &list = shows();
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        LibraryDiscoveryInput input;
-        input.kind = DiscoveryContentKind::series;
-        input.items.reserve(list.size());
-        for (const Series &s : list)
-            input.items.append(libraryDiscoveryItem(s));
-        input.preferredLanguages = {QStringLiteral("en-US")};
-        input.week = 2900;
-        benchmark::DoNotOptimize(computeLibraryDiscoveryPicks(input));
-    }
-    report(state, timer, 300);
+    discoveryRows(state, shows(), DiscoveryContentKind::series, 300);
 }
 BENCHMARK(BM_SeriesDiscoveryRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
