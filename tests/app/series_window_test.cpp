@@ -3,7 +3,7 @@
 // tiles (taller than film tiles), search, and the show's page from a card; the keyboard through
 // pills, rails and grid in both reading directions; screenshots light and dark, English, German
 // and Arabic, at 1024×640 and 1920×1080.
-#include "app_window_test.h"
+#include "library_window_test.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/library/series_library_cells.h"
 #include "core/profiles/active_profile.h"
@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class SeriesWindow : public AppWindowTest {
+class SeriesWindow : public LibraryWindowTest {
 protected:
     void SetUp() override
     {
@@ -76,32 +76,8 @@ TEST_F(SeriesWindow, DiscoveryCategoryGridSearchShowPageAndKeys)
     shootLooks(QStringLiteral("discovery"));
 
     // keys: into the pills, along them, down into the rails and along a rail, both directions
-    ASSERT_TRUE(tabTo(QStringLiteral("seriesPills")));
-    QQuickItem *pillFocus = item(QStringLiteral("seriesPillFocus"));
-    ASSERT_NE(pillFocus, nullptr);
-    const qreal firstPillX = pillFocus->mapToScene(QPointF(0, 0)).x();
-    key(Qt::Key_Right);
-    EXPECT_GT(item(QStringLiteral("seriesPillFocus"))->mapToScene(QPointF(0, 0)).x(), firstPillX);
-    key(Qt::Key_Left);
-    key(Qt::Key_Down);
-    ASSERT_TRUE(focusedIn(QStringLiteral("seriesRails")));
-    for (int i = railKeys().indexOf(QStringLiteral("mustWatch")); i > 0; --i)
-        key(Qt::Key_Down);
-    QQuickItem *mustWatch = item(QStringLiteral("seriesRail-mustWatch"));
-    ASSERT_NE(mustWatch, nullptr);
-    key(Qt::Key_Right);
-    key(Qt::Key_Right);
-    EXPECT_EQ(mustWatch->property("cursor").toInt(), 2);
-    setLanguage(QStringLiteral("arabic"));
-    QTest::qWait(300);
-    ASSERT_TRUE(focusedIn(QStringLiteral("seriesRails")));
-    mustWatch = item(QStringLiteral("seriesRail-mustWatch"));
-    const int before = mustWatch->property("cursor").toInt();
-    key(Qt::Key_Left); // forward in a right-to-left reading
-    EXPECT_EQ(mustWatch->property("cursor").toInt(), before + 1);
-    shoot(QStringLiteral("discovery-keyboard-1280x800-dark-arabic"));
-    setLanguage(QStringLiteral("english"));
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(walkPillsAndRail(QStringLiteral("series"), QStringLiteral("mustWatch"),
+                                             int(railKeys().indexOf(QStringLiteral("mustWatch")))));
 
     // Enter on a card opens the show's page; Escape closes it
     ASSERT_TRUE(focusedIn(QStringLiteral("seriesRails")));
@@ -119,23 +95,7 @@ TEST_F(SeriesWindow, DiscoveryCategoryGridSearchShowPageAndKeys)
     // the tiles on screen asked the panel for their shows' details
     EXPECT_TRUE(waitUntil([&] { return panel.actionsSeen().contains(QStringLiteral("get_series_info")); }, 10s));
     shootLooks(QStringLiteral("category-grid"));
-    QQuickItem *grid = item(QStringLiteral("seriesGridView"));
-    grid->forceActiveFocus();
-    key(Qt::Key_Right);
-    EXPECT_EQ(grid->property("currentIndex").toInt(), 1);
-    const int columns = item(QStringLiteral("seriesGrid"))->property("columns").toInt();
-    key(Qt::Key_Down);
-    EXPECT_EQ(grid->property("currentIndex").toInt(), 1 + columns);
-    setLanguage(QStringLiteral("arabic"));
-    QTest::qWait(300);
-    grid = item(QStringLiteral("seriesGridView"));
-    grid->forceActiveFocus();
-    const int at = grid->property("currentIndex").toInt();
-    key(Qt::Key_Left);
-    EXPECT_EQ(grid->property("currentIndex").toInt(), at + 1);
-    shoot(QStringLiteral("category-grid-keyboard-1280x800-dark-arabic"));
-    setLanguage(QStringLiteral("english"));
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(walkGrid(QStringLiteral("series")));
 
     // search filters the shows
     cells().read(appSearchQueryProvider.notifier()).set(QStringLiteral("Harbor"));
