@@ -7,8 +7,6 @@
 
 namespace tavoro {
 
-FeatureRegistration homeFeature();
 FeatureRegistration aiSearchFeature();
-FeatureRegistration sportsFeature();
 
 } // namespace tavoro

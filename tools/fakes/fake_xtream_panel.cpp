@@ -693,7 +693,8 @@ QJsonObject FakeXtreamPanel::archiveEpgAnswer(qint64 streamId) const
 {
     std::lock_guard lock(m_panelMutex);
     QJsonArray out;
-    for (const QJsonValue &v : m_archiveEpg.value(streamId))
+    const QJsonArray listings = m_demoGuide && !m_archiveEpg.contains(streamId) ? demoArchiveGuide(streamId) : m_archiveEpg.value(streamId);
+    for (const QJsonValue &v : listings)
         out.append(guideListing(v.toObject(), false));
     return QJsonObject{{"epg_listings", out}};
 }
