@@ -2,6 +2,10 @@
 // one worker; the stored discovery result read back in under 50 ms; a category switch (the
 // films of one category of the raw list) and a sort change under 100 ms; the grid's model
 // opened on the whole list, with its first screen of tiles, in under 200 ms.
+// The series library over 50,000 shows. Aims: the grid's model opened on the whole list, with
+// its first screen of tiles, in under 200 ms; the discovery rows in under 300 ms on a worker; a
+// category of 10,000 shows merged without holding the main thread (its longest stall while the
+// slice is made stays under 50 ms).
 #include "catalog_bench_data.h"
 #include "core/catalog/catalog_sort.h"
 #include "core/library/discovery_result_file.h"
@@ -9,13 +13,20 @@
 #include "core/library/library_slices.h"
 #include "core/tmdb/enrichment_cells.h"
 #include "shared/library/library_tile_model.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/library/series_info_cells.h"
+#include "core/offline/offline_download_record.h"
+#include "core/library/series_library_cells.h"
+#include "features/series/series_tile_source.h"
 #include "features/vod/movie_tile_source.h"
+#include "framework/cells.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -47,21 +58,27 @@ void report(benchmark::State &state, QElapsedTimer &timer, double targetMs)
 }
 
 // What the discovery worker does with the merged list: the light items, then the three rows.
-void BM_LibraryDiscoveryRows200k(benchmark::State &state)
+template<typename Record>
+void discoveryRows(benchmark::State &state, const QList<Record> &list, DiscoveryContentKind kind, double targetMs)
 {
-    const QList<Movie> &list = films();
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
         LibraryDiscoveryInput input;
+        input.kind = kind;
         input.items.reserve(list.size());
-        for (const Movie &m : list)
-            input.items.append(libraryDiscoveryItem(m));
+        for (const Record &r : list)
+            input.items.append(libraryDiscoveryItem(r));
         input.preferredLanguages = {QStringLiteral("en-US")};
         input.week = 2900;
         benchmark::DoNotOptimize(computeLibraryDiscoveryPicks(input));
     }
-    report(state, timer, 500);
+    report(state, timer, targetMs);
+}
+
+void BM_LibraryDiscoveryRows200k(benchmark::State &state)
+{
+    discoveryRows(state, films(), DiscoveryContentKind::movie, 500);
 }
 BENCHMARK(BM_LibraryDiscoveryRows200k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -129,20 +146,92 @@ BENCHMARK(BM_LibrarySortChange200k)
     ->Iterations(3);
 
 // The grid's model on the whole list and the 48 tiles of a first screen.
-void BM_LibraryGridModelOpen200k(benchmark::State &state)
+template<typename Tiles, typename Record>
+void gridModelOpen(benchmark::State &state, const QList<Record> &list)
 {
     fw::ProviderContainer cells({enrichmentServiceProvider.overrideWithValue(nullptr)});
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
         LibraryTileModel model;
-        model.setSource(std::make_shared<MovieTileSource>(films(), cells, true));
+        model.setSource(std::make_shared<Tiles>(list, cells, true));
         for (int row = 0; row < 48; ++row)
             benchmark::DoNotOptimize(model.data(model.index(row), LibraryTileModel::posterUrlRole));
     }
     report(state, timer, 200);
 }
+
+void BM_LibraryGridModelOpen200k(benchmark::State &state)
+{
+    gridModelOpen<MovieTileSource>(state, films());
+}
 BENCHMARK(BM_LibraryGridModelOpen200k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+constexpr int kShows = 50000;
+
+const QList<Series> &shows()
+{
+    static const QList<Series> list = [] {
+        QList<Series> out = catalogbench::generateSeries(kShows);
+        static const char *genres[] = {"Drama", "Comedy", "Crime, Mystery", "Sci-Fi & Fantasy", "Kids", "Documentary"};
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            out[i].genre = QString::fromLatin1(genres[i % 6]);
+            out[i].rating = QString::number(4 + double(i % 60) / 10, 'f', 1);
+            out[i].year = QString::number(1990 + i % 36);
+        }
+        return out;
+    }();
+    return list;
+}
+
+void BM_SeriesGridModelOpen50k(benchmark::State &state)
+{
+    gridModelOpen<SeriesTileSource>(state, shows());
+}
+BENCHMARK(BM_SeriesGridModelOpen50k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SeriesDiscoveryRows50k(benchmark::State &state)
+{
+    discoveryRows(state, shows(), DiscoveryContentKind::series, 300);
+}
+BENCHMARK(BM_SeriesDiscoveryRows50k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The slice of one category of 10,000 shows as the screen asks for it; counters: the time to
+// the slice and the longest the main thread went without running its event loop meanwhile.
+void BM_SeriesLargeCategorySlice10k(benchmark::State &state)
+{
+    QList<Series> raw = shows();
+    for (qsizetype i = 0; i < 10000; ++i)
+        raw[i].categoryId = QStringLiteral("big");
+    qint64 longestStall = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        fw::ProviderContainer cells({vodSeriesCatalogRawProvider.overrideWithValue(raw),
+                                     vodSeriesCatalogProvider.overrideWithValue(raw),
+                                     libraryDownloadRecordsProvider.overrideWithValue(QList<OfflineDownloadRecord>{})});
+        cells.read(selectedSeriesCategoryProvider.notifier()).select(QStringLiteral("big"));
+        QElapsedTimer tick;
+        tick.start();
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            longestStall = std::max(longestStall, tick.restart());
+        });
+        beat.start(2);
+        bool done = false;
+        auto keep = cells.listen(seriesListProvider, [&](const fw::AsyncValue<QList<Series>> &v) {
+            if (v.hasValue() || v.hasError())
+                done = true;
+        }, true);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        longestStall = std::max(longestStall, tick.elapsed());
+    }
+    state.counters["ms"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["longest_stall_ms"] = double(longestStall);
+    state.counters["stall_target_ms"] = 50;
+}
+BENCHMARK(BM_SeriesLargeCategorySlice10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -151,6 +240,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     films();
+    shows();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

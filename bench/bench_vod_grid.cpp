@@ -38,7 +38,7 @@ namespace {
 constexpr int kFilms = 200000;
 constexpr qint64 kDecodedLimit = 24 * 1024 * 1024;
 
-// The grid of the library's bodies, as VodMovieGrid lays it out at 1280 wide.
+// The grid of the library's bodies, as LibraryGrid lays it out at 1280 wide.
 const char *const kGridQml = R"(
 import QtQuick
 import QtQuick.Window

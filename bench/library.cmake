@@ -1,2 +1,2 @@
 tavoro_add_bench(bench_library ${CMAKE_CURRENT_LIST_DIR}/bench_library.cpp)
-target_link_libraries(bench_library PRIVATE tavoro_core_library tavoro_feature_vod)
+target_link_libraries(bench_library PRIVATE tavoro_core_library tavoro_feature_vod tavoro_feature_series)

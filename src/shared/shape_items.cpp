@@ -2,6 +2,7 @@
 
 #include "tex_color_material.h"
 
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSGDynamicTexture>
 #include <QSGFlatColorMaterial>
@@ -393,13 +394,29 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
 namespace {
 // A layer or effect source renders its texture only when a consumer asks before the frame.
+// The texture is asked of its provider again before each frame: an image that loads another
+// picture deletes its old texture before this item's next update, and drawing with the old one
+// would read freed memory.
 class TexturedShapeNode : public QSGGeometryNode {
 public:
     TexturedShapeNode() { setFlag(UsePreprocess); }
+    QPointer<QSGTextureProvider> provider;
     void preprocess() override
     {
         auto *material = static_cast<TexColorMaterial *>(this->material());
-        if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(material ? material->texture() : nullptr))
+        if (!material)
+            return;
+        QSGTexture *current = provider ? provider->texture() : nullptr;
+        if (material->texture() != current) {
+            material->setTexture(current);
+            markDirty(QSGNode::DirtyMaterial);
+            if (!current) {
+                // nothing to draw until the item's next update
+                geometry()->allocate(0);
+                markDirty(QSGNode::DirtyGeometry);
+            }
+        }
+        if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(current))
             dynamic->updateTexture();
     }
 };
@@ -438,14 +455,18 @@ QSGNode *ShapeImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     QSGTextureProvider *provider = m_source && m_source->isTextureProvider() ? m_source->textureProvider() : nullptr;
     QSGTexture *texture = provider ? provider->texture() : nullptr;
-    if (provider && !m_textureConnection)
-        m_textureConnection = connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update,
-                                      Qt::QueuedConnection);
+    if (provider != m_connectedProvider) {
+        disconnect(m_textureConnection);
+        m_connectedProvider = provider;
+        if (provider)
+            m_textureConnection = connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update,
+                                          Qt::QueuedConnection);
+    }
     if (!texture || width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;
     }
-    auto *node = static_cast<QSGGeometryNode *>(old);
+    auto *node = static_cast<TexturedShapeNode *>(old);
     if (!node) {
         node = new TexturedShapeNode;
         auto *geometry = new QSGGeometry(texColorAttributes(), 0);
@@ -455,6 +476,7 @@ QSGNode *ShapeImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->setMaterial(new TexColorMaterial);
         node->setFlag(QSGNode::OwnsMaterial);
     }
+    node->provider = provider;
     auto *material = static_cast<TexColorMaterial *>(node->material());
     texture->setFiltering(QSGTexture::Linear);
     material->setTexture(texture);

@@ -10,6 +10,8 @@
 #include <QQuickItem>
 #include <QVariantList>
 
+class QSGTextureProvider;
+
 namespace tavoro {
 
 class ShapeItemBase : public QQuickItem {
@@ -173,6 +175,8 @@ private:
     QRectF m_sourceRect{0, 0, 1, 1};
     FillMode m_fillMode{Stretch};
     QMetaObject::Connection m_textureConnection;
+    // the provider whose changes redraw the item (the source can change its provider)
+    QPointer<QSGTextureProvider> m_connectedProvider;
 };
 
 } // namespace tavoro

@@ -8,8 +8,11 @@
 #include "app_test_session.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/models/viewer_profile.h"
+#include "core/prefs/appearance_preferences.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
+#include "core/models/tmdb_image_host.h"
 #include "fake_tavoro_backend.h"
+#include "fake_tmdb.h"
 #include "fake_xtream_panel.h"
 #include "features/profiles/profile_open_transition_host.h"
 #include "framework/router.h"
@@ -81,6 +84,18 @@ protected:
         if (language)
             language->setProperty("languageMode", QStringLiteral("english"));
         useClosedBackend();
+        if (tmdbInUse) {
+            useClosedTmdb();
+            setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
+        }
+    }
+    // The app asks the fake TMDB (its key accepted, its pictures served) until the test ends.
+    void useFakeTmdb(fakes::FakeTmdb &tmdb)
+    {
+        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
+        qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
+        setTmdbImageBaseUrl(tmdb.baseUrl());
+        tmdbInUse = true;
     }
 
     fw::ProviderContainer &cells() { return app.session->container(); }
@@ -137,6 +152,27 @@ protected:
         QTest::qWait(shotSettle.count());
         EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
+    // The screen light and dark, in English, German and Arabic, small and large; back to 1280×800.
+    void shootLooks(const QString &name)
+    {
+        auto &mode = cells().read(appAppearanceModeProvider.notifier());
+        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+            window->resize(size);
+            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            mode.setMode(AppAppearanceMode::dark);
+            shoot(name + at + QStringLiteral("-dark"));
+            mode.setMode(AppAppearanceMode::light);
+            shoot(name + at + QStringLiteral("-light"));
+            setLanguage(QStringLiteral("german"));
+            shoot(name + at + QStringLiteral("-light-german"));
+            mode.setMode(AppAppearanceMode::dark);
+            setLanguage(QStringLiteral("arabic"));
+            shoot(name + at + QStringLiteral("-dark-arabic"));
+            setLanguage(QStringLiteral("english"));
+        }
+        window->resize(1280, 800);
+        QTest::qWait(200);
+    }
     ViewerProfile profileNamed(const QString &name)
     {
         for (const ViewerProfile &p : app.session->storage().getViewerProfiles())
@@ -163,6 +199,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, std::chrono::seconds(10)));
     }
 
+    bool tmdbInUse{false};
     Milliseconds keyPause{60};
     Milliseconds shotSettle{450};
     fakes::FakeXtreamPanel panel;

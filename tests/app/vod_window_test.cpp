@@ -3,7 +3,7 @@
 // grid, a genre's grid (growing, with its loading row), search, and the detail page from a card;
 // the keyboard through pills, rails and grid in both reading directions; screenshots light and
 // dark, English, German and Arabic, at 1024×640 and 1920×1080.
-#include "app_window_test.h"
+#include "library_window_test.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/catalog_store/catalog_compute_gate.h"
@@ -46,49 +46,20 @@ void vodCollectType(QQuickItem *root, const char *type, QList<QQuickItem *> &out
         vodCollectType(child, type, out);
 }
 
-class VodWindow : public AppWindowTest {
+class VodWindow : public LibraryWindowTest {
 protected:
     void SetUp() override
     {
         panel.useFilmLibrary(300);
-        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
         for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300)))
             tmdb.addMovie(film);
+        useFakeTmdb(tmdb);
         seedDemoAccount();
-        qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
-        setTmdbImageBaseUrl(tmdb.baseUrl());
         shotSettle = 700ms;
         openWindow(QStringLiteral("movies"));
     }
-    void TearDown() override
-    {
-        useClosedTmdb();
-        setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
-        AppWindowTest::TearDown();
-    }
 
     QObject *vm() { return item(QStringLiteral("vodScreen"))->property("vm").value<QObject *>(); }
-    // light and dark, English, German and Arabic, small and large
-    void shootAll(const QString &name)
-    {
-        auto &mode = cells().read(appAppearanceModeProvider.notifier());
-        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
-            window->resize(size);
-            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-            mode.setMode(AppAppearanceMode::dark);
-            shoot(name + at + QStringLiteral("-dark"));
-            mode.setMode(AppAppearanceMode::light);
-            shoot(name + at + QStringLiteral("-light"));
-            setLanguage(QStringLiteral("german"));
-            shoot(name + at + QStringLiteral("-light-german"));
-            mode.setMode(AppAppearanceMode::dark);
-            setLanguage(QStringLiteral("arabic"));
-            shoot(name + at + QStringLiteral("-dark-arabic"));
-            setLanguage(QStringLiteral("english"));
-        }
-        window->resize(1280, 800);
-        QTest::qWait(200);
-    }
     void openAnnasLibrary()
     {
         runTask(cells().read(backendSessionProvider.notifier()).login(email, password));
@@ -171,39 +142,11 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     ASSERT_FALSE(cards.isEmpty());
     EXPECT_FALSE(cards.first()->property("title").toString().isEmpty());
     EXPECT_TRUE(cards.first()->property("posterUrl").toString().startsWith(u"http"));
-    shootAll(QStringLiteral("discovery"));
+    shootLooks(QStringLiteral("discovery"));
 
     // keys: into the pills, along them, down into the rails and along a rail, both directions
-    ASSERT_TRUE(tabTo(QStringLiteral("vodPills")));
-    QQuickItem *pillFocus = item(QStringLiteral("vodPillFocus"));
-    ASSERT_NE(pillFocus, nullptr);
-    const qreal firstPillX = pillFocus->mapToScene(QPointF(0, 0)).x();
-    key(Qt::Key_Right);
-    EXPECT_GT(item(QStringLiteral("vodPillFocus"))->mapToScene(QPointF(0, 0)).x(), firstPillX);
-    key(Qt::Key_Left);
-    key(Qt::Key_Down);
-    ASSERT_TRUE(focusedIn(QStringLiteral("vodRails")));
-    QQuickItem *page = item(QStringLiteral("vodDiscoveryPage"));
-    EXPECT_EQ(page->property("railIndex").toInt(), 0);
-    for (int i = railKeys().indexOf(QStringLiteral("mustWatch")); i > 0; --i)
-        key(Qt::Key_Down);
-    QQuickItem *mustWatch = railNamed(QStringLiteral("mustWatch"));
-    ASSERT_NE(mustWatch, nullptr);
-    key(Qt::Key_Right);
-    key(Qt::Key_Right);
-    EXPECT_EQ(mustWatch->property("cursor").toInt(), 2);
-    key(Qt::Key_Left);
-    EXPECT_EQ(mustWatch->property("cursor").toInt(), 1);
-    setLanguage(QStringLiteral("arabic"));
-    QTest::qWait(300);
-    ASSERT_TRUE(focusedIn(QStringLiteral("vodRails")));
-    mustWatch = railNamed(QStringLiteral("mustWatch"));
-    const int before = mustWatch->property("cursor").toInt();
-    key(Qt::Key_Left); // forward in a right-to-left reading
-    EXPECT_EQ(mustWatch->property("cursor").toInt(), before + 1);
-    shoot(QStringLiteral("discovery-keyboard-1280x800-dark-arabic"));
-    setLanguage(QStringLiteral("english"));
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(walkPillsAndRail(QStringLiteral("vod"), QStringLiteral("mustWatch"),
+                                             int(railKeys().indexOf(QStringLiteral("mustWatch")))));
 
     // Enter on a card opens the detail page; Escape closes it
     ASSERT_TRUE(focusedIn(QStringLiteral("vodRails")));
@@ -216,25 +159,9 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     // a category: its grid, 38 films of the eighth, in the panel's order
     QMetaObject::invokeMethod(vm(), "selectCategory", Q_ARG(QString, QStringLiteral("100")));
     ASSERT_TRUE(waitUntil([&] { return gridCount() == 38; }, 20s)) << gridCount();
-    shootAll(QStringLiteral("category-grid"));
+    shootLooks(QStringLiteral("category-grid"));
     // keys in the grid: the reading direction, rows by Down, the header and the pills by Up
-    QQuickItem *grid = item(QStringLiteral("vodGridView"));
-    grid->forceActiveFocus();
-    key(Qt::Key_Right);
-    EXPECT_EQ(grid->property("currentIndex").toInt(), 1);
-    const int columns = item(QStringLiteral("vodGrid"))->property("columns").toInt();
-    key(Qt::Key_Down);
-    EXPECT_EQ(grid->property("currentIndex").toInt(), 1 + columns);
-    setLanguage(QStringLiteral("arabic"));
-    QTest::qWait(300);
-    grid = item(QStringLiteral("vodGridView"));
-    grid->forceActiveFocus();
-    const int at = grid->property("currentIndex").toInt();
-    key(Qt::Key_Left);
-    EXPECT_EQ(grid->property("currentIndex").toInt(), at + 1);
-    shoot(QStringLiteral("category-grid-keyboard-1280x800-dark-arabic"));
-    setLanguage(QStringLiteral("english"));
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(walkGrid(QStringLiteral("vod")));
 
     // search filters the list
     cells().read(appSearchQueryProvider.notifier()).set(QStringLiteral("Harbor"));
