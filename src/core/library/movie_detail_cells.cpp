@@ -1,5 +1,7 @@
 #include "movie_detail_cells.h"
 
+#include "core/api/xtream_providers.h"
+#include "core/api/xtream_service.h"
 #include "core/catalog/catalog_variant_score.h"
 #include "core/catalog/same_film_lookup.h"
 #include "core/catalog_state/catalog_list_cells.h"
@@ -116,6 +118,33 @@ QCoro::Task<std::optional<CastList>> fetchCredits(fw::Ref &ref, Fetch fetch)
 }
 
 } // namespace
+
+EnrichMovieKey movieArtworkKey(const Movie &movie)
+{
+    const NormalizedTitle normalized = normalizeVodTitle(movie.name);
+    std::optional<QString> year = normalized.year;
+    if (!year && movie.year) {
+        const QString own = movie.year->trimmed();
+        if (!own.isEmpty() && own != u"0")
+            year = own;
+    }
+    return {normalized.title, year};
+}
+
+const fw::FutureProviderFamily<std::optional<MovieInfo>, qint64> vodInfoProvider(
+    [](fw::Ref &ref, const qint64 &idArg) -> QCoro::Task<std::optional<MovieInfo>> {
+        const qint64 id = idArg;
+        const std::shared_ptr<XtreamService> service = ref.watch(xtreamServiceProvider);
+        if (!service || id <= 0)
+            co_return std::nullopt;
+        try {
+            co_return co_await service->getVodInfo(id);
+        } catch (...) {
+            fw::logCaught("tavoro.detail", "reading a film's information");
+        }
+        co_return std::nullopt;
+    },
+    {.name = "vodInfoProvider"});
 
 size_t qHash(const MovieSourceKey &key, size_t seed)
 {

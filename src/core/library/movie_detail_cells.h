@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/models/movie.h"
+#include "core/models/movie_info.h"
 #include "core/models/title_normalization.h"
 #include "core/tmdb/enrichment_cells.h"
 #include "core/tmdb/tmdb_service.h"
@@ -27,6 +28,11 @@ namespace moviedetail {
 // A cast fetch that failed is asked again after this long; "none" from TMDB is kept.
 inline constexpr std::chrono::minutes creditsRetryAfter{2};
 } // namespace moviedetail
+
+// The key of a film's official record: its clean title and its year (from the name, else its own).
+EnrichMovieKey movieArtworkKey(const Movie &movie);
+// The provider's information of a film; none without an account or when the panel fails.
+extern const fw::FutureProviderFamily<std::optional<MovieInfo>, qint64> vodInfoProvider;
 
 using CastList = QList<QJsonObject>;
 extern const fw::FutureProviderFamily<std::optional<CastList>, qint64> movieCreditsByTmdbIdProvider;
