@@ -13,8 +13,6 @@ FocusScope {
 
     property Router router
     property VodScreenViewModel vm: VodScreenViewModel {}
-    // what a card opened, for the detail page
-    property var openedDetail: ({})
 
     objectName: "vodScreen"
     focus: true
@@ -29,15 +27,8 @@ FocusScope {
     }
     function openDetail(model, row) {
         const detail = model.detailOf(row)
-        if (!detail || detail.id === undefined)
-            return
-        screen.openedDetail = detail
-        Dialogs.open("Detail/TvDetailDialog.qml", { page: detailPage }, function() {})
-    }
-
-    Component {
-        id: detailPage
-        VodMovieDetailPage { detail: screen.openedDetail }
+        if (detail && detail.request !== undefined)
+            VodDetail.show(screen.router, detail.request)
     }
 
     Loader {
