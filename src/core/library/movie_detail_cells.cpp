@@ -24,8 +24,6 @@ namespace tavoro {
 namespace {
 
 constexpr qsizetype kYieldEvery = 750;
-// A word this common narrows nothing: the other words and the whole key find the candidates.
-constexpr qsizetype kCommonWordPostings = 4000;
 
 QString detailTitleKey(const QString &text)
 {
@@ -186,6 +184,19 @@ std::optional<QString> movieSourceFlag(const Movie &movie)
     return flag.isEmpty() ? std::nullopt : std::optional<QString>(flag);
 }
 
+std::optional<Movie> watchableDetailSource(const Movie &current, const QList<AlternativeSource> &sources,
+                                           const QStringList &languages)
+{
+    if (!catalogTitleIsForeignOnly(current.name, languages, current.containerExtension))
+        return std::nullopt;
+    for (const AlternativeSource &s : sources) {
+        const auto signals_ = detectCatalogVariantSignals(s.movie.name, CatalogSignalOptions::withExtension(s.movie.containerExtension));
+        if (classifyCatalogComprehension(signals_, languages) == CatalogComprehension::watchable)
+            return s.movie;
+    }
+    return std::nullopt;
+}
+
 std::optional<qsizetype> pickTranslationForEntry(const QString &entryKey, const std::optional<QString> &entryYear,
                                                  const QList<MovieTranslationInfo> &translations,
                                                  const std::optional<QString> &targetYear)
@@ -245,11 +256,25 @@ const Movie *MovieTitleIndex::byId(qint64 streamId) const
 QList<qsizetype> MovieTitleIndex::candidates(const QString &key) const
 {
     QList<qsizetype> out = m_byKey.value(key);
-    for (const QString &w : wordsOf(key)) {
+    // An entry naming the same film shares all but a few of the key's words (the shared-word rule
+    // lets 18 % of them go; a contained title shares them all): the postings of the rarest few
+    // words reach every such entry without reading the common ones (one more covers a contained
+    // title that leaves out a short word).
+    const QStringList words = wordsOf(key);
+    int allowedMisses = int(double(words.size()) * (1.0 - samefilm::kMinSharedWordShare));
+    QList<const QList<qsizetype> *> postings;
+    for (const QString &w : words) {
         const auto it = m_byWord.constFind(w);
-        if (it != m_byWord.cend() && it->size() <= kCommonWordPostings)
-            out += *it;
+        if (it == m_byWord.cend())
+            --allowedMisses;
+        else
+            postings.append(&*it);
     }
+    if (allowedMisses < 0)
+        return out;
+    std::sort(postings.begin(), postings.end(), [](const auto *a, const auto *b) { return a->size() < b->size(); });
+    for (qsizetype i = 0; i < postings.size() && i <= allowedMisses + 1; ++i)
+        out += *postings.at(i);
     return out;
 }
 

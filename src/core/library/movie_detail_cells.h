@@ -103,6 +103,11 @@ public:
 };
 extern const fw::NotifierProvider<ChosenMovieSourcesNotifier> chosenMovieSourcesProvider;
 
+// When the film's name shows only languages the profile does not list: the first source, in
+// order, the profile can follow; else none.
+std::optional<Movie> watchableDetailSource(const Movie &current, const QList<AlternativeSource> &sources,
+                                           const QStringList &languages);
+
 // The translation a matched entry's key names best: equal key first, else most shared words.
 std::optional<qsizetype> pickTranslationForEntry(const QString &entryKey, const std::optional<QString> &entryYear,
                                                  const QList<MovieTranslationInfo> &translations,

@@ -72,6 +72,22 @@ TvDetailPage {
 
     onCloseRequested: if (page.host) page.host.back()
 
+    // a sideways drag far enough steps to the next (leftwards) or previous film of the list
+    DragHandler {
+        id: swipe
+        target: null
+        xAxis.enabled: true
+        yAxis.enabled: false
+        onActiveChanged: {
+            if (active || !page.host || Math.abs(translation.x) < 72)
+                return
+            const step = translation.x < 0 ? 1 : -1
+            const request = page.vm.neighbourRequest(step)
+            if (request)
+                page.host.showMovie(request, step > 0 ? "next" : "previous")
+        }
+    }
+
     Connections {
         target: page.vm
         function onPlayRequested(location, extra) {

@@ -7,6 +7,7 @@
 #include "core/library/library_artwork.h"
 #include "core/models/tmdb_image_host.h"
 #include "core/offline/offline_downloads.h"
+#include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"
 #include "core/tmdb/enrichment_service.h"
 #include "core/tmdb/trailer_resolver.h"
@@ -309,6 +310,27 @@ void MovieDetailViewModel::recompute()
         m_sourceList = sources;
         m_sources = sourceItems;
         Q_EMIT sourcesChanged();
+    }
+    watchBetterSource();
+}
+
+void MovieDetailViewModel::watchBetterSource()
+{
+    // once per page, and never away from a source the viewer picked
+    if (m_betterSourceTaken || !m_request || m_sourceList.isEmpty())
+        return;
+    try {
+        if (m_cells.read(chosenMovieSourcesProvider).contains(m_request->movie.streamId))
+            return;
+        const QStringList languages = m_cells.read(catalogProfilePreferencesProvider).preferredLanguages;
+        const std::optional<Movie> better = watchableDetailSource(m_request->movie, m_sourceList, languages);
+        if (!better)
+            return;
+        m_betterSourceTaken = true;
+        const QVariant next = requestFor(*better, m_request->sequence);
+        QTimer::singleShot(0, this, [this, next] { setRequest(next); });
+    } catch (...) {
+        fw::logCaught("tavoro.vod", "looking for a source the profile can follow");
     }
 }
 

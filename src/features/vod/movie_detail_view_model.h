@@ -122,6 +122,8 @@ private:
     void resubscribe();
     QString streamUrl() const;
     void play(bool fromStart);
+    // A film only in languages the profile does not list switches once to one it can follow.
+    void watchBetterSource();
 
     fw::ProviderContainer &m_cells;
     QVariant m_requestValue;
@@ -151,6 +153,7 @@ private:
     QVariantList m_recommendations;
     QList<AlternativeSource> m_sourceList;
     QVariantList m_sources;
+    bool m_betterSourceTaken{false};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 

@@ -185,3 +185,22 @@ TEST_F(MovieDetailCellsTest, ArtworkLookupsServeTheEnrichment)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MovieDetailBetterSource, OnlyAForeignOnlyFilmSwitchesToAFollowableSource)
+{
+    const auto source = [](qint64 id, const char *name) {
+        return AlternativeSource{sourceFilm(id, name), normalizeVodTitle(QString::fromUtf8(name)), std::nullopt, std::nullopt};
+    };
+    const QList<AlternativeSource> sources{source(2, "DE: Heat (1995)"), source(3, "EN: Heat (1995)"), source(4, "EN: Heat 4K (1995)")};
+    const QStringList english{QStringLiteral("en-US")};
+    const auto picked = watchableDetailSource(sourceFilm(1, "FR: Heat (1995)"), sources, english);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->streamId, 3);
+    EXPECT_FALSE(watchableDetailSource(sourceFilm(1, "EN: Heat (1995)"), sources, english));
+    EXPECT_FALSE(watchableDetailSource(sourceFilm(1, "Heat (1995)"), sources, english)) << "no language shown: not foreign";
+    EXPECT_FALSE(watchableDetailSource(sourceFilm(1, "FR: Heat (1995)"), {source(2, "DE: Heat (1995)")}, english));
+}
+
+} // namespace
