@@ -47,9 +47,11 @@ HostedDialog {
                 width: list.width
                 height: 44
                 radius: Theme.borderRadiusSm
-                color: ListView.isCurrentItem && list.activeFocus ? Theme.surface2 : (area.containsMouse ? Theme.surface2 : "transparent")
-                border.width: ListView.isCurrentItem && list.activeFocus ? 2 : 0
-                border.color: Theme.accent
+                color: area.containsMouse ? Theme.surface2 : "transparent"
+                DialogActionFocusRing {
+                    ringRadius: Theme.borderRadiusSm
+                    visible: parent.ListView.isCurrentItem && list.activeFocus
+                }
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 12

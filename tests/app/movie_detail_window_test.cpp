@@ -224,6 +224,14 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     runAction(QStringLiteral("favorite"));
     ASSERT_TRUE(waitUntil([&] { return cells().read(favoritesProvider).contains(QStringLiteral("vod_") + QString::number(sourceId)); }, 5s));
 
+    // the download starts from the page, and its state shows under the actions (this panel has no
+    // file to serve: the download fails and says so)
+    runAction(QStringLiteral("download"));
+    ASSERT_TRUE(waitUntil([&] { return detailVm()->property("downloadState").toString() == u"failed"; }, 15s))
+        << detailVm()->property("downloadState").toString().toStdString();
+    EXPECT_FALSE(detailVm()->property("downloadStatusText").toString().isEmpty());
+    shoot(QStringLiteral("detail-download-failed-1280x800-dark"));
+
     // the external player gets a private playlist, never the address with the password
     runAction(QStringLiteral("external-player"));
     QQuickItem *list = waitForItem(QStringLiteral("externalPlayerList"), 10s);

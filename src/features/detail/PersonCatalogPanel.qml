@@ -49,28 +49,33 @@ FocusScope {
 
             Row {
                 spacing: 12
-                Rectangle {
-                    id: back
-                    objectName: "personCatalogBack"
+                TvFocusHighlight {
                     width: 40
                     height: 40
                     radius: 20
-                    activeFocusOnTab: true
-                    color: activeFocus ? Theme.mediaTextBright : Theme.mediaOverlay(0.1)
-                    MaterialIcon {
-                        anchors.centerIn: parent
-                        name: panel.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
-                        size: 20
-                        color: back.activeFocus ? Theme.mediaSelectedContent : Theme.mediaTextBright
-                    }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: if (panel.host) panel.host.back() }
-                    Keys.onPressed: function(event) {
-                        if (TvFocus.isActivate(event.key)) {
-                            if (panel.host)
-                                panel.host.back()
-                            event.accepted = true
-                        } else if (TvFocus.isDown(event.key)) {
-                            event.accepted = TvFocus.focusFirstMounted([movies.mounted ? movies : null, series.mounted ? series : null])
+                    Rectangle {
+                        id: back
+                        objectName: "personCatalogBack"
+                        width: 40
+                        height: 40
+                        radius: 20
+                        activeFocusOnTab: true
+                        color: activeFocus ? Theme.mediaTextBright : Theme.mediaOverlay(0.1)
+                        MaterialIcon {
+                            anchors.centerIn: parent
+                            name: panel.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
+                            size: 20
+                            color: back.activeFocus ? Theme.mediaSelectedContent : Theme.mediaTextBright
+                        }
+                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: if (panel.host) panel.host.back() }
+                        Keys.onPressed: function(event) {
+                            if (TvFocus.isActivate(event.key)) {
+                                if (panel.host)
+                                    panel.host.back()
+                                event.accepted = true
+                            } else if (TvFocus.isDown(event.key)) {
+                                event.accepted = TvFocus.focusFirstMounted([movies.mounted ? movies : null, series.mounted ? series : null])
+                            }
                         }
                     }
                 }

@@ -99,6 +99,42 @@ TvDetailPage {
         }
     }
 
+    // where the film stands: the resume line, and a download's progress or outcome
+    Column {
+        id: statusBlock
+        objectName: "detailStatus"
+        width: Math.min(440, parent ? parent.width : 440)
+        spacing: 6
+        visible: resume.hasContent || page.vm.downloadStatusText.length > 0
+        height: visible ? implicitHeight : 0
+
+        ResumeProgressSummary {
+            id: resume
+            width: parent.width
+            large: true
+            positionMs: page.vm.resumePositionMs
+            durationMs: page.vm.resumeDurationMs
+        }
+        ProgressLine {
+            objectName: "downloadProgress"
+            visible: page.vm.downloadState === "queued" || page.vm.downloadState === "downloading"
+            width: Math.min(260, parent.width)
+            height: 5
+            value: page.vm.downloadProgress
+            indeterminate: page.vm.downloadState === "queued"
+        }
+        Text {
+            objectName: "downloadStatus"
+            visible: text.length > 0
+            width: Math.min(260, parent.width)
+            text: page.vm.downloadStatusText
+            color: page.vm.downloadState === "failed" ? Theme.warning : Theme.mediaOverlay(0.7)
+            font: Theme.inter(11)
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+        }
+    }
+
     DetailRail {
         id: castRail
         objectName: "castRail"

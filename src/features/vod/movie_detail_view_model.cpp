@@ -7,6 +7,9 @@
 #include "core/library/library_artwork.h"
 #include "core/models/tmdb_image_host.h"
 #include "core/offline/offline_downloads.h"
+#include "core/offline/offline_library_data.h"
+#include "l10n/language_controller.h"
+#include "core/platform/playback_capability.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"
 #include "core/tmdb/enrichment_service.h"
@@ -114,6 +117,30 @@ double MovieDetailViewModel::downloadProgress() const
     return std::clamp(double(m_facts.download->receivedBytes) / double(*m_facts.download->totalBytes), 0.0, 1.0);
 }
 
+QString MovieDetailViewModel::downloadStatusText() const
+{
+    if (!m_facts.download || m_facts.streamUrl.isEmpty())
+        return {};
+    const AppLocalizations &texts = LanguageController::instance()->catalogue();
+    const QString state = downloadState();
+    if (state == u"queued") {
+        bool held = false;
+        try {
+            held = m_cells.read(playbackHoldsConnectionProvider);
+        } catch (...) {
+            fw::logCaught("tavoro.vod", "reading whether playback holds the connection");
+        }
+        return held ? texts.downloadPausedForPlayback() : texts.downloadQueued();
+    }
+    if (state == u"downloading")
+        return texts.downloadInProgress();
+    if (state == u"failed")
+        return offlineDownloadFailureText(texts, m_facts.download->error);
+    if (state == u"completed")
+        return texts.downloadCompleted();
+    return {};
+}
+
 void MovieDetailViewModel::schedule()
 {
     m_recompute.start();
@@ -144,6 +171,7 @@ void MovieDetailViewModel::resubscribe()
     m_subscriptions.push_back(m_cells.listen(offlineDownloadsProvider, again));
     m_subscriptions.push_back(m_cells.listen(resumeHistoryProvider, again));
     m_subscriptions.push_back(m_cells.listen(xtreamServiceProvider, again));
+    m_subscriptions.push_back(m_cells.listen(playbackHoldsConnectionProvider, again));
     if (m_subscribedResolvedId)
         m_subscriptions.push_back(m_cells.listen(resolvedMovieTmdbIdProvider(key), again));
     const qint64 id = m_subscribedTmdbId.value_or(0);

@@ -56,6 +56,8 @@ class MovieDetailViewModel : public QObject {
     // "", "queued", "downloading", "completed", "failed", "cancelled"
     Q_PROPERTY(QString downloadState READ downloadState NOTIFY actionsChanged)
     Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY actionsChanged)
+    // the line under the actions while a download is queued, running, failed or done
+    Q_PROPERTY(QString downloadStatusText READ downloadStatusText NOTIFY actionsChanged)
     // [{title, poster}]
     Q_PROPERTY(QVariantList recommendations READ recommendations NOTIFY recommendationsChanged)
     // [{name, flag, poster, tags: [{text, kind}]}]
@@ -91,6 +93,7 @@ public:
     qint64 resumeDurationMs() const { return m_facts.resumable ? m_facts.durationMs : 0; }
     QString downloadState() const;
     double downloadProgress() const;
+    QString downloadStatusText() const;
     QVariantList recommendations() const { return m_recommendations; }
     QVariantList sources() const { return m_sources; }
 
