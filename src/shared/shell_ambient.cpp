@@ -18,15 +18,33 @@ std::optional<QString> urlOrNone(const QString &url)
 
 } // namespace
 
+namespace {
+// The one ambient of the running app, and the cells it was made on: a new app session (a new
+// container) gets a new ambient instead of one that still points at the cells of the last.
+ShellAmbient *g_ambient = nullptr;
+fw::ProviderContainer *g_ambientCells = nullptr;
+
+ShellAmbient *freshAmbient()
+{
+    if (g_ambient)
+        g_ambient->deleteLater();
+    g_ambientCells = &fw::appContainer();
+    g_ambient = new ShellAmbient(*g_ambientCells);
+    return g_ambient;
+}
+} // namespace
+
 ShellAmbient *ShellAmbient::instance()
 {
-    static ShellAmbient *ambient = new ShellAmbient(fw::appContainer());
-    return ambient;
+    if (!g_ambient || g_ambientCells != &fw::appContainer())
+        return freshAmbient();
+    return g_ambient;
 }
 
 ShellAmbient *ShellAmbient::create(QQmlEngine *, QJSEngine *)
 {
-    ShellAmbient *ambient = instance();
+    // a new engine is a new start of the app: its ambient is made on the cells of this start
+    ShellAmbient *ambient = freshAmbient();
     QJSEngine::setObjectOwnership(ambient, QJSEngine::CppOwnership);
     return ambient;
 }
