@@ -256,5 +256,41 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     EXPECT_EQ(item(QStringLiteral("vodMovieDetail")), nullptr);
 }
 
+// A window whose shortest side is under 700 gets the bottom sheet with the desktop layout.
+TEST_F(MovieDetailWindow, SmallWindowOpensTheBottomSheet)
+{
+    window->resize(900, 650);
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    ASSERT_TRUE(waitUntil([&] { return catalogueOnDisk(); }, 60s));
+    router->go(QStringLiteral("/vod"));
+    QQuickItem *screen = waitForItem(QStringLiteral("vodScreen"));
+    ASSERT_NE(screen, nullptr);
+    QObject *libraryVm = screen->property("vm").value<QObject *>();
+    QMetaObject::invokeMethod(libraryVm, "selectCategory", Q_ARG(QString, QStringLiteral("100")));
+    QObject *grid = libraryVm->property("grid").value<QObject *>();
+    ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, 20s));
+    QMetaObject::invokeMethod(screen, "openDetail", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(QVariant, 0));
+    QQuickItem *page = waitForItem(QStringLiteral("vodMovieDetailSheetPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(item(QStringLiteral("vodMovieDetail")), nullptr);
+    QObject *vm = page->property("vm").value<QObject *>();
+    ASSERT_TRUE(waitUntil([&] { return vm->property("overview").toString().contains(u"follows"); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return vm->property("cast").toList().size() == 5; }, 20s));
+    QTest::qWait(800);
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    mode.setMode(AppAppearanceMode::dark);
+    shoot(QStringLiteral("sheet-900x650-dark"));
+    setLanguage(QStringLiteral("arabic"));
+    shoot(QStringLiteral("sheet-900x650-dark-arabic"));
+    setLanguage(QStringLiteral("english"));
+    mode.setMode(AppAppearanceMode::light);
+    shoot(QStringLiteral("sheet-900x650-light"));
+    // the keyboard starts on Play; Return opens the player once the sheet has gone
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("sheetPlay")); }, 5s));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 10s)) << router->path().toStdString();
+    EXPECT_EQ(item(QStringLiteral("vodMovieDetailSheetPage")), nullptr);
+}
+
 } // namespace
 } // namespace tavoro::testing

@@ -11,8 +11,9 @@ QtObject {
 
     // the request the next host starts with (read once, when it is built)
     property var pendingRequest
-    // made on first use: the page imports this module, so it is not named here
+    // made on first use: the pages import this module, so they are not named here
     property Component moviePage: null
+    property Component sheetPage: null
 
     readonly property Component hostPage: Component {
         DetailDialogHost {
@@ -21,17 +22,27 @@ QtObject {
         }
     }
 
-    // request: a film's detail request, as a tile model's detailOf(row).request gives it
-    function show(router, request) {
+    // request: a film's detail request, as a tile model's detailOf(row).request gives it;
+    // context: an item of the calling screen (a window whose shortest side is under 700 gets the
+    // bottom sheet with the desktop layout)
+    function show(router, request, context) {
         if (!request)
             return
-        if (!opener.moviePage)
-            opener.moviePage = Qt.createComponent("VodMovieDetailPage.qml")
-        opener.pendingRequest = request
-        Dialogs.open("Detail/TvDetailDialog.qml", { page: opener.hostPage }, function(result) {
+        const done = function(result) {
             // after the dialog host has let the dialog go
             if (result && result.location && router)
                 Qt.callLater(function() { router.push(result.location, result.extra) })
-        })
+        }
+        const window = context ? context.Window : null
+        if (window && window.width > 0 && Math.min(window.width, window.height) < 700) {
+            if (!opener.sheetPage)
+                opener.sheetPage = Qt.createComponent("VodMovieDetailSheetPage.qml")
+            Dialogs.open("Vod/VodDetailSheet.qml", { moviePage: opener.sheetPage, request: request }, done)
+            return
+        }
+        if (!opener.moviePage)
+            opener.moviePage = Qt.createComponent("VodMovieDetailPage.qml")
+        opener.pendingRequest = request
+        Dialogs.open("Detail/TvDetailDialog.qml", { page: opener.hostPage }, done)
     }
 }

@@ -60,6 +60,29 @@ MovieDetailViewModel::~MovieDetailViewModel()
     *m_alive = false;
 }
 
+QVariantMap MovieDetailViewModel::sheetMetrics(double windowWidth, double windowHeight)
+{
+    const double height = detailSheetHeight(windowHeight, 0);
+    const DetailCardMetrics m = detailCardMetrics(true, QSizeF(windowWidth, windowHeight), windowWidth, height);
+    return {{QStringLiteral("width"), m.width},
+            {QStringLiteral("height"), m.height},
+            {QStringLiteral("bannerHeight"), m.bannerHeight},
+            {QStringLiteral("headerHeight"), m.headerHeight},
+            {QStringLiteral("posterTop"), m.posterTop},
+            {QStringLiteral("posterWidth"), m.posterWidth},
+            {QStringLiteral("posterHeight"), m.posterHeight},
+            {QStringLiteral("titleSize"), m.titleSize},
+            {QStringLiteral("horizontalPadding"), m.horizontalPadding},
+            {QStringLiteral("playButtonHeight"), m.playButtonHeight},
+            {QStringLiteral("posterGap"), m.posterGap}};
+}
+
+bool MovieDetailViewModel::usesSheet(double windowWidth, double windowHeight)
+{
+    const double shortest = std::min(windowWidth, windowHeight);
+    return std::isfinite(shortest) && shortest < 700;
+}
+
 QVariant MovieDetailViewModel::requestFor(const Movie &movie, std::optional<MovieDetailSequence> sequence)
 {
     return QVariant::fromValue(MovieDetailRequest{movie, std::move(sequence)});
