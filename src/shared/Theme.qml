@@ -81,6 +81,7 @@ QtObject {
     function monoOverlay(opacity) { return isLight, AppTheme.monoOverlay(opacity) }
     function monoUnderlay(opacity) { return isLight, AppTheme.monoUnderlay(opacity) }
     function mediaOverlay(opacity) { return AppTheme.mediaOverlay(opacity) }
+    function sourceTagFill(kind) { return AppTheme.sourceTagFill(kind) }
     function scrim(opacity) { return AppTheme.scrim(opacity) }
     function shadow(opacity) { return isLight, AppTheme.shadow(opacity) }
     function chromeSurface(darkOpacity, lightOpacity) { return isLight, AppTheme.chromeSurface(darkOpacity, lightOpacity) }

@@ -137,6 +137,24 @@ QColor AppTheme::monoUnderlay(qreal opacity) { return themeRgbAt(g_themeLight ? 
 QColor AppTheme::mediaOverlay(qreal opacity) { return themeRgbAt(kThemeWhite, opacity); }
 QColor AppTheme::scrim(qreal opacity) { return themeRgbAt(kThemeBlack, opacity); }
 
+QColor AppTheme::sourceTagFill(const QString &kind)
+{
+    // the classes stay apart in both appearances: quality, then language, then mixed
+    if (kind == u"4k")
+        return QColor(0x63, 0x66, 0xF1);
+    if (kind == u"fhd")
+        return QColor(0x3B, 0x82, 0xF6);
+    if (kind == u"sd")
+        return QColor(0x6B, 0x72, 0x80);
+    if (kind == u"fr")
+        return QColor(0x25, 0x63, 0xEB);
+    if (kind == u"en")
+        return QColor(0xDC, 0x26, 0x26);
+    if (kind == u"multi")
+        return QColor(0x05, 0x96, 0x69);
+    return QColor(0x4B, 0x55, 0x63);
+}
+
 QColor AppTheme::shadow(qreal opacity)
 {
     // light shadows are weaker

@@ -194,6 +194,8 @@ public:
     Q_INVOKABLE static QColor monoOverlay(qreal opacity);
     Q_INVOKABLE static QColor monoUnderlay(qreal opacity);
     Q_INVOKABLE static QColor mediaOverlay(qreal opacity);
+    // The fill of a source tag by its class ("4k", "fhd", "sd", "fr", "en", "multi", other).
+    Q_INVOKABLE static QColor sourceTagFill(const QString &kind);
     // black at opacity in both appearances: the veil behind modal layers and under text on artwork
     Q_INVOKABLE static QColor scrim(qreal opacity);
     Q_INVOKABLE static QColor shadow(qreal opacity);

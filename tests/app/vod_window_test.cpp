@@ -156,9 +156,10 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("vodMovieDetail")) == nullptr; }, 5s));
 
-    // a category: its grid, 38 films of the eighth, in the panel's order
+    // a category: its grid, 38 films of the eighth and 9 second sources of films of others, in the
+    // panel's order
     QMetaObject::invokeMethod(vm(), "selectCategory", Q_ARG(QString, QStringLiteral("100")));
-    ASSERT_TRUE(waitUntil([&] { return gridCount() == 38; }, 20s)) << gridCount();
+    ASSERT_TRUE(waitUntil([&] { return gridCount() == 47; }, 20s)) << gridCount();
     shootLooks(QStringLiteral("category-grid"));
     // keys in the grid: the reading direction, rows by Down, the header and the pills by Up
     ASSERT_NO_FATAL_FAILURE(walkGrid(QStringLiteral("vod")));

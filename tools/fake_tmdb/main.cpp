@@ -34,8 +34,10 @@ void addSampleTitles(tavoro::fakes::FakeTmdb &tmdb)
     bureau.overview = QStringLiteral("Agents of France's foreign intelligence service live under assumed identities.");
     tmdb.addShow(bureau);
     // the demo panel's film library
-    for (const FakeTmdbTitle &film : tavoro::fakes::fakeFilmTmdbTitles(tavoro::fakes::fakeFilmLibrary(300)))
+    const auto films = tavoro::fakes::fakeFilmLibrary(300);
+    for (const FakeTmdbTitle &film : tavoro::fakes::fakeFilmTmdbTitles(films))
         tmdb.addMovie(film);
+    tavoro::fakes::addFakeFilmDetails(tmdb, films);
     // and its series library
     for (const FakeTmdbTitle &show : tavoro::fakes::fakeShowTmdbTitles(tavoro::fakes::fakeShowLibrary(240)))
         tmdb.addShow(show);

@@ -3,6 +3,7 @@
 #include "fake_tmdb.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QJsonObject>
 
 #include <cmath>
@@ -71,11 +72,28 @@ QJsonArray fakeFilmCategories()
     return out;
 }
 
+namespace {
+// The second entry of every fourth film: the same film in another quality or language.
+QList<FakeFilm> secondSources(const QList<FakeFilm> &films)
+{
+    static const char *const kSecond[] = {"%1 (%2) 1080p", "FR: %1 (%2) MULTI", "%1 (%2) 4K", "EN: %1 (%2) 720p"};
+    QList<FakeFilm> out;
+    for (int i = 0; i < films.size(); i += 4) {
+        FakeFilm f = films.at(i);
+        f.streamId = 20000 + i;
+        f.name = QString::fromLatin1(kSecond[(i / 4) % std::size(kSecond)]).arg(f.title).arg(f.year);
+        f.categoryId = QLatin1String(kCategories[(i / 4 + 3) % std::size(kCategories)].id);
+        out.append(f);
+    }
+    return out;
+}
+} // namespace
+
 QJsonArray fakeFilmStreams(const QList<FakeFilm> &films, const QString &posterBase)
 {
     QJsonArray out;
     int num = 1;
-    for (const FakeFilm &f : films) {
+    for (const FakeFilm &f : films + secondSources(films)) {
         out.append(QJsonObject{{"num", num++},
                                {"name", f.name},
                                {"stream_type", "movie"},
@@ -117,6 +135,47 @@ QList<FakeTmdbTitle> fakeFilmTmdbTitles(const QList<FakeFilm> &films)
         out.append(t);
     }
     return out;
+}
+
+void addFakeFilmDetails(FakeTmdb &tmdb, const QList<FakeFilm> &films)
+{
+    static const char *const kActors[] = {"Mara Lindqvist", "Omar Haddad", "Julien Roche",   "Aiko Tanaka",
+                                          "Grace Okafor",   "Lukas Brandt", "Sofia Marquez", "Daniel Reyes",
+                                          "Nadia Petrova",  "Samuel Clarke", "Leila Nasser",  "Tom Whitfield"};
+    static const char *const kRoles[] = {"The Captain", "Eva", "The Stranger", "Detective Ward", "Mother"};
+    const int actors = int(std::size(kActors));
+    QHash<qint64, QJsonArray> filmography;
+    for (int i = 0; i < films.size(); ++i) {
+        const FakeFilm &f = films.at(i);
+        QJsonArray cast;
+        for (int k = 0; k < 5; ++k) {
+            const int a = (i * 3 + k * 5) % actors;
+            const qint64 personId = 9100 + a;
+            QJsonObject member{{"id", personId}, {"name", kActors[a]}, {"character", kRoles[k]}, {"order", k}};
+            // two actors of the pool have no photo
+            if (a % 6 != 5)
+                member.insert("profile_path", QStringLiteral("/person-%1.bmp").arg(personId));
+            cast.append(member);
+            filmography[personId].append(QJsonObject{{"id", f.tmdbId},
+                                                      {"media_type", "movie"},
+                                                      {"title", f.title},
+                                                      {"release_date", QStringLiteral("%1-06-15").arg(f.year)},
+                                                      {"vote_count", 100 + (i * 17) % 900},
+                                                      {"character", kRoles[k]}});
+        }
+        tmdb.setMovieCredits(f.tmdbId, cast);
+        QList<qint64> recommended;
+        for (int step = 1; recommended.size() < 8 && step < films.size(); ++step) {
+            const FakeFilm &other = films.at((i + step * int(std::size(kCategories))) % films.size());
+            if (other.categoryId == f.categoryId && other.tmdbId != f.tmdbId && !recommended.contains(other.tmdbId))
+                recommended.append(other.tmdbId);
+        }
+        tmdb.setMovieRecommendations(f.tmdbId, recommended);
+        const QString key = QStringLiteral("fk%1").arg(f.tmdbId, 9, 10, QLatin1Char('0')).left(11);
+        tmdb.setMovieVideos(f.tmdbId, QStringLiteral("en"), {FakeTmdbVideo{.key = key}});
+    }
+    for (auto it = filmography.begin(); it != filmography.end(); ++it)
+        tmdb.setPersonCredits(it.key(), it.value());
 }
 
 QByteArray fakePosterImage(const QString &seed, int width, int height)

@@ -11,6 +11,7 @@
 namespace tavoro::fakes {
 
 struct FakeTmdbTitle;
+class FakeTmdb;
 
 struct FakeFilm {
     qint64 streamId{0};
@@ -27,10 +28,14 @@ struct FakeFilm {
 // count films, the same for the same count.
 QList<FakeFilm> fakeFilmLibrary(int count);
 QJsonArray fakeFilmCategories();
-// The films as a panel's "get_vod_streams" entries, posters under posterBase + "/posters/<id>.bmp".
+// The films as a panel's "get_vod_streams" entries, posters under posterBase + "/posters/<id>.bmp";
+// every fourth film also stands a second time, in another quality or language and category.
 QJsonArray fakeFilmStreams(const QList<FakeFilm> &films, const QString &posterBase);
 // TMDB records of the films (poster "/film-<tmdb id>.bmp").
 QList<FakeTmdbTitle> fakeFilmTmdbTitles(const QList<FakeFilm> &films);
+// The TMDB extras of the films for the detail pages: a cast of five from a pool of actors (with
+// their filmographies), eight recommendations from the same category, and a trailer.
+void addFakeFilmDetails(FakeTmdb &tmdb, const QList<FakeFilm> &films);
 // A poster picture (BMP) whose colours and pattern follow the seed.
 QByteArray fakePosterImage(const QString &seed, int width = 120, int height = 180);
 

@@ -1,5 +1,7 @@
 #include "movie_detail_cells.h"
 
+#include "core/api/xtream_providers.h"
+#include "core/api/xtream_service.h"
 #include "core/catalog/catalog_variant_score.h"
 #include "core/catalog/same_film_lookup.h"
 #include "core/catalog_state/catalog_list_cells.h"
@@ -22,8 +24,6 @@ namespace tavoro {
 namespace {
 
 constexpr qsizetype kYieldEvery = 750;
-// A word this common narrows nothing: the other words and the whole key find the candidates.
-constexpr qsizetype kCommonWordPostings = 4000;
 
 QString detailTitleKey(const QString &text)
 {
@@ -117,6 +117,33 @@ QCoro::Task<std::optional<CastList>> fetchCredits(fw::Ref &ref, Fetch fetch)
 
 } // namespace
 
+EnrichMovieKey movieArtworkKey(const Movie &movie)
+{
+    const NormalizedTitle normalized = normalizeVodTitle(movie.name);
+    std::optional<QString> year = normalized.year;
+    if (!year && movie.year) {
+        const QString own = movie.year->trimmed();
+        if (!own.isEmpty() && own != u"0")
+            year = own;
+    }
+    return {normalized.title, year};
+}
+
+const fw::FutureProviderFamily<std::optional<MovieInfo>, qint64> vodInfoProvider(
+    [](fw::Ref &ref, const qint64 &idArg) -> QCoro::Task<std::optional<MovieInfo>> {
+        const qint64 id = idArg;
+        const std::shared_ptr<XtreamService> service = ref.watch(xtreamServiceProvider);
+        if (!service || id <= 0)
+            co_return std::nullopt;
+        try {
+            co_return co_await service->getVodInfo(id);
+        } catch (...) {
+            fw::logCaught("tavoro.detail", "reading a film's information");
+        }
+        co_return std::nullopt;
+    },
+    {.name = "vodInfoProvider"});
+
 size_t qHash(const MovieSourceKey &key, size_t seed)
 {
     return qHashMulti(seed, key.streamId, key.tmdbId.value_or(-1));
@@ -155,6 +182,19 @@ std::optional<QString> movieSourceFlag(const Movie &movie)
     std::sort(langs.begin(), langs.end());
     const QString flag = flagEmojiForLanguage(langs.first());
     return flag.isEmpty() ? std::nullopt : std::optional<QString>(flag);
+}
+
+std::optional<Movie> watchableDetailSource(const Movie &current, const QList<AlternativeSource> &sources,
+                                           const QStringList &languages)
+{
+    if (!catalogTitleIsForeignOnly(current.name, languages, current.containerExtension))
+        return std::nullopt;
+    for (const AlternativeSource &s : sources) {
+        const auto signals_ = detectCatalogVariantSignals(s.movie.name, CatalogSignalOptions::withExtension(s.movie.containerExtension));
+        if (classifyCatalogComprehension(signals_, languages) == CatalogComprehension::watchable)
+            return s.movie;
+    }
+    return std::nullopt;
 }
 
 std::optional<qsizetype> pickTranslationForEntry(const QString &entryKey, const std::optional<QString> &entryYear,
@@ -216,11 +256,25 @@ const Movie *MovieTitleIndex::byId(qint64 streamId) const
 QList<qsizetype> MovieTitleIndex::candidates(const QString &key) const
 {
     QList<qsizetype> out = m_byKey.value(key);
-    for (const QString &w : wordsOf(key)) {
+    // An entry naming the same film shares all but a few of the key's words (the shared-word rule
+    // lets 18 % of them go; a contained title shares them all): the postings of the rarest few
+    // words reach every such entry without reading the common ones (one more covers a contained
+    // title that leaves out a short word).
+    const QStringList words = wordsOf(key);
+    int allowedMisses = int(double(words.size()) * (1.0 - samefilm::kMinSharedWordShare));
+    QList<const QList<qsizetype> *> postings;
+    for (const QString &w : words) {
         const auto it = m_byWord.constFind(w);
-        if (it != m_byWord.cend() && it->size() <= kCommonWordPostings)
-            out += *it;
+        if (it == m_byWord.cend())
+            --allowedMisses;
+        else
+            postings.append(&*it);
     }
+    if (allowedMisses < 0)
+        return out;
+    std::sort(postings.begin(), postings.end(), [](const auto *a, const auto *b) { return a->size() < b->size(); });
+    for (qsizetype i = 0; i < postings.size() && i <= allowedMisses + 1; ++i)
+        out += *postings.at(i);
     return out;
 }
 

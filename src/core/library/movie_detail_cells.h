@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/models/movie.h"
+#include "core/models/movie_info.h"
 #include "core/models/title_normalization.h"
 #include "core/tmdb/enrichment_cells.h"
 #include "core/tmdb/tmdb_service.h"
@@ -27,6 +28,11 @@ namespace moviedetail {
 // A cast fetch that failed is asked again after this long; "none" from TMDB is kept.
 inline constexpr std::chrono::minutes creditsRetryAfter{2};
 } // namespace moviedetail
+
+// The key of a film's official record: its clean title and its year (from the name, else its own).
+EnrichMovieKey movieArtworkKey(const Movie &movie);
+// The provider's information of a film; none without an account or when the panel fails.
+extern const fw::FutureProviderFamily<std::optional<MovieInfo>, qint64> vodInfoProvider;
 
 using CastList = QList<QJsonObject>;
 extern const fw::FutureProviderFamily<std::optional<CastList>, qint64> movieCreditsByTmdbIdProvider;
@@ -96,6 +102,11 @@ public:
     void choose(qint64 streamId);
 };
 extern const fw::NotifierProvider<ChosenMovieSourcesNotifier> chosenMovieSourcesProvider;
+
+// When the film's name shows only languages the profile does not list: the first source, in
+// order, the profile can follow; else none.
+std::optional<Movie> watchableDetailSource(const Movie &current, const QList<AlternativeSource> &sources,
+                                           const QStringList &languages);
 
 // The translation a matched entry's key names best: equal key first, else most shared words.
 std::optional<qsizetype> pickTranslationForEntry(const QString &entryKey, const std::optional<QString> &entryYear,

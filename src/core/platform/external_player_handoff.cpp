@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QVariantList>
 
 namespace tavoro {
@@ -87,10 +89,32 @@ QCoro::Task<> ExternalPlayerHandoff::runHandoff(std::shared_ptr<ExternalPlayerUi
     fw::Clock::instance().schedule(handoff::kDeleteAfterStart, [filePath] { HandoffPlaylistFile::remove(filePath); });
 }
 
+bool streamUrlCarriesCredentials(const QString &url)
+{
+    const QUrl parsed(url.trimmed());
+    if (!parsed.userInfo().isEmpty())
+        return true;
+    const QUrlQuery query(parsed);
+    for (const auto &[key, value] : query.queryItems()) {
+        const QString k = key.toLower();
+        if (!value.isEmpty() && (k == u"username" || k == u"password" || k == u"pass" || k == u"token" || k == u"user"))
+            return true;
+    }
+    static const QStringList panelKinds{QStringLiteral("live"), QStringLiteral("movie"), QStringLiteral("series"),
+                                        QStringLiteral("timeshift")};
+    const QStringList segments = parsed.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return segments.size() >= 4 && panelKinds.contains(segments.first().toLower());
+}
+
 void copyStreamUrlToClipboard(ExternalPlayerUi *ui, const QString &url)
 {
     if (url.isEmpty())
         return;
+    if (streamUrlCarriesCredentials(url)) {
+        if (ui && ui->isAlive())
+            ui->showMessage(handoff::kLinkKeptPrivate);
+        return;
+    }
     if (auto *clipboard = QGuiApplication::clipboard())
         clipboard->setText(url);
     if (ui && ui->isAlive())

@@ -22,6 +22,7 @@ inline const QString kNoStreamUrl = QStringLiteral("No stream URL");
 inline const QString kInvalidUrl = QStringLiteral("Invalid URL");
 inline const QString kErrorWhileOpening = QStringLiteral("Error while opening");
 inline const QString kLinkCopied = QStringLiteral("Link copied");
+inline const QString kLinkKeptPrivate = QStringLiteral("This link holds your account's password and is not copied");
 // Long enough for a player to have read the playlist.
 constexpr std::chrono::milliseconds kDeleteAfterStart{20000};
 } // namespace handoff
@@ -54,7 +55,11 @@ private:
     HandoffPlaylistFile m_files;
 };
 
-// Copies a non-empty URL as plain text; shows "Link copied" only while the view exists.
+// The address carries the account's secrets: a user-info part, a credential in the query, or
+// the user and password segments of a panel's stream path (/live|movie|series|timeshift/u/p/...).
+bool streamUrlCarriesCredentials(const QString &url);
+// Copies a non-empty URL as plain text; shows "Link copied" only while the view exists. An
+// address with credentials is never put on the clipboard (other programs read it freely).
 void copyStreamUrlToClipboard(ExternalPlayerUi *ui, const QString &url);
 
 } // namespace tavoro

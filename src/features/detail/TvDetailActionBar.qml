@@ -37,6 +37,8 @@ Column {
                 action: modelData
                 selected: barState.activeId.length > 0 && barState.activeId === modelData.id
                 first: index === 0
+                // the action focus lands on when the hero block gets it
+                focus: index === 0
                 last: index === buttons.count - 1
                 navigateDown: root.navigateDown
                 // outside a desktop-hosted detail the first action takes focus when shown

@@ -69,6 +69,7 @@ Popup {
             target: loader.item
             ignoreUnknownSignals: true
             function onCloseRequested() { root.close() }
+            function onCloseWithResult(value) { root.closeWith(value) }
         }
     }
 }

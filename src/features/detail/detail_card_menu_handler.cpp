@@ -1,7 +1,7 @@
 #include "detail_card_menu_handler.h"
 
 #include "core/history/favorites_notifier.h"
-#include "core/platform/url_launcher.h"
+#include "shared/external_player_launcher.h"
 #include "shared/toast_service.h"
 
 #include <QLoggingCategory>
@@ -33,10 +33,9 @@ void DetailCardMenuHandler::showCastPicker(QString, QString, QString)
 
 void DetailCardMenuHandler::openExternalPlayer(QString streamUrl)
 {
-    [](QString url) -> QCoro::Task<> {
-        if (!co_await launchUrlRobust(url))
-            qCWarning(lcDetailMenu) << "no external player took the stream";
-    }(std::move(streamUrl));
+    // through the hand-off: the player gets a private playlist, not the address on its command line
+    if (container)
+        openStreamInExternalPlayer(*container, streamUrl);
 }
 
 void DetailCardMenuHandler::showSnack(QString messageKey)

@@ -1,5 +1,5 @@
 // The card menu's screen services as the TV detail page serves them: messages as TV toasts,
-// live favourites as the plain favourite set, external players through the system opener.
+// live favourites as the plain favourite set, external players through the hand-off and its picker.
 // Sending to a television, casting and favourite folders belong to the player, cast and live TV
 // screens; here they are only logged.
 #pragma once

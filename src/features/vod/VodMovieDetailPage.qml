@@ -2,26 +2,330 @@ import QtQuick
 import TavoroTV.Detail
 import TavoroTV.L10n
 import TavoroTV.Shared
+import TavoroTV.Vod
 
-// A film's page in the television-style detail view, filled from what the library knows of it
-// (the provider's record and its cached TMDB record).
+// A film's page in the television-style detail view: hero with its actions, then the cast, the
+// films TMDB recommends that the catalogue holds, and the other sources of the same film.
+// Focus runs top to bottom: actions, cast, recommendations, sources; Up returns the same way.
 TvDetailPage {
     id: page
 
-    property var detail: ({})
+    property var request
+    property Item host
+    readonly property MovieDetailViewModel vm: MovieDetailViewModel { request: page.request }
 
     objectName: "vodMovieDetail"
-    backdropUrl: detail.backdrop || detail.poster || ""
-    posterFallback: !detail.backdrop
-    title: detail.title || ""
-    genres: detail.genres || ""
-    overview: detail.overview || ""
-    metadata: detail.year ? [detail.year] : []
-    rating: detail.rating || ""
-    sourceLabel: detail.sourceName !== detail.title ? (detail.sourceName || "") : ""
-    castLabel: "Cast"
-    cast: detail.cast ? detail.cast.split(",").map(function(s) { return s.trim() }).filter(function(s) { return s.length > 0 }).slice(0, 3) : []
-    directorLabel: "Director: "
-    director: detail.director || ""
-    actions: [{ id: "play", label: L10n.tr("play"), icon: "play_arrow", showsLabel: true }]
+    backdropUrl: vm.backdropUrl
+    backdropFallbackUrl: vm.backdropFallbackUrl
+    posterFallback: vm.posterFallback
+    title: vm.title
+    genres: vm.genres
+    overview: vm.overview
+    metadata: vm.metadata
+    rating: vm.rating
+    sourceLabel: vm.sourceName
+    castLabel: L10n.tr("detailStarring")
+    cast: vm.starring
+    directorLabel: L10n.tr("detailDirector")
+    director: vm.director
+    actions: vm.actions.map(function(a) {
+        return {
+            id: a.id,
+            label: L10n.tr(a.labelKey),
+            icon: a.icon,
+            iconAsset: a.iconAsset ? "qrc:/TavoroTV/Shared/" + a.iconAsset : "",
+            iconAssetScale: a.iconAssetScale || 1,
+            iconAssetOffsetY: a.iconAssetOffsetY || 0,
+            showsLabel: a.showsLabel,
+            busy: a.busy,
+            onPressed: function() { if (a.enabled) page.vm.runAction(a.id) }
+        }
+    })
+    navigateDown: function() { return TvFocus.focusFirstMounted(page.mountedBelow(0)) }
+
+    // the sections below the hero that have cards, from the index-th on
+    function mountedBelow(index) {
+        const sections = [castRail, recommendationsRail, sourcesRail]
+        const out = []
+        for (let i = index; i < sections.length; ++i)
+            if (sections[i].mounted)
+                out.push(sections[i])
+        return out
+    }
+    function focusHero() {
+        const first = page.actionBar.firstButton
+        if (!first)
+            return false
+        first.forceActiveFocus()
+        return true
+    }
+    function focusAbove(index) {
+        const sections = [castRail, recommendationsRail, sourcesRail]
+        for (let i = index - 1; i >= 0; --i)
+            if (sections[i].mounted) {
+                sections[i].forceActiveFocus()
+                return true
+            }
+        return page.focusHero()
+    }
+    function takeFocus() { page.focusHero() }
+
+    onCloseRequested: if (page.host) page.host.back()
+
+    // a sideways drag far enough steps to the next (leftwards) or previous film of the list
+    DragHandler {
+        id: swipe
+        target: null
+        xAxis.enabled: true
+        yAxis.enabled: false
+        onActiveChanged: {
+            if (active || !page.host || Math.abs(translation.x) < 72)
+                return
+            const step = translation.x < 0 ? 1 : -1
+            const request = page.vm.neighbourRequest(step)
+            if (request)
+                page.host.showMovie(request, step > 0 ? "next" : "previous")
+        }
+    }
+
+    Connections {
+        target: page.vm
+        function onPlayRequested(location, extra) {
+            if (page.host)
+                page.host.play(location, extra)
+        }
+        function onTrailerRequested(videoId) {
+            Dialogs.open("Detail/TrailerDialog.qml", { videoId: videoId }, function() {})
+        }
+    }
+
+    // where the film stands: the resume line, and a download's progress or outcome
+    Column {
+        id: statusBlock
+        objectName: "detailStatus"
+        width: Math.min(440, parent ? parent.width : 440)
+        spacing: 6
+        visible: resume.hasContent || page.vm.downloadStatusText.length > 0
+        height: visible ? implicitHeight : 0
+
+        ResumeProgressSummary {
+            id: resume
+            width: parent.width
+            large: true
+            positionMs: page.vm.resumePositionMs
+            durationMs: page.vm.resumeDurationMs
+        }
+        ProgressLine {
+            objectName: "downloadProgress"
+            visible: page.vm.downloadState === "queued" || page.vm.downloadState === "downloading"
+            width: Math.min(260, parent.width)
+            height: 5
+            value: page.vm.downloadProgress
+            indeterminate: page.vm.downloadState === "queued"
+        }
+        Text {
+            objectName: "downloadStatus"
+            visible: text.length > 0
+            width: Math.min(260, parent.width)
+            text: page.vm.downloadStatusText
+            color: page.vm.downloadState === "failed" ? Theme.warning : Theme.mediaOverlay(0.7)
+            font: Theme.inter(11)
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+        }
+    }
+
+    DetailRail {
+        id: castRail
+        objectName: "castRail"
+        title: "Cast"
+        model: page.vm.cast
+        cardWidth: 80
+        cardHeight: 120
+        card: castCard
+        upHandler: function() { return page.focusHero() }
+        downHandler: function() { return TvFocus.focusFirstMounted(page.mountedBelow(1)) }
+        onActivated: function(index) {
+            const member = page.vm.cast[index]
+            if (member && member.selectable && page.host)
+                page.host.openPerson(member.id, member.name)
+        }
+    }
+    DetailRail {
+        id: recommendationsRail
+        objectName: "recommendationsRail"
+        title: L10n.tr("recommendedForYou")
+        model: page.vm.recommendations
+        cardWidth: 120
+        cardHeight: 214
+        card: posterCard
+        upHandler: function() { return page.focusAbove(1) }
+        downHandler: function() { return TvFocus.focusFirstMounted(page.mountedBelow(2)) }
+        onActivated: function(index) {
+            if (page.host)
+                page.host.stackMovie(page.vm.recommendationRequest(index))
+        }
+    }
+    DetailRail {
+        id: sourcesRail
+        objectName: "sourcesRail"
+        title: L10n.tr("otherSources")
+        badge: String(page.vm.sources.length)
+        model: page.vm.sources
+        cardWidth: 240
+        cardHeight: 92
+        spacing: 10
+        card: sourceCard
+        upHandler: function() { return page.focusAbove(2) }
+        onActivated: function(index) {
+            const request = page.vm.sourceRequest(index)
+            if (page.host && request)
+                page.host.showMovie(request, "none")
+        }
+    }
+
+    Component {
+        id: castCard
+        Column {
+            property var cardData: ({})
+            property bool current: false
+            width: 80
+            spacing: 6
+            Rectangle {
+                width: 64
+                height: 64
+                radius: 12
+                anchors.horizontalCenter: parent.horizontalCenter
+                color: Theme.mediaSurface2
+                clip: true
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    visible: photo.status !== Image.Ready
+                    name: "person"
+                    size: 28
+                    color: Theme.mediaTextDim
+                }
+                Image {
+                    id: photo
+                    anchors.fill: parent
+                    source: cardData.photo || ""
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                }
+            }
+            Text {
+                width: parent.width
+                text: cardData.name || ""
+                color: "white"
+                font: Theme.inter(10, Font.Medium)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                visible: text.length > 0
+                text: cardData.character || ""
+                color: Theme.mediaOverlay(0.55)
+                font: Theme.inter(9, Font.Normal)
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+            }
+        }
+    }
+    Component {
+        id: posterCard
+        ContentCard {
+            property var cardData: ({})
+            property bool current: false
+            cardWidth: 120
+            posterHeight: 170
+            tappable: false
+            posterUrl: cardData.poster || ""
+            title: cardData.title || ""
+        }
+    }
+    Component {
+        id: sourceCard
+        Rectangle {
+            property var cardData: ({})
+            property bool current: false
+            radius: 12
+            color: Theme.mediaOverlay(current ? 0.1 : 0.04)
+            Behavior on color { ColorAnimation { duration: 160 } }
+            Row {
+                x: 10
+                y: 8
+                spacing: 10
+                Rectangle {
+                    width: 52
+                    height: 76
+                    radius: 8
+                    color: Theme.mediaSurface
+                    clip: true
+                    MaterialIcon {
+                        anchors.centerIn: parent
+                        visible: thumb.status !== Image.Ready
+                        name: "movie"
+                        size: 22
+                        color: Theme.mediaTextDim
+                    }
+                    Image {
+                        id: thumb
+                        anchors.fill: parent
+                        source: cardData.poster || ""
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                    }
+                }
+                Column {
+                    width: 240 - 20 - 52 - 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    Row {
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            id: flag
+                            visible: text.length > 0
+                            text: cardData.flag || ""
+                            font.pixelSize: 15
+                        }
+                        Text {
+                            width: parent.width - (flag.visible ? flag.width + 8 : 0)
+                            text: cardData.name || ""
+                            color: Theme.mediaTextBright
+                            font: Theme.inter(12, Font.Medium)
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                    Flow {
+                        width: parent.width
+                        spacing: 5
+                        Repeater {
+                            model: cardData.tags || []
+                            delegate: Rectangle {
+                                required property var modelData
+                                width: tagText.implicitWidth + 12
+                                height: tagText.implicitHeight + 4
+                                radius: 6
+                                color: Theme.sourceTagFill(modelData.kind)
+                                Text {
+                                    id: tagText
+                                    anchors.centerIn: parent
+                                    text: modelData.text
+                                    color: "white"
+                                    font: Theme.inter(9, Font.Medium)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

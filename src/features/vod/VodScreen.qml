@@ -8,22 +8,16 @@ import TavoroTV.Vod
 LibraryScreen {
     id: screen
 
-    // what a card opened, for the detail page
-    property var openedDetail: ({})
-
     objectName: "vodScreen"
     vm: VodScreenViewModel {}
 
-    onOpenTile: function(model, row) {
+    // the film of a row, with the list it stands in, in its detail dialog (or the sheet of a small
+    // window)
+    function openDetail(model, row) {
         const detail = model.detailOf(row)
-        if (!detail || detail.id === undefined)
-            return
-        screen.openedDetail = detail
-        Dialogs.open("Detail/TvDetailDialog.qml", { page: detailPage }, function() {})
+        if (detail && detail.request !== undefined)
+            VodDetail.show(screen.router, detail.request, screen)
     }
 
-    Component {
-        id: detailPage
-        VodMovieDetailPage { detail: screen.openedDetail }
-    }
+    onOpenTile: function(model, row) { screen.openDetail(model, row) }
 }

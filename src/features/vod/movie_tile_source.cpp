@@ -1,6 +1,7 @@
 #include "movie_tile_source.h"
 
 #include "core/library/library_artwork.h"
+#include "core/library/movie_detail_request.h"
 #include "core/models/display_labels.h"
 #include "core/models/title_normalization.h"
 #include "core/tmdb/enrichment_cells.h"
@@ -124,6 +125,8 @@ QVariantMap MovieTileSource::detailOf(int row) const
     detail.insert(QStringLiteral("cast"), text(movie.cast));
     detail.insert(QStringLiteral("director"), text(movie.director));
     detail.insert(QStringLiteral("extension"), movie.containerExtension.value_or(QStringLiteral("mp4")));
+    // what the detail page opens with: the film and the list it was picked from
+    detail.insert(QStringLiteral("request"), QVariant::fromValue(MovieDetailRequest{movie, MovieDetailSequence(m_records, row)}));
     return detail;
 }
 

@@ -1,5 +1,6 @@
 #include "vod_feature.h"
 
+#include "core/library/library_artwork_lookups.h"
 #include "shared/router/app_routes.h"
 
 namespace tavoro {
@@ -10,6 +11,8 @@ FeatureRegistration vodFeature()
     f.name = QStringLiteral("vod");
     f.routes = {{.path = approutes::vod, .page = QStringLiteral("Vod/VodScreen.qml"), .titleKey = QStringLiteral("moviesTitle"),
                  .branch = 2}};
+    // official titles and posters for continue watching and the history's poster repair
+    f.cellOverrides = [] { return libraryArtworkLookupOverrides(); };
     return f;
 }
 

@@ -3,6 +3,7 @@
 // TMDB titles, translations with their flags), the ranking of the joined list and the picks.
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/source_variant_index.h"
+#include "core/library/library_artwork_lookups.h"
 #include "core/library/movie_detail_cells.h"
 #include "discovery_cells_fixture.h"
 #include "framework/clock.h"
@@ -156,6 +157,50 @@ TEST(MovieSourceTranslation, EqualKeyWinsElseMostSharedWords)
     EXPECT_EQ(movieSourceFlag(sourceFilm(1, "Heat (1995)")), std::nullopt);
     // the first language in sorted order, not in the order the name shows them
     EXPECT_EQ(movieSourceFlag(sourceFilm(1, "Heat [VF] [ENG]")), flagEmojiForLanguage(u"en"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MovieDetailCellsTest, ArtworkLookupsServeTheEnrichment)
+{
+    auto c = container();
+    const auto home = makeEnrichmentHomeArtworkLookup(*c);
+    const auto heat = runTask(home->movieArtworkByTitle(QStringLiteral("Heat"), QStringLiteral("1995")));
+    ASSERT_TRUE(heat);
+    EXPECT_EQ(heat->tmdbId, 949);
+    EXPECT_EQ(heat->title, "Heat");
+    EXPECT_TRUE(heat->posterUrl.has_value());
+    const auto byMovie = runTask(home->movieArtwork(sourceFilm(3, "EN: Heat (1995)")));
+    ASSERT_TRUE(byMovie);
+    EXPECT_EQ(byMovie->tmdbId, 949);
+    EXPECT_FALSE(runTask(home->movieArtworkByTitle(QStringLiteral("No Such Film Anywhere"), std::nullopt)));
+    // without an account there is no series information, and no failure either
+    EXPECT_FALSE(runTask(home->seriesInfo(7)));
+
+    const auto history = makeEnrichmentHistoryArtworkLookup(*c);
+    EXPECT_EQ(runTask(history->enrichMoviePoster(QStringLiteral("Heat"), QStringLiteral("1995"))), heat->posterUrl);
+    EXPECT_FALSE(runTask(history->enrichSeriesPoster(QStringLiteral("No Such Show Anywhere"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MovieDetailBetterSource, OnlyAForeignOnlyFilmSwitchesToAFollowableSource)
+{
+    const auto source = [](qint64 id, const char *name) {
+        return AlternativeSource{sourceFilm(id, name), normalizeVodTitle(QString::fromUtf8(name)), std::nullopt, std::nullopt};
+    };
+    const QList<AlternativeSource> sources{source(2, "DE: Heat (1995)"), source(3, "EN: Heat (1995)"), source(4, "EN: Heat 4K (1995)")};
+    const QStringList english{QStringLiteral("en-US")};
+    const auto picked = watchableDetailSource(sourceFilm(1, "FR: Heat (1995)"), sources, english);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->streamId, 3);
+    EXPECT_FALSE(watchableDetailSource(sourceFilm(1, "EN: Heat (1995)"), sources, english));
+    EXPECT_FALSE(watchableDetailSource(sourceFilm(1, "Heat (1995)"), sources, english)) << "no language shown: not foreign";
+    EXPECT_FALSE(watchableDetailSource(sourceFilm(1, "FR: Heat (1995)"), {source(2, "DE: Heat (1995)")}, english));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QVariantList>
 
 #include <gtest/gtest.h>
@@ -194,3 +196,35 @@ TEST(HandoffPlaylistFile, RefusesAFolderThatIsASymlink)
     EXPECT_FALSE(files.write(QStringLiteral("http://a.example/x.ts"), 1));
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("elsewhere"))).entryList(QDir::Files).isEmpty());
 }
+
+namespace {
+
+TEST(HandoffClipboard, AddressesWithCredentialsNeverReachTheClipboard)
+{
+    const std::vector<std::pair<const char *, bool>> cases{
+        {"http://panel.example:8080/movie/anna/s3cret/42.mkv", true},
+        {"http://panel.example/live/anna/s3cret/7.ts", true},
+        {"http://panel.example/timeshift/anna/s3cret/60/2024-01-01:20-00/7.ts", true},
+        {"http://anna:s3cret@cdn.example/stream.m3u8", true},
+        {"http://panel.example/get.php?username=anna&password=s3cret&type=m3u", true},
+        {"https://cdn.example/hls/master.m3u8?token=abc", true},
+        {"https://cdn.example/hls/master.m3u8", false},
+        {"http://cdn.example/movie/42.mp4", false},
+    };
+    for (const auto &[url, secret] : cases)
+        EXPECT_EQ(streamUrlCarriesCredentials(QString::fromLatin1(url)), secret) << url;
+
+    ScriptedUi ui;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard)
+        clipboard->setText(QStringLiteral("before"));
+    copyStreamUrlToClipboard(&ui, QStringLiteral("http://panel.example:8080/movie/anna/s3cret/42.mkv"));
+    EXPECT_EQ(ui.messages, QStringList{handoff::kLinkKeptPrivate});
+    if (clipboard)
+        EXPECT_EQ(clipboard->text(), QStringLiteral("before"));
+    ui.messages.clear();
+    copyStreamUrlToClipboard(&ui, QStringLiteral("https://cdn.example/hls/master.m3u8"));
+    EXPECT_EQ(ui.messages, QStringList{handoff::kLinkCopied});
+}
+
+} // namespace

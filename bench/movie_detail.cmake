@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_movie_detail ${CMAKE_CURRENT_LIST_DIR}/bench_movie_detail.cpp)
+target_link_libraries(bench_movie_detail PRIVATE tavoro_core_library)

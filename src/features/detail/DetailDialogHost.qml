@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import TavoroTV.Shared
+import TavoroTV.Detail
+
+// The pages of one detail dialog. The title it opened with is the first page; stepping to the
+// previous or next title of the list, or to another source, replaces the pages (sliding in from
+// that side); a recommendation is stacked on top, so going back returns to the page below; a cast
+// member's page is stacked too, and a title picked there replaces every page. Escape and the back
+// badge go back one page, and close the dialog from the first. Playing closes the dialog first:
+// the opener pushes the player once it has gone.
+FocusScope {
+    id: host
+
+    objectName: "detailHost"
+    // a title's page: a Component with the properties `request` and `host`
+    property Component moviePage
+    property var initialRequest
+    // "none", "next", "previous": how the next replaced page comes in
+    property string slide: "none"
+    readonly property int depth: stack.depth
+    readonly property Item currentPage: stack.currentItem
+
+    signal closeRequested()
+    signal closeWithResult(var value)
+
+    function pageProperties(request) { return { request: request, host: host } }
+
+    function showMovie(request, direction) {
+        if (!request)
+            return
+        host.slide = direction || "none"
+        stack.replace(null, host.moviePage, pageProperties(request))
+        host.slide = "none"
+    }
+    function stackMovie(request) {
+        if (request)
+            stack.push(host.moviePage, pageProperties(request))
+    }
+    function openPerson(personId, name) {
+        if (personId > 0 && name.length > 0)
+            stack.push(personPage, { personId: personId, personName: name, host: host })
+    }
+    function back() {
+        if (stack.depth > 1)
+            stack.pop()
+        else
+            host.closeRequested()
+    }
+    // the player location (and, for a downloaded file, its extra value)
+    function play(location, extra) { host.closeWithResult({ location: location, extra: extra }) }
+
+    Component {
+        id: personPage
+        PersonCatalogPanel {}
+    }
+
+    // Escape goes back a page before it closes the dialog
+    Keys.onShortcutOverride: function(event) { event.accepted = event.key === Qt.Key_Escape && stack.depth > 1 }
+    Keys.onEscapePressed: host.back()
+    Keys.onBackPressed: host.back()
+
+    StackView {
+        id: stack
+        objectName: "detailPages"
+        anchors.fill: parent
+        focus: true
+        Component.onCompleted: Qt.callLater(function() { if (host.moviePage && host.initialRequest && stack.depth === 0) stack.push(host.moviePage, host.pageProperties(host.initialRequest), StackView.Immediate) })
+        onCurrentItemChanged: if (currentItem && currentItem.takeFocus) Qt.callLater(function() { if (stack.currentItem && stack.currentItem.takeFocus) stack.currentItem.takeFocus() })
+
+        replaceEnter: Transition {
+            NumberAnimation { property: "x"; from: host.slide === "next" ? stack.width : host.slide === "previous" ? -stack.width : 0; to: 0; duration: 260; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: host.slide === "none" ? 0 : 1; to: 1; duration: 260; easing.type: Easing.OutCubic }
+        }
+        replaceExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180; easing.type: Easing.InCubic }
+        }
+        pushEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
+        }
+        pushExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180; easing.type: Easing.InCubic }
+        }
+        popEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutCubic }
+        }
+        popExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180; easing.type: Easing.InCubic }
+        }
+    }
+}

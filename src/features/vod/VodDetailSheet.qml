@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls as C
+import TavoroTV.Detail
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Vod
+
+// A film's detail in a small window: a sheet from the bottom edge (rounded top corners, a
+// grabber) holding the detail pages in the desktop layout. Escape and the close button go back a
+// page, then close it; Play closes it with the player location.
+HostedDialog {
+    id: sheet
+
+    property Component moviePage
+    property var request
+    readonly property var metrics: sizes.sheetMetrics(parent ? parent.width : 800, parent ? parent.height : 600)
+    readonly property MovieDetailViewModel sizes: MovieDetailViewModel {}
+
+    objectName: "vodDetailSheet"
+    anchors.centerIn: undefined
+    x: 0
+    y: parent ? parent.height - height : 0
+    width: parent ? parent.width : 800
+    height: metrics.height
+    padding: 0
+    closePolicy: C.Popup.CloseOnPressOutside
+    C.Overlay.modal: Rectangle { color: Theme.scrim(0.42) }
+    background: null
+
+    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: Theme.durationLong; easing.type: Easing.OutCubic } }
+
+    contentItem: FocusScope {
+        focus: true
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
+
+        ShapeSurface {
+            anchors.fill: parent
+            squircle: false
+            radius: 38
+            color: Theme.mediaBackground
+        }
+        Item {
+            anchors.fill: parent
+            clip: true
+            DetailDialogHost {
+                id: host
+                anchors.fill: parent
+                focus: true
+                moviePage: sheet.moviePage
+                initialRequest: sheet.request
+                onCloseRequested: sheet.close()
+                onCloseWithResult: function(value) { sheet.finish(value) }
+            }
+        }
+        Rectangle {
+            objectName: "sheetGrabber"
+            width: 42
+            height: 4
+            radius: 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 10
+            color: Theme.mediaOverlay(0.46)
+        }
+        GlassIconButton {
+            objectName: "sheetClose"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 8
+            icon: "close"
+            iconSize: 20
+            diameter: 40
+            backgroundColor: Theme.scrim(0.55)
+            onTapped: host.back()
+        }
+        Keys.onEscapePressed: host.back()
+    }
+}

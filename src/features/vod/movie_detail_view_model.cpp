@@ -1,0 +1,470 @@
+#include "movie_detail_view_model.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/api/xtream_service.h"
+#include "core/catalog_state/watch_history_notifier.h"
+#include "core/history/favorites_notifier.h"
+#include "core/library/library_artwork.h"
+#include "core/models/tmdb_image_host.h"
+#include "core/offline/offline_downloads.h"
+#include "core/offline/offline_library_data.h"
+#include "l10n/language_controller.h"
+#include "core/platform/playback_capability.h"
+#include "core/prefs/catalog_preferences_notifier.h"
+#include "core/prefs/interface_language.h"
+#include "core/tmdb/enrichment_service.h"
+#include "core/tmdb/trailer_resolver.h"
+#include "framework/caught.h"
+#include "shared/external_player_launcher.h"
+
+#include <QJsonArray>
+
+namespace tavoro {
+
+namespace {
+
+constexpr int kRecommendationsShown = 18;
+constexpr int kTagsShown = 4;
+
+template<typename T>
+const T *valueOf(const fw::AsyncValue<T> &value)
+{
+    return value.valueOrNull();
+}
+
+QVariantMap castItem(const QJsonObject &entry)
+{
+    const qint64 id = qint64(entry.value(QStringLiteral("id")).toDouble());
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    const QString path = entry.value(QStringLiteral("profile_path")).toString();
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("character"), entry.value(QStringLiteral("character")).toString()},
+            {QStringLiteral("photo"), path.isEmpty() ? QString() : tmdbImageBaseUrl() + QStringLiteral("/t/p/w185") + path},
+            {QStringLiteral("selectable"), id > 0 && !name.isEmpty()}};
+}
+
+} // namespace
+
+MovieDetailViewModel::MovieDetailViewModel(QObject *parent) : MovieDetailViewModel(fw::appContainer(), parent) {}
+
+MovieDetailViewModel::MovieDetailViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(cells)
+{
+    m_recompute.setSingleShot(true);
+    m_recompute.setInterval(0);
+    connect(&m_recompute, &QTimer::timeout, this, &MovieDetailViewModel::recompute);
+}
+
+MovieDetailViewModel::~MovieDetailViewModel()
+{
+    *m_alive = false;
+}
+
+QVariantMap MovieDetailViewModel::sheetMetrics(double windowWidth, double windowHeight)
+{
+    const double height = detailSheetHeight(windowHeight, 0);
+    const DetailCardMetrics m = detailCardMetrics(true, QSizeF(windowWidth, windowHeight), windowWidth, height);
+    return {{QStringLiteral("width"), m.width},
+            {QStringLiteral("height"), m.height},
+            {QStringLiteral("bannerHeight"), m.bannerHeight},
+            {QStringLiteral("headerHeight"), m.headerHeight},
+            {QStringLiteral("posterTop"), m.posterTop},
+            {QStringLiteral("posterWidth"), m.posterWidth},
+            {QStringLiteral("posterHeight"), m.posterHeight},
+            {QStringLiteral("titleSize"), m.titleSize},
+            {QStringLiteral("horizontalPadding"), m.horizontalPadding},
+            {QStringLiteral("playButtonHeight"), m.playButtonHeight},
+            {QStringLiteral("posterGap"), m.posterGap}};
+}
+
+bool MovieDetailViewModel::usesSheet(double windowWidth, double windowHeight)
+{
+    const double shortest = std::min(windowWidth, windowHeight);
+    return std::isfinite(shortest) && shortest < 700;
+}
+
+QVariant MovieDetailViewModel::requestFor(const Movie &movie, std::optional<MovieDetailSequence> sequence)
+{
+    return QVariant::fromValue(MovieDetailRequest{movie, std::move(sequence)});
+}
+
+void MovieDetailViewModel::setRequest(const QVariant &request)
+{
+    if (!request.canConvert<MovieDetailRequest>())
+        return;
+    m_requestValue = request;
+    m_request = request.value<MovieDetailRequest>();
+    m_subscriptions.clear();
+    m_trailerSubscription.reset();
+    m_subscribedTrailer.reset();
+    m_subscribedTmdbId.reset();
+    m_subscribedResolvedId = false;
+    Q_EMIT requestChanged();
+    recompute();
+}
+
+bool MovieDetailViewModel::hasPrevious() const
+{
+    return m_request && m_request->sequence && m_request->sequence->previousOf(m_request->movie);
+}
+
+bool MovieDetailViewModel::hasNext() const
+{
+    return m_request && m_request->sequence && m_request->sequence->nextOf(m_request->movie);
+}
+
+QStringList MovieDetailViewModel::starring() const
+{
+    QStringList names;
+    for (const QVariant &v : m_cast) {
+        const QString name = v.toMap().value(QStringLiteral("name")).toString().trimmed();
+        if (!name.isEmpty())
+            names << name;
+        if (names.size() == 3)
+            break;
+    }
+    return names.isEmpty() ? leadingCastOfLine(m_copy.cast) : names;
+}
+
+QString MovieDetailViewModel::downloadState() const
+{
+    if (!m_facts.download)
+        return {};
+    return m_facts.download->isCompleted() ? QStringLiteral("completed") : m_facts.download->status;
+}
+
+double MovieDetailViewModel::downloadProgress() const
+{
+    if (!m_facts.download || !m_facts.download->totalBytes || *m_facts.download->totalBytes <= 0)
+        return 0;
+    return std::clamp(double(m_facts.download->receivedBytes) / double(*m_facts.download->totalBytes), 0.0, 1.0);
+}
+
+QString MovieDetailViewModel::downloadStatusText() const
+{
+    if (!m_facts.download || m_facts.streamUrl.isEmpty())
+        return {};
+    const AppLocalizations &texts = LanguageController::instance()->catalogue();
+    const QString state = downloadState();
+    if (state == u"queued") {
+        bool held = false;
+        try {
+            held = m_cells.read(playbackHoldsConnectionProvider);
+        } catch (...) {
+            fw::logCaught("tavoro.vod", "reading whether playback holds the connection");
+        }
+        return held ? texts.downloadPausedForPlayback() : texts.downloadQueued();
+    }
+    if (state == u"downloading")
+        return texts.downloadInProgress();
+    if (state == u"failed")
+        return offlineDownloadFailureText(texts, m_facts.download->error);
+    if (state == u"completed")
+        return texts.downloadCompleted();
+    return {};
+}
+
+void MovieDetailViewModel::schedule()
+{
+    m_recompute.start();
+}
+
+QString MovieDetailViewModel::streamUrl() const
+{
+    if (!m_request)
+        return {};
+    try {
+        if (const std::shared_ptr<XtreamService> service = m_cells.read(xtreamServiceProvider))
+            return service->movieStreamUrl(m_request->movie.streamId, m_facts.extension);
+    } catch (...) {
+        fw::logCaught("tavoro.vod", "reading the account for a film's stream");
+    }
+    return {};
+}
+
+void MovieDetailViewModel::resubscribe()
+{
+    const Movie &movie = m_request->movie;
+    const EnrichMovieKey key = movieArtworkKey(movie);
+    auto again = [this](const auto &) { schedule(); };
+    m_subscriptions.clear();
+    m_subscriptions.push_back(m_cells.listen(enrichMovieProvider(key), again));
+    m_subscriptions.push_back(m_cells.listen(vodInfoProvider(movie.streamId), again));
+    m_subscriptions.push_back(m_cells.listen(favoritesProvider, again));
+    m_subscriptions.push_back(m_cells.listen(offlineDownloadsProvider, again));
+    m_subscriptions.push_back(m_cells.listen(resumeHistoryProvider, again));
+    m_subscriptions.push_back(m_cells.listen(xtreamServiceProvider, again));
+    m_subscriptions.push_back(m_cells.listen(playbackHoldsConnectionProvider, again));
+    if (m_subscribedResolvedId)
+        m_subscriptions.push_back(m_cells.listen(resolvedMovieTmdbIdProvider(key), again));
+    const qint64 id = m_subscribedTmdbId.value_or(0);
+    if (id > 0) {
+        m_subscriptions.push_back(m_cells.listen(movieCreditsByTmdbIdProvider(id), again));
+        m_subscriptions.push_back(m_cells.listen(matchedMovieRecommendationsProvider(id), again));
+    } else {
+        m_subscriptions.push_back(m_cells.listen(movieCreditsByTitleProvider(key), again));
+    }
+    m_subscriptions.push_back(m_cells.listen(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
+}
+
+void MovieDetailViewModel::recompute()
+{
+    if (!m_request)
+        return;
+    const Movie &movie = m_request->movie;
+    const EnrichMovieKey key = movieArtworkKey(movie);
+    if (m_subscriptions.empty())
+        resubscribe();
+
+    const std::optional<EnrichedContent> *officialCell = valueOf(m_cells.read(enrichMovieProvider(key)));
+    const EnrichedContent *official = officialCell && *officialCell ? &**officialCell : nullptr;
+    const std::optional<MovieInfo> *infoCell = valueOf(m_cells.read(vodInfoProvider(movie.streamId)));
+    const MovieInfo *info = infoCell && *infoCell ? &**infoCell : nullptr;
+
+    // the id the official record or the catalogue carries, else the one a lookup finds
+    std::optional<qint64> tmdbId;
+    if (official && official->tmdbId && *official->tmdbId > 0)
+        tmdbId = official->tmdbId;
+    else if (movie.tmdbId && *movie.tmdbId > 0)
+        tmdbId = movie.tmdbId;
+    const bool needsLookup = !tmdbId && (!officialCell || !m_cells.read(enrichMovieProvider(key)).isLoading());
+    if (needsLookup) {
+        if (!m_subscribedResolvedId) {
+            m_subscribedResolvedId = true;
+            resubscribe();
+        }
+        if (const auto *resolved = valueOf(m_cells.read(resolvedMovieTmdbIdProvider(key))); resolved && *resolved && **resolved > 0)
+            tmdbId = *resolved;
+    }
+    if (tmdbId != m_subscribedTmdbId) {
+        m_subscribedTmdbId = tmdbId;
+        resubscribe();
+    }
+    m_tmdbId = tmdbId;
+
+    m_copy = movieDetailCopy(movie, info, official);
+    m_artwork = movieDetailArtwork(movie, info, official, nullptr);
+    m_title = movieDetailTitle(movie, m_copy);
+    m_metadata = movieDetailMetadata(DisplayContext::system(), m_copy);
+
+    // trailer: looked up once the title or the id is known
+    m_trailerKey.clear();
+    m_trailerLoading = false;
+    if (tmdbId || !key.title.trimmed().isEmpty()) {
+        TrailerResolutionKey trailerKey;
+        trailerKey.mediaType = TrailerMediaType::movie;
+        trailerKey.tmdbId = tmdbId;
+        try {
+            trailerKey.language = m_cells.read(tmdbContentLanguageProvider);
+        } catch (...) {
+            fw::logCaught("tavoro.vod", "reading the metadata language");
+        }
+        trailerKey.title = official ? official->title : key.title;
+        trailerKey.year = key.year;
+        if (!m_trailerSubscription || !m_subscribedTrailer || !(*m_subscribedTrailer == trailerKey)) {
+            m_subscribedTrailer = trailerKey;
+            m_trailerSubscription.emplace(m_cells.listen(youtubeTrailerResolutionProvider(trailerKey), [this](const auto &) { schedule(); }));
+        }
+        const auto &trailer = m_cells.read(youtubeTrailerResolutionProvider(trailerKey));
+        m_trailerLoading = trailer.isLoading() && !trailer.hasValue();
+        if (const auto *resolved = valueOf(trailer); resolved && *resolved && (*resolved)->hasValidKey())
+            m_trailerKey = (*resolved)->key;
+    }
+    Q_EMIT presentationChanged();
+
+    // cast
+    const fw::AsyncValue<std::optional<CastList>> &credits =
+        tmdbId ? m_cells.read(movieCreditsByTmdbIdProvider(*tmdbId)) : m_cells.read(movieCreditsByTitleProvider(key));
+    QVariantList cast;
+    if (const auto *list = valueOf(credits); list && *list)
+        for (const QJsonObject &entry : **list)
+            cast << castItem(entry);
+    const QString castState = !cast.isEmpty() ? QStringLiteral("ready")
+                              : credits.isLoading() && !credits.hasValue() ? QStringLiteral("loading")
+                                                                          : QStringLiteral("none");
+    if (cast != m_cast || castState != m_castState) {
+        m_cast = cast;
+        m_castState = castState;
+        Q_EMIT castChanged();
+        Q_EMIT presentationChanged();
+    }
+
+    // playback facts and actions
+    QSet<QString> favourites;
+    QList<OfflineDownloadRecord> records;
+    QList<QVariantMap> history;
+    try {
+        favourites = m_cells.read(favoritesProvider);
+        records = m_cells.read(offlineDownloadsProvider);
+        history = m_cells.read(resumeHistoryProvider);
+        m_hasService = m_cells.read(xtreamServiceProvider) != nullptr;
+    } catch (...) {
+        fw::logCaught("tavoro.vod", "reading a film's playback facts");
+    }
+    MoviePlaybackFacts facts = resolveMoviePlaybackFacts(movie, {}, favourites, records, history);
+    m_facts = facts;
+    m_facts.streamUrl = streamUrl();
+    QVariantList actions;
+    for (const QVariantMap &a : movieTvActions(m_facts, {.hasService = m_hasService, .validTrailer = !m_trailerKey.isEmpty(),
+                                                         .trailerLoading = m_trailerLoading}))
+        actions << a;
+    if (actions != m_actions) {
+        m_actions = actions;
+        Q_EMIT actionsChanged();
+    }
+
+    // recommendations
+    QList<Movie> recommended;
+    QVariantList recItems;
+    if (tmdbId)
+        if (const auto *matched = valueOf(m_cells.read(matchedMovieRecommendationsProvider(*tmdbId))))
+            for (const MatchedRecommendedMovie &m : *matched) {
+                if (m.iptv.streamId == movie.streamId)
+                    continue;
+                recommended << m.iptv;
+                recItems << QVariantMap{{QStringLiteral("title"), m.tmdb.title},
+                                        {QStringLiteral("poster"), m.tmdb.posterUrl().value_or(QString())}};
+                if (recommended.size() == kRecommendationsShown)
+                    break;
+            }
+    if (recItems != m_recommendations) {
+        m_recommendedMovies = recommended;
+        m_recommendations = recItems;
+        Q_EMIT recommendationsChanged();
+    }
+
+    // other sources
+    const QList<AlternativeSource> sources = m_cells.read(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, tmdbId}));
+    std::shared_ptr<const EnrichmentService> enrichment;
+    try {
+        enrichment = m_cells.read(enrichmentServiceProvider);
+    } catch (...) {
+        fw::logCaught("tavoro.vod", "reading the enrichment service");
+    }
+    QVariantList sourceItems;
+    for (const AlternativeSource &s : sources) {
+        QVariantList tags;
+        for (const QString &tag : s.title.tags.mid(0, kTagsShown))
+            tags << QVariantMap{{QStringLiteral("text"), tag}, {QStringLiteral("kind"), sourceTagClass(tag)}};
+        std::optional<QString> cachedPoster;
+        if (enrichment) {
+            const EnrichMovieKey k = movieArtworkKey(s.movie);
+            if (const auto cached = enrichment->cachedMovie(k.title, std::nullopt, k.year))
+                cachedPoster = cached->posterUrl;
+        }
+        sourceItems << QVariantMap{{QStringLiteral("name"), s.translation ? s.translation->title : s.movie.name},
+                                   {QStringLiteral("flag"), s.flag.value_or(QString())},
+                                   {QStringLiteral("poster"), initialLibraryPoster(std::nullopt, cachedPoster, s.movie.streamIcon).value_or(QString())},
+                                   {QStringLiteral("tags"), tags}};
+    }
+    if (sourceItems != m_sources) {
+        m_sourceList = sources;
+        m_sources = sourceItems;
+        Q_EMIT sourcesChanged();
+    }
+    watchBetterSource();
+}
+
+void MovieDetailViewModel::watchBetterSource()
+{
+    // once per page, and never away from a source the viewer picked
+    if (m_betterSourceTaken || !m_request || m_sourceList.isEmpty())
+        return;
+    try {
+        if (m_cells.read(chosenMovieSourcesProvider).contains(m_request->movie.streamId))
+            return;
+        const QStringList languages = m_cells.read(catalogProfilePreferencesProvider).preferredLanguages;
+        const std::optional<Movie> better = watchableDetailSource(m_request->movie, m_sourceList, languages);
+        if (!better)
+            return;
+        m_betterSourceTaken = true;
+        const QVariant next = requestFor(*better, m_request->sequence);
+        QTimer::singleShot(0, this, [this, next] { setRequest(next); });
+    } catch (...) {
+        fw::logCaught("tavoro.vod", "looking for a source the profile can follow");
+    }
+}
+
+void MovieDetailViewModel::play(bool fromStart)
+{
+    if (!m_request)
+        return;
+    const Movie &movie = m_request->movie;
+    const qint64 start = movieStartPositionMs(m_facts, fromStart);
+    if (m_facts.localPath) {
+        OfflinePlaybackArgs args;
+        args.localPath = *m_facts.localPath;
+        args.mediaType = QStringLiteral("movie");
+        args.streamId = movie.streamId;
+        args.title = movie.name;
+        args.poster = m_artwork.posterUrl;
+        args.resumeMs = start;
+        Q_EMIT playRequested(offlinePlayerLocation(args), args.toExtra());
+        return;
+    }
+    if (!m_hasService)
+        return;
+    Q_EMIT playRequested(moviePlayerLocation(movie.streamId, m_facts.extension, movie.name, posterUrl(), start), QVariant());
+}
+
+void MovieDetailViewModel::runAction(const QString &id)
+{
+    if (!m_request)
+        return;
+    const Movie movie = m_request->movie;
+    if (id == u"play" || id == u"play-from-start") {
+        play(id == u"play-from-start");
+    } else if (id == u"trailer") {
+        if (!m_trailerKey.isEmpty())
+            Q_EMIT trailerRequested(m_trailerKey);
+    } else if (id == u"favorite") {
+        m_cells.read(favoritesProvider.notifier()).toggle(QStringLiteral("vod"), movie.streamId);
+    } else if (id == u"download") {
+        auto &downloads = m_cells.read(offlineDownloadsProvider.notifier());
+        switch (movieDownloadTap(m_facts.download)) {
+        case MovieDownloadTap::cancel:
+            downloads.cancelDownload(OfflineDownloadRecord::innerKeyVod(movie.streamId));
+            break;
+        case MovieDownloadTap::nothing:
+            break;
+        case MovieDownloadTap::start:
+            if (!streamUrl().isEmpty())
+                downloads.startVodDownload(OfflineMovieRequest{movie.streamId, movie.name, m_artwork.posterUrl, m_facts.extension});
+            break;
+        }
+    } else if (id == u"delete-download") {
+        m_cells.read(offlineDownloadsProvider.notifier()).removeDownload(OfflineDownloadRecord::innerKeyVod(movie.streamId));
+    } else if (id == u"external-player") {
+        openStreamInExternalPlayer(m_cells, streamUrl());
+    }
+}
+
+QVariant MovieDetailViewModel::recommendationRequest(int index) const
+{
+    if (index < 0 || index >= m_recommendedMovies.size())
+        return {};
+    return requestFor(m_recommendedMovies.at(index), MovieDetailSequence(m_recommendedMovies, index));
+}
+
+QVariant MovieDetailViewModel::sourceRequest(int index)
+{
+    if (!m_request || index < 0 || index >= m_sourceList.size())
+        return {};
+    const Movie picked = m_sourceList.at(index).movie;
+    m_cells.read(chosenMovieSourcesProvider.notifier()).choose(picked.streamId);
+    // another source of the same film keeps the list the film was picked from
+    return requestFor(picked, m_request->sequence);
+}
+
+QVariant MovieDetailViewModel::neighbourRequest(int step) const
+{
+    if (!m_request || !m_request->sequence)
+        return {};
+    const std::optional<Movie> neighbour =
+        step > 0 ? m_request->sequence->nextOf(m_request->movie) : m_request->sequence->previousOf(m_request->movie);
+    if (!neighbour)
+        return {};
+    return requestFor(*neighbour, m_request->sequence);
+}
+
+} // namespace tavoro
