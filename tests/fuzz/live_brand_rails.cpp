@@ -4,7 +4,9 @@
 #include "core/discovery/live_brand_rails.h"
 #include "fuzz_support.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace tavoro;
 
