@@ -7,9 +7,6 @@
 
 namespace tavoro {
 
-FeatureRegistration homeFeature();
-FeatureRegistration seriesFeature();
 FeatureRegistration aiSearchFeature();
-FeatureRegistration sportsFeature();
 
 } // namespace tavoro

@@ -79,7 +79,7 @@ TEST_F(AppNavigation, AStoredSessionStartsOnThePickerWhichLeadsIntoTheShell)
     app.session->gate().confirmSession();
     router->go(QStringLiteral("/"));
     EXPECT_EQ(router->path(), QStringLiteral("/"));
-    EXPECT_NE(visiblePage(QStringLiteral("/")), nullptr);
+    EXPECT_NE(harness.findVisible(QStringLiteral("homeScreen")), nullptr);
     EXPECT_NE(harness.findVisible(QStringLiteral("topBar")), nullptr);
     router->go(QStringLiteral("/tavoro-connect"));
     EXPECT_EQ(router->path(), QStringLiteral("/select-profile"));
@@ -118,7 +118,7 @@ TEST_F(AppNavigation, BranchesAreBuiltOnFirstVisitAndKeepTheirPages)
     // a page pushed on the movies branch stays there while home is shown
     router->push(QStringLiteral("/vod?x=1"));
     harness.click(harness.findVisible(QStringLiteral("navTab-0")));
-    EXPECT_NE(visiblePage(QStringLiteral("/")), nullptr);
+    EXPECT_NE(harness.findVisible(QStringLiteral("homeScreen")), nullptr);
     EXPECT_EQ(harness.findVisible(QStringLiteral("vodScreen")), nullptr);
     harness.click(harness.findVisible(QStringLiteral("navTab-2")));
     EXPECT_EQ(router->locationText(), QStringLiteral("/vod?x=1"));

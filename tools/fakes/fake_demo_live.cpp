@@ -110,8 +110,20 @@ void FakeXtreamPanel::useDemoLiveCatalogue()
                                        {"tv_archive_duration", archive ? "7" : "0"}});
         }
     }
+    // the sports corner: its channels air the fake backend's fixtures in the full guide
+    for (const QJsonValue &c : sampleSportsLiveCategories())
+        categories.append(c);
+    const QJsonArray sports = sampleSportsLiveStreams();
+    for (const QJsonValue &s : sports) {
+        QJsonObject channel = s.toObject();
+        channel.insert("num", num++);
+        channel.insert("stream_icon", baseUrl() + QStringLiteral("/logos/%1.svg").arg(channel.value("stream_id").toInteger()));
+        names.insert(channel.value("stream_id").toInteger(), channel.value("name").toString());
+        streams.append(channel);
+    }
     setCategories(QStringLiteral("live"), categories);
     setStreams(QStringLiteral("live"), streams);
+    setXmltv(sampleSportsGuide(sports, QDateTime::currentDateTimeUtc()));
     {
         std::lock_guard lock(m_panelMutex);
         m_demoGuide = true;

@@ -73,6 +73,9 @@ public:
     QJsonArray favoritesOf(const QString &profileId) const;
     QJsonArray historyOf(const QString &profileId) const;
     QJsonObject preferencesOf(const QString &profileId) const;
+    // Stores records as a sync from another device would ("history": type, item_id,
+    // position_seconds, duration_seconds, watched_at; "favorites": type, item_id).
+    void seedProfileRecords(const QString &profileId, const QString &what, const QJsonArray &records);
 
     // ---- identity providers played by the fake
     // The Google account the authorisation page signs in (approved at once, like a remembered choice).
@@ -125,6 +128,9 @@ public:
     QJsonObject sportsFixtures(const QString &country, int pastDays = 0) const;
     // Football fixtures per day of the generated listings.
     std::atomic<int> sportsFixturesPerDay{24};
+    // The generated football fixtures of a country from one day to another: the same listings
+    // every fake makes for those days (the demo panel's guide airs them).
+    static QJsonArray footballListings(const QString &country, const QDate &first, const QDate &last, int perDay = 24);
 
     // ---- failures: the next `times` requests whose path matches get this reply
     void failNext(const QString &pathPattern, const FakeReply &reply, int times = 1);
@@ -153,6 +159,7 @@ public:
     Demo seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword);
 
 private:
+    void seedDemoViewing(const QString &profileId);
     struct Token {
         QString accountId;
         QDateTime expiresAt;

@@ -65,6 +65,23 @@ QString FakeTavoroBackend::addProfile(const QString &email, const QString &name,
     return p.id;
 }
 
+void FakeTavoroBackend::seedProfileRecords(const QString &profileId, const QString &what, const QJsonArray &records)
+{
+    std::lock_guard lock(m_stateMutex);
+    auto it = m_profiles.find(profileId);
+    if (it == m_profiles.end() || (what != u"history" && what != u"favorites"))
+        return;
+    std::map<QString, Stamped> &map = what == u"history" ? it->history : it->favorites;
+    const QDateTime t = nowLocked();
+    for (const QJsonValue &v : records) {
+        const QJsonObject r = v.toObject();
+        const QString type = textOf(r.value(QStringLiteral("type")));
+        const QString item = textOf(r.value(QStringLiteral("item_id")));
+        if (!type.isEmpty() && !item.isEmpty())
+            map[type + QLatin1Char('|') + item] = Stamped{r, t};
+    }
+}
+
 void FakeTavoroBackend::setProfilePlaylist(const QString &email, const QString &profileId, const Playlist &playlist)
 {
     std::lock_guard lock(m_stateMutex);

@@ -447,6 +447,26 @@ FakeReply FakeTavoroBackend::infoRoute(const FakeRequest &request)
 
 // ------------------------------------------------------------------ demo
 
+void FakeTavoroBackend::seedDemoViewing(const QString &profileId)
+{
+    // films of the demo panel's library part watched over the last days, and a few favourites
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto watched = [&now](qint64 id, int positionMinutes, int durationMinutes, int hoursAgo) {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("vod")},
+                           {QStringLiteral("item_id"), QString::number(id)},
+                           {QStringLiteral("position_seconds"), positionMinutes * 60},
+                           {QStringLiteral("duration_seconds"), durationMinutes * 60},
+                           {QStringLiteral("watched_at"), now.addSecs(-3600 * hoursAgo).toString(Qt::ISODateWithMs)}};
+    };
+    seedProfileRecords(profileId, QStringLiteral("history"),
+                       {watched(5012, 48, 121, 2), watched(5040, 15, 98, 26), watched(5107, 92, 134, 50), watched(5233, 130, 132, 70)});
+    const auto favourite = [](const char *type, qint64 id) {
+        return QJsonObject{{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("item_id"), QString::number(id)}};
+    };
+    seedProfileRecords(profileId, QStringLiteral("favorites"),
+                       {favourite("vod", 5003), favourite("vod", 5077), favourite("vod", 5150), favourite("vod", 5201)});
+}
+
 FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword)
 {
     Demo demo{QStringLiteral("demo@tavoro.test"), QStringLiteral("demo-password")};
@@ -466,7 +486,8 @@ FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, con
     playlist.xtreamUrl = panelUrl;
     playlist.xtreamUsername = panelUsername;
     playlist.xtreamPassword = panelPassword;
-    addProfile(demo.email, QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2, playlist);
+    const QString anna = addProfile(demo.email, QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2, playlist);
+    seedDemoViewing(anna);
     addProfile(demo.email, QStringLiteral("Kids"), QStringLiteral("a05"), 0xFFE57373);
     saveStateFile();
     return demo;

@@ -5,8 +5,6 @@
 #include "core/models/loose_values.h"
 #include "core/models/title_normalization.h"
 
-#include <QUrl>
-
 #include <algorithm>
 #include <cmath>
 
@@ -70,17 +68,6 @@ void mergeCardsByIdentity(QHash<qint64, QString> &keys, const ContinueWatchingId
         return;
     for (auto it = keys.begin(); it != keys.end(); ++it)
         it.value() = root(it.value());
-}
-
-// A container extension is a few ASCII letters or digits; anything else is not put in a location.
-bool isSafeExtension(const QString &ext)
-{
-    if (ext.isEmpty() || ext.size() > 8)
-        return false;
-    return std::all_of(ext.cbegin(), ext.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-    });
 }
 
 ContinueWatchingGroupKeyFn groupKeyOf(const std::optional<SourceVariantIndex> &index)
@@ -298,33 +285,6 @@ std::optional<int> continueWatchingMinutesLeft(const QVariantMap &entry)
     if (duration < 1 || duration - position < 1)
         return std::nullopt;
     return int((duration - position + 59999) / 60000);
-}
-
-std::optional<QString> continueWatchingPlayerPath(const QVariantMap &entry)
-{
-    const auto encode = [](const QString &v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
-    const QVariant typeValue = entry.value(historyfield::type);
-    const QString type = typeValue.isValid() && !typeValue.isNull() ? typeValue.toString() : continuewatching::movie;
-    if (type != continuewatching::movie && type != continuewatching::series && type != continuewatching::live)
-        return std::nullopt;
-    const QString id = QString::number(intField(entry, historyfield::id));
-    const QString title = encode(textField(entry, historyfield::name));
-    const QString rawPoster = textField(entry, historyfield::poster);
-    if (type == continuewatching::live) {
-        QString path = QStringLiteral("/player/live/") + id + QStringLiteral("?title=") + title;
-        if (!rawPoster.isEmpty())
-            path += QStringLiteral("&poster=") + encode(rawPoster);
-        return path + QStringLiteral("&pinSource=1");
-    }
-    QString ext = _cleanHistoryMetadata(textField(entry, historyfield::ext)).value_or(QString());
-    if (!isSafeExtension(ext))
-        ext = QStringLiteral("mp4");
-    QString path = QStringLiteral("/player/") + type + QLatin1Char('/') + id + QStringLiteral("?ext=") + encode(ext) +
-                   QStringLiteral("&title=") + title + QStringLiteral("&poster=") + encode(rawPoster) +
-                   QStringLiteral("&resume=") + QString::number(intField(entry, historyfield::lastPositionMs));
-    if (const qint64 seriesId = intField(entry, historyfield::seriesId); type == continuewatching::series && seriesId >= 1)
-        path += QStringLiteral("&seriesId=") + QString::number(seriesId) + QStringLiteral("&extFromHistory=1");
-    return path;
 }
 
 WatchHistoryEntries continueWatchingRail(ContinueWatchingScope scope, const WatchHistoryEntries &visible,

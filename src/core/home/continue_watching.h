@@ -1,6 +1,6 @@
 // Which history entries the continue-watching rails show and how entries of one title collapse
 // into one card (sources of one film, a film that left the catalogue, the episodes of a show,
-// titles sharing a TMDB identity); the minutes left, the player location and the ids a card's
+// titles sharing a TMDB identity); the minutes left and the ids a card's
 // removal takes away. Pure functions over history entries (the maps of the watch history).
 #pragma once
 
@@ -80,11 +80,6 @@ QSet<qint64> continueWatchingCardIds(const QVariantMap &entry, const WatchHistor
 WatchHistoryEntries mergeContinueWatchingLive(const WatchHistoryEntries &entries, const WatchHistoryEntries &live);
 
 std::optional<int> continueWatchingMinutesLeft(const QVariantMap &entry);
-
-// The player location a card opens. Entries may come from another device: the type must be a
-// known kind and the extension letters and digits only ("mp4" otherwise), and every value is
-// percent-encoded. Nothing for an unknown type.
-std::optional<QString> continueWatchingPlayerPath(const QVariantMap &entry);
 
 // The rail's entries for a scope: everything joins the live entries, the others keep one type.
 WatchHistoryEntries continueWatchingRail(ContinueWatchingScope scope, const WatchHistoryEntries &visible,

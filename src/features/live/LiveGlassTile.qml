@@ -18,6 +18,7 @@ GlassCard {
     required property bool pinned
     property date now
     property bool keyboardCurrent: false
+    property LiveFavoritesViewModel favorites: null
 
     // what the tile shows of the guide (for tests)
     readonly property string programmeTitle: guide.nowTitle
@@ -25,11 +26,15 @@ GlassCard {
 
     signal opened()
 
+    function openMenu() { actions.openMenuAt(width / 2, height / 2) }
+    function toggleFavorite() { actions.favorites ? actions.toggleFavorite() : favourite.toggle() }
+
     objectName: "liveTile-" + streamId
     raised: true
     clipContent: false
     tappable: true
     hoverScale: 1.03
+    opacity: actions.dragging ? 0.35 : 1
     onTapped: tile.opened()
 
     LiveLogoTint { id: tint; url: tile.logo }
@@ -172,6 +177,14 @@ GlassCard {
         icon: favourite.isFavorite ? "favorite" : "favorite_border"
         opacity: favourite.isFavorite || tile.active ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 220 } }
-        onTapped: favourite.toggle()
+        onTapped: tile.toggleFavorite()
+    }
+    LiveChannelHandles {
+        id: actions
+        anchors.fill: parent
+        favorites: tile.favorites
+        streamId: tile.streamId
+        name: tile.name
+        logo: tile.logo
     }
 }

@@ -43,13 +43,9 @@ FocusScope {
     Component.onCompleted: shell.model.shellShown()
 
     // the ambient layer the glass of the bar and the pills blurs
-    Rectangle {
+    AppShellAmbientBackgroundLayer {
         id: ambient
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.shellGlow }
-            GradientStop { position: 0.6; color: Theme.background }
-        }
         Component.onCompleted: GlassBackdrop.layer = ambient
     }
 

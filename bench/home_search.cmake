@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_home_search ${CMAKE_CURRENT_LIST_DIR}/bench_home_search.cpp)
+target_link_libraries(bench_home_search PRIVATE tavoro_core_search)

@@ -1,0 +1,28 @@
+// The home search worker as the cells see it: the search configuration in the worker's form, the
+// language the provider labels its films in (among the profile's preferred ones), and the
+// country and language markets its channels serve, most represented first.
+#pragma once
+
+#include "core/discovery/genre_browse_index.h"
+#include "core/search/resident_search_catalog.h"
+#include "framework/cells.h"
+
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace tavoro {
+
+SearchIndexConfig toSearchIndexConfig(const HomeSearchConfig &config);
+
+// None without preferred languages or search indexes (the worker is not asked then).
+QCoro::Task<std::optional<QString>> buildCatalogLabelLanguage(fw::Ref &ref);
+// Empty without search indexes.
+QCoro::Task<QStringList> buildCatalogMarketRanking(fw::Ref &ref);
+
+inline const auto catalogMarketRankingProvider =
+    fw::FutureProvider<QStringList>(&buildCatalogMarketRanking, {.name = "catalogMarketRankingProvider"});
+
+} // namespace tavoro

@@ -1,0 +1,138 @@
+#include "resident_search_catalog.h"
+
+#include "core/models/title_normalization.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcHomeSearch, "tavoro.search")
+
+namespace tavoro {
+
+QString searchValueText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+        return QString::number(d);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString();
+    }
+}
+
+QString searchKeyOfRecord(const QJsonObject &record, bool vod)
+{
+    const QJsonValue st = record.value(QLatin1String("st"));
+    if (!st.isUndefined() && !st.isNull())
+        return searchValueText(st);
+    QString name = searchValueText(record.value(QLatin1String("name")));
+    if (vod) {
+        name = name.trimmed();
+        const QString clean = normalizeVodTitle(name).title.trimmed();
+        if (!clean.isEmpty() && clean != name)
+            name = clean + QLatin1Char(' ') + name;
+    }
+    return fuzzy::normalize(name);
+}
+
+void ResidentSearchCatalog::add(QByteArrayView line, const QSet<QString> &hidden, bool vod, QStringList &keys)
+{
+    if (line.trimmed().isEmpty())
+        return;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(line.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        ++m_skippedLines;
+        return;
+    }
+    const QJsonObject record = doc.object();
+    if (!hidden.isEmpty()) {
+        const QJsonValue category = record.value(QLatin1String("category_id"));
+        if (!category.isUndefined() && hidden.contains(searchValueText(category)))
+            return;
+    }
+    // the block's offsets are 32-bit; what does not fit is left out rather than wrapped
+    if (qsizetype(m_lineBytes.size()) + line.size() > qsizetype(std::numeric_limits<quint32>::max())) {
+        ++m_skippedLines;
+        return;
+    }
+    keys.append(searchKeyOfRecord(record, vod));
+    m_lineBytes.append(line.data(), line.size());
+    m_lineEnds.push_back(quint32(m_lineBytes.size()));
+}
+
+ResidentSearchCatalog ResidentSearchCatalog::fromBytes(const QByteArray &bytes, const QSet<QString> &hiddenCategoryIds, bool vod)
+{
+    ResidentSearchCatalog catalog;
+    QStringList keys;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        catalog.add(QByteArrayView(bytes.constData() + start, end - start), hiddenCategoryIds, vod, keys);
+        start = end + 1;
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            ++start;
+    }
+    catalog.m_keys = FuzzySearchIndex::fromNormalizedTexts(keys);
+    return catalog;
+}
+
+ResidentSearchCatalog ResidentSearchCatalog::load(const std::optional<QString> &path, const QSet<QString> &hiddenCategoryIds, bool vod)
+{
+    if (!path || path->isEmpty() || !QFile::exists(*path))
+        return {};
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SearchIndexReadError("search index cannot be opened: " + file.errorString().toStdString());
+    ResidentSearchCatalog catalog;
+    QStringList keys;
+    QByteArray carry;
+    constexpr qint64 kBlock = 1 << 20;
+    while (true) {
+        QByteArray block = file.read(kBlock);
+        if (block.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                throw SearchIndexReadError("search index cannot be read: " + file.errorString().toStdString());
+            break;
+        }
+        if (!carry.isEmpty())
+            block.prepend(carry);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            if (block[i] == '\n' || block[i] == '\r') {
+                catalog.add(QByteArrayView(block.constData() + start, i - start), hiddenCategoryIds, vod, keys);
+                start = i + 1;
+            }
+        }
+        carry = block.mid(start);
+    }
+    if (!carry.isEmpty())
+        catalog.add(carry, hiddenCategoryIds, vod, keys);
+    catalog.m_keys = FuzzySearchIndex::fromNormalizedTexts(keys);
+    if (catalog.m_skippedLines > 0)
+        qCWarning(lcHomeSearch) << "search index: skipped" << catalog.m_skippedLines << "bad lines";
+    return catalog;
+}
+
+QJsonObject ResidentSearchCatalog::entry(qsizetype i) const
+{
+    if (i < 0 || i >= size())
+        return {};
+    const quint32 begin = i == 0 ? 0 : m_lineEnds[size_t(i - 1)];
+    const quint32 end = m_lineEnds[size_t(i)];
+    return QJsonDocument::fromJson(QByteArray::fromRawData(m_lineBytes.constData() + begin, qsizetype(end - begin))).object();
+}
+
+} // namespace tavoro

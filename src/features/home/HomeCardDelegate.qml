@@ -1,0 +1,81 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+
+// One card of a home rail or search row: the shared poster card, a ring while the keyboard is on
+// it, and the shell's ambient colour while it is pointed at or focused.
+Item {
+    id: card
+
+    required property int index
+    required property string cardKey
+    required property string kind
+    required property var cardId
+    required property string title
+    required property string posterUrl
+    required property string subtitle
+    required property real progress
+    required property string location
+    property var cards: null
+    property real cardWidth: 220
+    property real posterHeight: 320
+    property bool removable: false
+    property bool keyboardCurrent: false
+
+    signal open()
+    signal remove()
+
+    readonly property bool isLive: kind === "live"
+
+    width: cardWidth
+    height: content.height
+    objectName: "homeCard_" + cardKey
+
+    function ambientOn() {
+        if (isLive)
+            ShellAmbient.activateFromLiveLogo(posterUrl, title)
+        else
+            ShellAmbient.activateFromPoster(posterUrl)
+    }
+    onKeyboardCurrentChanged: keyboardCurrent ? ambientOn() : ShellAmbient.scheduleClear()
+
+    // the official artwork once the card has been on screen a moment
+    Timer {
+        interval: 250
+        running: card.cards !== null && (card.kind === "movie" || card.kind === "series")
+        onTriggered: card.cards.requestArtwork(card.index)
+    }
+
+    ContentCard {
+        id: content
+        cardWidth: card.cardWidth
+        posterHeight: card.posterHeight
+        posterUrl: card.posterUrl
+        title: card.title
+        subtitle: card.subtitle
+        progress: card.progress >= 0 ? card.progress : undefined
+        live: card.isLive
+        logoFit: card.isLive
+        logoGlow: card.isLive
+        target: ({ kind: card.kind === "history" ? "movie" : card.kind, id: card.cardId, name: card.title, poster: card.posterUrl })
+        hasRemove: card.removable
+        removeLabel: L10n.tr("removeFromContinueWatching")
+        onTapped: card.open()
+        onRemoveRequested: card.remove()
+        onHoverEntered: card.ambientOn()
+        onHoverExited: ShellAmbient.scheduleClear()
+    }
+
+    Rectangle {
+        objectName: "homeCardRing"
+        visible: card.keyboardCurrent
+        x: -4
+        y: -4
+        width: card.cardWidth + 8
+        height: card.posterHeight + 8
+        radius: Theme.borderRadius + 4
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.accent
+    }
+}

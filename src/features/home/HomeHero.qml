@@ -1,0 +1,352 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+
+// The desktop hero: one slide at a time (backdrop that zooms in slowly, the metadata line, title,
+// synopsis, Watch and Details), a counter with previous and next, and the strip of thumbnails.
+// It moves on by itself every 9 s, pausing while the pointer is over its lower part or the page
+// is scrolled away. Left and right step through the slides, Enter plays the one shown. The shown
+// slide's artwork is the shell's ambient base colour.
+FocusScope {
+    id: hero
+
+    property var slides: []
+    property string slidesKey
+    property bool scrolledAway: false
+    property int index: 0
+    readonly property var slide: slides.length > 0 ? slides[Math.min(index, slides.length - 1)] : ({})
+    readonly property real heroHeight: Math.max(500, Math.min(960, 0.8 * (Window.height > 0 ? Window.height : 800)))
+    readonly property real thumbHeight: Math.max(112, Math.min(170, 0.19 * heroHeight))
+    readonly property real thumbWidth: thumbHeight * 2 / 3
+    readonly property real sidePadding: width < 720 ? 16 : 28
+    readonly property real titleSize: Math.max(32, Math.min(58, 0.032 * width))
+    readonly property bool hovered: lower.containsMouse || watchButton.hovered || detailsButton.hovered
+
+    signal play(var slide)
+    signal details(var slide)
+
+    objectName: "homeHero"
+    height: heroHeight
+    activeFocusOnTab: true
+
+    function two(n) { return n < 10 ? "0" + n : "" + n }
+    function select(i) {
+        if (i < 0 || i >= slides.length)
+            return
+        index = i
+        autoplay.restart()
+        strip.positionViewAtIndex(i, ListView.Contain)
+        hero.syncAmbient()
+    }
+    function step(delta) {
+        if (slides.length === 0)
+            return
+        select(((index + delta) % slides.length + slides.length) % slides.length)
+    }
+    function syncAmbient() {
+        if (slides.length === 0)
+            return
+        const s = hero.slide
+        ShellAmbient.activateBase(s.posterUrl ? s.posterUrl : (s.backdropUrl || ""))
+    }
+    function metaLabels(s) {
+        const parts = []
+        if (s.year) parts.push(s.year)
+        if (s.genreKey) parts.push(L10n.tr(s.genreKey))
+        if (s.duration) parts.push(s.duration)
+        return parts.join("  ·  ")
+    }
+
+    // a new slide list keeps the shown slide when it is still there
+    onSlidesKeyChanged: index = 0
+    onSlidesChanged: {
+        if (index >= slides.length)
+            index = 0
+        syncAmbient()
+    }
+    Component.onCompleted: syncAmbient()
+    Component.onDestruction: ShellAmbient.clearBase()
+
+    Timer {
+        id: autoplay
+        objectName: "heroAutoplay"
+        interval: 9000
+        repeat: true
+        running: hero.visible && !hero.hovered && !hero.scrolledAway && hero.slides.length >= 2
+        onTriggered: hero.step(1)
+    }
+
+    Keys.onLeftPressed: step(L10n.mirrored ? 1 : -1)
+    Keys.onRightPressed: step(L10n.mirrored ? -1 : 1)
+    Keys.onReturnPressed: hero.play(hero.slide)
+    Keys.onEnterPressed: hero.play(hero.slide)
+
+    // ---- backdrop, dissolving into the page at its bottom
+    FadeMask {
+        id: backdrop
+        anchors.fill: parent
+        anchors.bottomMargin: 1
+        vertical: true
+        rampEnd: 0.46
+        endAlpha: 0
+
+        Repeater {
+            model: hero.slides
+            delegate: Item {
+                id: slideBackdrop
+                required property var modelData
+                required property int index
+                readonly property bool shown: index === hero.index
+                anchors.fill: parent
+                opacity: shown ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 700; easing.type: slideBackdrop.shown ? Easing.OutCubic : Easing.InCubic } }
+                AppPosterImage {
+                    id: image
+                    anchors.fill: parent
+                    url: slideBackdrop.shown || slideBackdrop.visible ? (slideBackdrop.modelData.backdropUrl || slideBackdrop.modelData.posterUrl || "") : ""
+                    radius: 0
+                    squircle: false
+                    decodeWidth: 1920
+                    placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
+                    transformOrigin: Item.Center
+                    NumberAnimation on scale {
+                        running: slideBackdrop.shown
+                        from: 1.0
+                        to: 1.06
+                        duration: 12000
+                        easing.type: Easing.OutQuad
+                    }
+                }
+            }
+        }
+        // the scrim that keeps the copy readable
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, L10n.mirrored ? 0 : 0.85) }
+                GradientStop { position: L10n.mirrored ? 0.16 : 0.34; color: Qt.rgba(0, 0, 0, L10n.mirrored ? 0 : 0.55) }
+                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.3) }
+                GradientStop { position: L10n.mirrored ? 0.66 : 0.84; color: Qt.rgba(0, 0, 0, L10n.mirrored ? 0.55 : 0) }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, L10n.mirrored ? 0.85 : 0) }
+            }
+        }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: parent.height * 0.24
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0) }
+            }
+        }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: parent.height * 0.6
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0) }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.6) }
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: hero.details(hero.slide)
+        }
+    }
+
+    // ---- the lower part: copy, pager and strip
+    MouseArea {
+        id: lower
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: copy.height + 26 + strip.height
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+    }
+
+    Column {
+        id: copy
+        objectName: "heroCopy"
+        anchors { left: parent.left; leftMargin: hero.sidePadding; bottom: strip.top; bottomMargin: 26 }
+        width: Math.min(hero.width >= 900 ? 640 : hero.width * 0.86, hero.width - 2 * hero.sidePadding - pager.width - 24)
+        spacing: 14
+
+        Flow {
+            width: parent.width
+            spacing: 12
+            Rectangle {
+                objectName: "heroBadge"
+                height: 20
+                width: badgeText.implicitWidth + 16
+                radius: 10
+                color: Qt.rgba(1, 1, 1, 0.18)
+                border.color: Qt.rgba(1, 1, 1, 0.2)
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: L10n.tr(hero.slide.preparing ? "heroPreparingBadge" : "trending").toUpperCase()
+                    color: Qt.rgba(1, 1, 1, 0.94)
+                    font: Theme.inter(9, Font.ExtraBold)
+                }
+            }
+            Text {
+                visible: text.length > 0
+                height: 20
+                verticalAlignment: Text.AlignVCenter
+                text: hero.metaLabels(hero.slide)
+                color: Qt.rgba(1, 1, 1, 0.82)
+                font: Theme.inter(13.5, Font.DemiBold)
+            }
+            Row {
+                visible: (hero.slide.rating || 0) > 0
+                height: 20
+                spacing: 4
+                MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "star"; size: 17; color: "white" }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Number(hero.slide.rating || 0).toFixed(1)
+                    color: Qt.rgba(1, 1, 1, 0.82)
+                    font: Theme.inter(13.5, Font.DemiBold)
+                }
+            }
+        }
+        Text {
+            objectName: "heroTitle"
+            width: parent.width
+            text: hero.slide.title || ""
+            horizontalAlignment: Text.AlignLeft
+            color: "white"
+            font: Theme.inter(hero.titleSize, Font.DemiBold, -0.3)
+            lineHeight: 1.02
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Text {
+            visible: text.length > 0
+            width: parent.width
+            text: hero.slide.overview || ""
+            horizontalAlignment: Text.AlignLeft
+            color: Qt.rgba(1, 1, 1, 0.8)
+            font: Theme.inter(14.5, Font.Normal)
+            lineHeight: 1.5
+            wrapMode: Text.WordWrap
+            maximumLineCount: hero.heroHeight >= 620 ? 3 : 2
+            elide: Text.ElideRight
+        }
+        Item { width: 1; height: 8 }
+        Row {
+            spacing: 12
+            HomeHeroButton {
+                id: watchButton
+                objectName: "heroWatch"
+                primary: !hero.slide.preparing
+                icon: hero.slide.preparing ? "hourglass_empty" : "play_arrow"
+                label: L10n.tr(hero.slide.preparing ? "heroPreparingAction" : "watchNow")
+                onActivated: hero.play(hero.slide)
+            }
+            HomeHeroButton {
+                id: detailsButton
+                objectName: "heroDetails"
+                icon: "info_outline"
+                label: L10n.tr("details")
+                onActivated: hero.details(hero.slide)
+            }
+        }
+    }
+
+    Row {
+        id: pager
+        objectName: "heroPager"
+        visible: hero.slides.length >= 2
+        anchors { right: parent.right; rightMargin: hero.sidePadding; bottom: strip.top; bottomMargin: 26 }
+        spacing: 8
+        Text {
+            objectName: "heroCounter"
+            anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.StyledText
+            text: "<font color='white'>" + hero.two(hero.index + 1) + "</font> / " + hero.two(hero.slides.length)
+            color: Qt.rgba(1, 1, 1, 0.5)
+            font: Theme.inter(13, Font.Bold, 0.6)
+            rightPadding: 6
+        }
+        HomeHeroRoundButton { icon: L10n.mirrored ? "chevron_right" : "chevron_left"; onActivated: hero.step(-1) }
+        HomeHeroRoundButton { icon: L10n.mirrored ? "chevron_left" : "chevron_right"; onActivated: hero.step(1) }
+    }
+
+    ListView {
+        id: strip
+        objectName: "heroStrip"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: hero.thumbHeight + 16
+        orientation: ListView.Horizontal
+        spacing: 14
+        leftMargin: hero.sidePadding
+        rightMargin: hero.sidePadding
+        topMargin: 8
+        clip: false
+        boundsBehavior: Flickable.StopAtBounds
+        highlightMoveDuration: 420
+        model: hero.slides
+        delegate: Item {
+            id: thumb
+            required property var modelData
+            required property int index
+            readonly property bool selected: index === hero.index
+            width: hero.thumbWidth
+            height: hero.thumbHeight
+            y: 8
+            opacity: selected || thumbMouse.containsMouse ? 1 : 0.58
+            scale: selected ? 1.04 : 1
+            Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+            Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+            AppPosterImage {
+                anchors.fill: parent
+                url: thumb.modelData.posterUrl || ""
+                radius: 12
+                decodeWidth: Math.round(hero.thumbWidth * 2)
+                placeholder: AppArtworkFallback { icon: "movie"; iconSize: 22 }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: "transparent"
+                border.width: thumb.selected ? 2 : 1
+                border.color: Qt.rgba(1, 1, 1, thumb.selected ? 0.95 : 0.08)
+            }
+            Rectangle {
+                x: 7
+                y: 7
+                height: 16
+                width: rankText.implicitWidth + 10
+                radius: 8
+                color: Qt.rgba(0, 0, 0, 0.68)
+                border.color: Qt.rgba(1, 1, 1, 0.16)
+                Text {
+                    id: rankText
+                    anchors.centerIn: parent
+                    text: "#" + thumb.modelData.rank
+                    color: "white"
+                    font: Theme.inter(9.5, Font.ExtraBold)
+                }
+            }
+            MouseArea {
+                id: thumbMouse
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: hero.select(thumb.index)
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "heroFocusRing"
+        visible: hero.activeFocus
+        anchors { left: copy.left; leftMargin: -8; right: copy.right; top: copy.top; topMargin: -8; bottom: copy.bottom; bottomMargin: -8 }
+        radius: Theme.borderRadius
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.accent
+    }
+}

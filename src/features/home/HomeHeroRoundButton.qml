@@ -1,0 +1,31 @@
+import QtQuick
+import TavoroTV.Shared
+
+// A 40 x 40 round glass button of the hero's pager.
+Rectangle {
+    id: button
+
+    property string icon
+
+    signal activated()
+
+    width: 40
+    height: 40
+    radius: 20
+    color: Qt.rgba(1, 1, 1, mouse.containsMouse ? 0.2 : 0.12)
+    border.color: Qt.rgba(1, 1, 1, 0.2)
+
+    MaterialIcon {
+        anchors.centerIn: parent
+        name: button.icon
+        size: 24
+        color: "white"
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.activated()
+    }
+}

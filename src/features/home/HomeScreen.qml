@@ -1,0 +1,231 @@
+import QtQuick
+import TavoroTV.Framework
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Home
+
+// The home page ("/"): the hero, then one rail per visible section in the profile's order, each
+// appearing after a short stagger; while a search is active the catalogue-wide results take
+// their place. Up and down move between the hero and the rails, left and right along them.
+FocusScope {
+    id: screen
+
+    property Router router
+    property HomeScreenViewModel vm: HomeScreenViewModel {}
+    // what a card opened, for the detail page, and the player it asked for
+    property var openedDetail: ({})
+    property string pendingPlay: ""
+    // the hero (-1) or the rail the keyboard is on
+    property int focusRow: -1
+
+    objectName: "homeScreen"
+    focus: true
+
+    function openLocation(location) {
+        if (location && location.length > 0)
+            screen.router.push(location)
+    }
+    function openDetail(detail) {
+        if (!detail || detail.id === undefined)
+            return
+        screen.openedDetail = detail
+        Dialogs.open("Detail/TvDetailDialog.qml", { page: detailPage }, function() {
+            // the detail closes before the player opens over the page
+            if (screen.pendingPlay.length > 0) {
+                const location = screen.pendingPlay
+                screen.pendingPlay = ""
+                screen.openLocation(location)
+            }
+        })
+    }
+    function openCard(model, row) {
+        if (!model || row < 0)
+            return
+        const location = model.locationOf(row)
+        if (location.length > 0)
+            openLocation(location)
+        else
+            openDetail(model.detailOf(row))
+    }
+    function playSlide(slide) {
+        if (slide.playLocation)
+            openLocation(slide.playLocation)
+        else
+            screen.router.switchBranch(2)
+    }
+    function detailsOfSlide(slide) {
+        if (slide.detail)
+            openDetail(slide.detail)
+        else
+            screen.router.switchBranch(2)
+    }
+    function focusRowAt(row) {
+        const last = rails.count - 1
+        row = Math.max(heroLoader.item && heroLoader.item.activeFocusOnTab ? -1 : 0, Math.min(row, last))
+        screen.focusRow = row
+        const target = row < 0 ? heroLoader.item : rails.itemAt(row)
+        if (!target)
+            return
+        target.forceActiveFocus()
+        const y = target.mapToItem(column, 0, 0).y
+        if (y < page.contentY + 60 || y + Math.min(target.height, page.height) > page.contentY + page.height)
+            page.contentY = Math.max(0, Math.min(y - 90, page.contentHeight - page.height))
+    }
+
+    Component.onCompleted: screen.vm.pageShown()
+
+    Binding { target: screen.vm; property: "windowWidth"; value: screen.width }
+    Binding { target: screen.vm; property: "thumbWidth"; value: heroLoader.item && heroLoader.item.thumbWidth ? heroLoader.item.thumbWidth : 100 }
+
+    Component {
+        id: detailPage
+        HomeDetailPage {
+            detail: screen.openedDetail
+            onPlayRequested: function(location) {
+                screen.pendingPlay = location
+                closeRequested()
+            }
+        }
+    }
+
+    Flickable {
+        id: page
+        objectName: "homePage"
+        anchors.fill: parent
+        visible: !screen.vm.searchActive
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        Behavior on contentY { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
+
+        Column {
+            id: column
+            width: page.width
+
+            Loader {
+                id: heroLoader
+                objectName: "homeHeroArea"
+                width: column.width
+                sourceComponent: screen.vm.heroState === "slides" ? heroSlides
+                               : screen.vm.heroState === "loading" ? heroLoading
+                               : screen.vm.heroState === "noPlaylist" ? heroNoPlaylist
+                               : (screen.vm.heroState === "noMovies" || (screen.vm.heroState === "noMatch" && screen.vm.railsSettledEmpty)) ? heroNoMovies
+                               : heroBand
+            }
+
+            Repeater {
+                id: rails
+                model: screen.vm.rails
+                delegate: Loader {
+                    id: railLoader
+                    required property int index
+                    required property string railKey
+                    required property string titleKey
+                    required property string titleArg
+                    required property bool loading
+                    required property string shape
+                    required property var cards
+                    property bool ready: false
+                    width: column.width
+                    height: ready && item ? item.implicitHeight : 92
+                    // the first frame stays cheap: rail p appears 120 ms x (p + 1) after the page
+                    Timer {
+                        interval: 120 * (railLoader.index + 1)
+                        running: true
+                        onTriggered: railLoader.ready = true
+                    }
+                    sourceComponent: ready ? railComponent : railPlaceholder
+                    onActiveFocusChanged: if (activeFocus && item) item.forceActiveFocus()
+                    Component {
+                        id: railComponent
+                        HomeRail {
+                            railKey: railLoader.railKey
+                            titleText: railLoader.titleArg.length > 0 ? L10n.tr(railLoader.titleKey, [railLoader.titleArg]) : L10n.tr(railLoader.titleKey)
+                            loading: railLoader.loading
+                            shape: railLoader.shape
+                            cards: railLoader.cards
+                            onOpenCard: function(model, row) { screen.openCard(model, row) }
+                            onRemoveCard: function(row) { screen.vm.removeContinueWatching(row) }
+                            Keys.onUpPressed: screen.focusRowAt(railLoader.index - 1)
+                            Keys.onDownPressed: screen.focusRowAt(railLoader.index + 1)
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: 48 }
+        }
+    }
+
+    Component {
+        id: railPlaceholder
+        Item {
+            height: 92
+            RailLoadingBar { x: 28; y: 52; width: Math.min(parent.width - 56, 420) }
+        }
+    }
+
+    Component {
+        id: heroSlides
+        HomeHero {
+            slides: screen.vm.heroSlides
+            slidesKey: screen.vm.heroKey
+            scrolledAway: page.contentY > 0.45 * height
+            onPlay: function(slide) { screen.playSlide(slide) }
+            onDetails: function(slide) { screen.detailsOfSlide(slide) }
+            Keys.onDownPressed: screen.focusRowAt(0)
+        }
+    }
+    Component {
+        id: heroLoading
+        Item {
+            objectName: "homeHeroLoading"
+            height: Math.max(500, Math.min(960, 0.8 * screen.height))
+            Rectangle {
+                anchors { fill: parent; bottomMargin: 40 }
+                color: Theme.monoOverlay(0.04)
+                RailLoadingBar { anchors.centerIn: parent; width: Math.min(parent.width - 56, 420) }
+            }
+        }
+    }
+    Component {
+        id: heroNoPlaylist
+        Item {
+            height: callout.height + 90 + 24
+            NoPlaylistCallout {
+                id: callout
+                objectName: "homeNoPlaylist"
+                x: 28
+                y: 90
+                width: Math.min(parent.width - 56, 720)
+                router: screen.router
+            }
+        }
+    }
+    Component {
+        id: heroNoMovies
+        Item {
+            height: 90 + 160
+            AppStatusMessage {
+                objectName: "homeNoMovies"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 90
+                width: Math.min(parent.width - 56, 520)
+                icon: "movie"
+                title: L10n.tr("noMatchingInPlaylist")
+            }
+        }
+    }
+    Component {
+        id: heroBand
+        Item { height: 90 }
+    }
+
+    HomeSearchView {
+        id: search
+        anchors.fill: parent
+        visible: screen.vm.searchActive
+        results: screen.vm.search
+        onOpenCard: function(model, row) { screen.openCard(model, row) }
+        onOpenLocation: function(location) { screen.router.go(location) }
+    }
+}

@@ -1,0 +1,78 @@
+// The cards of one home rail or search row as QML reads them: kind ("movie", "series", "live",
+// "history"), title, poster, second line, progress, the location a click opens (the player) or
+// the detail a click shows. Film and show cards ask once, after being shown, for their official
+// (TMDB) title and poster; an answer for a row that has since changed is dropped.
+#pragma once
+
+#include "core/models/movie.h"
+#include "core/models/series.h"
+#include "core/models/stream_item.h"
+#include "framework/cells.h"
+
+#include <QAbstractListModel>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavoro {
+
+struct HomeCard {
+    QString key;
+    QString kind;
+    qint64 id{0};
+    QString title;
+    QString posterUrl;
+    QString subtitle;
+    double progress{-1};
+    // a player location, or empty when the card opens a detail
+    QString location;
+    QVariantMap detail;
+    // what the official artwork is looked up by ("" for none)
+    QString lookupTitle;
+    std::optional<QString> lookupYear;
+    bool operator==(const HomeCard &) const = default;
+};
+
+HomeCard homeMovieCard(const Movie &movie);
+HomeCard homeSeriesCard(const Series &series);
+HomeCard homeLiveCard(const StreamItem &channel);
+
+class HomeCardModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the home view model")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { keyRole = Qt::UserRole + 1, kindRole, cardIdRole, titleRole, posterUrlRole, subtitleRole, progressRole, locationRole };
+
+    explicit HomeCardModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+    ~HomeCardModel() override;
+
+    // Keeps rows whose card is unchanged, so a rebuilt rail does not flicker.
+    void setCards(QList<HomeCard> cards);
+    const QList<HomeCard> &cards() const { return m_cards; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return int(m_cards.size()); }
+
+    Q_INVOKABLE QVariantMap detailOf(int row) const;
+    Q_INVOKABLE QString locationOf(int row) const;
+    // Asks once per card for its official title and poster.
+    Q_INVOKABLE void requestArtwork(int row);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    fw::ProviderContainer &m_cells;
+    QList<HomeCard> m_cards;
+    QSet<QString> m_asked;
+    std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
+};
+
+} // namespace tavoro

@@ -1,0 +1,53 @@
+// The home page's rails below the hero, one row each, in the profile's section order: a key, a
+// title (a message key and its argument), the cards, whether the rail is still loading, and its
+// card size. A rail keeps its card model while it stays on the page.
+#pragma once
+
+#include "home_card_model.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace tavoro {
+
+struct HomeRail {
+    QString key;
+    QString titleKey;
+    QString titleArg;
+    bool loading{false};
+    // "poster" (170 x 240 continue watching), "catalog" (220 x 320), "live" (220 wide landscape)
+    QString shape{QStringLiteral("catalog")};
+    QList<HomeCard> cards;
+};
+
+class HomeRailsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the home view model")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { railKeyRole = Qt::UserRole + 1, titleKeyRole, titleArgRole, loadingRole, shapeRole, cardsRole };
+
+    explicit HomeRailsModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+
+    void setRails(const QList<HomeRail> &rails);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return int(m_rails.size()); }
+    HomeCardModel *cardsOf(const QString &railKey) const;
+    const QList<HomeRail> &rails() const { return m_rails; }
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    fw::ProviderContainer &m_cells;
+    QList<HomeRail> m_rails;
+    QHash<QString, HomeCardModel *> m_models;
+};
+
+} // namespace tavoro

@@ -1,0 +1,499 @@
+#include "home_screen_view_model.h"
+
+#include "home_hero_slides.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/arrangement/recent_items.h"
+#include "core/arrangement/section_layout.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_state/source_variant_index.h"
+#include "core/catalog_store/catalog_cold_window.h"
+#include "core/discovery/genre_browse_index.h"
+#include "core/discovery/trending_cells.h"
+#include "core/history/favorites_notifier.h"
+#include "core/home/continue_watching_cells.h"
+#include "core/home/home_because_you_watched.h"
+#include "core/home/home_catalog_cells.h"
+#include "core/home/home_genre_recommendations.h"
+#include "core/home/home_trending.h"
+#include "core/library/vod_library_cells.h"
+#include "core/models/loose_values.h"
+#include "core/home/home_search_cells.h"
+#include "core/search/home_search_service.h"
+#include "core/search/search_query_state.h"
+#include "framework/caught.h"
+#include "l10n/language_controller.h"
+#include "shared/router/app_routes.h"
+#include "shared/router/continue_watching_location.h"
+#include "shared/router/player_locations.h"
+#include "shared/toast_service.h"
+
+#include <QPointer>
+
+#include <qcoro/qcorotimer.h>
+
+namespace tavoro {
+
+namespace {
+
+constexpr int kWarmUpDelayMs = 5000;
+constexpr int kRailCards = 18;
+
+const auto homeContinueWatchingProvider = fw::Provider<WatchHistoryEntries>(
+    [](fw::Ref &ref) { return watchContinueWatchingRail(ref, ContinueWatchingScope::everything); },
+    {.name = "homeContinueWatchingProvider", .autoDispose = true});
+
+template<typename T>
+HeroCellState cellState(const fw::AsyncValue<T> &v)
+{
+    return {v.isLoading(), v.hasError(), v.hasValue()};
+}
+
+template<typename T>
+QList<T> listOf(const fw::AsyncValue<QList<T>> &v)
+{
+    return v.hasValue() ? *v.valueOrNull() : QList<T>();
+}
+
+QString message(const QString &key, const QVariantList &args = {})
+{
+    return LanguageController::instance() ? LanguageController::instance()->message(key, args) : key;
+}
+
+QString entryText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// Entries synced from another device carry no name or poster: the catalogue's film fills them in.
+QVariantMap withCatalogTitle(QVariantMap entry, const QHash<qint64, Movie> &movies)
+{
+    if (entry.value(QStringLiteral("type")).toString() != u"movie")
+        return entry;
+    const qint64 id = readIntValue(entry.value(QStringLiteral("id")));
+    const auto it = movies.constFind(id);
+    if (it == movies.cend())
+        return entry;
+    const QString name = entryText(entry.value(QStringLiteral("name"))).trimmed();
+    if (name.isEmpty() || name == QStringLiteral("Movie ") + QString::number(id))
+        entry.insert(QStringLiteral("name"), it->name);
+    if (entryText(entry.value(QStringLiteral("poster"))).trimmed().isEmpty() && it->streamIcon)
+        entry.insert(QStringLiteral("poster"), *it->streamIcon);
+    if (entryText(entry.value(QStringLiteral("ext"))).trimmed().isEmpty() && it->containerExtension)
+        entry.insert(QStringLiteral("ext"), *it->containerExtension);
+    return entry;
+}
+
+HomeCard continueWatchingCard(const QVariantMap &entry)
+{
+    HomeCard card;
+    const QString type = entry.value(QStringLiteral("type")).toString();
+    card.kind = type == u"live" ? QStringLiteral("live") : QStringLiteral("history");
+    card.id = readIntValue(entry.value(QStringLiteral("id")));
+    card.key = (type.isEmpty() ? QStringLiteral("movie") : type) + QLatin1Char(':') + QString::number(card.id);
+    card.title = entryText(entry.value(QStringLiteral("name")));
+    if (type == u"series") {
+        if (const auto code = continueWatchingEpisodeCodeFromName(card.title)) {
+            const QString show = card.title.section(QStringLiteral(" - "), 0, 0).trimmed();
+            card.title = (show.isEmpty() ? card.title : show) + QStringLiteral(" · ") + *code;
+        }
+    }
+    card.posterUrl = entryText(entry.value(QStringLiteral("poster")));
+    if (card.kind == u"live") {
+        card.subtitle = message(QStringLiteral("playerLiveNow"));
+    } else {
+        const double progress = readDoubleValue(entry.value(QStringLiteral("progress")));
+        card.progress = progress;
+        if (const auto minutes = continueWatchingMinutesLeft(entry)) {
+            card.subtitle = *minutes < 60 ? message(QStringLiteral("continueWatchingLeftMinutes"), {*minutes})
+                                          : message(QStringLiteral("continueWatchingLeftHours"), {*minutes / 60, *minutes % 60});
+        } else {
+            card.subtitle = QString::number(int(progress * 100)) + QLatin1Char('%');
+        }
+    }
+    card.location = continueWatchingPlayerLocation(entry).value_or(QString());
+    return card;
+}
+
+} // namespace
+
+HomeScreenViewModel::HomeScreenViewModel(QObject *parent) : HomeScreenViewModel(fw::appContainer(), parent) {}
+
+HomeScreenViewModel::HomeScreenViewModel(fw::ProviderContainer &cells, QObject *parent)
+    : QObject(parent), m_cells(cells), m_search(new HomeSearchResults(cells, this)), m_rails(new HomeRailsModel(cells, this))
+{
+    m_rebuild.setSingleShot(true);
+    m_rebuild.setInterval(0);
+    connect(&m_rebuild, &QTimer::timeout, this, [this] {
+        rebuildHero();
+        rebuildRails();
+    });
+    m_warmUpDelay.setSingleShot(true);
+    m_warmUpDelay.setInterval(kWarmUpDelayMs);
+    connect(&m_warmUpDelay, &QTimer::timeout, this, [this] { warmUp(); });
+    init();
+}
+
+HomeScreenViewModel::~HomeScreenViewModel()
+{
+    *m_alive = false;
+}
+
+void HomeScreenViewModel::init()
+{
+    const auto changed = [this](const auto &) { scheduleRebuild(); };
+    m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &) { updateSearch(); }));
+    m_subscriptions.push_back(m_cells.listen(searchSessionActiveProvider, [this](bool) { updateSearch(); }));
+    // hero
+    m_subscriptions.push_back(m_cells.listen(credentialProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(catalogKindOnDiskProvider(QStringLiteral("movies")), changed));
+    m_subscriptions.push_back(m_cells.listen(homeHasMoviesProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(matchedTrendingMoviesProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(cachedMatchedTrendingMoviesProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(watchHistoryProvider, changed));
+    // rails
+    m_subscriptions.push_back(m_cells.listen(homeSectionLayoutProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(homeContinueWatchingProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(continueWatchingLiveProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(_historyMoviesInCatalogProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(matchedTrendingShowsProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(cachedMatchedTrendingShowsProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(homeBecauseYouWatchedProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(cachedHomeBecauseYouWatchedProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(homeGenreRecommendationRowsProvider, changed));
+    m_subscriptions.push_back(m_cells.listen(favoritesProvider, changed));
+    if (LanguageController::instance())
+        connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { scheduleRebuild(); });
+    updateSearch();
+    rebuildHero();
+    rebuildRails();
+}
+
+void HomeScreenViewModel::scheduleRebuild()
+{
+    if (!m_rebuild.isActive())
+        m_rebuild.start();
+}
+
+void HomeScreenViewModel::setWindowWidth(double width)
+{
+    if (qFuzzyCompare(width, m_windowWidth))
+        return;
+    m_windowWidth = width;
+    scheduleRebuild();
+}
+
+void HomeScreenViewModel::setThumbWidth(double width)
+{
+    if (qFuzzyCompare(width, m_thumbWidth))
+        return;
+    m_thumbWidth = width;
+    scheduleRebuild();
+}
+
+void HomeScreenViewModel::updateSearch()
+{
+    const QString text = m_cells.read(debouncedCatalogSearchQueryProvider);
+    const bool active = m_cells.read(searchSessionActiveProvider) || !text.isEmpty();
+    m_search->setQuery(text);
+    if (active != m_searchActive) {
+        m_searchActive = active;
+        Q_EMIT searchActiveChanged();
+    }
+}
+
+void HomeScreenViewModel::rebuildHero()
+{
+    HomeHeroInputs in;
+    in.hasCredential = m_cells.read(credentialProvider).has_value();
+    in.moviesOnDisk = m_cells.read(catalogKindOnDiskProvider(QStringLiteral("movies")));
+    const auto &hasMovies = m_cells.read(homeHasMoviesProvider);
+    if (hasMovies.hasValue() && !hasMovies.isLoading())
+        in.hasMovies = *hasMovies.valueOrNull();
+    const auto &matched = m_cells.read(matchedTrendingMoviesProvider);
+    const auto &saved = m_cells.read(cachedMatchedTrendingMoviesProvider);
+    in.matched = cellState(matched);
+    in.matchedCount = listOf(matched).size();
+    in.saved = cellState(saved);
+    in.savedCount = listOf(saved).size();
+    in.coldWindowOpen = m_cells.read(catalogColdWindowProvider).open;
+    const bool wantsFallback = in.hasCredential && in.matchedCount == 0 && in.savedCount == 0
+                               && (in.matched.error || (in.matched.hasValue && in.coldWindowOpen));
+    // the fallbacks are only asked for when the hero needs them
+    if (wantsFallback) {
+        watchLazily(QStringLiteral("trending"), trendingMoviesProvider);
+        watchLazily(QStringLiteral("catalogPicks"), homeMoviesProvider);
+        const auto &tmdb = m_cells.read(trendingMoviesProvider);
+        in.tmdb = cellState(tmdb);
+        in.tmdbCount = listOf(tmdb).size();
+        const auto &catalog = m_cells.read(homeMoviesProvider);
+        in.catalog = cellState(catalog);
+        in.catalogCount = listOf(catalog).size();
+    }
+    const auto &historyValue = m_cells.read(watchHistoryProvider);
+    const WatchHistoryEntries history = historyValue.hasValue() ? *historyValue.valueOrNull() : WatchHistoryEntries();
+
+    QString state = QStringLiteral("slides");
+    QVariantList slides;
+    QString key;
+    switch (chooseHomeHero(in)) {
+    case HomeHeroChoice::loading: state = QStringLiteral("loading"); break;
+    case HomeHeroChoice::noPlaylist: state = QStringLiteral("noPlaylist"); break;
+    case HomeHeroChoice::noMovies: state = QStringLiteral("noMovies"); break;
+    case HomeHeroChoice::noMatch: state = QStringLiteral("noMatch"); break;
+    case HomeHeroChoice::matched:
+    case HomeHeroChoice::saved: {
+        const auto &list = in.matchedCount > 0 ? matched : saved;
+        slides = matchedHeroSlides(listOf(list), homeHeroSlideCount(m_windowWidth, m_thumbWidth), history);
+        key = QStringLiteral("home_hero_matched");
+        break;
+    }
+    case HomeHeroChoice::tmdb: {
+        slides = tmdbHeroSlides(listOf(m_cells.read(trendingMoviesProvider)), in.coldWindowOpen);
+        QStringList ids;
+        for (const QVariant &s : slides)
+            ids.append(s.toMap().value(QStringLiteral("id")).toString().mid(5));
+        key = QStringLiteral("tmdb_") + ids.join(QLatin1Char(','));
+        break;
+    }
+    case HomeHeroChoice::catalog:
+        slides = catalogHeroSlides(listOf(m_cells.read(homeMoviesProvider)), history);
+        key = QStringLiteral("home_hero_catalog");
+        break;
+    }
+    if (state == m_heroState && slides == m_heroSlides && key == m_heroKey)
+        return;
+    m_heroState = state;
+    m_heroSlides = slides;
+    m_heroKey = key;
+    Q_EMIT heroChanged();
+}
+
+void HomeScreenViewModel::rebuildRails()
+{
+    QList<HomeRail> rails;
+    bool settledEmpty = true;
+    const auto note = [&settledEmpty](bool loading, bool empty) {
+        if (loading || !empty)
+            settledEmpty = false;
+    };
+    const SectionLayout<HomeSection> layout = m_cells.read(homeSectionLayoutProvider);
+    for (const HomeSection section : layout.visible()) {
+        switch (section) {
+        case HomeSection::continueWatching: {
+            m_continueWatching = m_cells.read(homeContinueWatchingProvider);
+            const auto &history = m_cells.read(watchHistoryProvider);
+            const auto &live = m_cells.read(continueWatchingLiveProvider);
+            const bool loading = (!history.hasValue() && history.isLoading()) || (live.isLoading() && !live.hasValue());
+            HomeRail rail{QStringLiteral("continueWatching"), QStringLiteral("continueWatching"), {}, loading, QStringLiteral("poster"), {}};
+            const auto &inCatalog = m_cells.read(_historyMoviesInCatalogProvider);
+            const QHash<qint64, Movie> movies = inCatalog.hasValue() && *inCatalog.valueOrNull() ? **inCatalog.valueOrNull()
+                                                                                              : QHash<qint64, Movie>();
+            for (QVariantMap &entry : m_continueWatching)
+                entry = withCatalogTitle(entry, movies);
+            for (const QVariantMap &entry : m_continueWatching)
+                rail.cards.append(continueWatchingCard(entry));
+            note(loading, rail.cards.isEmpty());
+            if (loading || !rail.cards.isEmpty())
+                rails.append(rail);
+            break;
+        }
+        case HomeSection::trendingSeries: {
+            const auto &fresh = m_cells.read(matchedTrendingShowsProvider);
+            const auto &cached = m_cells.read(cachedMatchedTrendingShowsProvider);
+            QList<MatchedTrendingShow> shows = listOf(fresh);
+            if (shows.isEmpty())
+                shows = listOf(cached);
+            const bool loading = shows.isEmpty() && (fresh.isLoading() || cached.isLoading());
+            HomeRail rail{QStringLiteral("trendingSeries"), QStringLiteral("trendingSeries"), {}, loading, QStringLiteral("catalog"), {}};
+            for (const MatchedTrendingShow &show : shows.mid(0, kRailCards)) {
+                HomeCard card = homeSeriesCard(show.iptv);
+                if (!show.tmdb.name.isEmpty())
+                    card.title = show.tmdb.name;
+                if (const auto poster = show.tmdb.posterUrl())
+                    card.posterUrl = *poster;
+                rail.cards.append(card);
+            }
+            note(loading, rail.cards.isEmpty());
+            if (loading || !rail.cards.isEmpty())
+                rails.append(rail);
+            break;
+        }
+        case HomeSection::becauseYouWatched: {
+            const auto &fresh = m_cells.read(homeBecauseYouWatchedProvider);
+            const auto &cached = m_cells.read(cachedHomeBecauseYouWatchedProvider);
+            QList<BecauseYouWatchedRow> rows = listOf(fresh);
+            if (rows.isEmpty() && !fresh.hasValue())
+                rows = listOf(cached);
+            const bool loading = rows.isEmpty() && (fresh.isLoading() || cached.isLoading());
+            note(loading, rows.isEmpty());
+            int n = 0;
+            for (const BecauseYouWatchedRow &row : rows) {
+                HomeRail rail{QStringLiteral("because-") + QString::number(n++), QStringLiteral("becauseYouWatched"), row.watchedTitle,
+                              false, QStringLiteral("catalog"), {}};
+                for (const MatchedRecommendedMovie &m : row.movies) {
+                    HomeCard card = homeMovieCard(m.iptv);
+                    if (const auto poster = m.tmdb.posterUrl())
+                        card.posterUrl = *poster;
+                    if (!m.tmdb.title.isEmpty())
+                        card.title = m.tmdb.title;
+                    rail.cards.append(card);
+                }
+                for (const MatchedRecommendedShow &s : row.shows) {
+                    HomeCard card = homeSeriesCard(s.iptv);
+                    if (const auto poster = s.tmdb.posterUrl())
+                        card.posterUrl = *poster;
+                    if (!s.tmdb.name.isEmpty())
+                        card.title = s.tmdb.name;
+                    rail.cards.append(card);
+                }
+                if (!rail.cards.isEmpty())
+                    rails.append(rail);
+            }
+            if (loading)
+                rails.append(HomeRail{QStringLiteral("because-loading"), QStringLiteral("pageSectionBecauseYouWatched"), {}, true,
+                                      QStringLiteral("catalog"), {}});
+            break;
+        }
+        case HomeSection::genreRows: {
+            const auto &value = m_cells.read(homeGenreRecommendationRowsProvider);
+            const QList<HomeGenreRecommendationRow> rows = listOf(value);
+            const bool loading = rows.isEmpty() && value.isLoading();
+            note(loading, rows.isEmpty());
+            for (const HomeGenreRecommendationRow &row : rows) {
+                const bool movies = row.kind == HomeGenreRecommendationKind::movie;
+                HomeRail rail{QStringLiteral("genre-") + (movies ? QStringLiteral("m-") : QStringLiteral("s-")) + row.score.familyKey,
+                              movies ? QStringLiteral("becauseYouLikeMovieGenre") : QStringLiteral("becauseYouLikeSeriesGenre"),
+                              row.score.label, false, QStringLiteral("catalog"), {}};
+                for (const Movie &m : row.movies.mid(0, kRailCards))
+                    rail.cards.append(homeMovieCard(m));
+                for (const Series &s : row.series.mid(0, kRailCards))
+                    rail.cards.append(homeSeriesCard(s));
+                if (!rail.cards.isEmpty())
+                    rails.append(rail);
+            }
+            if (loading)
+                rails.append(HomeRail{QStringLiteral("genre-loading"), QStringLiteral("pageSectionGenreRows"), {}, true,
+                                      QStringLiteral("catalog"), {}});
+            break;
+        }
+        case HomeSection::favorites: {
+            watchLazily(QStringLiteral("favorites"), vodDiscoveryFavoritesProvider);
+            const auto &movies = m_cells.read(vodDiscoveryFavoritesProvider);
+            HomeRail rail{QStringLiteral("favorites"), QStringLiteral("favorites"), {}, movies.isLoading() && !movies.hasValue(),
+                          QStringLiteral("catalog"), {}};
+            for (const Movie &m : listOf(movies))
+                rail.cards.append(homeMovieCard(m));
+            note(rail.loading, rail.cards.isEmpty());
+            if (rail.loading || !rail.cards.isEmpty())
+                rails.append(rail);
+            break;
+        }
+        case HomeSection::favoriteChannels: {
+            watchLazily(QStringLiteral("channels"), allLiveStreamsProvider);
+            const auto &all = m_cells.read(allLiveStreamsProvider);
+            const QSet<QString> favourites = m_cells.read(favoritesProvider);
+            HomeRail rail{QStringLiteral("favoriteChannels"), QStringLiteral("liveDiscoveryFavorites"), {},
+                          all.isLoading() && !all.hasValue(), QStringLiteral("live"), {}};
+            for (const StreamItem &channel : listOf(all)) {
+                if (favourites.contains(FavoritesNotifier::favoriteKey(QStringLiteral("live"), channel.streamId)))
+                    rail.cards.append(homeLiveCard(channel));
+            }
+            note(rail.loading, rail.cards.isEmpty());
+            if (rail.loading || !rail.cards.isEmpty())
+                rails.append(rail);
+            break;
+        }
+        case HomeSection::newArrivals: {
+            watchLazily(QStringLiteral("newArrivals"), vodDiscoveryRowsProvider);
+            const auto &rows = m_cells.read(vodDiscoveryRowsProvider);
+            HomeRail rail{QStringLiteral("newArrivals"), QStringLiteral("newArrivals"), {}, rows.isLoading() && !rows.hasValue(),
+                          QStringLiteral("catalog"), {}};
+            if (rows.hasValue())
+                for (const Movie &m : rows.valueOrNull()->newArrivals.mid(0, kRailCards))
+                    rail.cards.append(homeMovieCard(m));
+            note(rail.loading, rail.cards.isEmpty());
+            if (rail.loading || !rail.cards.isEmpty())
+                rails.append(rail);
+            break;
+        }
+        }
+    }
+    m_rails->setRails(rails);
+    if (settledEmpty != m_railsSettledEmpty) {
+        m_railsSettledEmpty = settledEmpty;
+        Q_EMIT railsChanged();
+    }
+}
+
+void HomeScreenViewModel::pageShown()
+{
+    if (m_warmUpStarted)
+        return;
+    m_warmUpStarted = true;
+    m_warmUpDelay.start();
+}
+
+QCoro::Task<> HomeScreenViewModel::warmUp()
+{
+    const std::optional<HomeSearchConfig> config = m_cells.read(homeSearchServiceConfigProvider);
+    if (!config)
+        co_return;
+    try {
+        QCoro::Task<> warming = HomeSearchService::instance()->warm(toSearchIndexConfig(*config));
+        co_await std::move(warming);
+    } catch (const HomeSearchError &) {
+        // a failed warm-up only means the first search loads the catalogues itself
+    }
+}
+
+void HomeScreenViewModel::removeContinueWatching(int row)
+{
+    if (row < 0 || row >= m_continueWatching.size())
+        return;
+    const QVariantMap entry = m_continueWatching.at(row);
+    const QString type = entry.value(QStringLiteral("type")).toString();
+    const qint64 id = readIntValue(entry.value(QStringLiteral("id")));
+    const auto current = [this](const auto &cell) {
+        const auto &v = m_cells.read(cell);
+        using V = std::decay_t<decltype(*v.valueOrNull())>;
+        return v.hasValue() && !v.hasError() ? *v.valueOrNull() : V{};
+    };
+    if (type == u"live") {
+        m_cells.read(recentLiveChannelsProvider.notifier()).remove(id);
+        ToastService::instance()->show({.messageKey = QStringLiteral("removedFromContinueWatching")});
+        return;
+    }
+    const WatchHistoryEntries history = current(watchHistoryProvider);
+    QPointer<HomeScreenViewModel> self(this);
+    [](QPointer<HomeScreenViewModel> self, fw::ProviderContainer *cells, QVariantMap entry, QString type, qint64 id,
+       QSet<qint64> ids) -> QCoro::Task<> {
+        try {
+            WatchHistoryNotifier &history = cells->read(watchHistoryProvider.notifier());
+            if (type == u"series" && readIntValue(entry.value(QStringLiteral("seriesId"))) >= 1)
+                co_await history.removeSeriesGroup(ids);
+            else if (type == u"series")
+                co_await history.removeEntry(id, std::nullopt, type);
+            else
+                co_await history.removeMovieGroup(ids);
+            if (self)
+                ToastService::instance()->show({.messageKey = QStringLiteral("removedFromContinueWatching")});
+        } catch (...) {
+            fw::logCaught("tavoro.home", "removing a continue-watching card");
+        }
+    }(self, &m_cells, entry, type, id,
+      type == u"series" ? continueWatchingCardIds(entry, history, current(continueWatchingSeriesIdentitiesProvider),
+                                                  current(seriesSourceVariantIndexProvider),
+                                                  current(continueWatchingVisibleSeriesIdsProvider))
+                        : continueWatchingCardIds(entry, history, current(continueWatchingMovieIdentitiesProvider),
+                                                  current(movieSourceVariantIndexProvider),
+                                                  current(continueWatchingVisibleMovieIdsProvider)));
+}
+
+QString HomeScreenViewModel::tmdbSlideLocation() const
+{
+    return QString(approutes::vod);
+}
+
+} // namespace tavoro

@@ -1,0 +1,202 @@
+// The home page in the real window (Xvfb) against the demo stack: the demo profile's history and
+// favourites from the fake backend, a library of 300 films with their TMDB records (the week's
+// trending among them): the hero with matched trending films, continue watching, the rails, the
+// search from the top bar; the keyboard through hero and rails in both reading directions, the
+// mouse on a card (detail page) and on the hero; screenshots light and dark, English and
+// Arabic, at 1024×640 and 1920×1080.
+#include "app_window_test.h"
+#include "core/arrangement/section_layout.h"
+#include "core/models/tmdb_image_host.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/search/search_query_state.h"
+#include "fake_film_library.h"
+#include "fake_tavoro_backend.h"
+#include "fake_tmdb.h"
+#include "fake_xtream_panel.h"
+#include "framework/router.h"
+#include "shared/shell_ambient.h"
+#include "test_support.h"
+
+#include <QAbstractItemModel>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HomeWindow : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        panel.useFilmLibrary(300);
+        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
+        QList<qint64> trending;
+        for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300))) {
+            tmdb.addMovie(film);
+            if (trending.size() < 24)
+                trending.append(film.id);
+        }
+        tmdb.setTrendingMovies(trending);
+        seedDemoAccount();
+        qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
+        setTmdbImageBaseUrl(tmdb.baseUrl());
+        shotSettle = 900ms;
+        openWindow(QStringLiteral("home"));
+    }
+    void TearDown() override
+    {
+        useClosedTmdb();
+        setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
+        AppWindowTest::TearDown();
+    }
+
+    QObject *vm() { return item(QStringLiteral("homeScreen"))->property("vm").value<QObject *>(); }
+    QStringList railKeys()
+    {
+        QStringList keys;
+        auto *model = qobject_cast<QAbstractItemModel *>(vm()->property("rails").value<QObject *>());
+        const int role = model->roleNames().key("railKey");
+        for (int row = 0; row < model->rowCount(); ++row)
+            keys.append(model->index(row, 0).data(role).toString());
+        return keys;
+    }
+    void shootAll(const QString &name)
+    {
+        auto &mode = cells().read(appAppearanceModeProvider.notifier());
+        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
+            window->resize(size);
+            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            mode.setMode(AppAppearanceMode::dark);
+            shoot(name + at + QStringLiteral("-dark"));
+            mode.setMode(AppAppearanceMode::light);
+            shoot(name + at + QStringLiteral("-light"));
+            setLanguage(QStringLiteral("arabic"));
+            shoot(name + at + QStringLiteral("-light-arabic"));
+            mode.setMode(AppAppearanceMode::dark);
+            shoot(name + at + QStringLiteral("-dark-arabic"));
+            setLanguage(QStringLiteral("english"));
+        }
+        window->resize(1280, 800);
+        QTest::qWait(200);
+    }
+    void search(const QString &text)
+    {
+        cells().read(appSearchQueryProvider.notifier()).set(text);
+        cells().read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+    }
+    void hover(QQuickItem *target)
+    {
+        QTest::mouseMove(window, target->mapToScene(QPointF(target->width() / 2, target->height() / 3)).toPoint());
+    }
+
+    fakes::FakeTmdb tmdb;
+};
+
+TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    cells().read(homeSectionLayoutProvider.notifier()).setVisible(HomeSection::favorites, true);
+    ASSERT_NE(waitForItem(QStringLiteral("homeScreen")), nullptr);
+
+    // the week's trending films that the catalogue holds lead the hero
+    ASSERT_TRUE(waitUntil([&] { return vm()->property("heroState").toString() == u"slides"; }, 120s))
+        << vm()->property("heroState").toString().toStdString();
+    const QVariantList slides = vm()->property("heroSlides").toList();
+    ASSERT_GE(slides.size(), 2);
+    EXPECT_EQ(slides.first().toMap().value("kind").toString(), QStringLiteral("matched"));
+    EXPECT_TRUE(slides.first().toMap().value("playLocation").toString().startsWith(u"/player/movie/"));
+
+    // the history synced from the backend: films part watched, the finished one left out
+    ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"continueWatching"); }, 60s)) << railKeys().join(u' ').toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("homeRail_continueWatching"), 10s), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("homeCard_movie:5012")) != nullptr; }, 20s));
+    EXPECT_EQ(item(QStringLiteral("homeCard_movie:5233")), nullptr) << "a film watched to its end is not resumed";
+    EXPECT_FALSE(item(QStringLiteral("homeCard_movie:5012"))->property("title").toString().startsWith(u"Movie "))
+        << "the catalogue names a film synced without its name";
+    waitUntil([&] { return railKeys().contains(u"favorites"); }, 30s);
+    EXPECT_TRUE(railKeys().contains(u"favorites")) << railKeys().join(u' ').toStdString();
+    QTest::qWait(1500);
+    shootAll(QStringLiteral("home"));
+
+    // keyboard: the hero steps through its slides, down into the rails and along one
+    QQuickItem *hero = item(QStringLiteral("homeHero"));
+    ASSERT_NE(hero, nullptr);
+    hero->forceActiveFocus();
+    key(Qt::Key_Right);
+    EXPECT_EQ(hero->property("index").toInt(), 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(hero->property("index").toInt(), 0);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(window->activeFocusItem() && !focusedIn(QStringLiteral("homeHero")));
+    const QString firstRail = QStringLiteral("homeRail_") + railKeys().first();
+    EXPECT_TRUE(focusedIn(firstRail)) << firstRail.toStdString();
+    key(Qt::Key_Right);
+    EXPECT_NE(item(QStringLiteral("homeCardRing")), nullptr);
+    key(Qt::Key_Up);
+    EXPECT_TRUE(focusedIn(QStringLiteral("homeHero")));
+    setLanguage(QStringLiteral("arabic"));
+    key(Qt::Key_Left);
+    EXPECT_EQ(hero->property("index").toInt(), 1) << "left goes forward when the page is mirrored";
+    shoot(QStringLiteral("keys-hero-1280x800-dark-arabic"));
+    setLanguage(QStringLiteral("english"));
+
+    // the pointer on a card gives the background its colour; leaving it goes back to the hero's
+    ShellAmbient *ambient = ShellAmbient::instance();
+    const QString base = ambient->sourceUrl();
+    EXPECT_FALSE(base.isEmpty()) << "the hero's slide is the base colour";
+    QQuickItem *card = item(QStringLiteral("homeCard_movie:5012"));
+    ASSERT_NE(card, nullptr);
+    hover(card);
+    EXPECT_TRUE(waitUntil([&] { return ambient->sourceUrl() != base; }, 2s));
+    QTest::mouseMove(window, QPoint(window->width() / 2, 20));
+    EXPECT_TRUE(waitUntil([&] { return ambient->sourceUrl() == base; }, 2s));
+
+    // the mouse on a card of the catalogue rails opens its detail page
+    if (railKeys().contains(u"favorites")) {
+        QQuickItem *rail = waitForItem(QStringLiteral("homeRail_favorites"));
+        ASSERT_NE(rail, nullptr);
+        QMetaObject::invokeMethod(item(QStringLiteral("homeScreen")), "focusRowAt",
+                                  Q_ARG(QVariant, QVariant(int(railKeys().indexOf(QStringLiteral("favorites"))))));
+        QTest::qWait(600);
+        QQuickItem *favourite = waitForItem(QStringLiteral("homeCard_movie-5003"));
+        ASSERT_NE(favourite, nullptr);
+        click(favourite);
+        ASSERT_NE(waitForItem(QStringLiteral("homeDetail")), nullptr);
+        shoot(QStringLiteral("detail-1280x800-dark"));
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("homeDetail")) == nullptr; }, 5s));
+    }
+
+    // search from the top bar: too short, then films found, then nothing
+    search(QStringLiteral("a"));
+    ASSERT_NE(waitForItem(QStringLiteral("homeSearchView")), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return vm()->property("search").value<QObject *>()->property("state").toString() == u"keepTyping"; }));
+    const QString title = slides.first().toMap().value("detail").toMap().value("sourceName").toString();
+    search(title.left(8));
+    QObject *results = vm()->property("search").value<QObject *>();
+    ASSERT_TRUE(waitUntil([&] { return results->property("state").toString() == u"results"; }, 30s))
+        << results->property("state").toString().toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("home-search-movies")), nullptr);
+    shoot(QStringLiteral("search-1280x800-dark"));
+    setLanguage(QStringLiteral("arabic"));
+    shoot(QStringLiteral("search-1280x800-dark-arabic"));
+    setLanguage(QStringLiteral("english"));
+    search(QStringLiteral("zzqqxxwv"));
+    EXPECT_TRUE(waitUntil([&] { return results->property("state").toString() == u"empty"; }, 30s));
+    shoot(QStringLiteral("search-empty-1280x800-dark"));
+    search(QString());
+    EXPECT_TRUE(waitUntil([&] { return !vm()->property("searchActive").toBool(); }));
+
+    // the hero's Watch button opens the player where the film stopped
+    click(waitForItem(QStringLiteral("heroWatch")));
+    EXPECT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 5s)) << router->path().toStdString();
+    key(Qt::Key_Escape);
+}
+
+} // namespace
+} // namespace tavoro::testing

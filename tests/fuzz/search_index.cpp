@@ -1,0 +1,26 @@
+// Search index files as the worker reads them from disk: lines cut anywhere, broken JSON, odd
+// value types; every kept record decodes again, and the label language and market ranking run
+// over whatever was kept.
+
+#include "core/search/catalog_label_language.h"
+#include "core/search/resident_search_catalog.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+using namespace tavoro;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const bool vod = size > 0 && (data[0] & 1);
+    const ResidentSearchCatalog catalog = ResidentSearchCatalog::fromBytes(bytes, {QStringLiteral("1")}, vod);
+    for (qsizetype i = 0; i < catalog.size(); ++i)
+        catalog.entry(i);
+    catalog.keys().search(QStringLiteral("a"), 5);
+    const auto recordAt = [&catalog](qsizetype i) { return catalog.entry(i); };
+    dominantLabelLanguage(catalog.size(), recordAt, {QStringLiteral("fr-CA"), QStringLiteral("ru")});
+    liveMarketRanking(catalog.size(), recordAt);
+    return 0;
+}
