@@ -20,7 +20,9 @@ std::optional<QString> urlOrNone(const QString &url)
 
 ShellAmbient *ShellAmbient::instance()
 {
-    static ShellAmbient *ambient = new ShellAmbient(fw::appContainer());
+    static ShellAmbient *ambient = new ShellAmbient();
+    if (!ambient->m_cells && fw::hasAppContainer())
+        ambient->followCells(fw::appContainer());
     return ambient;
 }
 
@@ -31,42 +33,64 @@ ShellAmbient *ShellAmbient::create(QQmlEngine *, QJSEngine *)
     return ambient;
 }
 
-ShellAmbient::ShellAmbient(fw::ProviderContainer &cells, QObject *parent)
-    : QObject(parent), m_cells(cells), m_layer(std::make_unique<ShellAmbientColorLayer>([this](const std::optional<QColor> &color) {
+ShellAmbient::ShellAmbient(QObject *parent)
+    : QObject(parent), m_layer(std::make_unique<ShellAmbientColorLayer>([this](const std::optional<QColor> &color) {
           paint(color);
       }))
 {
+}
+
+ShellAmbient::ShellAmbient(fw::ProviderContainer &cells, QObject *parent)
+    : ShellAmbient(parent)
+{
+    followCells(cells);
+}
+
+void ShellAmbient::followCells(fw::ProviderContainer &cells)
+{
+    m_subscriptions.clear();
+    m_cells = &cells;
     const auto changed = [this](const auto &) { refresh(); };
-    m_subscriptions.push_back(m_cells.listen(appShellAmbientPaletteUrlProvider, [this](const auto &) {
+    m_subscriptions.push_back(m_cells->listen(appShellAmbientPaletteUrlProvider, [this](const auto &) {
         refresh();
         Q_EMIT sourceChanged();
     }));
-    m_subscriptions.push_back(m_cells.listen(visualEffectsEnabledProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(appAppearanceModeProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(visualEffectsEnabledProvider, changed));
+    m_subscriptions.push_back(m_cells->listen(appAppearanceModeProvider, changed));
     paint(std::nullopt);
     refresh();
+}
+
+void ShellAmbient::stopFollowing()
+{
+    m_subscriptions.clear();
+    m_cells = nullptr;
 }
 
 ShellAmbient::~ShellAmbient() = default;
 
 QString ShellAmbient::sourceUrl() const
 {
-    const auto &source = m_cells.read(appShellAmbientPaletteUrlProvider);
+    if (!m_cells)
+        return {};
+    const auto &source = m_cells->read(appShellAmbientPaletteUrlProvider);
     return source ? source->imageUrl : QString();
 }
 
 void ShellAmbient::refresh()
 {
-    std::optional<AppShellAmbientSource> source = m_cells.read(appShellAmbientPaletteUrlProvider);
-    if (!m_cells.read(visualEffectsEnabledProvider) || (source && !source->hasUsableInput()))
+    if (!m_cells)
+        return;
+    std::optional<AppShellAmbientSource> source = m_cells->read(appShellAmbientPaletteUrlProvider);
+    if (!m_cells->read(visualEffectsEnabledProvider) || (source && !source->hasUsableInput()))
         source.reset();
-    m_layer->update(source, false, lightAppearance(m_cells));
+    m_layer->update(source, false, lightAppearance(*m_cells));
     paint(m_layer->color());
 }
 
 void ShellAmbient::paint(const std::optional<QColor> &color)
 {
-    const ShellAmbientGradient gradient = shellAmbientGradientFor(color, lightAppearance(m_cells));
+    const ShellAmbientGradient gradient = shellAmbientGradientFor(color, m_cells && lightAppearance(*m_cells));
     const QColor start = gradient.stops.front().second;
     const QColor end = gradient.stops.back().second;
     const QColor middle = gradient.stops.size() > 2 ? gradient.stops[1].second : QColor::fromRgbF(
@@ -81,27 +105,32 @@ void ShellAmbient::paint(const std::optional<QColor> &color)
 
 void ShellAmbient::activateFromPoster(const QString &url)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromPoster(urlOrNone(url));
+    if (m_cells)
+        m_cells->read(appShellAmbientPaletteUrlProvider.notifier()).activateFromPoster(urlOrNone(url));
 }
 
 void ShellAmbient::activateFromLiveLogo(const QString &logoUrl, const QString &channelName)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromLiveLogo(urlOrNone(logoUrl), channelName);
+    if (m_cells)
+        m_cells->read(appShellAmbientPaletteUrlProvider.notifier()).activateFromLiveLogo(urlOrNone(logoUrl), channelName);
 }
 
 void ShellAmbient::scheduleClear()
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).scheduleClear(shellambient::kClearDelay);
+    if (m_cells)
+        m_cells->read(appShellAmbientPaletteUrlProvider.notifier()).scheduleClear(shellambient::kClearDelay);
 }
 
 void ShellAmbient::activateBase(const QString &url)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateBaseFromPoster(urlOrNone(url));
+    if (m_cells)
+        m_cells->read(appShellAmbientPaletteUrlProvider.notifier()).activateBaseFromPoster(urlOrNone(url));
 }
 
 void ShellAmbient::clearBase()
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).clearBase();
+    if (m_cells)
+        m_cells->read(appShellAmbientPaletteUrlProvider.notifier()).clearBase();
 }
 
 } // namespace tavoro
