@@ -6,6 +6,7 @@
 #include "fake_xtream_panel.h"
 #include "features/live/live_catchup_view_model.h"
 #include "features/live/live_replay_cells.h"
+#include "features/live/live_replay_state.h"
 #include "live_test_support.h"
 
 #include <QUrl>
@@ -112,6 +113,36 @@ TEST_F(LiveCatchupDialogModel, SaysWhenNothingCanBeCaughtUpAndWhenTheListFails)
     failing.setStreamId(2);
     ASSERT_TRUE(waitUntil([&] { return failing.status() != QStringLiteral("loading"); }));
     EXPECT_EQ(failing.status(), QStringLiteral("failed"));
+}
+
+} // namespace
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+TEST(LiveReplayStreamIds, ListsChannelsWithTheirOwnOrACopysArchive)
+{
+    StreamItem own = liveChannel(1, QStringLiteral("FR: France 2 HD"), "1", QStringLiteral("france2.fr"));
+    StreamItem recorded = liveChannel(2, QStringLiteral("FR: France 2"), "9", QStringLiteral("france2.fr"));
+    recorded.tvArchive = 1;
+    const StreamItem other = liveChannel(3, QStringLiteral("FR: France 3"), "1", QStringLiteral("france3.fr"));
+    EXPECT_EQ(liveReplayStreamIds({own, recorded, other}, false), (QSet<qint64>{1, 2}));
+    // every entry its own channel: only its own archive counts
+    EXPECT_EQ(liveReplayStreamIds({own, recorded, other}, true), (QSet<qint64>{2}));
+}
+
+TEST_F(LiveCatchupDialogModel, ATilesReplayStateFollowsTheRecordedCopy)
+{
+    LiveReplayState state(*container);
+    state.setStreamId(1);
+    ASSERT_TRUE(waitUntil([&] { return state.available(); }));
+    LiveReplayState none(*container);
+    none.setStreamId(404);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(none.available());
+    none.setRecorded(true);
+    EXPECT_TRUE(none.available());
 }
 
 } // namespace
