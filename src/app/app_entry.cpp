@@ -32,7 +32,6 @@
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
-#include "shared/shell_ambient.h"
 #include "shared/theme_fonts.h"
 #include "shared/visual_effects.h"
 
@@ -186,7 +185,6 @@ AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<Pr
     installProfileCatalogCleanup(*m_storage, m_container->read(playlistCatalogCacheProvider));
     m_bindings.push_back(bindLanguageController(*m_container, *LanguageController::instance()));
     VisualEffects::instance()->followCells(*m_container);
-    ShellAmbient::instance()->followCells(*m_container);
     m_bootstrap = std::make_unique<AppBootstrap>(*m_container);
     AppTheme::instance()->setIsLight(m_bootstrap->lightAppearance());
     QObject::connect(m_bootstrap.get(), &AppBootstrap::appearanceChanged, m_bootstrap.get(),
@@ -197,7 +195,6 @@ AppSession::~AppSession()
 {
     m_bootstrap.reset();
     m_bindings.clear();
-    ShellAmbient::instance()->stopFollowing();
     if (&fw::appContainer() == m_container.get())
         fw::setAppContainer(nullptr);
     m_storage->setProfileCatalogCleaner({});

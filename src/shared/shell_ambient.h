@@ -31,10 +31,6 @@ public:
     static ShellAmbient *create(QQmlEngine *, QJSEngine *);
     // Tests: a background that reads these cells instead of the app's.
     explicit ShellAmbient(fw::ProviderContainer &cells, QObject *parent = nullptr);
-    // The process-wide background follows one session's cells at a time: the session attaches it
-    // and lets go before its cells go (tests open one session after another).
-    void followCells(fw::ProviderContainer &cells);
-    void stopFollowing();
     ~ShellAmbient() override;
 
     QColor start() const { return m_start; }
@@ -59,9 +55,7 @@ private:
     void refresh();
     void paint(const std::optional<QColor> &color);
 
-    explicit ShellAmbient(QObject *parent = nullptr);
-
-    fw::ProviderContainer *m_cells{nullptr};
+    fw::ProviderContainer &m_cells;
     std::unique_ptr<ShellAmbientColorLayer> m_layer;
     QColor m_start;
     QColor m_middle;

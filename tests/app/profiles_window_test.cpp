@@ -211,7 +211,9 @@ TEST_F(ProfilesWindow, SignInPickOpenSwitchFromTheDrawerAndManage)
     ASSERT_TRUE(cells().read(credentialProvider));
     EXPECT_EQ(cells().read(credentialProvider)->username, panel.username());
     EXPECT_EQ(liveChannelIds(), QList<qint64>{101});
-    EXPECT_EQ(historyIds(), QList<qint64>{7});
+    // the demo account's own history comes with Anna's; Kids's entry is not there
+    EXPECT_TRUE(historyIds().contains(7));
+    EXPECT_FALSE(historyIds().contains(8));
     // the opening has revealed the home page and the overlay is gone
     ASSERT_TRUE(waitUntil([&] { return !ProfileOpenTransitionHost::instance()->active(); }, 5s));
     EXPECT_EQ(item(QStringLiteral("profileOpenOverlay")), nullptr);

@@ -1,6 +1,8 @@
 #include "shared/shell_ambient.h"
 
 #include "core/catalog_store/catalog_cold_window.h"
+#include "core/colors/color_extractor.h"
+#include "core/colors/palette_image_source.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "local_storage_fixture.h"
@@ -12,12 +14,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// No image loads: the palettes fail at once, inside the test's clock (a request still on its way
+// after the test would wake a timer of a clock that is gone).
+class NoImages final : public PaletteImageSource {
+public:
+    QCoro::Task<QByteArray> imageBytes(QString, fw::CancelToken) override
+    {
+        throw std::runtime_error("no images in this test");
+        co_return {};
+    }
+};
+
 class ShellAmbientView : public tavoro::testing::LocalStorageFixture {
 protected:
     void SetUp() override
     {
         LocalStorageFixture::SetUp();
         init();
+        ColorExtractor::resetForTests();
+        ColorExtractor::setImageSource(std::make_shared<NoImages>());
         cells.read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p1"), storage);
         cells.read(performanceModeProvider.notifier()).setMode(PerformanceMode::off);
         ambient = std::make_unique<ShellAmbient>(cells);
@@ -25,6 +40,8 @@ protected:
     void TearDown() override
     {
         ambient.reset();
+        ColorExtractor::setImageSource(std::make_shared<NetworkPaletteImageSource>());
+        ColorExtractor::resetForTests();
         LocalStorageFixture::TearDown();
     }
     static QString url(const char *name) { return QStringLiteral("http://127.0.0.1:9/") + QLatin1String(name); }

@@ -558,7 +558,6 @@ def build(doc_path, manual_rows, noted_keys=()):
             params.append([n, t])
         for n, t in EXTRA_PARAMS.get(key, []):
             params.append([n, t])
-        entry["part"] = part_of_key[key]
         entry["params"] = params
         if plural:
             entry["count"] = count
