@@ -61,10 +61,9 @@ protected:
     void serveArchive(const QDateTime &now)
     {
         using fakes::FakeXtreamPanel;
-        // on air, one earlier today, two the day before
+        // on air, and two the day before (whatever the time of day the test runs at)
         const QDateTime today = QDateTime(now.toLocalTime().date(), QTime(0, 0)).toUTC();
         panel.setArchiveEpg(2, QJsonArray{FakeXtreamPanel::epgListing("Journal", now.addSecs(-600), now.addSecs(1200), true),
-                                          FakeXtreamPanel::epgListing("Matin", today.addSecs(60), today.addSecs(1800), true),
                                           FakeXtreamPanel::epgListing("Soir", today.addSecs(-7200), today.addSecs(-3600), true),
                                           FakeXtreamPanel::epgListing("Midi", today.addSecs(-43200), today.addSecs(-41400), true),
                                           FakeXtreamPanel::epgListing("Not kept", today.addSecs(-40000), today.addSecs(-39000), false)});
@@ -82,7 +81,7 @@ TEST_F(LiveCatchupDialogModel, ListsTheRecordedCopysProgrammesByDay)
     vm.setStreamId(1);
     ASSERT_TRUE(waitUntil([&] { return vm.status() != QStringLiteral("loading"); }));
     ASSERT_EQ(vm.status(), QStringLiteral("ready"));
-    ASSERT_GE(vm.days().size(), 1);
+    ASSERT_EQ(vm.days().size(), 2) << "today with the programme on air, and yesterday";
     const QVariantList today = vm.programmes();
     ASSERT_FALSE(today.isEmpty());
     EXPECT_TRUE(today.first().toMap().value("onAir").toBool());
