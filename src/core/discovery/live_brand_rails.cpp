@@ -97,6 +97,9 @@ std::optional<QList<qint64>> idsOf(const QJsonValue &value)
         if (!v.isDouble())
             return std::nullopt;
         const double d = v.toDouble();
+        // outside this range the conversion to an integer is undefined
+        if (!(d >= -9.0e18 && d <= 9.0e18))
+            return std::nullopt;
         const qint64 id = qint64(d);
         if (double(id) != d)
             return std::nullopt;

@@ -140,6 +140,8 @@ Item {
             }
         }
         Rectangle {
+            // a Column does not mirror its children
+            x: L10n.mirrored ? parent.width - width : 0
             width: startOverRow.implicitWidth + 28
             height: 34
             radius: 17

@@ -44,6 +44,7 @@ GlassCard {
         currentProgram: tile.currentProgram
         now: tile.now
     }
+    LiveReplayState { id: replay; streamId: tile.streamId; recorded: tile.hasCatchup }
     LiveFavoriteState {
         id: favourite
         streamId: tile.streamId
@@ -153,7 +154,7 @@ GlassCard {
     }
     MaterialIcon {
         objectName: "tileCatchup"
-        visible: tile.hasCatchup
+        visible: replay.available
         anchors { left: parent.left; top: parent.top; margins: 10 }
         name: "history"
         size: 15

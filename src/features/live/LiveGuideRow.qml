@@ -18,7 +18,7 @@ GlassCard {
     property date now
     property bool keyboardCurrent: false
     property LiveFavoritesViewModel favorites: null
-    readonly property var metrics: LiveLayout.guideRow(width, hasCatchup)
+    readonly property var metrics: LiveLayout.guideRow(width, replay.available)
 
     signal opened()
 
@@ -41,6 +41,7 @@ GlassCard {
         noGuideText: L10n.tr("liveGuideNoData")
         now: row.now
     }
+    LiveReplayState { id: replay; streamId: row.streamId; recorded: row.hasCatchup }
     LiveFavoriteState {
         id: favourite
         streamId: row.streamId
@@ -121,9 +122,9 @@ GlassCard {
             anchors.verticalCenter: parent.verticalCenter
             guide: guide
         }
-        Item { visible: row.hasCatchup; width: 10; height: 1 }
+        Item { visible: replay.available; width: 10; height: 1 }
         Item {
-            visible: row.hasCatchup
+            visible: replay.available
             width: 34
             height: parent.height
             MaterialIcon {
@@ -134,6 +135,13 @@ GlassCard {
                 color: Theme.textDim
                 ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: catchupHover.hovered }
                 HoverHandler { id: catchupHover }
+            }
+            // takes the press, so the row itself does not open the channel
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: Dialogs.open("Live/LiveCatchupDialog.qml",
+                                        { streamId: row.streamId, channelName: row.name, logo: row.logo }, function() {})
             }
         }
         Item { visible: row.metrics.favoriteButton; width: 10; height: 1 }

@@ -142,6 +142,8 @@ GlassCard {
         diameter: 28
         iconSize: 14
         blur: false
+        // dark under the white icon in both appearances
+        backgroundColor: Theme.scrim(0.38)
         icon: "history"
         ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: parent.hovered }
         // takes the press, so the card itself does not open the channel

@@ -6,6 +6,7 @@
 #include "core/platform/playback_capability.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "features/player/live_catchup_cells.h"
+#include "framework/background_job.h"
 #include "shared/router/player_locations.h"
 
 namespace tavoro {
@@ -17,6 +18,33 @@ QCoro::Task<std::optional<StreamItem>> buildLiveCatchupSource(fw::Ref &ref, qint
     const DevicePlaybackCaps caps = ref.read(devicePlaybackCapsProvider);
     const LiveCatchupIndex index = co_await ref.watchAsync(liveCatchupIndexProvider);
     co_return pickLiveCatchupSource(channels, streamId, prefs, caps, index);
+}
+
+QSet<qint64> liveReplayStreamIds(const QList<StreamItem> &channels, bool ownArchiveOnly)
+{
+    QSet<qint64> out;
+    if (ownArchiveOnly) {
+        for (const StreamItem &c : channels)
+            if (c.hasCatchup())
+                out.insert(c.streamId);
+        return out;
+    }
+    const LiveCatchupIndex index = LiveCatchupIndex::buildNow(channels);
+    if (index.isEmpty())
+        return out;
+    for (const StreamItem &c : channels)
+        if (index.hasReplay(c))
+            out.insert(c.streamId);
+    return out;
+}
+
+QCoro::Task<std::shared_ptr<const QSet<qint64>>> buildLiveReplayStreamIds(fw::Ref &ref)
+{
+    const bool raw = ref.watch(catalogProfilePreferencesProvider).showRawIptvSources;
+    QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogRawProvider);
+    QSet<qint64> ids = co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(channels),
+                                                    [raw](const QList<StreamItem> &list) { return liveReplayStreamIds(list, raw); });
+    co_return std::make_shared<const QSet<qint64>>(std::move(ids));
 }
 
 QCoro::Task<QList<CatchupProgramme>> buildCatchupProgrammes(fw::Ref &ref, qint64 streamId)

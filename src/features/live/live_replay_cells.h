@@ -8,8 +8,10 @@
 #include "framework/cells.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tavoro {
@@ -17,6 +19,13 @@ namespace tavoro {
 QCoro::Task<std::optional<StreamItem>> buildLiveCatchupSource(fw::Ref &ref, qint64 streamId);
 inline const auto liveCatchupSourceProvider = fw::FutureProviderFamily<std::optional<StreamItem>, qint64>(
     &buildLiveCatchupSource, {.name = "liveCatchupSourceProvider", .autoDispose = true});
+
+// The stream ids of every channel that has catch-up, its own archive or a recorded copy's: worked
+// out on a worker once per channel list, so a tile asks one set instead of the index.
+QSet<qint64> liveReplayStreamIds(const QList<StreamItem> &channels, bool ownArchiveOnly);
+QCoro::Task<std::shared_ptr<const QSet<qint64>>> buildLiveReplayStreamIds(fw::Ref &ref);
+inline const auto liveReplayStreamIdsProvider = fw::FutureProvider<std::shared_ptr<const QSet<qint64>>>(
+    &buildLiveReplayStreamIds, {.name = "liveReplayStreamIdsProvider"});
 
 // Empty without an active panel account.
 QCoro::Task<QList<CatchupProgramme>> buildCatchupProgrammes(fw::Ref &ref, qint64 streamId);

@@ -141,6 +141,7 @@ TEST(LiveBrandRailsCache, RoundTripsAndRejectsWhatNoLongerFits)
 
     EXPECT_FALSE(liveBrandRailsFromJson(liveBrandRailsToJson(rails), channels.mid(1)));
     EXPECT_FALSE(liveBrandRailsFromJson(QJsonObject{{"popular", QJsonArray{1.5}}, {"themes", QJsonObject{}}}, channels));
+    EXPECT_FALSE(liveBrandRailsFromJson(QJsonObject{{"popular", QJsonArray{1.5e300}}, {"themes", QJsonObject{}}}, channels));
     EXPECT_FALSE(liveBrandRailsFromJson(QJsonObject{{"popular", QJsonArray{1}}}, channels));
     EXPECT_FALSE(liveBrandRailsFromJson(QJsonArray{}, channels));
 

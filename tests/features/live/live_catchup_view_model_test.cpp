@@ -6,6 +6,7 @@
 #include "fake_xtream_panel.h"
 #include "features/live/live_catchup_view_model.h"
 #include "features/live/live_replay_cells.h"
+#include "features/live/live_replay_state.h"
 #include "live_test_support.h"
 
 #include <QUrl>
@@ -60,10 +61,9 @@ protected:
     void serveArchive(const QDateTime &now)
     {
         using fakes::FakeXtreamPanel;
-        // on air, one earlier today, two the day before
+        // on air, and two the day before (whatever the time of day the test runs at)
         const QDateTime today = QDateTime(now.toLocalTime().date(), QTime(0, 0)).toUTC();
         panel.setArchiveEpg(2, QJsonArray{FakeXtreamPanel::epgListing("Journal", now.addSecs(-600), now.addSecs(1200), true),
-                                          FakeXtreamPanel::epgListing("Matin", today.addSecs(60), today.addSecs(1800), true),
                                           FakeXtreamPanel::epgListing("Soir", today.addSecs(-7200), today.addSecs(-3600), true),
                                           FakeXtreamPanel::epgListing("Midi", today.addSecs(-43200), today.addSecs(-41400), true),
                                           FakeXtreamPanel::epgListing("Not kept", today.addSecs(-40000), today.addSecs(-39000), false)});
@@ -81,7 +81,7 @@ TEST_F(LiveCatchupDialogModel, ListsTheRecordedCopysProgrammesByDay)
     vm.setStreamId(1);
     ASSERT_TRUE(waitUntil([&] { return vm.status() != QStringLiteral("loading"); }));
     ASSERT_EQ(vm.status(), QStringLiteral("ready"));
-    ASSERT_GE(vm.days().size(), 1);
+    ASSERT_EQ(vm.days().size(), 2) << "today with the programme on air, and yesterday";
     const QVariantList today = vm.programmes();
     ASSERT_FALSE(today.isEmpty());
     EXPECT_TRUE(today.first().toMap().value("onAir").toBool());
@@ -112,6 +112,36 @@ TEST_F(LiveCatchupDialogModel, SaysWhenNothingCanBeCaughtUpAndWhenTheListFails)
     failing.setStreamId(2);
     ASSERT_TRUE(waitUntil([&] { return failing.status() != QStringLiteral("loading"); }));
     EXPECT_EQ(failing.status(), QStringLiteral("failed"));
+}
+
+} // namespace
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+TEST(LiveReplayStreamIds, ListsChannelsWithTheirOwnOrACopysArchive)
+{
+    StreamItem own = liveChannel(1, QStringLiteral("FR: France 2 HD"), "1", QStringLiteral("france2.fr"));
+    StreamItem recorded = liveChannel(2, QStringLiteral("FR: France 2"), "9", QStringLiteral("france2.fr"));
+    recorded.tvArchive = 1;
+    const StreamItem other = liveChannel(3, QStringLiteral("FR: France 3"), "1", QStringLiteral("france3.fr"));
+    EXPECT_EQ(liveReplayStreamIds({own, recorded, other}, false), (QSet<qint64>{1, 2}));
+    // every entry its own channel: only its own archive counts
+    EXPECT_EQ(liveReplayStreamIds({own, recorded, other}, true), (QSet<qint64>{2}));
+}
+
+TEST_F(LiveCatchupDialogModel, ATilesReplayStateFollowsTheRecordedCopy)
+{
+    LiveReplayState state(*container);
+    state.setStreamId(1);
+    ASSERT_TRUE(waitUntil([&] { return state.available(); }));
+    LiveReplayState none(*container);
+    none.setStreamId(404);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(none.available());
+    none.setRecorded(true);
+    EXPECT_TRUE(none.available());
 }
 
 } // namespace

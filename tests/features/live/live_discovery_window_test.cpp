@@ -8,11 +8,15 @@
 #include "core/prefs/appearance_preferences.h"
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
+#include "features/player/engine/mpv_playback_engine.h"
+#include "features/player/engine/playback_engine.h"
+#include "features/player/player_notifier.h"
 #include "framework/router.h"
 #include "test_support.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,7 +30,11 @@ class LiveDiscoveryWindow : public AppWindowTest {
 protected:
     void SetUp() override
     {
+        // no sound card under Xvfb
+        MpvPlaybackEngine::setOptionOverrides({{QByteArrayLiteral("ao"), QByteArrayLiteral("null")}});
         panel.useDemoLiveCatalogue();
+        // the clip every stream and recording serves, as on the demo stack
+        panel.setMediaFile(fakes::FakeXtreamPanel::makeSampleTransportStream(mediaDir.path(), 6));
         seedDemoAccount();
         keyPause = 40ms;
         shotSettle = 500ms;
@@ -45,7 +53,14 @@ protected:
         ASSERT_NE(waitForItem(QStringLiteral("liveDiscovery"), 30s), nullptr);
         ASSERT_NE(waitForItem(QStringLiteral("liveRail-popular"), 30s), nullptr);
     }
-    QObject *discoveryRail(const QString &key) { return item(QStringLiteral("liveRail-") + key); }
+
+    void TearDown() override
+    {
+        AppWindowTest::TearDown();
+        MpvPlaybackEngine::setOptionOverrides({});
+    }
+
+    QTemporaryDir mediaDir;
 };
 
 TEST_F(LiveDiscoveryWindow, KeyboardThroughTheRailsAndTheCatchupDialogPlaysYesterday)
@@ -103,6 +118,12 @@ TEST_F(LiveDiscoveryWindow, KeyboardThroughTheRailsAndTheCatchupDialogPlaysYeste
                 return true;
         return false;
     }, 15s)) << "the player asked the panel for the recording";
+    // the recording plays
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<PlayerState> &state = cells().read(playerProvider);
+        return state && state->type == QStringLiteral("catchup") && state->streamId == 101 && state->engine
+            && state->engine->playing() && state->engine->position() > 300ms;
+    }, 20s)) << "yesterday's programme plays";
     QTest::qWait(300);
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/live"); }, 5s)) << router->path().toStdString();
