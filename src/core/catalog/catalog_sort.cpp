@@ -7,9 +7,12 @@
 #include "core/models/title_normalization.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tavoro {
 
@@ -96,8 +99,91 @@ SortKey titleKey(const QString &title)
     return SortKey{.present = true, .title = std::move(key)};
 }
 
+SortKey memoTitleKey(const QString &title)
+{
+    // Keyed by the title's text buffer, which the memo holds so it is neither freed nor reused
+    // while listed (a shared buffer is never written); hashing a pointer is much cheaper than
+    // hashing the text. Titles without a buffer of their own are keyed directly.
+    struct Entry {
+        QString title;
+        QString key;  // empty: no key
+    };
+    static QMutex mutex;
+    static QHash<const QChar *, Entry> keys;
+    if (!title.data_ptr().isMutable())
+        return titleKey(title);
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = keys.constFind(title.constData()); it != keys.cend() && it->title.size() == title.size())
+            return it->key.isEmpty() ? SortKey{} : SortKey{.present = true, .title = it->key};
+    }
+    SortKey key = titleKey(title);
+    QMutexLocker lock(&mutex);
+    if (keys.size() >= kTitleKeysKept)
+        keys.clear();
+    keys.insert(title.constData(), {title, key.title});
+    return key;
+}
+
+namespace {
+
+// The first eight UTF-16 units of a key, big-endian and zero-padded: comparing these orders keys
+// like QString::compare until they tie, so most comparisons touch no string text.
+struct TitlePrefix {
+    quint64 high{0};
+    quint64 low{0};
+    auto operator<=>(const TitlePrefix &) const = default;
+};
+
+TitlePrefix titlePrefix(const QString &title)
+{
+    TitlePrefix prefix;
+    for (qsizetype i = 0; i < 8; ++i) {
+        quint64 &half = i < 4 ? prefix.high : prefix.low;
+        half = (half << 16) | (i < title.size() ? title[i].unicode() : 0u);
+    }
+    return prefix;
+}
+
+// Title order: keyed items by key, then position; unkeyed ones after them in input order.
+QList<int> sortedTitleOrder(const QList<SortKey> &keys)
+{
+    struct Entry {
+        TitlePrefix prefix;
+        int pos;
+    };
+    std::vector<Entry> keyed;
+    keyed.reserve(keys.size());
+    QList<int> order;
+    order.reserve(keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys[i].present)
+            keyed.push_back({titlePrefix(keys[i].title), i});
+    std::sort(keyed.begin(), keyed.end(), [&](const Entry &a, const Entry &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const QString &ta = keys[a.pos].title;
+        const QString &tb = keys[b.pos].title;
+        // memo keys of one title share their text
+        const int c = ta.constData() == tb.constData() && ta.size() == tb.size()
+                          ? 0
+                          : QString::compare(ta, tb, Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.pos < b.pos;
+    });
+    for (const Entry &e : keyed)
+        order.append(e.pos);
+    for (int i = 0; i < keys.size(); ++i)
+        if (!keys[i].present)
+            order.append(i);
+    return order;
+}
+
+}  // namespace
+
 QList<int> _sortedOrder(const QList<SortKey> &keys, CatalogSortMode mode)
 {
+    if (mode == CatalogSortMode::title || mode == CatalogSortMode::provider)
+        return sortedTitleOrder(keys);
     QList<int> order(keys.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;

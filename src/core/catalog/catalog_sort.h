@@ -37,6 +37,12 @@ SortKey addedKey(const std::optional<QString> &added);
 SortKey ratingKey(std::optional<double> rating);
 // Clean title (else the whole title), trimmed, lower-cased, accents folded.
 SortKey titleKey(const QString &title);
+// titleKey through a process-wide memo keyed by the title's text buffer, which records copied
+// from one catalogue share: sorting it by title again (another category, another visit) skips
+// the normalisation. Safe from any thread. Costs about 130 bytes per keyed title and keeps the
+// titles' text alive; emptied once it holds kTitleKeysKept titles.
+SortKey memoTitleKey(const QString &title);
+constexpr qsizetype kTitleKeysKept = 300000;
 
 QList<int> _sortedOrder(const QList<SortKey> &keys, CatalogSortMode mode);
 QCoro::Task<QList<int>> _sortedOrderInBackground(QList<SortKey> keys, CatalogSortMode mode);
@@ -65,7 +71,7 @@ QCoro::Task<QList<T>> sortCatalog(QList<T> items, CatalogSortMode mode, AddedOf 
             keys.append(catalogsort::ratingKey(ratingOf(item)));
             break;
         default:
-            keys.append(catalogsort::titleKey(titleOf(item)));
+            keys.append(catalogsort::memoTitleKey(titleOf(item)));
             break;
         }
     }

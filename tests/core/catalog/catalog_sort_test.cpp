@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -121,4 +122,84 @@ TEST(CatalogSort, WorkerAndCallingThreadGiveTheSameOrderAroundTheThreshold)
             }
         }
     }
+}
+
+namespace {
+
+// The title order as a plain stable sort of freshly made keys: keyed titles by key, unkeyed
+// ones after them, both in input order on ties.
+QList<int> referenceTitleOrder(const QList<SortRow> &rows)
+{
+    QList<int> order;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order.append(int(i));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const catalogsort::SortKey ka = catalogsort::titleKey(rows[a].title);
+        const catalogsort::SortKey kb = catalogsort::titleKey(rows[b].title);
+        if (!ka.present || !kb.present)
+            return ka.present && !kb.present;
+        return QString::compare(ka.title, kb.title, Qt::CaseSensitive) < 0;
+    });
+    QList<int> ids;
+    for (int pos : order)
+        ids.append(rows[pos].id);
+    return ids;
+}
+
+QList<SortRow> trickyTitleRows()
+{
+    // built at run time so each title owns its text, as titles read from a catalogue do
+    const char *titles[] = {
+        "Élan", "elan", "ÉCOLE", "école", "Ecole", "The Matrix", "the matrix", "Matrix", "4K HDR", "", "   ",
+        "10 Things", "2 Fast", "007", "1917", "Zürich", "zurich", "Ærø", "Straße", "STRASSE", "Ça", "ca",
+        "Øresund", "الرسالة", "عمر", "FR - Amélie (2001)", "Amelie", "[EN] Alien 1979", "alien", "ALIEN",
+        "Ωmega", "Москва", "😀 Smile", "Ｚ wide", "\xef\xbf\xbd", "Abcdefgh", "Abcdefghi", "Abcdefg",
+        "abcdefgh", "Abcdefgh|2019", "Lucy (2014) 4K", "Lucy", "lucy ", "À bout de souffle", "a bout de souffle",
+    };
+    QList<SortRow> rows;
+    int id = 0;
+    for (const char *t : titles)
+        rows.append({++id, std::nullopt, QString::fromUtf8(t), std::nullopt});
+    return rows;
+}
+
+}  // namespace
+
+TEST(CatalogSortTitles, KeyedOnceTheOrderIsTheSameAsKeyingEveryTitleAfresh)
+{
+    QList<SortRow> rows = trickyTitleRows();
+    const QList<int> expected = referenceTitleOrder(rows);
+    // first sort keys the titles, the second reads the memo
+    EXPECT_EQ(idsOf(sortRows(rows, CatalogSortMode::title)), expected);
+    EXPECT_EQ(idsOf(sortRows(rows, CatalogSortMode::title)), expected);
+    for (const SortRow &r : rows) {
+        const catalogsort::SortKey fresh = catalogsort::titleKey(r.title);
+        const catalogsort::SortKey memo = catalogsort::memoTitleKey(r.title);
+        EXPECT_EQ(memo.present, fresh.present) << r.title.toStdString();
+        EXPECT_EQ(memo.title, fresh.title) << r.title.toStdString();
+    }
+
+    // the same titles many times over, in a mixed order and past the worker threshold
+    QList<SortRow> many;
+    for (int i = 0; i < 4000; ++i) {
+        SortRow row = rows[(i * 7) % rows.size()];
+        row.id = i;
+        if (i % 3 == 0)
+            row.title = QString(row.title);  // the same text in a buffer of its own
+        else if (i % 3 == 1)
+            row.title = row.title + QString();
+        many.append(row);
+    }
+    EXPECT_EQ(idsOf(sortRows(many, CatalogSortMode::title)), referenceTitleOrder(many));
+}
+
+TEST(CatalogSortTitles, ATitleChangedAfterKeyingGetsItsNewKey)
+{
+    QString title = QString::fromUtf8("Alpha");
+    EXPECT_EQ(catalogsort::memoTitleKey(title).title, QStringLiteral("alpha"));
+    title[0] = u'Z';
+    EXPECT_EQ(catalogsort::memoTitleKey(title).title, QStringLiteral("zlpha"));
+    title.clear();
+    EXPECT_FALSE(catalogsort::memoTitleKey(title).present);
+    EXPECT_EQ(catalogsort::memoTitleKey(QStringLiteral("Élan")).title, catalogsort::titleKey(QStringLiteral("Élan")).title);
 }
