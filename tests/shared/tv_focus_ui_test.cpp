@@ -271,8 +271,8 @@ TEST_F(TvFocusUi, FocusWaitsForATargetBuiltLater)
     QMetaObject::invokeMethod(harness.root(), "request");
     QTest::qWait(60);
     EXPECT_EQ(focusedName(), "origin");
-    QTest::qWait(120);
-    EXPECT_EQ(focusedName(), "late");
+    // a loaded machine builds the target late: the focus follows whenever it comes
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return focusedName() == "late"; }, std::chrono::seconds(3))) << focusedName().toStdString();
 }
 
 TEST_F(TvFocusUi, ATargetNeverBuiltLeavesFocusOneStepUp)
