@@ -2,6 +2,8 @@
 
 #include "core/prefs/appearance_preferences.h"
 
+#include <QPointer>
+
 namespace tavoro {
 
 namespace {
@@ -18,16 +20,36 @@ std::optional<QString> urlOrNone(const QString &url)
 
 } // namespace
 
+namespace {
+
+QPointer<ShellAmbient> &current()
+{
+    static QPointer<ShellAmbient> ambient;
+    return ambient;
+}
+
+// Views may call in while the page is torn down with its cells: nothing to follow any more.
+template<typename Fn>
+void whileAttached(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const fw::CellError &) {
+    }
+}
+
+} // namespace
+
 ShellAmbient *ShellAmbient::instance()
 {
-    static ShellAmbient *ambient = new ShellAmbient(fw::appContainer());
-    return ambient;
+    return current();
 }
 
 ShellAmbient *ShellAmbient::create(QQmlEngine *, QJSEngine *)
 {
-    ShellAmbient *ambient = instance();
-    QJSEngine::setObjectOwnership(ambient, QJSEngine::CppOwnership);
+    // one per engine, on the cells of the session the engine shows; the engine owns it
+    auto *ambient = new ShellAmbient(fw::appContainer());
+    current() = ambient;
     return ambient;
 }
 
@@ -81,27 +103,27 @@ void ShellAmbient::paint(const std::optional<QColor> &color)
 
 void ShellAmbient::activateFromPoster(const QString &url)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromPoster(urlOrNone(url));
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromPoster(urlOrNone(url)); });
 }
 
 void ShellAmbient::activateFromLiveLogo(const QString &logoUrl, const QString &channelName)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromLiveLogo(urlOrNone(logoUrl), channelName);
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromLiveLogo(urlOrNone(logoUrl), channelName); });
 }
 
 void ShellAmbient::scheduleClear()
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).scheduleClear(shellambient::kClearDelay);
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).scheduleClear(shellambient::kClearDelay); });
 }
 
 void ShellAmbient::activateBase(const QString &url)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateBaseFromPoster(urlOrNone(url));
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateBaseFromPoster(urlOrNone(url)); });
 }
 
 void ShellAmbient::clearBase()
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).clearBase();
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).clearBase(); });
 }
 
 } // namespace tavoro

@@ -94,6 +94,16 @@ protected:
         QTest::mouseMove(window, target->mapToScene(QPointF(target->width() / 2, target->height() / 3)).toPoint());
     }
 
+    static QQuickItem *firstNamedLike(QQuickItem *root, const QString &prefix)
+    {
+        if (root->objectName().startsWith(prefix) && root->isVisible())
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = firstNamedLike(child, prefix))
+                return found;
+        return nullptr;
+    }
+
     fakes::FakeTmdb tmdb;
 };
 
@@ -153,8 +163,13 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     ASSERT_NE(card, nullptr);
     hover(card);
     EXPECT_TRUE(waitUntil([&] { return ambient->sourceUrl() != base; }, 2s));
+    const QString pointed = ambient->sourceUrl();
     QTest::mouseMove(window, QPoint(window->width() / 2, 20));
-    EXPECT_TRUE(waitUntil([&] { return ambient->sourceUrl() == base; }, 2s));
+    // the hero may have moved on meanwhile: back to whichever slide it shows
+    EXPECT_TRUE(waitUntil([&] {
+        return ambient->sourceUrl() != pointed
+               && ambient->sourceUrl() == hero->property("slide").toMap().value("posterUrl").toString();
+    }, 2s)) << ambient->sourceUrl().toStdString();
 
     // the mouse on a card of the catalogue rails opens its detail page
     if (railKeys().contains(u"favorites")) {
@@ -183,6 +198,16 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
         << results->property("state").toString().toStdString();
     ASSERT_NE(waitForItem(QStringLiteral("home-search-movies")), nullptr);
     shoot(QStringLiteral("search-1280x800-dark"));
+    // a film found opens its detail page, whose Play opens the player once the page has closed
+    QQuickItem *found = firstNamedLike(item(QStringLiteral("home-search-movies")), QStringLiteral("homeCard_movie-"));
+    ASSERT_NE(found, nullptr);
+    click(found);
+    ASSERT_NE(waitForItem(QStringLiteral("homeDetail")), nullptr);
+    click(waitForItem(QStringLiteral("action_play")));
+    EXPECT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 5s)) << router->path().toStdString();
+    QTest::qWait(500);
+    router->pop();
+    ASSERT_TRUE(waitUntil([&] { return router->path() == u"/"; }, 5s)) << router->path().toStdString();
     setLanguage(QStringLiteral("arabic"));
     shoot(QStringLiteral("search-1280x800-dark-arabic"));
     setLanguage(QStringLiteral("english"));
@@ -195,7 +220,12 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     // the hero's Watch button opens the player where the film stopped
     click(waitForItem(QStringLiteral("heroWatch")));
     EXPECT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 5s)) << router->path().toStdString();
-    key(Qt::Key_Escape);
+    QTest::qWait(500);
+    router->pop();
+    // the player page goes while its session is still there
+    ASSERT_TRUE(waitUntil([&] { return router->path() == u"/"; }, 5s));
+    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
