@@ -2,6 +2,7 @@
 // channels and 300,000 programmes, with a filter that keeps about 2 % of them, in under 0.5 s of
 // scanning, and peak memory under 64 MB above the guide's chunks in flight.
 #include "core/epg/xmltv_programme_scanner.h"
+#include "core/sports/sports_guide_filter.h"
 #include "fake_catalog_generator.h"
 
 #include <QFile>
@@ -92,6 +93,61 @@ static void BM_XmltvGuide90MbFilterKeeps2Percent(benchmark::State &state)
     state.counters["peak_above_start_MB"] = peakAboveMb;
 }
 BENCHMARK(BM_XmltvGuide90MbFilterKeeps2Percent)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Cutting the sports guide: the same 90 MB guide scanned once for 30 requests of ten fixtures
+// each (the most one pass serves), every channel a playlist channel and one in 25 a feed of the
+// matches. Aim: under 0.5 s including the scan. The channel and time test is one lookup and one
+// walk of merged intervals per programme, whatever the number of requests.
+static void BM_SportsGuideCut90Mb30Requests(benchmark::State &state)
+{
+    fakes::FakeGuideShape shape;
+    shape.channels = 2000;
+    shape.programmesPerChannel = 150;
+    QList<QByteArray> pieces;
+    auto make = fakes::fakeGuidePieces(shape, false, 64 * 1024);
+    for (qint64 i = 0;; ++i) {
+        auto piece = make(i);
+        if (!piece)
+            break;
+        pieces.append(std::move(*piece));
+    }
+    QSet<QString> guideIds;
+    QSet<QString> feedIds;
+    for (int c = 0; c < shape.channels; ++c) {
+        guideIds.insert(QStringLiteral("c%1.fr").arg(c));
+        if (c % 25 == 0)
+            feedIds.insert(QStringLiteral("c%1.fr").arg(c));
+    }
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(shape.firstStartUtc, Qt::UTC);
+    QList<std::shared_ptr<const SportsGuideFilter>> filters;
+    for (int r = 0; r < 30; ++r) {
+        QList<SportsFixture> fixtures;
+        for (int f = 0; f < 10; ++f) {
+            SportsFixture fixture;
+            fixture.id = QStringLiteral("%1-%2").arg(r).arg(f);
+            fixture.competition = QStringLiteral("Ligue 1");
+            fixture.home = QStringLiteral("Ligue %1").arg(r * 10 + f);
+            fixture.away = QStringLiteral("Olympique %1").arg(f);
+            fixture.kickoff = first.addSecs(qint64(r * 5 + f * 11) * 3600);
+            fixtures.append(fixture);
+        }
+        filters.append(std::make_shared<const SportsGuideFilter>(fixtures, guideIds, first, footballGuideRule(), feedIds));
+    }
+    qsizetype kept = 0;
+    for (auto _ : state) {
+        auto set = std::make_shared<const SportsGuideFilterSet>(filters);
+        XmltvProgrammeScanner scanner(set);
+        for (const QByteArray &piece : pieces)
+            scanner.add(piece);
+        const XmltvGuideRead read = scanner.finish();
+        const auto slices = set->split(read.programmes);
+        kept = read.programmes.size();
+        benchmark::DoNotOptimize(slices);
+    }
+    state.counters["programmes"] = double(shape.channels) * shape.programmesPerChannel;
+    state.counters["kept"] = double(kept);
+}
+BENCHMARK(BM_SportsGuideCut90Mb30Requests)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/library/discovery_rows.h"
 #include "core/library/library_slices.h"
 #include "core/tmdb/enrichment_cells.h"
-#include "features/vod/library_tile_model.h"
+#include "shared/library/library_tile_model.h"
 #include "features/vod/movie_tile_source.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "core/tmdb/enrichment_cells.h"
 #include "fake_film_library.h"
 #include "fake_server.h"
-#include "features/vod/library_tile_model.h"
+#include "shared/library/library_tile_model.h"
 #include "features/vod/movie_tile_source.h"
 #include "framework/worker_pool.h"
 #include "shared/poster_image_provider.h"

@@ -19,7 +19,9 @@
 #include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/playlist_refresh/playlist_refresh_invalidation.h"
 #include "core/prefs/appearance_preferences.h"
+#include "core/prefs/download_folder_access.h"
 #include "core/prefs/interface_language.h"
+#include "framework/scrubber.h"
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
@@ -223,6 +225,12 @@ std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
     HandoffPlaylistFile(HandoffPlaylistFile::defaultFolder()).removeLeftovers();
     auto storage = std::make_shared<LocalStorage>();
     applyPerformanceMode(performanceMode(*storage));
+    // a download folder chosen in an earlier run: its record follows a folder replaced meanwhile
+    try {
+        (void)DownloadFolderAccess(*storage).restore();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "[FolderAccess] restore failed:" << fw::scrubSensitiveText(QString::fromUtf8(e.what()));
+    }
     auto gate = std::make_shared<ProfileSessionNotifier>();
     return std::make_unique<AppSession>(std::move(storage), std::move(gate), std::move(secrets));
 }

@@ -23,28 +23,9 @@ FeatureRegistration family(const char *name, QList<FeatureRoute> routes)
 
 } // namespace
 
-FeatureRegistration seriesFeature()
-{
-    return family("series", {planned(approutes::series, "Series/SeriesScreen.qml", "seriesTitle", 3)});
-}
-
 FeatureRegistration aiSearchFeature()
 {
     return family("ai search", {planned(approutes::aiSearch, "AiSearch/AiSearchScreen.qml", "aiSearchTitle")});
-}
-
-FeatureRegistration sportsFeature()
-{
-    return family("sports", {
-                                planned(approutes::sports, "Sports/SportsScreen.qml", "pageSectionsTabSports"),
-                                planned(approutes::formula1, "Sports/Formula1Screen.qml", "pageSectionsTabSports"),
-                                planned(approutes::nba, "Sports/NbaScreen.qml", "pageSectionsTabSports"),
-                                planned(approutes::nhl, "Sports/NhlScreen.qml", "pageSectionsTabSports"),
-                                planned(approutes::nfl, "Sports/NflScreen.qml", "pageSectionsTabSports"),
-                                planned(approutes::ufc, "Sports/UfcScreen.qml", "pageSectionsTabSports"),
-                                planned(approutes::tennis, "Sports/TennisScreen.qml", "pageSectionsTabSports"),
-                                planned(approutes::cricket, "Sports/CricketScreen.qml", "pageSectionsTabSports"),
-                            });
 }
 
 } // namespace tavoro

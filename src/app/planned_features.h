@@ -7,8 +7,6 @@
 
 namespace tavoro {
 
-FeatureRegistration seriesFeature();
 FeatureRegistration aiSearchFeature();
-FeatureRegistration sportsFeature();
 
 } // namespace tavoro

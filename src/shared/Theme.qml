@@ -67,6 +67,7 @@ QtObject {
     readonly property int durationQuick: AppTheme.durationQuick
     readonly property int durationShort: AppTheme.durationShort
     readonly property int durationMedium: AppTheme.durationMedium
+    readonly property int durationLift: AppTheme.durationLift
     readonly property int durationLong: AppTheme.durationLong
     readonly property int durationToast: AppTheme.durationToast
     readonly property string fontFamily: AppTheme.fontFamily

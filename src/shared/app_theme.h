@@ -38,6 +38,7 @@ inline constexpr qreal kXl = 44;
 namespace thememotion {
 inline constexpr int kQuick = 160;  // hover and focus colours
 inline constexpr int kShort = 180;  // selection and small state changes
+inline constexpr int kLift = 200;   // a dragged row lifting off its list
 inline constexpr int kMedium = 220; // bars and dialogs coming and going
 inline constexpr int kLong = 320;   // page and backdrop cross-fades
 inline constexpr int kToastShown = 4000; // a toast without an action, from its start
@@ -115,6 +116,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(int durationQuick READ durationQuick CONSTANT)
     Q_PROPERTY(int durationShort READ durationShort CONSTANT)
     Q_PROPERTY(int durationMedium READ durationMedium CONSTANT)
+    Q_PROPERTY(int durationLift READ durationLift CONSTANT)
     Q_PROPERTY(int durationLong READ durationLong CONSTANT)
     Q_PROPERTY(int durationToast READ durationToast CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
@@ -209,6 +211,7 @@ public:
     static int durationQuick() { return thememotion::kQuick; }
     static int durationShort() { return thememotion::kShort; }
     static int durationMedium() { return thememotion::kMedium; }
+    static int durationLift() { return thememotion::kLift; }
     static int durationLong() { return thememotion::kLong; }
     static int durationToast() { return thememotion::kToastShown; }
     static QString fontFamily() { return QString::fromLatin1(kThemeFontFamily); }

@@ -4,6 +4,7 @@
 #include "core/arrangement/live_favorite_folders.h"
 #include "core/history/favorites_notifier.h"
 #include "core/models/text_utils.h"
+#include "live_favorite_flows.h"
 
 #include <QLoggingCategory>
 
@@ -144,11 +145,17 @@ MediaCardMenuContext mediaCardMenuContextFor(fw::ProviderContainer &container, c
 
 QCoro::Task<> toggleLiveFavoriteChannel(fw::ProviderContainer &container, QString name, qint64 streamId)
 {
-    if (std::shared_ptr<MediaCardMenuHandler> handler = menuHandler(container)) {
-        co_await handler->toggleLiveFavorite(name, streamId);
+    if (std::shared_ptr<LiveFavoriteFlows> flows = container.read(liveFavoriteFlowsProvider)) {
+        co_await flows->toggle(container, name, streamId);
         co_return;
     }
-    co_await container.read(favoritesProvider.notifier()).toggle(QStringLiteral("live"), streamId);
+    if (std::shared_ptr<MediaCardMenuHandler> handler = menuHandler(container))
+        co_await handler->toggleLiveFavorite(name, streamId);
+    else
+        co_await container.read(favoritesProvider.notifier()).toggle(QStringLiteral("live"), streamId);
+    // a channel that is no longer a favourite leaves its folder too, so it comes back outside one
+    if (!container.read(favoritesProvider.notifier()).isFavorite(QStringLiteral("live"), streamId))
+        container.read(liveFavoriteFoldersProvider.notifier()).forget(streamId);
 }
 
 QCoro::Task<> performMediaCardMenuAction(fw::ProviderContainer &container, MediaCardMenuAction action,
@@ -168,7 +175,9 @@ QCoro::Task<> performMediaCardMenuAction(fw::ProviderContainer &container, Media
             co_await container.read(favoritesProvider.notifier()).toggle(target.favoriteKind(), target.favoriteId());
         co_return;
     case A::moveToFolder:
-        if (auto handler = menuHandler(container))
+        if (std::shared_ptr<LiveFavoriteFlows> flows = container.read(liveFavoriteFlowsProvider))
+            co_await flows->moveToFolder(container, name, target.id);
+        else if (auto handler = menuHandler(container))
             handler->moveLiveFavoriteToFolder(name, target.id);
         co_return;
     case A::sendToTv:

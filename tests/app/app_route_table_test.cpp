@@ -77,8 +77,9 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     EXPECT_EQ(pages.value("/offline-library/series/:seriesKey/season/:season"),
               QUrl("qrc:/TavoroTV/OfflineLibrary/OfflineLibrarySeasonScreen.qml"));
     EXPECT_EQ(pages.value("/settings"), QUrl("qrc:/TavoroTV/Settings/SettingsScreen.qml"));
+    EXPECT_EQ(pages.value("/sports"), QUrl("qrc:/TavoroTV/Sports/SportsScreen.qml"));
     // the pages not built yet show the placeholder
-    for (const char *path : {"/ai-search", "/sports"})
+    for (const char *path : {"/ai-search", "/nba"})
         EXPECT_EQ(pages.value(QLatin1String(path)), QUrl(kPlaceholder)) << path;
 
     QStringList branches;
@@ -90,6 +91,8 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
             EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Live/LiveScreen.qml"));
         else if (branch.path == u"/vod")
             EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Vod/VodScreen.qml"));
+        else if (branch.path == u"/series")
+            EXPECT_EQ(branch.page, QUrl("qrc:/TavoroTV/Series/SeriesScreen.qml"));
         else
             EXPECT_EQ(branch.page, QUrl(kPlaceholder)) << branch.path.toStdString();
     }

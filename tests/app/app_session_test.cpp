@@ -3,11 +3,14 @@
 #include "core/api/playlist_health.h"
 #include "core/api/xtream_providers.h"
 #include "core/backend/backend_session_notifier.h"
+#include "core/prefs/download_folder_access.h"
 #include "core/tmdb/tmdb_cells.h"
 #include "fake_tavoro_backend.h"
 #include "framework/clock.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <chrono>
 #include <memory>
@@ -123,4 +126,26 @@ TEST(AppSession, ProviderHealthIsCheckedAgainOnReturnToTheForeground)
     bootstrap.onLifecycleChanged(tavoro::AppLifecycleState::resumed);
     advance(tavoro::playlist_health::minimumDelay);
     EXPECT_EQ(probes, 2);
+}
+
+TEST(AppSession, StartRefreshesTheRecordOfADownloadFolderReplacedSinceTheLastRun)
+{
+    tavoro::testing::AppTestSession app;
+    tavoro::testing::TempDir outside;
+    const QString path = outside.path() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_TRUE(tavoro::DownloadFolderAccess(app.open().storage()).persist(path));
+    app.close();
+
+    // replaced while the app was closed; the old inode stays taken so the new one differs
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(outside.path() + QStringLiteral("/holder")));
+    ASSERT_TRUE(QDir().mkpath(path));
+    const auto now = tavoro::identifyDownloadFolder(path);
+    ASSERT_TRUE(now);
+
+    const auto record = tavoro::DownloadFolderAccess(app.open().storage()).stored();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->path, path);
+    EXPECT_EQ(record->inode, now->inode);
 }

@@ -7,8 +7,11 @@
 #include "core/api/xtream_providers.h"
 #include "core/platform/url_launcher.h"
 #include "core/backend/backend_session_notifier.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/backend_sync_service.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/section_layout.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/interface_language.h"
 #include "core/prefs/playback_preferences.h"
@@ -117,11 +120,24 @@ TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
     EXPECT_NE(item(QStringLiteral("refreshSection")), nullptr);
     shootAll(QStringLiteral("subscription"));
 
-    for (const QString &id : {QStringLiteral("playback"), QStringLiteral("catalog"), QStringLiteral("information")}) {
+    for (const QString &id : {QStringLiteral("playback"), QStringLiteral("catalog"), QStringLiteral("information"),
+                              QStringLiteral("storage")}) {
         openCategory(id);
         QTest::qWait(200);
         shootAll(id);
     }
+
+    // the storage panel: the folder in use and clearing the cache after the question
+    QQuickItem *folder = waitForItem(QStringLiteral("downloadFolderRow"));
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return folder->property("title").toString().endsWith(QStringLiteral("/offline_media")); }));
+    EXPECT_EQ(item(QStringLiteral("defaultFolderRow")), nullptr) << "no own folder chosen";
+    click(waitForItem(QStringLiteral("clearCacheRow")));
+    ASSERT_NE(waitForItem(QStringLiteral("alertConfirm")), nullptr);
+    shoot(QStringLiteral("storage-clear-question-dark"));
+    click(item(QStringLiteral("alertConfirm")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("alertConfirm")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("clearCacheRow"))->property("busy").toBool(); }, 10s));
 
     // the language through its menu: the interface turns Arabic and mirrors at once
     openCategory(QStringLiteral("appearance"));
@@ -259,6 +275,36 @@ TEST_F(SettingsWindow, HiddenCategoriesPageHidesByClickAndMirrors)
     click(waitForItem(QStringLiteral("hiddenCategoriesTab-0")));
     click(waitForItem(QStringLiteral("categorySwitch-") + firstId));
     ASSERT_TRUE(waitUntil([&] { return !getHiddenVodCategoryIds(app.session->storage()).contains(firstId); }, 3s));
+
+    // a second profile of the account reads the same panel: the choice of what to copy to it
+    fakes::FakeBackendPlaylist same;
+    same.xtreamUrl = panel.baseUrl();
+    same.xtreamUsername = panel.username();
+    same.xtreamPassword = panel.password();
+    backend.addProfile(email, QStringLiteral("Leo"), QStringLiteral("a02"), 0xFF26A69A, same);
+    runTask(accountSyncService(cells())->hydrateRemoteProfiles());
+    click(waitForItem(QStringLiteral("hiddenCategoriesTab-0")));
+    click(waitForItem(QStringLiteral("categorySwitch-") + firstId));
+    ASSERT_TRUE(waitUntil([&] { return getHiddenVodCategoryIds(app.session->storage()).contains(firstId); }, 3s));
+    click(waitForItem(QStringLiteral("applyToProfilesButton")));
+    ASSERT_NE(waitForItem(QStringLiteral("applyProfile-") + profileNamed(QStringLiteral("Leo")).id, 15s), nullptr);
+    shoot(QStringLiteral("apply-to-profiles-dark"));
+    // nothing to copy: Apply does nothing
+    click(waitForItem(QStringLiteral("applySetting-hiddenCategories")));
+    click(waitForItem(QStringLiteral("applySetting-liveChannelArrangement")));
+    click(waitForItem(QStringLiteral("applyToProfilesConfirm")));
+    QTest::qWait(300);
+    ASSERT_NE(item(QStringLiteral("applyToProfilesConfirm")), nullptr) << "the dialog stays";
+    click(waitForItem(QStringLiteral("applySetting-hiddenCategories")));
+    click(waitForItem(QStringLiteral("applyToProfilesConfirm")));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("applyToProfilesConfirm")) == nullptr; }, 3s));
+    const QString leoId = profileNamed(QStringLiteral("Leo")).id;
+    ASSERT_TRUE(waitUntil([&] {
+        return runTask(app.session->storage().withProfileScope(leoId, [](LocalStorage &scoped) -> QCoro::Task<QSet<QString>> {
+            co_return getHiddenVodCategoryIds(scoped);
+        })).contains(firstId);
+    }, 10s));
+
     click(waitForItem(QStringLiteral("hiddenCategoriesBack")));
     EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/hidden-categories"); }, 3s));
 }
@@ -287,6 +333,56 @@ TEST_F(SettingsWindow, HiddenChannelsPageShowsAChannelAgainByClick)
     arrangement.unhide(QStringLiteral("uk-news"), 1001);
     arrangement.unhide(QStringLiteral("fr-sport"), 2001);
     EXPECT_NE(waitForItem(QStringLiteral("hiddenChannelsEmpty"), 3s), nullptr);
+}
+
+TEST_F(SettingsWindow, PageSectionsSwitchDragAndResetByMouseAndKeyboard)
+{
+    // opened for the sports shortcuts: the sports tab first
+    router->push(QStringLiteral("/settings/page-sections?tab=sports"));
+    ASSERT_NE(waitForItem(QStringLiteral("pageSectionsScreen")), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("sectionRow-tennis")), nullptr);
+    QTest::qWait(300);
+
+    click(waitForItem(QStringLiteral("pageSectionsTab-0")));
+    ASSERT_NE(waitForItem(QStringLiteral("sectionRow-genreRows")), nullptr);
+    QQuickItem *reset = waitForItem(QStringLiteral("pageSectionsReset"));
+    EXPECT_FALSE(reset->property("usable").toBool()) << "a fresh profile has the default layout";
+    click(waitForItem(QStringLiteral("sectionSwitch-favorites")));
+    ASSERT_TRUE(waitUntil([&] { return cells().read(homeSectionLayoutProvider).shows(HomeSection::favorites); }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("pageSectionsReset"))->property("usable").toBool(); }, 3s));
+
+    // the first row dragged by its handle below the last
+    QQuickItem *handle = waitForItem(QStringLiteral("dragHandle-trendingSeries"));
+    QQuickItem *last = waitForItem(QStringLiteral("sectionRow-genreRows"));
+    const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    const QPoint to = last->mapToScene(QPointF(20, last->height() - 4)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, from + (to - from) * step / 10);
+        QTest::qWait(20);
+    }
+    shoot(QStringLiteral("page-sections-dragging"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(waitUntil([&] { return cells().read(homeSectionLayoutProvider).order.last() == HomeSection::trendingSeries; }, 3s));
+
+    // Ctrl+Up on the focused row moves it back one place
+    ASSERT_TRUE(tabTo(QStringLiteral("sectionRow-trendingSeries")));
+    QTest::keyClick(window, Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto order = cells().read(homeSectionLayoutProvider).order;
+        return order.at(order.size() - 2) == HomeSection::trendingSeries;
+    }, 3s));
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !cells().read(homeSectionLayoutProvider).shows(HomeSection::trendingSeries); }, 3s));
+    shootAll(QStringLiteral("page-sections"));
+
+    // a language change builds the page again from its route (the sports tab)
+    click(waitForItem(QStringLiteral("pageSectionsTab-0")));
+    ASSERT_NE(waitForItem(QStringLiteral("sectionRow-genreRows")), nullptr);
+    click(waitForItem(QStringLiteral("pageSectionsReset")));
+    ASSERT_TRUE(waitUntil([&] { return cells().read(homeSectionLayoutProvider).isDefault(); }, 3s));
+    click(waitForItem(QStringLiteral("pageSectionsBack")));
+    EXPECT_TRUE(waitUntil([&] { return router->path() != QStringLiteral("/settings/page-sections"); }, 3s));
 }
 
 } // namespace

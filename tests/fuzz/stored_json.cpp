@@ -37,7 +37,9 @@ void readStoredText(const QString &text)
     const auto profiles = ViewerProfile::listFromJsonString(text);
     ViewerProfile::listFromJsonString(ViewerProfile::listToJsonString(profiles));
     const SportsInterests interests = SportsInterests::decode(text);
-    fuzz::check(SportsInterests::decode(interests.encode()).watches() == interests.watches(),
+    interests.follows(1700000000000);
+    interests.mergedWith(interests);
+    fuzz::check(SportsInterests::decode(interests.encode()) == interests,
                 "written interests read back");
     _decodeRecentLiveWatchedAt(text);
     const LiveChannelArrangement arrangement = LiveChannelArrangement::decode(text);

@@ -2,8 +2,10 @@
 // stream addresses only with an account, and nothing once the card is gone.
 #include "shared/media_card_menu_actions.h"
 #include "shared/live_channel_tiles.h"
+#include "shared/live_favorite_flows.h"
 
 #include "core/api/xtream_providers.h"
+#include "core/arrangement/live_favorite_folders.h"
 #include "core/history/favorites_notifier.h"
 #include "core/profiles/active_profile.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
@@ -117,6 +119,49 @@ TEST_F(CardMenuActions, FavouriteTogglesTheKindAndIdOfTheCard)
     EXPECT_TRUE(mediaCardMenuContextFor(cells, seriesCard(12)).isFavorite);
     perform(MediaCardMenuAction::favorite, seriesCard(12));
     EXPECT_FALSE(mediaCardMenuContextFor(cells, seriesCard(12)).isFavorite);
+}
+
+TEST_F(CardMenuActions, ALiveFavouriteRemovedAnywhereLeavesItsFolder)
+{
+    auto &folders = cells.read(liveFavoriteFoldersProvider.notifier());
+    const auto news = folders.createFolder(QStringLiteral("News"));
+    runTask(cells.read(favoritesProvider.notifier()).setFavorite(QStringLiteral("live"), 7, true));
+    folders.assign(7, news);
+    // the screen's toggle (here the recording handler does not touch the set) keeps the filing
+    runTask(toggleLiveFavoriteChannel(cells, QStringLiteral("Arte"), 7));
+    EXPECT_EQ(cells.read(liveFavoriteFoldersProvider).folderIdOfStream(7), news);
+    // removed: added again later, it starts outside every folder
+    runTask(cells.read(favoritesProvider.notifier()).setFavorite(QStringLiteral("live"), 7, false));
+    runTask(toggleLiveFavoriteChannel(cells, QStringLiteral("Arte"), 7));
+    EXPECT_EQ(cells.read(liveFavoriteFoldersProvider).folderIdOfStream(7), std::nullopt);
+}
+
+TEST_F(CardMenuActions, TheLiveFamilysFlowsTakeEveryLiveFavouriteAndFolderEntryWhenServed)
+{
+    struct Flows : LiveFavoriteFlows {
+        QCoro::Task<> toggle(fw::ProviderContainer &, QString name, qint64 id) override
+        {
+            calls << QStringLiteral("toggle %1 %2").arg(name).arg(id);
+            co_return;
+        }
+        QCoro::Task<> moveToFolder(fw::ProviderContainer &, QString name, qint64 id) override
+        {
+            calls << QStringLiteral("move %1 %2").arg(name).arg(id);
+            co_return;
+        }
+        QStringList calls;
+    };
+    auto flows = std::make_shared<Flows>();
+    fw::ProviderContainer served{{localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
+                                  tavoroRemoteSyncServiceProvider.overrideWithValue(std::make_shared<NoSync>()),
+                                  mediaCardMenuHandlerProvider.overrideWithValue(handler),
+                                  liveFavoriteFlowsProvider.overrideWithValue(std::shared_ptr<LiveFavoriteFlows>(flows))}};
+    const MediaCardMenuTarget arte{QStringLiteral("live"), 7, std::nullopt, {}, QStringLiteral("Arte"), {}, 0};
+    runTask(performMediaCardMenuAction(served, MediaCardMenuAction::favorite, arte, [] { return true; }));
+    runTask(performMediaCardMenuAction(served, MediaCardMenuAction::moveToFolder, arte, [] { return true; }));
+    runTask(toggleLiveFavoriteChannel(served, QStringLiteral("Arte"), 7));
+    EXPECT_EQ(flows->calls, (QStringList{"toggle Arte 7", "move Arte 7", "toggle Arte 7"}));
+    EXPECT_TRUE(handler->calls.isEmpty());
 }
 
 TEST_F(CardMenuActions, SeriesCardPlaysItsResumeEpisodeOrElseTheFirst)

@@ -6,6 +6,7 @@
 //   --family classic|xui         the answer shapes (default classic)
 //   --port N           listen on N (default: a free port)
 //   --films N          a library of N films with drawn posters (default 300; 0: the two sample films)
+//   --shows N          a library of N shows with drawn covers and seasons of episodes (default 240; 0: the sample shows)
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_PANEL url=http://127.0.0.1:<port> port=<port>
 #include "fake_process.h"
@@ -37,7 +38,9 @@ int main(int argc, char **argv)
                                   QStringLiteral("0"));
     const QCommandLineOption films(QStringLiteral("films"), QStringLiteral("Films in the library (0: the sample films)."),
                                    QStringLiteral("count"), QStringLiteral("300"));
-    parser.addOptions({mediaDir, user, password, family, port, films});
+    const QCommandLineOption shows(QStringLiteral("shows"), QStringLiteral("Shows in the library (0: the sample shows)."),
+                                   QStringLiteral("count"), QStringLiteral("240"));
+    parser.addOptions({mediaDir, user, password, family, port, films, shows});
     parser.process(app);
 
     QTemporaryDir scratch;
@@ -70,6 +73,8 @@ int main(int argc, char **argv)
     panel.setMediaFile(clip);
     if (const int count = parser.value(films).toInt(); count > 0)
         panel.useFilmLibrary(count);
+    if (const int count = parser.value(shows).toInt(); count > 0)
+        panel.useShowLibrary(count);
     panel.useDemoLiveCatalogue();
     std::printf("TAVORO_FAKE_PANEL url=%s port=%d\n", qPrintable(panel.baseUrl()), int(panel.port()));
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 // The first line on standard output is machine-readable:
 //   TAVORO_FAKE_TMDB url=http://127.0.0.1:<port> port=<port>
 #include "fake_film_library.h"
+#include "fake_show_library.h"
 #include "fake_process.h"
 #include "fake_tmdb.h"
 
@@ -35,6 +36,9 @@ void addSampleTitles(tavoro::fakes::FakeTmdb &tmdb)
     // the demo panel's film library
     for (const FakeTmdbTitle &film : tavoro::fakes::fakeFilmTmdbTitles(tavoro::fakes::fakeFilmLibrary(300)))
         tmdb.addMovie(film);
+    // and its series library
+    for (const FakeTmdbTitle &show : tavoro::fakes::fakeShowTmdbTitles(tavoro::fakes::fakeShowLibrary(240)))
+        tmdb.addShow(show);
 }
 } // namespace
 

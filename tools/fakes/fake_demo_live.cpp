@@ -110,8 +110,20 @@ void FakeXtreamPanel::useDemoLiveCatalogue()
                                        {"tv_archive_duration", archive ? "7" : "0"}});
         }
     }
+    // the sports corner: its channels air the fake backend's fixtures in the full guide
+    for (const QJsonValue &c : sampleSportsLiveCategories())
+        categories.append(c);
+    const QJsonArray sports = sampleSportsLiveStreams();
+    for (const QJsonValue &s : sports) {
+        QJsonObject channel = s.toObject();
+        channel.insert("num", num++);
+        channel.insert("stream_icon", baseUrl() + QStringLiteral("/logos/%1.svg").arg(channel.value("stream_id").toInteger()));
+        names.insert(channel.value("stream_id").toInteger(), channel.value("name").toString());
+        streams.append(channel);
+    }
     setCategories(QStringLiteral("live"), categories);
     setStreams(QStringLiteral("live"), streams);
+    setXmltv(sampleSportsGuide(sports, QDateTime::currentDateTimeUtc()));
     {
         std::lock_guard lock(m_panelMutex);
         m_demoGuide = true;
@@ -145,6 +157,30 @@ QJsonArray FakeXtreamPanel::demoShortGuide(qint64 streamId) const
         const QString title = programmes.at(int((streamId + start / slot) % programmes.size()));
         out.append(epgListing(title, QDateTime::fromSecsSinceEpoch(start, Qt::UTC), QDateTime::fromSecsSinceEpoch(start + length, Qt::UTC),
                               streamId % 3 == 0, QStringLiteral("%1 — en direct.").arg(title)));
+        start += length;
+    }
+    return out;
+}
+
+QJsonArray FakeXtreamPanel::demoArchiveGuide(qint64 streamId) const
+{
+    QStringList programmes;
+    for (int c = 0; c < demoCategories().size(); ++c)
+        for (int i = 0; i < demoCategories().at(c).channels.size(); ++i)
+            if (demoStreamId(c, i) == streamId && i % 3 == 0)
+                programmes = demoCategories().at(c).programmes;
+    if (programmes.isEmpty())
+        return {};
+    // seven days back to a few hours ahead, on the same half-hour steps as the short guide
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 slot = 1800;
+    qint64 start = now - now % slot - (streamId % 2) * slot - 7 * 86400;
+    QJsonArray out;
+    for (int n = 0; start < now + 3 * 3600; ++n) {
+        const qint64 length = ((streamId + n) % 3 == 0) ? 2 * slot : slot;
+        const QString title = programmes.at(int((streamId + start / slot) % programmes.size()));
+        out.append(epgListing(title, QDateTime::fromSecsSinceEpoch(start, Qt::UTC), QDateTime::fromSecsSinceEpoch(start + length, Qt::UTC),
+                              start + length <= now, QStringLiteral("%1 — en replay.").arg(title)));
         start += length;
     }
     return out;

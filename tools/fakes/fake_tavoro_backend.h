@@ -128,6 +128,9 @@ public:
     QJsonObject sportsFixtures(const QString &country, int pastDays = 0) const;
     // Football fixtures per day of the generated listings.
     std::atomic<int> sportsFixturesPerDay{24};
+    // The generated football fixtures of a country from one day to another: the same listings
+    // every fake makes for those days (the demo panel's guide airs them).
+    static QJsonArray footballListings(const QString &country, const QDate &first, const QDate &last, int perDay = 24);
 
     // ---- failures: the next `times` requests whose path matches get this reply
     void failNext(const QString &pathPattern, const FakeReply &reply, int times = 1);

@@ -209,6 +209,11 @@ void FakeTavoroBackend::setSportsReply(const QString &path, const QJsonObject &r
     m_sportsReplies.insert(path, reply);
 }
 
+QJsonArray FakeTavoroBackend::footballListings(const QString &country, const QDate &first, const QDate &last, int perDay)
+{
+    return fakeFootballFixtures(country, first, last, perDay);
+}
+
 QJsonObject FakeTavoroBackend::sportsFixtures(const QString &country, int pastDays) const
 {
     std::lock_guard lock(m_stateMutex);

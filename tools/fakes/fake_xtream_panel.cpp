@@ -1,6 +1,7 @@
 #include "fake_xtream_panel.h"
 
 #include "fake_film_library.h"
+#include "fake_show_library.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,15 @@ void FakeXtreamPanel::useFilmLibrary(int count)
 {
     setCategories(QStringLiteral("vod"), fakeFilmCategories());
     setStreams(QStringLiteral("vod"), fakeFilmStreams(fakeFilmLibrary(count), baseUrl()));
+}
+
+void FakeXtreamPanel::useShowLibrary(int count)
+{
+    const QList<FakeShow> shows = fakeShowLibrary(count);
+    setCategories(QStringLiteral("series"), fakeShowCategories());
+    setStreams(QStringLiteral("series"), fakeShowSeries(shows, baseUrl()));
+    for (const FakeShow &show : shows)
+        setSeriesEpisodes(show.seriesId, show.seasons);
 }
 
 void FakeXtreamPanel::setFamily(Family family)
@@ -683,7 +693,8 @@ QJsonObject FakeXtreamPanel::archiveEpgAnswer(qint64 streamId) const
 {
     std::lock_guard lock(m_panelMutex);
     QJsonArray out;
-    for (const QJsonValue &v : m_archiveEpg.value(streamId))
+    const QJsonArray listings = m_demoGuide && !m_archiveEpg.contains(streamId) ? demoArchiveGuide(streamId) : m_archiveEpg.value(streamId);
+    for (const QJsonValue &v : listings)
         out.append(guideListing(v.toObject(), false));
     return QJsonObject{{"epg_listings", out}};
 }
@@ -816,7 +827,7 @@ FakeReply FakeXtreamPanel::unmatched(const FakeRequest &request)
     }
     if (request.path == QLatin1String("/get.php"))
         return m3uPlaylist(request);
-    // film posters, drawn on request: "/posters/<stream id>.bmp"
+    // film posters and show covers, drawn on request: "/posters/<stream id>.bmp", "/posters/series-<id>.bmp"
     if (request.path.startsWith(QLatin1String("/posters/")) && request.path.endsWith(QLatin1String(".bmp")))
         return FakeReply::bytes(fakePosterImage(request.path), "image/bmp");
     for (const char *kind : {"live", "movie", "series", "timeshift"}) {

@@ -71,6 +71,9 @@ public:
     // The films of fakeFilmLibrary(count) in its eight categories, in place of the sample films;
     // their posters are served under "/posters/".
     void useFilmLibrary(int count);
+    // The shows of fakeShowLibrary(count) in its six categories, with their seasons of episodes,
+    // in place of the sample series; their covers are served under "/posters/".
+    void useShowLibrary(int count);
 
     // ---- big answers, made on the fly
     // The kind's categories and lists come from the generator; the whole list goes out chunked.
@@ -114,6 +117,9 @@ public:
     // competition and one-match event channels, catch-up on some).
     static QJsonArray sampleSportsLiveCategories();
     static QJsonArray sampleSportsLiveStreams();
+    // An XMLTV guide of those channels in which the broadcasters air the fake backend's football
+    // fixtures around `now` (fake_demo_sports.cpp).
+    static QByteArray sampleSportsGuide(const QJsonArray &streams, const QDateTime &now);
     // "title" and "description" Base64 like real get_short_epg answers.
     static QJsonObject epgListing(const QString &title, const QDateTime &start, const QDateTime &stop, bool hasArchive,
                                   const QString &description = {});
@@ -137,6 +143,8 @@ private:
     QJsonObject shortEpgAnswer(qint64 streamId, const QString &limit) const;
     // Half-hour programmes around now for a channel of the demo (lock held).
     QJsonArray demoShortGuide(qint64 streamId) const;
+    // a week of recorded programmes for the demo channels that keep an archive
+    QJsonArray demoArchiveGuide(qint64 streamId) const;
     QJsonObject archiveEpgAnswer(qint64 streamId) const;
     QDateTime panelWallClock(const QDateTime &utc) const;
     FakeReply m3uPlaylist(const FakeRequest &request);

@@ -1,11 +1,13 @@
 // Named folders for favourite live channels, per profile: each favourite stream is in at most
-// one folder; the value, its stored JSON text, the naming rules and the cell.
+// one folder; the value, its stored JSON text, the naming rules, the merge of two devices'
+// records by their own change times, and the cell.
 #pragma once
 
 #include "core/prefs/preference_cell.h"
 
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -16,6 +18,8 @@ namespace tavoro {
 struct LiveFavoriteFolder {
     QString id;
     QString name;
+    // When it was created or last renamed (ms since the epoch); 0 when written without times.
+    qint64 changedAt{0};
 
     // Trimmed, inner white space runs made one space, at most 24 UTF-16 units.
     static QString normalizeName(const QString &text);
@@ -29,12 +33,22 @@ public:
     QList<LiveFavoriteFolder> folders;
     // Stream id → folder id, in insertion order.
     QList<std::pair<qint64, QString>> assignments;
+    // Stream id → when its folder was last set or cleared (ms); a cleared one keeps its time.
+    QMap<qint64, qint64> assignedAt;
+    // Deleted folder id → when it was deleted (ms), so a sync does not bring it back.
+    QMap<QString, qint64> deletedAt;
 
     bool isEmpty() const { return folders.isEmpty(); }
     std::optional<LiveFavoriteFolder> folderById(const std::optional<QString> &id) const;
     bool hasFolder(const QString &id) const { return folderById(id).has_value(); }
     std::optional<QString> folderIdOfStream(qint64 streamId) const;
     LiveFavoriteFolders pruned() const;
+    // Both sides' folders and assignments, each entry taken from the side that changed it last
+    // (a deletion wins a tie); the local order first, then folders only the other side has. A
+    // folder whose name clashes with an earlier one is folded into it.
+    LiveFavoriteFolders mergedWith(const LiveFavoriteFolders &other) const;
+    // Without the deletion and clearing marks older than the given time.
+    LiveFavoriteFolders withoutMarksBefore(qint64 ms) const;
     QString encode() const;
     static LiveFavoriteFolders decode(const QString &text);
     bool operator==(const LiveFavoriteFolders &o) const;
@@ -63,6 +77,12 @@ public:
 private:
     void write(LiveFavoriteFolders next);
 };
+
+namespace favoritefolders {
+// how long a deletion or clearing is remembered for devices that have not synced since
+inline constexpr qint64 kMarkLifetimeMs = 90LL * 24 * 3600 * 1000;
+} // namespace favoritefolders
+
 inline const auto liveFavoriteFoldersProvider = fw::NotifierProvider<LiveFavoriteFoldersNotifier>({.name = "liveFavoriteFoldersProvider"});
 
 } // namespace tavoro

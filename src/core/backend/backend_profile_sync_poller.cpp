@@ -8,7 +8,7 @@
 #include "core/arrangement/recent_items.h"
 #include "core/arrangement/section_layout.h"
 #include "core/history/favorites_notifier.h"
-#include "core/sports/sports_interests.h"
+#include "core/sports/sports_interests_notifier.h"
 #include "core/profile_switch/active_profile_session.h"
 #include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/history_sync.h"

@@ -137,7 +137,8 @@ QCoro::Task<ProfileStateSyncResult> BackendSyncService::pullProfileState(ViewerP
         }
         if (!remote.preferences.isEmpty() || full)
             refused = co_await PreferenceSync(scoped).applyBackendPreferences(remote.preferences);
-        co_return refused;
+        // a copy: returning the captured set itself moves it away from the caller
+        co_return QSet<QString>(refused);
     };
     const bool trackFavorites = replace || !remote.favorites.isEmpty();
     const bool trackHistory = replace || !remote.history.isEmpty();

@@ -132,4 +132,17 @@ QList<StreamItem> liveCatchupVariants(const QList<StreamItem> &channels, qint64 
     return out;
 }
 
+std::optional<StreamItem> pickLiveCatchupSource(const QList<StreamItem> &channels, qint64 streamId,
+                                                const CatalogProfilePreferences &prefs, const DevicePlaybackCaps &caps,
+                                                const LiveCatchupIndex &index)
+{
+    const QList<StreamItem> variants = liveCatchupVariants(channels, streamId, prefs, caps, index);
+    for (const StreamItem &s : variants)
+        if (s.streamId == streamId)
+            return s;
+    if (variants.isEmpty())
+        return std::nullopt;
+    return variants.first();
+}
+
 } // namespace tavoro

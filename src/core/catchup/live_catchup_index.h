@@ -44,4 +44,10 @@ std::optional<QString> liveCatchupBrandKey(const StreamItem &channel);
 QList<StreamItem> liveCatchupVariants(const QList<StreamItem> &channels, qint64 streamId, const CatalogProfilePreferences &prefs,
                                       const DevicePlaybackCaps &caps, const LiveCatchupIndex &index);
 
+// The stream to play a channel's catch-up from: the channel itself when it is recorded, else the
+// first of its catch-up variants; none without any.
+std::optional<StreamItem> pickLiveCatchupSource(const QList<StreamItem> &channels, qint64 streamId,
+                                                const CatalogProfilePreferences &prefs, const DevicePlaybackCaps &caps,
+                                                const LiveCatchupIndex &index);
+
 } // namespace tavoro

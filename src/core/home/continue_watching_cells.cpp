@@ -133,10 +133,14 @@ QCoro::Task<QList<StreamItem>> buildLiveRecentChannels(fw::Ref &ref)
     const QList<qint64> recent = ref.watch(recentLiveChannelsProvider);
     if (recent.isEmpty())
         co_return QList<StreamItem>{};
+    const QSet<QString> hidden = ref.watch(hiddenLiveCategoryIdsProvider);
     const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogRawProvider);
     QHash<qint64, qsizetype> byId;
-    for (qsizetype i = 0; i < channels.size(); ++i)
-        byId.insert(channels.at(i).streamId, i);
+    for (qsizetype i = 0; i < channels.size(); ++i) {
+        const StreamItem &c = channels.at(i);
+        if (!c.categoryId || !hidden.contains(*c.categoryId))
+            byId.insert(c.streamId, i);
+    }
     QList<StreamItem> out;
     for (const qint64 id : recent) {
         if (const auto it = byId.constFind(id); it != byId.cend())

@@ -1,6 +1,8 @@
 #include "library_artwork.h"
 
 #include "core/models/display_labels.h"
+#include "core/models/series.h"
+#include "core/models/title_normalization.h"
 
 namespace tavoro {
 
@@ -16,6 +18,25 @@ std::optional<QString> initialLibraryPoster(const std::optional<QString> &provid
     if (handed)
         return handed;
     return cleanArtworkUrl(providerArtwork);
+}
+
+SeriesArtworkKey seriesArtworkKey(const Series &series)
+{
+    const NormalizedTitle normalized = normalizeVodTitle(series.name);
+    SeriesArtworkKey key;
+    key.title = normalized.title.trimmed();
+    if (key.title.isEmpty())
+        key.title = series.name.trimmed();
+    key.year = normalized.year;
+    if (!key.year && series.year) {
+        const QString own = series.year->trimmed();
+        if (!own.isEmpty() && own != u"0")
+            key.year = own;
+    }
+    if (!key.year)
+        key.year = series.releaseDate;
+    key.tmdbId = series.tmdbId;
+    return key;
 }
 
 } // namespace tavoro

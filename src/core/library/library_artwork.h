@@ -9,8 +9,21 @@
 
 namespace tavoro {
 
+struct Series;
+
 std::optional<QString> initialLibraryPoster(const std::optional<QString> &provided,
                                             const std::optional<QString> &cachedOfficial,
                                             const std::optional<QString> &providerArtwork);
+
+// What a show's official artwork is looked up by: the clean title of its name (else the trimmed
+// name), the year of its name, else its own year unless blank or "0", else its release date text;
+// and its TMDB id as stored.
+struct SeriesArtworkKey {
+    QString title;
+    std::optional<QString> year;
+    std::optional<qint64> tmdbId;
+    bool operator==(const SeriesArtworkKey &) const = default;
+};
+SeriesArtworkKey seriesArtworkKey(const Series &series);
 
 } // namespace tavoro

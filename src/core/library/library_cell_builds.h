@@ -69,18 +69,14 @@ QCoro::Task<QList<typename Traits::Record>> buildStreams(fw::Ref &ref)
         const QList<qint64> ids = favoriteIdsFromKeys(ref.watch(favoritesProvider), Traits::favoritePrefix());
         if (ids.isEmpty())
             co_return {};
-        const QList<Record> raw = co_await ref.watchAsync(Traits::rawList());
-        const QSet<qint64> wanted(ids.cbegin(), ids.cend());
-        for (const Record &record : raw)
-            if (wanted.contains(Traits::idOf(record)))
-                slice.append(record);
+        slice = recordsWithIds(co_await ref.watchAsync(Traits::rawList()), ids, &Traits::idOf);
     } else if (*selected == QLatin1String(librarycategory::downloaded)) {
         const QString key = ref.watch(Traits::downloadIdsKey());
         const QList<qint64> ids = decodeDownloadIdsKey(key);
         if (ids.isEmpty())
             co_return {};
         const QList<Record> raw = co_await ref.watchAsync(Traits::rawList());
-        slice = recordsForIds(raw, ids, &Traits::idOf);
+        slice = Traits::downloadedSlice(raw, ids);
     } else {
         const QList<Record> raw = co_await ref.watchAsync(Traits::rawList());
         slice = recordsOfCategory(raw, *selected, &Traits::categoryOf);
@@ -131,12 +127,7 @@ QCoro::Task<QList<typename Traits::Record>> buildDiscoveryFavorites(fw::Ref &ref
     const QList<qint64> ids = favoriteIdsFromKeys(ref.watch(favoritesProvider), Traits::favoritePrefix());
     if (ids.isEmpty())
         co_return {};
-    const QList<Record> raw = co_await ref.watchAsync(Traits::rawList());
-    const QSet<qint64> wanted(ids.cbegin(), ids.cend());
-    QList<Record> out;
-    for (const Record &record : raw)
-        if (wanted.contains(Traits::idOf(record)))
-            out.append(record);
+    QList<Record> out = recordsWithIds(co_await ref.watchAsync(Traits::rawList()), ids, &Traits::idOf);
     if (prefs.showRawIptvSources)
         co_return out;
     co_return co_await canonicalSlice<Traits>(std::move(out), prefs);

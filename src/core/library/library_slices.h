@@ -66,4 +66,16 @@ QList<Record> recordsForIds(const QList<Record> &records, const QList<qint64> &i
     return out;
 }
 
+// The records whose id is among the ids, in list order.
+template<typename Record, typename IdOf>
+QList<Record> recordsWithIds(const QList<Record> &records, const QList<qint64> &ids, IdOf idOf)
+{
+    const QSet<qint64> wanted(ids.cbegin(), ids.cend());
+    QList<Record> out;
+    for (const Record &record : records)
+        if (wanted.contains(idOf(record)))
+            out.append(record);
+    return out;
+}
+
 } // namespace tavoro

@@ -38,6 +38,11 @@ struct MovieLibraryTraits {
         return canonicalMovies(items, prefs);
     }
     static qint64 idOf(const Movie &m) { return m.streamId; }
+    // in the order of the download list
+    static QList<Movie> downloadedSlice(const QList<Movie> &raw, const QList<qint64> &ids)
+    {
+        return recordsForIds(raw, ids, &idOf);
+    }
     static const std::optional<QString> &categoryOf(const Movie &m) { return m.categoryId; }
     static std::optional<QString> addedOf(const Movie &m) { return m.added; }
     static QString titleOf(const Movie &m) { return m.name; }

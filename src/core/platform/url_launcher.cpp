@@ -72,6 +72,12 @@ void setLaunchableFolders(QStringList folders)
     launchableFolders() = std::move(folders);
 }
 
+void addLaunchableFolder(const QString &folder)
+{
+    if (!folder.isEmpty() && !launchableFolders().contains(folder))
+        launchableFolders().append(folder);
+}
+
 bool isLaunchableUrl(const QUrl &url)
 {
     if (!url.isValid())

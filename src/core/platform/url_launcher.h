@@ -21,6 +21,8 @@ struct UrlLauncherBackend {
 
 // The app's folders that file URLs may point into (download folder, data folder...).
 void setLaunchableFolders(QStringList folders);
+// One more such folder (the download folder the user opens from the settings).
+void addLaunchableFolder(const QString &folder);
 bool isLaunchableUrl(const QUrl &url);
 
 // True when the system opener or the fallback command (exit code 0) handled the URL.

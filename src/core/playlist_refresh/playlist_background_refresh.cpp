@@ -37,16 +37,21 @@ QDateTime localNow()
     return fw::Clock::instance().now().toLocalTime();
 }
 
-// Polls until ready() or isCancelled() says so, or the deadline passes; true when ready.
+// Polls until ready() or isCancelled() says so, or the deadline passes; true when ready. The
+// cancellation is asked first: ready() reads cells that are gone once the run is cancelled by
+// the session closing.
 QCoro::Task<bool> pollUntil(std::function<bool()> ready, std::function<bool()> isCancelled, fw::Millis deadline)
 {
     const fw::Millis end = fw::Clock::instance().monotonic() + deadline;
-    while (!ready()) {
-        if (isCancelled() || fw::Clock::instance().monotonic() >= end)
+    for (;;) {
+        if (isCancelled())
+            co_return false;
+        if (ready())
+            co_return true;
+        if (fw::Clock::instance().monotonic() >= end)
             co_return false;
         co_await fw::Clock::instance().delay(fw::Millis(100));
     }
-    co_return true;
 }
 
 template<typename P>

@@ -52,6 +52,8 @@ struct PlaylistRefreshRunArgs {
     // kinds the cold window already delivered; the run fills it
     std::shared_ptr<QSet<QString>> coldDeliveredKinds{std::make_shared<QSet<QString>>()};
     std::function<bool()> isCancelled;
+    // true once the cells the run was handed are gone (the session closed mid-run)
+    std::function<bool()> cellsGone;
     std::function<void(const QString &kind)> onCategoriesPublished;
     std::function<void(const QString &kind, ColdCatalogStage stage)> onColdStage;
     std::function<void(double progress, const QString &label)> onProgress;
@@ -121,6 +123,8 @@ private:
     void abortRunning();
     void scheduleAutoHide(int runId, fw::Millis after);
     bool isCurrent(int runId) const { return mounted() && m_generation == runId; }
+    // Whether run runId no longer counts; safe to ask after this object is gone.
+    std::function<bool()> runCancelled(int runId);
 
     bool shouldRefreshForProfile(const QString &id, const QDateTime &now) const;
     QList<Sibling> freshSiblingProfiles(const QString &id, const QDateTime &now) const;

@@ -21,6 +21,13 @@ const QSet<QString> kAllKinds{catalogkind::live, catalogkind::movies, catalogkin
 
 } // namespace
 
+std::function<bool()> PlaylistBackgroundRefreshNotifier::runCancelled(int runId)
+{
+    // handed to work that may outlive the cell (an after-frame invalidation): it asks the weak
+    // handle before this object
+    return [weak = weak_from_this(), this, runId] { return weak.expired() || !isCurrent(runId); };
+}
+
 QCoro::Task<PlaylistRefreshOutcome>
 PlaylistBackgroundRefreshNotifier::runRefreshAfterDelay(int runId, bool allowCacheReuse, bool awaitInitialCatalog,
                                                         fw::Millis delay, QString profileId,
@@ -61,7 +68,7 @@ PlaylistBackgroundRefreshNotifier::runRefreshAfterDelay(int runId, bool allowCac
         co_return {};
 
     const PlaylistRefreshWaits waits = container.read(playlistRefreshWaitsProvider);
-    const auto isCancelled = [this, runId] { return !isCurrent(runId); };
+    const std::function<bool()> isCancelled = runCancelled(runId);
     if (awaitInitialCatalog) {
         onProgress(runId, 0.0, refresh_label::preparingHome);
         co_await waits.initialCatalog(container, isCancelled);
@@ -86,7 +93,7 @@ QCoro::Task<PlaylistRefreshOutcome> PlaylistBackgroundRefreshNotifier::runRefres
 {
     fw::ProviderContainer &container = ref().container();
     const PlaylistRefreshWaits waits = container.read(playlistRefreshWaitsProvider);
-    const auto isCancelled = [this, runId] { return !isCurrent(runId); };
+    const std::function<bool()> isCancelled = runCancelled(runId);
     if (cold)
         container.read(catalogColdWindowProvider.notifier()).open();
 
@@ -94,6 +101,7 @@ QCoro::Task<PlaylistRefreshOutcome> PlaylistBackgroundRefreshNotifier::runRefres
     args.profileId = profileId;
     args.service = std::move(service);
     args.isCancelled = isCancelled;
+    args.cellsGone = [weak = weak_from_this(), this] { return weak.expired() || !mounted(); };
     const std::shared_ptr<QSet<QString>> coldDelivered = args.coldDeliveredKinds;
     if (cold) {
         args.onCategoriesPublished = [this, runId, &container](const QString &kind) {

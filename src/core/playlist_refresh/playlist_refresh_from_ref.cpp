@@ -11,6 +11,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "m3u_playlist_refresh.h"
 #include "playlist_refresh_invalidation.h"
+#include "refresh_request_pacing.h"
 #include "xtream_playlist_refresh.h"
 
 #include <QThread>
@@ -56,7 +57,7 @@ QCoro::Task<PlaylistRefreshOutcome> _refreshXtreamPlaylistFromRef(fw::ProviderCo
         XtreamRefreshInputs in;
         in.preferences = preferences;
         in.store = store;
-        in.foregroundGate = container.read(appForegroundGateProvider).get();
+        in.foregroundGate = container.read(appForegroundGateProvider);
         in.hidden = hidden;
         in.isCancelled = args.isCancelled;
         in.onCategoriesPublished = args.onCategoriesPublished;
@@ -95,6 +96,9 @@ QCoro::Task<PlaylistRefreshOutcome> _refreshXtreamPlaylistFromRef(fw::ProviderCo
             outcome.delivered = {catalogkind::live, catalogkind::movies, catalogkind::series};
     }
 
+    // the session may have closed while the lists downloaded
+    if (args.cellsGone && args.cellsGone())
+        throw PlaylistRefreshCancelled();
     facts.setPlaylistLastSuccessfulRefreshAt(fw::Clock::instance().now().toLocalTime(), args.profileId);
     invalidateXtreamPlaylistProvidersAfterFrame(container, outcome.delivered, *args.coldDeliveredKinds,
                                                 [isCancelled = args.isCancelled] { return !isCancelled || !isCancelled(); });

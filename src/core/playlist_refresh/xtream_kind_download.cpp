@@ -69,7 +69,7 @@ QCoro::Task<QList<QByteArray>> XtreamPlaylistRefresh::categoryLines(QString kind
             co_return linesOf(co_await m_in.service->getVodStreams(categoryId));
         co_return linesOf(co_await m_in.service->getSeries(categoryId));
     };
-    co_return co_await runWhileForeground(m_in.foregroundGate, ask);
+    co_return co_await runWhileForeground(m_in.foregroundGate.get(), ask);
 }
 
 QCoro::Task<std::optional<XtreamWholeList>> XtreamPlaylistRefresh::wholeListOf(QString kind, QSet<QString> ids)
@@ -82,7 +82,7 @@ QCoro::Task<std::optional<XtreamWholeList>> XtreamPlaylistRefresh::wholeListOf(Q
             co_return co_await m_in.service->getVodStreamsWhole(ids, xtream_refresh::wholeListCapBytes);
         co_return co_await m_in.service->getSeriesWhole(ids, xtream_refresh::wholeListCapBytes);
     };
-    co_return co_await runWhileForeground(m_in.foregroundGate, ask);
+    co_return co_await runWhileForeground(m_in.foregroundGate.get(), ask);
 }
 
 QCoro::Task<bool> XtreamPlaylistRefresh::addressBanned()
@@ -311,7 +311,7 @@ XtreamPlaylistRefresh::loadRemainingLiveAtOnce(QList<Category> rest)
         RefreshRequest<QList<StreamItem>> ask = [this] {
             return m_in.service->getLiveStreams(std::nullopt, xtream_refresh::liveAtOnceMaxChars);
         };
-        co_return co_await runWhileForeground(m_in.foregroundGate, ask);
+        co_return co_await runWhileForeground(m_in.foregroundGate.get(), ask);
     };
     QList<StreamItem> channels;
     std::exception_ptr failure;

@@ -159,7 +159,7 @@ QCoro::Task<> XtreamPlaylistRefresh::downloadKind(int index, const QString &kind
                 return m_in.service->getVodCategories();
             return m_in.service->getSeriesCategories();
         };
-        co_return co_await runWhileForeground(m_in.foregroundGate, ask);
+        co_return co_await runWhileForeground(m_in.foregroundGate.get(), ask);
     };
     std::exception_ptr failure;
     try {

@@ -52,7 +52,7 @@ struct XtreamRefreshInputs {
     CatalogComputeGate *computeGate{nullptr};
     // every panel request waits for the foreground, and one that failed while the app went to
     // the background is asked again (none: always foreground)
-    AppForegroundGate *foregroundGate{nullptr};
+    std::shared_ptr<AppForegroundGate> foregroundGate;
     HiddenCategoriesByKind hidden;
     std::function<bool()> isCancelled;
     // only for a profile without any catalogue

@@ -330,10 +330,25 @@ QCoro::Task<QSet<QString>> PreferenceSync::applyBackendPreferences(QList<Backend
     const bool deviceValuesOurs = ownsDeviceValues();
     QSet<QString> skipped;
     QSet<QString> applied;
+    QList<BackendPreference> mergedAway;
     for (const BackendPreference &preference : downloaded) {
         // Another profile's device values would change what the profile in use sees.
         if (deviceKeys.contains(preference.key) && !deviceValuesOurs)
             continue;
+        if (preference.key == prefkeys::liveFavoriteFolders) {
+            // merged entry by entry, so neither side's rename, deletion or filing is lost; a
+            // result the account does not have yet stays pending and goes up at once
+            const LiveFavoriteFolders remote = LiveFavoriteFolders::decode(preference.value);
+            const LiveFavoriteFolders merged = LiveFavoriteFolders::decode(getLiveFavoriteFoldersRaw(m_storage)).mergedWith(remote);
+            setLiveFavoriteFoldersRaw(m_storage, merged.encode());
+            if (merged == remote) {
+                applied.insert(preference.key);
+            } else {
+                skipped.insert(preference.key);
+                mergedAway.append(preference);
+            }
+            continue;
+        }
         if (const auto local = pending.constFind(preference.key); local != pending.cend()) {
             if (!preference.updatedAt || local.value() > preference.updatedAt->toMSecsSinceEpoch()) {
                 skipped.insert(preference.key);
@@ -351,6 +366,9 @@ QCoro::Task<QSet<QString>> PreferenceSync::applyBackendPreferences(QList<Backend
         }
         markPreferencesSynced(now);
     }
+    // in step with what the account holds, not with the merge, so the merge is pushed
+    if (!mergedAway.isEmpty())
+        markPreferencesSynced(mergedAway);
     co_return skipped;
 }
 

@@ -15,7 +15,9 @@
 
 namespace tavoro {
 
-enum class SportsMatchGuide { unread, applied };
+// unread: no guide applied, or it promoted the match without confirming a channel; read: the guide
+// settled the match and confirmed none; announced: it confirmed at least one channel.
+enum class SportsMatchGuide { unread, read, announced };
 
 struct SportsMatch {
     SportsFixture fixture;

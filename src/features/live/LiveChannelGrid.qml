@@ -4,11 +4,13 @@ import TavoroTV.Live
 
 // The logo grid: one glass tile per channel, columns after the width (2 to 9), tiles made only
 // as they scroll into view and reused. Arrows move the keyboard's tile, Enter opens it, Up from
-// the first row or Escape goes back to the pills.
+// the first row or Escape goes back to the pills; F toggles the tile's favourite and the menu
+// key (or Shift+F10) opens its channel menu.
 FocusScope {
     id: root
 
     required property LiveScreenViewModel vm
+    property LiveFavoritesViewModel favorites: null
     property real topInset: 140
     readonly property var metrics: LiveLayout.grid(width)
     readonly property int count: view.count
@@ -42,6 +44,12 @@ FocusScope {
                 if (view.currentIndex >= 0)
                     root.opened(view.currentIndex)
                 event.accepted = true
+            } else if (view.currentItem && (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))) {
+                view.currentItem.openMenu()
+                event.accepted = true
+            } else if (view.currentItem && event.key === Qt.Key_F && event.modifiers === Qt.NoModifier) {
+                view.currentItem.toggleFavorite()
+                event.accepted = true
             } else if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Up && view.currentIndex < root.metrics.columns)) {
                 root.leaveUp()
                 event.accepted = true
@@ -54,6 +62,7 @@ FocusScope {
             width: root.metrics.tileWidth
             height: root.metrics.tileHeight
             now: root.vm.now
+            favorites: root.favorites
             keyboardCurrent: view.activeFocus && view.currentIndex === index
             onOpened: root.opened(index)
         }

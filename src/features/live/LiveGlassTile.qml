@@ -5,7 +5,8 @@ import TavoroTV.Live
 
 // One channel of the logo grid: the logo on glass lit by its own colour, the name and what is
 // on now with its progress, the favourite heart (shown on hover or when set) and the catch-up
-// mark for recorded channels. A click or Enter opens the channel.
+// button for recorded channels, which opens their catch-up dialog. A click or Enter opens the
+// channel.
 GlassCard {
     id: tile
 
@@ -17,6 +18,7 @@ GlassCard {
     required property bool pinned
     property date now
     property bool keyboardCurrent: false
+    property LiveFavoritesViewModel favorites: null
 
     // what the tile shows of the guide (for tests)
     readonly property string programmeTitle: guide.nowTitle
@@ -24,11 +26,15 @@ GlassCard {
 
     signal opened()
 
+    function openMenu() { actions.openMenuAt(width / 2, height / 2) }
+    function toggleFavorite() { actions.favorites ? actions.toggleFavorite() : favourite.toggle() }
+
     objectName: "liveTile-" + streamId
     raised: true
     clipContent: false
     tappable: true
     hoverScale: 1.03
+    opacity: actions.dragging ? 0.35 : 1
     onTapped: tile.opened()
 
     LiveLogoTint { id: tint; url: tile.logo }
@@ -154,6 +160,13 @@ GlassCard {
         color: Theme.textDim
         ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: catchupHover.hovered }
         HoverHandler { id: catchupHover }
+        // takes the press, so the tile itself does not open the channel
+        MouseArea {
+            anchors { fill: parent; margins: -6 }
+            cursorShape: Qt.PointingHandCursor
+            onClicked: Dialogs.open("Live/LiveCatchupDialog.qml",
+                                    { streamId: tile.streamId, channelName: tile.name, logo: tile.logo }, function() {})
+        }
     }
     GlassIconButton {
         objectName: "tileFavorite"
@@ -164,6 +177,14 @@ GlassCard {
         icon: favourite.isFavorite ? "favorite" : "favorite_border"
         opacity: favourite.isFavorite || tile.active ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 220 } }
-        onTapped: favourite.toggle()
+        onTapped: tile.toggleFavorite()
+    }
+    LiveChannelHandles {
+        id: actions
+        anchors.fill: parent
+        favorites: tile.favorites
+        streamId: tile.streamId
+        name: tile.name
+        logo: tile.logo
     }
 }

@@ -4,11 +4,13 @@ import TavoroTV.Live
 
 // The guide: one row per channel with its logo, name and the programmes on now and next. Rows
 // are made as they scroll into view and reused; Up and Down move the keyboard's row, Enter
-// opens it, Up from the first row or Escape goes back to the pills.
+// opens it, Up from the first row or Escape goes back to the pills; F toggles the row's
+// favourite and the menu key (or Shift+F10) opens its channel menu.
 FocusScope {
     id: root
 
     required property LiveScreenViewModel vm
+    property LiveFavoritesViewModel favorites: null
     property real topInset: 140
     readonly property int count: view.count
     readonly property alias view: view
@@ -37,6 +39,12 @@ FocusScope {
                 if (view.currentIndex >= 0)
                     root.opened(view.currentIndex)
                 event.accepted = true
+            } else if (view.currentItem && (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))) {
+                view.currentItem.openMenu()
+                event.accepted = true
+            } else if (view.currentItem && event.key === Qt.Key_F && event.modifiers === Qt.NoModifier) {
+                view.currentItem.toggleFavorite()
+                event.accepted = true
             } else if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Up && view.currentIndex <= 0)) {
                 root.leaveUp()
                 event.accepted = true
@@ -49,6 +57,7 @@ FocusScope {
             x: 28
             width: Math.max(0, view.width - 56)
             now: root.vm.now
+            favorites: root.favorites
             keyboardCurrent: view.activeFocus && view.currentIndex === index
             onOpened: root.opened(index)
         }

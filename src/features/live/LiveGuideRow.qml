@@ -17,15 +17,20 @@ GlassCard {
     required property bool pinned
     property date now
     property bool keyboardCurrent: false
+    property LiveFavoritesViewModel favorites: null
     readonly property var metrics: LiveLayout.guideRow(width, hasCatchup)
 
     signal opened()
+
+    function openMenu() { actions.openMenuAt(width / 2, height / 2) }
+    function toggleFavorite() { actions.favorites ? actions.toggleFavorite() : favourite.toggle() }
 
     objectName: "liveRow-" + streamId
     height: 108
     clipContent: false
     tappable: true
     hoverScale: 1.0225
+    opacity: actions.dragging ? 0.35 : 1
     onTapped: row.opened()
 
     LiveLogoTint { id: tint; url: row.logo }
@@ -143,7 +148,7 @@ GlassCard {
                 iconSize: 16
                 blur: false
                 icon: favourite.isFavorite ? "favorite" : "favorite_border"
-                onTapped: favourite.toggle()
+                onTapped: row.toggleFavorite()
             }
         }
     }
@@ -154,5 +159,13 @@ GlassCard {
         borderWidth: row.keyboardCurrent ? 2 : 1.2
         borderColor: row.keyboardCurrent ? Theme.accent
                      : tint.hasTint ? Theme.withAlpha(tint.tint, 0.4) : Theme.monoOverlay(0.1)
+    }
+    LiveChannelHandles {
+        id: actions
+        anchors.fill: parent
+        favorites: row.favorites
+        streamId: row.streamId
+        name: row.name
+        logo: row.logo
     }
 }

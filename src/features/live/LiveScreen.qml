@@ -5,15 +5,17 @@ import TavoroTV.Shared
 import TavoroTV.Live
 
 // The live TV page: a sticky header with the title, the category pills and the view-mode
-// selector over the channels of the selection as a logo grid or guide rows. Keyboard: arrows
-// move through the pills and the channels, Enter opens, Escape goes back up to the pills.
+// selector (and, while favourites are shown, the folder bar) over the discovery rails (no
+// category) or the channels of the selection as a logo grid or guide rows. Keyboard: arrows move
+// through the pills and the channels, Enter opens, Escape goes back up to the pills.
 FocusScope {
     id: page
 
     property Router router
     property LiveScreenViewModel vm: LiveScreenViewModel {}
-    // the room the sticky header keeps above every content view
-    readonly property real topInset: 140
+    property LiveFavoritesViewModel favorites: LiveFavoritesViewModel {}
+    // the room the sticky header keeps above every content view (and the folder bar)
+    readonly property real topInset: favorites.shown ? 188 : 140
 
     objectName: "liveScreen"
 
@@ -26,22 +28,32 @@ FocusScope {
         if (content.item && content.item.count > 0)
             content.item.forceActiveFocus()
     }
-    function focusPills() { pills.forceActiveFocus() }
+    function focusPills() { folderBar.visible ? folderBar.forceActiveFocus() : pills.forceActiveFocus() }
 
     Loader {
         id: content
         objectName: "liveContent"
         anchors.fill: parent
-        sourceComponent: page.vm.failed ? failedCard
+        sourceComponent: page.vm.discovery ? discovery
+                         : page.vm.failed ? failedCard
                          : page.vm.loading ? loadingRing
                          : page.vm.empty ? emptyCard
                          : page.vm.viewMode === "guide" ? guide : grid
     }
 
     Component {
+        id: discovery
+        LiveDiscoveryView {
+            topInset: page.topInset
+            onOpened: location => { if (page.router) page.router.push(location) }
+            onLeaveUp: page.focusPills()
+        }
+    }
+    Component {
         id: grid
         LiveChannelGrid {
             vm: page.vm
+            favorites: page.favorites
             topInset: page.topInset
             onOpened: row => page.open(row)
             onLeaveUp: page.focusPills()
@@ -51,6 +63,7 @@ FocusScope {
         id: guide
         LiveGuideList {
             vm: page.vm
+            favorites: page.favorites
             topInset: page.topInset
             onOpened: row => page.open(row)
             onLeaveUp: page.focusPills()
@@ -133,8 +146,16 @@ FocusScope {
                 height: 38
                 vm: page.vm
                 focus: true
-                onLeaveDown: page.focusContent()
+                onLeaveDown: folderBar.visible ? folderBar.forceActiveFocus() : page.focusContent()
             }
+        }
+        LiveFavoriteFolderBar {
+            id: folderBar
+            objectName: "liveFolderBar"
+            anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 28; rightMargin: 28; topMargin: 76 + 8 + 38 + 10 }
+            favorites: page.favorites
+            onLeaveUp: pills.forceActiveFocus()
+            onLeaveDown: page.focusContent()
         }
     }
 }

@@ -39,9 +39,23 @@ Rectangle {
     LayoutMirroring.childrenInherit: true
 
     function start() {
+        nextUp.reset()
         if (page.route)
             vm.open(page.route)
         chromeState.showUntilStarted()
+    }
+    // an episode of the queue replaces the location in place; the tray closes
+    function playEpisodeLocation(location) {
+        if (location.length === 0)
+            return
+        if (page.router)
+            page.router.replace(location)
+        chromeState.episodeTrayVisible = false
+        chromeState.showControlsBriefly()
+    }
+    function closeEpisodeTray() {
+        chromeState.episodeTrayVisible = false
+        gestures.forceActiveFocus()
     }
     function goBack() {
         if (leaving)
@@ -81,9 +95,33 @@ Rectangle {
         viewModel: page.vm
         routeType: page.type
         routeIsCurrent: page.visible && !(page.router && page.router.dialogShown)
+        seriesQueueActive: page.type === "series" && episodes.active
+        onTraysChanged: {
+            if (episodeTrayVisible) {
+                episodeTray.focusRow()
+            } else {
+                episodes.reset()
+                gestures.forceActiveFocus()
+            }
+        }
         onFullScreenToggleRequested: page.toggleFullScreen()
         onGoBackRequested: page.goBack()
         onZapRequested: function(step) { page.vm.zap(step) }
+    }
+    SeriesEpisodeTrayModel {
+        id: episodes
+        seriesId: page.type === "series" ? page.vm.routeSeriesId : 0
+        streamId: page.vm.routeId
+        synopsisFallback: L10n.tr("episodeSynopsisUnavailable")
+    }
+    NextUpMonitor {
+        id: nextUp
+        suspended: chromeState.channelTrayVisible || chromeState.episodeTrayVisible
+        onPromptAppeared: chromeState.hideControlsNow()
+        onPlayRequested: function(queueIndex) { page.playEpisodeLocation(episodes.locationForEpisode(queueIndex, page.vm.routePoster)) }
+    }
+    PlaybackIssueMonitor {
+        id: issue
     }
     PlayerWindowControl {
         id: windowControl
@@ -291,7 +329,7 @@ Rectangle {
             readonly property real seekIcon: page.compact ? 36 : 40
             spacing: page.compact ? 56 : 72
             // a live channel's loading spinner has the centre to itself
-            visible: !page.failed && page.vm.hasPlayback && !(page.vm.live && page.liveSpinnerShown)
+            visible: !page.failed && !issue.shown && page.vm.hasPlayback && !(page.vm.live && page.liveSpinnerShown)
             LayoutMirroring.enabled: false
             CenterTransportButton {
                 visible: page.vod
@@ -340,6 +378,48 @@ Rectangle {
             Item {
                 width: parent.width
                 height: 44
+                // a series' episodes: the tray and the neighbours in its queue
+                Row {
+                    id: episodeActions
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    spacing: 6
+                    visible: page.type === "series"
+                    PlayerIconButton {
+                        objectName: "playerPreviousEpisode"
+                        visible: episodes.hasPrevious
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: L10n.mirrored ? "skip_next" : "skip_previous"
+                        iconSize: 26
+                        buttonSize: 40
+                        tooltip: L10n.tr("playerPreviousEpisode")
+                        chromeVisible: page.controlsVisible
+                        onTapped: page.playEpisodeLocation(episodes.adjacentLocation(true, page.vm.routePoster))
+                    }
+                    PlayerIconButton {
+                        objectName: "playerEpisodesButton"
+                        visible: episodes.trayButtonShown
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "video_library"
+                        iconSize: 24
+                        buttonSize: 40
+                        label: page.width >= 1100 && !page.compact ? L10n.tr("playerEpisodeList") : ""
+                        tooltip: L10n.tr("playerEpisodeList")
+                        chromeVisible: page.controlsVisible
+                        onTapped: chromeState.episodeTrayVisible = true
+                    }
+                    PlayerIconButton {
+                        objectName: "playerNextEpisode"
+                        visible: episodes.hasNext
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: L10n.mirrored ? "skip_previous" : "skip_next"
+                        iconSize: 26
+                        buttonSize: 40
+                        label: page.width >= 1100 && !page.compact ? L10n.tr("playerNextEpisode") : ""
+                        tooltip: L10n.tr("playerNextEpisode")
+                        chromeVisible: page.controlsVisible
+                        onTapped: page.playEpisodeLocation(episodes.adjacentLocation(false, page.vm.routePoster))
+                    }
+                }
                 Row {
                     id: vodActions
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
@@ -683,11 +763,18 @@ Rectangle {
         }
     }
 
-    // a start that failed, explained, with a retry
+    // a start that failed, or a stream that does not come up, explained, with a retry
     Rectangle {
+        id: errorCard
         objectName: "playerError"
         anchors.centerIn: parent
-        visible: page.failed
+        visible: page.failed || (issue.shown && !chromeState.miniPlayer)
+        // the start's own failure speaks first
+        readonly property bool startFailure: page.failed
+        readonly property string explanation: issue.explanationKey.length > 0 ? L10n.tr(issue.explanationKey) : issue.detail
+        readonly property string issueMessage: issue.wrapKey.length > 0
+            ? L10n.tr(issue.wrapKey, [explanation]) + (issue.connectionHint ? "\n\n" + L10n.tr("playbackCheckConnectionHint") : "")
+            : (issue.bodyKey.length > 0 ? L10n.tr(issue.bodyKey) : "")
         width: Math.min(parent.width - 48, 460)
         height: errorColumn.implicitHeight + 48
         radius: Theme.borderRadiusLg
@@ -699,14 +786,15 @@ Rectangle {
             spacing: 12
             MaterialIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
-                name: "error_outline"
+                name: !errorCard.startFailure && issue.slow ? "hourglass_empty" : "error_outline"
                 size: 36
-                color: Theme.danger
+                color: !errorCard.startFailure && issue.slow ? Theme.textMuted : Theme.danger
             }
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: L10n.tr("playbackErrorTitle")
+                objectName: "playerErrorTitle"
+                text: errorCard.startFailure ? L10n.tr(page.vm.errorTitleKey) : issue.titleKey.length > 0 ? L10n.tr(issue.titleKey) : ""
                 color: Theme.text
                 font: Theme.inter(18, 600)
                 wrapMode: Text.WordWrap
@@ -715,7 +803,8 @@ Rectangle {
                 objectName: "playerErrorMessage"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: page.vm.errorKey.length > 0 ? L10n.tr(page.vm.errorKey) : page.vm.errorDetail
+                text: !errorCard.startFailure ? errorCard.issueMessage
+                      : page.vm.errorKey.length > 0 ? L10n.tr(page.vm.errorKey) : page.vm.errorDetail
                 color: Theme.textMuted
                 font: Theme.inter(14, 400)
                 wrapMode: Text.WordWrap
@@ -735,5 +824,22 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // the next episode in the last minute of this one; hidden while a tray is open
+    NextUpCard {
+        monitor: nextUp
+        compact: page.compact
+        visible: nextUp.shown && page.type === "series" && !chromeState.miniPlayer
+    }
+
+    SeriesEpisodeTray {
+        id: episodeTray
+        anchors.fill: parent
+        model: episodes
+        compact: page.compact
+        visible: chromeState.episodeTrayVisible && page.type === "series" && episodes.active
+        onCloseRequested: page.closeEpisodeTray()
+        onEpisodeChosen: function(queueIndex) { page.playEpisodeLocation(episodes.locationForEpisode(queueIndex, page.vm.routePoster)) }
     }
 }

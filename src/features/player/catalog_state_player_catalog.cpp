@@ -1,11 +1,13 @@
 // The player's catalogue port over the catalogue-state cells: raw lists, variant indexes, the
 // catch-up index and the stored series details of an M3U playlist.
+#include "core/api/xtream_providers.h"
 #include "core/arrangement/live_channel_arrangement.h"
 #include "core/arrangement/selected_live_category.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/profile_catalog.h"
 #include "core/catalog_store/catalog_file_readers.h"
 #include "core/prefs/catalog_preferences_notifier.h"
+#include "framework/caught.h"
 #include "live_catchup_cells.h"
 #include "player_catalog.h"
 
@@ -90,6 +92,22 @@ public:
         co_return episodeDirectUrlFromShard(catalog.store->seriesInfoShardPath(*catalog.profileId, QString::number(seriesId)),
                                             seriesId, episodeId);
     }
+    QCoro::Task<std::optional<SeriesInfo>> seriesInfo(qint64 seriesId) override
+    {
+        const ProfileCatalog catalog = m_container.read(profileCatalogProvider);
+        const auto service = m_container.read(xtreamServiceProvider);
+        if (service && !service->credential().isM3u()) {
+            try {
+                co_return co_await service->getSeriesInfo(seriesId);
+            } catch (...) {
+                fw::logCaught("tavoro.player", "reading a series' episodes");
+                co_return std::nullopt;
+            }
+        }
+        if (!catalog.onDisk())
+            co_return std::nullopt;
+        co_return seriesInfoFromShard(catalog.store->seriesInfoShardPath(*catalog.profileId, QString::number(seriesId)), seriesId);
+    }
 
 private:
     // Counted from the first question on, so nothing loads the channel list before the player needs it.
@@ -150,6 +168,35 @@ std::optional<QString> episodeDirectUrlFromShard(const QString &path, qint64 ser
             return found.has_value();
         });
     } catch (...) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+} // namespace tavoro
+
+namespace tavoro {
+
+std::optional<SeriesInfo> seriesInfoFromShard(const QString &path, qint64 seriesId)
+{
+    std::optional<SeriesInfo> found;
+    if (!QFile::exists(path))
+        return found;
+    try {
+        _forEachJsonlLine(path, [&](const char *bytes, qsizetype start, qsizetype end, qint64) {
+            if (QByteArrayView(bytes + start, end - start).trimmed().isEmpty())
+                return false;
+            const std::optional<QJsonObject> line = _decodeJsonlLineBytes(bytes, start, end);
+            if (!line)
+                return true;
+            SeriesInfo info = SeriesInfo::fromJson(*line, seriesId);
+            if (info.seasons.isEmpty())
+                return false;
+            found = std::move(info);
+            return true;
+        });
+    } catch (...) {
+        fw::logCaught("tavoro.player", "reading stored series details");
         return std::nullopt;
     }
     return found;

@@ -1,5 +1,7 @@
 #include "playback_error_kind.h"
 
+#include "framework/scrubber.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -31,13 +33,18 @@ QString PlaybackErrorInfo::messageKey() const
 PlaybackErrorInfo classifyPlaybackError(const QString &message)
 {
     static const QRegularExpression space(QStringLiteral(R"(\s+)"));
-    const QString cleaned = QString(message).replace(space, QStringLiteral(" ")).trimmed();
+    // engine texts carry stream addresses with the account's credentials in them
+    const QString cleaned = fw::scrubUrlsInText(QString(message).replace(space, QStringLiteral(" ")).trimmed());
     if (cleaned.isEmpty())
         return {};
-    static const std::array<std::pair<const char *, PlaybackErrorKind>, 11> words{{
-        {"404", PlaybackErrorKind::notFound},
+    // a status code stands alone, never inside a longer number such as a stream id
+    static const QRegularExpression notFoundCode(QStringLiteral(R"((?<![0-9])404(?![0-9]))"));
+    static const QRegularExpression forbiddenCode(QStringLiteral(R"((?<![0-9])403(?![0-9]))"));
+    const QString lower = cleaned.toLower();
+    if (lower.contains(notFoundCode))
+        return {PlaybackErrorKind::notFound, {}};
+    static const std::array<std::pair<const char *, PlaybackErrorKind>, 9> words{{
         {"not found", PlaybackErrorKind::notFound},
-        {"403", PlaybackErrorKind::forbidden},
         {"forbidden", PlaybackErrorKind::forbidden},
         {"unauthorized", PlaybackErrorKind::forbidden},
         {"timeout", PlaybackErrorKind::timeout},
@@ -47,10 +54,13 @@ PlaybackErrorInfo classifyPlaybackError(const QString &message)
         {"no such file", PlaybackErrorKind::cannotOpen},
         {"invalid data", PlaybackErrorKind::cannotOpen},
     }};
-    const QString lower = cleaned.toLower();
-    for (const auto &[word, kind] : words)
+    for (const auto &[word, kind] : words) {
         if (lower.contains(QLatin1String(word)))
             return {kind, {}};
+        // the code ranks where the word does: after "not found", before "forbidden"
+        if (kind == PlaybackErrorKind::notFound && lower.contains(forbiddenCode))
+            return {PlaybackErrorKind::forbidden, {}};
+    }
     return {PlaybackErrorKind::verbatim, cleaned.size() > 180 ? cleaned.left(180) + QStringLiteral("...") : cleaned};
 }
 

@@ -6,6 +6,7 @@
 #include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/watch_history_store.h"
 #include "core/prefs/appearance_preferences.h"
+#include "core/sports/sports_interests_notifier.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/sync_port/tavoro_remote_sync_service.h"
 #include "engine/playback_engine.h"
@@ -105,6 +106,14 @@ void PlaybackProgress::startRecentLiveWatch(qint64 streamId)
             m_session.cells().read(recentLiveChannelsProvider.notifier()).record(channel, replaces);
         } catch (...) {
             fw::logCaught("tavoro.player", "recording a recent channel");
+        }
+        if (!m_session.isLive())
+            return;
+        // the match opened from the sports hub becomes a watch of the viewer's interests
+        try {
+            m_session.cells().read(sportsInterestsProvider.notifier()).onLiveWatched(streamId);
+        } catch (...) {
+            fw::logCaught("tavoro.player", "telling the sports interests");
         }
     });
 }

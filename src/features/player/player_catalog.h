@@ -39,12 +39,17 @@ public:
     virtual QCoro::Task<LiveCatchupIndex> liveCatchupIndex() = 0;
     // An M3U episode's address from the playlist's stored series details; none when not found.
     virtual QCoro::Task<std::optional<QString>> episodeDirectUrl(qint64 seriesId, qint64 episodeId) = 0;
+    // The seasons and episodes of a series (the panel's answer, or the playlist's stored
+    // details); none when they cannot be had.
+    virtual QCoro::Task<std::optional<SeriesInfo>> seriesInfo(qint64 seriesId) = 0;
 };
 
 // The first episode of the details whose id matches, by its direct address.
 std::optional<QString> episodeDirectUrlIn(const SeriesInfo &info, qint64 episodeId);
 // The same over a stored series-details file (one answer per line); none when missing or unreadable.
 std::optional<QString> episodeDirectUrlFromShard(const QString &path, qint64 seriesId, qint64 episodeId);
+// The first answer of a stored series-details file that has episodes; none when missing or unreadable.
+std::optional<SeriesInfo> seriesInfoFromShard(const QString &path, qint64 seriesId);
 
 // Fixed lists; without channels the live list counts as not loaded.
 class FixedPlayerCatalog final : public PlayerCatalog {
@@ -75,6 +80,11 @@ public:
     {
         const auto it = m_seriesInfo.constFind(seriesId);
         co_return it == m_seriesInfo.constEnd() ? std::nullopt : episodeDirectUrlIn(*it, episodeId);
+    }
+    QCoro::Task<std::optional<SeriesInfo>> seriesInfo(qint64 seriesId) override
+    {
+        const auto it = m_seriesInfo.constFind(seriesId);
+        co_return it == m_seriesInfo.constEnd() ? std::nullopt : std::optional<SeriesInfo>(*it);
     }
 
     void setChannels(QList<StreamItem> channels)

@@ -77,6 +77,8 @@ public:
     void skipBackward() { m_transport.skip(false); }
     void togglePlayPause() { m_transport.togglePlayPause(); }
     void seekTo(PlaybackDuration position) { m_transport.seekTo(position); }
+    // Monotonic time of the viewer's last seek of an on-demand item.
+    std::optional<fw::Millis> lastExplicitSeekAt() const { return m_vod.lastExplicitSeekAt(); }
     void resumePlaybackAfterScrub() { m_transport.resumeAfterScrub(); }
     QCoro::Task<> setVolume(double volume) { return m_volume.set(volume); }
     QCoro::Task<> setAudioPreset(AudioPreset preset);

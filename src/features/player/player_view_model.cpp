@@ -1,6 +1,7 @@
 #include "player_view_model.h"
 
 #include "core/api/playlist_health.h"
+#include "core/api/xtream_providers.h"
 #include "player_open_request.h"
 #include "core/prefs/playback_preferences.h"
 #include "live_zap.h"
@@ -11,6 +12,7 @@
 #include "player_feedback.h"
 #include "player_notifier.h"
 #include "provider_error_page.h"
+#include "series_queue_start.h"
 #include "track_preferences.h"
 #include "video_framing_cells.h"
 #include "within_time.h"
@@ -385,6 +387,8 @@ void PlayerViewModel::setOpening(bool opening)
 
 void PlayerViewModel::setError(const QString &key, const QString &detail)
 {
+    if (key.isEmpty() && detail.isEmpty())
+        m_errorTitleKey = QStringLiteral("playbackErrorTitle");
     if (key != m_errorKey || detail != m_errorDetail) {
         m_errorKey = key;
         m_errorDetail = detail;
@@ -397,6 +401,7 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
     const int run = ++m_openRun;
     s_owner = this;
     m_route = route;
+    Q_EMIT routeChanged();
     setError({}, {});
     setOpening(true);
     auto alive = m_alive;
@@ -434,6 +439,9 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
                 co_await player.openStream(request.type, QString::number(request.streamId), a.title, request.extension, posterUrl,
                                            a.resumeMs, options);
             }
+            // the episode tray and the next-up prompt walk the series' queue
+            if (request.type == playertype::series && a.seriesId && *alive && run == self->m_openRun)
+                runDetachedTask(ensureSeriesQueue(*self->m_container, *a.seriesId, QString::number(request.streamId), posterUrl));
         } catch (const OfflineLocalFallbackUnavailable &e) {
             failed = true;
             tellMonitor = false;
@@ -448,14 +456,25 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
             co_return;
         self->setOpening(false);
         if (failed) {
-            const PlaybackErrorInfo info = classifyPlaybackError(scrubbedForLog(failure));
+            const PlaybackErrorInfo info = classifyPlaybackError(failure);
             // read before the close below drops the item the page was served for
-            const QString key = tellMonitor ? self->explainedKey(info.messageKey()) : QStringLiteral("offlineFileMissingNoConnection");
+            QString key = tellMonitor ? self->explainedKey(info.messageKey()) : QStringLiteral("offlineFileMissingNoConnection");
             // the open left a half-started session behind: close it like the screen's back does
             runDetachedTask(player.disposePlayer());
-            self->setError(key, tellMonitor ? info.detail : QString());
             if (tellMonitor)
                 self->healthMonitor().onPlaybackFailed();
+            // a refusal is first checked against the account's connection limit
+            if (tellMonitor && info.kind == PlaybackErrorKind::forbidden) {
+                const auto service = self->m_container->read(xtreamServiceProvider);
+                const bool full = service && co_await service->hasNoFreeConnection();
+                if (!*alive || run != self->m_openRun)
+                    co_return;
+                if (full) {
+                    self->m_errorTitleKey = QStringLiteral("playbackErrorConnectionLimitTitle");
+                    key = QStringLiteral("playbackErrorConnectionLimit");
+                }
+            }
+            self->setError(key, tellMonitor ? info.detail : QString());
         }
     };
     runDetachedTask(task(this, alive, run, route));

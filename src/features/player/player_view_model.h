@@ -69,9 +69,14 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(bool opening READ opening NOTIFY openingChanged)
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY errorChanged)
     Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY errorChanged)
+    Q_PROPERTY(QString errorTitleKey READ errorTitleKey NOTIFY errorChanged)
     Q_PROPERTY(bool stallingNotice READ stallingNotice NOTIFY switchNoticeChanged)
     // the seek step of the skip buttons and keys, in seconds
     Q_PROPERTY(int skipSeconds READ skipSeconds NOTIFY skipSecondsChanged)
+    // what the page's location names: the item id, its series and poster
+    Q_PROPERTY(QString routeId READ routeId NOTIFY routeChanged)
+    Q_PROPERTY(qint64 routeSeriesId READ routeSeriesId NOTIFY routeChanged)
+    Q_PROPERTY(QString routePoster READ routePoster NOTIFY routeChanged)
     // where back leads when nothing is below the player
     Q_PROPERTY(QString homeLocation READ homeLocation CONSTANT)
 
@@ -120,6 +125,10 @@ public:
     bool opening() const { return m_opening; }
     QString errorKey() const { return m_errorKey; }
     QString errorDetail() const { return m_errorDetail; }
+    QString errorTitleKey() const { return m_errorTitleKey; }
+    QString routeId() const { return m_route.id.trimmed(); }
+    qint64 routeSeriesId() const { return m_route.seriesId.value_or(0); }
+    QString routePoster() const { return m_route.poster.value_or(QString()); }
     bool stallingNotice() const;
     QString homeLocation() const { return approutes::home; }
     int skipSeconds() const;
@@ -168,6 +177,7 @@ Q_SIGNALS:
     void errorChanged();
     void replaceLocationRequested(const QString &location);
     void skipSecondsChanged();
+    void routeChanged();
 
 private:
     void bindCells();
@@ -194,6 +204,7 @@ private:
     int m_openRun{0};
     QString m_errorKey;
     QString m_errorDetail;
+    QString m_errorTitleKey{QStringLiteral("playbackErrorTitle")};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
     // The screen whose open the player session belongs to; only it ends the session when it goes.
     static PlayerViewModel *s_owner;

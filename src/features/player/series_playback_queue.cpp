@@ -1,11 +1,75 @@
 #include "series_playback_queue.h"
 
 #include "core/models/episode.h"
+#include "core/models/series_info.h"
+#include "core/models/title_normalization.h"
 #include "shared/router/app_routes.h"
 
 #include <QUrlQuery>
 
 namespace tavoro {
+
+namespace {
+bool isWebAddress(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    return t.startsWith(QLatin1String("http://")) || t.startsWith(QLatin1String("https://"));
+}
+} // namespace
+
+SeriesEpisodeQueueEntry SeriesEpisodeQueueEntry::forCatalogEpisode(int listedSeason, const Episode &episode,
+                                                                   const EpisodeMediaReader &media,
+                                                                   std::optional<qint64> loadedMatchId, const QString &seriesName,
+                                                                   std::optional<qint64> tmdbSeriesId)
+{
+    const IptvEpisodeTitleParts parts = parseIptvEpisodeTitleParts(episode.title, seriesName);
+    const bool parsed = parts.season.value_or(-1) >= 0 && parts.episode.value_or(0) >= 1;
+
+    SeriesEpisodeQueueEntry entry;
+    entry.episodeId = episode.id.trimmed();
+    const QString ext = episode.containerExtension.value_or(QString()).trimmed();
+    entry.containerExtension = ext.isEmpty() ? QStringLiteral("mp4") : ext;
+    entry.seasonNumber = listedSeason;
+    entry.season = parsed ? *parts.season : int(episode.season.value_or(listedSeason));
+    entry.episodeNumber = parsed ? *parts.episode : int(episode.episodeNum);
+    if (entry.episodeNumber < 1 && parts.episode.value_or(0) > 0)
+        entry.episodeNumber = *parts.episode;
+    entry.title = (parts.title.trimmed().isEmpty() ? episode.title : parts.title).trimmed();
+    if (meaningfulSynopsis(episode.plot))
+        entry.synopsis = episode.plot->trimmed();
+
+    if (tmdbSeriesId && *tmdbSeriesId >= 1)
+        entry.tmdbSeriesId = tmdbSeriesId;
+    else if (loadedMatchId && *loadedMatchId >= 1)
+        entry.tmdbSeriesId = loadedMatchId;
+    std::optional<EpisodeMediaLookup> details;
+    if (entry.tmdbSeriesId && media)
+        details = media(entry.episodeNumber, entry.season, *entry.tmdbSeriesId);
+    if (details && details->stillUrl && !details->stillUrl->trimmed().isEmpty())
+        entry.stillUrl = details->stillUrl->trimmed();
+    else if (episode.image && isWebAddress(*episode.image))
+        entry.stillUrl = episode.image->trimmed();
+    return entry;
+}
+
+QList<SeriesEpisodeQueueEntry> seriesQueueEntries(const SeriesInfo &info, const EpisodeMediaReader &media,
+                                                  std::optional<qint64> loadedMatchId, std::optional<qint64> tmdbSeriesId)
+{
+    QList<SeriesEpisodeQueueEntry> entries;
+    for (const EpisodeWithSeason &e : orderedEpisodesWithSeasonFlat(info))
+        entries.append(SeriesEpisodeQueueEntry::forCatalogEpisode(int(e.season), e.episode, media, loadedMatchId, info.series.name,
+                                                                  tmdbSeriesId));
+    return entries;
+}
+
+int seriesQueueIndexOf(const QList<SeriesEpisodeQueueEntry> &entries, const QString &episodeId)
+{
+    const QString id = episodeId.trimmed();
+    for (int i = 0; i < entries.size(); ++i)
+        if (episodeIdsMatch(entries[i].episodeId, id))
+            return i;
+    return -1;
+}
 
 void SeriesPlaybackQueueNotifier::startQueue(QList<SeriesEpisodeQueueEntry> entries, std::optional<QString> posterUrl,
                                              qint64 seriesId, QString seriesName, int startIndex)

@@ -7,9 +7,21 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tavoro {
+
+struct Episode;
+struct SeriesInfo;
+
+// What the movie database knows of one episode, when it has answered.
+struct EpisodeMediaLookup {
+    std::optional<QString> overview;
+    std::optional<QString> stillUrl;
+};
+// Asked with (episode number, season, TMDB TV id); none while nothing is known.
+using EpisodeMediaReader = std::function<std::optional<EpisodeMediaLookup>(int, int, qint64)>;
 
 struct SeriesEpisodeQueueEntry {
     QString episodeId;
@@ -22,8 +34,19 @@ struct SeriesEpisodeQueueEntry {
     std::optional<qint64> tmdbSeriesId;
     std::optional<QString> stillUrl;
 
+    // One episode as listed under listedSeason. tmdbSeriesId wins when 1 or more, else the
+    // series' match once it has loaded; the reader is asked once for that id's details.
+    static SeriesEpisodeQueueEntry forCatalogEpisode(int listedSeason, const Episode &episode, const EpisodeMediaReader &media,
+                                                     std::optional<qint64> loadedMatchId, const QString &seriesName,
+                                                     std::optional<qint64> tmdbSeriesId);
     bool operator==(const SeriesEpisodeQueueEntry &) const = default;
 };
+
+// Every episode of the details in playing order, each listed under its season.
+QList<SeriesEpisodeQueueEntry> seriesQueueEntries(const SeriesInfo &info, const EpisodeMediaReader &media,
+                                                  std::optional<qint64> loadedMatchId, std::optional<qint64> tmdbSeriesId);
+// The queue index of the first entry matching the episode id; -1 when none does.
+int seriesQueueIndexOf(const QList<SeriesEpisodeQueueEntry> &entries, const QString &episodeId);
 
 struct SeriesPlaybackQueueState {
     qint64 seriesId{0};

@@ -245,5 +245,5 @@ Rectangle {
     Component { id: playbackPanel; PlaybackPanel {} }
     Component { id: contentPanel; ContentPanel { router: page.router } }
     Component { id: informationPanel; InformationPanel { model: information } }
-    Component { id: storagePanel; Item { objectName: "storagePanel"; height: 1 } }
+    Component { id: storagePanel; StoragePanel { router: page.router } }
 }

@@ -7,6 +7,12 @@
 #include "core/library/vod_library_cells.h"
 #include "l10n/language_controller.h"
 #include "shared/toast_service.h"
+#include "shared/dialog_service.h"
+#include "hidden_categories_propagation.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/observability/report_error.h"
+#include "core/storage/local_storage_provider.h"
+#include "framework/scrubber.h"
 
 namespace tavoro {
 
@@ -56,7 +62,10 @@ HiddenCategoriesViewModel::HiddenCategoriesViewModel(fw::ProviderContainer &cell
     m_subscriptions.push_back(m_cells.listen(hiddenLiveCategoryIdsProvider, bump));
 }
 
-HiddenCategoriesViewModel::~HiddenCategoriesViewModel() = default;
+HiddenCategoriesViewModel::~HiddenCategoriesViewModel()
+{
+    *m_alive = false;
+}
 
 void HiddenCategoriesViewModel::setTab(int tab)
 {
@@ -237,6 +246,76 @@ void HiddenCategoriesViewModel::moveRow(int from, int to)
     const QStringList order = reorderDisplayedCategories(displayed(), filtered(m_tab), m_pinned[m_tab], from, to);
     if (!order.isEmpty())
         orderNotifier(m_cells, m_tab).setOrder(order);
+}
+
+void HiddenCategoriesViewModel::applyToOtherProfiles()
+{
+    if (m_applying)
+        return;
+    [](HiddenCategoriesViewModel *self) -> QCoro::Task<> { co_await self->applyToOtherProfilesTask(); }(this);
+}
+
+QCoro::Task<> HiddenCategoriesViewModel::applyToOtherProfilesTask()
+{
+    if (m_applying)
+        co_return;
+    const auto alive = m_alive;
+    const auto setApplying = [this, alive](bool on) {
+        if (!*alive || m_applying == on)
+            return;
+        m_applying = on;
+        Q_EMIT applyingChanged();
+    };
+    const auto toast = [](const QString &key, const QVariantList &args = {}) {
+        ToastService::instance()->show({.text = LanguageController::instance()->message(key, args)});
+    };
+    setApplying(true);
+    try {
+        HiddenCategoriesPropagation propagation(m_cells.read(localStorageProvider), accountSyncService(m_cells));
+        const QList<ViewerProfile> candidates = co_await propagation.profilesSharingActivePlaylist();
+        if (!*alive)
+            co_return;
+        if (candidates.isEmpty()) {
+            toast(QStringLiteral("hiddenCategoriesApplyNoProfile"));
+            setApplying(false);
+            co_return;
+        }
+        QVariantList offered;
+        for (const ViewerProfile &p : candidates)
+            offered.append(QVariantMap{{QStringLiteral("id"), p.id}, {QStringLiteral("name"), p.name}});
+        const QVariant answer = co_await DialogService::instance()->open(QStringLiteral("Settings/ApplyToProfilesDialog.qml"),
+                                                                        {{QStringLiteral("profiles"), offered}});
+        if (!*alive)
+            co_return;
+        const QVariantMap chosen = answer.toMap();
+        const QStringList ids = chosen.value(QStringLiteral("profiles")).toStringList();
+        const QStringList settingNames = chosen.value(QStringLiteral("settings")).toStringList();
+        QList<ViewerProfile> selected;
+        for (const ViewerProfile &p : candidates)
+            if (ids.contains(p.id))
+                selected.append(p);
+        QSet<PropagatedProfileSetting> settings;
+        if (settingNames.contains(QStringLiteral("hiddenCategories")))
+            settings.insert(PropagatedProfileSetting::hiddenCategories);
+        if (settingNames.contains(QStringLiteral("liveChannelArrangement")))
+            settings.insert(PropagatedProfileSetting::liveChannelArrangement);
+        if (selected.isEmpty() || settings.isEmpty()) {
+            // cancelled
+            setApplying(false);
+            co_return;
+        }
+        const HiddenCategoriesPropagationResult result = co_await propagation.applyActiveSettings(selected, settings);
+        if (!*alive)
+            co_return;
+        if (result.failed == 0)
+            toast(QStringLiteral("hiddenCategoriesApplyDone"), {result.applied});
+        else
+            toast(QStringLiteral("hiddenCategoriesApplyPartial"), {result.applied, int(selected.size())});
+    } catch (const std::exception &e) {
+        if (*alive)
+            toast(QStringLiteral("errorWithMessage"), {fw::scrubSensitiveText(QString::fromUtf8(e.what()))});
+    }
+    setApplying(false);
 }
 
 } // namespace tavoro

@@ -12,7 +12,10 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace tavoro {
@@ -28,6 +31,7 @@ class HiddenCategoriesViewModel : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(bool allHidden READ allHidden NOTIFY changed)
     Q_PROPERTY(bool reorderable READ reorderable NOTIFY changed)
+    Q_PROPERTY(bool applying READ applying NOTIFY applyingChanged)
 
 public:
     explicit HiddenCategoriesViewModel(QObject *parent = nullptr);
@@ -52,9 +56,16 @@ public:
     // A drag of the row at `from` to `to` (counted without the dragged row).
     Q_INVOKABLE void moveRow(int from, int to);
 
+    bool applying() const { return m_applying; }
+    // The other profiles reading this playlist, the choice of profiles and settings in a dialog,
+    // then the copy; the outcome as a toast. A second request while one runs is ignored.
+    Q_INVOKABLE void applyToOtherProfiles();
+    QCoro::Task<> applyToOtherProfilesTask();
+
 Q_SIGNALS:
     void changed();
     void tabChanged();
+    void applyingChanged();
 
 private:
     QString query() const;
@@ -70,6 +81,8 @@ private:
     QString m_search;
     std::array<QSet<QString>, 3> m_pinned;
     std::vector<fw::Subscription> m_subscriptions;
+    bool m_applying{false};
+    std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 
 } // namespace tavoro

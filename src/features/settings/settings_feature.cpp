@@ -40,7 +40,7 @@ FeatureRegistration settingsFeature()
         settings,
         builtPage(approutes::hiddenCategories, "HiddenCategoriesScreen.qml"),
         builtPage(approutes::hiddenLiveChannels, "HiddenLiveChannelsScreen.qml"),
-        settingsPage(approutes::pageSections, "PageSectionsScreen.qml"),
+        builtPage(approutes::pageSections, "PageSectionsScreen.qml"),
     };
     f.provide = [](FeatureContext &context) {
         context.services.provide(PlaylistEditorService{[](fw::ProviderContainer &cells, ViewerProfile profile) {

@@ -1,33 +1,20 @@
 import QtQuick
-import TavoroTV.Framework
-import TavoroTV.L10n
+import TavoroTV.Library
 import TavoroTV.Shared
 import TavoroTV.Vod
 
-// The movie library ("/vod"): the sticky header (title and the mode and category pills) over one
-// body: the discovery page, a category's grid, a genre's grid, a full list, or search results.
-// Keyboard: Tab moves between the pills and the body; arrows move inside them (mirrored in
-// right-to-left languages); Down from the pills enters the body and Up from its top returns.
-FocusScope {
+// The movie library ("/vod"): the shared library screen over the films; a card opens the film's
+// detail page.
+LibraryScreen {
     id: screen
 
-    property Router router
-    property VodScreenViewModel vm: VodScreenViewModel {}
     // what a card opened, for the detail page
     property var openedDetail: ({})
 
     objectName: "vodScreen"
-    focus: true
+    vm: VodScreenViewModel {}
 
-    readonly property real headerTop: CatalogControls.stickyHeaderTopGap + 8
-    readonly property real bodyTop: CatalogControls.stickyScrollTopInset
-
-    function focusPills() { pillsZone.forceActiveFocus() }
-    function focusBody() {
-        if (bodyLoader.item && bodyLoader.item.takeFocus)
-            bodyLoader.item.takeFocus()
-    }
-    function openDetail(model, row) {
+    onOpenTile: function(model, row) {
         const detail = model.detailOf(row)
         if (!detail || detail.id === undefined)
             return
@@ -38,126 +25,5 @@ FocusScope {
     Component {
         id: detailPage
         VodMovieDetailPage { detail: screen.openedDetail }
-    }
-
-    Loader {
-        id: bodyLoader
-        objectName: "vodBody"
-        anchors.fill: parent
-        focus: true
-        activeFocusOnTab: true
-        onActiveFocusChanged: if (activeFocus && item && item.takeFocus) item.takeFocus()
-        sourceComponent: {
-            switch (screen.vm.body) {
-            case "discovery": return discoveryBody
-            default: return gridBody
-            }
-        }
-    }
-
-    Component {
-        id: discoveryBody
-        VodDiscoveryPage {
-            vm: screen.vm
-            router: screen.router
-            topInset: screen.bodyTop + 22
-            onLeaveUp: screen.focusPills()
-            onOpenTile: function(model, row) { screen.openDetail(model, row) }
-        }
-    }
-
-    Component {
-        id: gridBody
-        VodMovieGrid {
-            vm: screen.vm
-            topInset: screen.bodyTop + 14
-            onLeaveUp: screen.focusPills()
-            onOpenTile: function(model, row) { screen.openDetail(model, row) }
-        }
-    }
-
-    // ---- the sticky header
-    Item {
-        id: header
-        objectName: "vodHeader"
-        width: parent.width
-        height: screen.headerTop + pills.height + 18
-
-        CatalogStickyHeaderSurface { anchors.fill: parent }
-
-        Row {
-            id: headerRow
-            anchors.left: parent.left
-            anchors.leftMargin: 28
-            anchors.right: parent.right
-            y: screen.headerTop
-            spacing: 24
-
-            Text {
-                id: titleText
-                objectName: "vodTitle"
-                anchors.verticalCenter: parent.verticalCenter
-                text: L10n.tr("moviesTitle")
-                color: Theme.text
-                font: Theme.inter(28, Font.Medium)
-            }
-
-            FocusScope {
-                id: pillsZone
-                objectName: "vodPills"
-                width: headerRow.width - titleText.width - headerRow.spacing
-                height: pills.height
-                activeFocusOnTab: true
-
-                CatalogCategoryPillsRow {
-                    id: pills
-                    anchors.fill: parent
-                    leadingInset: 0
-                    categories: screen.vm.categories
-                    selectedCategoryId: screen.vm.selectedCategoryId
-                    discoveryActive: screen.vm.body === "discovery" || screen.vm.mode === "discovery"
-                    recentIds: screen.vm.recentCategoryIds()
-                    currentIndex: 0
-                    highlightFollowsCurrentItem: false
-                    onDiscoveryChosen: screen.vm.showDiscovery()
-                    onCategoryChosen: function(id) { screen.vm.selectCategory(id) }
-                    onRecordRecent: function(id) { screen.vm.recordRecentCategory(id) }
-                }
-
-                // where the keyboard is among the pills
-                Rectangle {
-                    objectName: "vodPillFocus"
-                    visible: pillsZone.activeFocus && pills.currentItem !== null
-                    x: { pills.contentX; pills.currentIndex; return pills.currentItem ? pills.currentItem.mapToItem(pillsZone, 0, 0).x - 3 : 0 }
-                    y: { pills.currentIndex; return pills.currentItem ? pills.currentItem.mapToItem(pillsZone, 0, 0).y - 3 : 0 }
-                    width: pills.currentItem ? pills.currentItem.width + 6 : 0
-                    height: pills.currentItem ? pills.currentItem.height + 6 : 0
-                    radius: height / 2
-                    color: "transparent"
-                    border.width: 2
-                    border.color: Theme.accent
-                }
-
-                Keys.onPressed: function(event) {
-                    const forward = L10n.mirrored ? Qt.Key_Left : Qt.Key_Right
-                    const backward = L10n.mirrored ? Qt.Key_Right : Qt.Key_Left
-                    if (event.key === forward) {
-                        if (pills.currentIndex < pills.count - 1)
-                            pills.currentIndex += 1
-                    } else if (event.key === backward) {
-                        if (pills.currentIndex > 0)
-                            pills.currentIndex -= 1
-                    } else if (event.key === Qt.Key_Down) {
-                        screen.focusBody()
-                    } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                        if (pills.currentItem && pills.currentItem.item)
-                            pills.currentItem.item.tapped()
-                    } else {
-                        return
-                    }
-                    event.accepted = true
-                }
-            }
-        }
     }
 }

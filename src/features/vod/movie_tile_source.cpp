@@ -45,19 +45,13 @@ QString text(const std::optional<QString> &value)
 } // namespace
 
 MovieTileSource::MovieTileSource(QList<Movie> movies, fw::ProviderContainer &cells, bool officialTitles)
-    : m_movies(std::move(movies)), m_cells(&cells), m_officialTitles(officialTitles)
+    : LibraryRecordTiles(std::move(movies), {}, cells, officialTitles, libraryEnrichmentService(cells))
 {
-    try {
-        m_enrichment = cells.read(enrichmentServiceProvider);
-    } catch (...) {
-        fw::logCaught("tavoro.vod", "reading the enrichment service for tiles");
-    }
 }
 
 MovieTileSource::MovieTileSource(QList<Movie> movies, QList<LibraryTile> provided, fw::ProviderContainer &cells)
-    : MovieTileSource(std::move(movies), cells, true)
+    : LibraryRecordTiles(std::move(movies), std::move(provided), cells, true, libraryEnrichmentService(cells))
 {
-    m_provided = std::move(provided);
 }
 
 LibraryTile MovieTileSource::tileWith(const Movie &movie, const EnrichedContent *official, bool officialTitles)
@@ -75,11 +69,8 @@ LibraryTile MovieTileSource::tileWith(const Movie &movie, const EnrichedContent 
     return tile;
 }
 
-LibraryTile MovieTileSource::tileAt(int row) const
+LibraryTile MovieTileSource::tileOf(const Movie &movie) const
 {
-    if (row < m_provided.size())
-        return m_provided.at(row);
-    const Movie &movie = m_movies.at(row);
     const std::optional<EnrichedContent> official = cachedOfficial(m_enrichment.get(), movie);
     return tileWith(movie, official ? &*official : nullptr, m_officialTitles);
 }
@@ -87,12 +78,12 @@ LibraryTile MovieTileSource::tileAt(int row) const
 void MovieTileSource::requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const
 {
     // a handed-in TMDB poster is already the best there is
-    if (!m_enrichment || (row < m_provided.size() && isTmdbArtworkUrl(m_provided.at(row).posterUrl))) {
+    if (!m_enrichment || hasProvidedTmdbPoster(row)) {
         // no TMDB access on this account: the provider's artwork is all there is
         done(std::nullopt);
         return;
     }
-    const Movie movie = m_movies.at(row);
+    const Movie movie = m_records.at(row);
     fw::ProviderContainer *cells = m_cells;
     [](fw::ProviderContainer *cells, Movie movie, bool officialTitles,
        std::function<void(std::optional<LibraryTile>)> done) -> QCoro::Task<> {
@@ -113,7 +104,7 @@ void MovieTileSource::requestOfficial(int row, std::function<void(std::optional<
 
 QVariantMap MovieTileSource::detailOf(int row) const
 {
-    const Movie &movie = m_movies.at(row);
+    const Movie &movie = m_records.at(row);
     const std::optional<EnrichedContent> official = cachedOfficial(m_enrichment.get(), movie);
     const LibraryTile tile = tileWith(movie, official ? &*official : nullptr, m_officialTitles);
     QVariantMap detail;

@@ -8,6 +8,7 @@
 #include "core/history/favorites_store.h"
 #include "core/history/history_sync.h"
 #include "core/history/watch_history_store.h"
+#include "core/arrangement/live_favorite_folders.h"
 #include "core/arrangement/recent_items.h"
 #include "core/profiles/active_profile.h"
 #include "framework/clock.h"
@@ -68,7 +69,17 @@ struct Agent {
         QJsonArray dirty;
         for (const QString &id : HistorySync(*storage).getDirtyRemoteProfileIds())
             dirty.append(id);
+        // the favourite folders by name, and each filed channel with its folder's name
+        const LiveFavoriteFolders record = LiveFavoriteFolders::decode(getLiveFavoriteFoldersRaw(*storage));
+        QJsonArray folders;
+        for (const LiveFavoriteFolder &f : record.folders)
+            folders.append(f.name);
+        QJsonObject filed;
+        for (const auto &[stream, folder] : record.assignments)
+            filed.insert(QString::number(stream), record.folderById(folder)->name);
         return {{"profiles", profiles},
+                {"folders", folders},
+                {"filed", filed},
                 {"favorites", favorites},
                 {"history", history},
                 {"recent_vod", getRecentCategoryIds(*storage, QStringLiteral("vod")).join(QLatin1Char(','))},
@@ -126,6 +137,29 @@ struct Agent {
         }
         if (name == QLatin1String("pref")) {
             setRecentCategoryIds(*storage, QStringLiteral("vod"), cmd.value("value").toString().split(QLatin1Char(',')));
+            co_await service()->pushPreferencesForActiveProfile();
+            co_return {};
+        }
+        if (name == QLatin1String("folder")) {
+            // the folder is named by its name; the change is pushed as the live screen pushes it
+            auto &folders = cells->read(liveFavoriteFoldersProvider.notifier());
+            const auto byName = [&](const QString &folderName) {
+                for (const LiveFavoriteFolder &f : folders.state().folders)
+                    if (f.name == folderName)
+                        return f.id;
+                throw std::runtime_error("no such folder");
+            };
+            const QString op = cmd.value("op").toString();
+            if (op == QLatin1String("create"))
+                folders.createFolder(cmd.value("name").toString());
+            else if (op == QLatin1String("rename"))
+                folders.renameFolder(byName(cmd.value("name").toString()), cmd.value("to").toString());
+            else if (op == QLatin1String("delete"))
+                folders.deleteFolder(byName(cmd.value("name").toString()));
+            else if (op == QLatin1String("assign"))
+                folders.assign(cmd.value("stream").toInteger(), byName(cmd.value("name").toString()));
+            else
+                throw std::runtime_error("unknown folder change");
             co_await service()->pushPreferencesForActiveProfile();
             co_return {};
         }

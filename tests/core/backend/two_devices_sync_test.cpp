@@ -169,5 +169,42 @@ TEST_F(TwoDevicesSyncTest, BothChangeWhileTheBackendIsOutOfReachAndNothingIsLost
     EXPECT_TRUE(b->state().value("dirty").toArray().isEmpty());
 }
 
+TEST_F(TwoDevicesSyncTest, FolderRenamesDeletionsAndFilingsRacingAPullAreAllKept)
+{
+    a->call({{"cmd", "folder"}, {"op", "create"}, {"name", "News"}});
+    a->call({{"cmd", "folder"}, {"op", "create"}, {"name", "Sport"}});
+    a->call({{"cmd", "folder"}, {"op", "assign"}, {"name", "News"}, {"stream", 7}});
+    advance(20s);
+    ASSERT_EQ(b->state().value("folders").toArray(), (QJsonArray{"News", "Sport"}));
+
+    // A renames and B, not yet in step, deletes the other folder: B's push replaces the
+    // account's whole record, yet A's rename survives its next pull and reaches B
+    a->call({{"cmd", "advance"}, {"ms", 1000}});
+    a->call({{"cmd", "folder"}, {"op", "rename"}, {"name", "News"}, {"to", "Headlines"}});
+    b->call({{"cmd", "advance"}, {"ms", 2000}});
+    b->call({{"cmd", "folder"}, {"op", "delete"}, {"name", "Sport"}});
+    advance(60s);
+    for (SyncAgent *device : {a.get(), b.get()}) {
+        const QJsonObject state = device->state();
+        EXPECT_EQ(state.value("folders").toArray(), QJsonArray{"Headlines"}) << QJsonDocument(state).toJson().toStdString();
+        EXPECT_EQ(state.value("filed").toObject(), (QJsonObject{{"7", "Headlines"}}));
+        EXPECT_TRUE(state.value("dirty").toArray().isEmpty());
+    }
+
+    // both change while the account is out of reach: a filing on A, a rename on B
+    backend.setOverride(fakes::FakeReply::drop());
+    a->call({{"cmd", "folder"}, {"op", "assign"}, {"name", "Headlines"}, {"stream", 8}});
+    advance(5s);
+    b->call({{"cmd", "folder"}, {"op", "rename"}, {"name", "Headlines"}, {"to", "Top stories"}});
+    advance(20s);
+    backend.setOverride(std::nullopt);
+    advance(60s);
+    for (SyncAgent *device : {a.get(), b.get()}) {
+        const QJsonObject state = device->state();
+        EXPECT_EQ(state.value("folders").toArray(), QJsonArray{"Top stories"});
+        EXPECT_EQ(state.value("filed").toObject(), (QJsonObject{{"7", "Top stories"}, {"8", "Top stories"}}));
+    }
+}
+
 } // namespace
 } // namespace tavoro::testing

@@ -5,6 +5,7 @@
 #include "core/api/xtream_providers.h"
 #include "core/catalog_store/catalog_publication.h"
 #include "core/catalog_store/catalog_store_cells.h"
+#include "core/playlist_refresh/playlist_refresh_invalidation.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_m3u_playlist.h"
@@ -109,6 +110,50 @@ TEST_F(RefreshFromRefTest, AnHtmlAnswerFailsTheRunWithTheCatalogueKept)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), films);
     EXPECT_TRUE(reported(QStringLiteral("playlist refresh")));
+}
+
+// A session can close while its refresh downloads (or just after it): the run ends quietly and
+// nothing of it reaches the cells that are gone or the store behind them.
+TEST_F(RefreshFromRefTest, ClosingTheCellsMidDownloadEndsTheRunWithoutTouchingThem)
+{
+    generate(400, 4);
+    panel.setPieceDelay(30ms);
+    makeCells(credential());
+    const fw::SharedTask<void> run = cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, 0ms);
+    ASSERT_TRUE(testing::waitUntil([&] {
+        if (clock->pendingTimers() > 0)
+            clock->advance(100ms);
+        return panel.actionsSeen().contains(QStringLiteral("get_live_streams"));
+    }));
+    cells.reset();
+    // the rest of the lists fails against the closed panel, as when the app quits mid-refresh
+    panel.scriptNext(fakes::FakeReply::error(500), 1000);
+    testing::driveWithNetwork([](fw::SharedTask<void> r) -> QCoro::Task<bool> {
+        co_await r;
+        co_return true;
+    }(run), *clock);
+    EXPECT_TRUE(run.isDone());
+    EXPECT_FALSE(state.getPlaylistLastSuccessfulRefreshAt(profile).has_value());
+}
+
+TEST_F(RefreshFromRefTest, ClosingTheCellsRightAfterARunLeavesItsLateInvalidationNothingToDo)
+{
+    // the changed kinds are told after the next frame, which here comes when the cells are gone
+    std::vector<std::function<void()>> nextFrame;
+    setAfterNextFrameHook([&](std::function<void()> fn) { nextFrame.push_back(std::move(fn)); });
+    const std::unique_ptr<void, void (*)(void *)> unhook(&nextFrame, [](void *) { setAfterNextFrameHook({}); });
+    generate(60, 2);
+    makeCells(credential());
+    const fw::SharedTask<void> run = cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, 0ms);
+    testing::driveWithNetwork([](fw::SharedTask<void> r) -> QCoro::Task<bool> {
+        co_await r;
+        co_return true;
+    }(run), *clock);
+    EXPECT_TRUE(state.getPlaylistLastSuccessfulRefreshAt(profile).has_value());
+    ASSERT_FALSE(nextFrame.empty());
+    cells.reset();
+    for (const auto &fn : nextFrame)
+        fn();
 }
 
 } // namespace

@@ -101,11 +101,12 @@ TEST_F(PreferenceSyncTest, NewerLocalChangesWinOverDownloads)
 TEST_F(PreferenceSyncTest, DownloadedValuesAreReadTheWayEachPreferenceNeeds)
 {
     storage.writeProfilePreference(prefkeys::genreAffinity, BoxValue("{\"drama\":3}"));
-    storage.writeProfilePreference(prefkeys::sportsWatches, BoxValue(R"({"w":{"nba":1000},"r":{}})"));
+    storage.writeProfilePreference(prefkeys::sportsWatches, BoxValue(R"({"w":[{"s":"nba","c":"NBA","t":[],"f":"nba:1","a":1000}],"r":[]})"));
     runTask(sync.applyBackendPreferences({
         {prefkeys::appAppearanceMode, "  ClAiR ", {}},
         {prefkeys::genreAffinity, "   ", {}},
-        {prefkeys::sportsWatches, R"({"w":{"nfl":2000,"nba":500},"r":{"nba":1500}})", {}},
+        {prefkeys::sportsWatches,
+         R"({"w":[{"s":"nfl","f":"nfl:2","a":2000},{"s":"nba","f":"nba:1","a":500}],"r":[{"l":"c","k":"nba","a":1500}]})", {}},
         {QStringLiteral("hidden_live_category_ids"), "3, 1,,2", {}},
         {prefkeys::liveStreamExt, "mp4", {}},
         {QStringLiteral("unknown_key"), "x", {}},
@@ -114,9 +115,12 @@ TEST_F(PreferenceSyncTest, DownloadedValuesAreReadTheWayEachPreferenceNeeds)
     EXPECT_EQ(getGenreAffinity(storage), QStringLiteral("{\"drama\":3}"));
     const SportsInterests merged = SportsInterests::decode(getSportsWatchesRaw(storage));
     ASSERT_EQ(merged.watches().size(), 2);
-    EXPECT_EQ(merged.watches()[0], (std::pair<QString, qint64>{"nfl", 2000}));
-    EXPECT_EQ(merged.watches()[1], (std::pair<QString, qint64>{"nba", 1000}));
-    EXPECT_EQ(merged.resets().value("nba"), 1500);
+    EXPECT_EQ(merged.watches()[0].fixtureKey, "nfl:2");
+    EXPECT_EQ(merged.watches()[0].atMs, 2000);
+    EXPECT_EQ(merged.watches()[1].fixtureKey, "nba:1");
+    EXPECT_EQ(merged.watches()[1].atMs, 1000) << "the newer of the two copies of a watch";
+    ASSERT_EQ(merged.resets().size(), 1);
+    EXPECT_EQ(merged.resets()[0].atMs, 1500);
     EXPECT_EQ(getHiddenLiveCategoryIds(storage), (QSet<QString>{"1", "2", "3"}));
     EXPECT_EQ(storage.readPreference(prefkeys::liveStreamExt)->toText(), "ts");
 }

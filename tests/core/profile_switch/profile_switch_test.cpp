@@ -15,7 +15,7 @@
 #include "core/prefs/interface_language.h"
 #include "core/profile_switch/active_profile_session.h"
 #include "core/profiles/profile_session.h"
-#include "core/sports/sports_interests.h"
+#include "core/sports/sports_interests_notifier.h"
 #include "local_storage_fixture.h"
 
 #include <QSignalSpy>
@@ -155,7 +155,7 @@ TEST_F(ProfileSwitch, SwitchingAndReloadingReReadEveryProfileScopedCell)
         logged(liveFavoriteFoldersProvider, "liveFavoriteFoldersProvider"),
         logged(liveChannelArrangementProvider, "liveChannelArrangementProvider"),
         logged(recentLiveChannelsProvider, "recentLiveChannelsProvider"),
-        loggedValue(sportsInterestsProvider, "sportsInterestsProvider"),
+        logged(sportsInterestsProvider, "sportsInterestsProvider"),
         logged(homeSectionLayoutProvider, "homeSectionLayoutProvider", QStringLiteral("home_section_layout"),
                allSections<HomeSection>(), QSet<HomeSection>{HomeSection::favorites}),
         logged(movieDiscoverySectionLayoutProvider, "movieDiscoverySectionLayoutProvider",

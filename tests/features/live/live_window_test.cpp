@@ -186,7 +186,8 @@ TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguages
     viewModel()->setProperty("viewMode", QStringLiteral("logos"));
     QMetaObject::invokeMethod(viewModel(), "selectDiscovery");
     QTest::qWait(1500);
-    EXPECT_GT(countItems(window->contentItem(), QStringLiteral("liveTile-")), 30);
+    // the discovery rails: channel tiles and on-now cards
+    EXPECT_GT(countItems(window->contentItem(), QStringLiteral("liveTile-")) + countItems(window->contentItem(), QStringLiteral("liveOnNow-")), 30);
     EXPECT_LE(cells().read(epgRequestQueueProvider)->peakRunning(), 4);
 }
 

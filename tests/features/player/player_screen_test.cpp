@@ -55,6 +55,11 @@ TEST(PlaybackErrorKind, EngineTextsAreSortedIntoExplainedKinds)
         {" \t\n", PlaybackErrorKind::noDetails},
         {"Stream not found in playlist", PlaybackErrorKind::notFound},
         {"Unknown stream type: radio", PlaybackErrorKind::verbatim},
+        // codes are tokens: stream ids that contain them are not statuses
+        {"Cannot decode /live/u/p/140431.ts", PlaybackErrorKind::verbatim},
+        {"Demuxer error on 24036", PlaybackErrorKind::verbatim},
+        {"HTTP 403: Forbidden for 404123", PlaybackErrorKind::forbidden},
+        {"status=404", PlaybackErrorKind::notFound},
     };
     for (const auto &c : cases)
         EXPECT_EQ(classifyPlaybackError(QString::fromUtf8(c.message)).kind, c.kind) << c.message;
@@ -62,6 +67,10 @@ TEST(PlaybackErrorKind, EngineTextsAreSortedIntoExplainedKinds)
     EXPECT_EQ(longText.detail, QString(180, QLatin1Char('x')) + "...");
     EXPECT_TRUE(longText.messageKey().isEmpty());
     EXPECT_EQ(classifyPlaybackError("x 403").messageKey(), "playbackErrorForbidden");
+    const auto withAddress = classifyPlaybackError("Unsupported codec in http://panel.example:8080/movie/anna/secretpw/901.mkv");
+    EXPECT_EQ(withAddress.kind, PlaybackErrorKind::verbatim);
+    EXPECT_FALSE(withAddress.detail.contains("secretpw")) << withAddress.detail.toStdString();
+    EXPECT_FALSE(withAddress.detail.contains("anna")) << withAddress.detail.toStdString();
 }
 
 TEST_F(PlayerScreenTest, FailedStartIsExplainedAndTheSessionClosed)

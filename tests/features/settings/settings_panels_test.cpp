@@ -9,9 +9,24 @@
 #include "features/settings/playback_panel_view_model.h"
 #include "features/settings/settings_links.h"
 #include "features/settings/settings_screen_view_model.h"
+#include "features/settings/storage_panel_view_model.h"
+#include "features/settings/page_sections_view_model.h"
+#include "features/settings/hidden_categories_propagation.h"
+#include "features/settings/hidden_categories_view_model.h"
+#include "core/arrangement/category_visibility.h"
+#include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/section_layout.h"
+#include "features/settings/app_cache_reset.h"
+#include "core/caches/derived_result_caches.h"
+#include "core/caches/poster_disk_cache.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/prefs/download_folder_access.h"
 #include "features/settings/subscription_panel_view_model.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QTimer>
+#include <QFile>
 #include <QGuiApplication>
 
 namespace tavoro::testing {
@@ -300,6 +315,237 @@ TEST_F(SettingsPanelsTest, ContactWithoutAMailProgramCopiesTheAddress)
     run(vm.openLinkTask(QStringLiteral("website")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Unable to open the download page."));
     EXPECT_TRUE(vm.busyLinks().isEmpty());
+}
+
+TEST_F(SettingsPanelsTest, StoragePanelShowsTheFolderInUseAndSwitchesBetweenOwnAndDefault)
+{
+    StoragePanelViewModel vm(*cells);
+    ASSERT_TRUE(waitUntil([&] { return !vm.effectivePath().isEmpty(); }));
+    EXPECT_TRUE(vm.effectivePath().endsWith(QStringLiteral("/offline_media"))) << vm.effectivePath().toStdString();
+    EXPECT_FALSE(vm.ownFolder());
+
+    TempDir outside;
+    const QString chosen = outside.path() + QStringLiteral("/Films");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    vm.chooseFolder(QUrl::fromLocalFile(chosen).toString());
+    ASSERT_TRUE(waitUntil([&] { return vm.effectivePath() == chosen; }));
+    EXPECT_TRUE(vm.ownFolder());
+    EXPECT_EQ(lastSnack(), QStringLiteral("Download folder updated"));
+    ASSERT_TRUE(DownloadFolderAccess(*storage).stored());
+    EXPECT_EQ(DownloadFolderAccess(*storage).stored()->path, chosen);
+
+    // a chooser closed without a folder changes nothing
+    vm.chooseFolder(QString());
+    EXPECT_EQ(cells->read(offlineDownloadDirectoryProvider), chosen);
+
+    vm.useDefaultFolder();
+    EXPECT_FALSE(vm.ownFolder());
+    EXPECT_EQ(lastSnack(), QStringLiteral("Using default download folder"));
+    EXPECT_FALSE(DownloadFolderAccess(*storage).stored()) << "the folder's access record is forgotten";
+    EXPECT_TRUE(waitUntil([&] { return vm.effectivePath().endsWith(QStringLiteral("/offline_media")); }));
+}
+
+TEST_F(SettingsPanelsTest, ClearCacheRunsOneResetAtATime)
+{
+    int runs = 0;
+    bool release = false;
+    AppCacheReset held = [&]() -> QCoro::Task<> {
+        ++runs;
+        while (!release)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    };
+    cells = makeCells({appCacheResetProvider.overrideWithValue(held)});
+    StoragePanelViewModel vm(*cells);
+    vm.clearCache();
+    vm.clearCache();
+    EXPECT_TRUE(vm.clearing());
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !vm.clearing(); }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Cache cleared"));
+}
+
+TEST_F(SettingsPanelsTest, ClearCacheEmptiesMetadataAndPostersButKeepsThePlaylist)
+{
+    TempDir cacheFolder;
+    PosterDiskCache posters(PosterDiskCache::Options{.cacheFolder = cacheFolder.path()});
+    cells = makeCells({posterDiskCacheProvider.overrideWithValue(&posters)});
+    signInAsAnna();
+    DerivedResultCaches derived(*storage, *cells->read(playlistCatalogCacheProvider));
+    derived.setTmdbEnrichment(QStringLiteral("movie:603"), {{QStringLiteral("title"), QStringLiteral("The Matrix")}});
+    derived.setHomeComputeSignature(homerowkind::becauseYouWatched, QStringLiteral("sig-1"), QStringLiteral("p1"));
+    const std::optional<QString> root = run(posters._resolveRoot());
+    ASSERT_TRUE(root);
+    const QString poster = *root + QStringLiteral("/kept-poster.jpg");
+    {
+        QFile f(poster);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("jpeg");
+    }
+
+    StoragePanelViewModel vm(*cells);
+    run(vm.clearCacheTask());
+    EXPECT_FALSE(derived.getTmdbEnrichment(QStringLiteral("movie:603")));
+    EXPECT_FALSE(derived.getHomeComputeSignature(homerowkind::becauseYouWatched, QStringLiteral("p1")));
+    EXPECT_FALSE(QFile::exists(poster));
+    EXPECT_TRUE(storage->getCredential(profileNamed(QStringLiteral("Anna")).id).has_value()) << "the playlist stays";
+    EXPECT_EQ(lastSnack(), QStringLiteral("Cache cleared"));
+}
+
+TEST(PageSections, OnlyTheExactSportsValueOpensTheSportsTab)
+{
+    const std::pair<QString, int> cases[] = {{QStringLiteral("sports"), 4}, {QStringLiteral("Sports"), 0},
+                                             {QStringLiteral("live"), 0},   {QString(), 0}};
+    for (const auto &[query, tab] : cases)
+        EXPECT_EQ(PageSectionsViewModel::initialTab(query), tab) << query.toStdString();
+}
+
+TEST_F(SettingsPanelsTest, PageSectionsShowTheDefaultsAndWriteEachChangeAtOnce)
+{
+    signInAsAnna();
+    PageSectionsViewModel vm(*cells);
+    const auto shownOf = [&] {
+        QStringList off;
+        for (const QVariant &row : vm.rows())
+            if (!row.toMap().value(QStringLiteral("shown")).toBool())
+                off << row.toMap().value(QStringLiteral("id")).toString();
+        return off;
+    };
+    const auto names = [&] {
+        QStringList out;
+        for (const QVariant &row : vm.rows())
+            out << row.toMap().value(QStringLiteral("name")).toString();
+        return out;
+    };
+    // a fresh profile: the default hidden sections of each tab, reset unavailable everywhere
+    const std::pair<int, QStringList> defaults[] = {
+        {0, {QStringLiteral("favorites"), QStringLiteral("favoriteChannels"), QStringLiteral("newArrivals")}},
+        {1, {QStringLiteral("continueWatching")}},
+        {2, {QStringLiteral("continueWatching")}},
+        {3, {QStringLiteral("recent")}},
+        {4, {}},
+    };
+    for (const auto &[tab, off] : defaults) {
+        vm.setTab(tab);
+        EXPECT_EQ(shownOf(), off) << tab;
+        EXPECT_TRUE(vm.isDefault()) << tab;
+    }
+    vm.setTab(1);
+    EXPECT_TRUE(names().contains(QStringLiteral("Trending movies")));
+    vm.setTab(2);
+    EXPECT_TRUE(names().contains(QStringLiteral("Trending series")));
+
+    // hiding and showing again returns to the defaults, stored as an empty value
+    vm.setTab(1);
+    vm.setShown(QStringLiteral("favorites"), false);
+    EXPECT_FALSE(vm.isDefault());
+    EXPECT_FALSE(storage->readProfileText(prefkeys::movieDiscoverySectionLayout).isEmpty());
+    vm.setTab(2);
+    EXPECT_TRUE(vm.isDefault()) << "movies and series keep separate layouts";
+    vm.setTab(1);
+    vm.setShown(QStringLiteral("favorites"), true);
+    EXPECT_TRUE(vm.isDefault());
+    EXPECT_TRUE(storage->readProfileText(prefkeys::movieDiscoverySectionLayout).isEmpty());
+
+    // the first row dragged below the last keeps its switch; a drop in place writes nothing
+    vm.setTab(3);
+    const QString first = vm.rows().first().toMap().value(QStringLiteral("id")).toString();
+    vm.move(0, vm.rows().size() - 1);
+    EXPECT_EQ(vm.rows().last().toMap().value(QStringLiteral("id")).toString(), first);
+    EXPECT_EQ(shownOf(), QStringList{QStringLiteral("recent")});
+    const QString stored = storage->readProfileText(prefkeys::liveDiscoverySectionLayout);
+    vm.move(2, 2);
+    EXPECT_EQ(storage->readProfileText(prefkeys::liveDiscoverySectionLayout), stored);
+    vm.reset();
+    EXPECT_TRUE(vm.isDefault());
+    EXPECT_EQ(vm.rows().first().toMap().value(QStringLiteral("id")).toString(), first);
+
+    // every section of a tab can be hidden
+    vm.setTab(4);
+    for (const QVariant &row : vm.rows())
+        vm.setShown(row.toMap().value(QStringLiteral("id")).toString(), false);
+    EXPECT_EQ(shownOf().size(), 8);
+    EXPECT_EQ(vm.rows().size(), 8);
+}
+
+TEST(HiddenCategoriesPropagation, PlaylistIdentityIgnoresPasswordCaseAndSpacesButNotTheKind)
+{
+    const Credential panel = Credential::fromXtreamInput(QStringLiteral("http://panel.example:8080"), QStringLiteral("anna"),
+                                                         QStringLiteral("one"));
+    const std::pair<std::optional<Credential>, bool> cases[] = {
+        {Credential::fromXtreamInput(QStringLiteral("http://panel.example:8080"), QStringLiteral("anna"), QStringLiteral("two")), true},
+        {Credential::fromXtreamInput(QStringLiteral("  HTTP://Panel.Example:8080 "), QStringLiteral(" ANNA "), QStringLiteral("one")), true},
+        {Credential::fromXtreamInput(QStringLiteral("http://panel.example:8080"), QStringLiteral("leo"), QStringLiteral("one")), false},
+        {Credential::fromXtreamInput(QStringLiteral("http://panel.example:9090"), QStringLiteral("anna"), QStringLiteral("one")), false},
+        {Credential::m3uList(QStringLiteral("http://panel.example:8080/get.php?username=anna&password=one&type=m3u_plus")), false},
+        {std::nullopt, false},
+    };
+    for (const auto &[other, same] : cases)
+        EXPECT_EQ(playlistIdentityKey(panel) == playlistIdentityKey(other) && playlistIdentityKey(other).has_value(), same)
+            << (other ? other->baseUrl().toStdString() + " " + other->username.toStdString() : std::string("none"));
+    EXPECT_EQ(playlistIdentityKey(Credential::m3uList(QStringLiteral(" HTTP://Lists.Example/A.m3u "))),
+              playlistIdentityKey(Credential::m3uList(QStringLiteral("http://lists.example/a.m3u"))));
+    Credential blank = Credential::m3uList(QStringLiteral("http://lists.example/a.m3u"));
+    blank.m3uUrl = QString();
+    EXPECT_FALSE(playlistIdentityKey(blank));
+}
+
+TEST_F(SettingsPanelsTest, ApplyToOtherProfilesCopiesOnlyTheChosenSettingsToTheChosenProfiles)
+{
+    // Leo reads the same panel under another password; only the account knows his playlist
+    FakeBackendPlaylist leoPlaylist = panelPlaylist();
+    leoPlaylist.xtreamUsername = leoPlaylist.xtreamUsername.toUpper();
+    leoPlaylist.xtreamPassword = QStringLiteral("another-password");
+    backend.addProfile(QString::fromLatin1(kEmail), QStringLiteral("Leo"), QStringLiteral("a02"), 0xFF26A69A, leoPlaylist);
+    signInAsAnna();
+    const ViewerProfile leo = profileNamed(QStringLiteral("Leo"));
+    ASSERT_FALSE(storage->getCredential(leo.id).has_value());
+    const auto inLeo = [&](auto read) {
+        return run(storage->withProfileScope(leo.id, [&](LocalStorage &scoped) -> QCoro::Task<decltype(read(scoped))> {
+            co_return read(scoped);
+        }));
+    };
+    run(storage->withProfileScope(leo.id, [](LocalStorage &scoped) -> QCoro::Task<> {
+        setHiddenVodCategoryIds(scoped, {QStringLiteral("77")});
+        co_return;
+    }));
+    setHiddenVodCategoryIds(*storage, {QStringLiteral("10")});
+    cells->read(liveChannelArrangementProvider.notifier())
+        .hide({QStringLiteral("uk-news"), QStringLiteral("UK | News"), 1001, QStringLiteral("BBC News HD")}, {1001});
+
+    // the dialog offers Leo alone (Kids has no playlist) and the test answers for the user
+    QVariantMap answer;
+    QVariantList offered;
+    const QMetaObject::Connection answering = QObject::connect(
+        DialogService::instance(), &DialogService::openRequested, dialogHost.get(),
+        [&](int id, const QUrl &url, const QVariantMap &arguments) {
+            if (!url.toString().contains(QStringLiteral("ApplyToProfilesDialog")))
+                return;
+            offered = arguments.value(QStringLiteral("profiles")).toList();
+            QTimer::singleShot(0, [id, &answer] { DialogService::instance()->finish(id, answer); });
+        });
+    HiddenCategoriesViewModel vm(*cells);
+    answer = {{QStringLiteral("profiles"), QStringList{leo.id}}, {QStringLiteral("settings"), QStringList{QStringLiteral("liveChannelArrangement")}}};
+    run(vm.applyToOtherProfilesTask());
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered.first().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Leo"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Applied to 1 profile."));
+    EXPECT_EQ(inLeo([](LocalStorage &s) { return getLiveChannelArrangementRaw(s); }), getLiveChannelArrangementRaw(*storage));
+    EXPECT_EQ(inLeo([](LocalStorage &s) { return getHiddenVodCategoryIds(s); }), QSet<QString>{QStringLiteral("77")})
+        << "the hidden categories were not chosen";
+    EXPECT_FALSE(vm.applying());
+
+    answer = {{QStringLiteral("profiles"), QStringList{leo.id}}, {QStringLiteral("settings"), QStringList{QStringLiteral("hiddenCategories")}}};
+    run(vm.applyToOtherProfilesTask());
+    EXPECT_EQ(inLeo([](LocalStorage &s) { return getHiddenVodCategoryIds(s); }), QSet<QString>{QStringLiteral("10")});
+    EXPECT_EQ(getHiddenVodCategoryIds(*storage), QSet<QString>{QStringLiteral("10")}) << "the active profile is unchanged";
+
+    // a cancelled dialog copies nothing
+    setHiddenVodCategoryIds(*storage, {QStringLiteral("11")});
+    answer = {};
+    run(vm.applyToOtherProfilesTask());
+    EXPECT_EQ(inLeo([](LocalStorage &s) { return getHiddenVodCategoryIds(s); }), QSet<QString>{QStringLiteral("10")});
+    QObject::disconnect(answering);
 }
 
 } // namespace

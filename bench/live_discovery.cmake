@@ -1,0 +1,3 @@
+tavoro_add_bench(bench_live_discovery ${CMAKE_CURRENT_LIST_DIR}/bench_live_discovery.cpp)
+target_include_directories(bench_live_discovery PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(bench_live_discovery PRIVATE tavoro_feature_live tavoro_core_discovery tavoro_core_catchup)

@@ -1,0 +1,52 @@
+// The list a title was picked from and where it stood, so a detail page can step to the title
+// before and after it. Films and shows share it; idOf tells two records of one title apart.
+#pragma once
+
+#include <QList>
+
+#include <optional>
+
+namespace tavoro {
+
+template<typename T, auto IdOf>
+class DetailSequence {
+public:
+    DetailSequence() = default;
+    DetailSequence(QList<T> items, int index) : m_items(std::move(items)), m_index(index) {}
+
+    const QList<T> &items() const { return m_items; }
+    int index() const { return m_index; }
+
+    // The remembered position when it still holds the title, else the first that does; -1: absent.
+    int indexOf(const T &item) const
+    {
+        const auto id = IdOf(item);
+        if (m_index >= 0 && m_index < m_items.size() && IdOf(m_items.at(m_index)) == id)
+            return m_index;
+        for (int i = 0; i < m_items.size(); ++i)
+            if (IdOf(m_items.at(i)) == id)
+                return i;
+        return -1;
+    }
+    // No wrap-around at either end.
+    std::optional<T> nextOf(const T &item) const
+    {
+        const int i = indexOf(item);
+        if (i < 0 || i >= m_items.size() - 1)
+            return std::nullopt;
+        return m_items.at(i + 1);
+    }
+    std::optional<T> previousOf(const T &item) const
+    {
+        const int i = indexOf(item);
+        if (i < 1)
+            return std::nullopt;
+        return m_items.at(i - 1);
+    }
+
+private:
+    QList<T> m_items;
+    int m_index{-1};
+};
+
+} // namespace tavoro

@@ -1,0 +1,133 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Live
+
+// What a channel tile or guide row offers besides opening: a right click (or the menu key)
+// opens the channel menu at the pointer, and while favourites with folders are shown the tile
+// can be dragged onto a folder pill. The drag carries the channel as it was when the drag
+// began, so a list that changes under it files the channel the user took.
+Item {
+    id: handles
+
+    property LiveFavoritesViewModel favorites: null
+    property var streamId
+    property string name
+    property string logo
+    readonly property bool dragging: drag.active
+    readonly property alias menu: menuLoader
+
+    function openMenuAt(x, y) {
+        if (!handles.favorites)
+            return
+        menuLoader.active = true
+        const m = menuLoader.item
+        m.streamId = handles.streamId
+        m.channelName = handles.name
+        m.logo = handles.logo
+        m.entries = handles.favorites.channelMenu(handles.streamId, handles.name, handles.logo)
+        m.openAt(handles.mapToItem(m.parent, x, y))
+    }
+    function toggleFavorite() {
+        if (handles.favorites)
+            handles.favorites.toggleFavorite(handles.streamId, handles.name)
+    }
+
+    // the list around the tile would take a mouse drag to scroll: it holds still while a
+    // draggable tile is pressed
+    function holdList(hold) {
+        for (let p = handles.parent; p; p = p.parent) {
+            if (p.flickableDirection !== undefined) {
+                p.interactive = !hold
+                return
+            }
+        }
+    }
+
+    PointHandler {
+        enabled: drag.enabled
+        acceptedButtons: Qt.LeftButton
+        onActiveChanged: handles.holdList(active)
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: function(eventPoint) { handles.openMenuAt(eventPoint.position.x, eventPoint.position.y) }
+    }
+    DragHandler {
+        id: drag
+        target: null
+        enabled: handles.favorites !== null && handles.favorites.dragEnabled
+        acceptedButtons: Qt.LeftButton
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
+        onActiveChanged: {
+            if (active) {
+                label.payloadId = handles.streamId
+                label.payloadName = handles.name
+                label.Drag.active = true
+            } else {
+                if (label.Drag.target)
+                    label.Drag.drop()
+                label.Drag.active = false
+            }
+        }
+    }
+
+    // follows the pointer above every view while a drag lasts
+    Rectangle {
+        id: label
+        objectName: "liveDragLabel"
+        property var payloadId
+        property string payloadName
+        readonly property point pointer: handles.Window.contentItem
+                                         ? drag.centroid.scenePosition : Qt.point(0, 0)
+        parent: handles.Window.contentItem
+        visible: drag.active
+        z: 1000
+        x: pointer.x + 12
+        y: pointer.y + 12
+        width: Math.min(220, labelRow.implicitWidth + 20)
+        height: 30
+        radius: 10
+        color: Theme.withAlpha(Theme.surface2, 0.94)
+        border.width: 1
+        border.color: Theme.monoOverlay(0.14)
+        Drag.keys: ["tavoro/live-favorite"]
+        Drag.hotSpot.x: -12
+        Drag.hotSpot.y: -12
+        Row {
+            id: labelRow
+            anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+            spacing: 6
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "drive_file_move"
+                size: 15
+                color: Theme.textMuted
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, 220 - 20 - 15 - 6)
+                text: label.payloadName
+                font: Theme.inter(12, Font.Medium)
+                color: Theme.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: CardContextMenu {
+            property var streamId
+            property string channelName
+            property string logo
+            parent: handles.Window.contentItem
+            onChosen: function(index) {
+                if (handles.favorites)
+                    handles.favorites.chooseChannelEntry(entries[index], streamId, channelName, logo)
+            }
+        }
+    }
+}

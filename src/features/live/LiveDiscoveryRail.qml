@@ -1,0 +1,192 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Live
+
+// One rail of the live discovery view: its title over a strip of channel tiles (or on-now
+// cards), the favourites rail ending with its manage card; a loading bar while the popular
+// channels are first computed.
+Item {
+    id: root
+
+    required property string railKey
+    required property string kind
+    required property string titleKey
+    required property var cards
+    required property bool manageCard
+    required property bool moreToShow
+    required property bool removable
+    property date now
+    property bool keyboardActive: false
+
+    readonly property bool nowCards: kind === "onNow"
+    readonly property real tileWidth: nowCards ? 340 : 196
+    readonly property real tileHeight: nowCards ? 122 : 0.56 * 196 + 58
+    // the cards, then the manage card when there is one
+    readonly property var entries: manageCard ? cards.concat([{ manage: true }]) : cards
+
+    signal cardOpened(var card)
+    signal catchupRequested(var card)
+    signal manageOpened()
+
+    objectName: "liveRail-" + railKey
+    height: kind === "loading" ? loading.height + 32 + 14 : row.height
+
+    function currentCard() {
+        const entry = root.entries[row.list.currentIndex]
+        return entry && !entry.manage ? entry : null
+    }
+    function move(step) {
+        const next = Math.max(0, Math.min(root.entries.length - 1, row.list.currentIndex + step))
+        row.list.currentIndex = next
+        row.list.positionViewAtIndex(next, ListView.Contain)
+    }
+    function showCurrent() {
+        if (row.list.currentIndex < 0 || row.list.currentIndex >= root.entries.length)
+            row.list.currentIndex = 0
+        row.list.positionViewAtIndex(row.list.currentIndex, ListView.Contain)
+    }
+    function activate() {
+        const entry = root.entries[row.list.currentIndex]
+        if (!entry)
+            return
+        if (entry.manage)
+            root.manageOpened()
+        else
+            root.cardOpened(entry)
+    }
+
+    Column {
+        id: loading
+        visible: root.kind === "loading"
+        spacing: 14
+        width: root.width
+        Text {
+            leftPadding: 28
+            text: L10n.tr(root.titleKey)
+            font: Theme.inter(20, Font.Medium)
+            color: Theme.text
+        }
+        RailLoadingBar { objectName: "liveRailLoading" }
+    }
+
+    SectionRow {
+        id: row
+        visible: root.kind !== "loading"
+        width: root.width
+        title: L10n.tr(root.titleKey)
+        itemSpacing: 8
+        stripHeight: root.tileHeight + 10
+        model: root.kind === "loading" ? [] : root.entries
+        list.currentIndex: 0
+        list.highlightFollowsCurrentItem: false
+        list.LayoutMirroring.enabled: L10n.mirrored
+        delegate: Item {
+            id: slot
+            required property int index
+            required property var modelData
+            readonly property bool current: root.keyboardActive && row.list.currentIndex === index
+            width: root.tileWidth
+            height: root.tileHeight + 10
+            Loader {
+                anchors.centerIn: parent
+                sourceComponent: slot.modelData.manage ? manage : root.nowCards ? onNowCard : tile
+            }
+            Component {
+                id: tile
+                LiveGlassTile {
+                    width: root.tileWidth
+                    height: root.tileHeight
+                    streamId: slot.modelData.streamId
+                    name: slot.modelData.name
+                    logo: slot.modelData.logo
+                    currentProgram: slot.modelData.currentProgram
+                    hasCatchup: slot.modelData.hasCatchup
+                    pinned: false
+                    now: root.now
+                    keyboardCurrent: slot.current
+                    onOpened: root.cardOpened(slot.modelData)
+                }
+            }
+            Component {
+                id: onNowCard
+                LiveOnNowCard {
+                    streamId: slot.modelData.streamId
+                    name: slot.modelData.name
+                    logo: slot.modelData.logo
+                    programme: slot.modelData.programme
+                    time: slot.modelData.time
+                    progress: slot.modelData.progress
+                    hasCatchup: slot.modelData.hasCatchup
+                    keyboardCurrent: slot.current
+                    onOpened: root.cardOpened(slot.modelData)
+                    onCatchupRequested: root.catchupRequested(slot.modelData)
+                }
+            }
+            Component {
+                id: manage
+                Item {
+                    width: root.tileWidth
+                    height: root.tileHeight
+                    GlassCard {
+                        objectName: "liveManageFavorites"
+                        anchors.fill: parent
+                        hoverScale: 1.045
+                        tappable: true
+                        onTapped: root.manageOpened()
+                        Accessible.role: Accessible.Button
+                        Accessible.name: L10n.tr("manageFavorites")
+                        ShapeSurface {
+                            anchors.fill: parent
+                            radius: Theme.borderRadius
+                            color: Theme.monoOverlay(parent.active || slot.current ? 0.12 : 0.06)
+                            borderWidth: 1
+                            borderColor: Theme.monoOverlay(parent.active || slot.current ? 0.24 : 0.1)
+                        }
+                        Column {
+                            anchors.centerIn: parent
+                            width: parent.width - 24
+                            spacing: 4
+                            MaterialIcon {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                name: "favorite"
+                                size: 34
+                                color: slot.current ? Theme.accent : Theme.textMuted
+                            }
+                            Text {
+                                width: parent.width
+                                topPadding: 6
+                                text: L10n.tr("manageFavorites")
+                                font: Theme.inter(15, Font.DemiBold)
+                                color: Theme.text
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                objectName: "manageSecondLine"
+                                width: parent.width
+                                text: L10n.tr(root.moreToShow ? "manageFavoritesShowAll" : "manageFavoritesLiveHint")
+                                font: Theme.inter(12)
+                                color: Theme.textDim
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                            }
+                        }
+                    }
+                    Rectangle {
+                        anchors { fill: parent; margins: -4 }
+                        radius: Theme.borderRadius + 4
+                        color: "transparent"
+                        visible: slot.current
+                        border.width: 2
+                        border.color: Theme.accent
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,30 @@
+// Catch-up of one live channel: the stream that carries its archive (the channel itself or a
+// recorded copy found through the catch-up index), the recorded programmes of a stream as the
+// panel lists them, and the player location of a chosen programme.
+#pragma once
+
+#include "core/catchup/catchup_programme.h"
+#include "core/models/stream_item.h"
+#include "framework/cells.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tavoro {
+
+QCoro::Task<std::optional<StreamItem>> buildLiveCatchupSource(fw::Ref &ref, qint64 streamId);
+inline const auto liveCatchupSourceProvider = fw::FutureProviderFamily<std::optional<StreamItem>, qint64>(
+    &buildLiveCatchupSource, {.name = "liveCatchupSourceProvider", .autoDispose = true});
+
+// Empty without an active panel account.
+QCoro::Task<QList<CatchupProgramme>> buildCatchupProgrammes(fw::Ref &ref, qint64 streamId);
+inline const auto catchupProgrammesProvider = fw::FutureProviderFamily<QList<CatchupProgramme>, qint64>(
+    &buildCatchupProgrammes, {.name = "catchupProgrammesProvider", .autoDispose = true});
+
+// "/player/catchup/<source id>?title=<programme · channel>&start=&stop=[&poster=]&live=<channel's
+// live location>": the recording comes from the source, everything shown from the channel.
+QString liveCatchupLocation(const StreamItem &channel, const CatchupProgramme &programme, const StreamItem &source);
+
+} // namespace tavoro

@@ -1,0 +1,167 @@
+#include "series_tile_source.h"
+
+#include "core/library/bounded_request_queue.h"
+#include "core/library/library_artwork.h"
+#include "core/library/series_info_cells.h"
+#include "core/models/display_labels.h"
+#include "core/tmdb/enrichment_cells.h"
+#include "core/tmdb/enrichment_service.h"
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+constexpr int kDetailsInFlight = 4;
+
+std::optional<EnrichedContent> cachedOfficial(const EnrichmentService *service, const Series &series)
+{
+    if (!service)
+        return std::nullopt;
+    const SeriesArtworkKey key = seriesArtworkKey(series);
+    // a show's own TMDB id is trusted whatever its year
+    if (key.tmdbId && *key.tmdbId > 0)
+        if (auto byId = service->cachedSeriesByTmdbId(*key.tmdbId, key.title))
+            return byId;
+    return service->cachedSeries(key.title, key.year);
+}
+
+LibraryTile tileWith(const Series &series, const EnrichedContent *official, bool officialTitles,
+                     const std::optional<QString> &cover = std::nullopt)
+{
+    LibraryTile tile;
+    tile.id = series.seriesId;
+    tile.title = series.name;
+    if (officialTitles && official && !official->title.trimmed().isEmpty())
+        tile.title = official->title.trimmed();
+    tile.posterUrl = cover ? cover : initialLibraryPoster(std::nullopt, official ? official->posterUrl : std::nullopt, series.cover);
+    std::optional<CardMetadata> metadata;
+    if (official)
+        metadata = CardMetadata{official->title, official->year, official->releaseDate, official->rating};
+    tile.subtitle = seriesCardSubtitle(series, metadata ? &*metadata : nullptr);
+    return tile;
+}
+
+QString text(const std::optional<QString> &value)
+{
+    return value.value_or(QString());
+}
+
+// The first lookup to find a cover wins; when none does, the tile keeps what it shows.
+struct CoverRace {
+    Series series;
+    bool officialTitles{false};
+    int pending{0};
+    bool settled{false};
+    std::optional<EnrichedContent> official;
+    std::function<void(std::optional<LibraryTile>)> done;
+
+    void offer(const std::optional<QString> &url)
+    {
+        --pending;
+        if (settled)
+            return;
+        if (const auto cover = cleanArtworkUrl(url)) {
+            settled = true;
+            done(tileWith(series, official ? &*official : nullptr, officialTitles, cover));
+        } else if (pending == 0) {
+            settled = true;
+            done(std::nullopt);
+        }
+    }
+};
+
+} // namespace
+
+SeriesTileSource::SeriesTileSource(QList<Series> series, fw::ProviderContainer &cells, bool officialTitles)
+    : LibraryRecordTiles(std::move(series), {}, cells, officialTitles, libraryEnrichmentService(cells))
+{
+}
+
+SeriesTileSource::SeriesTileSource(QList<Series> series, QList<LibraryTile> provided, fw::ProviderContainer &cells)
+    : LibraryRecordTiles(std::move(series), std::move(provided), cells, true, libraryEnrichmentService(cells))
+{
+}
+
+BoundedRequestQueue &SeriesTileSource::detailsQueue()
+{
+    static BoundedRequestQueue queue(kDetailsInFlight);
+    return queue;
+}
+
+LibraryTile SeriesTileSource::tileOf(const Series &series) const
+{
+    const std::optional<EnrichedContent> official = cachedOfficial(m_enrichment.get(), series);
+    return tileWith(series, official ? &*official : nullptr, m_officialTitles);
+}
+
+void SeriesTileSource::requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const
+{
+    const bool tmdbShown = hasProvidedTmdbPoster(row) || isTmdbArtworkUrl(tileAt(row).posterUrl);
+    auto race = std::make_shared<CoverRace>();
+    race->series = m_records.at(row);
+    race->officialTitles = m_officialTitles;
+    race->done = std::move(done);
+    race->pending = (m_enrichment ? 1 : 0) + (tmdbShown ? 0 : 1);
+    if (race->pending == 0) {
+        race->offer(std::nullopt);
+        return;
+    }
+    fw::ProviderContainer *cells = m_cells;
+    if (m_enrichment) {
+        [](fw::ProviderContainer *cells, std::shared_ptr<CoverRace> race) -> QCoro::Task<> {
+            std::optional<QString> poster;
+            try {
+                race->official = co_await cells->readAsync(enrichSeriesProvider(seriesArtworkKey(race->series).title));
+                if (race->official)
+                    poster = race->official->posterUrl;
+            } catch (...) {
+                fw::logCaught("tavoro.series", "looking up a show's official artwork");
+            }
+            race->offer(poster);
+        }(cells, race);
+    }
+    // a TMDB cover on show already is the best there is: the panel is not asked
+    if (tmdbShown)
+        return;
+    const qint64 id = race->series.seriesId;
+    detailsQueue().enqueue(id, [cells, race, id]() -> QCoro::Task<> {
+        std::optional<QString> cover;
+        try {
+            cover = (co_await cells->readAsync(seriesInfoProvider(id))).series.cover;
+        } catch (...) {
+            fw::logCaught("tavoro.series", "reading a show's details for its cover");
+        }
+        race->offer(cover);
+    });
+}
+
+void SeriesTileSource::releaseOfficial(int row) const
+{
+    detailsQueue().cancel(m_records.at(row).seriesId);
+}
+
+QVariantMap SeriesTileSource::detailOf(int row) const
+{
+    const Series &series = m_records.at(row);
+    const std::optional<EnrichedContent> official = cachedOfficial(m_enrichment.get(), series);
+    const LibraryTile tile = tileWith(series, official ? &*official : nullptr, m_officialTitles);
+    const std::optional<double> rating = official && official->rating ? official->rating : std::nullopt;
+    return {{QStringLiteral("kind"), QStringLiteral("series")},
+            {QStringLiteral("id"), series.seriesId},
+            {QStringLiteral("title"), tile.title},
+            {QStringLiteral("sourceName"), series.name},
+            {QStringLiteral("poster"), text(tile.posterUrl)},
+            {QStringLiteral("backdrop"), text(cleanArtworkUrl(official ? official->backdropUrl : series.backdrop))},
+            {QStringLiteral("overview"), official && official->synopsis ? *official->synopsis : text(series.plot)},
+            {QStringLiteral("genres"), text(limitGenreList(series.genre, 3))},
+            {QStringLiteral("year"), text(seriesArtworkKey(series).year)},
+            {QStringLiteral("rating"), rating && *rating > 0 ? QString::number(std::clamp(*rating, 0.0, 10.0), 'f', 1)
+                                                                   + QStringLiteral(" / 10")
+                                                             : text(series.rating)},
+            {QStringLiteral("cast"), text(series.cast)},
+            {QStringLiteral("director"), text(series.director)}};
+}
+
+} // namespace tavoro

@@ -1,0 +1,55 @@
+// The page sections page: per tab (0 home, 1 movies, 2 series, 3 live TV, 4 sports) the sections
+// of that page in their order with a switch each (on = shown), dragged into a new order, and a
+// reset to the defaults. Every change is written at once for the active profile.
+#pragma once
+
+#include "framework/cells.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace tavoro {
+
+class PageSectionsViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
+    // maps of "id" (the section's stored name), "name" and "shown"
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(bool isDefault READ isDefault NOTIFY changed)
+
+public:
+    static constexpr int kTabs = 5;
+    static constexpr int kSportsTab = 4;
+
+    explicit PageSectionsViewModel(QObject *parent = nullptr);
+    explicit PageSectionsViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+    ~PageSectionsViewModel() override;
+
+    // The tab the route's "tab" value opens: only "sports" names one.
+    Q_INVOKABLE static int initialTab(const QString &query);
+
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    QVariantList rows() const;
+    bool isDefault() const;
+
+    Q_INVOKABLE void setShown(const QString &section, bool shown);
+    // A drag of the row at `from` to `to` (counted without the dragged row).
+    Q_INVOKABLE void move(int from, int to);
+    Q_INVOKABLE void reset();
+
+Q_SIGNALS:
+    void changed();
+    void tabChanged();
+
+private:
+    fw::ProviderContainer &m_cells;
+    int m_tab{0};
+    std::vector<fw::Subscription> m_subscriptions;
+};
+
+} // namespace tavoro

@@ -1,0 +1,84 @@
+#include "sports_feature.h"
+
+#include "core/backend/backend_session_notifier.h"
+#include "core/profiles/active_profile.h"
+#include "core/sports_data/sports_reminders.h"
+#include "shared/router/app_routes.h"
+#include "sports_reminder_delivery.h"
+
+namespace tavoro {
+
+namespace {
+
+FeatureRoute plannedLeague(QLatin1String path, const char *page)
+{
+    return {.path = path, .page = QLatin1String(page), .titleKey = QStringLiteral("pageSectionsTabSports"),
+            .state = FeatureRoute::Page::planned};
+}
+
+QString hubOf(SportKind sport)
+{
+    switch (sport) {
+    case SportKind::football: return QString(approutes::sports);
+    case SportKind::formula1: return QString(approutes::formula1);
+    case SportKind::nba: return QString(approutes::nba);
+    case SportKind::nhl: return QString(approutes::nhl);
+    case SportKind::nfl: return QString(approutes::nfl);
+    case SportKind::ufc: return QString(approutes::ufc);
+    case SportKind::tennis: return QString(approutes::tennis);
+    case SportKind::cricket: return QString(approutes::cricket);
+    }
+    return {};
+}
+
+} // namespace
+
+FeatureRegistration sportsFeature()
+{
+    FeatureRegistration f;
+    f.name = QStringLiteral("sports");
+    f.routes = {
+        FeatureRoute{.path = approutes::sports, .page = QStringLiteral("Sports/SportsScreen.qml"),
+                     .titleKey = QStringLiteral("pageSectionsTabSports")},
+        plannedLeague(approutes::formula1, "Sports/Formula1Screen.qml"),
+        plannedLeague(approutes::nba, "Sports/NbaScreen.qml"),
+        plannedLeague(approutes::nhl, "Sports/NhlScreen.qml"),
+        plannedLeague(approutes::nfl, "Sports/NflScreen.qml"),
+        plannedLeague(approutes::ufc, "Sports/UfcScreen.qml"),
+        plannedLeague(approutes::tennis, "Sports/TennisScreen.qml"),
+        plannedLeague(approutes::cricket, "Sports/CricketScreen.qml"),
+    };
+    f.cellOverrides = [] {
+        return std::vector<fw::Override>{sportsReminderDeliveryProvider.overrideWith(
+            [](fw::Ref &) -> std::shared_ptr<SportsReminderDelivery> { return std::make_shared<DesktopSportsReminderDelivery>(); })};
+    };
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        fw::ProviderContainer *cells = &context.cells;
+        auto go = context.push;
+        // a tapped reminder waits for a session and a chosen profile, then opens its sport's hub
+        auto handle = std::make_shared<std::function<void()>>([cells, go] {
+            const std::optional<QString> id = cells->read(sportsReminderTapPendingProvider);
+            if (!id || !cells->read(backendSessionProvider) || !cells->read(activeProfileIdProvider))
+                return;
+            cells->read(sportsReminderTapPendingProvider.notifier()).set(std::nullopt);
+            const auto sport = sportsReminderSport(*id);
+            if (!sport)
+                return;
+            cells->read(sportsReminderToOpenProvider.notifier()).set(*id);
+            go(hubOf(*sport));
+        });
+        auto subscriptions = std::make_shared<std::vector<fw::Subscription>>();
+        subscriptions->push_back(cells->listen(sportsReminderTapPendingProvider, [handle](const auto &) { (*handle)(); }));
+        subscriptions->push_back(cells->listen(backendSessionProvider, [handle](const auto &) { (*handle)(); }));
+        subscriptions->push_back(cells->listen(activeProfileIdProvider, [handle](const auto &) { (*handle)(); }));
+        // pending reminders are armed from the start, whether or not a sports screen is shown
+        subscriptions->push_back(cells->listen(sportsRemindersProvider, [](const auto &) {}));
+        return [subscriptions] {
+            for (auto &s : *subscriptions)
+                s.close();
+        };
+    };
+    return f;
+}
+
+} // namespace tavoro

@@ -1,0 +1,270 @@
+// LibraryKind written once for any kind: a kind supplies a traits struct (MovieScreenTraits in
+// features/vod, SeriesScreenTraits in features/series) with its record, tile source, cells and
+// the few accessors below. Included only by the .cpp that builds a kind.
+#pragma once
+
+#include "library_kind.h"
+#include "library_record_tiles.h"
+#include "library_tile_model.h"
+
+#include "core/discovery/discovery_must_watch.h"
+#include "core/home/home_browse.h"
+#include "core/library/discovery_result_file.h"
+#include "core/models/fuzzy_search.h"
+#include "core/search/catalog_search_worker.h"
+#include "framework/caught.h"
+
+namespace tavoro {
+
+namespace librarykind {
+inline constexpr int searchLimit = 600;
+inline constexpr qsizetype searchOnWorkerFrom = 2000;
+inline constexpr int favoritesShown = 15;
+inline constexpr int mustWatchShown = 30;
+inline constexpr int trendingShown = 18;
+} // namespace librarykind
+
+template<typename Traits>
+class LibraryKindOf : public LibraryKind {
+public:
+    using Record = typename Traits::Record;
+    using Tiles = typename Traits::Tiles;
+
+    const LibraryKindCells &cells() const override { return m_cells; }
+    QVariantMap look() const override { return Traits::look(); }
+
+    std::vector<fw::Subscription> follow(fw::ProviderContainer &cells, const QString &body, int genreId,
+                                         const QString &query, bool officialTitles, Sink sink) override
+    {
+        std::vector<fw::Subscription> out;
+        fw::ProviderContainer *container = &cells;
+        const auto failedOrLoading = [](const auto &value, const Sink &to) {
+            to({.state = value.hasError() ? QStringLiteral("failed") : QStringLiteral("loading")});
+        };
+        const auto ready = [container](QList<Record> list, bool official) {
+            return ListUpdate{.state = QStringLiteral("ready"), .tiles = std::make_shared<Tiles>(std::move(list), *container, official)};
+        };
+        if (body == u"search" || body == u"catalog") {
+            const bool searched = body == u"search";
+            out.push_back(cells.listen(
+                Traits::sortedList(),
+                [this, searched, query, officialTitles, sink, ready, failedOrLoading, container](const fw::AsyncValue<QList<Record>> &value) {
+                    if (const QList<Record> *list = value.valueOrNull()) {
+                        if (searched)
+                            search(*container, *list, query, ++m_searchGeneration, sink);
+                        else
+                            sink(ready(*list, officialTitles));
+                    } else {
+                        failedOrLoading(value, sink);
+                    }
+                },
+                true));
+        } else if (body == u"genre") {
+            out.push_back(cells.listen(
+                Traits::genreList(genreId),
+                [sink, ready](const fw::AsyncValue<QList<Record>> &value) {
+                    if (const QList<Record> *list = value.valueOrNull()) {
+                        ListUpdate update = ready(*list, true);
+                        update.growing = true;
+                        sink(update);
+                    } else if (value.hasError()) {
+                        sink({.state = QStringLiteral("failed")});
+                    }
+                },
+                true));
+        } else if (body == u"trending") {
+            out.push_back(cells.listen(
+                Traits::trendingBrowse(),
+                [sink, ready](const fw::AsyncValue<TrendingBrowseState<Record>> &value) {
+                    if (const TrendingBrowseState<Record> *state = value.valueOrNull()) {
+                        ListUpdate update = ready(state->items, true);
+                        update.hasMore = state->hasMore;
+                        update.loadingMore = state->isLoadingMore;
+                        sink(update);
+                    } else if (value.hasError()) {
+                        sink({.state = QStringLiteral("failed")});
+                    }
+                },
+                true));
+        } else if (body == u"newArrivals" || body == u"mustWatch") {
+            const bool newArrivals = body == u"newArrivals";
+            out.push_back(cells.listen(
+                Traits::discoveryRows(),
+                [sink, ready, newArrivals](const fw::AsyncValue<LibraryDiscoveryRows<Record>> &value) {
+                    if (const auto *rows = value.valueOrNull())
+                        sink(ready(newArrivals ? rows->newArrivals : rows->mustWatch, true));
+                    else if (value.hasError())
+                        sink({.state = QStringLiteral("failed")});
+                },
+                true));
+        }
+        return out;
+    }
+
+    void loadMoreTrending(fw::ProviderContainer &cells) override
+    {
+        // the notifier ignores a request while a page loads or when none is left
+        [](fw::ProviderContainer *cells) -> QCoro::Task<> {
+            try {
+                co_await cells->read(Traits::trendingBrowse().notifier()).loadMore();
+            } catch (const std::exception &) {
+                fw::logCaught("tavoro.library", "loading more trending titles");
+            }
+        }(&cells);
+    }
+
+    void invalidateList(fw::ProviderContainer &cells) override { cells.invalidate(Traits::list()); }
+
+    std::vector<fw::Subscription> listenRails(fw::ProviderContainer &cells, std::function<void()> changed) override
+    {
+        const auto on = [changed](const auto &) { changed(); };
+        std::vector<fw::Subscription> out;
+        out.push_back(cells.listen(Traits::discoveryRows(), on));
+        out.push_back(cells.listen(Traits::favorites(), on));
+        out.push_back(cells.listen(m_cells.sectionLayout, on));
+        out.push_back(cells.listen(Traits::matchedTrending(), on));
+        return out;
+    }
+
+    QList<DiscoveryRail> rails(fw::ProviderContainer &cells, LibraryRailTiles &pool) override;
+
+private:
+    void search(fw::ProviderContainer &cells, QList<Record> list, QString query, int generation, Sink sink);
+
+    LibraryKindCells m_cells{Traits::cells()};
+    int m_searchGeneration{0};
+    std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
+
+public:
+    ~LibraryKindOf() override { *m_alive = false; }
+};
+
+template<typename Traits>
+void LibraryKindOf<Traits>::search(fw::ProviderContainer &cells, QList<Record> list, QString query, int generation, Sink sink)
+{
+    sink({.state = QStringLiteral("loading")});
+    [](LibraryKindOf *self, std::shared_ptr<bool> alive, fw::ProviderContainer *cells, QList<Record> list, QString query,
+       int generation, Sink sink) -> QCoro::Task<> {
+        QList<Record> matches;
+        try {
+            if (list.size() >= librarykind::searchOnWorkerFrom) {
+                static int lists = 0;
+                const int catalogId = Traits::searchCatalogBase + (++lists % 4);
+                const std::vector<FuzzyScanHit> hits = co_await CatalogSearchWorker::instance().filter<Record>(
+                    catalogId, list, &Traits::searchText, librarykind::searchLimit, query);
+                for (const FuzzyScanHit &hit : hits)
+                    if (hit.index >= 0 && hit.index < list.size())
+                        matches.append(list[hit.index]);
+            } else {
+                for (const SearchResult<Record> &hit : fuzzyFilter<Record>(query, list, &Traits::searchText, librarykind::searchLimit))
+                    matches.append(hit.item);
+            }
+        } catch (...) {
+            fw::logCaught("tavoro.library", "searching the catalogue");
+            if (*alive && generation == self->m_searchGeneration)
+                sink({.state = QStringLiteral("failed")});
+            co_return;
+        }
+        if (!*alive || generation != self->m_searchGeneration)
+            co_return;
+        sink({.state = QStringLiteral("ready"), .tiles = std::make_shared<Tiles>(std::move(matches), *cells, false)});
+    }(this, m_alive, &cells, std::move(list), std::move(query), generation, std::move(sink));
+}
+
+template<typename Traits>
+QList<DiscoveryRail> LibraryKindOf<Traits>::rails(fw::ProviderContainer &cells, LibraryRailTiles &pool)
+{
+    const auto &rowsValue = cells.read(Traits::discoveryRows());
+    const LibraryDiscoveryRows<Record> *rows = rowsValue.valueOrNull();
+    // a recomputation keeps the rows shown; only the first one shows the loading bar
+    const bool rowsLoading = !rows && !rowsValue.hasError();
+    const QList<Record> favorites = cells.read(Traits::favorites()).valueOr({});
+    const SectionLayout<CatalogDiscoverySection> layout = cells.read(m_cells.sectionLayout);
+
+    const auto tilesFor = [&cells, &pool](const QList<Record> &records) {
+        LibraryTileModel *model = pool.next();
+        const auto *current = dynamic_cast<const LibraryRecordTiles<Record> *>(model->source().get());
+        if (!current || current->records() != records)
+            model->setSource(std::make_shared<Tiles>(records, cells, true));
+        return model;
+    };
+
+    QList<DiscoveryRail> out;
+    const QList<CatalogDiscoverySection> visible = layout.visible();
+    for (const CatalogDiscoverySection section : visible) {
+        switch (section) {
+        case CatalogDiscoverySection::genres:
+            out.append({.key = QStringLiteral("genres"), .title = QStringLiteral("browseByGenre")});
+            break;
+        case CatalogDiscoverySection::trending: {
+            const auto matches = cells.read(Traits::matchedTrending()).valueOr({});
+            if (matches.isEmpty())
+                break;
+            QList<Record> records;
+            QList<LibraryTile> provided;
+            for (qsizetype i = 0; i < matches.size() && i < librarykind::trendingShown; ++i) {
+                records.append(matches[i].iptv);
+                provided.append(Traits::trendingTile(matches[i]));
+            }
+            LibraryTileModel *model = pool.next();
+            model->setSource(std::make_shared<Tiles>(records, provided, cells));
+            out.append({.key = QStringLiteral("trending"), .title = Traits::look().value(QStringLiteral("trendingKey")).toString(),
+                        .tiles = model, .closing = QStringLiteral("trending")});
+            break;
+        }
+        case CatalogDiscoverySection::mustWatch: {
+            QList<Record> shown;
+            if (rows) {
+                const QList<Record> elsewhere = visible.contains(CatalogDiscoverySection::favorites) ? favorites : QList<Record>{};
+                shown = discoveryMustWatchShown<Record>(rows->mustWatch, elsewhere, &Traits::idOf, &Traits::tmdbIdOf);
+                if (shown.size() > librarykind::mustWatchShown)
+                    shown.resize(librarykind::mustWatchShown);
+            }
+            if (rowsLoading)
+                out.append({.key = QStringLiteral("mustWatch"), .title = QStringLiteral("mustWatch"), .loading = true});
+            else if (!shown.isEmpty())
+                out.append({.key = QStringLiteral("mustWatch"), .title = QStringLiteral("mustWatch"), .tiles = tilesFor(shown),
+                            .closing = QStringLiteral("list")});
+            break;
+        }
+        case CatalogDiscoverySection::favorites: {
+            QList<Record> kept = favorites;
+            const bool truncated = kept.size() > librarykind::favoritesShown;
+            if (truncated)
+                kept.resize(librarykind::favoritesShown);
+            out.append({.key = QStringLiteral("favorites"), .title = QStringLiteral("favorites"), .tiles = tilesFor(kept),
+                        .closing = QStringLiteral("favorites"), .truncated = truncated});
+            break;
+        }
+        case CatalogDiscoverySection::newArrivals:
+            if (rows && !rows->newArrivals.isEmpty())
+                out.append({.key = QStringLiteral("newArrivals"), .title = QStringLiteral("newArrivals"),
+                            .tiles = tilesFor(rows->newArrivals), .closing = QStringLiteral("list")});
+            break;
+        case CatalogDiscoverySection::popularGenres:
+            if (rowsLoading) {
+                out.append({.key = QStringLiteral("popularGenre"), .title = QString(), .loading = true});
+                break;
+            }
+            if (!rows)
+                break;
+            for (const LibraryGenreRail<Record> &rail : rows->rails) {
+                DiscoveryRail shown{.key = QStringLiteral("popularGenre"), .title = QStringLiteral("popularGenre"),
+                                    .genre = rail.genre, .tiles = tilesFor(rail.items)};
+                if (const auto family = discoveryGenreFamilyKey(rail.genre))
+                    if (const auto genre = tmdbBrowseGenreIdForFamily(*family, m_cells.kind)) {
+                        shown.closing = QStringLiteral("genre");
+                        shown.genreId = *genre;
+                    }
+                out.append(shown);
+            }
+            break;
+        default:
+            // continue watching and because-you-watched come with the home page's rails
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace tavoro

@@ -1,0 +1,259 @@
+#include "library_screen_view_model.h"
+
+#include "core/api/xtream_providers.h"
+#include "core/catalog_state/category_item_counts.h"
+#include "core/discovery/browse_requests.h"
+#include "core/library/library_slices.h"
+#include "core/models/catalog_sort_mode.h"
+#include "core/search/search_query_state.h"
+
+#include <QPointer>
+
+namespace tavoro {
+
+namespace {
+// a growing genre list counts as loading more until it has been quiet this long
+constexpr int kGrowthQuietMs = 1200;
+} // namespace
+
+LibraryTileModel *LibraryRailTiles::next()
+{
+    if (m_used == m_models.size())
+        m_models.push_back(new LibraryTileModel(m_owner));
+    return m_models[m_used++];
+}
+
+LibraryScreenViewModel::LibraryScreenViewModel(fw::ProviderContainer &cells, std::unique_ptr<LibraryKind> kind, QObject *parent)
+    : QObject(parent), m_cells(cells), m_kind(std::move(kind)), m_kindCells(m_kind->cells()), m_look(m_kind->look()),
+      m_grid(new LibraryTileModel(this)), m_rails(new LibraryDiscoveryRailsModel(this))
+{
+    m_growthQuiet.setSingleShot(true);
+    m_growthQuiet.setInterval(kGrowthQuietMs);
+    connect(&m_growthQuiet, &QTimer::timeout, this, [this] {
+        m_gridLoadingMore = false;
+        Q_EMIT gridChanged();
+    });
+    init();
+}
+
+LibraryScreenViewModel::~LibraryScreenViewModel()
+{
+    m_gridSubscriptions.clear();
+    m_subscriptions.clear();
+}
+
+void LibraryScreenViewModel::init()
+{
+    const auto rebuildCategories = [this] {
+        m_categories.clear();
+        const auto &value = m_cells.read(m_kindCells.categories);
+        const QSet<QString> hidden = m_cells.read(m_kindCells.hidden);
+        if (const QList<Category> *categories = value.valueOrNull())
+            for (const Category &c : *categories)
+                if (!hidden.contains(c.categoryId))
+                    m_categories.append(QVariantMap{{QStringLiteral("id"), c.categoryId}, {QStringLiteral("name"), c.categoryName}});
+        Q_EMIT categoriesChanged();
+    };
+    m_subscriptions.push_back(m_cells.listen(m_kindCells.categories, [rebuildCategories](const auto &) { rebuildCategories(); }));
+    m_subscriptions.push_back(m_cells.listen(m_kindCells.hidden, [this, rebuildCategories](const QSet<QString> &hidden) {
+        rebuildCategories();
+        // a hidden selected category sends the screen back to the discovery page
+        const std::optional<QString> selected = m_cells.read(m_kindCells.selected);
+        if (selected && !isReservedLibraryCategory(*selected) && hidden.contains(*selected))
+            QMetaObject::invokeMethod(this, [this] { showDiscovery(); }, Qt::QueuedConnection);
+    }));
+    rebuildCategories();
+
+    m_subscriptions.push_back(m_cells.listen(m_kindCells.selected, [this](const std::optional<QString> &) {
+        Q_EMIT selectedCategoryChanged();
+    }));
+    m_subscriptions.push_back(m_cells.listen(credentialProvider, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(m_cells.listen(m_kindCells.sortMode, [this](const CatalogSortMode &) { Q_EMIT sortModeChanged(); }));
+    m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &text) {
+        const QString trimmed = text.trimmed();
+        if (trimmed == m_search)
+            return;
+        m_search = trimmed;
+        Q_EMIT modeChanged();
+        rebindGrid();
+    }));
+    m_search = m_cells.read(debouncedCatalogSearchQueryProvider).trimmed();
+    // a screen built again (a new appearance) shows the category that is still selected
+    if (m_cells.read(m_kindCells.selected))
+        m_mode = QStringLiteral("catalog");
+
+    for (fw::Subscription &s : m_kind->listenRails(m_cells, [this] { rebuildRails(); }))
+        m_subscriptions.push_back(std::move(s));
+    rebuildRails();
+
+    QPointer<LibraryScreenViewModel> self(this);
+    m_requests = std::make_unique<BrowseRequestConsumer>(
+        m_cells, m_kindCells.kind,
+        BrowseRequestConsumer::Handlers{.openGenre = [self](int id) { if (self) self->openGenre(id); },
+                                        .openTrending = [self] { if (self) self->openTrending(); },
+                                        .openRecommendations = [](const RecommendationsSeed &) {}});
+    rebindGrid();
+}
+
+QString LibraryScreenViewModel::body() const
+{
+    if (!m_search.isEmpty())
+        return QStringLiteral("search");
+    if (m_mode == u"genre" && m_genreId <= 0)
+        return QStringLiteral("discovery");
+    return m_mode;
+}
+
+QString LibraryScreenViewModel::selectedCategoryId() const
+{
+    return m_cells.read(m_kindCells.selected).value_or(QString());
+}
+
+QString LibraryScreenViewModel::sortMode() const
+{
+    return catalogSortModeName(m_cells.read(m_kindCells.sortMode));
+}
+
+bool LibraryScreenViewModel::hasPlaylist() const
+{
+    return m_cells.read(credentialProvider).has_value();
+}
+
+QVariantList LibraryScreenViewModel::browseGenres() const
+{
+    QVariantList out;
+    for (const int id : tmdbBrowseGenreIds(m_kindCells.kind))
+        out.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("key"), tmdbBrowseGenreMessageKey(id)}});
+    return out;
+}
+
+void LibraryScreenViewModel::setMode(const QString &mode)
+{
+    m_mode = mode;
+    Q_EMIT modeChanged();
+    rebindGrid();
+}
+
+void LibraryScreenViewModel::showDiscovery()
+{
+    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    setMode(QStringLiteral("discovery"));
+}
+
+void LibraryScreenViewModel::selectCategory(const QString &categoryId)
+{
+    m_cells.read(m_kindCells.selected.notifier()).select(categoryId);
+    setMode(QStringLiteral("catalog"));
+}
+
+void LibraryScreenViewModel::openGenre(int genreId)
+{
+    m_genreId = genreId;
+    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    setMode(QStringLiteral("genre"));
+}
+
+void LibraryScreenViewModel::openList(const QString &listMode)
+{
+    if (listMode != u"newArrivals" && listMode != u"mustWatch")
+        return;
+    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    setMode(listMode);
+}
+
+void LibraryScreenViewModel::openTrending()
+{
+    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    setMode(QStringLiteral("trending"));
+}
+
+void LibraryScreenViewModel::loadMore()
+{
+    if (body() != u"trending" || !m_gridHasMore || m_gridLoadingMore)
+        return;
+    m_kind->loadMoreTrending(m_cells);
+}
+
+void LibraryScreenViewModel::closeList()
+{
+    showDiscovery();
+}
+
+void LibraryScreenViewModel::chooseSortMode(const QString &modeName)
+{
+    m_cells.read(m_kindCells.sortMode.notifier()).select(catalogSortModeFromName(modeName));
+}
+
+void LibraryScreenViewModel::retry()
+{
+    m_kind->invalidateList(m_cells);
+}
+
+void LibraryScreenViewModel::recordRecentCategory(const QString &categoryId)
+{
+    m_cells.read(m_kindCells.recent.notifier()).record(categoryId);
+}
+
+QVariantList LibraryScreenViewModel::recentCategoryIds() const
+{
+    QVariantList out;
+    for (const QString &id : m_cells.read(m_kindCells.recent))
+        out.append(id);
+    return out;
+}
+
+void LibraryScreenViewModel::setGridState(const QString &state)
+{
+    if (state == m_gridState)
+        return;
+    m_gridState = state;
+    Q_EMIT gridChanged();
+}
+
+void LibraryScreenViewModel::showList(const LibraryKind::ListUpdate &update)
+{
+    if (update.state != u"ready") {
+        setGridState(update.state);
+        return;
+    }
+    m_gridHasMore = update.hasMore;
+    m_gridLoadingMore = update.loadingMore;
+    m_grid->setSource(update.tiles);
+    setGridState(QStringLiteral("ready"));
+    if (update.growing) {
+        // each new part of the list restarts the quiet wait
+        m_gridLoadingMore = true;
+        m_growthQuiet.start();
+    }
+    Q_EMIT gridChanged();
+}
+
+void LibraryScreenViewModel::rebindGrid()
+{
+    m_gridSubscriptions.clear();
+    m_growthQuiet.stop();
+    m_gridLoadingMore = false;
+    m_gridHasMore = false;
+    const QString shown = body();
+    if (shown == u"discovery") {
+        m_grid->setSource(nullptr);
+        return;
+    }
+    setGridState(QStringLiteral("loading"));
+    // titles of downloads keep their provider names
+    const bool officialTitles = selectedCategoryId() != QLatin1String(librarycategory::downloaded);
+    QPointer<LibraryScreenViewModel> self(this);
+    m_gridSubscriptions = m_kind->follow(m_cells, shown, m_genreId, m_search, officialTitles,
+                                         [self](const LibraryKind::ListUpdate &update) {
+                                             if (self)
+                                                 self->showList(update);
+                                         });
+}
+
+void LibraryScreenViewModel::rebuildRails()
+{
+    m_railTiles.restart();
+    m_rails->setRails(m_kind->rails(m_cells, m_railTiles));
+}
+
+} // namespace tavoro

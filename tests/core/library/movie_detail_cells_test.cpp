@@ -1,0 +1,161 @@
+// The film detail page's cells against the loopback TMDB: the cast (a failure is asked again,
+// "none" is kept), the other entries of the same film by variant group or by title (own title,
+// TMDB titles, translations with their flags), the ranking of the joined list and the picks.
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/catalog_state/source_variant_index.h"
+#include "core/library/movie_detail_cells.h"
+#include "discovery_cells_fixture.h"
+#include "framework/clock.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+
+using namespace tavoro;
+using namespace tavoro::testing;
+
+namespace {
+
+Movie sourceFilm(qint64 id, const char *name, std::optional<qint64> tmdb = std::nullopt, const char *year = nullptr)
+{
+    Movie m;
+    m.streamId = id;
+    m.name = QString::fromUtf8(name);
+    m.tmdbId = tmdb;
+    if (year)
+        m.year = QString::fromLatin1(year);
+    m.containerExtension = QStringLiteral("mp4");
+    return m;
+}
+
+QList<qint64> sourceIds(const QList<AlternativeSource> &sources)
+{
+    QList<qint64> ids;
+    for (const AlternativeSource &s : sources)
+        ids << s.movie.streamId;
+    return ids;
+}
+
+class MovieDetailCellsTest : public DiscoveryCellsFixture {
+protected:
+    std::unique_ptr<fw::ProviderContainer> withCatalogue(const QList<Movie> &raw, std::optional<SourceVariantIndex> variants)
+    {
+        auto c = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            localStorageProvider.overrideWithValue(storage), catalogDiskStoreProvider.overrideWithValue(store),
+            tmdbEndpointsProvider.overrideWithValue(TmdbEndpoints{fake.apiBase(), fake.url(QStringLiteral(""))}),
+            vodMoviesCatalogRawProvider.overrideWithValue(raw), vodMoviesCanonicalCatalogProvider.overrideWithValue(raw),
+            movieSourceVariantIndexProvider.overrideWithValue(variants)});
+        c->read(activeProfileIdProvider.notifier()).activate(kProfile, *storage);
+        return c;
+    }
+};
+
+TEST_F(MovieDetailCellsTest, CastIsKeptAndAFailedFetchIsAskedAgain)
+{
+    fw::ScopedFakeClock clock;
+    fake.setMovieCredits(949, QJsonArray{QJsonObject{{"id", 1158}, {"name", "Al Pacino"}, {"character", "Vincent Hanna"}}});
+    auto c = container();
+    EXPECT_EQ(runTask(c->readAsync(movieCreditsByTmdbIdProvider(0))), std::nullopt);
+    const auto cast = runTask(c->readAsync(movieCreditsByTmdbIdProvider(949)));
+    ASSERT_TRUE(cast);
+    EXPECT_EQ(cast->first().value("name").toString(), "Al Pacino");
+    const auto byTitle = runTask(c->readAsync(movieCreditsByTitleProvider(EnrichMovieKey{QStringLiteral("Heat"), QStringLiteral("1995")})));
+    ASSERT_TRUE(byTitle);
+    EXPECT_EQ(byTitle->size(), 1);
+
+    fake.setOutage(503);
+    fw::Subscription keep = c->listen(movieCreditsByTmdbIdProvider(11), [](const auto &) {});
+    ASSERT_TRUE(waitUntil([&] { return !c->read(movieCreditsByTmdbIdProvider(11)).isLoading(); }));
+    EXPECT_EQ(c->read(movieCreditsByTmdbIdProvider(11)).value(), std::nullopt);
+    fake.setMovieCredits(11, QJsonArray{QJsonObject{{"id", 2}, {"name", "Sigourney Weaver"}}});
+    fake.setOutage(0);
+    clock->advance(moviedetail::creditsRetryAfter);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &v = c->read(movieCreditsByTmdbIdProvider(11));
+        return v.hasValue() && v.value().has_value();
+    }));
+}
+
+TEST_F(MovieDetailCellsTest, VariantGroupGivesTheOtherMembersOnly)
+{
+    const QList<Movie> raw{sourceFilm(1, "EN: Heat (1995)"), sourceFilm(2, "FR: Heat (1995)"), sourceFilm(3, "Heat 4K (1995)"),
+                           sourceFilm(4, "Alien (1979)")};
+    SourceVariantIndex index;
+    const QList<QJsonObject> group{{{"id", 1}}, {{"id", 2}}, {{"id", 3}}, {{"id", 99}}};
+    for (qint64 id : {1, 2, 3, 99})
+        index.insert(id, group);
+    index.insert(4, {{{"id", 4}}});
+    auto c = withCatalogue(raw, index);
+    const auto sources = runTask(c->readAsync(alternativeMovieSourcesProvider(MovieSourceKey{1, std::nullopt})));
+    EXPECT_EQ(sourceIds(sources), (QList<qint64>{2, 3}));
+    EXPECT_EQ(sources.first().flag, flagEmojiForLanguage(u"fr"));
+    EXPECT_EQ(sources.first().title.title, "Heat");
+    // a group of one does not fall through to the title match
+    EXPECT_TRUE(runTask(c->readAsync(alternativeMovieSourcesProvider(MovieSourceKey{4, std::nullopt}))).isEmpty());
+}
+
+TEST_F(MovieDetailCellsTest, WithoutVariantIndexTitlesAndTranslationsMatch)
+{
+    fake.setTranslations(949, QJsonArray{QJsonObject{{"iso_639_1", "fr"}, {"iso_3166_1", "FR"}, {"data", QJsonObject{{"title", "Chaleur Urbaine"}}}}});
+    const QList<Movie> raw{sourceFilm(1, "Heat (1995)"), sourceFilm(2, "EN: Heat (1995)"), sourceFilm(3, "Chaleur Urbaine (1995)"),
+                           sourceFilm(4, "Heat (2013)"), sourceFilm(5, "Alien (1979)")};
+    auto c = withCatalogue(raw, std::nullopt);
+    const auto sources = runTask(c->readAsync(alternativeMovieSourcesProvider(MovieSourceKey{1, 949})));
+    EXPECT_EQ(sourceIds(sources), (QList<qint64>{2, 3}));
+    ASSERT_EQ(sources.size(), 2);
+    ASSERT_TRUE(sources[1].translation);
+    EXPECT_EQ(sources[1].translation->title, "Chaleur Urbaine");
+    EXPECT_EQ(sources[1].flag, flagEmojiForLanguage(u"fr", QStringLiteral("FR")));
+    EXPECT_FALSE(sources[0].translation);
+}
+
+TEST_F(MovieDetailCellsTest, DetailSourcesJoinTmdbTiedEntriesRankedAndPicksAreRemembered)
+{
+    const QList<Movie> raw{sourceFilm(1, "Heat (1995)", 949, "1995"), sourceFilm(2, "Heat 720p (1995)", 949, "1995"),
+                           sourceFilm(3, "Heat 4K (1995)", 949, "1995"), sourceFilm(4, "Alien (1979)", 11, "1979")};
+    SourceVariantIndex index;
+    const QList<QJsonObject> pair{{{"id", 1}}, {{"id", 2}}};
+    index.insert(1, pair);
+    index.insert(2, pair);
+    auto c = withCatalogue(raw, index);
+    fw::Subscription keep = c->listen(movieDetailSourcesProvider(MovieSourceKey{1, 949}), [](const auto &) {});
+    ASSERT_TRUE(waitUntil([&] { return c->read(movieDetailSourcesProvider(MovieSourceKey{1, 949})).size() == 2; }));
+    // the 4K entry of another group ranks ahead of the 720p twin
+    EXPECT_EQ(sourceIds(c->read(movieDetailSourcesProvider(MovieSourceKey{1, 949}))), (QList<qint64>{3, 2}));
+    EXPECT_TRUE(runTask(c->readAsync(sameFilmMovieSourcesProvider(MovieSourceKey{1, std::nullopt}))).isEmpty());
+
+    c->read(chosenMovieSourcesProvider.notifier()).choose(3);
+    EXPECT_TRUE(c->read(chosenMovieSourcesProvider).contains(3));
+    c->read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p2"), *storage);
+    EXPECT_TRUE(c->read(chosenMovieSourcesProvider).isEmpty());
+}
+
+TEST(MovieTitleIndex, MatchesOnCandidatesOfTheIndex)
+{
+    QList<Movie> raw;
+    for (int i = 0; i < 3000; ++i)
+        raw << sourceFilm(100 + i, qPrintable(QStringLiteral("Film Number %1 (2001)").arg(i)));
+    raw << sourceFilm(1, "The Long Goodbye (1973)") << sourceFilm(2, "EN: The Long Goodbye (1973)")
+        << sourceFilm(3, "The Long Goodbye (1990)");
+    const auto index = runTask(MovieTitleIndex::build(raw));
+    const auto narrow = index->sameFilm(1, QStringLiteral("The Long Goodbye (1973)"), std::nullopt, {}, {});
+    ASSERT_EQ(narrow.size(), 1);
+    EXPECT_EQ(index->movies().at(narrow.first().position).streamId, 2);
+    EXPECT_TRUE(index->sameFilm(1, QStringLiteral("(1973)"), std::nullopt, {}, {}).isEmpty());
+    EXPECT_EQ(index->byId(3)->name, "The Long Goodbye (1990)");
+    EXPECT_EQ(index->byId(7), nullptr);
+}
+
+TEST(MovieSourceTranslation, EqualKeyWinsElseMostSharedWords)
+{
+    const QList<MovieTranslationInfo> translations{{QStringLiteral("de"), std::nullopt, QStringLiteral("Der lange Abschied")},
+                                                   {QStringLiteral("fr"), std::nullopt, QStringLiteral("Le Privé")}};
+    const QString prive = normalizeForComparison(normalizeVodTitle(u"Le Privé").title);
+    EXPECT_EQ(pickTranslationForEntry(prive, std::nullopt, translations, std::nullopt), 1);
+    EXPECT_EQ(pickTranslationForEntry(QStringLiteral("unrelated"), std::nullopt, translations, std::nullopt), std::nullopt);
+    EXPECT_EQ(pickTranslationForEntry(QStringLiteral("x"), std::nullopt, {}, std::nullopt), std::nullopt);
+    EXPECT_EQ(movieSourceFlag(sourceFilm(1, "Heat (1995)")), std::nullopt);
+    // the first language in sorted order, not in the order the name shows them
+    EXPECT_EQ(movieSourceFlag(sourceFilm(1, "Heat [VF] [ENG]")), flagEmojiForLanguage(u"en"));
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// Match reminders on the app's own service: scheduled at kick-off on the app's clock, kept in a
+// file across restarts, following a moved kick-off and cancelled with a removed match; a tap on
+// the delivered reminder becomes the pending tap.
+#include "core/sports_data/sports_reminders.h"
+#include "framework/clock.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+class RecordingDelivery : public SportsReminderDelivery {
+public:
+    void deliver(const SportsReminderRequest &request, std::function<void(const QString &)> tapped) override
+    {
+        delivered.append(request);
+        tap = std::move(tapped);
+    }
+    QList<SportsReminderRequest> delivered;
+    std::function<void(const QString &)> tap;
+};
+
+class SportsRemindersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fw::Clock::setInstance(&clock);
+        makeCells();
+    }
+    void TearDown() override
+    {
+        cells.reset();
+        fw::Clock::setInstance(nullptr);
+    }
+    void makeCells()
+    {
+        cells.reset();
+        const QString path = folder.filePath("sports_reminders.json");
+        auto delivery = this->delivery;
+        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            sportsReminderServiceProvider.overrideWith([path, delivery](fw::Ref &ref) -> std::shared_ptr<SportsReminderService> {
+                fw::ProviderContainer *c = &ref.container();
+                return std::make_shared<LocalSportsReminderService>(
+                    path, delivery, [c](const QString &id) { c->read(sportsReminderTapPendingProvider.notifier()).set(id); });
+            })});
+    }
+    SportsMatch match(const QString &id, int minutesAhead) const
+    {
+        SportsFixture f;
+        f.id = id;
+        f.home = "Lyon";
+        f.away = "Nice";
+        f.kickoff = clock.now().addSecs(minutesAhead * 60);
+        StreamItem s;
+        s.streamId = 5;
+        return SportsMatch{f, {BroadcasterFeed{"DAZN", "DAZN 1", 1, {s}}}, {}};
+    }
+    SportsRemindersNotifier &reminders() { return cells->read(sportsRemindersProvider.notifier()); }
+    QSet<QString> ids() { return cells->read(sportsRemindersProvider); }
+    void settle() { QCoreApplication::processEvents(); }
+
+    fw::FakeClock clock;
+    QTemporaryDir folder;
+    std::shared_ptr<RecordingDelivery> delivery = std::make_shared<RecordingDelivery>();
+    std::unique_ptr<fw::ProviderContainer> cells;
+};
+
+TEST(SportsReminderIds, SportIsTheTextBeforeTheFirstColon)
+{
+    EXPECT_EQ(sportsReminderId(SportKind::nba, "77"), "nba:77");
+    EXPECT_EQ(sportsReminderSport("nba:1:2"), SportKind::nba);
+    EXPECT_EQ(sportsReminderFixtureId("nba:1:2"), "1:2");
+    for (const char *id : {":123", "123", "NBA:1", ""})
+        EXPECT_FALSE(sportsReminderSport(QString::fromLatin1(id))) << id;
+}
+
+TEST(SportsReminderIds, StoredListDropsWhatItCannotUse)
+{
+    const auto list = decodeSportsReminders(R"([{"id":"football:1","at":1000,"title":"A - B"},{"id":"x:1","at":1},)"
+                                            R"({"id":"football:2"},{"id":"football:1","at":5},{"id":"football:","at":1},7])");
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].title, "A - B");
+    EXPECT_EQ(decodeSportsReminders(encodeSportsReminders(list)), list);
+    EXPECT_TRUE(decodeSportsReminders("{}").isEmpty());
+}
+
+TEST_F(SportsRemindersTest, FiresAtKickoffAndATapBecomesThePendingTap)
+{
+    const SportsMatch m = match("42", 30);
+    EXPECT_TRUE(sportsReminderOffered(m, clock.now()));
+    EXPECT_TRUE(runTask(reminders().remind(SportKind::football, m, std::nullopt, "It's starting", "Match reminders")));
+    EXPECT_EQ(ids(), QSet<QString>{"football:42"});
+    clock.advance(std::chrono::minutes(29));
+    EXPECT_TRUE(delivery->delivered.isEmpty());
+    clock.advance(std::chrono::minutes(1));
+    ASSERT_EQ(delivery->delivered.size(), 1);
+    EXPECT_EQ(delivery->delivered[0].title, "Lyon - Nice");
+    EXPECT_EQ(delivery->delivered[0].at, m.fixture.kickoff);
+    EXPECT_TRUE(ids().contains("football:42")) << "a delivered reminder stays in the set while the app runs";
+    delivery->tap("football:42");
+    EXPECT_EQ(cells->read(sportsReminderTapPendingProvider), std::optional<QString>("football:42"));
+}
+
+TEST_F(SportsRemindersTest, PendingRemindersSurviveARestart)
+{
+    ASSERT_TRUE(runTask(reminders().remind(SportKind::football, match("1", 60), QStringLiteral("Derby"), "b", "c")));
+    ASSERT_TRUE(runTask(reminders().remind(SportKind::football, match("2", 90), std::nullopt, "b", "c")));
+    runTask(reminders().cancel("football:2"));
+    makeCells();
+    reminders();
+    settle();
+    EXPECT_EQ(ids(), QSet<QString>{"football:1"});
+    clock.advance(std::chrono::minutes(60));
+    ASSERT_EQ(delivery->delivered.size(), 1);
+    EXPECT_EQ(delivery->delivered[0].title, "Derby");
+    makeCells();
+    reminders();
+    settle();
+    EXPECT_TRUE(ids().isEmpty()) << "delivered: not scheduled again";
+}
+
+TEST_F(SportsRemindersTest, MovedMatchFollowsItsNewKickoffRemovedMatchCancels)
+{
+    const SportsMatch moved = match("1", 60);
+    const SportsMatch removed = match("2", 90);
+    const SportsMatch later = match("3", 3 * 24 * 60);
+    for (const SportsMatch &m : {moved, removed, later})
+        ASSERT_TRUE(runTask(reminders().remind(SportKind::football, m, std::nullopt, "b", "c")));
+    SportsFixture now = moved.fixture;
+    now.kickoff = now.kickoff.addSecs(45 * 60);
+    SportsFixture other = match("9", 120).fixture;
+    runTask(reminders().follow(SportKind::football, {now, other}));
+    EXPECT_EQ(ids(), (QSet<QString>{"football:1", "football:3"})) << "a match past the listings' reach is not judged";
+    clock.advance(std::chrono::minutes(60));
+    EXPECT_TRUE(delivery->delivered.isEmpty()) << "the old kick-off passes quietly";
+    clock.advance(std::chrono::minutes(45));
+    ASSERT_EQ(delivery->delivered.size(), 1);
+    EXPECT_EQ(delivery->delivered[0].id, "football:1");
+}
+
+} // namespace
+} // namespace tavoro::testing

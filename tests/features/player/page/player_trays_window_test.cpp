@@ -1,0 +1,294 @@
+// The player's series trays and overlays in a real window (Xvfb, OpenGL) over fake engines: the
+// episode tray walked with the arrow keys in both reading directions, the next-up card on the
+// fake clock, and the issue card's explanation per kind of trouble; each drawn dark and light,
+// in English and Arabic.
+#include "app/app_router.h"
+#include "core/api/xtream_providers.h"
+#include "core/storage/local_storage_provider.h"
+#include "fake_playback_engine.h"
+#include "features/player/player_catalog.h"
+#include "features/player/player_cells.h"
+#include "features/player/player_feature.h"
+#include "features/player/player_notifier.h"
+#include "features/player/series_playback_queue.h"
+#include "features/player/stream_connectivity.h"
+#include "framework/cells.h"
+#include "framework/router.h"
+#include "shared/router/player_locations.h"
+#include "window_shots.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tavoro::testing {
+// named: the page tests share one unity source
+namespace traywindow {
+
+using namespace std::chrono_literals;
+
+const QByteArray kHost = R"(
+import QtQuick
+import TavoroTV.Framework
+import TavoroTV.L10n
+Item {
+    property var router
+    width: 1280
+    height: 720
+    LayoutMirroring.enabled: L10n.mirrored
+    LayoutMirroring.childrenInherit: true
+    RouterView { anchors.fill: parent; router: parent.router }
+}
+)";
+
+Episode episode(qint64 id, qint64 number, const char *title, const char *plot = nullptr)
+{
+    Episode e;
+    e.id = QString::number(id);
+    e.episodeNum = number;
+    e.title = QString::fromUtf8(title);
+    e.containerExtension = QStringLiteral("mkv");
+    if (plot)
+        e.plot = QString::fromUtf8(plot);
+    return e;
+}
+
+SeriesInfo darkSeries()
+{
+    SeriesInfo info;
+    info.series.seriesId = 12;
+    info.series.name = QStringLiteral("Dark");
+    info.seasons = {
+        Season{1,
+               {episode(101, 1, "Secrets", "A child goes missing in a small German town, and four families look for answers."),
+                episode(102, 2, "Lies", "Mikkel finds himself in another time."),
+                episode(103, 3, "Past and Present"), episode(104, 4, "Double Lives")}},
+        Season{2, {episode(201, 1, "Beginnings and Endings")}},
+    };
+    return info;
+}
+
+QString episodeLocation(qint64 id, qint64 resumeMs = 0)
+{
+    return buildSeriesPlayerLocation(QStringLiteral("Episode"), QStringLiteral("mkv"), std::nullopt, resumeMs, 12,
+                                     QStringLiteral("Dark"), QString::number(id));
+}
+
+class PlayerTraysWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto catalog = std::make_shared<FixedPlayerCatalog>();
+        catalog->setSeriesInfo(12, darkSeries());
+        container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
+            localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
+            playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(catalog)),
+            streamConnectivityCheckProvider.overrideWithValue(
+                [](QString) -> QCoro::Task<StreamConnectivity> { co_return StreamConnectivity::online; }),
+            playbackEngineFactoryProvider.overrideWithValue([this](AudioPreset, SubtitleSize, const PlaybackEngineOptions &) {
+                auto e = std::make_unique<FakePlaybackEngine>();
+                if (holdOpens)
+                    e->holdOpens(true);
+                engine = e.get();
+                return std::unique_ptr<PlaybackEngine>(std::move(e));
+            }),
+        });
+        container->read(credentialProvider.notifier()).set(Credential::fromXtreamInput("http://127.0.0.1:9", "anna", "pw"));
+        fw::setAppContainer(container.get());
+    }
+    void TearDown() override
+    {
+        closeShotWindow(shots, harness);
+        delete router;
+        runTask(container->read(playerProvider.notifier()).disposePlayer());
+        fw::setAppContainer(nullptr);
+        container.reset();
+        harness.reset();
+    }
+    bool open(const QString &location)
+    {
+        router = new fw::Router(appRouteTable({playerFeature()}, container.get()));
+        router->go(location);
+        harness = openTestWindow(kHost, {{QStringLiteral("router"), QVariant::fromValue<QObject *>(router)}});
+        if (!harness)
+            return false;
+        harness->window()->requestActivate();
+        QTest::qWaitForWindowActive(harness->window());
+        screen = harness->find(QStringLiteral("playerScreen"));
+        QTest::qWait(150);
+        shots = std::make_unique<WindowShots>(*harness, QStringLiteral("player-trays"));
+        return screen && waitUntil([&] { return engine && engine->playing(); }, 3s);
+    }
+    void picture()
+    {
+        engine->setVideoParams({1280, 720, std::nullopt});
+        engine->setDuration(45min);
+        engine->setPosition(95s);
+    }
+    bool queueReady()
+    {
+        return waitUntil([&] { return container->read(seriesPlaybackQueueProvider).has_value(); }, 3s)
+               && waitUntil([&] { return chrome()->property("episodeTrayVisible").isValid() && harness->findVisible("playerEpisodesButton"); }, 3s);
+    }
+    void shootBoth(const QString &name)
+    {
+        for (const bool light : {false, true})
+            for (const char *language : {"en", "ar"}) {
+                shots->setLight(light);
+                shots->setLanguage(QString::fromLatin1(language));
+                shots->shoot(name);
+            }
+        shots->setLight(false);
+        shots->setLanguage(QStringLiteral("en"));
+    }
+    QObject *chrome() const { return screen->property("chrome").value<QObject *>(); }
+    QQuickItem *row() const { return harness->findVisible(QStringLiteral("episodeTrayRow")); }
+
+    // installed by a test once playback runs; outlives everything that armed a timer on it
+    std::optional<fw::ScopedFakeClock> clock;
+    std::unique_ptr<fw::ProviderContainer> container;
+    std::unique_ptr<QmlHarness> harness;
+    std::unique_ptr<WindowShots> shots;
+    QQuickItem *screen{nullptr};
+    QPointer<FakePlaybackEngine> engine;
+    fw::Router *router{nullptr};
+    bool holdOpens{false};
+};
+
+} // namespace traywindow
+using traywindow::PlayerTraysWindow;
+using traywindow::episodeLocation;
+using namespace std::chrono_literals;
+
+TEST_F(PlayerTraysWindow, EpisodeTrayWalksTheCardsInReadingDirectionAndPlaysTheChosenOne)
+{
+    ASSERT_TRUE(open(episodeLocation(102)));
+    picture();
+    ASSERT_TRUE(queueReady());
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerNextEpisode")));
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerPreviousEpisode")));
+
+    for (const char *language : {"en", "ar"}) {
+        shots->setLanguage(QString::fromLatin1(language));
+        const bool rtl = QString::fromLatin1(language) == QLatin1String("ar");
+        harness->sendKey(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return row() != nullptr; }, 2s)) << language;
+        EXPECT_TRUE(chrome()->property("episodeTrayVisible").toBool());
+        ASSERT_TRUE(waitUntil([&] { return row()->property("currentIndex").toInt() == 1; }, 2s)) << "the tray opens at the playing episode";
+        EXPECT_TRUE(harness->findVisible(QStringLiteral("episodeTraySeason_2"))) << "two seasons: a selector";
+        // the next card lies in reading direction
+        harness->sendKey(rtl ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_EQ(row()->property("currentIndex").toInt(), 2) << language;
+        harness->sendKey(rtl ? Qt::Key_Right : Qt::Key_Left);
+        EXPECT_EQ(row()->property("currentIndex").toInt(), 1) << language;
+        harness->sendKey(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !chrome()->property("episodeTrayVisible").toBool(); }, 2s));
+        EXPECT_TRUE(router->locationText().startsWith("/player/series/102")) << "Escape closes the tray and keeps the episode";
+    }
+    shots->setLanguage(QStringLiteral("en"));
+
+    QMetaObject::invokeMethod(chrome(), "showControlsBriefly");
+    harness->click(harness->findVisible(QStringLiteral("playerEpisodesButton")));
+    ASSERT_TRUE(waitUntil([&] { return row() != nullptr; }, 2s)) << "the episodes button opens the tray";
+    shootBoth(QStringLiteral("episode-tray"));
+    harness->click(harness->findVisible(QStringLiteral("episodeTraySeason_2")));
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("episodeCard_4")) != nullptr; }, 2s));
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("episodeCard_0"))) << "only the chosen season's cards";
+    harness->click(harness->findVisible(QStringLiteral("episodeTraySeason_1")));
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("episodeCard_2")) != nullptr; }, 2s));
+
+    row()->forceActiveFocus();
+    harness->sendKey(Qt::Key_Right);
+    harness->sendKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/series/103"); }, 3s))
+        << router->locationText().toStdString();
+    EXPECT_FALSE(chrome()->property("episodeTrayVisible").toBool()) << "a choice closes the tray";
+    EXPECT_TRUE(waitUntil([&] { return container->read(seriesPlaybackQueueProvider)->currentIndex == 2; }, 2s));
+}
+
+TEST_F(PlayerTraysWindow, NextUpCardCountsDownOnTheClockAndPlaysTheNextEpisode)
+{
+    ASSERT_TRUE(open(episodeLocation(101)));
+    picture();
+    ASSERT_TRUE(queueReady());
+    // the clock of the prompt is the fake one from here on; the episode is in its last minute
+    clock.emplace();
+    // a jump into the last minute that no seek explains is trusted one report later
+    engine->setPosition(44min + 9s);
+    engine->setPosition(44min + 10s);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("nextUpCard")) != nullptr; }, 2s));
+    EXPECT_EQ(harness->read(QStringLiteral("nextUpTitle"), "text").toString(), "Lies");
+    EXPECT_FALSE(screen->property("controlsVisible").toBool()) << "the card takes the place of the controls";
+    (*clock)->advance(5s);
+    harness->settle();
+    EXPECT_EQ(harness->read(QStringLiteral("nextUpCountdown"), "text").toString(), "Playing in 10s");
+    shootBoth(QStringLiteral("next-up"));
+
+    harness->sendKey(Qt::Key_Down);
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("nextUpCard"))) << "hidden while the tray is open";
+    (*clock)->advance(20s);
+    EXPECT_TRUE(router->locationText().startsWith("/player/series/101")) << "no countdown runs behind the tray";
+    harness->sendKey(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("nextUpCard")) != nullptr; }, 2s));
+    EXPECT_EQ(harness->read(QStringLiteral("nextUpCountdown"), "text").toString(), "Playing in 15s") << "a fresh countdown";
+    (*clock)->advance(15s);
+    ASSERT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/series/102"); }, 3s))
+        << router->locationText().toStdString();
+}
+
+TEST_F(PlayerTraysWindow, SeasonEndCardOffersTheNextSeason)
+{
+    ASSERT_TRUE(open(episodeLocation(104)));
+    picture();
+    ASSERT_TRUE(queueReady());
+    engine->setPosition(44min + 29s);
+    engine->setPosition(44min + 30s);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("nextUpPlay")) != nullptr; }, 2s));
+    shootBoth(QStringLiteral("next-up-season-end"));
+    harness->click(harness->findVisible(QStringLiteral("nextUpPlay")));
+    ASSERT_TRUE(waitUntil([&] { return router->locationText().startsWith("/player/series/201"); }, 3s))
+        << router->locationText().toStdString();
+}
+
+TEST_F(PlayerTraysWindow, IssueCardExplainsEachKindOfTrouble)
+{
+    ASSERT_TRUE(open(episodeLocation(101)));
+    const struct {
+        const char *shot;
+        const char *message;
+        const char *title;
+        const char *startOfBody;
+        bool hint;
+    } cases[] = {
+        {"issue-not-found", "HTTP error 404 Not Found", "Playback could not start", "This title may be unavailable from the provider.", false},
+        {"issue-timeout", "Connection timed out", "Playback could not start", "This title may be unavailable from the provider.", true},
+        {"issue-engine-text", "Unsupported codec in http://127.0.0.1:9/series/anna/pw/101.mkv", "Playback could not start",
+         "This title may be unavailable from the provider.", true},
+    };
+    for (const auto &c : cases) {
+        // a fresh engine that has shown nothing yet
+        router->replace(episodeLocation(101, 1));
+        router->replace(episodeLocation(101));
+        ASSERT_TRUE(waitUntil([&] { return engine && engine->playing(); }, 3s));
+        // the player's own recovery reopens the stream on a new engine; while that one has not
+        // opened, its error is explained at once
+        holdOpens = true;
+        QPointer<FakePlaybackEngine> first = engine;
+        engine->emitError(QString::fromUtf8(c.message));
+        ASSERT_TRUE(waitUntil([&] { return engine != first; }, 3s));
+        engine->emitError(QString::fromUtf8(c.message));
+        ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerError")) != nullptr; }, 3s)) << c.message;
+        const QString body = harness->read(QStringLiteral("playerErrorMessage"), "text").toString();
+        EXPECT_EQ(harness->read(QStringLiteral("playerErrorTitle"), "text").toString(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(body.startsWith(QString::fromUtf8(c.startOfBody))) << body.toStdString();
+        EXPECT_EQ(body.endsWith("Also check your internet connection."), c.hint) << body.toStdString();
+        EXPECT_FALSE(body.contains("anna")) << "stream addresses are scrubbed";
+        EXPECT_FALSE(harness->findVisible(QStringLiteral("playerTransport"))) << "the card stands in for the transport";
+        shootBoth(QString::fromLatin1(c.shot));
+        holdOpens = false;
+        engine->holdOpens(false);
+    }
+}
+
+} // namespace tavoro::testing
