@@ -10,6 +10,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "core/search/search_query_state.h"
 #include "fake_film_library.h"
+#include "fake_show_library.h"
 #include "fake_tavoro_backend.h"
 #include "fake_tmdb.h"
 #include "fake_xtream_panel.h"
@@ -34,7 +35,10 @@ protected:
     void SetUp() override
     {
         panel.useFilmLibrary(300);
+        panel.useShowLibrary(40);
         tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
+        for (const fakes::FakeTmdbTitle &show : fakes::fakeShowTmdbTitles(fakes::fakeShowLibrary(40)))
+            tmdb.addShow(show);
         QList<qint64> trending;
         for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300))) {
             tmdb.addMovie(film);
@@ -89,10 +93,6 @@ protected:
         cells().read(appSearchQueryProvider.notifier()).set(text);
         cells().read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
     }
-    void hover(QQuickItem *target)
-    {
-        QTest::mouseMove(window, target->mapToScene(QPointF(target->width() / 2, target->height() / 3)).toPoint());
-    }
 
     static QQuickItem *firstNamedLike(QQuickItem *root, const QString &prefix)
     {
@@ -130,6 +130,20 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
         << "the catalogue names a film synced without its name";
     waitUntil([&] { return railKeys().contains(u"favorites"); }, 30s);
     EXPECT_TRUE(railKeys().contains(u"favorites")) << railKeys().join(u' ').toStdString();
+    // favourite shows join the favourite films
+    EXPECT_TRUE(waitUntil([&] {
+        auto *model = qobject_cast<QAbstractItemModel *>(vm()->property("rails").value<QObject *>());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(model->roleNames().key("railKey")).toString() != u"favorites")
+                continue;
+            auto *cards = qobject_cast<QAbstractItemModel *>(index.data(model->roleNames().key("cards")).value<QObject *>());
+            for (int c = 0; cards && c < cards->rowCount(); ++c)
+                if (cards->index(c, 0).data(cards->roleNames().key("cardKey")).toString() == u"series-9004")
+                    return true;
+        }
+        return false;
+    }, 30s));
     QTest::qWait(1500);
     shootAll(QStringLiteral("home"));
 
@@ -159,9 +173,9 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     ShellAmbient *ambient = ShellAmbient::instance();
     const QString base = ambient->sourceUrl();
     EXPECT_FALSE(base.isEmpty()) << "the hero's slide is the base colour";
-    QQuickItem *card = item(QStringLiteral("homeCard_movie:5012"));
+    QQuickItem *card = firstNamedLike(item(QStringLiteral("homeRail_") + railKeys().first()), QStringLiteral("homeCard_"));
     ASSERT_NE(card, nullptr);
-    hover(card);
+    QTest::mouseMove(window, card->mapToScene(QPointF(card->width() / 2, 20)).toPoint());
     EXPECT_TRUE(waitUntil([&] { return ambient->sourceUrl() != base; }, 2s));
     const QString pointed = ambient->sourceUrl();
     QTest::mouseMove(window, QPoint(window->width() / 2, 20));

@@ -464,7 +464,8 @@ void FakeTavoroBackend::seedDemoViewing(const QString &profileId)
         return QJsonObject{{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("item_id"), QString::number(id)}};
     };
     seedProfileRecords(profileId, QStringLiteral("favorites"),
-                       {favourite("vod", 5003), favourite("vod", 5077), favourite("vod", 5150), favourite("vod", 5201)});
+                       {favourite("vod", 5003), favourite("vod", 5077), favourite("vod", 5150), favourite("vod", 5201),
+                        favourite("series", 9004), favourite("series", 9031)});
 }
 
 FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword)
