@@ -4,6 +4,7 @@
 #include "core/discovery/live_brand_rails.h"
 #include "fuzz_support.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace tavoro;
