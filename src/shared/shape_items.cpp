@@ -2,7 +2,6 @@
 
 #include "tex_color_material.h"
 
-#include <QPointer>
 #include <QQuickWindow>
 #include <QSGDynamicTexture>
 #include <QSGFlatColorMaterial>
@@ -394,41 +393,15 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
 namespace {
 // A layer or effect source renders its texture only when a consumer asks before the frame.
-// The texture is asked of its provider before every frame: a source that swapped or dropped its
-// texture (an image given another address) may do so before this item's next update, and the
-// old one is gone by then.
 class TexturedShapeNode : public QSGGeometryNode {
 public:
     TexturedShapeNode() { setFlag(UsePreprocess); }
-    ~TexturedShapeNode() override { delete m_empty; }
-    void follow(QSGTextureProvider *provider, QQuickWindow *window)
-    {
-        m_provider = provider;
-        if (!m_empty && window) {
-            QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
-            clear.fill(Qt::transparent);
-            m_empty = window->createTextureFromImage(clear);
-        }
-    }
     void preprocess() override
     {
         auto *material = static_cast<TexColorMaterial *>(this->material());
-        if (!material)
-            return;
-        QSGTexture *texture = m_provider ? m_provider->texture() : nullptr;
-        if (!texture)
-            texture = m_empty;
-        if (material->texture() != texture) {
-            material->setTexture(texture);
-            markDirty(DirtyMaterial);
-        }
-        if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(texture))
+        if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(material ? material->texture() : nullptr))
             dynamic->updateTexture();
     }
-
-private:
-    QPointer<QSGTextureProvider> m_provider;
-    QSGTexture *m_empty{nullptr};
 };
 } // namespace
 
@@ -485,7 +458,6 @@ QSGNode *ShapeImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *material = static_cast<TexColorMaterial *>(node->material());
     texture->setFiltering(QSGTexture::Linear);
     material->setTexture(texture);
-    static_cast<TexturedShapeNode *>(node)->follow(provider, window());
 
     // the drawn rectangle and the texture part it shows, by fill mode
     QRectF drawn = boundingRect();

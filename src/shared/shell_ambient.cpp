@@ -2,15 +2,32 @@
 
 #include "core/prefs/appearance_preferences.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+
+Q_LOGGING_CATEGORY(lcShellAmbient, "tavoro.shell.ambient")
 
 namespace tavoro {
 
 namespace {
 
+// Pages shown without a profile's storage (a gallery, a preview) paint the dark plain page.
 bool lightAppearance(fw::ProviderContainer &cells)
 {
-    return cells.read(appAppearanceModeProvider) == AppAppearanceMode::light;
+    try {
+        return cells.read(appAppearanceModeProvider) == AppAppearanceMode::light;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool effectsOn(fw::ProviderContainer &cells)
+{
+    try {
+        return cells.read(visualEffectsEnabledProvider);
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 std::optional<QString> urlOrNone(const QString &url)
@@ -35,6 +52,7 @@ void whileAttached(Fn &&fn)
     try {
         fn();
     } catch (const fw::CellError &) {
+        qCDebug(lcShellAmbient) << "a view called the background after its cells were gone";
     }
 }
 
@@ -63,8 +81,13 @@ ShellAmbient::ShellAmbient(fw::ProviderContainer &cells, QObject *parent)
         refresh();
         Q_EMIT sourceChanged();
     }));
-    m_subscriptions.push_back(m_cells.listen(visualEffectsEnabledProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(appAppearanceModeProvider, changed));
+    try {
+        m_subscriptions.push_back(m_cells.listen(visualEffectsEnabledProvider, changed));
+        m_subscriptions.push_back(m_cells.listen(appAppearanceModeProvider, changed));
+    } catch (const std::exception &e) {
+        // without a profile's storage the background stays plain
+        qCDebug(lcShellAmbient) << "background without appearance cells:" << e.what();
+    }
     paint(std::nullopt);
     refresh();
 }
@@ -80,7 +103,7 @@ QString ShellAmbient::sourceUrl() const
 void ShellAmbient::refresh()
 {
     std::optional<AppShellAmbientSource> source = m_cells.read(appShellAmbientPaletteUrlProvider);
-    if (!m_cells.read(visualEffectsEnabledProvider) || (source && !source->hasUsableInput()))
+    if (!effectsOn(m_cells) || (source && !source->hasUsableInput()))
         source.reset();
     m_layer->update(source, false, lightAppearance(m_cells));
     paint(m_layer->color());

@@ -46,7 +46,9 @@ protected:
                 trending.append(film.id);
         }
         tmdb.setTrendingMovies(trending);
-        seedDemoAccount();
+        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password(), true);
+        email = demo.email;
+        password = demo.password;
         qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
         setTmdbImageBaseUrl(tmdb.baseUrl());
         shotSettle = 900ms;

@@ -4,6 +4,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "local_storage_fixture.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ protected:
     }
     void TearDown() override
     {
+        // colour loads already asked for end (refused) before the storage they write to goes
+        tavoro::testing::waitUntil([] { return false; }, std::chrono::milliseconds(300));
         ambient.reset();
         LocalStorageFixture::TearDown();
     }
