@@ -2,16 +2,32 @@
 
 #include "core/prefs/appearance_preferences.h"
 
-#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
+
+Q_LOGGING_CATEGORY(lcShellAmbient, "tavoro.shell.ambient")
 
 namespace tavoro {
 
 namespace {
 
+// Pages shown without a profile's storage (a gallery, a preview) paint the dark plain page.
 bool lightAppearance(fw::ProviderContainer &cells)
 {
-    return cells.read(appAppearanceModeProvider) == AppAppearanceMode::light;
+    try {
+        return cells.read(appAppearanceModeProvider) == AppAppearanceMode::light;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool effectsOn(fw::ProviderContainer &cells)
+{
+    try {
+        return cells.read(visualEffectsEnabledProvider);
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 std::optional<QString> urlOrNone(const QString &url)
@@ -19,28 +35,39 @@ std::optional<QString> urlOrNone(const QString &url)
     return url.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(url);
 }
 
-// The engine's background, bound to the cells of the session that engine shows: a later session
-// (tests open one after another) gets its own with its engine.
-QPointer<ShellAmbient> &currentAmbient()
+} // namespace
+
+namespace {
+
+QPointer<ShellAmbient> &current()
 {
     static QPointer<ShellAmbient> ambient;
     return ambient;
+}
+
+// Views may call in while the page is torn down with its cells: nothing to follow any more.
+template<typename Fn>
+void whileAttached(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const fw::CellError &) {
+        qCDebug(lcShellAmbient) << "a view called the background after its cells were gone";
+    }
 }
 
 } // namespace
 
 ShellAmbient *ShellAmbient::instance()
 {
-    if (!currentAmbient())
-        currentAmbient() = new ShellAmbient(fw::appContainer(), QCoreApplication::instance());
-    return currentAmbient();
+    return current();
 }
 
-ShellAmbient *ShellAmbient::create(QQmlEngine *engine, QJSEngine *)
+ShellAmbient *ShellAmbient::create(QQmlEngine *, QJSEngine *)
 {
-    auto *ambient = new ShellAmbient(fw::appContainer(), engine);
-    QJSEngine::setObjectOwnership(ambient, QJSEngine::CppOwnership);
-    currentAmbient() = ambient;
+    // one per engine, on the cells of the session the engine shows; the engine owns it
+    auto *ambient = new ShellAmbient(fw::appContainer());
+    current() = ambient;
     return ambient;
 }
 
@@ -54,8 +81,13 @@ ShellAmbient::ShellAmbient(fw::ProviderContainer &cells, QObject *parent)
         refresh();
         Q_EMIT sourceChanged();
     }));
-    m_subscriptions.push_back(m_cells.listen(visualEffectsEnabledProvider, changed));
-    m_subscriptions.push_back(m_cells.listen(appAppearanceModeProvider, changed));
+    try {
+        m_subscriptions.push_back(m_cells.listen(visualEffectsEnabledProvider, changed));
+        m_subscriptions.push_back(m_cells.listen(appAppearanceModeProvider, changed));
+    } catch (const std::exception &e) {
+        // without a profile's storage the background stays plain
+        qCDebug(lcShellAmbient) << "background without appearance cells:" << e.what();
+    }
     paint(std::nullopt);
     refresh();
 }
@@ -71,7 +103,7 @@ QString ShellAmbient::sourceUrl() const
 void ShellAmbient::refresh()
 {
     std::optional<AppShellAmbientSource> source = m_cells.read(appShellAmbientPaletteUrlProvider);
-    if (!m_cells.read(visualEffectsEnabledProvider) || (source && !source->hasUsableInput()))
+    if (!effectsOn(m_cells) || (source && !source->hasUsableInput()))
         source.reset();
     m_layer->update(source, false, lightAppearance(m_cells));
     paint(m_layer->color());
@@ -94,27 +126,27 @@ void ShellAmbient::paint(const std::optional<QColor> &color)
 
 void ShellAmbient::activateFromPoster(const QString &url)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromPoster(urlOrNone(url));
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromPoster(urlOrNone(url)); });
 }
 
 void ShellAmbient::activateFromLiveLogo(const QString &logoUrl, const QString &channelName)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromLiveLogo(urlOrNone(logoUrl), channelName);
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateFromLiveLogo(urlOrNone(logoUrl), channelName); });
 }
 
 void ShellAmbient::scheduleClear()
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).scheduleClear(shellambient::kClearDelay);
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).scheduleClear(shellambient::kClearDelay); });
 }
 
 void ShellAmbient::activateBase(const QString &url)
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateBaseFromPoster(urlOrNone(url));
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).activateBaseFromPoster(urlOrNone(url)); });
 }
 
 void ShellAmbient::clearBase()
 {
-    m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).clearBase();
+    whileAttached([&] { m_cells.read(appShellAmbientPaletteUrlProvider.notifier()).clearBase(); });
 }
 
 } // namespace tavoro

@@ -27,6 +27,7 @@ class ShellAmbient : public QObject {
     Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY sourceChanged)
 
 public:
+    // The background of the engine made last (none before one is).
     static ShellAmbient *instance();
     static ShellAmbient *create(QQmlEngine *, QJSEngine *);
     // Tests: a background that reads these cells instead of the app's.

@@ -10,6 +10,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "core/search/search_query_state.h"
 #include "fake_film_library.h"
+#include "fake_show_library.h"
 #include "fake_tavoro_backend.h"
 #include "fake_tmdb.h"
 #include "fake_xtream_panel.h"
@@ -34,7 +35,10 @@ protected:
     void SetUp() override
     {
         panel.useFilmLibrary(300);
+        panel.useShowLibrary(40);
         tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
+        for (const fakes::FakeTmdbTitle &show : fakes::fakeShowTmdbTitles(fakes::fakeShowLibrary(40)))
+            tmdb.addShow(show);
         QList<qint64> trending;
         for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300))) {
             tmdb.addMovie(film);
@@ -42,7 +46,9 @@ protected:
                 trending.append(film.id);
         }
         tmdb.setTrendingMovies(trending);
-        seedDemoAccount();
+        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password(), true);
+        email = demo.email;
+        password = demo.password;
         qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
         setTmdbImageBaseUrl(tmdb.baseUrl());
         shotSettle = 900ms;
@@ -89,9 +95,15 @@ protected:
         cells().read(appSearchQueryProvider.notifier()).set(text);
         cells().read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
     }
-    void hover(QQuickItem *target)
+
+    static QQuickItem *firstNamedLike(QQuickItem *root, const QString &prefix)
     {
-        QTest::mouseMove(window, target->mapToScene(QPointF(target->width() / 2, target->height() / 3)).toPoint());
+        if (root->objectName().startsWith(prefix) && root->isVisible())
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = firstNamedLike(child, prefix))
+                return found;
+        return nullptr;
     }
 
     fakes::FakeTmdb tmdb;
@@ -120,6 +132,20 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
         << "the catalogue names a film synced without its name";
     waitUntil([&] { return railKeys().contains(u"favorites"); }, 30s);
     EXPECT_TRUE(railKeys().contains(u"favorites")) << railKeys().join(u' ').toStdString();
+    // favourite shows join the favourite films
+    EXPECT_TRUE(waitUntil([&] {
+        auto *model = qobject_cast<QAbstractItemModel *>(vm()->property("rails").value<QObject *>());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(model->roleNames().key("railKey")).toString() != u"favorites")
+                continue;
+            auto *cards = qobject_cast<QAbstractItemModel *>(index.data(model->roleNames().key("cards")).value<QObject *>());
+            for (int c = 0; cards && c < cards->rowCount(); ++c)
+                if (cards->index(c, 0).data(cards->roleNames().key("cardKey")).toString() == u"series-9004")
+                    return true;
+        }
+        return false;
+    }, 30s));
     QTest::qWait(1500);
     shootAll(QStringLiteral("home"));
 
@@ -149,12 +175,17 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     ShellAmbient *ambient = ShellAmbient::instance();
     const QString base = ambient->sourceUrl();
     EXPECT_FALSE(base.isEmpty()) << "the hero's slide is the base colour";
-    QQuickItem *card = item(QStringLiteral("homeCard_movie:5012"));
+    QQuickItem *card = firstNamedLike(item(QStringLiteral("homeRail_") + railKeys().first()), QStringLiteral("homeCard_"));
     ASSERT_NE(card, nullptr);
-    hover(card);
+    QTest::mouseMove(window, card->mapToScene(QPointF(card->width() / 2, 20)).toPoint());
     EXPECT_TRUE(waitUntil([&] { return ambient->sourceUrl() != base; }, 2s));
+    const QString pointed = ambient->sourceUrl();
     QTest::mouseMove(window, QPoint(window->width() / 2, 20));
-    EXPECT_TRUE(waitUntil([&] { return ambient->sourceUrl() == base; }, 2s));
+    // the hero may have moved on meanwhile: back to whichever slide it shows
+    EXPECT_TRUE(waitUntil([&] {
+        return ambient->sourceUrl() != pointed
+               && ambient->sourceUrl() == hero->property("slide").toMap().value("posterUrl").toString();
+    }, 2s)) << ambient->sourceUrl().toStdString();
 
     // the mouse on a card of the catalogue rails opens its detail page
     if (railKeys().contains(u"favorites")) {
@@ -183,6 +214,16 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
         << results->property("state").toString().toStdString();
     ASSERT_NE(waitForItem(QStringLiteral("home-search-movies")), nullptr);
     shoot(QStringLiteral("search-1280x800-dark"));
+    // a film found opens its detail page, whose Play opens the player once the page has closed
+    QQuickItem *found = firstNamedLike(item(QStringLiteral("home-search-movies")), QStringLiteral("homeCard_movie-"));
+    ASSERT_NE(found, nullptr);
+    click(found);
+    ASSERT_NE(waitForItem(QStringLiteral("homeDetail")), nullptr);
+    click(waitForItem(QStringLiteral("action_play")));
+    EXPECT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 5s)) << router->path().toStdString();
+    QTest::qWait(500);
+    router->pop();
+    ASSERT_TRUE(waitUntil([&] { return router->path() == u"/"; }, 5s)) << router->path().toStdString();
     setLanguage(QStringLiteral("arabic"));
     shoot(QStringLiteral("search-1280x800-dark-arabic"));
     setLanguage(QStringLiteral("english"));
@@ -195,7 +236,12 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     // the hero's Watch button opens the player where the film stopped
     click(waitForItem(QStringLiteral("heroWatch")));
     EXPECT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 5s)) << router->path().toStdString();
-    key(Qt::Key_Escape);
+    QTest::qWait(500);
+    router->pop();
+    // the player page goes while its session is still there
+    ASSERT_TRUE(waitUntil([&] { return router->path() == u"/"; }, 5s));
+    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "local_storage_fixture.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@ protected:
     }
     void TearDown() override
     {
+        // colour loads already asked for end (refused) before the storage they write to goes
+        tavoro::testing::waitUntil([] { return false; }, std::chrono::milliseconds(300));
         ambient.reset();
         ColorExtractor::setImageSource(std::make_shared<NetworkPaletteImageSource>());
         ColorExtractor::resetForTests();

@@ -1,6 +1,7 @@
 // tavoro_fake_backend: serves the fake account backend on 127.0.0.1 until interrupted.
 //   --port N           listen on N (default: a free port)
-//   --demo             seed the demo account (two profiles, a playlist on the first)
+//   --demo             seed the demo account (two profiles, a playlist, films part watched and
+//                      favourites on the first)
 //   --panel-url URL    the panel the demo playlist points at (default http://127.0.0.1:18081)
 //   --panel-username U, --panel-password P   the panel account of the demo playlist
 //   --release V        the published release (default: this build's version, so no update is offered)
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
     }
     std::printf("TAVORO_FAKE_BACKEND url=%s port=%d\n", qPrintable(backend->baseUrl()), int(backend->port()));
     if (parser.isSet(demo)) {
-        const auto account = backend->seedDemo(parser.value(panelUrl), parser.value(panelUser), parser.value(panelPassword));
+        const auto account = backend->seedDemo(parser.value(panelUrl), parser.value(panelUser), parser.value(panelPassword), true);
         std::printf("TAVORO_DEMO_ACCOUNT email=%s password=%s\n", qPrintable(account.email), qPrintable(account.password));
     }
     std::fflush(stdout);

@@ -156,7 +156,9 @@ public:
         QString email;
         QString password;
     };
-    Demo seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword);
+    // withViewing: the first profile also gets films part watched and favourite films and shows
+    // of the demo panel's libraries (only when the account is made).
+    Demo seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword, bool withViewing = false);
 
 private:
     void seedDemoViewing(const QString &profileId);

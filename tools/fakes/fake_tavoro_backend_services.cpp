@@ -464,10 +464,12 @@ void FakeTavoroBackend::seedDemoViewing(const QString &profileId)
         return QJsonObject{{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("item_id"), QString::number(id)}};
     };
     seedProfileRecords(profileId, QStringLiteral("favorites"),
-                       {favourite("vod", 5003), favourite("vod", 5077), favourite("vod", 5150), favourite("vod", 5201)});
+                       {favourite("vod", 5003), favourite("vod", 5077), favourite("vod", 5150), favourite("vod", 5201),
+                        favourite("series", 9004), favourite("series", 9031)});
 }
 
-FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword)
+FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword,
+                                                  bool withViewing)
 {
     Demo demo{QStringLiteral("demo@tavoro.test"), QStringLiteral("demo-password")};
     if (hasAccount(demo.email)) {
@@ -487,7 +489,8 @@ FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, con
     playlist.xtreamUsername = panelUsername;
     playlist.xtreamPassword = panelPassword;
     const QString anna = addProfile(demo.email, QStringLiteral("Anna"), QStringLiteral("a01"), 0xFF7E57C2, playlist);
-    seedDemoViewing(anna);
+    if (withViewing)
+        seedDemoViewing(anna);
     addProfile(demo.email, QStringLiteral("Kids"), QStringLiteral("a05"), 0xFFE57373);
     saveStateFile();
     return demo;

@@ -57,7 +57,9 @@ Item {
         live: card.isLive
         logoFit: card.isLive
         logoGlow: card.isLive
-        target: ({ kind: card.kind === "history" ? "movie" : card.kind, id: card.cardId, name: card.title, poster: card.posterUrl })
+        // a show is pinned by its series id, so its poster never changes under a drawn card
+        target: card.kind === "series" ? ({ kind: "series", id: 0, seriesId: card.cardId, name: card.title, poster: card.posterUrl })
+                                       : ({ kind: card.kind === "history" ? "movie" : card.kind, id: card.cardId, name: card.title, poster: card.posterUrl })
         hasRemove: card.removable
         removeLabel: L10n.tr("removeFromContinueWatching")
         onTapped: card.open()

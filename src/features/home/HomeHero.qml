@@ -101,21 +101,25 @@ FocusScope {
                 opacity: shown ? 1 : 0
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 700; easing.type: slideBackdrop.shown ? Easing.OutCubic : Easing.InCubic } }
-                AppPosterImage {
-                    id: image
+                // built only while the slide shows or fades: the image of a slide is never
+                // swapped under its drawing, it comes and goes with it
+                Loader {
                     anchors.fill: parent
-                    url: slideBackdrop.shown || slideBackdrop.visible ? (slideBackdrop.modelData.backdropUrl || slideBackdrop.modelData.posterUrl || "") : ""
-                    radius: 0
-                    squircle: false
-                    decodeWidth: 1920
-                    placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
-                    transformOrigin: Item.Center
-                    NumberAnimation on scale {
-                        running: slideBackdrop.shown
-                        from: 1.0
-                        to: 1.06
-                        duration: 12000
-                        easing.type: Easing.OutQuad
+                    active: slideBackdrop.visible
+                    sourceComponent: AppPosterImage {
+                        url: slideBackdrop.modelData.backdropUrl || slideBackdrop.modelData.posterUrl || ""
+                        radius: 0
+                        squircle: false
+                        decodeWidth: 1920
+                        placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
+                        transformOrigin: Item.Center
+                        NumberAnimation on scale {
+                            running: slideBackdrop.shown
+                            from: 1.0
+                            to: 1.06
+                            duration: 12000
+                            easing.type: Easing.OutQuad
+                        }
                     }
                 }
             }

@@ -50,13 +50,13 @@ FocusScope {
     function playSlide(slide) {
         if (slide.playLocation)
             openLocation(slide.playLocation)
-        else
+        else if (screen.vm.moviesPageReady())
             screen.router.switchBranch(2)
     }
     function detailsOfSlide(slide) {
         if (slide.detail)
             openDetail(slide.detail)
-        else
+        else if (screen.vm.moviesPageReady())
             screen.router.switchBranch(2)
     }
     function focusRowAt(row) {
@@ -72,7 +72,12 @@ FocusScope {
             page.contentY = Math.max(0, Math.min(y - 90, page.contentHeight - page.height))
     }
 
-    Component.onCompleted: screen.vm.pageShown()
+    Component.onCompleted: {
+        screen.vm.pageShown()
+        // the shell brings the page back to its top through this
+        BranchScroll.registerList(0, page)
+    }
+    Component.onDestruction: BranchScroll.unregisterList(0, page)
 
     Binding { target: screen.vm; property: "windowWidth"; value: screen.width }
     Binding { target: screen.vm; property: "thumbWidth"; value: heroLoader.item && heroLoader.item.thumbWidth ? heroLoader.item.thumbWidth : 100 }

@@ -42,9 +42,9 @@ FocusScope {
             Repeater {
                 id: rows
                 model: [
-                    { key: "home-search-movies", title: "navMovies", icon: "movie", cards: view.results ? view.results.movies : null, route: "/vod", shape: "catalog" },
-                    { key: "home-search-series", title: "navSeries", icon: "video_library", cards: view.results ? view.results.series : null, route: "/series", shape: "catalog" },
-                    { key: "home-search-live", title: "liveTvSettings", icon: "live_tv", cards: view.results ? view.results.live : null, route: "/live", shape: "live" }
+                    { key: "home-search-movies", title: "navMovies", icon: "movie", cards: view.results ? view.results.movies : null, route: "movies", shape: "catalog" },
+                    { key: "home-search-series", title: "navSeries", icon: "video_library", cards: view.results ? view.results.series : null, route: "series", shape: "catalog" },
+                    { key: "home-search-live", title: "liveTvSettings", icon: "live_tv", cards: view.results ? view.results.live : null, route: "live", shape: "live" }
                 ]
                 delegate: FocusScope {
                     id: group
@@ -105,7 +105,7 @@ FocusScope {
                                 width: group.cardWidth
                                 height: group.posterHeight
                                 label: L10n.tr("seeAll")
-                                onTapped: view.openLocation(group.modelData.route)
+                                onTapped: view.openLocation(view.results.routes[group.modelData.route])
                             }
                         }
                     }

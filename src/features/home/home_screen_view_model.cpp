@@ -16,8 +16,10 @@
 #include "core/home/home_catalog_cells.h"
 #include "core/home/home_genre_recommendations.h"
 #include "core/home/home_trending.h"
+#include "core/library/series_library_cells.h"
 #include "core/library/vod_library_cells.h"
 #include "core/models/loose_values.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/home/home_search_cells.h"
 #include "core/search/home_search_service.h"
 #include "core/search/search_query_state.h"
@@ -380,11 +382,16 @@ void HomeScreenViewModel::rebuildRails()
         }
         case HomeSection::favorites: {
             watchLazily(QStringLiteral("favorites"), vodDiscoveryFavoritesProvider);
+            watchLazily(QStringLiteral("seriesFavorites"), seriesDiscoveryFavoritesProvider);
             const auto &movies = m_cells.read(vodDiscoveryFavoritesProvider);
-            HomeRail rail{QStringLiteral("favorites"), QStringLiteral("favorites"), {}, movies.isLoading() && !movies.hasValue(),
+            const auto &shows = m_cells.read(seriesDiscoveryFavoritesProvider);
+            HomeRail rail{QStringLiteral("favorites"), QStringLiteral("favorites"), {},
+                          (movies.isLoading() && !movies.hasValue()) || (shows.isLoading() && !shows.hasValue()),
                           QStringLiteral("catalog"), {}};
             for (const Movie &m : listOf(movies))
                 rail.cards.append(homeMovieCard(m));
+            for (const Series &show : listOf(shows))
+                rail.cards.append(homeSeriesCard(show));
             note(rail.loading, rail.cards.isEmpty());
             if (rail.loading || !rail.cards.isEmpty())
                 rails.append(rail);
@@ -407,12 +414,21 @@ void HomeScreenViewModel::rebuildRails()
         }
         case HomeSection::newArrivals: {
             watchLazily(QStringLiteral("newArrivals"), vodDiscoveryRowsProvider);
-            const auto &rows = m_cells.read(vodDiscoveryRowsProvider);
-            HomeRail rail{QStringLiteral("newArrivals"), QStringLiteral("newArrivals"), {}, rows.isLoading() && !rows.hasValue(),
+            watchLazily(QStringLiteral("seriesNewArrivals"), seriesDiscoveryRowsProvider);
+            const auto &movieRows = m_cells.read(vodDiscoveryRowsProvider);
+            const auto &showRows = m_cells.read(seriesDiscoveryRowsProvider);
+            HomeRail rail{QStringLiteral("newArrivals"), QStringLiteral("newArrivals"), {},
+                          (movieRows.isLoading() && !movieRows.hasValue()) || (showRows.isLoading() && !showRows.hasValue()),
                           QStringLiteral("catalog"), {}};
-            if (rows.hasValue())
-                for (const Movie &m : rows.valueOrNull()->newArrivals.mid(0, kRailCards))
-                    rail.cards.append(homeMovieCard(m));
+            // newest films and shows taken in turn
+            const QList<Movie> movies = movieRows.hasValue() ? movieRows.valueOrNull()->newArrivals.mid(0, kRailCards) : QList<Movie>();
+            const QList<Series> shows = showRows.hasValue() ? showRows.valueOrNull()->newArrivals.mid(0, kRailCards) : QList<Series>();
+            for (qsizetype i = 0; i < std::max(movies.size(), shows.size()) && rail.cards.size() < kRailCards; ++i) {
+                if (i < movies.size())
+                    rail.cards.append(homeMovieCard(movies.at(i)));
+                if (i < shows.size() && rail.cards.size() < kRailCards)
+                    rail.cards.append(homeSeriesCard(shows.at(i)));
+            }
             note(rail.loading, rail.cards.isEmpty());
             if (rail.loading || !rail.cards.isEmpty())
                 rails.append(rail);
@@ -491,9 +507,12 @@ void HomeScreenViewModel::removeContinueWatching(int row)
                                                   current(continueWatchingVisibleMovieIdsProvider)));
 }
 
-QString HomeScreenViewModel::tmdbSlideLocation() const
+bool HomeScreenViewModel::moviesPageReady() const
 {
-    return QString(approutes::vod);
+    if (!m_cells.read(playlistBackgroundRefreshProvider.notifier()).isRunning())
+        return true;
+    ToastService::instance()->show({.messageKey = QStringLiteral("playlistStillPreparing")});
+    return false;
 }
 
 } // namespace tavoro

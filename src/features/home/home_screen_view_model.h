@@ -59,8 +59,9 @@ public:
     Q_INVOKABLE void pageShown();
     // Removes a continue-watching card (its whole title, or the channel from the recent ones).
     Q_INVOKABLE void removeContinueWatching(int row);
-    // The movies page, or (while the playlist is being prepared) a note to wait.
-    Q_INVOKABLE QString tmdbSlideLocation() const;
+    // A TMDB-only slide leads to the movies page; while the playlist is being prepared it shows
+    // a note to wait instead and answers false.
+    Q_INVOKABLE bool moviesPageReady() const;
 
 Q_SIGNALS:
     void searchActiveChanged();

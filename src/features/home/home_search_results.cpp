@@ -10,6 +10,7 @@
 #include "core/home/home_search_cells.h"
 #include "core/search/home_search_service.h"
 #include "framework/caught.h"
+#include "shared/router/app_routes.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -111,6 +112,13 @@ HomeSearchResults::HomeSearchResults(fw::ProviderContainer &cells, QObject *pare
 HomeSearchResults::~HomeSearchResults()
 {
     *m_alive = false;
+}
+
+QVariantMap HomeSearchResults::routes() const
+{
+    return {{QStringLiteral("movies"), QString(approutes::vod)},
+            {QStringLiteral("series"), QString(approutes::series)},
+            {QStringLiteral("live"), QString(approutes::live)}};
 }
 
 QString HomeSearchResults::state() const

@@ -10,6 +10,7 @@
 #include "framework/cells.h"
 
 #include <QObject>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -33,6 +34,8 @@ class HomeSearchResults : public QObject {
     Q_PROPERTY(tavoro::HomeCardModel *movies READ movies CONSTANT)
     Q_PROPERTY(tavoro::HomeCardModel *series READ series CONSTANT)
     Q_PROPERTY(tavoro::HomeCardModel *live READ live CONSTANT)
+    // the library page each row's "See all" opens: {movies, series, live}
+    Q_PROPERTY(QVariantMap routes READ routes CONSTANT)
 
 public:
     explicit HomeSearchResults(fw::ProviderContainer &cells, QObject *parent = nullptr);
@@ -43,6 +46,7 @@ public:
     HomeCardModel *movies() const { return m_movies; }
     HomeCardModel *series() const { return m_series; }
     HomeCardModel *live() const { return m_live; }
+    QVariantMap routes() const;
 
     // The untrimmed debounced text; searches again only when the trimmed text changes.
     void setQuery(const QString &text);
