@@ -452,7 +452,7 @@ Rectangle {
                 iconSize: transport.seekIcon
                 label: "" + page.vm.skipSeconds
                 Accessible.name: L10n.tr("playerRewindSeconds", [page.vm.skipSeconds])
-                onTapped: { page.vm.skipBackward(); chromeState.showControlsBriefly() }
+                onTapped: { if (castVm.casting) castVm.skipBackward(); else page.vm.skipBackward(); chromeState.showControlsBriefly() }
             }
             CenterTransportButton {
                 objectName: "playerPlayPause"
@@ -477,7 +477,7 @@ Rectangle {
                 iconSize: transport.seekIcon
                 label: "" + page.vm.skipSeconds
                 Accessible.name: L10n.tr("playerForwardSeconds", [page.vm.skipSeconds])
-                onTapped: { page.vm.skipForward(); chromeState.showControlsBriefly() }
+                onTapped: { if (castVm.casting) castVm.skipForward(); else page.vm.skipForward(); chromeState.showControlsBriefly() }
             }
         }
 

@@ -82,6 +82,9 @@ void PlayerCastViewModel::seekToMs(qint64 positionMs)
     m_container->read(cast::castProvider.notifier()).seekTo(std::chrono::milliseconds(qMax<qint64>(0, positionMs)));
 }
 
+void PlayerCastViewModel::skipForward() { m_container->read(cast::castProvider.notifier()).skipForward(); }
+void PlayerCastViewModel::skipBackward() { m_container->read(cast::castProvider.notifier()).skipBackward(); }
+
 void PlayerCastViewModel::holdDuringCast(bool castingNow)
 {
     QObject::disconnect(m_playingWatch);

@@ -41,6 +41,8 @@ public:
     // While casting, the screen's transport drives the television.
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void seekToMs(qint64 positionMs);
+    Q_INVOKABLE void skipForward();
+    Q_INVOKABLE void skipBackward();
 
 Q_SIGNALS:
     void stateChanged();

@@ -77,6 +77,12 @@ TEST_F(PlayerCastTest, CastingHoldsTheLocalEngineAndStoppingHandsPlaybackBack)
 
     vm.togglePlayPause();
     ASSERT_TRUE(waitUntil([&] { return receiver.playerState() == QLatin1String("PAUSED"); }));
+    vm.seekToMs(1800000);
+    // seeks are gathered for a moment before one goes out
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(100ms);
+        return receiver.currentTime() == 1800.0;
+    }, 3s));
 
     vm.stopCasting();
     ASSERT_TRUE(waitUntil([&] { return !vm.casting(); }));
