@@ -1,5 +1,6 @@
 #include "media_card_menu_actions.h"
 
+#include "cast_picker_opener.h"
 #include "core/api/xtream_providers.h"
 #include "core/arrangement/live_favorite_folders.h"
 #include "core/history/favorites_notifier.h"
@@ -187,6 +188,13 @@ QCoro::Task<> performMediaCardMenuAction(fw::ProviderContainer &container, Media
         if (!playable || !mounted())
             co_return;
         std::shared_ptr<MediaCardMenuHandler> handler = menuHandler(container);
+        if (!handler && action == A::cast) {
+            // the picker is the window's: a screen without its own handler still casts
+            const QString url = playableStreamUrl(container, *playable);
+            if (!url.isEmpty())
+                openCastPicker({.streamUrl = url, .title = name, .posterUrl = playable->poster.value_or(QString())});
+            co_return;
+        }
         if (!handler)
             co_return;
         if (action == A::sendToTv) {

@@ -1,5 +1,6 @@
 // What the card menu's entries do: favourites of the right kind, the series' playable episode,
 // stream addresses only with an account, and nothing once the card is gone.
+#include "shared/dialog_service.h"
 #include "shared/media_card_menu_actions.h"
 #include "shared/live_channel_tiles.h"
 #include "shared/live_favorite_flows.h"
@@ -188,6 +189,41 @@ TEST_F(CardMenuActions, CastStartsAtTheBeginningAndNeedsAnAccount)
     perform(MediaCardMenuAction::openExternalPlayer, {QStringLiteral("live"), 7, std::nullopt, {}, {}, {}, 0});
     EXPECT_EQ(handler->calls, (QStringList{"cast http://img/h.jpg http://panel.test:8080/movie/u/p/42.mkv Heat",
                                            "external http://panel.test:8080/live/u/p/7.ts"}));
+}
+
+TEST_F(CardMenuActions, WithoutAScreenHandlerCastOpensThePickerOverTheWindow)
+{
+    QObject host;
+    DialogService *dialogs = DialogService::instance();
+    dialogs->attachHost(&host);
+    QList<std::pair<QUrl, QVariantMap>> opened;
+    const auto seen = QObject::connect(dialogs, &DialogService::openRequested, [&](int id, const QUrl &url, const QVariantMap &args) {
+        opened.append({url, args});
+        dialogs->finish(id, {});
+    });
+    fw::ProviderContainer bare{{localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
+                                tavoroRemoteSyncServiceProvider.overrideWithValue(std::make_shared<NoSync>())}};
+    bare.read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p1"), storage);
+    const MediaCardMenuTarget movie{QStringLiteral("movie"), 42, std::nullopt, QStringLiteral("mkv"), QStringLiteral("Heat"),
+                                    QStringLiteral("http://img/h.jpg"), 90000};
+    runTask(performMediaCardMenuAction(bare, MediaCardMenuAction::cast, movie, [] { return true; }));
+    EXPECT_TRUE(opened.isEmpty()) << "no account: nothing to cast";
+
+    Credential credential;
+    credential.serverUrl = QStringLiteral("http://panel.test:8080");
+    credential.username = QStringLiteral("u");
+    credential.password = QStringLiteral("p");
+    bare.read(credentialProvider.notifier()).set(credential);
+    runTask(performMediaCardMenuAction(bare, MediaCardMenuAction::cast, movie, [] { return true; }));
+    runTask(performMediaCardMenuAction(bare, MediaCardMenuAction::openExternalPlayer, movie, [] { return true; }));
+    QObject::disconnect(seen);
+    dialogs->attachHost(nullptr);
+    ASSERT_EQ(opened.size(), 1) << "only the cast entry opens the picker";
+    EXPECT_EQ(opened[0].first, DialogService::componentUrl(QStringLiteral("Cast/CastDevicePicker.qml")));
+    EXPECT_EQ(opened[0].second.value(QStringLiteral("streamUrl")), QStringLiteral("http://panel.test:8080/movie/u/p/42.mkv"));
+    EXPECT_EQ(opened[0].second.value(QStringLiteral("mediaTitle")), QStringLiteral("Heat"));
+    EXPECT_EQ(opened[0].second.value(QStringLiteral("posterUrl")), QStringLiteral("http://img/h.jpg"));
+    EXPECT_EQ(opened[0].second.value(QStringLiteral("startPositionMs")).toLongLong(), 0) << "casting starts at the beginning";
 }
 
 TEST_F(CardMenuActions, UnplayableSeriesSaysSoExceptWithoutAnId)

@@ -26,7 +26,9 @@ FakeSsdpDevice::FakeSsdpDevice(QString friendlyName)
                                   "<modelName>Chromecast</modelName></device></root>";
                 if (answer == Answer::oversizedDescription)
                     body += QByteArray(200 * 1024, ' ');
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: "
+                // an error page that still names a device: its name must not be taken
+                const QByteArray status = answer == Answer::failedDescription ? "404 Not Found" : "200 OK";
+                s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: "
                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                 s->disconnectFromHost();
             });
@@ -62,6 +64,7 @@ QByteArray FakeSsdpDevice::reply() const
             + QByteArray(20000, 'x') + "\r\n\r\n";
     case Answer::dial:
     case Answer::oversizedDescription:
+    case Answer::failedDescription:
         break;
     }
     return head + "ST: urn:dial-multiscreen-org:service:dial:1\r\nLOCATION: " + location + "\r\n\r\n";

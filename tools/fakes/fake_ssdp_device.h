@@ -15,7 +15,7 @@ namespace tavoro::fakes {
 
 class FakeSsdpDevice : public QObject {
 public:
-    enum class Answer { dial, noLocation, foreignLocation, oversizedDatagram, oversizedDescription, notDial };
+    enum class Answer { dial, noLocation, foreignLocation, oversizedDatagram, oversizedDescription, notDial, failedDescription };
 
     explicit FakeSsdpDevice(QString friendlyName = QStringLiteral("Living Room TV"));
     ~FakeSsdpDevice() override;

@@ -68,6 +68,12 @@ QCoro::Task<> fetchName(std::shared_ptr<Search> search, QUrl location, QString h
     fw::HttpNetworkClient client(options);
     try {
         const fw::HttpResponse response = co_await client.get(location);
+        if (response.statusCode < 200 || response.statusCode > 299) {
+            // an error page is no description, whatever it names
+            qCInfo(lcCastDiscovery) << "device description from" << host << "refused: HTTP" << response.statusCode;
+            --search->pendingFetches;
+            co_return;
+        }
         if (const auto name = deviceNameFromDescription(response.body); name && !search->finished)
             addOrUpdateCastDevice(search->devices, {.name = *name, .host = host, .port = 0});
         else if (!name)

@@ -111,7 +111,11 @@ private:
     QCoro::Task<std::optional<QVariant>> waitResult(CastMessageWaiter &waiter, Millis timeout);
     std::unique_ptr<CastMessageWaiter> waitForReceiverApp();
     QCoro::Task<std::optional<ReceiverApp>> forceLaunchReceiver();
-    QList<CastLoadAttempt> buildAttempts(const CastMediaRequest &request);
+    QCoro::Task<QList<CastLoadAttempt>> buildAttempts(CastMediaRequest request);
+    // FFmpeg may take many seconds to produce its first segment: the start runs on a worker
+    // thread. Null with `failure` set when it threw; null without it when this session went away.
+    struct TranscodeStart;
+    QCoro::Task<TranscodeStart> startTranscodeAway(relay::CastAudioTranscodeOptions options);
     QCoro::Task<QString> loadAttempt(const CastLoadAttempt &attempt, Millis start);
     void startPlayback();
     void captureMediaStatus(const QVariantMap &entry);

@@ -4,10 +4,15 @@
 #include "core/relay/audio_transcode.h"
 #include "framework/clock.h"
 
+#include <QCoreApplication>
 #include <QSslSocket>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <cmath>
+#include <exception>
 
 namespace tavoro::cast {
 
@@ -51,20 +56,69 @@ QString timeText(Millis ms)
 
 }  // namespace
 
-QList<CastLoadAttempt> CastSession::buildAttempts(const CastMediaRequest &request)
+struct CastSession::TranscodeStart {
+    std::unique_ptr<relay::CastAudioTranscodeStream> stream;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<CastSession::TranscodeStart> CastSession::startTranscodeAway(relay::CastAudioTranscodeOptions options)
+{
+    // The worker's log lines are handed back to this thread; the session may be gone by then.
+    const QPointer<CastSession> self(this);
+    options.log = [self](const QString &line) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, line] {
+                if (self)
+                    self->logLine(line);
+            },
+            Qt::QueuedConnection);
+    };
+    struct Outcome {
+        // shared so that the future can copy it; the stream still has one owner
+        std::shared_ptr<std::unique_ptr<relay::CastAudioTranscodeStream>> stream;
+        std::exception_ptr failure;
+    };
+    Outcome outcome = co_await QtConcurrent::run([starter = startTranscode, options = std::move(options)]() mutable {
+        Outcome out{std::make_shared<std::unique_ptr<relay::CastAudioTranscodeStream>>(), nullptr};
+        try {
+            *out.stream = starter(std::move(options));
+        } catch (...) {
+            out.failure = std::current_exception();
+        }
+        return out;
+    });
+    // a stream nobody takes ends FFmpeg and its server as the holder goes
+    if (!self)
+        co_return TranscodeStart{};
+    co_return TranscodeStart{outcome.stream ? std::move(*outcome.stream) : nullptr, outcome.failure};
+}
+
+QCoro::Task<QList<CastLoadAttempt>> CastSession::buildAttempts(CastMediaRequest request)
 {
     QList<CastLoadAttempt> attempts;
     const bool localFile = request.streamUrl.startsWith(QLatin1String("file:"));
     if (m_device && !localFile && startTranscode) {
         stopTranscode();
         logLine(QStringLiteral("Starting local Cast audio transcode"));
+        relay::CastAudioTranscodeOptions options;
+        options.television = m_device->host;
+        options.source = QUrl(request.streamUrl);
+        options.startPosition = request.startPosition;
+        const QPointer<CastSession> self(this);
+        const auto transport = m_transportId;
+        TranscodeStart started = co_await startTranscodeAway(std::move(options));
+        if (!self)
+            throw CastException("The Cast session ended.");
+        if (m_transportId != transport) {
+            if (started.stream)
+                started.stream->stop();
+            throw CastException("The cast was stopped.");
+        }
         try {
-            relay::CastAudioTranscodeOptions options;
-            options.television = m_device->host;
-            options.source = QUrl(request.streamUrl);
-            options.log = [this](const QString &line) { logLine(line); };
-            options.startPosition = request.startPosition;
-            m_transcode = startTranscode(std::move(options));
+            if (started.failure)
+                std::rethrow_exception(started.failure);
+            m_transcode = std::move(started.stream);
             if (m_transcode)
                 attempts.append({m_transcode->url(), QStringLiteral("application/x-mpegURL"), QStringLiteral("BUFFERED"), true});
         } catch (const relay::CastAudioTranscodeException &e) {
@@ -78,7 +132,7 @@ QList<CastLoadAttempt> CastSession::buildAttempts(const CastMediaRequest &reques
         throw CastException("Cast audio needs FFmpeg on this PC. Install FFmpeg or place ffmpeg.exe next to the app, "
                             "then cast again.");
     attempts += castLoadAttempts(request.streamUrl);
-    return attempts;
+    co_return attempts;
 }
 
 QCoro::Task<> CastSession::loadMedia(CastMediaRequest request)
@@ -112,7 +166,7 @@ QCoro::Task<> CastSession::loadMedia(CastMediaRequest request)
     });
     co_await waitResult(*ready, m_timings.mediaReady);
 
-    const QList<CastLoadAttempt> attempts = buildAttempts(request);
+    const QList<CastLoadAttempt> attempts = co_await buildAttempts(request);
     QString last = QStringLiteral("unknown");
     for (const CastLoadAttempt &attempt : attempts) {
         last = co_await loadAttempt(attempt, request.startPosition);
@@ -329,15 +383,25 @@ QCoro::Task<> CastSession::reloadTranscodeAt(Millis target)
     m_reloading = true;
     stopStatusWatch();
     std::unique_ptr<relay::CastAudioTranscodeStream> fresh;
+    const QPointer<CastSession> self(this);
     try {
         relay::CastAudioTranscodeOptions options;
         options.television = m_device->host;
         options.source = QUrl(m_sourceUrl);
-        options.log = [this](const QString &line) { logLine(line); };
         options.startPosition = target;
-        fresh = startTranscode(std::move(options));
+        TranscodeStart started = co_await startTranscodeAway(std::move(options));
+        if (!self)
+            co_return;
+        if (started.failure)
+            std::rethrow_exception(started.failure);
+        fresh = std::move(started.stream);
         if (!fresh)
             throw relay::CastAudioTranscodeException("no transcode");
+        if (m_transportId != transport) {
+            fresh->stop();
+            m_reloading = false;
+            co_return;
+        }
         const CastLoadAttempt attempt{fresh->url(), QStringLiteral("application/x-mpegURL"), QStringLiteral("BUFFERED"), true};
         const QString result = co_await loadAttempt(attempt, Millis{0});
         if (m_transportId != transport) {

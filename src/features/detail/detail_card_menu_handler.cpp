@@ -1,6 +1,8 @@
 #include "detail_card_menu_handler.h"
 
 #include "core/history/favorites_notifier.h"
+#include "core/platform/url_launcher.h"
+#include "shared/cast_picker_opener.h"
 #include "shared/external_player_launcher.h"
 #include "shared/toast_service.h"
 
@@ -26,9 +28,9 @@ void DetailCardMenuHandler::sendToTv(MediaCardMenuTarget)
     qCInfo(lcDetailMenu) << "sending to a television is served by the player screen";
 }
 
-void DetailCardMenuHandler::showCastPicker(QString, QString, QString)
+void DetailCardMenuHandler::showCastPicker(QString poster, QString streamUrl, QString name)
 {
-    qCInfo(lcDetailMenu) << "the cast device picker is served by the cast screens";
+    openCastPicker({.streamUrl = std::move(streamUrl), .title = std::move(name), .posterUrl = std::move(poster)});
 }
 
 void DetailCardMenuHandler::openExternalPlayer(QString streamUrl)

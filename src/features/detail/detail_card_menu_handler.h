@@ -1,7 +1,7 @@
 // The card menu's screen services as the TV detail page serves them: messages as TV toasts,
-// live favourites as the plain favourite set, external players through the hand-off and its picker.
-// Sending to a television, casting and favourite folders belong to the player, cast and live TV
-// screens; here they are only logged.
+// live favourites as the plain favourite set, external players through the hand-off and its
+// picker, the cast device picker over the window. Sending to a television and favourite folders
+// belong to the player and live TV screens; here they are only logged.
 #pragma once
 
 #include "shared/media_card_menu_actions.h"

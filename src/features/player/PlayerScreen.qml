@@ -125,11 +125,16 @@ Rectangle {
     NextUpMonitor {
         id: nextUp
         suspended: chromeState.channelTrayVisible || chromeState.episodeTrayVisible
+        casting: castVm.casting
         onPromptAppeared: chromeState.hideControlsNow()
         onPlayRequested: function(queueIndex) { page.playEpisodeLocation(episodes.locationForEpisode(queueIndex, page.vm.routePoster)) }
     }
     PlaybackIssueMonitor {
         id: issue
+        casting: castVm.casting
+    }
+    PlayerCastViewModel {
+        id: castVm
     }
     PlayerWindowControl {
         id: windowControl
@@ -201,6 +206,79 @@ Rectangle {
         color: Qt.rgba(1, 1, 1, 0.8)
         // nothing published yet, a live channel past its grace time, or a film rebuffering with the chrome away
         visible: !page.failed && (!page.vm.hasPlayback || page.liveSpinnerShown || (page.vodCoverShown && !page.controlsVisible))
+    }
+
+    // while a television plays the stream, it stands in for the picture
+    Rectangle {
+        id: castingLayer
+        objectName: "playerCastingLayer"
+        anchors.fill: parent
+        visible: castVm.casting
+        color: Theme.videoBackground
+        readonly property string caption: L10n.tr("castingToDevice", [castVm.deviceName])
+        Column {
+            visible: castingLayer.height >= 220
+            anchors.centerIn: parent
+            // above the centre transport while the chrome shows it
+            anchors.verticalCenterOffset: page.controlsVisible && castingLayer.height >= 560 ? -150 : 0
+            Behavior on anchors.verticalCenterOffset { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
+            width: Math.min(520, castingLayer.width - 64)
+            spacing: 0
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.compact ? 92 : 112
+                height: width
+                radius: width / 2
+                color: Qt.rgba(1, 1, 1, 0.08)
+                border.color: Qt.rgba(0.83, 0.83, 0.83, 0.55)
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: "cast_connected"
+                    size: page.compact ? 42 : 52
+                    color: Theme.mediaTextBright
+                }
+            }
+            Item { width: 1; height: 22 }
+            Text {
+                objectName: "playerCastingCaption"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: castingLayer.caption
+                color: Theme.mediaTextBright
+                font: Theme.inter(page.compact ? 18 : 22, Font.DemiBold)
+                wrapMode: Text.Wrap
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: page.shownTitle
+                color: Qt.rgba(1, 1, 1, 0.62)
+                font: Theme.inter(page.compact ? 13 : 15)
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+        Row {
+            visible: castingLayer.height < 220
+            anchors.centerIn: parent
+            spacing: 10
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "cast_connected"
+                size: 22
+                color: Theme.mediaTextBright
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, castingLayer.width - 32 - 32)
+                text: castingLayer.caption
+                color: Theme.mediaTextBright
+                font: Theme.inter(13, Font.DemiBold)
+                elide: Text.ElideRight
+            }
+        }
     }
 
     PlayerGestureArea {
@@ -314,6 +392,41 @@ Rectangle {
                     vm: page.vm
                     chromeVisible: page.controlsVisible
                 }
+                Item {
+                    objectName: "playerCastConnecting"
+                    visible: castVm.connecting
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40
+                    height: 40
+                    SpinnerArc {
+                        anchors.centerIn: parent
+                        width: 22 * 0.7
+                        height: width
+                        strokeWidth: 2
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                    }
+                }
+                PlayerIconButton {
+                    objectName: "playerCastButton"
+                    visible: !castVm.connecting
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: castVm.stopMode ? "cast_connected" : "cast"
+                    iconSize: 22
+                    buttonSize: 40
+                    active: castVm.stopMode
+                    enabled: castVm.stopMode || page.vm.hasPlayback
+                    tooltip: castVm.stopMode ? L10n.tr("playerStopCasting") : L10n.tr("castToTv")
+                    chromeVisible: page.controlsVisible
+                    onTapped: {
+                        if (castVm.stopMode) {
+                            castVm.stopCasting()
+                            return
+                        }
+                        const args = castVm.pickerArguments()
+                        if (args.streamUrl)
+                            Dialogs.open("Cast/CastDevicePicker.qml", args, function() {})
+                    }
+                }
                 PlayerIconButton {
                     objectName: "playerPip"
                     anchors.verticalCenter: parent.verticalCenter
@@ -347,15 +460,21 @@ Rectangle {
                 iconSize: transport.seekIcon
                 label: "" + page.vm.skipSeconds
                 Accessible.name: L10n.tr("playerRewindSeconds", [page.vm.skipSeconds])
-                onTapped: { page.vm.skipBackward(); chromeState.showControlsBriefly() }
+                onTapped: { if (castVm.casting) castVm.skipBackward(); else page.vm.skipBackward(); chromeState.showControlsBriefly() }
             }
             CenterTransportButton {
                 objectName: "playerPlayPause"
-                glyph: page.vm.playing || page.vm.interrupted ? "pause" : "play_arrow"
+                glyph: (castVm.casting ? castVm.castPlaying : page.vm.playing || page.vm.interrupted) ? "pause" : "play_arrow"
                 iconSize: transport.playIcon
                 busy: page.vod && page.vodCoverShown
                 Accessible.name: page.vm.playing ? L10n.tr("playerPause") : L10n.tr("playerPlay")
-                onTapped: { page.vm.togglePlayPause(); chromeState.showControlsBriefly() }
+                onTapped: {
+                    if (castVm.casting)
+                        castVm.togglePlayPause()
+                    else
+                        page.vm.togglePlayPause()
+                    chromeState.showControlsBriefly()
+                }
             }
             CenterTransportButton {
                 visible: page.vod
@@ -366,7 +485,7 @@ Rectangle {
                 iconSize: transport.seekIcon
                 label: "" + page.vm.skipSeconds
                 Accessible.name: L10n.tr("playerForwardSeconds", [page.vm.skipSeconds])
-                onTapped: { page.vm.skipForward(); chromeState.showControlsBriefly() }
+                onTapped: { if (castVm.casting) castVm.skipForward(); else page.vm.skipForward(); chromeState.showControlsBriefly() }
             }
         }
 
@@ -435,6 +554,8 @@ Rectangle {
                     PlayerIconButton {
                         objectName: "playerTracksButton"
                         anchors.verticalCenter: parent.verticalCenter
+                        // the television plays its own tracks while casting
+                        enabled: !castVm.casting
                         glyph: "graphic_eq"
                         iconSize: 24
                         buttonSize: 40

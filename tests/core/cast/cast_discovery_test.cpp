@@ -45,6 +45,7 @@ TEST(CastDiscovery, MalformedAndOversizedAnswersAreIgnoredWithALogLine)
         {Answer::oversizedDatagram, 0, "oversized SSDP answer"},
         {Answer::notDial, 0, nullptr},
         {Answer::oversizedDescription, 1, "device description from"},
+        {Answer::failedDescription, 1, "HTTP 404"},
     };
     for (const Case &c : cases) {
         tavoro::testing::LogCapture log;
@@ -54,8 +55,9 @@ TEST(CastDiscovery, MalformedAndOversizedAnswersAreIgnoredWithALogLine)
         const auto devices = discoverFake(tv);
         EXPECT_EQ(devices.size(), c.devices) << int(c.answer);
         if (!devices.isEmpty())
-            EXPECT_EQ(devices.first().name, QStringLiteral("127.0.0.1")) << "a description too large keeps the address";
+            EXPECT_EQ(devices.first().name, QStringLiteral("127.0.0.1")) << "a description too large or refused keeps the address";
         if (c.logged)
-            EXPECT_FALSE(tavoro::testing::LogCapture::lines().filter(QLatin1String(c.logged)).isEmpty()) << c.logged;
+            EXPECT_FALSE(tavoro::testing::LogCapture::lines().filter(QLatin1String(c.logged)).isEmpty())
+                << c.logged << " in " << tavoro::testing::LogCapture::lines().join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -7,6 +7,11 @@
 #include "test_support.h"
 
 #include <QTcpServer>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,52 @@ TEST_F(CastSessionTest, ConnectsLaunchesLoadsAndStartsPlayback)
     EXPECT_EQ(status->duration, Millis(5400s));
     for (const QString &line : session.log())
         EXPECT_FALSE(line.contains(QLatin1String("secret"))) << line.toStdString();
+}
+
+TEST_F(CastSessionTest, TheTranscodeStartsOnAWorkerWhileTheEventLoopKeepsRunning)
+{
+    std::atomic<QThread *> startedOn{nullptr};
+    session.startTranscode = [&](relay::CastAudioTranscodeOptions options) -> std::unique_ptr<relay::CastAudioTranscodeStream> {
+        startedOn = QThread::currentThread();
+        options.log(QStringLiteral("Probing ") + options.source.toString());
+        std::this_thread::sleep_for(400ms);
+        throw relay::CastAudioTranscodeException("FFmpeg was not found");
+    };
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(20);
+    castMovie();
+    EXPECT_NE(startedOn.load(), nullptr);
+    EXPECT_NE(startedOn.load(), QThread::currentThread());
+    EXPECT_GE(ticks, 5) << "the wait for FFmpeg froze the event loop";
+    EXPECT_TRUE(session.hasLoadedMedia());
+    const QString log = session.log().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QLatin1String("Probing http://127.0.0.1:9/movie/"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("Audio transcode unavailable: FFmpeg was not found"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("secret")));
+}
+
+TEST_F(CastSessionTest, ASessionDeletedWhileTheTranscodeStartsEndsTheLoadWithoutTouchingIt)
+{
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    auto doomed = std::make_unique<CastSession>(
+        CastSessionTimings{.statusBeforeLaunch = 300ms, .launch = 1s, .mediaReady = 300ms, .loadResult = 1s});
+    doomed->startTranscode = [&](relay::CastAudioTranscodeOptions options) -> std::unique_ptr<relay::CastAudioTranscodeStream> {
+        entered = true;
+        while (!release)
+            std::this_thread::sleep_for(5ms);
+        options.log(QStringLiteral("late line"));
+        throw relay::CastAudioTranscodeException("FFmpeg was not found");
+    };
+    runTask(doomed->connect(tv));
+    auto load = doomed->loadMedia({.streamUrl = kMovie});
+    ASSERT_TRUE(waitUntil([&] { return entered.load(); }));
+    doomed.reset();
+    release = true;
+    const QString error = castError([&] { runTask(std::move(load)); });
+    EXPECT_EQ(error, QStringLiteral("The Cast session ended."));
 }
 
 TEST_F(CastSessionTest, PauseSeekStatusAndStopReachTheReceiver)

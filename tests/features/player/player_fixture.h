@@ -36,7 +36,7 @@ protected:
 
     void makeContainer()
     {
-        container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
+        std::vector<fw::Override> overrides{
             localStorageProvider.overrideWithValue(storage),
             playerCatalogProvider.overrideWithValue(std::static_pointer_cast<PlayerCatalog>(catalog)),
             streamConnectivityCheckProvider.overrideWithValue([this](QString) -> QCoro::Task<StreamConnectivity> {
@@ -52,7 +52,9 @@ protected:
                         onEngine(*engine, int(engines.size()) - 1);
                     return engine;
                 }),
-        });
+        };
+        overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
+        container = std::make_unique<fw::ProviderContainer>(std::move(overrides));
         setCredential(Credential::fromXtreamInput(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("anna"),
                                                   QStringLiteral("pw")));
     }
@@ -94,6 +96,8 @@ protected:
             std::rethrow_exception(error);
     }
 
+    // a test's own cells, set before SetUp
+    std::vector<fw::Override> extraOverrides;
     fw::ScopedFakeClock clock;
     std::shared_ptr<LocalStorage> storage{std::make_shared<LocalStorage>()};
     std::shared_ptr<FixedPlayerCatalog> catalog{std::make_shared<FixedPlayerCatalog>()};

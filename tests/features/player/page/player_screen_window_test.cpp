@@ -4,8 +4,10 @@
 // appearances in English and Arabic with no text wider than its box.
 // The PNGs land in $TAVORO_SCREENSHOT_DIR (default: the build's "screenshots/player").
 #include "app/app_router.h"
+#include "core/cast/cast_notifier.h"
 #include "core/api/xtream_providers.h"
 #include "core/storage/local_storage_provider.h"
+#include "fake_cast_receiver.h"
 #include "fake_playback_engine.h"
 #include "features/player/player_catalog.h"
 #include "features/player/player_feature.h"
@@ -441,6 +443,37 @@ TEST_F(PlayerScreenWindow, MiniPlayerOpensOnTopAtThePicturesSizeAndCloses)
     EXPECT_FALSE(chrome()->property("miniPlayer").toBool());
     EXPECT_FALSE(w->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(waitUntil([&] { return w->size() == before; }, std::chrono::seconds(2))) << w->width() << "x" << w->height();
+}
+
+
+TEST_F(PlayerScreenWindow, CastingShowsTheTelevisionInsteadOfThePictureAndItsButtonStopsIt)
+{
+    fakes::FakeCastReceiver receiver;
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    playing();
+    QQuickItem *castButton = harness->findVisible(QStringLiteral("playerCastButton"));
+    ASSERT_TRUE(castButton);
+    EXPECT_FALSE(harness->read(QStringLiteral("playerCastButton"), "active").toBool());
+
+    auto &casts = container->read(cast::castProvider.notifier());
+    runTask(casts.connectAndCast({.name = QStringLiteral("Living room"), .host = QStringLiteral("127.0.0.1"), .port = receiver.port()},
+                                 {.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/anna/pw/7.mp4"),
+                                  .title = QStringLiteral("Dune: Part Two")}));
+    ASSERT_TRUE(container->read(cast::castProvider).casting);
+    ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerCastingLayer")) != nullptr; }));
+    EXPECT_TRUE(harness->read(QStringLiteral("playerCastingCaption"), "text").toString().contains(QLatin1String("Living room")));
+    EXPECT_FALSE(harness->read(QStringLiteral("playerTracksButton"), "enabled").toBool()) << "the television plays its own tracks";
+    EXPECT_TRUE(harness->read(QStringLiteral("playerCastButton"), "active").toBool());
+    EXPECT_FALSE(engine->playing()) << "the window's engine is held while the television plays";
+    shootAll(QStringLiteral("casting"));
+
+    QMetaObject::invokeMethod(chrome(), "showControlsBriefly");
+    harness->settle();
+    harness->click(harness->findVisible(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(waitUntil([&] { return !container->read(cast::castProvider).casting; }));
+    EXPECT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerCastingLayer")) == nullptr; }));
+    EXPECT_TRUE(harness->read(QStringLiteral("playerTracksButton"), "enabled").toBool());
+    runTask(casts.disconnect());
 }
 
 } // namespace tavoro::testing

@@ -1,0 +1,60 @@
+// The player's side of casting: the cast button (cast or stop), the casting layer's device name,
+// the start position handed to the picker, and the hold that keeps the local engine paused
+// while a television plays the stream.
+#pragma once
+
+#include "framework/cells.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace tavoro {
+
+class PlaybackEngine;
+
+class PlayerCastViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool casting READ casting NOTIFY stateChanged)
+    Q_PROPERTY(bool connecting READ connecting NOTIFY stateChanged)
+    Q_PROPERTY(bool castPlaying READ castPlaying NOTIFY stateChanged)
+    Q_PROPERTY(bool stopMode READ stopMode NOTIFY stateChanged)
+    Q_PROPERTY(QString deviceName READ deviceName NOTIFY stateChanged)
+
+public:
+    explicit PlayerCastViewModel(QObject *parent = nullptr);
+    explicit PlayerCastViewModel(fw::ProviderContainer &container, QObject *parent = nullptr);
+    ~PlayerCastViewModel() override;
+
+    bool casting() const;
+    bool connecting() const;
+    bool castPlaying() const;
+    bool stopMode() const;
+    QString deviceName() const;
+
+    // The picker's properties for the playing item; empty without one. Live streams start at
+    // the live edge, films and episodes where the local engine is.
+    Q_INVOKABLE QVariantMap pickerArguments() const;
+    Q_INVOKABLE void stopCasting();
+    // While casting, the screen's transport drives the television.
+    Q_INVOKABLE void togglePlayPause();
+    Q_INVOKABLE void seekToMs(qint64 positionMs);
+    Q_INVOKABLE void skipForward();
+    Q_INVOKABLE void skipBackward();
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    void holdDuringCast(bool castingNow);
+
+    fw::ProviderContainer *m_container;
+    fw::Subscription m_castSubscription;
+    fw::Subscription m_playerSubscription;
+    QPointer<PlaybackEngine> m_heldEngine;
+    QMetaObject::Connection m_playingWatch;
+};
+
+} // namespace tavoro
