@@ -152,6 +152,26 @@ protected:
         QTest::qWait(shotSettle.count());
         EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
+    // The screen dark and light, in English and Arabic, at each size; back to 1280×800.
+    void shootAcross(const QString &name, const QList<QSize> &sizes = {QSize(1024, 640), QSize(1920, 1080)})
+    {
+        auto &mode = cells().read(appAppearanceModeProvider.notifier());
+        for (const QSize size : sizes) {
+            window->resize(size);
+            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            mode.setMode(AppAppearanceMode::dark);
+            shoot(name + at + QStringLiteral("-dark"));
+            mode.setMode(AppAppearanceMode::light);
+            shoot(name + at + QStringLiteral("-light"));
+            setLanguage(QStringLiteral("arabic"));
+            shoot(name + at + QStringLiteral("-light-arabic"));
+            mode.setMode(AppAppearanceMode::dark);
+            shoot(name + at + QStringLiteral("-dark-arabic"));
+            setLanguage(QStringLiteral("english"));
+        }
+        window->resize(1280, 800);
+        QTest::qWait(300);
+    }
     // The screen light and dark, in English, German and Arabic, small and large; back to 1280×800.
     void shootLooks(const QString &name)
     {

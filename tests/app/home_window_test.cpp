@@ -71,25 +71,6 @@ protected:
             keys.append(model->index(row, 0).data(role).toString());
         return keys;
     }
-    void shootAll(const QString &name)
-    {
-        auto &mode = cells().read(appAppearanceModeProvider.notifier());
-        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
-            window->resize(size);
-            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-            mode.setMode(AppAppearanceMode::dark);
-            shoot(name + at + QStringLiteral("-dark"));
-            mode.setMode(AppAppearanceMode::light);
-            shoot(name + at + QStringLiteral("-light"));
-            setLanguage(QStringLiteral("arabic"));
-            shoot(name + at + QStringLiteral("-light-arabic"));
-            mode.setMode(AppAppearanceMode::dark);
-            shoot(name + at + QStringLiteral("-dark-arabic"));
-            setLanguage(QStringLiteral("english"));
-        }
-        window->resize(1280, 800);
-        QTest::qWait(200);
-    }
     void search(const QString &text)
     {
         cells().read(appSearchQueryProvider.notifier()).set(text);
@@ -147,7 +128,7 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
         return false;
     }, 30s));
     QTest::qWait(1500);
-    shootAll(QStringLiteral("home"));
+    shootAcross(QStringLiteral("home"));
 
     // keyboard: the hero steps through its slides, down into the rails and along one
     QQuickItem *hero = item(QStringLiteral("homeHero"));

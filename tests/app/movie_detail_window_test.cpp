@@ -101,25 +101,6 @@ protected:
     }
     int hostDepth() { return item(QStringLiteral("detailHost")) ? item(QStringLiteral("detailHost"))->property("depth").toInt() : 0; }
     void runAction(const QString &id) { QMetaObject::invokeMethod(detailVm(), "runAction", Q_ARG(QString, id)); }
-    void shootSet(const QString &name, const QList<QSize> &sizes)
-    {
-        auto &mode = cells().read(appAppearanceModeProvider.notifier());
-        for (const QSize size : sizes) {
-            window->resize(size);
-            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-            mode.setMode(AppAppearanceMode::dark);
-            shoot(name + at + QStringLiteral("-dark"));
-            mode.setMode(AppAppearanceMode::light);
-            shoot(name + at + QStringLiteral("-light"));
-            setLanguage(QStringLiteral("arabic"));
-            shoot(name + at + QStringLiteral("-light-arabic"));
-            mode.setMode(AppAppearanceMode::dark);
-            shoot(name + at + QStringLiteral("-dark-arabic"));
-            setLanguage(QStringLiteral("english"));
-        }
-        window->resize(1280, 800);
-        QTest::qWait(300);
-    }
 
     QTemporaryDir xdg;
     fakes::FakeTmdb tmdb;
@@ -152,7 +133,7 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     EXPECT_TRUE(vm->property("hasNext").toBool());
     EXPECT_FALSE(vm->property("hasPrevious").toBool());
     QTest::qWait(800);
-    shootSet(QStringLiteral("detail"), {QSize(1280, 800), QSize(1920, 1080), QSize(1024, 640)});
+    shootAcross(QStringLiteral("detail"), {QSize(1280, 800), QSize(1920, 1080), QSize(1024, 640)});
 
     // arrows only: the play action, then down through cast, recommendations and sources, and up again
     ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("action_play")); }, 5s));
@@ -190,7 +171,7 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     QQuickItem *personMovies = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (personMovies = item(QStringLiteral("personMovies"))) != nullptr; }, 20s));
     EXPECT_EQ(hostDepth(), 2);
-    shootSet(QStringLiteral("person"), {QSize(1280, 800)});
+    shootAcross(QStringLiteral("person"), {QSize(1280, 800)});
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return hostDepth() == 1 && item(QStringLiteral("personCatalogPanel")) == nullptr; }, 5s));
     ASSERT_NE(item(QStringLiteral("vodMovieDetail")), nullptr);

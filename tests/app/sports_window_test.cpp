@@ -45,25 +45,6 @@ protected:
                 return child;
         return nullptr;
     }
-    void shootAll(const QString &name)
-    {
-        auto &mode = cells().read(appAppearanceModeProvider.notifier());
-        for (const QSize size : {QSize(1024, 640), QSize(1920, 1080)}) {
-            window->resize(size);
-            const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-            mode.setMode(AppAppearanceMode::dark);
-            shoot(name + at + QStringLiteral("-dark"));
-            mode.setMode(AppAppearanceMode::light);
-            shoot(name + at + QStringLiteral("-light"));
-            setLanguage(QStringLiteral("arabic"));
-            shoot(name + at + QStringLiteral("-light-arabic"));
-            mode.setMode(AppAppearanceMode::dark);
-            shoot(name + at + QStringLiteral("-dark-arabic"));
-            setLanguage(QStringLiteral("english"));
-        }
-        window->resize(1280, 800);
-        QTest::qWait(200);
-    }
 };
 
 TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChannel)
@@ -95,7 +76,7 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
                     return true;
         return false;
     }, 30s)) << "guide reads: " << panel.requestsTo(QStringLiteral("/xmltv.php")).size();
-    shootAll(QStringLiteral("football"));
+    shootAcross(QStringLiteral("football"));
     // another appearance builds the pages anew
     ASSERT_TRUE(waitUntil([&] { return (vm = hub()) != nullptr && !vm->property("lines").toList().isEmpty(); }, 20s));
 
