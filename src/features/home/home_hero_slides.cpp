@@ -1,6 +1,7 @@
 #include "home_hero_slides.h"
 
 #include "core/history/watch_history_store.h"
+#include "core/library/movie_detail_facts.h"
 #include "core/models/display_labels.h"
 #include "core/models/loose_values.h"
 #include "shared/router/app_routes.h"
@@ -114,10 +115,7 @@ qint64 movieResumePositionMs(const WatchHistoryEntries &history, qint64 streamId
 
 QString homeHeroPlayLocation(const Movie &movie, const std::optional<QString> &poster, qint64 resumeMs)
 {
-    return playerLocation(u"movie", QString::number(movie.streamId)) + QStringLiteral("?ext=")
-           + encodeLocationComponent(extensionOf(movie)) + QStringLiteral("&title=") + encodeLocationComponent(movie.name)
-           + QStringLiteral("&poster=") + encodeLocationComponent(slideText(poster)) + QStringLiteral("&resume=")
-           + QString::number(resumeMs);
+    return moviePlayerLocation(movie.streamId, extensionOf(movie), movie.name, slideText(poster), resumeMs);
 }
 
 std::optional<QString> homeHeroYear(const std::optional<QString> &value)
