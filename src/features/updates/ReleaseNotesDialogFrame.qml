@@ -31,7 +31,7 @@ HostedDialog {
     padding: 0
     closePolicy: Popup.NoAutoClose
     onAboutToShow: transition.begin()
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.46) }
+    Overlay.modal: Rectangle { color: Theme.scrim(0.46) }
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.durationMedium; easing.type: Easing.OutCubic }
