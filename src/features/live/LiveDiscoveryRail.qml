@@ -18,6 +18,7 @@ Item {
     required property bool removable
     property date now
     property bool keyboardActive: false
+    property LiveFavoritesViewModel favorites: null
 
     readonly property bool nowCards: kind === "onNow"
     readonly property real tileWidth: nowCards ? 340 : 196
@@ -28,6 +29,7 @@ Item {
     signal cardOpened(var card)
     signal catchupRequested(var card)
     signal manageOpened()
+    signal removeRequested(var card)
 
     objectName: "liveRail-" + railKey
     height: kind === "loading" ? loading.height + 32 + 14 : row.height
@@ -105,7 +107,11 @@ Item {
                     pinned: false
                     now: root.now
                     keyboardCurrent: slot.current
+                    favorites: root.favorites
+                    discovery: true
+                    removable: root.removable
                     onOpened: root.cardOpened(slot.modelData)
+                    onRemoveRequested: root.removeRequested(slot.modelData)
                 }
             }
             Component {
