@@ -48,6 +48,13 @@ Item {
             row.list.currentIndex = 0
         row.list.positionViewAtIndex(row.list.currentIndex, ListView.Contain)
     }
+    // the current tile's channel menu (the menu key)
+    function openCurrentMenu() {
+        const slot = row.list.currentItem
+        const card = slot ? slot.card : null
+        if (card && card.openMenu !== undefined)
+            card.openMenu()
+    }
     function activate() {
         const entry = root.entries[row.list.currentIndex]
         if (!entry)
@@ -88,9 +95,11 @@ Item {
             required property int index
             required property var modelData
             readonly property bool current: root.keyboardActive && row.list.currentIndex === index
+            readonly property Item card: cardLoader.item
             width: root.tileWidth
             height: root.tileHeight + 10
             Loader {
+                id: cardLoader
                 anchors.centerIn: parent
                 sourceComponent: slot.modelData.manage ? manage : root.nowCards ? onNowCard : tile
             }

@@ -109,6 +109,12 @@ TEST_F(LiveDiscoveryWindow, ARecentChannelLeavesItsRailThroughTheTileMenuAndTheD
     EXPECT_TRUE(waitUntil([&] { return findNamedItem(rail, QStringLiteral("liveTile-1001")) == nullptr; }, 3s)) << "gone at once";
     EXPECT_TRUE(cells().read(recentLiveChannelsProvider).contains(1002));
 
+    // the keyboard: the menu key opens the current tile's menu
+    item(QStringLiteral("liveDiscovery"))->forceActiveFocus();
+    QTest::qWait(200);
+    key(Qt::Key_Menu);
+    EXPECT_TRUE(waitUntil([&] { return menuRow(QStringLiteral("Remove from Recently watched")) != nullptr; }, 3s));
+
     key(Qt::Key_Escape);
     QTest::qWait(200);
 
