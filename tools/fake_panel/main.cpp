@@ -76,6 +76,7 @@ int main(int argc, char **argv)
     if (const int count = parser.value(shows).toInt(); count > 0)
         panel.useShowLibrary(count);
     panel.useDemoLiveCatalogue();
+    panel.addDemoAdultCategory();
     std::printf("TAVORO_FAKE_PANEL url=%s port=%d\n", qPrintable(panel.baseUrl()), int(panel.port()));
     std::fflush(stdout);
 

@@ -465,7 +465,15 @@ void FakeTavoroBackend::seedDemoViewing(const QString &profileId)
     };
     seedProfileRecords(profileId, QStringLiteral("favorites"),
                        {favourite("vod", 5003), favourite("vod", 5077), favourite("vod", 5150), favourite("vod", 5201),
-                        favourite("series", 9004), favourite("series", 9031)});
+                        favourite("series", 9004), favourite("series", 9031), favourite("live", 101), favourite("live", 102),
+                        favourite("live", 1101), favourite("live", 1201), favourite("live", 1300)});
+    // one favourite folder holding the two news channels, stored as the app stores it
+    const QString ms = QString::number(now.addDays(-3).toMSecsSinceEpoch());
+    const QString folders = QStringLiteral(R"({"v":1,"folders":[{"id":"fdemonews","name":"News","t":%1}],)"
+                                           R"("items":{"102":"fdemonews","1101":"fdemonews"},"times":{"102":%1,"1101":%1}})")
+                                .arg(ms);
+    seedProfileRecords(profileId, QStringLiteral("preferences"),
+                       {QJsonObject{{QStringLiteral("key"), QStringLiteral("live_favorite_folders")}, {QStringLiteral("value"), folders}}});
 }
 
 FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword,

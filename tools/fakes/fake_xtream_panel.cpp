@@ -165,6 +165,12 @@ void FakeXtreamPanel::setSeriesEpisodes(qint64 seriesId, const QMap<int, int> &e
     m_seriesEpisodes.insert(seriesId, episodesPerSeason);
 }
 
+void FakeXtreamPanel::setShortGuideTimesTextOnly(bool textOnly)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_shortGuideTextOnly = textOnly;
+}
+
 void FakeXtreamPanel::setShortEpg(qint64 streamId, const QJsonArray &listings)
 {
     std::lock_guard lock(m_panelMutex);
@@ -664,6 +670,10 @@ QJsonObject FakeXtreamPanel::guideListing(QJsonObject listing, bool shortGuide) 
         listing.insert(QStringLiteral("start_timestamp"), timestamp(start));
     if (stop > 0)
         listing.insert(QStringLiteral("stop_timestamp"), timestamp(stop));
+    if (shortGuide && m_shortGuideTextOnly) {
+        listing.remove(QStringLiteral("start_timestamp"));
+        listing.remove(QStringLiteral("stop_timestamp"));
+    }
     // XUI's short guide leaves out the archive fields its archive table keeps
     if (m_family == Family::xui && shortGuide) {
         listing.remove(QStringLiteral("now_playing"));

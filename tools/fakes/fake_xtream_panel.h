@@ -56,10 +56,15 @@ public:
     // text (classic) or numbers (XUI, whose short guide also leaves out "now_playing" and
     // "has_archive"). The short guide honours "limit" (4 when absent).
     void setShortEpg(qint64 streamId, const QJsonArray &listings);
+    // The short guide gives its times only as the panel's wall-clock texts, without timestamps.
+    void setShortGuideTimesTextOnly(bool textOnly);
     // The demo's live catalogue: themed categories of channels with logos served at
     // "/logos/<id>.svg", and a short guide made up from the current time for every channel
     // without listings of its own (fake_demo_live.cpp).
     void useDemoLiveCatalogue();
+    // An adult-looking live category ("XXX | Adults 18+", id "90") with two placeholder channels
+    // (9000, 9001) after the live catalogue set so far, for the "Hide adult content" switch.
+    void addDemoAdultCategory();
     void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
     void setXmltv(const QByteArray &xml);
     // The file every stream and timeshift path serves; a single "Range: bytes=a-[b]" gets 206
@@ -165,6 +170,7 @@ private:
     QMap<qint64, QJsonObject> m_vodInfo;
     QMap<qint64, QMap<int, int>> m_seriesEpisodes;
     QMap<qint64, QJsonArray> m_shortEpg;
+    bool m_shortGuideTextOnly{false};
     QMap<qint64, QJsonArray> m_archiveEpg;
     QByteArray m_xmltv;
     QString m_mediaFile;

@@ -150,9 +150,12 @@ HostedDialog {
                 }
             }
 
-            // the day tabs
-            Item {
+            // the day tabs; an edge with more tabs beyond it fades out
+            HorizontalScrollEdgeFade {
                 id: tabsFade
+                objectName: "catchupDayTabsFade"
+                flickable: tabs
+                fadeWidth: 24
                 visible: catchup.status === "ready"
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 height: 64
@@ -182,7 +185,7 @@ HostedDialog {
                     height: 48
                     radius: 12
                     color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(tabHover.hovered ? 0.14 : 0.07)
-                    Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                     Column {
                         id: tabColumn
                         anchors.centerIn: parent
@@ -226,7 +229,7 @@ HostedDialog {
                     positionViewAtBeginning()
                     fade.restart()
                 }
-                NumberAnimation { id: fade; target: programmes; property: "opacity"; from: 0; to: 1; duration: 180 }
+                NumberAnimation { id: fade; target: programmes; property: "opacity"; from: 0; to: 1; duration: Theme.durationShort }
                 delegate: LiveCatchupProgrammeCard {
                     required property int index
                     required property var modelData
