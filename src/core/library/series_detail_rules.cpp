@@ -365,4 +365,15 @@ QString seriesResumeLabel(const SeriesPlaybackFacts &facts, const QString &showN
     return parts.join(QStringLiteral(" · "));
 }
 
+QString seriesEpisodePlayerLocation(const QString &episodeTitle, const QString &extension, const QString &poster,
+                                    qint64 resumeMs, qint64 seriesId, const QString &showName, const QString &episodeId)
+{
+    const auto encoded = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    const QString name = showName.trimmed().isEmpty() ? QStringLiteral("Series") : showName.trimmed();
+    return QStringLiteral("/player/series/") + encoded(episodeId.trimmed()) + QStringLiteral("?ext=") + encoded(extension)
+        + QStringLiteral("&resume=") + QString::number(std::max<qint64>(0, resumeMs)) + QStringLiteral("&seriesId=")
+        + QString::number(seriesId) + QStringLiteral("&title=") + encoded(name + QStringLiteral(" - ") + episodeTitle.trimmed())
+        + QStringLiteral("&poster=") + encoded(poster.trimmed());
+}
+
 } // namespace tavoro

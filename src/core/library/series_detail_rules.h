@@ -110,4 +110,10 @@ SeriesPlayLabel seriesPlayLabel(const SeriesPlaybackFacts &facts);
 // "S1 · E3 · The Trip": the non-empty of the marker and the clean episode title.
 QString seriesResumeLabel(const SeriesPlaybackFacts &facts, const QString &showName);
 
+// "/player/series/<episode id>?ext=&resume=&seriesId=&title=<show> - <episode>&poster=", every
+// value encoded; a blank show name reads "Series". seriesId is the show the episode belongs to,
+// so the player queues that show's episodes around it.
+QString seriesEpisodePlayerLocation(const QString &episodeTitle, const QString &extension, const QString &poster,
+                                    qint64 resumeMs, qint64 seriesId, const QString &showName, const QString &episodeId);
+
 } // namespace tavoro

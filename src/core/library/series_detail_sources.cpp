@@ -218,4 +218,19 @@ const fw::ProviderFamily<QList<AlternativeSeriesSource>, SeriesSourceKey> series
     },
     {.name = "seriesDetailSourcesProvider", .autoDispose = true});
 
+const fw::FutureProviderFamily<std::optional<QList<QJsonObject>>, qint64> seriesCreditsByTmdbIdProvider(
+    [](fw::Ref &ref, const qint64 &idArg) -> QCoro::Task<std::optional<QList<QJsonObject>>> {
+        const qint64 id = idArg;
+        const std::shared_ptr<const TmdbService> tmdb = ref.watch(tmdbServiceProvider);
+        if (id < 1 || !tmdb)
+            co_return std::nullopt;
+        try {
+            co_return co_await tmdb->getShowCredits(id);
+        } catch (...) {
+            fw::logCaught("tavoro.detail", "fetching a show's cast");
+        }
+        co_return std::nullopt;
+    },
+    {.name = "seriesCreditsByTmdbIdProvider"});
+
 } // namespace tavoro

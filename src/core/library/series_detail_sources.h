@@ -9,6 +9,7 @@
 #include "core/models/title_normalization.h"
 #include "framework/cells.h"
 
+#include <QJsonObject>
 #include <QList>
 
 #include <qcoro/qcorotask.h>
@@ -40,6 +41,9 @@ extern const fw::FutureProviderFamily<QList<AlternativeSeriesSource>, qint64> al
 extern const fw::FutureProviderFamily<QList<AlternativeSeriesSource>, SeriesSourceKey> sameShowSeriesSourcesProvider;
 // Both lists joined, each show once, ranked best first by its name; grows as each arrives.
 extern const fw::ProviderFamily<QList<AlternativeSeriesSource>, SeriesSourceKey> seriesDetailSourcesProvider;
+
+// A show's TMDB cast head (none for an id below 1, a show TMDB does not know, or a failure).
+extern const fw::FutureProviderFamily<std::optional<QList<QJsonObject>>, qint64> seriesCreditsByTmdbIdProvider;
 
 // The joined list ranked as the cell ranks it (its rule, for tests).
 QList<AlternativeSeriesSource> rankedSeriesSources(const QList<AlternativeSeriesSource> &alternatives,
