@@ -572,6 +572,7 @@ void SeriesDetailViewModel::recomputeEpisodes(const QList<QVariantMap> &history,
             }
         const std::optional<QString> still = tmdbStill ? tmdbStill : episodeImageSource(e.image, folders);
         items << QVariantMap{
+            {QStringLiteral("index"), items.size()},
             {QStringLiteral("id"), e.id.trimmed()},
             {QStringLiteral("titleLine"), t.displayName.isEmpty() ? texts.episodeLabel(t.episodeNumber)
                                                                   : QStringLiteral("E%1 - %2").arg(t.episodeNumber).arg(t.displayName)},
