@@ -95,9 +95,9 @@ QString extensionOf(const Episode &episode)
     return ext.isEmpty() ? QStringLiteral("mp4") : ext;
 }
 
-SeriesResumeTarget targetInThisSource(qint64 seriesId, const EpisodeWithSeason &item, qint64 position, qint64 duration)
+ShowResumeTarget targetInThisSource(qint64 seriesId, const EpisodeWithSeason &item, qint64 position, qint64 duration)
 {
-    SeriesResumeTarget t;
+    ShowResumeTarget t;
     t.seriesId = seriesId;
     t.episode = item.episode;
     t.episodeId = item.episode.id.trimmed();
@@ -120,7 +120,7 @@ bool isHttpAddress(const QString &text)
 
 } // namespace
 
-std::optional<SeriesResumeTarget> resolveSeriesResumeTarget(const QSet<qint64> &group, const QList<QVariantMap> &history,
+std::optional<ShowResumeTarget> resolveSeriesResumeTarget(const QSet<qint64> &group, const QList<QVariantMap> &history,
                                                              const SeriesInfo &info, qint64 seriesId)
 {
     if (seriesId <= 0)
@@ -166,7 +166,7 @@ std::optional<SeriesResumeTarget> resolveSeriesResumeTarget(const QSet<qint64> &
     // another source of the same show: its own episode, named by its stored title
     if (position <= 0)
         return std::nullopt;
-    SeriesResumeTarget t;
+    ShowResumeTarget t;
     t.seriesId = entrySeries;
     t.episodeId = QString::number(episodeId);
     t.extension = historyExtension(*entry);
@@ -310,7 +310,7 @@ std::optional<SeriesPlaybackFacts> resolveSeriesPlaybackFacts(const QSet<qint64>
                                                               const QSet<QString> &favourites,
                                                               const QList<OfflineDownloadRecord> &records)
 {
-    const std::optional<SeriesResumeTarget> target = resolveSeriesResumeTarget(group, history, info, seriesId);
+    const std::optional<ShowResumeTarget> target = resolveSeriesResumeTarget(group, history, info, seriesId);
     const std::optional<Episode> first = firstEpisodeInSeries(info);
     if (!target && !first)
         return std::nullopt;

@@ -22,7 +22,7 @@ namespace seriesdetail {
 inline constexpr double watchedProgress = 0.95;
 } // namespace seriesdetail
 
-struct SeriesResumeTarget {
+struct ShowResumeTarget {
     // the show the history entry belongs to: this one, or another source of the same show
     qint64 seriesId{0};
     // the episode of this show's seasons; none when the target comes from another source
@@ -34,14 +34,14 @@ struct SeriesResumeTarget {
     qint64 durationMs{0};
     std::optional<int> season;
     std::optional<int> episodeNumber;
-    bool operator==(const SeriesResumeTarget &) const = default;
+    bool operator==(const ShowResumeTarget &) const = default;
 };
 
 // group: the show's series id and those of its other sources. The newest history entry of the
 // group decides: a finished episode moves on to the next episode not yet watched (at its own
 // stored position, else the start); an unfinished one resumes where it stopped; the first
 // episode never started is no target. An entry of another source resumes that source's episode.
-std::optional<SeriesResumeTarget> resolveSeriesResumeTarget(const QSet<qint64> &group, const QList<QVariantMap> &history,
+std::optional<ShowResumeTarget> resolveSeriesResumeTarget(const QSet<qint64> &group, const QList<QVariantMap> &history,
                                                              const SeriesInfo &info, qint64 seriesId);
 bool hasSeriesWatchHistory(const QList<QVariantMap> &history, const QSet<qint64> &group);
 // The lowest-numbered episode of the lowest-numbered season that has episodes.

@@ -44,7 +44,7 @@ QVariantMap entry(qint64 id, qint64 seriesId, QVariant progress, qint64 position
     return e;
 }
 
-TEST(SeriesResumeTarget, ThisSourceByProgressAndPlace)
+TEST(ShowResumeTarget, ThisSourceByProgressAndPlace)
 {
     struct Case {
         const char *name;
@@ -84,7 +84,7 @@ TEST(SeriesResumeTarget, ThisSourceByProgressAndPlace)
     }
 }
 
-TEST(SeriesResumeTarget, NumbersAndIdsOfTheTargetEpisode)
+TEST(ShowResumeTarget, NumbersAndIdsOfTheTargetEpisode)
 {
     const auto target = resolveSeriesResumeTarget({7}, {entry(102, 7, 0.95)}, show(), 7);
     ASSERT_TRUE(target);
@@ -100,7 +100,7 @@ TEST(SeriesResumeTarget, NumbersAndIdsOfTheTargetEpisode)
     EXPECT_FALSE(resolveSeriesResumeTarget({7}, {entry(103, 7, 0.5, 1000)}, show(), 0));
 }
 
-TEST(SeriesResumeTarget, AnotherSourceOfTheShow)
+TEST(ShowResumeTarget, AnotherSourceOfTheShow)
 {
     QVariantMap sibling = entry(555, 9, 0.4, 120000, 2400000);
     sibling.insert("name", "Show S02E05 The Return");
