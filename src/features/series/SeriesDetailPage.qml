@@ -180,7 +180,7 @@ TvDetailPage {
         title: page.vm.seasonProgressText
         model: page.vm.seasons
         cardWidth: 92
-        cardHeight: 30
+        cardHeight: 26
         spacing: 6
         card: seasonPill
         upHandler: function() { return page.focusHero() }
