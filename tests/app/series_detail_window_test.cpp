@@ -128,8 +128,6 @@ TEST_F(SeriesDetailWindow, ResumesSeasonsEpisodesKeysAndAnotherSource)
     EXPECT_NEAR(list("episodes").at(1).toMap().value("progress").toDouble(), 21.0 / 52.0, 0.001);
     EXPECT_EQ(vm->property("seasonProgressText").toString(), QStringLiteral("3 episodes · 1 watched"));
     QTest::qWait(800);
-    if (QQuickItem *t = item(QStringLiteral("heroTitle")))
-        qWarning() << "DBG title" << t->property("text") << t->width() << t->height() << t->isVisible() << t->opacity() << vm->property("title") << vm->property("posterUrl") << vm->property("actions");
     shootAcross(QStringLiteral("detail"), {QSize(1280, 800), QSize(1920, 1080), QSize(1024, 640)});
 
     // arrows only: Play, down to the pills, along to season 2 and into it
