@@ -458,8 +458,19 @@ void FakeTavoroBackend::seedDemoViewing(const QString &profileId)
                            {QStringLiteral("duration_seconds"), durationMinutes * 60},
                            {QStringLiteral("watched_at"), now.addSecs(-3600 * hoursAgo).toString(Qt::ISODateWithMs)}};
     };
+    // episodes of two shows: one stopped in its second episode, one whose first season ended
+    const auto episode = [&now](qint64 seriesId, qint64 id, int positionMinutes, int hoursAgo) {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("series")},
+                           {QStringLiteral("item_id"), QString::number(id)},
+                           {QStringLiteral("series_id"), seriesId},
+                           {QStringLiteral("position_seconds"), positionMinutes * 60},
+                           {QStringLiteral("duration_seconds"), 52 * 60},
+                           {QStringLiteral("watched_at"), now.addSecs(-3600 * hoursAgo).toString(Qt::ISODateWithMs)}};
+    };
     seedProfileRecords(profileId, QStringLiteral("history"),
-                       {watched(5012, 48, 121, 2), watched(5040, 15, 98, 26), watched(5107, 92, 134, 50), watched(5233, 130, 132, 70)});
+                       {watched(5012, 48, 121, 2), watched(5040, 15, 98, 26), watched(5107, 92, 134, 50), watched(5233, 130, 132, 70),
+                        episode(9001, 90010, 52, 30), episode(9001, 90011, 21, 5), episode(9002, 90020, 52, 80),
+                        episode(9002, 90021, 51, 60), episode(9002, 90022, 52, 8)});
     const auto favourite = [](const char *type, qint64 id) {
         return QJsonObject{{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("item_id"), QString::number(id)}};
     };

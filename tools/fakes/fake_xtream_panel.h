@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 
 #include <deque>
 
@@ -51,6 +52,8 @@ public:
     void setVodInfo(qint64 vodId, const QJsonObject &info);
     // Episodes of one show: season number -> episode count (default: its family's sample seasons).
     void setSeriesEpisodes(qint64 seriesId, const QMap<int, int> &episodesPerSeason);
+    // Shows whose "get_series_info" answers 500, as a panel that lost a show's files does.
+    void setSeriesInfoFailing(const QSet<qint64> &seriesIds);
     // Listings in any clock; the answers rewrite "start" and "end" (and the short guide's "stop")
     // in the panel's zone from the timestamps, and give each family its shape: timestamps as
     // text (classic) or numbers (XUI, whose short guide also leaves out "now_playing" and
@@ -169,6 +172,7 @@ private:
     QMap<QString, std::pair<QByteArray, QByteArray>> m_rawAnswers;
     QMap<qint64, QJsonObject> m_vodInfo;
     QMap<qint64, QMap<int, int>> m_seriesEpisodes;
+    QSet<qint64> m_failingSeriesInfo;
     QMap<qint64, QJsonArray> m_shortEpg;
     bool m_shortGuideTextOnly{false};
     QMap<qint64, QJsonArray> m_archiveEpg;

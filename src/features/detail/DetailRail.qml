@@ -19,6 +19,8 @@ FocusScope {
     // function() returning true when it moved focus
     property var upHandler: null
     property var downHandler: null
+    // the cards have buttons of their own: a click on one stays with it
+    property bool cardsTakeClicks: false
     readonly property bool mounted: visible && list.count > 0
     readonly property alias list: list
 
@@ -113,6 +115,7 @@ FocusScope {
                 }
                 MouseArea {
                     anchors.fill: parent
+                    z: rail.cardsTakeClicks ? -1 : 0
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
                         list.currentIndex = slot.index
