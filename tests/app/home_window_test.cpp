@@ -208,6 +208,23 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     setLanguage(QStringLiteral("arabic"));
     shoot(QStringLiteral("search-1280x800-dark-arabic"));
     setLanguage(QStringLiteral("english"));
+    // a word in film and show names: Up and Down move between the result rows
+    search(QStringLiteral("Harbor"));
+    ASSERT_TRUE(waitUntil([&] {
+        return results->property("state").toString() == u"results" && item(QStringLiteral("home-search-series"))
+               && item(QStringLiteral("home-search-series"))->isVisible() && item(QStringLiteral("home-search-movies"))->isVisible();
+    }, 30s));
+    QMetaObject::invokeMethod(item(QStringLiteral("homeSearchView")), "takeFocus");
+    EXPECT_TRUE(focusedIn(QStringLiteral("home-search-movies")));
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(focusedIn(QStringLiteral("home-search-series")));
+    QTest::qWait(400);
+    shoot(QStringLiteral("search-rows-1280x800-dark"));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(focusedIn(QStringLiteral("home-search-series"))) << "the last row keeps the focus when nothing is below";
+    key(Qt::Key_Up);
+    EXPECT_TRUE(focusedIn(QStringLiteral("home-search-movies")));
     search(QStringLiteral("zzqqxxwv"));
     EXPECT_TRUE(waitUntil([&] { return results->property("state").toString() == u"empty"; }, 30s));
     shoot(QStringLiteral("search-empty-1280x800-dark"));

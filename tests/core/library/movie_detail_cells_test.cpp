@@ -5,6 +5,7 @@
 #include "core/catalog_state/source_variant_index.h"
 #include "core/library/library_artwork_lookups.h"
 #include "core/library/movie_detail_cells.h"
+#include "core/library/same_film_confirmation.h"
 #include "discovery_cells_fixture.h"
 #include "framework/clock.h"
 
@@ -25,6 +26,14 @@ Movie sourceFilm(qint64 id, const char *name, std::optional<qint64> tmdb = std::
     if (year)
         m.year = QString::fromLatin1(year);
     m.containerExtension = QStringLiteral("mp4");
+    return m;
+}
+
+// as the catalogue build stores it, for the same-film lookup
+Movie keyedFilm(qint64 id, const char *name, std::optional<qint64> tmdb = std::nullopt, const char *year = nullptr)
+{
+    Movie m = sourceFilm(id, name, tmdb, year);
+    m.titleMatchKey = CatalogTitleMatchKey::build(m.name, m.year);
     return m;
 }
 
@@ -128,6 +137,27 @@ TEST_F(MovieDetailCellsTest, DetailSourcesJoinTmdbTiedEntriesRankedAndPicksAreRe
     EXPECT_TRUE(c->read(chosenMovieSourcesProvider).contains(3));
     c->read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p2"), *storage);
     EXPECT_TRUE(c->read(chosenMovieSourcesProvider).isEmpty());
+}
+
+TEST_F(MovieDetailCellsTest, DoubtfulCopiesCountOnlyWhenTmdbResolvesThemToTheFilm)
+{
+    fake.addMovie({.id = 5000, .title = QStringLiteral("Heat"), .date = QStringLiteral("2013-03-01"), .popularity = 5});
+    // a copy without a year resolves to the film; one of another year resolves to another film
+    auto c = withCatalogue({keyedFilm(1, "Heat (1995)", 949, "1995"), keyedFilm(2, "Heat"), keyedFilm(3, "Heat (2013)"),
+                            keyedFilm(4, "Alien (1979)", 11, "1979")},
+                           std::nullopt);
+    EXPECT_EQ(sourceIds(runTask(c->readAsync(sameFilmMovieSourcesProvider(MovieSourceKey{1, 949})))), (QList<qint64>{2}));
+
+    // only the first sixteen doubtful copies are looked up
+    QList<Movie> many{keyedFilm(1, "Heat (1995)", 949, "1995")};
+    QList<qint64> firstSixteen;
+    for (qint64 id = 10; id < 30; ++id) {
+        many << keyedFilm(id, "Heat");
+        if (firstSixteen.size() < kDoubtfulSameFilmChecks)
+            firstSixteen << id;
+    }
+    c = withCatalogue(many, std::nullopt);
+    EXPECT_EQ(sourceIds(runTask(c->readAsync(sameFilmMovieSourcesProvider(MovieSourceKey{1, 949})))), firstSixteen);
 }
 
 TEST(MovieTitleIndex, MatchesOnCandidatesOfTheIndex)
