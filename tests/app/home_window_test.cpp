@@ -134,10 +134,11 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     QQuickItem *hero = item(QStringLiteral("homeHero"));
     ASSERT_NE(hero, nullptr);
     hero->forceActiveFocus();
+    // a slide shows once its backdrop is loaded (the next one is loaded ahead)
     key(Qt::Key_Right);
-    EXPECT_EQ(hero->property("index").toInt(), 1);
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 1; }, 4s));
     key(Qt::Key_Left);
-    EXPECT_EQ(hero->property("index").toInt(), 0);
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 0; }, 4s));
     key(Qt::Key_Down);
     EXPECT_TRUE(window->activeFocusItem() && !focusedIn(QStringLiteral("homeHero")));
     const QString firstRail = QStringLiteral("homeRail_") + railKeys().first();
@@ -148,7 +149,7 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     EXPECT_TRUE(focusedIn(QStringLiteral("homeHero")));
     setLanguage(QStringLiteral("arabic"));
     key(Qt::Key_Left);
-    EXPECT_EQ(hero->property("index").toInt(), 1) << "left goes forward when the page is mirrored";
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 1; }, 4s)) << "left goes forward when the page is mirrored";
     shoot(QStringLiteral("keys-hero-1280x800-dark-arabic"));
     setLanguage(QStringLiteral("english"));
 
@@ -219,7 +220,7 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     key(Qt::Key_Right);
     key(Qt::Key_Down);
     EXPECT_TRUE(focusedIn(QStringLiteral("home-search-series")));
-    QTest::qWait(400);
+    QTest::qWait(1500);
     shoot(QStringLiteral("search-rows-1280x800-dark"));
     key(Qt::Key_Down);
     EXPECT_TRUE(focusedIn(QStringLiteral("home-search-series"))) << "the last row keeps the focus when nothing is below";

@@ -127,6 +127,14 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
         << vm->property("overview").toString().toStdString();
     EXPECT_EQ(vm->property("title").toString(), QStringLiteral("The Last Harbor"));
     EXPECT_TRUE(vm->property("backdropUrl").toString().startsWith(tmdb.baseUrl()));
+    // the page takes its colour from the TMDB backdrop
+    ASSERT_TRUE(waitUntil([&] { return vm->property("ambientUrl").toString().startsWith(tmdb.baseUrl()); }, 20s))
+        << vm->property("ambientUrl").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const QColor page = item(QStringLiteral("vodMovieDetail"))->property("backgroundColor").value<QColor>();
+        // a tint of the fake backdrop's violet, not the plain near-black
+        return page.isValid() && page.blue() > page.green() + 4;
+    }, 20s)) << item(QStringLiteral("vodMovieDetail"))->property("backgroundColor").value<QColor>().name().toStdString();
     ASSERT_TRUE(waitUntil([&] { return listCount("cast") == 5; }, 20s));
     ASSERT_TRUE(waitUntil([&] { return listCount("recommendations") > 0; }, 20s));
     ASSERT_TRUE(waitUntil([&] { return listCount("sources") > 0; }, 30s));

@@ -14,7 +14,11 @@ TvDetailPage {
     property Item host
     readonly property MovieDetailViewModel vm: MovieDetailViewModel { request: page.request }
 
+    // the page takes its colour from the film's art
+    readonly property TvDetailBackground tint: TvDetailBackground { ambientUrl: page.vm.ambientUrl }
+
     objectName: "vodMovieDetail"
+    backgroundColor: tint.color
     backdropUrl: vm.backdropUrl
     backdropFallbackUrl: vm.backdropFallbackUrl
     posterFallback: vm.posterFallback

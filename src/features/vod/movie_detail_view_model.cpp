@@ -5,6 +5,7 @@
 #include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/favorites_notifier.h"
 #include "core/library/library_artwork.h"
+#include "core/library/movie_variant_artwork.h"
 #include "core/models/tmdb_image_host.h"
 #include "core/offline/offline_downloads.h"
 #include "core/offline/offline_library_data.h"
@@ -99,6 +100,8 @@ void MovieDetailViewModel::setRequest(const QVariant &request)
     m_subscribedTrailer.reset();
     m_subscribedTmdbId.reset();
     m_subscribedResolvedId = false;
+    m_subscribedBorrowed = false;
+    m_ambient.reset();
     Q_EMIT requestChanged();
     recompute();
 }
@@ -205,6 +208,8 @@ void MovieDetailViewModel::resubscribe()
         m_subscriptions.push_back(m_cells.listen(movieCreditsByTitleProvider(key), again));
     }
     m_subscriptions.push_back(m_cells.listen(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
+    if (m_subscribedBorrowed)
+        m_subscriptions.push_back(m_cells.listen(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
 }
 
 void MovieDetailViewModel::recompute()
@@ -243,7 +248,17 @@ void MovieDetailViewModel::recompute()
     m_tmdbId = tmdbId;
 
     m_copy = movieDetailCopy(movie, info, official);
-    m_artwork = movieDetailArtwork(movie, info, official, nullptr);
+    // art of the film's other entries, only when its official record lacks some
+    if (!m_subscribedBorrowed && !m_cells.read(enrichMovieProvider(key)).isLoading()
+        && (!official || !cleanArtworkUrl(official->posterUrl) || !cleanArtworkUrl(official->backdropUrl))) {
+        m_subscribedBorrowed = true;
+        resubscribe();
+    }
+    const BorrowedArtwork *borrowed =
+        m_subscribedBorrowed ? valueOf(m_cells.read(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId})))
+                             : nullptr;
+    m_artwork = movieDetailArtwork(movie, info, official, borrowed);
+    m_ambientUrl = m_ambient.resolve(m_artwork.bannerFromPoster ? std::nullopt : m_artwork.bannerUrl, m_artwork.posterUrl);
     m_title = movieDetailTitle(movie, m_copy);
     m_metadata = movieDetailMetadata(DisplayContext::system(), m_copy);
 

@@ -5,6 +5,7 @@
 #include "core/catalog_state/source_variant_index.h"
 #include "core/library/library_artwork_lookups.h"
 #include "core/library/movie_detail_cells.h"
+#include "core/library/movie_variant_artwork.h"
 #include "core/library/same_film_confirmation.h"
 #include "discovery_cells_fixture.h"
 #include "framework/clock.h"
@@ -158,6 +159,40 @@ TEST_F(MovieDetailCellsTest, DoubtfulCopiesCountOnlyWhenTmdbResolvesThemToTheFil
     }
     c = withCatalogue(many, std::nullopt);
     EXPECT_EQ(sourceIds(runTask(c->readAsync(sameFilmMovieSourcesProvider(MovieSourceKey{1, 949})))), firstSixteen);
+}
+
+TEST_F(MovieDetailCellsTest, BorrowedArtworkPrefersTheOfficialArtOfTheFirstTwinsThenTheirOwn)
+{
+    Movie withArt = sourceFilm(2, "FR: Obscure Film (2001)");
+    withArt.streamIcon = QStringLiteral("http://panel.example/p2.jpg");
+    withArt.backdrop = QStringLiteral("http://panel.example/b2.jpg");
+    Movie late = sourceFilm(8, "EN: Heat (1995)");
+    SourceVariantIndex index;
+    const QList<QJsonObject> obscure{{{"id", 1}}, {{"id", 2}}, {{"id", 3}}};
+    for (qint64 id : {1, 2, 3})
+        index.insert(id, obscure);
+    // the film the sixth twin names is never looked up
+    QList<QJsonObject> many;
+    for (qint64 id : {4, 5, 6, 7, 9, 8})
+        many.append(QJsonObject{{"id", id}});
+    for (qint64 id : {4, 5, 6, 7, 9, 8})
+        index.insert(id, many);
+    auto c = withCatalogue({sourceFilm(1, "Obscure Film (2001)"), withArt, sourceFilm(3, "EN: Heat (1995)"),
+                            sourceFilm(4, "Lone (2003)"), sourceFilm(5, "Lone (2003)"), sourceFilm(6, "Lone (2003)"),
+                            sourceFilm(7, "Lone (2003)"), sourceFilm(9, "Lone (2003)"), late},
+                           index);
+    const BorrowedArtwork official = runTask(c->readAsync(movieVariantArtworkProvider(MovieSourceKey{1, std::nullopt})));
+    ASSERT_TRUE(official.posterUrl);
+    EXPECT_TRUE(isTmdbArtworkUrl(official.posterUrl)) << official.posterUrl->toStdString();
+    EXPECT_TRUE(isTmdbArtworkUrl(official.backdropUrl));
+
+    const BorrowedArtwork own = runTask(c->readAsync(movieVariantArtworkProvider(MovieSourceKey{4, std::nullopt})));
+    EXPECT_EQ(own, BorrowedArtwork{});
+    EXPECT_EQ(providerArtworkOfSources({AlternativeSource{sourceFilm(7, "x"), {}, {}, {}}, AlternativeSource{withArt, {}, {}, {}}}),
+              (BorrowedArtwork{QStringLiteral("http://panel.example/p2.jpg"), QStringLiteral("http://panel.example/b2.jpg")}));
+    EXPECT_EQ(mergeBorrowedArtwork({QStringLiteral("https://image.tmdb.org/t/p/w500/a.jpg"), std::nullopt},
+                                   {QStringLiteral("http://p/1.jpg"), QStringLiteral("http://p/2.jpg")}),
+              (BorrowedArtwork{QStringLiteral("https://image.tmdb.org/t/p/w500/a.jpg"), QStringLiteral("http://p/2.jpg")}));
 }
 
 TEST(MovieTitleIndex, MatchesOnCandidatesOfTheIndex)
