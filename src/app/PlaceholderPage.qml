@@ -11,10 +11,6 @@ Rectangle {
     property Router router
     property string titleKey
     property string location
-    property string nextLocation
-    property string nextLabelKey
-    // The profile gate, on the profile picker's stand-in: going on confirms the profile session.
-    property QtObject profileGate
 
     objectName: "placeholder:" + location
     color: Theme.background
@@ -60,17 +56,6 @@ Rectangle {
                 objectName: "placeholderBack"
                 text: L10n.tr("backAction")
                 onClicked: page.router.pop()
-            }
-            PlaceholderButton {
-                visible: page.nextLocation.length > 0
-                objectName: "placeholderNext"
-                primary: true
-                text: page.nextLabelKey.length > 0 ? L10n.tr(page.nextLabelKey) : ""
-                onClicked: {
-                    if (page.profileGate)
-                        page.profileGate.confirmSession()
-                    page.router.go(page.nextLocation)
-                }
             }
         }
     }

@@ -45,7 +45,7 @@ Popup {
             radius: Theme.borderRadius
             color: Theme.withAlpha(Theme.surface2, 0.90)
             borderWidth: 1
-            borderColor: Qt.rgba(1, 1, 1, 0.12)
+            borderColor: Theme.mediaOverlay(0.12)
         }
     }
 

@@ -65,7 +65,7 @@ Popup {
             field.forceActiveFocus()
     }
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.45) }
+    Overlay.modal: Rectangle { color: Theme.scrim(0.45) }
     enter: Transition {
         ParallelAnimation {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic }

@@ -84,7 +84,7 @@ MediaCardMenuRegion {
                 visible: root.progressValue > 0
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: 3
-                Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.5) }
+                Rectangle { anchors.fill: parent; color: Theme.scrim(0.5) }
                 Rectangle {
                     width: parent.width * root.progressValue
                     height: parent.height

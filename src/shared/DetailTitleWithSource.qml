@@ -32,6 +32,6 @@ Column {
         text: root.sourceTitle.trim()
         alwaysScroll: true
         font: Theme.inter(13, Font.Normal)
-        color: Qt.rgba(1, 1, 1, 0.55)
+        color: Theme.mediaOverlay(0.55)
     }
 }

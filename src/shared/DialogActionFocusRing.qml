@@ -14,7 +14,7 @@ ShapeSurface {
     squircle: false
     radius: ringRadius
     visible: control && control.activeFocus
-    color: Qt.rgba(1, 1, 1, 0.14)
+    color: Theme.mediaOverlay(0.14)
     borderWidth: 2
     borderColor: Theme.accent
 }

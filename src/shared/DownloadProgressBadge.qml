@@ -42,7 +42,7 @@ Item {
             width: parent.width
             height: 3
             radius: 3
-            color: Qt.rgba(1, 1, 1, 0.24)
+            color: Theme.mediaOverlay(0.24)
             indeterminate: root.percent < 0
             value: Math.max(0, Math.min(1, root.progress))
         }

@@ -26,7 +26,7 @@ Item {
         width: root.size
         height: root.size
         strokeWidth: 2.5
-        trackColor: Qt.rgba(1, 1, 1, 0.18)
+        trackColor: Theme.mediaOverlay(0.18)
         color: Theme.mediaAccent
         indeterminate: !(root.progress > 0)
         progress: root.hasProgress ? Math.max(0, Math.min(1, root.progress)) : 0

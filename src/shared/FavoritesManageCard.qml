@@ -45,9 +45,9 @@ Item {
         ShapeSurface {
             anchors.fill: parent
             radius: Theme.borderRadius
-            color: Qt.rgba(1, 1, 1, root.active ? 0.12 : 0.06)
+            color: Theme.mediaOverlay(root.active ? 0.12 : 0.06)
             borderWidth: 1
-            borderColor: Qt.rgba(1, 1, 1, root.active ? 0.24 : 0.10)
+            borderColor: Theme.mediaOverlay(root.active ? 0.24 : 0.10)
             Behavior on color { ColorAnimation { duration: 180 } }
             Behavior on borderColor { ColorAnimation { duration: 180 } }
         }

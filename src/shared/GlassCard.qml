@@ -35,7 +35,7 @@ Item {
         anchors.fill: parent
         visible: card.raised && !card.hovered && !card.tvLayout && VisualEffects.cardShadows
         radius: card.radius
-        color: Qt.rgba(0, 0, 0, 0.12)
+        color: Theme.scrim(0.12)
         offsetY: 3
         blur: 8
     }

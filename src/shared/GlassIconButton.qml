@@ -58,7 +58,7 @@ Item {
         squircle: false
         radius: root.diameter / 2
         color: root.backgroundColor.a > 0
-               ? Qt.tint(root.backgroundColor, root.highlighted ? Qt.rgba(1, 1, 1, 0.14) : "transparent")
+               ? Qt.tint(root.backgroundColor, root.highlighted ? Theme.mediaOverlay(0.14) : "transparent")
                : Theme.mediaOverlay(root.tvLayout ? (root.highlighted ? 0.26 : 0.16) : (root.highlighted ? 0.20 : 0.10))
         borderWidth: root.tvLayout && root.activeFocus ? 2.5 : 0
         borderColor: Theme.withAlpha(Theme.mediaText, 0.95)

@@ -43,7 +43,7 @@ MediaPanelSurface {
                     width: parent.width
                     text: root.subtitle
                     font: Theme.inter(13)
-                    color: Qt.rgba(1, 1, 1, 0.55)
+                    color: Theme.mediaOverlay(0.55)
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }

@@ -14,12 +14,12 @@ Rectangle {
     width: 32
     height: 32
     radius: 16
-    color: Qt.rgba(1, 1, 1, hover.hovered ? 0.16 : 0.09)
+    color: Theme.mediaOverlay(hover.hovered ? 0.16 : 0.09)
     Behavior on color { ColorAnimation { duration: 140 } }
     Accessible.role: Accessible.Button
     Accessible.name: label.length > 0 ? label : "Close"
 
-    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 18; color: Qt.rgba(1, 1, 1, 0.85) }
+    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 18; color: Theme.mediaOverlay(0.85) }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: root.clicked() }
     ToolTip {

@@ -34,7 +34,7 @@ Popup {
     onOpened: result = undefined
     onClosed: finished(result)
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, root.tvLayout ? 0.35 : 0.25) }
+    Overlay.modal: Rectangle { color: Theme.scrim(root.tvLayout ? 0.35 : 0.25) }
 
     enter: Transition {
         ParallelAnimation {

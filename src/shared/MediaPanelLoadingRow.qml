@@ -15,7 +15,7 @@ Item {
             anchors.centerIn: parent
             width: 18; height: 18
             strokeWidth: 2.4
-            trackColor: Qt.rgba(1, 1, 1, 0.18)
+            trackColor: Theme.mediaOverlay(0.18)
             color: "white"
         }
     }
@@ -26,7 +26,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: root.label
         font: Theme.inter(14)
-        color: Qt.rgba(1, 1, 1, 0.55)
+        color: Theme.mediaOverlay(0.55)
         wrapMode: Text.Wrap
     }
 }

@@ -8,7 +8,7 @@ Text {
     topPadding: 6
     bottomPadding: 6
     font: Theme.inter(12.5)
-    color: Qt.rgba(1, 1, 1, 0.5)
+    color: Theme.mediaOverlay(0.5)
     lineHeightMode: Text.ProportionalHeight
     lineHeight: 1.35
     wrapMode: Text.Wrap

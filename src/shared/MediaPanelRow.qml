@@ -13,7 +13,7 @@ FocusScope {
     property bool selected: false
     property bool autofocus: false
 
-    readonly property color contentColor: selected ? "white" : Qt.rgba(1, 1, 1, 0.8)
+    readonly property color contentColor: selected ? "white" : Theme.mediaOverlay(0.8)
     readonly property bool highlighted: hover.hovered || activeFocus
 
     signal activated()
@@ -41,7 +41,7 @@ FocusScope {
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         radius: 10
-        color: root.highlighted ? Qt.rgba(1, 1, 1, 0.07) : "transparent"
+        color: root.highlighted ? Theme.mediaOverlay(0.07) : "transparent"
         Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
     }
 
@@ -88,7 +88,7 @@ FocusScope {
                     visible: root.secondaryText.length > 0
                     text: root.secondaryText
                     font: Theme.inter(12.5)
-                    color: Qt.rgba(1, 1, 1, 0.5)
+                    color: Theme.mediaOverlay(0.5)
                 }
             }
         }

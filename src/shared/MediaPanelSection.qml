@@ -10,5 +10,5 @@ Text {
     bottomPadding: 6
     text: label.toUpperCase()
     font: Theme.inter(11, Font.DemiBold, 0.77)
-    color: Qt.rgba(1, 1, 1, 0.45)
+    color: Theme.mediaOverlay(0.45)
 }

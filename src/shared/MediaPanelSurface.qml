@@ -14,7 +14,7 @@ Item {
         anchors.fill: parent
         squircle: false
         radius: root.radius
-        color: Qt.rgba(0, 0, 0, 0.5)
+        color: Theme.scrim(0.5)
         offsetY: 20
         blur: 60
     }
@@ -34,6 +34,6 @@ Item {
         squircle: false
         radius: root.radius
         borderWidth: 1
-        borderColor: Qt.rgba(1, 1, 1, 0.08)
+        borderColor: Theme.mediaOverlay(0.08)
     }
 }

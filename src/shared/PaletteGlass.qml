@@ -29,7 +29,7 @@ Item {
         radius: root.radius
         borderWidth: 1
         borderColor: Theme.monoOverlay(0.16)
-        gradient: [{ position: 0, color: Qt.rgba(1, 1, 1, 0.07) }, { position: 0.45, color: Qt.rgba(1, 1, 1, 0) },
-                   { position: 1, color: Qt.rgba(1, 1, 1, 0) }]
+        gradient: [{ position: 0, color: Theme.mediaOverlay(0.07) }, { position: 0.45, color: Theme.mediaOverlay(0) },
+                   { position: 1, color: Theme.mediaOverlay(0) }]
     }
 }

@@ -47,7 +47,7 @@ Item {
             visible: root.value.length === 0
             name: "person"
             size: root.iconSize
-            color: Qt.rgba(1, 1, 1, 0.72)
+            color: Theme.mediaOverlay(0.72)
         }
     }
 }

@@ -16,7 +16,7 @@ Item {
         width: 168
         height: 18
         radius: 6
-        color: Qt.rgba(1, 1, 1, 0.04 + 0.08 * root.t)
+        color: Theme.mediaOverlay(0.04 + 0.08 * root.t)
     }
 
     SequentialAnimation on t {

@@ -36,7 +36,7 @@ Column {
             font.family: Theme.fontFamily
             font.pixelSize: root.large ? 15 : 13
             font.weight: Font.DemiBold
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: Theme.mediaOverlay(0.7)
         }
     }
     ProgressLine {
@@ -44,7 +44,7 @@ Column {
         width: root.width
         height: root.large ? 4 : 3
         radius: 2
-        color: Qt.rgba(1, 1, 1, 0.2)
+        color: Theme.mediaOverlay(0.2)
         value: root.durationMs > 0 ? root.positionMs / root.durationMs : 0
     }
 }

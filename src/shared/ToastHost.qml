@@ -50,7 +50,7 @@ Item {
         exit: null
 
         background: Item {
-            ShapeShadow { anchors.fill: parent; radius: 24; squircle: false; color: Qt.rgba(0, 0, 0, 0.3); blur: 16; offsetY: 4 }
+            ShapeShadow { anchors.fill: parent; radius: 24; squircle: false; color: Theme.scrim(0.3); blur: 16; offsetY: 4 }
             ShapeSurface { anchors.fill: parent; radius: 24; squircle: false; color: Theme.surface2 }
         }
         contentItem: Text {

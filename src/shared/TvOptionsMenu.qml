@@ -32,7 +32,7 @@ Popup {
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, (parent ? parent.width : 420) - 32)
     leftPadding: 22; topPadding: 20; rightPadding: 22; bottomPadding: 18
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.66) }
+    Overlay.modal: Rectangle { color: Theme.scrim(0.66) }
 
     Component.onCompleted: armed = !TvFocus.holdKeyDown
     onOpened: if (list.count > 0) list.itemAt(0).forceActiveFocus()
@@ -54,9 +54,9 @@ Popup {
             anchors.fill: parent
             squircle: false
             radius: 26
-            color: Qt.rgba(1, 1, 1, 0.10)
+            color: Theme.mediaOverlay(0.10)
             borderWidth: 1
-            borderColor: Qt.rgba(1, 1, 1, 0.14)
+            borderColor: Theme.mediaOverlay(0.14)
         }
     }
 
@@ -108,9 +108,9 @@ Popup {
                         anchors.fill: parent
                         squircle: false
                         radius: 16
-                        color: Qt.rgba(1, 1, 1, row.active ? 0.16 : 0.05)
+                        color: Theme.mediaOverlay(row.active ? 0.16 : 0.05)
                         borderWidth: row.active ? 2 : 1
-                        borderColor: Qt.rgba(1, 1, 1, row.active ? 0.95 : 0.08)
+                        borderColor: Theme.mediaOverlay(row.active ? 0.95 : 0.08)
                         Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
                         Behavior on borderColor { ColorAnimation { duration: 140; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
                     }
@@ -120,7 +120,7 @@ Popup {
                         anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
                         name: row.modelData.icon || ""
                         size: 18
-                        color: Qt.rgba(1, 1, 1, 0.7)
+                        color: Theme.mediaOverlay(0.7)
                     }
                     Text {
                         id: label

@@ -22,7 +22,7 @@ Item {
         radius: root.radius
         color: "transparent"
         borderWidth: 2.5
-        borderColor: Qt.rgba(0, 0, 0, 0.7)
+        borderColor: Theme.scrim(0.7)
     }
     ShapeSurface {
         objectName: "posterRingLight"
@@ -31,6 +31,6 @@ Item {
         radius: root.radius
         color: "transparent"
         borderWidth: 2.0
-        borderColor: Qt.rgba(1, 1, 1, 0.98)
+        borderColor: Theme.mediaOverlay(0.98)
     }
 }

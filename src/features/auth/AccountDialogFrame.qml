@@ -30,7 +30,7 @@ Popup {
     y: parent ? Math.max(24, (parent.height - height) / 2) : 0
     padding: 22
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, frame.veil) }
+    Overlay.modal: Rectangle { color: Theme.scrim(frame.veil) }
     onAboutToShow: result = false
     onClosed: finished(result)
 

@@ -227,9 +227,9 @@ Column {
                     width: parent.width
                     height: errorText.implicitHeight + 20 + (addressRow.visible ? addressRow.height + 8 : 0)
                     radius: Theme.borderRadiusXs
-                    color: Qt.rgba(0.9, 0.28, 0.3, Theme.isLight ? 0.10 : 0.16)
+                    color: Theme.withAlpha(Theme.danger, Theme.isLight ? 0.10 : 0.16)
                     border.width: 1
-                    border.color: Qt.rgba(0.9, 0.28, 0.3, 0.35)
+                    border.color: Theme.withAlpha(Theme.danger, 0.35)
                     MaterialIcon {
                         id: errorIcon
                         anchors.left: parent.left

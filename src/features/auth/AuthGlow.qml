@@ -56,8 +56,8 @@ Canvas {
         const spots = [[0.14 * W, 0.40], [0.86 * W, 0.32]]
         for (const s of spots) {
             const g = ctx.createRadialGradient(s[0], 0, 0, s[0], 0, 0.5 * W)
-            g.addColorStop(0, Qt.rgba(1, 1, 1, s[1]))
-            g.addColorStop(1, Qt.rgba(1, 1, 1, 0))
+            g.addColorStop(0, Theme.mediaOverlay(s[1]))
+            g.addColorStop(1, Theme.mediaOverlay(0))
             ctx.fillStyle = g
             ctx.fillRect(x0, y0, x1 - x0, y1 - y0)
         }

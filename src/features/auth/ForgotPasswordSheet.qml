@@ -24,7 +24,7 @@ Popup {
     rightPadding: 24
     bottomPadding: 28
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.42) }
+    Overlay.modal: Rectangle { color: Theme.scrim(0.42) }
 
     onAboutToShow: {
         vm = vmComponent.createObject(sheet)
@@ -89,13 +89,13 @@ Popup {
                 width: parent.width
                 height: errorLabel.implicitHeight + 24
                 radius: Theme.borderRadius
-                color: Qt.rgba(0.9, 0.28, 0.3, 0.10)
+                color: Theme.withAlpha(Theme.danger, 0.10)
                 Text {
                     id: errorLabel
                     anchors.fill: parent
                     anchors.margins: 12
                     text: sheet.vm && sheet.vm.errorKey.length > 0 ? L10n.tr(sheet.vm.errorKey) : ""
-                    color: Qt.rgba(0.9, 0.28, 0.3, 0.9)
+                    color: Theme.withAlpha(Theme.danger, 0.9)
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     wrapMode: Text.Wrap

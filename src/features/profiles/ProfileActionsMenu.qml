@@ -44,7 +44,7 @@ C.Popup {
     leftPadding: 16
     rightPadding: 16
     bottomPadding: 16
-    C.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
+    C.Overlay.modal: Rectangle { color: Theme.scrim(0.6) }
     background: ShapeSurface {
         radius: Theme.borderRadius
         color: Theme.surface

@@ -50,10 +50,10 @@ Item {
         height: 132
         radius: 66
         anchors.horizontalCenter: parent.horizontalCenter
-        color: circle.adding ? Qt.rgba(1, 1, 1, circle.hovered ? 0.12 : 0.07) : Theme.withAlpha(circle.accent, 0.35)
+        color: circle.adding ? Theme.mediaOverlay(circle.hovered ? 0.12 : 0.07) : Theme.withAlpha(circle.accent, 0.35)
         border.width: circle.adding ? (circle.hovered ? 2.5 : 1.5) : (circle.lastActive ? 2.5 : 1.5)
-        border.color: circle.adding ? Qt.rgba(1, 1, 1, circle.hovered ? 0.85 : 0.24)
-                                    : Qt.rgba(1, 1, 1, circle.hovered || circle.lastActive ? 0.85 : 0.2)
+        border.color: circle.adding ? Theme.mediaOverlay(circle.hovered ? 0.85 : 0.24)
+                                    : Theme.mediaOverlay(circle.hovered || circle.lastActive ? 0.85 : 0.2)
         Behavior on color { ColorAnimation { duration: Theme.durationShort } }
         Behavior on border.width { NumberAnimation { duration: Theme.durationShort } }
         Behavior on border.color { ColorAnimation { duration: Theme.durationShort } }
@@ -70,7 +70,7 @@ Item {
             anchors.centerIn: parent
             visible: circle.adding && !circle.busy
             text: "+"
-            color: Qt.rgba(1, 1, 1, 0.9)
+            color: Theme.mediaOverlay(0.9)
             font.pixelSize: 62
             font.weight: Font.Light
         }

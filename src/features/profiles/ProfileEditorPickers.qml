@@ -200,7 +200,7 @@ Column {
                                 anchors.centerIn: parent
                                 name: card.inherit ? "content_copy" : "playlist_add"
                                 size: 0.5 * parent.width
-                                color: card.selected ? Qt.rgba(0, 0, 0, 0.82) : Theme.monoOverlay(0.7)
+                                color: card.selected ? Theme.scrim(0.82) : Theme.monoOverlay(0.7)
                             }
                         }
                         Column {

@@ -40,7 +40,7 @@ Item {
         padding: 24
         closePolicy: C.Popup.CloseOnEscape | C.Popup.CloseOnPressOutside
         onClosed: if (overlay.flows && overlay.flows.confirmKind.length > 0) overlay.flows.answerConfirm(false)
-        C.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.6) }
+        C.Overlay.modal: Rectangle { color: Theme.scrim(0.6) }
         background: ShapeSurface {
             radius: Theme.borderRadius
             color: Theme.surface

@@ -159,10 +159,10 @@ Item {
             radius: width / 2
             color: "transparent"
             border.width: 1.5
-            border.color: Qt.rgba(1, 1, 1, 0.85)
+            border.color: Theme.mediaOverlay(0.85)
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.22) }
-                GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.0) }
+                GradientStop { position: 0; color: Theme.mediaOverlay(0.22) }
+                GradientStop { position: 0.5; color: Theme.mediaOverlay(0.0) }
             }
         }
     }

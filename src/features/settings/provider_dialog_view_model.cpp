@@ -47,8 +47,11 @@ QString providerFailureText(std::exception_ptr failure, const ProviderFormTexts 
     } catch (const PlaylistKeptOnAccountOnly &e) {
         return providerText(QStringLiteral("playlistSavedDeviceFailed"), {e.cause()});
     } catch (const std::exception &e) {
-        // the backend's and the HTTP layer's messages are written for people; other failures are not
-        if (dynamic_cast<const fw::HttpError *>(&e) || dynamic_cast<const BackendApiException *>(&e))
+        // the backend's own messages are written for people; the HTTP layer's English stand-ins
+        // ("Backend error: 500") are not, so those get the catalogue's texts below
+        if (const auto *http = dynamic_cast<const fw::HttpError *>(&e))
+            text = backendMessageOf(http->response()).value_or(QString());
+        else if (dynamic_cast<const BackendApiException *>(&e))
             text = backendFailureText(e);
         if (text.isEmpty()) {
             fw::logCaught("tavoro.settings", "saving a playlist", failure);

@@ -33,7 +33,7 @@ Item {
     Rectangle {
         objectName: "profileDrawerScrim"
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.22)
+        color: Theme.scrim(0.22)
         opacity: overlay.model.drawerOpen ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
         MouseArea {
@@ -60,7 +60,7 @@ Item {
             anchors.fill: parent
             topLeftRadius: overlay.leftRadius; bottomLeftRadius: overlay.leftRadius
             topRightRadius: overlay.rightRadius; bottomRightRadius: overlay.rightRadius
-            color: Qt.rgba(0, 0, 0, 0.42)
+            color: Theme.scrim(0.42)
             offsetX: overlay.fromLeft ? 10 : -10
             blur: 34
         }
@@ -75,8 +75,8 @@ Item {
             topLeftRadius: overlay.leftRadius; bottomLeftRadius: overlay.leftRadius
             topRightRadius: overlay.rightRadius; bottomRightRadius: overlay.rightRadius
             // dark glass tinted by the active profile's accent
-            color: Qt.tint(Qt.rgba(0, 0, 0, 0.6), Theme.withAlpha(overlay.accent, 0.08))
-            borderColor: Qt.rgba(1, 1, 1, 0.13)
+            color: Qt.tint(Theme.scrim(0.6), Theme.withAlpha(overlay.accent, 0.08))
+            borderColor: Theme.mediaOverlay(0.13)
             borderWidth: 1
         }
 
@@ -100,7 +100,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     color: Theme.withAlpha(overlay.accent, 0.38)
                     border.width: 1
-                    border.color: Qt.rgba(1, 1, 1, 0.18)
+                    border.color: Theme.mediaOverlay(0.18)
                     ShapeShadow {
                         anchors.fill: parent; z: -1
                         radius: width / 2; squircle: false
@@ -124,7 +124,7 @@ Item {
                     Text {
                         width: parent.width
                         text: L10n.tr("profilesDrawerTitle")
-                        color: Qt.rgba(1, 1, 1, 0.5)
+                        color: Theme.mediaOverlay(0.5)
                         font.family: "Inter"; font.pixelSize: 11; font.weight: Font.Bold
                         elide: Text.ElideRight
                     }
@@ -133,7 +133,7 @@ Item {
                         width: parent.width
                         visible: text.length > 0
                         text: overlay.model.activeProfileName
-                        color: Qt.rgba(1, 1, 1, 0.94)
+                        color: Theme.mediaOverlay(0.94)
                         font.family: "Inter"; font.pixelSize: 16; font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
@@ -145,7 +145,7 @@ Item {
                     radius: 12
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    color: Qt.rgba(1, 1, 1, closeMouse.containsMouse || activeFocus ? 0.11 : 0.045)
+                    color: Theme.mediaOverlay(closeMouse.containsMouse || activeFocus ? 0.11 : 0.045)
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
                     Accessible.name: L10n.tr("closeAction")
@@ -160,7 +160,7 @@ Item {
                     MaterialIcon {
                         anchors.centerIn: parent
                         name: "close"; size: 20
-                        color: Qt.rgba(1, 1, 1, closeMouse.containsMouse ? 0.88 : 0.58)
+                        color: Theme.mediaOverlay(closeMouse.containsMouse ? 0.88 : 0.58)
                         Behavior on color { ColorAnimation { duration: 150 } }
                     }
                     MouseArea {
@@ -174,7 +174,7 @@ Item {
                 }
             }
             Item { width: 1; height: 16 }
-            Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.09) }
+            Rectangle { width: parent.width; height: 1; color: Theme.mediaOverlay(0.09) }
             Item { width: 1; height: 14 }
 
             ListView {
@@ -226,9 +226,9 @@ Item {
                     ShapeSurface {
                         anchors.fill: parent
                         radius: 18
-                        color: tile.active ? Qt.tint(Qt.rgba(1, 1, 1, 0.105), Theme.withAlpha(tile.tileAccent, 0.24))
-                                           : Qt.rgba(1, 1, 1, tile.hovered ? 0.075 : 0.032)
-                        borderColor: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Qt.rgba(1, 1, 1, tile.hovered ? 0.14 : 0.07)
+                        color: tile.active ? Qt.tint(Theme.mediaOverlay(0.105), Theme.withAlpha(tile.tileAccent, 0.24))
+                                           : Theme.mediaOverlay(tile.hovered ? 0.075 : 0.032)
+                        borderColor: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Theme.mediaOverlay(tile.hovered ? 0.14 : 0.07)
                         borderWidth: 1
                         Behavior on color { ColorAnimation { duration: 170; easing.type: Easing.OutCubic } }
                     }
@@ -240,7 +240,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         color: Theme.withAlpha(tile.tileAccent, tile.emphasised ? 0.42 : 0.28)
                         border.width: tile.emphasised ? 1.4 : 1
-                        border.color: Qt.rgba(1, 1, 1, tile.emphasised ? 0.32 : 0.13)
+                        border.color: Theme.mediaOverlay(tile.emphasised ? 0.32 : 0.13)
                         Behavior on color { ColorAnimation { duration: 160 } }
                         ShapeShadow {
                             anchors.fill: parent; z: -1
@@ -266,7 +266,7 @@ Item {
                         Text {
                             width: parent.width
                             text: tile.name
-                            color: Qt.rgba(1, 1, 1, 0.94)
+                            color: Theme.mediaOverlay(0.94)
                             font.family: "Inter"; font.pixelSize: 15; font.weight: Font.Bold
                             elide: Text.ElideRight
                         }
@@ -278,12 +278,12 @@ Item {
                             radius: height / 2
                             color: Theme.withAlpha(tile.tileAccent, 0.18)
                             border.width: 1
-                            border.color: Qt.rgba(1, 1, 1, 0.08)
+                            border.color: Theme.mediaOverlay(0.08)
                             Text {
                                 id: pillText
                                 anchors.centerIn: parent
                                 text: L10n.tr("profilesActiveLabel")
-                                color: Qt.rgba(1, 1, 1, 0.66)
+                                color: Theme.mediaOverlay(0.66)
                                 font.family: "Inter"; font.pixelSize: 11
                             }
                         }
@@ -294,16 +294,16 @@ Item {
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        color: tile.active ? Theme.withAlpha(tile.tileAccent, 0.22) : Qt.rgba(1, 1, 1, 0.08)
+                        color: tile.active ? Theme.withAlpha(tile.tileAccent, 0.22) : Theme.mediaOverlay(0.08)
                         border.width: 1
-                        border.color: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Qt.rgba(1, 1, 1, 0.12)
+                        border.color: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Theme.mediaOverlay(0.12)
                         opacity: tile.active ? 1 : (tile.hovered ? 0.68 : 0)
                         Behavior on opacity { NumberAnimation { duration: 150 } }
                         MaterialIcon {
                             anchors.centerIn: parent
                             name: tile.active ? "check" : (L10n.mirrored ? "chevron_left" : "chevron_right")
                             size: 18
-                            color: Qt.rgba(1, 1, 1, 0.78)
+                            color: Theme.mediaOverlay(0.78)
                         }
                     }
                     DialogActionFocusRing { ringRadius: 18; color: "transparent" }
@@ -324,7 +324,7 @@ Item {
                 width: parent.width
                 height: 46
                 radius: 18
-                color: Qt.rgba(1, 1, 1, manageMouse.containsMouse || activeFocus ? 0.1 : 0.05)
+                color: Theme.mediaOverlay(manageMouse.containsMouse || activeFocus ? 0.1 : 0.05)
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: L10n.tr("profilesOpenManage")
@@ -335,7 +335,7 @@ Item {
                     }
                 }
                 DialogActionFocusRing { ringRadius: 18; color: "transparent" }
-                borderColor: Qt.rgba(1, 1, 1, 0.1)
+                borderColor: Theme.mediaOverlay(0.1)
                 borderWidth: 1
                 Behavior on color { ColorAnimation { duration: 160 } }
                 Row {
@@ -343,12 +343,12 @@ Item {
                     anchors.leftMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
-                    MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "tune"; size: 19; color: Qt.rgba(1, 1, 1, 0.8) }
+                    MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "tune"; size: 19; color: Theme.mediaOverlay(0.8) }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         width: manage.width - 14 - 19 - 10 - 40
                         text: L10n.tr("profilesOpenManage")
-                        color: Qt.rgba(1, 1, 1, 0.9)
+                        color: Theme.mediaOverlay(0.9)
                         font.family: "Inter"; font.pixelSize: 14; font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
@@ -359,7 +359,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     name: L10n.mirrored ? "chevron_left" : "chevron_right"
                     size: 19
-                    color: Qt.rgba(1, 1, 1, 0.6)
+                    color: Theme.mediaOverlay(0.6)
                 }
                 MouseArea {
                     id: manageMouse

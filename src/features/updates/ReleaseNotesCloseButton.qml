@@ -2,7 +2,9 @@ import QtQuick
 import TavoroTV.Shared
 
 // The dialogs' filled close button; it takes the focus when the dialog opens, so Enter closes.
-ShapeSurface {
+// A plain rectangle, like the dialog's card: the particles' snapshot leaves custom-geometry
+// shapes undrawn.
+Rectangle {
     id: button
 
     property string text
@@ -10,7 +12,6 @@ ShapeSurface {
 
     width: label.implicitWidth + 36
     height: 40
-    squircle: true
     radius: Theme.borderRadiusXs
     color: Theme.selectedFill
     activeFocusOnTab: true

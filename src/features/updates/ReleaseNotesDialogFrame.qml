@@ -7,7 +7,7 @@ import TavoroTV.Shared
 // height (at most 78% of the window), and the actions in a wrapping row at the end. The card
 // gathers out of particles and blows away before it closes: every way out goes through
 // requestClose(action), and `action` really closes it once the particles are gone.
-Popup {
+HostedDialog {
     id: frame
 
     default property alias content: body.data
@@ -23,8 +23,7 @@ Popup {
     }
 
     parent: Overlay.overlay
-    modal: true
-    focus: true
+    anchors.centerIn: undefined
     width: parent ? Math.min(460, parent.width - 40) : 460
     // whole pixels, so the notes drawn through a layer stay sharp
     x: parent ? Math.round((parent.width - width) / 2) : 0
@@ -32,7 +31,7 @@ Popup {
     padding: 0
     closePolicy: Popup.NoAutoClose
     onAboutToShow: transition.begin()
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.46) }
+    Overlay.modal: Rectangle { color: Theme.scrim(0.46) }
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.durationMedium; easing.type: Easing.OutCubic }
@@ -54,14 +53,15 @@ Popup {
         Keys.onEscapePressed: frame.requestClose()
         Keys.onBackPressed: frame.requestClose()
 
-        ShapeSurface {
+        // a plain rectangle: custom-geometry shapes stay undrawn once the particles' snapshot
+        // has rendered them
+        Rectangle {
             width: transition.width
             height: transition.height
-            squircle: true
             radius: Theme.borderRadiusXl
             color: Theme.dialogSurface
-            borderColor: Theme.monoOverlay(0.08)
-            borderWidth: 1
+            border.color: Theme.monoOverlay(0.08)
+            border.width: 1
         }
 
         Column {

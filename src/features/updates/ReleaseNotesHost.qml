@@ -14,69 +14,31 @@ Item {
     property bool routeIsCurrent: true
     Binding { target: host.model; property: "routeIsCurrent"; value: host.routeIsCurrent }
 
-    ReleaseNotesDialogFrame {
-        id: updateDialog
-        objectName: "releaseNotesUpdateDialog"
-        visible: host.model.updateOpen
-        onClosed: host.model.closeUpdate()
-        onOpened: closeUpdate.forceActiveFocus()
-        dismissAction: function() { host.model.closeUpdate() }
+    // one open of each at a time; the model says when each is wanted and when it has gone
+    property bool updateShown: false
+    property bool historyShown: false
 
-        ReleaseNotesList {
-            width: parent.width
-            notes: host.model.updateOpen ? [host.model.updateNote] : []
+    function follow() {
+        if (host.model.updateOpen && !host.updateShown) {
+            host.updateShown = true
+            Dialogs.open("Updates/ReleaseNotesUpdateDialog.qml", {model: host.model}, function() {
+                host.updateShown = false
+                host.model.closeUpdate()
+            })
         }
-        actions: [
-            ReleaseNotesCloseButton {
-                id: closeUpdate
-                objectName: "releaseNotesClose"
-                text: L10n.tr("closeAction")
-                onActivated: updateDialog.requestClose()
-            },
-            Item {
-                objectName: "releaseNotesMute"
-                width: muteLabel.implicitWidth + 24
-                height: 40
-                Text {
-                    id: muteLabel
-                    anchors.centerIn: parent
-                    text: L10n.tr("releaseNotesMute")
-                    color: Theme.textMuted
-                    font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.Medium
-                }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: updateDialog.requestClose(function() { host.model.muteAndClose() }) }
-            }
-        ]
+        if (host.model.historyOpen && !host.historyShown) {
+            host.historyShown = true
+            Dialogs.open("Updates/ReleaseNotesHistoryDialog.qml", {model: host.model}, function() {
+                host.historyShown = false
+                host.model.closeHistory()
+            })
+        }
     }
 
-    ReleaseNotesDialogFrame {
-        id: historyDialog
-        objectName: "releaseNotesHistoryDialog"
-        visible: host.model.historyOpen
-        onClosed: host.model.closeHistory()
-        onOpened: closeHistory.forceActiveFocus()
-        dismissAction: function() { host.model.closeHistory() }
-
-        ReleaseNotesList {
-            width: parent.width
-            visible: host.model.historyNotes.length > 0
-            notes: host.model.historyNotes
-        }
-        Text {
-            width: parent.width
-            visible: host.model.historyNotes.length === 0
-            text: L10n.tr("releaseNotesUnavailable")
-            horizontalAlignment: Text.AlignLeft
-            color: Theme.textMuted
-            font.family: Theme.fontFamily; font.pixelSize: 13
-            wrapMode: Text.Wrap
-        }
-        actions: [
-            ReleaseNotesCloseButton {
-                id: closeHistory
-                text: L10n.tr("closeAction")
-                onActivated: historyDialog.requestClose()
-            }
-        ]
+    Connections {
+        target: host.model
+        function onUpdateChanged() { host.follow() }
+        function onHistoryChanged() { host.follow() }
     }
+    Component.onCompleted: host.follow()
 }

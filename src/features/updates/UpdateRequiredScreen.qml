@@ -34,8 +34,8 @@ Rectangle {
             squircle: true
             radius: Theme.borderRadiusXl
             // white on the dark page; its dark twin on the light one
-            color: Theme.isLight ? Qt.rgba(0, 0, 0, 0.035) : Qt.rgba(1, 1, 1, 0.055)
-            borderColor: Theme.isLight ? Qt.rgba(0, 0, 0, 0.08) : Qt.rgba(1, 1, 1, 0.09)
+            color: Theme.isLight ? Theme.scrim(0.035) : Theme.mediaOverlay(0.055)
+            borderColor: Theme.isLight ? Theme.scrim(0.08) : Theme.mediaOverlay(0.09)
             borderWidth: 1
 
             Column {

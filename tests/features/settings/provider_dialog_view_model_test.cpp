@@ -7,6 +7,7 @@
 #include "core/storage/secret_names.h"
 
 #include "framework/clock.h"
+#include "l10n/language_controller.h"
 
 namespace tavoro::testing {
 namespace {
@@ -232,6 +233,12 @@ TEST_F(ProviderDialogSubmitTest, FailureTextsNameTheProblemWithoutTheTypedSecret
     EXPECT_FALSE(dialog->error().contains(panel.password())) << dialog->error().toStdString();
     EXPECT_FALSE(dialog->error().contains(panel.username())) << dialog->error().toStdString();
     failureTexts << dialog->error();
+
+    // an answer without a message of its own gets the catalogue's text, never the HTTP layer's English
+    backend.failNext(QStringLiteral("/profiles/[^/]+"), fakes::FakeReply::error(500));
+    submitAndSettle(dialog);
+    EXPECT_EQ(dialog->error(), LanguageController::instance()->message(QStringLiteral("failureGeneric")));
+    EXPECT_FALSE(dialog->error().contains(QStringLiteral("500"))) << dialog->error().toStdString();
 }
 
 TEST_F(ProviderDialogSubmitTest, WithoutAnAccountSessionNothingIsStored)

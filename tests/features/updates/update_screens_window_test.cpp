@@ -61,6 +61,7 @@ Rectangle {
         }
     }
     ReleaseNotesHost { objectName: "notesHost"; anchors.fill: parent }
+    DialogHost { anchors.fill: parent }
 }
 )";
 
