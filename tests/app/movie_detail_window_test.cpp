@@ -156,6 +156,14 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     key(Qt::Key_Down);
     ASSERT_TRUE(focusWithin(QStringLiteral("sourcesRail")));
     shoot(QStringLiteral("detail-sources-focus-1280x800-dark"));
+    // the menu key opens the focused source's card menu; Escape closes it and the row keeps the focus
+    key(Qt::Key_Menu);
+    ASSERT_NE(waitForItem(QStringLiteral("cardMenuRow0"), 5s), nullptr);
+    shoot(QStringLiteral("detail-source-menu-1280x800-dark"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("cardMenuRow0")) == nullptr; }, 5s));
+    ASSERT_NE(item(QStringLiteral("vodMovieDetail")), nullptr) << "Escape closed the menu, not the page";
+    EXPECT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("sourcesRail")); }, 2s));
     key(Qt::Key_Up);
     EXPECT_TRUE(focusWithin(QStringLiteral("recommendationsRail")));
     key(Qt::Key_Up);

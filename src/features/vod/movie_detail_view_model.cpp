@@ -33,6 +33,18 @@ const T *valueOf(const fw::AsyncValue<T> &value)
     return value.valueOrNull();
 }
 
+// What a card's menu acts on: the catalogue film, named and pictured as the card shows it.
+QVariantMap movieCardMenuTarget(const Movie &movie, const QString &name, const QString &poster)
+{
+    const QString ext = movie.containerExtension.value_or(QString()).trimmed();
+    return {{QStringLiteral("kind"), QStringLiteral("movie")},
+            {QStringLiteral("id"), movie.streamId},
+            {QStringLiteral("containerExtension"), ext.isEmpty() ? QStringLiteral("mp4") : ext},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("poster"), poster},
+            {QStringLiteral("lastPositionMs"), 0}};
+}
+
 QVariantMap castItem(const QJsonObject &entry)
 {
     const qint64 id = qint64(entry.value(QStringLiteral("id")).toDouble());
@@ -337,8 +349,10 @@ void MovieDetailViewModel::recompute()
                 if (m.iptv.streamId == movie.streamId)
                     continue;
                 recommended << m.iptv;
+                const QString poster = m.tmdb.posterUrl().value_or(QString());
                 recItems << QVariantMap{{QStringLiteral("title"), m.tmdb.title},
-                                        {QStringLiteral("poster"), m.tmdb.posterUrl().value_or(QString())}};
+                                        {QStringLiteral("poster"), poster},
+                                        {QStringLiteral("menuTarget"), movieCardMenuTarget(m.iptv, m.tmdb.title, poster)}};
                 if (recommended.size() == kRecommendationsShown)
                     break;
             }
@@ -367,10 +381,12 @@ void MovieDetailViewModel::recompute()
             if (const auto cached = enrichment->cachedMovie(k.title, std::nullopt, k.year))
                 cachedPoster = cached->posterUrl;
         }
+        const QString poster = initialLibraryPoster(std::nullopt, cachedPoster, s.movie.streamIcon).value_or(QString());
         sourceItems << QVariantMap{{QStringLiteral("name"), s.translation ? s.translation->title : s.movie.name},
                                    {QStringLiteral("flag"), s.flag.value_or(QString())},
-                                   {QStringLiteral("poster"), initialLibraryPoster(std::nullopt, cachedPoster, s.movie.streamIcon).value_or(QString())},
-                                   {QStringLiteral("tags"), tags}};
+                                   {QStringLiteral("poster"), poster},
+                                   {QStringLiteral("tags"), tags},
+                                   {QStringLiteral("menuTarget"), movieCardMenuTarget(s.movie, s.movie.name, poster)}};
     }
     if (sourceItems != m_sources) {
         m_sourceList = sources;
