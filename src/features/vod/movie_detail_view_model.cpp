@@ -498,4 +498,18 @@ QVariant MovieDetailViewModel::neighbourRequest(int step) const
     return requestFor(*neighbour, m_request->sequence);
 }
 
+QVariantMap MovieDetailViewModel::neighbourPreview(int step) const
+{
+    if (!m_request || !m_request->sequence)
+        return {};
+    const std::optional<Movie> neighbour =
+        step > 0 ? m_request->sequence->nextOf(m_request->movie) : m_request->sequence->previousOf(m_request->movie);
+    if (!neighbour)
+        return {};
+    return {{QStringLiteral("title"), neighbour->name},
+            {QStringLiteral("poster"), cleanArtworkUrl(neighbour->streamIcon).value_or(QString())},
+            {QStringLiteral("backdrop"), cleanArtworkUrl(neighbour->backdrop).value_or(QString())},
+            {QStringLiteral("icon"), QStringLiteral("movie")}};
+}
+
 } // namespace tavoro

@@ -108,6 +108,8 @@ public:
     Q_INVOKABLE QVariant recommendationRequest(int index) const;
     Q_INVOKABLE QVariant sourceRequest(int index);
     Q_INVOKABLE QVariant neighbourRequest(int step) const;
+    // What the drag towards a neighbour shows of it: {title, poster, backdrop, icon}; empty when none.
+    Q_INVOKABLE QVariantMap neighbourPreview(int step) const;
 
     // The card layout's sizes for a window (the bottom sheet of small windows):
     // {width, height, bannerHeight, headerHeight, posterTop, posterWidth, posterHeight, titleSize,
