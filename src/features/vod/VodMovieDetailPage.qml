@@ -14,7 +14,11 @@ TvDetailPage {
     property Item host
     readonly property MovieDetailViewModel vm: MovieDetailViewModel { request: page.request }
 
+    // the page takes its colour from the film's art
+    readonly property TvDetailBackground tint: TvDetailBackground { ambientUrl: page.vm.ambientUrl }
+
     objectName: "vodMovieDetail"
+    backgroundColor: tint.color
     backdropUrl: vm.backdropUrl
     backdropFallbackUrl: vm.backdropFallbackUrl
     posterFallback: vm.posterFallback
@@ -72,18 +76,21 @@ TvDetailPage {
 
     onCloseRequested: if (page.host) page.host.back()
 
-    // a sideways drag far enough steps to the next (leftwards) or previous film of the list
-    DragHandler {
-        id: swipe
-        target: null
-        xAxis.enabled: true
-        yAxis.enabled: false
-        onActiveChanged: {
-            if (active || !page.host || Math.abs(translation.x) < 72)
-                return
-            const step = translation.x < 0 ? 1 : -1
+    // a sideways drag shows the neighbouring film beside the page and steps to it when let go
+    transform: Translate { x: swiper.offset }
+    DetailSwipeNavigator {
+        id: swiper
+        objectName: "detailSwipe"
+        parent: page
+        anchors.fill: parent
+        z: 1
+        hasPrevious: page.vm.hasPrevious
+        hasNext: page.vm.hasNext
+        previousPreview: page.vm.hasPrevious ? page.vm.neighbourPreview(-1) : ({})
+        nextPreview: page.vm.hasNext ? page.vm.neighbourPreview(1) : ({})
+        onGoTo: function(step) {
             const request = page.vm.neighbourRequest(step)
-            if (request)
+            if (page.host && request)
                 page.host.showMovie(request, step > 0 ? "next" : "previous")
         }
     }
