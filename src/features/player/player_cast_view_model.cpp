@@ -3,6 +3,8 @@
 #include "core/cast/cast_notifier.h"
 #include "engine/playback_engine.h"
 #include "framework/cells.h"
+#include "core/prefs/playback_preferences.h"
+#include "player_feedback.h"
 #include "player_notifier.h"
 #include "shared/dialog_service.h"
 #include "shared/router/remote_play_location.h"
@@ -156,8 +158,22 @@ void PlayerCastViewModel::seekToMs(qint64 positionMs)
     m_container->read(cast::castProvider.notifier()).seekTo(std::chrono::milliseconds(qMax<qint64>(0, positionMs)));
 }
 
-void PlayerCastViewModel::skipForward() { m_container->read(cast::castProvider.notifier()).skipForward(); }
-void PlayerCastViewModel::skipBackward() { m_container->read(cast::castProvider.notifier()).skipBackward(); }
+// the relative seeks of a cast show the same seek feedback as local ones
+void PlayerCastViewModel::skipForward()
+{
+    if (!casting())
+        return;
+    m_container->read(seekFeedbackProvider.notifier()).report(m_container->read(skipDurationProvider));
+    m_container->read(cast::castProvider.notifier()).skipForward();
+}
+
+void PlayerCastViewModel::skipBackward()
+{
+    if (!casting())
+        return;
+    m_container->read(seekFeedbackProvider.notifier()).report(-std::chrono::microseconds(m_container->read(skipDurationProvider)));
+    m_container->read(cast::castProvider.notifier()).skipBackward();
+}
 
 void PlayerCastViewModel::holdDuringCast(bool castingNow)
 {
