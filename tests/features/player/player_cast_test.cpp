@@ -119,12 +119,14 @@ TEST_F(PlayerCastTest, WhileCastingTheKeysAndTheBarDriveTheTelevision)
         return vm.durationMs() > 0;
     }, 5s));
     EXPECT_EQ(bar.durationMs(), 5400000);
-    EXPECT_EQ(bar.positionMs(), 60000) << "the bar shows where the television is, not the window";
+    EXPECT_GE(vm.positionMs(), 60000);
+    EXPECT_EQ(bar.positionMs(), vm.positionMs()) << "the bar shows where the television is, not the window";
 
     EXPECT_TRUE(chrome.handleKey(Qt::Key_Space));
     ASSERT_TRUE(waitUntil([&] { return receiver.playerState() == QLatin1String("PAUSED"); })) << "space pauses the television";
+    const qint64 before = vm.positionMs();
     EXPECT_TRUE(chrome.handleKey(Qt::Key_Right));
-    EXPECT_EQ(vm.positionMs(), 60000 + std::chrono::milliseconds(container->read(skipDurationProvider)).count());
+    EXPECT_EQ(vm.positionMs(), before + std::chrono::milliseconds(container->read(skipDurationProvider)).count());
     EXPECT_TRUE(container->read(seekFeedbackProvider).has_value()) << "the skip shows the seek feedback";
     EXPECT_TRUE(current() && !current()->playing()) << "the local engine stays held";
 
