@@ -99,6 +99,7 @@ Rectangle {
     PlayerChrome {
         id: chromeState
         viewModel: page.vm
+        cast: castVm
         routeType: page.type
         routeIsCurrent: page.visible && !(page.router && page.router.dialogShown)
         seriesQueueActive: page.type === "series" && episodes.active
@@ -428,6 +429,19 @@ Rectangle {
                     }
                 }
                 PlayerIconButton {
+                    id: sendToTvButton
+                    objectName: "playerSendToTv"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "connected_tv"
+                    artwork: "qrc:/TavoroTV/Shared/assets/icons/player/player_sendtv.svg"
+                    iconSize: 22
+                    buttonSize: 40
+                    enabled: page.vm.hasPlayback
+                    tooltip: L10n.tr("playerSendToTv")
+                    chromeVisible: page.controlsVisible
+                    onTapped: castVm.sendToTv(sendToTvButton.mapToItem(null, 0, 0, sendToTvButton.width, sendToTvButton.height))
+                }
+                PlayerIconButton {
                     objectName: "playerPip"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: chromeState.miniPlayer ? "open_in_full" : "picture_in_picture_alt"
@@ -501,6 +515,7 @@ Rectangle {
                 id: barModel
                 viewModel: page.vm
                 chrome: chromeState
+                cast: castVm
             }
             Item {
                 width: parent.width
