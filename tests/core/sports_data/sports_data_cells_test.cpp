@@ -16,6 +16,8 @@
 #include "core/sports_data/sports_guide_cells.h"
 #include "core/sports_data/league_cells.h"
 #include "core/sports_data/sports_live_links.h"
+#include "core/sports_data/sports_recommendation_cells.h"
+#include "core/sports/sports_interests_notifier.h"
 #include "core/api/xtream_providers.h"
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
@@ -526,6 +528,35 @@ TEST_F(SportsDataCellsTest, FeedGuidesLoadAroundKickoffAndThePickerReadsOnlyWhat
     }
     // past the match's end nothing is loaded
     EXPECT_TRUE(watchSportsFeedGuides(*cells, f, feeds, f.end()).empty());
+}
+
+TEST_F(SportsDataCellsTest, LeaguesWithGamesJoinTheSportsRowAndTheRecommendations)
+{
+    const std::optional<QString> noor = QStringLiteral("p-noor");
+    // only the NBA answers with games; the other leagues have none this week
+    for (const char *path : {"/sports/nfl", "/sports/nhl", "/sports/ufc", "/sports/tennis"})
+        backend.setSportsReply(QString::fromLatin1(path), QJsonObject{{"fixtures", QJsonArray()}});
+    setSportsEntryVisible(*storage, noor, true, leagueEntryKey(SportKind::nfl));
+    start({"fr"}, QStringLiteral("fr"), {localStorageProvider.overrideWithValue(storage)});
+    cells->read(activeProfileIdProvider.notifier()).activate(*noor, *storage);
+    auto shown = cells->listen(sportsEntriesShownProvider, [](const auto &) {});
+    ASSERT_TRUE(waitUntil([&] { return cells->read(sportsEntriesShownProvider).contains(SportsEntry::nba); }));
+    EXPECT_TRUE(waitUntil([&] { return getSportsEntryVisible(*storage, noor, leagueEntryKey(SportKind::nfl)) == false; }));
+    EXPECT_FALSE(cells->read(sportsEntriesShownProvider).contains(SportsEntry::nfl));
+
+    // a followed NBA team brings its games into the recommendations
+    const SportsFixture game = cells->read(leagueFixturesProvider(SportKind::nba)).value().fixtures.front();
+    cells->read(sportsInterestsProvider.notifier())
+        .write(SportsInterests().record(SportsWatch{SportKind::nba, game.competition, {game.home, game.away},
+                                                    QStringLiteral("nba:") + game.id, clock->now().toMSecsSinceEpoch()}));
+    auto recommended = cells->listen(sportsRecommendationsProvider, [](const auto &) {});
+    auto matches = cells->listen(leagueMatchesProvider(SportKind::nba), [](const auto &) {});
+    EXPECT_TRUE(waitUntil([&] {
+        for (const SportsRecommendation &r : cells->read(sportsRecommendationsProvider))
+            if (r.candidate.sport == SportKind::nba)
+                return r.candidate.competitionCode == "nba";
+        return false;
+    }));
 }
 
 } // namespace
