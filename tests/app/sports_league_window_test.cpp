@@ -103,5 +103,63 @@ TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
     }
 }
 
+TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    router->go(QStringLiteral("/live"));
+    // the sports row: a card per sport with games; a card opens its hub
+    QQuickItem *nbaCard = waitForItem(QStringLiteral("sportsCard-nba"), 60s);
+    ASSERT_NE(nbaCard, nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("sportsCard-football"), 30s), nullptr);
+    QQuickItem *sections = item(QStringLiteral("sportsDiscovery"));
+    ASSERT_NE(sections, nullptr);
+    QObject *vm = sections->property("vm").value<QObject *>();
+    ASSERT_NE(vm, nullptr);
+    // the "For you" rail: recommended matches of the sports the viewer's market follows
+    ASSERT_TRUE(waitUntil([&] { return !vm->property("recommendations").toList().isEmpty(); }, 60s));
+    QQuickItem *flick = waitForItem(QStringLiteral("sportsForYouCard0"), 10s);
+    ASSERT_NE(flick, nullptr);
+    shootAcross(QStringLiteral("live-sports"), {QSize(1280, 800)});
+    // another appearance builds the pages anew
+    ASSERT_TRUE(waitUntil([&] {
+        sections = item(QStringLiteral("sportsDiscovery"));
+        vm = sections ? sections->property("vm").value<QObject *>() : nullptr;
+        return vm && !vm->property("recommendations").toList().isEmpty();
+    }, 30s));
+
+    // stopping a recommendation by its sport takes that sport's matches off; undo brings them back
+    // (the sections may be built anew meanwhile: their model is looked up each time)
+    const auto model = [&]() -> QObject * {
+        QQuickItem *s = item(QStringLiteral("sportsDiscovery"));
+        return s ? s->property("vm").value<QObject *>() : nullptr;
+    };
+    const auto keys = [&]() {
+        QStringList out;
+        if (QObject *m = model())
+            for (const QVariant &r : m->property("recommendations").toList())
+                out << r.toMap().value("key").toString();
+        return out;
+    };
+    const QString firstKey = keys().value(0);
+    QVariantList entries;
+    QMetaObject::invokeMethod(model(), "stopEntries", Q_RETURN_ARG(QVariantList, entries), Q_ARG(int, 0));
+    ASSERT_FALSE(entries.isEmpty());
+    QMetaObject::invokeMethod(model(), "stop", Q_ARG(int, 0), Q_ARG(int, int(entries.size()) - 1));
+    const QString sport = firstKey.section(u':', 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return !keys().isEmpty() || (model() && model()->property("undoOffered").toBool()); }, 10s));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString &k : keys())
+            if (k.startsWith(sport + u':'))
+                return false;
+        return true;
+    }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return model() && model()->property("undoOffered").toBool(); }, 10s));
+    click(waitForItem(QStringLiteral("sportsForYouUndo")));
+    ASSERT_TRUE(waitUntil([&] { return keys().contains(firstKey); }, 10s)) << keys().join(' ').toStdString() << " / " << firstKey.toStdString();
+    ASSERT_NE(nbaCard = waitForItem(QStringLiteral("sportsCard-nba")), nullptr);
+    click(nbaCard);
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/nba"); }, 10s)) << router->path().toStdString();
+}
+
 } // namespace
 } // namespace tavoro::testing
