@@ -88,6 +88,12 @@ FocusScope {
         event.accepted = true
     }
 
+    Connections {
+        target: sportsSections.item
+        ignoreUnknownSignals: true
+        function onOpened(location) { root.opened(location) }
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -102,6 +108,15 @@ FocusScope {
             width: flick.width
             spacing: 32
 
+            // the sports row and the "For you" rail come with the sports hub, first as the
+            // page's sections are ordered by default
+            Loader {
+                id: sportsSections
+                width: column.width
+                visible: item ? item.hasContent : false
+                height: visible ? item.implicitHeight : 0
+                source: "qrc:/TavoroTV/Sports/SportsDiscoverySections.qml"
+            }
             Repeater {
                 id: rails
                 model: root.vm.rails
