@@ -205,7 +205,6 @@ Item {
                     text: root.bar ? root.bar.startLabel : ""
                     color: Qt.rgba(1, 1, 1, 0.95)
                     font: Theme.inter(13, Font.Medium)
-                    font.features: { "tnum": 1 }
                 }
                 Row {
                     id: rightLine
@@ -216,7 +215,6 @@ Item {
                         text: root.bar ? root.bar.endLabel : ""
                         color: Qt.rgba(1, 1, 1, 0.72)
                         font: Theme.inter(13, Font.Medium)
-                        font.features: { "tnum": 1 }
                     }
                     Text {
                         id: nextLead

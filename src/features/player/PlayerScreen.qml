@@ -522,7 +522,7 @@ Rectangle {
                     id: episodeActions
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     spacing: 6
-                    visible: page.type === "series" || backToLive.visible
+                    visible: page.type === "series" || liveBar.backToLiveLocation.length > 0
                     // a replay goes back to the channel it was chosen from
                     PlayerIconButton {
                         id: backToLive
