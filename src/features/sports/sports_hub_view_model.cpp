@@ -10,6 +10,7 @@
 #include "core/sports_data/sports_live_links.h"
 #include "core/sports_data/sports_reminders.h"
 #include "framework/clock.h"
+#include "shared/router/app_routes.h"
 #include "shared/router/player_locations.h"
 #include "shared/toast_service.h"
 
@@ -333,8 +334,11 @@ void SportsHubViewModel::toggleReminder(const QString &fixtureId)
     }
     [](SportsRemindersNotifier *n, SportKind sport, SportsMatch match, std::weak_ptr<bool> alive) -> QCoro::Task<> {
         const bool set = co_await n->remind(sport, match, std::nullopt, hubTexts().sportsReminderBody(), hubTexts().sportsReminderChannelName());
+        // the switch that turns them back on is in the settings
         if (!set && alive.lock())
-            ToastService::instance()->show({.text = hubTexts().sportsReminderPermissionOff()});
+            ToastService::instance()->show({.text = hubTexts().sportsReminderPermissionOff(),
+                                            .actionText = hubTexts().navSettings(),
+                                            .actionLocation = settingsLocation(QStringLiteral("playback"))});
     }(&reminders, m_sport, line->match, m_alive);
 }
 
