@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "l10n/language_controller.h"
 #include "core/models/display_labels.h"
+#include "core/sports/competition_keys.h"
 #include "core/sports/match_day_labels.h"
 #include "core/sports/sports_feed_order.h"
 #include "core/sports/sports_interests_notifier.h"
@@ -96,6 +97,13 @@ void SportsHubViewModel::rebuildLater()
             rebuild();
         },
         Qt::QueuedConnection);
+}
+
+QString SportsHubViewModel::emblemUrl(const QString &competition, const QString &backendEmblem)
+{
+    if (const std::optional<QString> bundled = bundledCompetitionEmblem(competition))
+        return QStringLiteral("qrc:/TavoroTV/Sports/") + *bundled;
+    return backendEmblem;
 }
 
 QDateTime SportsHubViewModel::clockNow() const
