@@ -3,6 +3,7 @@
 // that carry them, its table (conferences, the ATP ranking, the fight card) and the feed picker
 // playing a chosen channel; screenshots light and dark, English and Arabic, small and large.
 #include "app_window_test.h"
+#include "core/prefs/appearance_preferences.h"
 #include "core/sports_data/sports_reminders.h"
 #include "framework/router.h"
 #include "shared/toast_service.h"
@@ -121,7 +122,22 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     ASSERT_TRUE(waitUntil([&] { return !vm->property("recommendations").toList().isEmpty(); }, 60s));
     QQuickItem *flick = waitForItem(QStringLiteral("sportsForYouCard0"), 10s);
     ASSERT_NE(flick, nullptr);
-    shootAcross(QStringLiteral("live-sports"), {QSize(1280, 800)});
+    // the sections follow the channel rails: the page scrolled to its end for the pictures
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    for (const bool arabic : {false, true}) {
+        setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+        for (const bool light : {false, true}) {
+            mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+            ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 20s), nullptr);
+            QTest::qWait(300);
+            if (QQuickItem *page = item(QStringLiteral("liveDiscovery")))
+                for (QQuickItem *child : page->childItems())
+                    if (child->inherits("QQuickFlickable"))
+                        child->setProperty("contentY", std::max(0.0, child->property("contentHeight").toDouble() - child->height()));
+            shoot(QStringLiteral("live-sports-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
+        }
+    }
+    setLanguage(QStringLiteral("english"));
     // another appearance builds the pages anew
     ASSERT_TRUE(waitUntil([&] {
         sections = item(QStringLiteral("sportsDiscovery"));

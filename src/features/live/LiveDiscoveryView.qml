@@ -103,15 +103,6 @@ FocusScope {
             width: flick.width
             spacing: 32
 
-            // the sports row and the "For you" rail come with the sports hub, first as the
-            // page's sections are ordered by default
-            Loader {
-                id: sportsSections
-                width: column.width
-                visible: item ? item.hasContent : false
-                height: visible ? item.implicitHeight : 0
-                source: "qrc:/TavoroTV/Sports/SportsDiscoverySections.qml"
-            }
             Repeater {
                 id: rails
                 model: root.vm.rails
@@ -124,6 +115,14 @@ FocusScope {
                     onCatchupRequested: card => root.openCatchup(card)
                     onManageOpened: root.vm.openFavorites()
                 }
+            }
+            // the sports row and the "For you" rail come with the sports hub
+            Loader {
+                id: sportsSections
+                width: column.width
+                visible: item ? item.hasContent : false
+                height: visible ? item.implicitHeight : 0
+                source: "qrc:/TavoroTV/Sports/SportsDiscoverySections.qml"
             }
             Item {
                 visible: root.vm.emptyHint
