@@ -580,5 +580,32 @@ TEST_F(SportsDataCellsTest, MarketsComeFromTheCatalogueRankingElseFromTheChannel
               "fr");
 }
 
+TEST(LeagueEmptyReason, LoadingOnlyWhileNothingIsKnownAndFailuresAreUnavailable)
+{
+    using Fixtures = fw::AsyncValue<LeagueFixtures>;
+    using Matches = fw::AsyncValue<QList<SportsMatch>>;
+    const auto failed = std::make_exception_ptr(std::runtime_error("worker"));
+    LeagueFixtures games;
+    games.answered = true;
+    games.fixtures.append(SportsFixture{});
+    LeagueFixtures none;
+    none.answered = true;
+    const struct {
+        const char *name;
+        Fixtures fixtures;
+        Matches matches;
+        LeagueEmptyReason reason;
+    } cases[] = {
+        {"loading", Fixtures::loading(), Matches::loading(), LeagueEmptyReason::loading},
+        {"matches loading", Fixtures::data(games), Matches::loading(), LeagueEmptyReason::loading},
+        {"matches failed", Fixtures::data(games), Matches::error(failed), LeagueEmptyReason::unavailable},
+        {"not answered", Fixtures::data(LeagueFixtures{}), Matches::data({}), LeagueEmptyReason::unavailable},
+        {"no game", Fixtures::data(none), Matches::data({}), LeagueEmptyReason::noGame},
+        {"no channel", Fixtures::data(games), Matches::data({}), LeagueEmptyReason::playlistGap},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(leagueEmptyReason(c.fixtures, c.matches), c.reason) << c.name;
+}
+
 } // namespace
 } // namespace tavoro::testing
