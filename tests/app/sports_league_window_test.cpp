@@ -3,7 +3,10 @@
 // that carry them, its table (conferences, the ATP ranking, the fight card) and the feed picker
 // playing a chosen channel; screenshots light and dark, English and Arabic, small and large.
 #include "app_window_test.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/sports_data/sports_reminders.h"
 #include "framework/router.h"
+#include "shared/toast_service.h"
 #include "test_support.h"
 
 #include <QQuickItem>
@@ -119,7 +122,22 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     ASSERT_TRUE(waitUntil([&] { return !vm->property("recommendations").toList().isEmpty(); }, 60s));
     QQuickItem *flick = waitForItem(QStringLiteral("sportsForYouCard0"), 10s);
     ASSERT_NE(flick, nullptr);
-    shootAcross(QStringLiteral("live-sports"), {QSize(1280, 800)});
+    // the sections follow the channel rails: the page scrolled to its end for the pictures
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    for (const bool arabic : {false, true}) {
+        setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+        for (const bool light : {false, true}) {
+            mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+            ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 20s), nullptr);
+            QTest::qWait(300);
+            if (QQuickItem *page = item(QStringLiteral("liveDiscovery")))
+                for (QQuickItem *child : page->childItems())
+                    if (child->inherits("QQuickFlickable"))
+                        child->setProperty("contentY", std::max(0.0, child->property("contentHeight").toDouble() - child->height()));
+            shoot(QStringLiteral("live-sports-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
+        }
+    }
+    setLanguage(QStringLiteral("english"));
     // another appearance builds the pages anew
     ASSERT_TRUE(waitUntil([&] {
         sections = item(QStringLiteral("sportsDiscovery"));
@@ -159,6 +177,41 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     ASSERT_NE(nbaCard = waitForItem(QStringLiteral("sportsCard-nba")), nullptr);
     click(nbaCard);
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/nba"); }, 10s)) << router->path().toStdString();
+}
+
+TEST_F(SportsLeagueWindow, RemindersTurnedOffInTheSettingsAreRefusedWithTheWayBack)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    router->push(QStringLiteral("/settings?category=playback"));
+    QQuickItem *row = waitForItem(QStringLiteral("switchRow-matchReminders"), 20s);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(cells().read(sportsRemindersAllowedProvider));
+    // the last row of the panel: by keys, the panel scrolls to it
+    ASSERT_TRUE(tabTo(QStringLiteral("switchRow-matchReminders")));
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !cells().read(sportsRemindersAllowedProvider); }));
+    shoot(QStringLiteral("settings-match-reminders-off"));
+
+    // a bell now says notifications are off, with the settings as its action
+    QObject *nba = openLeague(QStringLiteral("/nba"), QStringLiteral("nbaScreen"));
+    ASSERT_NE(nba, nullptr);
+    int upcoming = -1;
+    click(waitForItem(QStringLiteral("sportsDay2")));
+    ASSERT_TRUE(waitUntil([&] {
+        const QVariantList ls = nba->property("lines").toList();
+        for (int i = 0; i < ls.size(); ++i)
+            if (ls[i].toMap().value("reminderOffered").toBool()) {
+                upcoming = i;
+                return true;
+            }
+        return false;
+    }, 10s));
+    click(waitForItem(QStringLiteral("sportsBell%1").arg(upcoming)));
+    ASSERT_TRUE(waitUntil([&] { return ToastService::instance()->text() == QStringLiteral("Notifications are turned off for TavoroTV"); }, 10s));
+    EXPECT_EQ(ToastService::instance()->actionText(), QStringLiteral("Settings"));
+    EXPECT_TRUE(cells().read(sportsRemindersProvider).isEmpty());
+    ToastService::instance()->runAction();
+    EXPECT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings"); }, 10s)) << router->path().toStdString();
 }
 
 } // namespace

@@ -127,6 +127,10 @@ void FakeXtreamPanel::useDemoLiveCatalogue()
     const QMap<qint64, QJsonArray> archives = sampleSportsArchive(sports, QDateTime::currentDateTimeUtc());
     for (auto it = archives.begin(); it != archives.end(); ++it)
         setArchiveEpg(it.key(), it.value());
+    // the channels airing a match say so in their short guide too (the feed picker reads it)
+    const QMap<qint64, QJsonArray> shortGuides = sampleSportsShortGuide(sports, QDateTime::currentDateTimeUtc());
+    for (auto it = shortGuides.begin(); it != shortGuides.end(); ++it)
+        setShortEpg(it.key(), it.value());
     {
         std::lock_guard lock(m_panelMutex);
         m_demoGuide = true;

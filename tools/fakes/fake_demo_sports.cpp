@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -91,6 +92,20 @@ QMap<qint64, QJsonArray> FakeXtreamPanel::sampleSportsArchive(const QJsonArray &
         for (const GuideSlot &s : c.slots)
             if (s.stop <= now)
                 out[c.streamId].append(epgListing(s.title, s.start, s.stop, true, s.desc));
+    return out;
+}
+
+QMap<qint64, QJsonArray> FakeXtreamPanel::sampleSportsShortGuide(const QJsonArray &streams, const QDateTime &now)
+{
+    QMap<qint64, QJsonArray> out;
+    for (GuideChannel &c : sportsGuideChannels(streams, now)) {
+        std::sort(c.slots.begin(), c.slots.end(), [](const GuideSlot &a, const GuideSlot &b) { return a.start < b.start; });
+        for (const GuideSlot &s : c.slots)
+            if (s.stop > now && out[c.streamId].size() < 4)
+                out[c.streamId].append(epgListing(s.title, s.start, s.stop, false, s.desc));
+        if (out.value(c.streamId).isEmpty())
+            out.remove(c.streamId);
+    }
     return out;
 }
 

@@ -130,6 +130,8 @@ public:
     static QByteArray sampleSportsGuide(const QJsonArray &streams, const QDateTime &now);
     // The catch-up archive listings of those channels: the matches they aired before `now`.
     static QMap<qint64, QJsonArray> sampleSportsArchive(const QJsonArray &streams, const QDateTime &now);
+    // The short guide of the sample sports channels that air a match: what runs now and next.
+    static QMap<qint64, QJsonArray> sampleSportsShortGuide(const QJsonArray &streams, const QDateTime &now);
     // "title" and "description" Base64 like real get_short_epg answers.
     static QJsonObject epgListing(const QString &title, const QDateTime &start, const QDateTime &stop, bool hasArchive,
                                   const QString &description = {});

@@ -5,6 +5,7 @@
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/catalog_store/catalog_compute_gate.h"
+#include "core/home/home_search_cells.h"
 #include "core/models/catalog_language.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/refresh_preferences.h"
@@ -83,7 +84,10 @@ QStringList playlistMarketCountries(const QStringList &ranking)
 {
     QStringList out;
     for (const QString &entry : ranking) {
-        const QString code = entry.trimmed().toLower();
+        QString code = entry.trimmed().toLower();
+        // channel labels say UK where the backend's rights are filed under GB
+        if (code == QLatin1String("uk"))
+            code = QStringLiteral("gb");
         if (code.size() == 2 && !out.contains(code))
             out.append(code);
     }
@@ -116,6 +120,16 @@ const fw::Provider<std::optional<QString>> sportsViewerLanguageProvider(
 
 const fw::FutureProvider<QStringList> sportsMarketRankingProvider(
     [](fw::Ref &ref) -> QCoro::Task<QStringList> {
+        // the catalogue's market ranking, worked out by the search worker over the live index
+        QStringList ranking;
+        try {
+            ranking = co_await ref.watchAsync(catalogMarketRankingProvider);
+        } catch (const std::exception &) {
+            fw::logCaught("tavoro.sports", "reading the catalogue's market ranking");
+        }
+        if (!ranking.isEmpty())
+            co_return ranking;
+        // no search index yet (or none for this playlist): the channels' own titles
         const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
         QStringList titles;
         titles.reserve(channels.size());

@@ -34,8 +34,8 @@ enum class SportsEmptyReason { loading, unavailable, notCovered, quietWindow, pl
 
 // The first language of the profile's catalogue languages, as a bare lower-case code.
 extern const fw::Provider<std::optional<QString>> sportsViewerLanguageProvider;
-// Markets of the live channel list, most represented first: the countries the channels' titles
-// place them in. Stands in for the catalogue's market ranking.
+// Markets of the live channel list, most represented first: the catalogue's market ranking, or
+// while the search index has none, the countries the channels' titles place them in.
 extern const fw::FutureProvider<QStringList> sportsMarketRankingProvider;
 // At most three two-letter markets, the one the viewer speaks first.
 extern const fw::FutureProvider<QStringList> playlistMarketsProvider;

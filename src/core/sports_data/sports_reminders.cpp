@@ -2,7 +2,9 @@
 
 #include "core/models/json_write.h"
 #include "core/models/whole_number.h"
+#include "core/prefs/preference_read.h"
 #include "core/storage/local_storage.h"
+#include "core/storage/local_storage_provider.h"
 #include "framework/caught.h"
 #include "framework/utf8_data.h"
 #include "sports_data_cells.h"
@@ -238,9 +240,48 @@ QCoro::Task<> SportsRemindersNotifier::load()
     }
 }
 
+namespace {
+
+const QString kRemindersAllowedKey = QStringLiteral("sports_reminders_allowed");
+
+} // namespace
+
+bool SportsRemindersAllowedNotifier::build()
+{
+    try {
+        return prefread::boolOf(prefread::device(*ref().watch(localStorageProvider), kRemindersAllowedKey)).value_or(true);
+    } catch (const std::exception &) {
+        fw::logCaught("tavoro.sports", "reading whether reminders may notify");
+        return true;
+    }
+}
+
+QCoro::Task<> SportsRemindersAllowedNotifier::set(bool allowed)
+{
+    auto self = retainSelf();
+    try {
+        ref().read(localStorageProvider)->writePreference(kRemindersAllowedKey, BoxValue(allowed));
+    } catch (const std::exception &) {
+        // still applies for this run
+        fw::logCaught("tavoro.sports", "storing whether reminders may notify");
+    }
+    setState(allowed);
+    if (allowed)
+        co_return;
+    // nothing notifies once they are turned off
+    SportsRemindersNotifier &reminders = ref().read(sportsRemindersProvider.notifier());
+    const QSet<QString> ids = ref().read(sportsRemindersProvider);
+    for (const QString &id : ids)
+        co_await reminders.cancel(id);
+}
+
+const fw::NotifierProvider<SportsRemindersAllowedNotifier> sportsRemindersAllowedProvider({.name = "sportsRemindersAllowedProvider"});
+
 QCoro::Task<bool> SportsRemindersNotifier::ensurePermission()
 {
     auto self = retainSelf();
+    if (!ref().read(sportsRemindersAllowedProvider))
+        co_return false;
     try {
         co_return co_await ref().read(sportsReminderServiceProvider)->requestPermission();
     } catch (const std::exception &e) {

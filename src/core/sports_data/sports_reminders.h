@@ -119,6 +119,15 @@ private:
     QCoro::Task<> load();
 };
 
+// Whether match reminders may notify on this device (the settings' switch; on unless turned
+// off). Turning it off cancels the reminders that are set; while off, setting one is refused.
+class SportsRemindersAllowedNotifier : public fw::Notifier<bool> {
+public:
+    bool build() override;
+    QCoro::Task<> set(bool allowed);
+};
+extern const fw::NotifierProvider<SportsRemindersAllowedNotifier> sportsRemindersAllowedProvider;
+
 // How a due reminder is shown: served by the app (desktop notifications or an in-app note).
 extern const fw::Provider<std::shared_ptr<SportsReminderDelivery>> sportsReminderDeliveryProvider;
 // The app's own service on the data folder by default; a tap sets the pending tap.

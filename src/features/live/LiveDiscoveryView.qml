@@ -108,15 +108,6 @@ FocusScope {
             width: flick.width
             spacing: 32
 
-            // the sports row and the "For you" rail come with the sports hub, first as the
-            // page's sections are ordered by default
-            Loader {
-                id: sportsSections
-                width: column.width
-                visible: item ? item.hasContent : false
-                height: visible ? item.implicitHeight : 0
-                source: "qrc:/TavoroTV/Sports/SportsDiscoverySections.qml"
-            }
             Repeater {
                 id: rails
                 model: root.vm.rails
@@ -131,6 +122,14 @@ FocusScope {
                     favorites: root.favorites
                     onRemoveRequested: card => root.vm.removeRecent(card.streamId)
                 }
+            }
+            // the sports row and the "For you" rail come with the sports hub
+            Loader {
+                id: sportsSections
+                width: column.width
+                visible: item ? item.hasContent : false
+                height: visible ? item.implicitHeight : 0
+                source: "qrc:/TavoroTV/Sports/SportsDiscoverySections.qml"
             }
             Item {
                 visible: root.vm.emptyHint

@@ -73,4 +73,10 @@ Column {
             PanelValueRow { vm: panel.vm; rowName: "skip"; title: L10n.tr("playbackSkipTitle") }
         }
     }
+    SettingsSection {
+        caption: L10n.tr("sportsReminderChannelName")
+        SettingsCard {
+            PanelSwitchRow { vm: panel.vm; rowName: "matchReminders"; title: L10n.tr("sportsReminderSet") }
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/playback_preferences.h"
+#include "core/sports_data/sports_reminders.h"
 
 namespace tavoro {
 
@@ -27,6 +28,7 @@ PlaybackPanelViewModel::PlaybackPanelViewModel(fw::ProviderContainer &cells, QOb
     watch(playbackBufferMbProvider);
     watch(skipDurationSecondsProvider);
     watch(activeProfileIdProvider);
+    watch(sportsRemindersAllowedProvider);
 }
 
 const QStringList &PlaybackPanelViewModel::framingModeNames()
@@ -126,6 +128,8 @@ QString PlaybackPanelViewModel::value(const QString &row) const
 
 bool PlaybackPanelViewModel::isOn(const QString &row) const
 {
+    if (row == QLatin1String("matchReminders"))
+        return m_cells.read(sportsRemindersAllowedProvider);
     return row == QLatin1String("subtitlesOff") && m_cells.read(subtitlesAlwaysOffProvider);
 }
 
@@ -133,6 +137,9 @@ void PlaybackPanelViewModel::setOn(const QString &row, bool on)
 {
     if (row == QLatin1String("subtitlesOff") && on != isOn(row))
         m_cells.read(subtitlesAlwaysOffProvider.notifier()).setEnabled(on);
+    // off: the reminders that are set are cancelled
+    if (row == QLatin1String("matchReminders") && on != isOn(row))
+        m_cells.read(sportsRemindersAllowedProvider.notifier()).set(on);
 }
 
 void PlaybackPanelViewModel::apply(const QString &row, const QString &value)

@@ -44,9 +44,11 @@ Column {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // right to left, the strip starts at its right end
+        onContentWidthChanged: if (L10n.mirrored) contentX = Math.max(0, contentWidth - width)
         Row {
             id: sportsRow
-            x: 28
+            x: L10n.mirrored ? Math.max(28, sportsStrip.width - width - 28) : 28
             spacing: 14
             LayoutMirroring.enabled: L10n.mirrored
             Repeater {
@@ -111,8 +113,9 @@ Column {
         width: root.width
         spacing: 10
         Row {
-            x: 28
+            x: L10n.mirrored ? parent.width - width - 28 : 28
             spacing: 12
+            LayoutMirroring.enabled: L10n.mirrored
             Text {
                 text: L10n.tr("liveDiscoveryForYou")
                 color: Theme.text

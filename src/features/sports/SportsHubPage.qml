@@ -79,6 +79,7 @@ Rectangle {
 
     component Pill: Rectangle {
         id: pill
+        property string emblem
         property string label
         property bool selected
         property bool live
@@ -104,6 +105,15 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 7; height: 7; radius: 4
                 color: Theme.liveDot
+            }
+            Image {
+                visible: pill.emblem.length > 0 && status === Image.Ready
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18; height: 18
+                source: pill.emblem
+                sourceSize.width: 36
+                sourceSize.height: 36
+                asynchronous: true
             }
             Text {
                 text: pill.label
@@ -196,6 +206,7 @@ Rectangle {
             required property var modelData
             required property int index
             objectName: "sportsLeague" + index
+            emblem: modelData.emblem
             label: modelData.label
             selected: modelData.selected
             live: modelData.live
@@ -264,8 +275,18 @@ Rectangle {
                                 Row {
                                     width: parent.width
                                     spacing: 6
+                                    Image {
+                                        id: cardEmblem
+                                        visible: status === Image.Ready
+                                        width: visible ? 18 : 0
+                                        height: 18
+                                        source: card.modelData.emblem
+                                        sourceSize.width: 36
+                                        sourceSize.height: 36
+                                        asynchronous: true
+                                    }
                                     Text {
-                                        width: parent.width - liveBadge.width - 6
+                                        width: parent.width - liveBadge.width - 6 - (cardEmblem.visible ? cardEmblem.width + 6 : 0)
                                         text: card.modelData.competition
                                         elide: Text.ElideRight
                                         color: Theme.textMuted
@@ -554,7 +575,18 @@ Rectangle {
                     Row {
                         width: parent.width
                         spacing: 8
+                        Image {
+                            visible: status === Image.Ready
+                            width: visible ? 22 : 0
+                            height: 22
+                            anchors.verticalCenter: parent.verticalCenter
+                            source: vm.table.emblem || ""
+                            sourceSize.width: 44
+                            sourceSize.height: 44
+                            asynchronous: true
+                        }
                         Text {
+                            id: tableTitle
                             text: vm.table.title || ""
                             color: Theme.text
                             font.family: Theme.fontFamily
@@ -562,7 +594,7 @@ Rectangle {
                             font.weight: Font.Bold
                         }
                         Text {
-                            anchors.baseline: parent.children[0].baseline
+                            anchors.baseline: tableTitle.baseline
                             text: (vm.table.label || "") + ((vm.table.subtitle || "").length > 0 ? " · " + vm.table.subtitle : "")
                             color: Theme.textMuted
                             font.family: Theme.fontFamily

@@ -122,7 +122,7 @@ void FootballHubViewModel::rebuild()
         const QString competition = m.fixture.competition.trimmed();
         const auto entry = entryNamed(competition);
         const auto standings = standingsByCompetition.value(competition);
-        shown.featured.append({m, entry ? entry->emblem : QString(), footballHubNote(texts, standings, m.fixture.home),
+        shown.featured.append({m, emblemUrl(competition, entry ? entry->emblem : QString()), footballHubNote(texts, standings, m.fixture.home),
                                footballHubNote(texts, standings, m.fixture.away)});
     }
 
@@ -131,7 +131,7 @@ void FootballHubViewModel::rebuild()
     m_leagues.append(QVariantMap{{"key", QString()}, {"label", texts.sportsHubAll()}, {"emblem", QString()}, {"live", false},
                                  {"selected", !league.has_value()}});
     for (const SportsCompetitionEntry &e : entries)
-        m_leagues.append(QVariantMap{{"key", e.name}, {"label", e.name}, {"emblem", e.emblem}, {"live", e.live},
+        m_leagues.append(QVariantMap{{"key", e.name}, {"label", e.name}, {"emblem", emblemUrl(e.name, e.emblem)}, {"live", e.live},
                                      {"selected", league == e.name}});
 
     // 15. day tabs: football has no replays tab
@@ -139,7 +139,7 @@ void FootballHubViewModel::rebuild()
 
     // 16. table
     if (tableEntry && tableStandings && !tableStandings->isEmpty())
-        shown.table = footballHubTable(tableEntry->emblem, follows.teams, texts, tableEntry->name, *tableStandings);
+        shown.table = footballHubTable(emblemUrl(tableEntry->name, tableEntry->emblem), follows.teams, texts, tableEntry->name, *tableStandings);
 
     // 18. empty state
     setEmpty(QString());

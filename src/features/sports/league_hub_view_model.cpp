@@ -165,7 +165,10 @@ void LeagueHubViewModel::rebuild()
         shown.dayTabs.append(SportsHubDay::replays);
     shown.dayTabs << SportsHubDay::today << SportsHubDay::upcoming;
     for (const SportsMatch &m : sportsHubFeatured({}, follows, matches, now).mid(0, kLeagueFeaturedCount))
-        shown.featured.append({m, QString(), noteOf(m.fixture.home), noteOf(m.fixture.away)});
+        shown.featured.append({m, emblemUrl(m.fixture.competition), noteOf(m.fixture.home), noteOf(m.fixture.away)});
+    // the league's mark beside its table
+    if (table)
+        table->emblem = emblemUrl(table->label);
     shown.table = table;
     m_leagues.clear();
 

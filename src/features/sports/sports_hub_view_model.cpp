@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "l10n/language_controller.h"
 #include "core/models/display_labels.h"
+#include "core/sports/competition_keys.h"
 #include "core/sports/match_day_labels.h"
 #include "core/sports/sports_feed_order.h"
 #include "core/sports/sports_interests_notifier.h"
@@ -10,6 +11,7 @@
 #include "core/sports_data/sports_live_links.h"
 #include "core/sports_data/sports_reminders.h"
 #include "framework/clock.h"
+#include "shared/router/app_routes.h"
 #include "shared/router/player_locations.h"
 #include "shared/toast_service.h"
 
@@ -95,6 +97,13 @@ void SportsHubViewModel::rebuildLater()
             rebuild();
         },
         Qt::QueuedConnection);
+}
+
+QString SportsHubViewModel::emblemUrl(const QString &competition, const QString &backendEmblem)
+{
+    if (const std::optional<QString> bundled = bundledCompetitionEmblem(competition))
+        return QStringLiteral("qrc:/TavoroTV/Sports/") + *bundled;
+    return backendEmblem;
 }
 
 QDateTime SportsHubViewModel::clockNow() const
@@ -333,8 +342,11 @@ void SportsHubViewModel::toggleReminder(const QString &fixtureId)
     }
     [](SportsRemindersNotifier *n, SportKind sport, SportsMatch match, std::weak_ptr<bool> alive) -> QCoro::Task<> {
         const bool set = co_await n->remind(sport, match, std::nullopt, hubTexts().sportsReminderBody(), hubTexts().sportsReminderChannelName());
+        // the switch that turns them back on is in the settings
         if (!set && alive.lock())
-            ToastService::instance()->show({.text = hubTexts().sportsReminderPermissionOff()});
+            ToastService::instance()->show({.text = hubTexts().sportsReminderPermissionOff(),
+                                            .actionText = hubTexts().navSettings(),
+                                            .actionLocation = settingsLocation(QStringLiteral("playback"))});
     }(&reminders, m_sport, line->match, m_alive);
 }
 

@@ -90,6 +90,8 @@ protected:
     };
 
     virtual void rebuild() {}
+    // The app's own emblem of a competition when it has one, else the backend's.
+    static QString emblemUrl(const QString &competition, const QString &backendEmblem = QString());
     // A rebuild after the current turn, once however many cells change meanwhile.
     void rebuildLater();
     template<typename P>

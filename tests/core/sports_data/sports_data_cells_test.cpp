@@ -15,6 +15,7 @@
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_guide_cells.h"
 #include "core/sports_data/league_cells.h"
+#include "core/home/home_search_cells.h"
 #include "core/sports_data/sports_live_links.h"
 #include "core/sports_data/sports_recommendation_cells.h"
 #include "core/sports/sports_interests_notifier.h"
@@ -123,6 +124,7 @@ protected:
 TEST_F(SportsDataCellsTest, MarketsLeadWithTheViewersLanguageAndEndWithFrance)
 {
     EXPECT_EQ(playlistMarketCountries({"FR", "fr-CA", " de ", "it", "es"}), (QStringList{"fr", "de", "it", "es"}));
+    EXPECT_EQ(playlistMarketCountries({"UK", "gb", "fr"}), (QStringList{"gb", "fr"}));
     EXPECT_EQ(sportsRightsCountries({"de", "it"}), (QStringList{"de", "it", "fr"}));
     EXPECT_EQ(sportsRightsCountries({"fr", "de"}), (QStringList{"fr", "de"}));
     EXPECT_EQ(sportsViewerLanguage({"pt-BR"}), QStringLiteral("pt"));
@@ -557,6 +559,52 @@ TEST_F(SportsDataCellsTest, LeaguesWithGamesJoinTheSportsRowAndTheRecommendation
                 return r.candidate.competitionCode == "nba";
         return false;
     }));
+}
+
+TEST_F(SportsDataCellsTest, MarketsComeFromTheCatalogueRankingElseFromTheChannelTitles)
+{
+    const auto withRanking = [&](fw::Override ranking) {
+        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            liveStreamsCatalogProvider.overrideWithValue(channels), sportsViewerLanguageProvider.overrideWithValue(std::nullopt),
+            std::move(ranking)});
+        return settle(playlistMarketsProvider);
+    };
+    EXPECT_EQ(withRanking(catalogMarketRankingProvider.overrideWithValue(QStringList{"de", "UK", "fr", "it"})),
+              (QStringList{"de", "gb", "fr"}));
+    // without a search index the channels' titles rank the markets (mostly French here)
+    EXPECT_EQ(withRanking(catalogMarketRankingProvider.overrideWithValue(QStringList{})).value(0), "fr");
+    EXPECT_EQ(withRanking(catalogMarketRankingProvider.overrideWith([](fw::Ref &) -> QCoro::Task<QStringList> {
+                  throw std::runtime_error("worker timed out");
+                  co_return QStringList{};
+              })).value(0),
+              "fr");
+}
+
+TEST(LeagueEmptyReason, LoadingOnlyWhileNothingIsKnownAndFailuresAreUnavailable)
+{
+    using Fixtures = fw::AsyncValue<LeagueFixtures>;
+    using Matches = fw::AsyncValue<QList<SportsMatch>>;
+    const auto failed = std::make_exception_ptr(std::runtime_error("worker"));
+    LeagueFixtures games;
+    games.answered = true;
+    games.fixtures.append(SportsFixture{});
+    LeagueFixtures none;
+    none.answered = true;
+    const struct {
+        const char *name;
+        Fixtures fixtures;
+        Matches matches;
+        LeagueEmptyReason reason;
+    } cases[] = {
+        {"loading", Fixtures::loading(), Matches::loading(), LeagueEmptyReason::loading},
+        {"matches loading", Fixtures::data(games), Matches::loading(), LeagueEmptyReason::loading},
+        {"matches failed", Fixtures::data(games), Matches::error(failed), LeagueEmptyReason::unavailable},
+        {"not answered", Fixtures::data(LeagueFixtures{}), Matches::data({}), LeagueEmptyReason::unavailable},
+        {"no game", Fixtures::data(none), Matches::data({}), LeagueEmptyReason::noGame},
+        {"no channel", Fixtures::data(games), Matches::data({}), LeagueEmptyReason::playlistGap},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(leagueEmptyReason(c.fixtures, c.matches), c.reason) << c.name;
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // file across restarts, following a moved kick-off and cancelled with a removed match; a tap on
 // the delivered reminder becomes the pending tap.
 #include "core/sports_data/sports_reminders.h"
+#include "core/storage/local_storage.h"
+#include <QScopeGuard>
+#include "core/storage/local_storage_provider.h"
 #include "framework/clock.h"
 #include "test_support.h"
 
@@ -103,6 +106,28 @@ TEST_F(SportsRemindersTest, FiresAtKickoffAndATapBecomesThePendingTap)
     EXPECT_TRUE(ids().contains("football:42")) << "a delivered reminder stays in the set while the app runs";
     delivery->tap("football:42");
     EXPECT_EQ(cells->read(sportsReminderTapPendingProvider), std::optional<QString>("football:42"));
+}
+
+TEST_F(SportsRemindersTest, TurnedOffRemindersAreCancelledAndNewOnesRefused)
+{
+    QTemporaryDir data;
+    runTask(LocalStorage::init(data.path()));
+    const auto closeStorage = qScopeGuard([] { LocalStorage::shutdown(); });
+    makeCells();
+    EXPECT_TRUE(cells->read(sportsRemindersAllowedProvider));
+    ASSERT_TRUE(runTask(reminders().remind(SportKind::football, match("1", 60), std::nullopt, "b", "c")));
+    ASSERT_TRUE(runTask(reminders().remind(SportKind::nba, match("2", 90), std::nullopt, "b", "c")));
+    runTask(cells->read(sportsRemindersAllowedProvider.notifier()).set(false));
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_FALSE(runTask(reminders().remind(SportKind::football, match("3", 60), std::nullopt, "b", "c")));
+    clock.advance(std::chrono::hours(2));
+    settle();
+    EXPECT_TRUE(delivery->delivered.isEmpty());
+    // the choice is kept on the device
+    makeCells();
+    EXPECT_FALSE(cells->read(sportsRemindersAllowedProvider));
+    runTask(cells->read(sportsRemindersAllowedProvider.notifier()).set(true));
+    EXPECT_TRUE(runTask(reminders().remind(SportKind::football, match("3", 60), std::nullopt, "b", "c")));
 }
 
 TEST_F(SportsRemindersTest, PendingRemindersSurviveARestart)
