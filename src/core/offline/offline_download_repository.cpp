@@ -4,6 +4,7 @@
 #include "framework/clock.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -160,8 +161,13 @@ std::optional<QSet<QString>> OfflineDownloadRepository::filesNamedOnDevice() con
     QSet<QString> named;
     for (const auto &s : readEntries([](const QString &) { return true; }, &unreadable)) {
         for (const auto &path : {s.record.localPath, s.record.posterLocalPath})
-            if (path && !path->isEmpty())
-                named.insert(QFileInfo(*path).absoluteFilePath());
+            if (path && !path->isEmpty()) {
+                // both spellings: a folder reached through a link names the same files
+                const QFileInfo info(*path);
+                named.insert(QDir::cleanPath(info.absoluteFilePath()));
+                if (const QString real = info.canonicalFilePath(); !real.isEmpty())
+                    named.insert(real);
+            }
     }
     if (unreadable > 0)
         return std::nullopt;

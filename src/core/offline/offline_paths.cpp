@@ -109,7 +109,7 @@ int deleteOrphanOfflineFiles(const QString &root, const QSet<QString> &named)
         if (entry.isSymLink() || !entry.isFile() || !isOfflineEngineFileName(entry.fileName()))
             continue;
         const QString path = QDir::cleanPath(entry.absoluteFilePath());
-        if (named.contains(path) || QDir::cleanPath(entry.absolutePath()) != folder)
+        if (named.contains(path) || named.contains(entry.canonicalFilePath()) || QDir::cleanPath(entry.absolutePath()) != folder)
             continue;
         if (deleteFileInsideFolder(folder, path))
             ++deleted;

@@ -232,11 +232,19 @@ TEST_F(OfflineDownloadsTest, OpeningAProfilePurgesOnlyTheEnginesOwnLeftovers)
     done.localPath = root() + "/vod_1.ts";
     done.posterLocalPath = root() + "/vod_1.poster";
     OfflineDownloadRepository(storage).put("B", "vod_1", done);
+    // a record made while the folder was reached through a link names its file that way
+    write(root() + "/vod_2.ts");
+    const QString alias = outside.filePath("alias");
+    ASSERT_TRUE(QFile::link(root(), alias));
+    done.streamId = 2;
+    done.localPath = alias + "/vod_2.ts";
+    done.posterLocalPath.reset();
+    OfflineDownloadRepository(storage).put("B", "vod_2", done);
     activate("A");
     testing::waitUntil([] { return false; }, 200ms);
     EXPECT_FALSE(QFileInfo::exists(root() + "/vod_9.ts"));
     EXPECT_FALSE(QFileInfo::exists(root() + "/ep_3.poster.AbC123"));
-    for (const char *kept : {"vod_1.ts", "vod_1.poster", "notes.txt", "sub/vod_5.ts"})
+    for (const char *kept : {"vod_1.ts", "vod_1.poster", "vod_2.ts", "notes.txt", "sub/vod_5.ts"})
         EXPECT_TRUE(QFileInfo::exists(root() + "/" + kept)) << kept;
     EXPECT_TRUE(QFileInfo(root() + "/vod_7.ts").isSymLink());
     EXPECT_TRUE(QFileInfo::exists(outside.filePath("vod_7.ts")));
