@@ -507,6 +507,8 @@ TEST_F(SettingsPanelsTest, ApplyToOtherProfilesCopiesOnlyTheChosenSettingsToTheC
     };
     run(storage->withProfileScope(leo.id, [](LocalStorage &scoped) -> QCoro::Task<> {
         setHiddenVodCategoryIds(scoped, {QStringLiteral("77")});
+        setLiveChannelArrangementRaw(scoped, LiveChannelArrangement().hide({QStringLiteral("fr"), QStringLiteral("FR"), 2002,
+                                                                            QStringLiteral("TF1")}, {2002}).encode());
         co_return;
     }));
     setHiddenVodCategoryIds(*storage, {QStringLiteral("10")});
@@ -530,7 +532,19 @@ TEST_F(SettingsPanelsTest, ApplyToOtherProfilesCopiesOnlyTheChosenSettingsToTheC
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered.first().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Leo"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Applied to 1 profile."));
-    EXPECT_EQ(inLeo([](LocalStorage &s) { return getLiveChannelArrangementRaw(s); }), getLiveChannelArrangementRaw(*storage));
+    // Leo gets the same pins and hidden channels; what Leo had hidden is marked as shown again, so
+    // Leo's other devices do not merge it back
+    const auto slotsOf = [](const LiveChannelArrangement &a) {
+        QStringList out;
+        for (const HiddenLiveChannel &h : a.hidden)
+            out.append(h.category + QLatin1Char('/') + QString::number(h.id) + QLatin1Char('/') + h.name);
+        return out;
+    };
+    const LiveChannelArrangement leos = LiveChannelArrangement::decode(inLeo([](LocalStorage &s) { return getLiveChannelArrangementRaw(s); }));
+    const LiveChannelArrangement mine = LiveChannelArrangement::decode(getLiveChannelArrangementRaw(*storage));
+    EXPECT_EQ(slotsOf(leos), slotsOf(mine));
+    EXPECT_EQ(leos.pinned, mine.pinned);
+    EXPECT_TRUE(leos.unhiddenAt.contains({QStringLiteral("fr"), 2002}));
     EXPECT_EQ(inLeo([](LocalStorage &s) { return getHiddenVodCategoryIds(s); }), QSet<QString>{QStringLiteral("77")})
         << "the hidden categories were not chosen";
     EXPECT_FALSE(vm.applying());
