@@ -90,6 +90,8 @@ public:
     // ---- pairing, remote playback, support
     // Plays the phone that approves a pairing code with a playlist.
     bool approvePairing(const QString &userCode, const Playlist &playlist);
+    // Another device of the account shows itself under a profile (a television in a test).
+    void announceDevice(const QString &email, const QString &profileId, const QString &deviceId, const QString &name);
     QJsonArray remotePlayRequests() const;
     QJsonArray sessionPings() const;
     int supportReportsReceived() const;

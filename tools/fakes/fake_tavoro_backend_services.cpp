@@ -86,6 +86,13 @@ FakeReply FakeTavoroBackend::remoteRoute(const FakeRequest &request)
     return errorReply(404, QStringLiteral("not_found"));
 }
 
+void FakeTavoroBackend::announceDevice(const QString &email, const QString &profileId, const QString &deviceId, const QString &name)
+{
+    std::lock_guard lock(m_stateMutex);
+    if (const Account *account = accountByEmail(email))
+        m_presence.insert(deviceId, Presence{account->id, profileId, QStringLiteral("tv"), name, nowLocked()});
+}
+
 QJsonArray FakeTavoroBackend::remotePlayRequests() const
 {
     std::lock_guard lock(m_stateMutex);

@@ -86,14 +86,14 @@ MediaPanelDialog {
 
         Column {
             objectName: "castMessage"
-            visible: vm.content === "failed" || vm.content === "empty"
+            visible: vm.content === "failed" || vm.content === "empty" || vm.content === "denied"
             width: parent ? parent.width : picker.width
             topPadding: 16
             bottomPadding: 16
             spacing: 8
             DeviceIconTile {
                 anchors.horizontalCenter: parent.horizontalCenter
-                icon: vm.content === "failed" ? "wifi_off" : "devices_other"
+                icon: vm.content === "empty" ? "devices_other" : "wifi_off"
             }
             Text {
                 width: parent.width - 40
@@ -103,7 +103,8 @@ MediaPanelDialog {
                 color: "white"
                 font.pixelSize: 15
                 font.bold: true
-                text: vm.content === "failed" ? L10n.tr("castDiscoveryFailed") : L10n.tr("castNoDevicesFound")
+                text: vm.content === "denied" ? L10n.tr("castLocalNetworkDenied")
+                    : vm.content === "failed" ? L10n.tr("castDiscoveryFailed") : L10n.tr("castNoDevicesFound")
             }
             Text {
                 width: parent.width - 40
@@ -112,7 +113,8 @@ MediaPanelDialog {
                 wrapMode: Text.Wrap
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 13
-                text: vm.content === "failed" ? L10n.tr("castDiscoveryFailedMessage") : L10n.tr("castNoDevicesFoundMessage")
+                text: vm.content === "denied" ? L10n.tr("castLocalNetworkDeniedMessage")
+                    : vm.content === "failed" ? L10n.tr("castDiscoveryFailedMessage") : L10n.tr("castNoDevicesFoundMessage")
             }
             Pill {
                 objectName: "castRetry"

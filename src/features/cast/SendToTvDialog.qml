@@ -132,6 +132,8 @@ Popup {
                     objectName: "sendToTvCardTitle"
                     width: parent.width
                     wrapMode: Text.Wrap
+                    // follows the reading direction, whatever script the device name is in
+                    horizontalAlignment: Text.AlignLeft
                     text: vm.phase === "help" ? L10n.tr(vm.helpTitleKey) : L10n.tr("sendToTvConfirmTitle")
                     font: Theme.inter(17, Font.DemiBold)
                     color: Theme.text
@@ -140,6 +142,7 @@ Popup {
                     objectName: "sendToTvCardMessage"
                     width: parent.width
                     wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
                     text: vm.phase === "help" ? L10n.tr(vm.helpMessageKey) : L10n.tr("sendToTvConfirmMessage", [vm.targetName])
                     font: Theme.inter(14)
                     color: Theme.withAlpha(Theme.text, 0.78)

@@ -37,14 +37,21 @@ const cast::CastState &CastPickerViewModel::state() const
     return m_container->read(cast::castProvider);
 }
 
-QString CastPickerViewModel::content() const
+QString castPickerContent(const cast::CastState &s)
 {
-    const cast::CastState &s = state();
     if (s.discovering)
         return QStringLiteral("searching");
+    // a platform that asks for local network access says so before anything else
+    if (s.localNetworkDenied)
+        return QStringLiteral("denied");
     if (s.devices.isEmpty())
         return s.error ? QStringLiteral("failed") : QStringLiteral("empty");
     return QStringLiteral("devices");
+}
+
+QString CastPickerViewModel::content() const
+{
+    return castPickerContent(state());
 }
 
 QVariantList CastPickerViewModel::devices() const

@@ -21,6 +21,9 @@ struct ManualCastTarget {
 };
 std::variant<ManualCastTarget, QString> validateManualCastTarget(const QString &address, const QString &port);
 
+// What the picker shows first: "searching", "denied", "failed", "empty" or "devices".
+QString castPickerContent(const cast::CastState &state);
+
 class CastPickerViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,7 +31,7 @@ class CastPickerViewModel : public QObject {
     Q_PROPERTY(QString title MEMBER m_title NOTIFY requestChanged)
     Q_PROPERTY(QString posterUrl MEMBER m_posterUrl NOTIFY requestChanged)
     Q_PROPERTY(qint64 startPositionMs MEMBER m_startPositionMs NOTIFY requestChanged)
-    // "searching", "failed", "empty" or "devices"
+    // "searching", "denied", "failed", "empty" or "devices"
     Q_PROPERTY(QString content READ content NOTIFY stateChanged)
     Q_PROPERTY(QVariantList devices READ devices NOTIFY stateChanged)
     Q_PROPERTY(int focusRow READ focusRow NOTIFY stateChanged)

@@ -444,7 +444,6 @@ Rectangle {
                     objectName: "playerSendToTv"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "connected_tv"
-                    artwork: "qrc:/TavoroTV/Shared/assets/icons/player/player_sendtv.svg"
                     iconSize: 22
                     buttonSize: 40
                     enabled: page.vm.hasPlayback

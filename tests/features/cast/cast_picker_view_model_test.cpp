@@ -146,3 +146,21 @@ TEST_F(CastPickerTest, AnInvalidManualAddressKeepsThePickerOpenAndAValidOneClose
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return calls->size() == 2; }));
     EXPECT_EQ(*calls, (QStringList{QStringLiteral("192.168.1.20:8009"), QStringLiteral("http://127.0.0.1/movie/u/p/1.mp4")}));
 }
+
+TEST(CastPickerContent, TheFirstCaseThatAppliesIsShown)
+{
+    const CastDevice tv{.name = QStringLiteral("TV"), .host = QStringLiteral("192.168.1.20"), .port = 8009};
+    struct Case {
+        const char *name;
+        CastState state;
+        const char *content;
+    } cases[] = {
+        {"searching wins", {.discovering = true, .localNetworkDenied = true}, "searching"},
+        {"local network refused", {.devices = {tv}, .error = QStringLiteral("x"), .localNetworkDenied = true}, "denied"},
+        {"failed with nothing listed", {.error = QStringLiteral("Network discovery failed.")}, "failed"},
+        {"a failure with an earlier list shows the list", {.devices = {tv}, .error = QStringLiteral("x")}, "devices"},
+        {"nothing found", {}, "empty"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(castPickerContent(c.state), QString::fromLatin1(c.content)) << c.name;
+}

@@ -1,5 +1,7 @@
 #include "mpv_playback_engine.h"
 
+#include "framework/signal_wait.h"
+
 #include "mpv_audio_filter.h"
 #include "black_bar_probe.h"
 #include "mpv_core.h"
@@ -199,7 +201,10 @@ QCoro::Task<> MpvPlaybackEngine::runCommand(QByteArrayList args)
         throw PlaybackEngineError(mpv_error_string(error));
     m_pendingCommands.push_back(id);
     while (true) {
-        const auto [repliedId, replyError] = co_await qCoro(this, &MpvPlaybackEngine::commandReplied);
+        const auto replied = co_await fw::nextSignal(this, &MpvPlaybackEngine::commandReplied);
+        if (!replied)
+            throw PlaybackEngineError("disposed");
+        const auto [repliedId, replyError] = *replied;
         if (repliedId != id)
             continue;
         if (replyError < 0)
@@ -212,7 +217,8 @@ QCoro::Task<> MpvPlaybackEngine::playingReportedAs(bool playing)
 {
     QPointer<MpvPlaybackEngine> self(this);
     while (self && !m_disposed && m_playing != playing) {
-        if (!co_await qCoro(this, &MpvPlaybackEngine::playingReported, kPlayingReportWait)) {
+        // several waits run at once (opening, a pause from the cast hold): each takes one report
+        if (!co_await fw::nextSignal(this, &MpvPlaybackEngine::playingReported, kPlayingReportWait)) {
             qCDebug(lcMpvEngine) << "libmpv did not report the playing state";
             co_return;
         }

@@ -1,0 +1,135 @@
+// Casting and sending on the demo stack in the app's own window: the fake television is found by
+// its address (as `make run` tells the app), a film is cast to it from the player, the window
+// shows the television's state and the keys drive it; then the film is sent to another device of
+// the account and the flight shows. Screenshots dark and light, English and Arabic.
+#include "app_window_test.h"
+#include "core/cast/cast_discovery.h"
+#include "core/cast/cast_notifier.h"
+#include "core/prefs/appearance_preferences.h"
+#include "fake_cast_receiver.h"
+#include "fake_ssdp_device.h"
+#include "test_support.h"
+
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CastAppWindow : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        qputenv(cast::castconfig::kDiscoveryTargetsVariable,
+                QStringLiteral("127.0.0.1:%1:%2").arg(tv.ssdpPort()).arg(receiver.port()).toUtf8());
+        seedDemoAccount();
+        ASSERT_NO_FATAL_FAILURE(openWindow(QStringLiteral("cast-app")));
+        ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    }
+    void TearDown() override
+    {
+        if (app.session)
+            runTask(cells().read(cast::castProvider.notifier()).disconnect());
+        if (router && router->path().startsWith(u"/player/"))
+            key(Qt::Key_Escape);
+        qunsetenv(cast::castconfig::kDiscoveryTargetsVariable);
+        AppWindowTest::TearDown();
+    }
+    void showChrome()
+    {
+        QObject *chrome = item(QStringLiteral("playerScreen"))->property("chrome").value<QObject *>();
+        ASSERT_TRUE(chrome);
+        QMetaObject::invokeMethod(chrome, "showControlsBriefly");
+        QTest::qWait(300);
+    }
+    // dark and light, English and Arabic, at the window's size
+    void shootFour(const QString &name)
+    {
+        auto &mode = cells().read(appAppearanceModeProvider.notifier());
+        for (const char *lang : {"english", "arabic"}) {
+            setLanguage(QString::fromLatin1(lang));
+            for (AppAppearanceMode m : {AppAppearanceMode::dark, AppAppearanceMode::light}) {
+                mode.setMode(m);
+                shoot(name + (m == AppAppearanceMode::dark ? QStringLiteral("-dark") : QStringLiteral("-light"))
+                      + (QLatin1String(lang) == QLatin1String("arabic") ? QStringLiteral("-arabic") : QString()));
+            }
+        }
+        setLanguage(QStringLiteral("english"));
+        mode.setMode(AppAppearanceMode::dark);
+    }
+
+    fakes::FakeCastReceiver receiver;
+    fakes::FakeSsdpDevice tv{QStringLiteral("Demo TV")};
+};
+
+TEST_F(CastAppWindow, AFilmIsCastToTheDemoTelevisionAndTheWindowFollowsIt)
+{
+    router->go(QStringLiteral("/player/movie/201?ext=mp4&title=Heat"));
+    ASSERT_NE(waitForItem(QStringLiteral("playerScreen")), nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *b = item(QStringLiteral("playerCastButton"));
+        return b && b->property("enabled").toBool();
+    }, 30s));
+    showChrome();
+    click(item(QStringLiteral("playerCastButton")));
+    QQuickItem *row = waitForItem(QStringLiteral("castDevice_0"), 20s);
+    ASSERT_TRUE(row) << "discovery finds the television by its address";
+    EXPECT_EQ(row->property("title").toString(), QStringLiteral("Demo TV"));
+    shoot(QStringLiteral("cast-picker-demo-tv"));
+    click(row);
+
+    ASSERT_TRUE(waitUntil([&] { return cells().read(cast::castProvider).casting; }, 30s))
+        << cells().read(cast::castProvider).error.value_or(QString()).toStdString();
+    EXPECT_TRUE(receiver.requestTypes().contains(QStringLiteral("LOAD")));
+    EXPECT_EQ(receiver.playerState(), QStringLiteral("PLAYING"));
+    ASSERT_NE(waitForItem(QStringLiteral("playerCastingLayer")), nullptr);
+    EXPECT_TRUE(item(QStringLiteral("playerCastingCaption"))->property("text").toString().contains(QStringLiteral("Demo TV")));
+    showChrome();
+    shootFour(QStringLiteral("casting-demo-tv"));
+
+    // the picker gave the focus back to the cast button; the video area takes the keys
+    item(QStringLiteral("playerGestures"))->forceActiveFocus();
+    key(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return receiver.playerState() == QLatin1String("PAUSED"); }, 5s)) << "space pauses the television";
+
+    showChrome();
+    click(item(QStringLiteral("playerCastButton")));
+    ASSERT_TRUE(waitUntil([&] { return !cells().read(cast::castProvider).casting; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("playerCastingLayer")) == nullptr; }, 5s));
+}
+
+TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
+{
+    const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
+    ASSERT_TRUE(anna.remoteId);
+    backend.announceDevice(email, *anna.remoteId, QStringLiteral("living-room-tv"), QStringLiteral("Living Room TV"));
+    router->go(QStringLiteral("/player/movie/201?ext=mp4&title=Heat"));
+    ASSERT_NE(waitForItem(QStringLiteral("playerScreen")), nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *b = item(QStringLiteral("playerSendToTv"));
+        return b && b->property("enabled").toBool();
+    }, 30s));
+    showChrome();
+    click(item(QStringLiteral("playerSendToTv")));
+    ASSERT_NE(waitForItem(QStringLiteral("sendToTvCard"), 15s), nullptr);
+    EXPECT_TRUE(item(QStringLiteral("sendToTvCardMessage"))->property("text").toString().contains(QStringLiteral("Living Room TV")));
+    shootFour(QStringLiteral("send-to-tv-confirm"));
+    click(waitForItem(QStringLiteral("sendToTvSend")));
+    ASSERT_TRUE(waitUntil([&] { return backend.remotePlayRequests().size() == 1; }, 10s));
+    const QJsonObject request = backend.remotePlayRequests().first().toObject();
+    EXPECT_EQ(request.value(QStringLiteral("target_device_id")).toString(), QStringLiteral("living-room-tv"));
+    const QJsonObject content = request.value(QStringLiteral("content")).toObject();
+    EXPECT_TRUE(content.value(QStringLiteral("location")).toString().startsWith(QStringLiteral("/player/movie/201?ext=mp4&title=Heat")))
+        << content.value(QStringLiteral("location")).toString().toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("sendToTvFlightPainter"), 5s), nullptr);
+    QTest::qWait(700);
+    shoot(QStringLiteral("send-to-tv-flight"));
+}
+
+} // namespace
+} // namespace tavoro::testing
