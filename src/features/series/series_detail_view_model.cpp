@@ -123,6 +123,7 @@ QCoro::Task<> searchAnsweringSibling(QPointer<SeriesDetailViewModel> page, fw::P
             found = siblings.at(i).series;
         } catch (...) {
             // this one cannot load either: the next
+            fw::logCaught("tavoro.series", "loading another source of a show");
         }
         if (found)
             break;
