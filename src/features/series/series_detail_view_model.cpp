@@ -123,6 +123,7 @@ QCoro::Task<> searchAnsweringSibling(QPointer<SeriesDetailViewModel> page, fw::P
             found = siblings.at(i).series;
         } catch (...) {
             // this one cannot load either: the next
+            fw::logCaught("tavoro.series", "loading another source of a show");
         }
         if (found)
             break;
@@ -613,12 +614,18 @@ void SeriesDetailViewModel::startRecovery()
         page, &m_cells, m_request->series.seriesId,
         [page, alive, run] { return *alive && page && page->m_recovering && page->m_recoveryRun == run; },
         [page, run](std::optional<Series> sibling) {
-            if (!sibling) {
-                page->giveUpRecovery(run);
-                return;
-            }
-            // the page stays loading until the host shows the other source's page
-            Q_EMIT page->replaceRequested(requestFor(*sibling));
+            // after the current event: an answer already in its cell arrives while the page is
+            // still being given its request
+            QTimer::singleShot(0, page, [page, run, sibling] {
+                if (run != page->m_recoveryRun || !page->m_recovering)
+                    return;
+                if (!sibling) {
+                    page->giveUpRecovery(run);
+                    return;
+                }
+                // the page stays loading until the host shows the other source's page
+                Q_EMIT page->replaceRequested(requestFor(*sibling));
+            });
         });
 }
 

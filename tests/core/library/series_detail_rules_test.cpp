@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrlQuery>
+
 namespace tavoro {
 namespace {
 
@@ -261,6 +263,26 @@ TEST(SeriesPlaybackFacts, TargetFirstEpisodeLabelAndSummary)
     EXPECT_EQ(seriesPlayLabel(*elsewhere).argument, "E5");
 
     EXPECT_FALSE(resolveSeriesPlaybackFacts({7}, {}, SeriesInfo{}, 7, {}, {}));
+}
+
+} // namespace
+} // namespace tavoro
+
+namespace tavoro {
+namespace {
+
+TEST(SeriesEpisodeLocation, EveryValueEncodedAndABlankShowReadsSeries)
+{
+    const QString location = seriesEpisodePlayerLocation(QStringLiteral(" The Trip & Back "), QStringLiteral("mkv"),
+                                                         QStringLiteral("http://img/p.jpg?a=1&b=2"), -5, 9, QStringLiteral("  "),
+                                                         QStringLiteral(" 104 "));
+    ASSERT_TRUE(location.startsWith(QStringLiteral("/player/series/104?"))) << location.toStdString();
+    const QUrlQuery query(location.mid(location.indexOf(QLatin1Char('?')) + 1));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded), QStringLiteral("Series - The Trip & Back"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("poster"), QUrl::FullyDecoded), QStringLiteral("http://img/p.jpg?a=1&b=2"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("resume")), QStringLiteral("0"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("seriesId")), QStringLiteral("9"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("ext")), QStringLiteral("mkv"));
 }
 
 } // namespace
