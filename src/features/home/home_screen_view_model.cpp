@@ -1,5 +1,6 @@
 #include "home_screen_view_model.h"
 
+#include "continue_watching_titles.h"
 #include "home_hero_slides.h"
 
 #include "core/api/xtream_providers.h"
@@ -98,10 +99,8 @@ HomeCard continueWatchingCard(const QVariantMap &entry)
     card.key = (type.isEmpty() ? QStringLiteral("movie") : type) + QLatin1Char(':') + QString::number(card.id);
     card.title = entryText(entry.value(QStringLiteral("name")));
     if (type == u"series") {
-        if (const auto code = continueWatchingEpisodeCodeFromName(card.title)) {
-            const QString show = card.title.section(QStringLiteral(" - "), 0, 0).trimmed();
-            card.title = (show.isEmpty() ? card.title : show) + QStringLiteral(" · ") + *code;
-        }
+        if (const auto code = continueWatchingEpisodeCodeFromName(card.title))
+            card.title = continueWatchingCardTitle(continueWatchingShowName(card.title), code);
     }
     card.posterUrl = entryText(entry.value(QStringLiteral("poster")));
     if (card.kind == u"live") {
@@ -297,8 +296,9 @@ void HomeScreenViewModel::rebuildRails()
                                                                                               : QHash<qint64, Movie>();
             for (QVariantMap &entry : m_continueWatching)
                 entry = withCatalogTitle(entry, movies);
+            m_continueTitles.watch(m_continueWatching, [this] { m_rebuild.start(); });
             for (const QVariantMap &entry : m_continueWatching)
-                rail.cards.append(continueWatchingCard(entry));
+                rail.cards.append(m_continueTitles.apply(continueWatchingCard(entry), entry));
             note(loading, rail.cards.isEmpty());
             if (loading || !rail.cards.isEmpty())
                 rails.append(rail);

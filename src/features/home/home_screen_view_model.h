@@ -4,6 +4,7 @@
 // search is quick.
 #pragma once
 
+#include "continue_watching_titles.h"
 #include "home_rails_model.h"
 #include "home_search_results.h"
 
@@ -96,6 +97,7 @@ private:
     double m_windowWidth{1280};
     double m_thumbWidth{100};
     WatchHistoryEntries m_continueWatching;
+    ContinueWatchingTitles m_continueTitles{m_cells};
     bool m_warmUpStarted{false};
     QSet<QString> m_lazy;
     QTimer m_rebuild;
