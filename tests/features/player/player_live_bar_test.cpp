@@ -304,6 +304,21 @@ TEST(LiveBarRules, ProgressOfAListingIsItsElapsedShareInsideIt)
     }
 }
 
+TEST(LiveBarRules, AReplaysTitleSplitsAtItsLastSeparator)
+{
+    const struct {
+        const char *title;
+        CatchupTitleParts parts;
+    } cases[] = {
+        {"Match · Sport 1", {"Sport 1", "Match"}},
+        {"News · Late · Channel", {"Channel", "News · Late"}},
+        {"Just a title", {"Just a title", ""}},
+        {" · Channel", {"Channel", ""}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitCatchupTitle(QString::fromUtf8(c.title)), c.parts) << c.title;
+}
+
 TEST(LiveBarRules, AReplayGoesBackOnlyToALivePlayerLocation)
 {
     EXPECT_EQ(replayLiveLocation(playertype::catchup, "/player/live/5?title=News&source=6"), "/player/live/5?title=News&source=6");
@@ -422,6 +437,8 @@ TEST_F(PlayerLiveBarTest, AChosenProgrammeReplaysFromTheArchiveSourceAndReturnsT
     PlayerNotifierTestAccess::publish(player(), replay);
     bar.setRouteLocation(location);
     EXPECT_EQ(bar.backToLiveLocation(), parsed.queryValue("live"));
+    EXPECT_EQ(bar.headerTitle(), "Sport 1");
+    EXPECT_EQ(bar.headerSubtitle(), "Match");
     EXPECT_FALSE(bar.catchupAvailable());
     EXPECT_TRUE(bar.catchupLocation(0, 1, "x").isEmpty());
 }
