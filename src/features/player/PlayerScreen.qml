@@ -376,22 +376,44 @@ Rectangle {
                 Text {
                     objectName: "playerTitle"
                     width: parent.width
-                    text: page.shownTitle
+                    // a channel (live or replayed) over its programme
+                    text: liveBar.headerTitle.length > 0 ? liveBar.headerTitle : page.shownTitle
                     color: Theme.mediaTitle
                     font: Theme.inter(page.compact ? 17 : 20, 600)
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
-                Text {
+                Row {
                     width: parent.width
-                    visible: text.length > 0
-                    // live: the programme on air under the channel
-                    text: page.vm.live ? (liveBar.kicker.length > 0 ? liveBar.mainTitle : "")
-                          : (page.type === "catchup" ? L10n.tr("playerCatchup") : L10n.tr("playerNowPlaying"))
-                    color: Qt.rgba(1, 1, 1, 0.65)
-                    font: Theme.inter(13, 500)
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignLeft
+                    visible: subtitle.text.length > 0
+                    spacing: 10
+                    readonly property bool progressShown: page.vm.live && liveBar.hasTimeline
+                    Text {
+                        id: subtitle
+                        width: Math.min(implicitWidth, parent.width - (parent.progressShown ? 54 : 0))
+                        // live and replays: the programme under the channel
+                        text: page.vm.live || page.type === "catchup" ? liveBar.headerSubtitle : L10n.tr("playerNowPlaying")
+                        color: Qt.rgba(1, 1, 1, 0.65)
+                        font: Theme.inter(13, 500)
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    // the programme on air's progress
+                    Rectangle {
+                        objectName: "playerHeaderProgress"
+                        visible: parent.progressShown
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 44
+                        height: 3
+                        radius: 1.5
+                        color: Qt.rgba(1, 1, 1, 0.2)
+                        Rectangle {
+                            width: parent.width * Math.max(0, Math.min(1, liveBar.progress))
+                            height: parent.height
+                            radius: parent.radius
+                            color: Theme.mediaTextBright
+                        }
+                    }
                 }
             }
             Row {

@@ -45,6 +45,15 @@ std::optional<double> listingProgress(const ShortEpgListing &listing, const QDat
     return std::clamp(double(n - s) / double(e - s), 0.0, 1.0);
 }
 
+CatchupTitleParts splitCatchupTitle(const QString &title)
+{
+    static const QString separator = QStringLiteral(" · ");
+    const qsizetype at = title.lastIndexOf(separator);
+    if (at < 0)
+        return {title.trimmed(), {}};
+    return {title.mid(at + separator.size()).trimmed(), title.left(at).trimmed()};
+}
+
 QString replayLiveLocation(const QString &type, const QString &liveLocation)
 {
     if (type != playertype::catchup || !liveLocation.startsWith(QLatin1String("/player/live/")))
@@ -160,6 +169,24 @@ QString PlayerLiveBar::backToLiveLocation() const
     if (!m_state || m_routeLocation.isEmpty())
         return {};
     return replayLiveLocation(m_state->type, fw::Location::parse(m_routeLocation).queryValue(QStringLiteral("live")));
+}
+
+QString PlayerLiveBar::headerTitle() const
+{
+    if (!m_state)
+        return {};
+    if (m_state->type == playertype::catchup)
+        return splitCatchupTitle(m_state->title).channel;
+    return m_state->isLive() ? m_channelName : QString();
+}
+
+QString PlayerLiveBar::headerSubtitle() const
+{
+    if (!m_state)
+        return {};
+    if (m_state->type == playertype::catchup)
+        return splitCatchupTitle(m_state->title).programme;
+    return m_state->isLive() ? m_programmeTitle : QString();
 }
 
 QString PlayerLiveBar::returnLocation() const

@@ -47,6 +47,15 @@ std::optional<QDateTime> listingEnd(const ShortEpgListing &listing);
 // ends before it starts.
 std::optional<double> listingProgress(const ShortEpgListing &listing, const QDateTime &now);
 
+// A replay's title is "programme · channel": the channel after the last separator, the
+// programme before it (empty when there is none); without a separator the whole title.
+struct CatchupTitleParts {
+    QString channel;
+    QString programme;
+    bool operator==(const CatchupTitleParts &) const = default;
+};
+CatchupTitleParts splitCatchupTitle(const QString &title);
+
 // A replay's way back: its "live" value when that is a live player location; empty otherwise.
 QString replayLiveLocation(const QString &type, const QString &liveLocation);
 
@@ -75,6 +84,10 @@ class PlayerLiveBar : public QObject {
     Q_PROPERTY(bool sourcesShown READ sourcesShown NOTIFY contentChanged)
     Q_PROPERTY(bool favoriteShown READ favoriteShown NOTIFY contentChanged)
     Q_PROPERTY(QString catchupSheetPage READ catchupSheetPage CONSTANT)
+    // The compact top bar's two lines: the channel over the programme (live and replays);
+    // empty for other items.
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY contentChanged)
+    Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY contentChanged)
     // The live location a replay goes back to; empty when there is none.
     Q_PROPERTY(QString backToLiveLocation READ backToLiveLocation NOTIFY contentChanged)
 
@@ -104,6 +117,8 @@ public:
     bool favoriteShown() const { return m_state && m_state->isLive() && m_state->streamId >= 1; }
     QString catchupSheetPage() const;
     QString backToLiveLocation() const;
+    QString headerTitle() const;
+    QString headerSubtitle() const;
 
     // The live location the chosen replay returns to: this location on the source playing now.
     Q_INVOKABLE QString returnLocation() const;

@@ -122,7 +122,9 @@ QCoro::Task<> PlayerNotifier::openLive(std::shared_ptr<XtreamService> service, q
                                        std::optional<QString> posterUrl, OpenStreamOptions options)
 {
     auto self = retainSelf();
-    if (!read(playerCatalogProvider)->loadedLiveChannels()) {
+    // an empty list is one that has not really loaded yet: no playlist plays a channel it lacks
+    const auto loaded = read(playerCatalogProvider)->loadedLiveChannels();
+    if (!loaded || loaded->isEmpty()) {
         const qint64 start = options.liveSourceId.value_or(id);
         const auto option = requestPlaybackOption(start, title, ext, service->liveStreamUrl(start, ext));
         co_await m_opener.openLive(option, posterUrl, 0, {option}, title);

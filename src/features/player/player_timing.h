@@ -17,4 +17,6 @@ inline constexpr fw::Millis kSeekSettle{25000};
 inline constexpr fw::Millis kPlaybackStartWait{8000};
 inline constexpr fw::Millis kSlotSettleLimit{3000};
 inline constexpr fw::Millis kMovieOptionsDelay{1500};
+// How long a live channel that opened before the channel list had loaded waits for the list.
+inline constexpr fw::Millis kLiveListWait{60000};
 } // namespace tavoro::playertiming

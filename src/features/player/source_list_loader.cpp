@@ -142,6 +142,19 @@ QCoro::Task<> SourceListLoader::populateLive(QString ext, std::shared_ptr<Xtream
     co_await waitForPlaybackStarted(playertype::live, streamId);
     if (!stillPlaying())
         co_return;
+    // a channel opened while the channel list was still loading would keep its one requested
+    // source (no source menu, no catch-up): wait for the list, within a bound
+    const auto catalog = m_session.cells().read(playerCatalogProvider);
+    const fw::Millis deadline = fw::Clock::instance().monotonic() + kLiveListWait;
+    auto listed = [&] {
+        const auto loaded = catalog->loadedLiveChannels();
+        return loaded && !loaded->isEmpty();
+    };
+    while (!listed() && fw::Clock::instance().monotonic() < deadline) {
+        co_await fw::Clock::instance().delay(fw::Millis(500), m_pausesEnd);
+        if (!stillPlaying())
+            co_return;
+    }
     const auto list = co_await liveOptions(ext, service, streamId);
     if (list.isEmpty() || !stillPlaying())
         co_return;

@@ -199,6 +199,44 @@ TEST_F(LiveResyncTest, AResyncReopensTheSourceAndFallsBackToTheNextWhenItFails)
     EXPECT_FALSE(runTask(player().resyncLive())) << "nothing live plays";
 }
 
+TEST_F(LiveResyncTest, AChannelOpenedBeforeTheListLoadedGetsItsSourcesOnceTheListIsThere)
+{
+    // no channel list yet (or the empty one before the first load): the requested channel opens alone
+    catalog->setChannels({});
+    bool opened = false;
+    auto open = [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
+        co_await p.openStream(playertype::live, QStringLiteral("41"), QStringLiteral("TF1"), QStringLiteral("ts"), std::nullopt, 0);
+        done = true;
+    }(player(), opened);
+    ASSERT_TRUE(waitUntil([&] { return opened; }, 5s));
+    ASSERT_TRUE(state());
+    ASSERT_EQ(state()->sourceOptions.size(), 1);
+    EXPECT_FALSE(state()->sourceOptions[0].catchupDays);
+
+    clock->advance(3s);
+    waitUntil([] { return false; }, 20ms);
+    StreamItem hd;
+    hd.streamId = 41;
+    hd.name = QStringLiteral("FR: TF1 HD");
+    hd.categoryId = QStringLiteral("1");
+    StreamItem sd = hd;
+    sd.streamId = 42;
+    sd.name = QStringLiteral("FR: TF1 SD");
+    sd.tvArchive = 1;
+    sd.tvArchiveDuration = 3;
+    catalog->setChannels({hd, sd});
+    for (int i = 0; i < 10 && state() && state()->sourceOptions.size() < 2; ++i) {
+        clock->advance(500ms);
+        waitUntil([] { return false; }, 20ms);
+    }
+    ASSERT_TRUE(state());
+    ASSERT_EQ(state()->sourceOptions.size(), 2) << "the list arrived after the open";
+    EXPECT_EQ(state()->streamId, 41);
+    const auto archive = catchupSourceOption(state()->sourceOptions, state()->streamId);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->streamId, 42);
+}
+
 // ---- catch-up source, guide times
 
 TEST(LiveBarRules, TheCatchupSourcePrefersTheCurrentSourceWithAnArchive)
@@ -264,6 +302,21 @@ TEST(LiveBarRules, ProgressOfAListingIsItsElapsedShareInsideIt)
         if (progress)
             EXPECT_NEAR(*progress, *c.expected, 1e-9);
     }
+}
+
+TEST(LiveBarRules, AReplaysTitleSplitsAtItsLastSeparator)
+{
+    const struct {
+        const char *title;
+        CatchupTitleParts parts;
+    } cases[] = {
+        {"Match · Sport 1", {"Sport 1", "Match"}},
+        {"News · Late · Channel", {"Channel", "News · Late"}},
+        {"Just a title", {"Just a title", ""}},
+        {" · Channel", {"Channel", ""}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitCatchupTitle(QString::fromUtf8(c.title)), c.parts) << c.title;
 }
 
 TEST(LiveBarRules, AReplayGoesBackOnlyToALivePlayerLocation)
@@ -384,6 +437,8 @@ TEST_F(PlayerLiveBarTest, AChosenProgrammeReplaysFromTheArchiveSourceAndReturnsT
     PlayerNotifierTestAccess::publish(player(), replay);
     bar.setRouteLocation(location);
     EXPECT_EQ(bar.backToLiveLocation(), parsed.queryValue("live"));
+    EXPECT_EQ(bar.headerTitle(), "Sport 1");
+    EXPECT_EQ(bar.headerSubtitle(), "Match");
     EXPECT_FALSE(bar.catchupAvailable());
     EXPECT_TRUE(bar.catchupLocation(0, 1, "x").isEmpty());
 }

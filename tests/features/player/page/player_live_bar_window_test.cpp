@@ -201,6 +201,8 @@ TEST_F(LiveBarWindow, TheBarShowsTheProgrammeOnAirAndThePillFollowsTheLiveEdge)
     QMetaObject::invokeMethod(chrome(), "showControlsBriefly");
     ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerLiveCompactRow")) != nullptr; }, 3s));
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerTitle")));
+    EXPECT_EQ(harness->read(QStringLiteral("playerTitle"), "text").toString(), screen->property("vm").value<QObject *>()->property("title").toString());
+    EXPECT_TRUE(harness->findVisible(QStringLiteral("playerHeaderProgress"))) << "the programme's progress beside it";
     shots->shoot(QStringLiteral("live-bar-compact"));
     host->setSize(QSize(1280, 720));
     harness->window()->resize(1280, 720);
