@@ -5,6 +5,8 @@
 // the app is counted.
 // Aim: peak resident memory under 400 MB ("peak_rss_MB"); "settled_rss_MB" is what the app
 // keeps once the page has settled. Needs a display: `make bench` runs it under Xvfb.
+// TAVORO_BENCH_TRACE=1 prints each new peak with malloc's in-use and held heap, to tell what the
+// app holds from what the allocator keeps.
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "core/backend/backend_session_notifier.h"
