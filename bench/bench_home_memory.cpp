@@ -5,6 +5,8 @@
 // the app is counted.
 // Aim: peak resident memory under 400 MB ("peak_rss_MB"); "settled_rss_MB" is what the app
 // keeps once the page has settled. Needs a display: `make bench` runs it under Xvfb.
+// TAVORO_BENCH_TRACE=1 prints each new peak with malloc's in-use and held heap, to tell what the
+// app holds from what the allocator keeps.
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "core/backend/backend_session_notifier.h"
@@ -31,7 +33,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <malloc.h>
+#include <thread>
 
 namespace {
 
@@ -49,6 +56,43 @@ double statusMb(const char *key)
             return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
+
+// Samples the resident size every 20 ms; with TAVORO_BENCH_TRACE set, prints each new peak
+// with the heap in use and held by malloc at that moment.
+class RssSampler {
+public:
+    RssSampler()
+        : m_trace(qEnvironmentVariableIsSet("TAVORO_BENCH_TRACE"))
+    {
+        m_clock.start();
+        m_thread = std::thread([this] {
+            double peak = 0;
+            while (!m_stop.load()) {
+                const double rss = statusMb("VmRSS:");
+                if (m_trace && rss > peak + 8) {
+                    peak = rss;
+                    const struct mallinfo2 mi = mallinfo2();
+                    std::fprintf(stderr, "[RSS] t=%.2fs rss=%.0fMB anon=%.0fMB heap_in_use=%.0fMB heap_held=%.0fMB mmapped=%.0fMB\n",
+                                 double(m_clock.elapsed()) / 1000.0, rss, statusMb("RssAnon:"),
+                                 double(mi.uordblks + mi.hblkhd) / 1048576.0, double(mi.arena) / 1048576.0,
+                                 double(mi.hblkhd) / 1048576.0);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~RssSampler()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    bool m_trace;
+    QElapsedTimer m_clock;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 // Runs the event loop until `done` or the timeout.
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
@@ -141,6 +185,7 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
     fw::SecretStore::setInstance(&secrets);
 
     double peakMb = 0, settledMb = 0, homeSeconds = 0, catalogueSeconds = 0;
+    RssSampler sampler;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -204,8 +249,19 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
             break;
         }
         catalogueSeconds = double(clock.elapsed()) / 1000.0;
-        // the home page takes the new catalogue and settles
+        // the home page takes the new catalogue (its rails, search and recommendations are made
+        // on workers) and settles: at least five seconds, then until the peak has held for three
         waitFor([] { return false; }, 5000);
+        QElapsedTimer held;
+        held.start();
+        double lastPeak = statusMb("VmHWM:");
+        waitFor([&] {
+            if (const double now = statusMb("VmHWM:"); now > lastPeak + 1) {
+                lastPeak = now;
+                held.restart();
+            }
+            return held.elapsed() > 3000;
+        }, 60000);
         peakMb = statusMb("VmHWM:");
         settledMb = statusMb("VmRSS:");
         window->hide();

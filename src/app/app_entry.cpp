@@ -54,6 +54,10 @@
 #include <clocale>
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifndef TAVORO_CRASH_REPORT_DSN
 #define TAVORO_CRASH_REPORT_DSN ""
 #endif
@@ -127,6 +131,11 @@ void showAlreadyRunning()
 void prepareProcess()
 {
     processClock().start();
+#ifdef __GLIBC__
+    // Blocks of a megabyte and more (catalogue lists, file buffers) get mappings of their own,
+    // given back when freed; glibc's moving threshold would soon keep them in the arenas.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
     // libmpv renders through OpenGL; another backend would draw no video.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // the trailer player's web view; must come before the application object

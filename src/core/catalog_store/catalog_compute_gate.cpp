@@ -1,5 +1,7 @@
 #include "catalog_compute_gate.h"
 
+#include "framework/freed_memory.h"
+
 #include <QMetaObject>
 #include <QThread>
 
@@ -15,6 +17,8 @@ struct CatalogComputeGate::WaiterAwaiter {
 };
 
 namespace {
+constexpr fw::Millis kLongJob{1000};
+
 fw::Millis computeGateOrigin()
 {
     return fw::Clock::instance().monotonic();
@@ -119,6 +123,10 @@ void CatalogComputeGate::leave(const QString &label, const Admission &admission)
     } else {
         --m_active;
     }
+    // the jobs' workers leave their freed memory in their arenas: it goes back once none runs,
+    // and after a long job (a build, a catalogue-wide pass), which frees the most
+    if (m_active == 0 || ended - admission.startedAt >= kLongJob)
+        fw::releaseFreedMemorySoon();
     log(QStringLiteral("[GATE] %1 waited=%2ms ran=%3ms active=%4 queued=%5")
             .arg(label)
             .arg((admission.startedAt - admission.requestedAt).count())

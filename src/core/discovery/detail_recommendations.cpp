@@ -357,6 +357,22 @@ QJsonArray matchShowRecommendationsCompute(const RecoJob<Series> &job)
     return out;
 }
 
+// The catalogue records the worker matched, by id (a later record of an id replaces an earlier one).
+template<typename Record>
+QHash<qint64, Record> matchedRecordsById(const QList<Record> &catalogue, const QJsonArray &results, qint64 Record::*id)
+{
+    QHash<qint64, Record> byId;
+    if (results.isEmpty())
+        return byId;
+    QSet<qint64> wanted;
+    for (const QJsonValue &v : results)
+        wanted.insert(qint64(v.toObject().value(QStringLiteral("iptvId")).toDouble()));
+    for (const Record &r : catalogue)
+        if (wanted.contains(r.*id))
+            byId.insert(r.*id, r);
+    return byId;
+}
+
 } // namespace
 
 QCoro::Task<QList<MatchedRecommendedMovie>> matchTmdbMoviesToCatalogAsync(QList<TmdbMovie> tmdb, QList<Movie> catalogue)
@@ -368,9 +384,9 @@ QCoro::Task<QList<MatchedRecommendedMovie>> matchTmdbMoviesToCatalogAsync(QList<
     QHash<qint64, TmdbMovie> byTmdb;
     for (const TmdbMovie &t : tmdb)
         byTmdb.insert(t.id, t);
-    QHash<qint64, Movie> byId;
-    for (const Movie &m : catalogue)
-        byId.insert(m.streamId, m);
+    // only the matched films are looked up: a copy of a large catalogue (or a hash of it) would
+    // double the memory the screens hold
+    const QHash<qint64, Movie> byId = matchedRecordsById(catalogue, results, &Movie::streamId);
     QList<MatchedRecommendedMovie> out;
     for (const QJsonValue &v : results) {
         const QJsonObject r = v.toObject();
@@ -391,9 +407,7 @@ QCoro::Task<QList<MatchedRecommendedShow>> matchTmdbShowsToCatalogAsync(QList<Tm
     QHash<qint64, TmdbShow> byTmdb;
     for (const TmdbShow &t : tmdb)
         byTmdb.insert(t.id, t);
-    QHash<qint64, Series> byId;
-    for (const Series &s : catalogue)
-        byId.insert(s.seriesId, s);
+    const QHash<qint64, Series> byId = matchedRecordsById(catalogue, results, &Series::seriesId);
     QList<MatchedRecommendedShow> out;
     for (const QJsonValue &v : results) {
         const QJsonObject r = v.toObject();

@@ -54,6 +54,8 @@ template<typename T>
 QList<HomeGenrePayloadItem> diskPayload(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hidden)
 {
     QList<HomeGenrePayloadItem> out;
+    // sized from the file: grown by doubling, the index would keep up to twice the room it uses
+    out.reserve(estimateCatalogJsonlLineCount(catalogScoringSourcePath(canonicalPath, scoringPath)) * 21 / 20);
     readCatalogScoringJsonlBatches(canonicalPath, scoringPath, [&](QList<QJsonObject> batch) {
         for (const QJsonObject &record : std::as_const(batch)) {
             const T item = T::discoveryFields(record);
@@ -64,6 +66,8 @@ QList<HomeGenrePayloadItem> diskPayload(const QString &canonicalPath, const QStr
         }
         return true;
     });
+    if (out.capacity() > out.size() + out.size() / 8)
+        out.squeeze();
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcHomeSearch, "tavoro.search")
@@ -98,6 +99,8 @@ ResidentSearchCatalog ResidentSearchCatalog::load(const std::optional<QString> &
         throw SearchIndexReadError("search index cannot be opened: " + file.errorString().toStdString());
     ResidentSearchCatalog catalog;
     QStringList keys;
+    // the kept lines are at most the file: grown by doubling, the block would keep up to twice
+    catalog.m_lineBytes.reserve(qsizetype(std::min<qint64>(file.size(), std::numeric_limits<quint32>::max())));
     QByteArray carry;
     constexpr qint64 kBlock = 1 << 20;
     while (true) {

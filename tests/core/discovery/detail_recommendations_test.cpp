@@ -127,6 +127,18 @@ TEST(DetailRecommendations, BackgroundMatcherKeepsEveryTmdbTitle)
     EXPECT_EQ(pairs, (QList<qint64>{1, 1})) << "two TMDB titles may reach one film; three years apart is no match";
 }
 
+TEST(DetailRecommendations, BackgroundMatcherGivesTheCatalogueRecordOfTheMatchedId)
+{
+    Movie first = catalogueMovie(1, "Heat", QStringLiteral("1995"), 949);
+    Movie again = first;
+    again.plot = QStringLiteral("listed twice");
+    const QList<Movie> catalogue{first, catalogueMovie(2, "Alien", QStringLiteral("1979")), again};
+    const auto matched = runTask(matchTmdbMoviesToCatalogAsync({tmdbMovie(949, "Heat", "1995-12-15")}, catalogue));
+    ASSERT_EQ(matched.size(), 1);
+    EXPECT_EQ(matched[0].iptv, again) << "an id listed twice stands for its later record, whole";
+    EXPECT_EQ(matched[0].tmdb.id, 949);
+}
+
 TEST(PersonCatalog, CreditsRankOncePerTitleByVotes)
 {
     const QList<QJsonObject> credits{
