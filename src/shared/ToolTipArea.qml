@@ -8,12 +8,14 @@ Item {
 
     property string text
     property bool hovered: false
+    // how long the pointer rests before the tip shows
+    property int delay: 600
 
     anchors.fill: parent
 
     ToolTip {
         visible: root.hovered && root.text.length > 0
-        delay: 600
+        delay: root.delay
         text: root.text
         font: Theme.inter(12, Font.Medium)
     }

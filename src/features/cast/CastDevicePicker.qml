@@ -34,7 +34,7 @@ MediaPanelDialog {
         implicitHeight: 40
         implicitWidth: pillText.implicitWidth + 40
         radius: height / 2
-        color: primary ? Qt.rgba(1, 1, 1, lit ? 1 : 0.92) : Qt.rgba(1, 1, 1, activeFocus ? 1 : (pillHover.hovered ? 0.16 : 0.1))
+        color: primary ? Theme.mediaOverlay(lit ? 1 : 0.92) : Theme.mediaOverlay(activeFocus ? 1 : (pillHover.hovered ? 0.16 : 0.1))
         scale: activeFocus ? 1.05 : 1
         Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutCubic } }
         Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutCubic } }
@@ -58,15 +58,15 @@ MediaPanelDialog {
 
     component ManualField: TextField {
         color: "white"
-        placeholderTextColor: Qt.rgba(1, 1, 1, 0.45)
+        placeholderTextColor: Theme.mediaOverlay(0.45)
         font.pixelSize: 14
         leftPadding: 12
         rightPadding: 12
         background: Rectangle {
             radius: 10
-            color: Qt.rgba(1, 1, 1, 0.08)
+            color: Theme.mediaOverlay(0.08)
             border.width: parent.activeFocus ? 1 : 0
-            border.color: Qt.rgba(1, 1, 1, 0.35)
+            border.color: Theme.mediaOverlay(0.35)
         }
     }
 
@@ -111,7 +111,7 @@ MediaPanelDialog {
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Theme.mediaOverlay(0.7)
                 font.pixelSize: 13
                 text: vm.content === "denied" ? L10n.tr("castLocalNetworkDeniedMessage")
                     : vm.content === "failed" ? L10n.tr("castDiscoveryFailedMessage") : L10n.tr("castNoDevicesFoundMessage")
@@ -146,7 +146,7 @@ MediaPanelDialog {
             visible: vm.content !== "searching"
             width: parent ? parent.width : picker.width
             height: 1
-            color: Qt.rgba(1, 1, 1, 0.08)
+            color: Theme.mediaOverlay(0.08)
         }
 
         MediaPanelRow {

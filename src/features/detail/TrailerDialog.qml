@@ -102,7 +102,7 @@ Popup {
             objectName: "trailerClose"
             width: 36; height: 36
             anchors { top: parent.top; right: parent.right; topMargin: 4; rightMargin: 4 }
-            Rectangle { anchors.fill: parent; radius: width / 2; color: Qt.rgba(0, 0, 0, 0.54) }
+            Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.scrim(0.54) }
             MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: "white" }
             HoverHandler { id: closeHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: root.close() }

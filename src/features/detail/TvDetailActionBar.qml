@@ -57,7 +57,7 @@ Column {
             width: parent.width
             text: barState.labelLine
             font: Theme.inter(11, 500)
-            color: Qt.rgba(1, 1, 1, 0.78)
+            color: Theme.mediaOverlay(0.78)
             maximumLineCount: 1
             elide: Text.ElideRight
             opacity: text.length > 0 ? 1 : 0

@@ -56,7 +56,7 @@ Item {
         squircle: false
         radius: 17
         visible: root.selected
-        color: Qt.rgba(0, 0, 0, 0.4)
+        color: Theme.scrim(0.4)
         offsetY: 6
         blur: 16
     }
@@ -64,7 +64,7 @@ Item {
         objectName: "actionFill"
         anchors.fill: parent
         radius: 17
-        color: root.selected ? "white" : Qt.rgba(0, 0, 0, 0.45)
+        color: root.selected ? "white" : Theme.scrim(0.45)
         Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
     }
     Row {

@@ -17,7 +17,7 @@ Popup {
     readonly property Item pageItem: loader.item
     readonly property alias scope: scope
     property bool rtl: L10n.mirrored
-    property color barrierColor: Qt.rgba(0, 0, 0, 0.42)
+    property color barrierColor: Theme.scrim(0.42)
     property bool coveringRoute: false
     property bool coversBelow: true
     // what the dialog was closed with (closeWith)

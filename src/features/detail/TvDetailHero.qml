@@ -51,7 +51,7 @@ Column {
             font: Theme.inter(12)
             lineHeightMode: Text.ProportionalHeight
             lineHeight: 1.4
-            color: Qt.rgba(1, 1, 1, 0.84)
+            color: Theme.mediaOverlay(0.84)
             wrapMode: Text.Wrap
             maximumLineCount: 4
             elide: Text.ElideRight
@@ -75,7 +75,7 @@ Column {
             alwaysScroll: true
             tvLayout: true
             font: Theme.inter(10)
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: Theme.mediaOverlay(0.55)
         }
     }
     Item { width: 1; height: 14; visible: root.actionBar !== null }

@@ -8,7 +8,7 @@ Item {
 
     property var items: []
     property string rating
-    readonly property color tone: Qt.rgba(1, 1, 1, 0.78)
+    readonly property color tone: Theme.mediaOverlay(0.78)
     readonly property font lineFont: Theme.inter(11.5, 600)
 
     implicitHeight: itemsText.implicitHeight

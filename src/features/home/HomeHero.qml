@@ -189,27 +189,27 @@ FocusScope {
             anchors.fill: parent
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, L10n.mirrored ? 0 : 0.85) }
-                GradientStop { position: L10n.mirrored ? 0.16 : 0.34; color: Qt.rgba(0, 0, 0, L10n.mirrored ? 0 : 0.55) }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.3) }
-                GradientStop { position: L10n.mirrored ? 0.66 : 0.84; color: Qt.rgba(0, 0, 0, L10n.mirrored ? 0.55 : 0) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, L10n.mirrored ? 0.85 : 0) }
+                GradientStop { position: 0.0; color: Theme.scrim(L10n.mirrored ? 0 : 0.85) }
+                GradientStop { position: L10n.mirrored ? 0.16 : 0.34; color: Theme.scrim(L10n.mirrored ? 0 : 0.55) }
+                GradientStop { position: 0.5; color: Theme.scrim(0.3) }
+                GradientStop { position: L10n.mirrored ? 0.66 : 0.84; color: Theme.scrim(L10n.mirrored ? 0.55 : 0) }
+                GradientStop { position: 1.0; color: Theme.scrim(L10n.mirrored ? 0.85 : 0) }
             }
         }
         Rectangle {
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: parent.height * 0.24
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0) }
+                GradientStop { position: 0.0; color: Theme.scrim(0.5) }
+                GradientStop { position: 1.0; color: Theme.scrim(0) }
             }
         }
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: parent.height * 0.6
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.6) }
+                GradientStop { position: 0.0; color: Theme.scrim(0) }
+                GradientStop { position: 1.0; color: Theme.scrim(0.6) }
             }
         }
         MouseArea {
@@ -251,13 +251,13 @@ FocusScope {
                 height: 20
                 width: badgeText.implicitWidth + 16
                 radius: 10
-                color: Qt.rgba(1, 1, 1, 0.18)
-                border.color: Qt.rgba(1, 1, 1, 0.2)
+                color: Theme.mediaOverlay(0.18)
+                border.color: Theme.mediaOverlay(0.2)
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
                     text: L10n.tr(hero.slide.preparing ? "heroPreparingBadge" : "trending").toUpperCase()
-                    color: Qt.rgba(1, 1, 1, 0.94)
+                    color: Theme.mediaOverlay(0.94)
                     font: Theme.inter(9, Font.ExtraBold)
                 }
             }
@@ -266,7 +266,7 @@ FocusScope {
                 height: 20
                 verticalAlignment: Text.AlignVCenter
                 text: hero.metaLabels(hero.slide)
-                color: Qt.rgba(1, 1, 1, 0.82)
+                color: Theme.mediaOverlay(0.82)
                 font: Theme.inter(13.5, Font.DemiBold)
             }
             Row {
@@ -277,7 +277,7 @@ FocusScope {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: Number(hero.slide.rating || 0).toFixed(1)
-                    color: Qt.rgba(1, 1, 1, 0.82)
+                    color: Theme.mediaOverlay(0.82)
                     font: Theme.inter(13.5, Font.DemiBold)
                 }
             }
@@ -299,7 +299,7 @@ FocusScope {
             width: parent.width
             text: hero.slide.overview || ""
             horizontalAlignment: Text.AlignLeft
-            color: Qt.rgba(1, 1, 1, 0.8)
+            color: Theme.mediaOverlay(0.8)
             font: Theme.inter(14.5, Font.Normal)
             lineHeight: 1.5
             wrapMode: Text.WordWrap
@@ -338,7 +338,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.StyledText
             text: "<font color='white'>" + hero.two(hero.index + 1) + "</font> / " + hero.two(hero.slides.length)
-            color: Qt.rgba(1, 1, 1, 0.5)
+            color: Theme.mediaOverlay(0.5)
             font: Theme.inter(13, Font.Bold, 0.6)
             rightPadding: 6
         }
@@ -384,7 +384,7 @@ FocusScope {
                 radius: 12
                 color: "transparent"
                 border.width: thumb.selected ? 2 : 1
-                border.color: Qt.rgba(1, 1, 1, thumb.selected ? 0.95 : 0.08)
+                border.color: Theme.mediaOverlay(thumb.selected ? 0.95 : 0.08)
             }
             Rectangle {
                 x: 7
@@ -392,8 +392,8 @@ FocusScope {
                 height: 16
                 width: rankText.implicitWidth + 10
                 radius: 8
-                color: Qt.rgba(0, 0, 0, 0.68)
-                border.color: Qt.rgba(1, 1, 1, 0.16)
+                color: Theme.scrim(0.68)
+                border.color: Theme.mediaOverlay(0.16)
                 Text {
                     id: rankText
                     anchors.centerIn: parent

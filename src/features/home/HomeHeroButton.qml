@@ -16,9 +16,9 @@ Rectangle {
     implicitWidth: row.implicitWidth + 52
     implicitHeight: 48
     radius: 24
-    color: primary ? (hovered ? Qt.rgba(1, 1, 1, 0.88) : "white") : Qt.rgba(1, 1, 1, hovered ? 0.24 : 0.16)
+    color: primary ? (hovered ? Theme.mediaOverlay(0.88) : "white") : Theme.mediaOverlay(hovered ? 0.24 : 0.16)
     border.width: primary ? 0 : 1
-    border.color: Qt.rgba(1, 1, 1, 0.24)
+    border.color: Theme.mediaOverlay(0.24)
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: label

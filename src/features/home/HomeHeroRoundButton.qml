@@ -12,8 +12,8 @@ Rectangle {
     width: 40
     height: 40
     radius: 20
-    color: Qt.rgba(1, 1, 1, mouse.containsMouse ? 0.2 : 0.12)
-    border.color: Qt.rgba(1, 1, 1, 0.2)
+    color: Theme.mediaOverlay(mouse.containsMouse ? 0.2 : 0.12)
+    border.color: Theme.mediaOverlay(0.2)
 
     MaterialIcon {
         anchors.centerIn: parent

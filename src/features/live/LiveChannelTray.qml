@@ -44,7 +44,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.4)
+        color: Theme.scrim(0.4)
         MouseArea {
             anchors.fill: parent
             onClicked: tray.closeRequested()
@@ -61,7 +61,7 @@ Item {
             radius: 22
             color: Qt.rgba(0.03, 0.03, 0.035, 0.85)
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.08)
+            border.color: Theme.mediaOverlay(0.08)
         }
         MouseArea { anchors.fill: parent }
 
@@ -90,7 +90,7 @@ Item {
                         width: modeText.implicitWidth + 24
                         height: 32
                         radius: 16
-                        color: selected ? Theme.mediaTextBright : Qt.rgba(1, 1, 1, modeHover.hovered ? 0.16 : 0.08)
+                        color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(modeHover.hovered ? 0.16 : 0.08)
                         Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
                         Text {
                             id: modeText
@@ -116,7 +116,7 @@ Item {
                 width: 36
                 height: 36
                 radius: 18
-                color: Qt.rgba(1, 1, 1, closeHover.hovered ? 0.12 : 0)
+                color: Theme.mediaOverlay(closeHover.hovered ? 0.12 : 0)
                 Accessible.role: Accessible.Button
                 Accessible.name: L10n.tr("closeAction")
                 MaterialIcon {
@@ -139,11 +139,11 @@ Item {
                 visible: trayModel.categoriesFailed
                 anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                 spacing: 8
-                MaterialIcon { name: "category"; size: 18; color: Qt.rgba(1, 1, 1, 0.6); anchors.verticalCenter: parent.verticalCenter }
+                MaterialIcon { name: "category"; size: 18; color: Theme.mediaOverlay(0.6); anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: L10n.tr("liveTrayCategoriesUnavailable")
-                    color: Qt.rgba(1, 1, 1, 0.6)
+                    color: Theme.mediaOverlay(0.6)
                     font: Theme.inter(13, 500)
                 }
             }
@@ -183,9 +183,9 @@ Item {
                     width: Math.min(190, chipRow.implicitWidth + 28)
                     height: 36
                     radius: 18
-                    color: selected ? Theme.mediaTextBright : Qt.rgba(1, 1, 1, chipHover.hovered ? 0.11 : 0.075)
+                    color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(chipHover.hovered ? 0.11 : 0.075)
                     Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
-                    readonly property color ink: selected ? Theme.videoBackground : Qt.rgba(1, 1, 1, 0.8)
+                    readonly property color ink: selected ? Theme.videoBackground : Theme.mediaOverlay(0.8)
                     Row {
                         id: chipRow
                         anchors.centerIn: parent
@@ -226,7 +226,7 @@ Item {
                 width: 28
                 height: 28
                 visible: trayModel.loading
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Theme.mediaOverlay(0.7)
             }
             Column {
                 anchors.centerIn: parent
@@ -237,7 +237,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: trayModel.failed ? "cloud_off" : "live_tv"
                     size: 28
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: Theme.mediaOverlay(0.7)
                 }
                 Text {
                     objectName: "liveTrayStatusTitle"
@@ -253,7 +253,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     text: trayModel.failed ? L10n.tr("errorWithMessage", [trayModel.failure])
                           : trayModel.shownCategoryId.length === 0 ? L10n.tr("liveTrayNoChannels") : L10n.tr("liveTrayEmptyCategory")
-                    color: Qt.rgba(1, 1, 1, 0.6)
+                    color: Theme.mediaOverlay(0.6)
                     font: Theme.inter(13)
                     wrapMode: Text.WordWrap
                 }
@@ -337,9 +337,9 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 14
-                    color: Qt.rgba(1, 1, 1, tile.current ? 0.09 : tile.lit ? 0.07 : 0.05)
+                    color: Theme.mediaOverlay(tile.current ? 0.09 : tile.lit ? 0.07 : 0.05)
                     border.width: tile.GridView.isCurrentItem && grid.activeFocus ? 2 : 0
-                    border.color: Qt.rgba(1, 1, 1, 0.7)
+                    border.color: Theme.mediaOverlay(0.7)
                     Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
                 }
                 Column {
@@ -376,7 +376,7 @@ Item {
                             visible: tile.logo.length === 0
                             name: "live_tv"
                             size: 20
-                            color: Qt.rgba(1, 1, 1, 0.5)
+                            color: Theme.mediaOverlay(0.5)
                         }
                     }
                     Text {
@@ -396,7 +396,7 @@ Item {
                         visible: text.length > 0
                         horizontalAlignment: Text.AlignHCenter
                         text: tileGuide.nowTitle
-                        color: tileGuide.fromGuide ? Qt.rgba(1, 1, 1, 0.5) : Qt.rgba(1, 1, 1, 0.65)
+                        color: tileGuide.fromGuide ? Theme.mediaOverlay(0.5) : Theme.mediaOverlay(0.65)
                         font: Theme.inter(11)
                         wrapMode: Text.WordWrap
                         maximumLineCount: tileGuide.fromGuide ? 2 : 1
@@ -470,9 +470,9 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 14
-                    color: Qt.rgba(1, 1, 1, row.current ? 0.09 : row.lit ? 0.07 : 0.05)
+                    color: Theme.mediaOverlay(row.current ? 0.09 : row.lit ? 0.07 : 0.05)
                     border.width: row.ListView.isCurrentItem && guide.activeFocus ? 2 : 0
-                    border.color: Qt.rgba(1, 1, 1, 0.7)
+                    border.color: Theme.mediaOverlay(0.7)
                     Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
                 }
                 Row {
@@ -495,7 +495,7 @@ Item {
                             visible: row.logo.length === 0 || rowLogo.failed
                             name: "live_tv"
                             size: parent.side * 0.56
-                            color: Qt.rgba(1, 1, 1, 0.45)
+                            color: Theme.mediaOverlay(0.45)
                         }
                     }
                     Column {
@@ -573,7 +573,7 @@ Item {
         property string timeText
         property real progress: -1
         radius: 10
-        color: Qt.rgba(1, 1, 1, now ? 0.10 : 0.06)
+        color: Theme.mediaOverlay(now ? 0.10 : 0.06)
         clip: true
         Column {
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 10 }
@@ -581,7 +581,7 @@ Item {
             Text {
                 width: parent.width
                 text: block.label + (block.timeText.length > 0 ? "  " + block.timeText : "")
-                color: block.now ? Theme.mediaTextBright : Qt.rgba(1, 1, 1, 0.6)
+                color: block.now ? Theme.mediaTextBright : Theme.mediaOverlay(0.6)
                 font: Theme.inter(11, 700)
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
@@ -600,7 +600,7 @@ Item {
             anchors { left: parent.left; bottom: parent.bottom }
             width: parent.width * Math.max(0, Math.min(1, block.progress))
             height: 2
-            color: Qt.rgba(1, 1, 1, 0.62)
+            color: Theme.mediaOverlay(0.62)
         }
     }
 }

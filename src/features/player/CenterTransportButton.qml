@@ -26,9 +26,9 @@ Item {
         radius: width / 2
         gradient: Gradient {
             orientation: Gradient.Vertical
-            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.18) }
-            GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.38) }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.18) }
+            GradientStop { position: 0.0; color: Theme.scrim(0.18) }
+            GradientStop { position: 0.5; color: Theme.scrim(0.38) }
+            GradientStop { position: 1.0; color: Theme.scrim(0.18) }
         }
     }
     SpinnerArc {
@@ -38,7 +38,7 @@ Item {
         width: root.iconSize + 20
         height: width
         strokeWidth: 2.4
-        color: Qt.rgba(1, 1, 1, 0.8)
+        color: Theme.mediaOverlay(0.8)
     }
     MaterialIcon {
         anchors.centerIn: parent

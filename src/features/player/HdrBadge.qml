@@ -35,6 +35,7 @@ Item {
         }
         HoverHandler { id: hover }
         ToolTipArea {
+            delay: 450
             text: L10n.tr("playerHdrBadge")
             hovered: hover.hovered && badge.chromeVisible
         }

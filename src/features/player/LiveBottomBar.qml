@@ -135,7 +135,7 @@ Item {
             width: parent.width
             visible: text.length > 0
             text: root.bar ? root.bar.kicker.toUpperCase() : ""
-            color: Qt.rgba(1, 1, 1, 0.68)
+            color: Theme.mediaOverlay(0.68)
             font: Theme.inter(11.5, Font.DemiBold, 1.2)
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
@@ -187,7 +187,7 @@ Item {
                 width: parent.width
                 height: 5
                 radius: 2.5
-                color: Qt.rgba(1, 1, 1, 0.2)
+                color: Theme.mediaOverlay(0.2)
                 Rectangle {
                     objectName: "playerLiveProgress"
                     width: parent.width * Math.max(0, Math.min(1, root.bar ? root.bar.progress : 0))
@@ -203,7 +203,7 @@ Item {
                     id: startLabel
                     anchors.left: parent.left
                     text: root.bar ? root.bar.startLabel : ""
-                    color: Qt.rgba(1, 1, 1, 0.95)
+                    color: Theme.mediaOverlay(0.95)
                     font: Theme.inter(13, Font.Medium)
                 }
                 Row {
@@ -213,14 +213,14 @@ Item {
                     Text {
                         id: endText
                         text: root.bar ? root.bar.endLabel : ""
-                        color: Qt.rgba(1, 1, 1, 0.72)
+                        color: Theme.mediaOverlay(0.72)
                         font: Theme.inter(13, Font.Medium)
                     }
                     Text {
                         id: nextLead
                         visible: root.bar !== null && root.bar.nextTitle.length > 0
                         text: "  ·  " + L10n.tr("liveGuideNext") + "  "
-                        color: Qt.rgba(1, 1, 1, 0.5)
+                        color: Theme.mediaOverlay(0.5)
                         font: Theme.inter(13, Font.Medium)
                     }
                     Text {
@@ -228,7 +228,7 @@ Item {
                         visible: nextLead.visible
                         width: Math.max(0, Math.min(implicitWidth, rightLine.room - endText.implicitWidth - nextLead.implicitWidth))
                         text: root.bar ? root.bar.nextTitle : ""
-                        color: Qt.rgba(1, 1, 1, 0.72)
+                        color: Theme.mediaOverlay(0.72)
                         font: Theme.inter(13, Font.Medium)
                         elide: Text.ElideRight
                     }

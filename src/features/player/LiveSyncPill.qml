@@ -33,14 +33,14 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: sync.atLiveEdge ? Theme.withAlpha(Theme.liveBadge, 0.2) : Qt.rgba(1, 1, 1, 0.08)
+        color: sync.atLiveEdge ? Theme.withAlpha(Theme.liveBadge, 0.2) : Theme.mediaOverlay(0.08)
         Behavior on color { ColorAnimation { duration: Theme.durationShort } }
     }
     Text {
         id: label
         anchors.centerIn: parent
         text: "LIVE"
-        color: sync.atLiveEdge ? Theme.liveBadge : Qt.rgba(1, 1, 1, 0.55)
+        color: sync.atLiveEdge ? Theme.liveBadge : Theme.mediaOverlay(0.55)
         font: Theme.inter(11, Font.DemiBold, 0.6)
         Behavior on color { ColorAnimation { duration: Theme.durationShort } }
     }
@@ -53,6 +53,7 @@ Item {
     }
     ToolTipArea {
         id: tip
+        delay: 450
         text: sync.pressable ? L10n.tr("playerReturnToLive") : L10n.tr("playerLiveNow")
         hovered: pill.hovered && pill.chromeVisible
     }

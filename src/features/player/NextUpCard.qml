@@ -33,7 +33,7 @@ Item {
             radius: 22
             color: Qt.rgba(0.09, 0.09, 0.1, 0.96)
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.08)
+            border.color: Theme.mediaOverlay(0.08)
         }
 
         Column {
@@ -61,7 +61,7 @@ Item {
                     Text {
                         width: parent.width
                         text: L10n.tr("playerNextEpisode").toUpperCase()
-                        color: Qt.rgba(1, 1, 1, 0.6)
+                        color: Theme.mediaOverlay(0.6)
                         font: Theme.inter(11, 700, 1.1)
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -80,7 +80,7 @@ Item {
                         visible: root.monitor && root.monitor.season > 0 && root.monitor.episodeNumber > 0
                         width: parent.width
                         text: root.monitor ? "S" + root.monitor.season + " · E" + root.monitor.episodeNumber : ""
-                        color: Qt.rgba(1, 1, 1, 0.66)
+                        color: Theme.mediaOverlay(0.66)
                         font: Theme.inter(13, 600)
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -88,7 +88,7 @@ Item {
                         objectName: "nextUpCountdown"
                         width: parent.width
                         text: root.monitor ? L10n.tr("nextUpCountdown", [root.monitor.secondsLeft]) : ""
-                        color: Qt.rgba(1, 1, 1, 0.66)
+                        color: Theme.mediaOverlay(0.66)
                         font: Theme.inter(13, 500)
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -134,7 +134,7 @@ Item {
         width: buttonRow.implicitWidth + 36
         height: 40
         radius: 20
-        color: primary ? Qt.rgba(1, 1, 1, hover.hovered ? 0.88 : 1) : Qt.rgba(1, 1, 1, hover.hovered ? 0.16 : 0.1)
+        color: primary ? Theme.mediaOverlay(hover.hovered ? 0.88 : 1) : Theme.mediaOverlay(hover.hovered ? 0.16 : 0.1)
         Behavior on color { ColorAnimation { duration: 140 } }
         Accessible.role: Accessible.Button
         Accessible.name: text

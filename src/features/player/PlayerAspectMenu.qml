@@ -73,7 +73,7 @@ MediaPanelDialog {
                         radius: 3
                         color: "transparent"
                         border.width: 2
-                        border.color: Qt.rgba(1, 1, 1, parent.ratio > 0 ? 0.8 : 0.5)
+                        border.color: Theme.mediaOverlay(parent.ratio > 0 ? 0.8 : 0.5)
                     }
                 }
             }
@@ -90,7 +90,7 @@ MediaPanelDialog {
             readonly property int level: menu.vm ? menu.vm.zoomLevel : 120
             height: Math.max(46, column.implicitHeight + 12)
             radius: 10
-            color: rowHover.hovered ? Qt.rgba(1, 1, 1, 0.07) : "transparent"
+            color: rowHover.hovered ? Theme.mediaOverlay(0.07) : "transparent"
             Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
             HoverHandler { id: rowHover }
             TapHandler { onTapped: menu.choose("zoom") }
@@ -106,7 +106,7 @@ MediaPanelDialog {
                 anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                 name: "zoom_in"
                 size: 22
-                color: row.selected ? Theme.mediaTextBright : Qt.rgba(1, 1, 1, 0.8)
+                color: row.selected ? Theme.mediaTextBright : Theme.mediaOverlay(0.8)
             }
             Column {
                 id: column
@@ -118,14 +118,14 @@ MediaPanelDialog {
                     Text {
                         id: title
                         text: L10n.tr("playerVideoAspectZoom")
-                        color: row.selected ? Theme.mediaTextBright : Qt.rgba(1, 1, 1, 0.8)
+                        color: row.selected ? Theme.mediaTextBright : Theme.mediaOverlay(0.8)
                         font: Theme.inter(15, row.selected ? Font.DemiBold : Font.Normal)
                     }
                     Text {
                         objectName: "playerZoomLevel"
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                         text: L10n.tr("playerVideoZoomLevel", [row.level])
-                        color: Qt.rgba(1, 1, 1, 0.5)
+                        color: Theme.mediaOverlay(0.5)
                         font: Theme.inter(13, Font.Medium)
                     }
                 }
@@ -146,7 +146,7 @@ MediaPanelDialog {
                             width: gauge.barWidth
                             height: index === current ? gauge.height : gauge.height * 0.42
                             radius: gauge.height / 4
-                            color: index <= current ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(1, 1, 1, 0.2)
+                            color: index <= current ? Theme.mediaOverlay(0.7) : Theme.mediaOverlay(0.2)
                             Behavior on height { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
                         }
                     }

@@ -33,7 +33,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: root.active ? Theme.mediaTextBright : Qt.rgba(1, 1, 1, root.hovered && root.enabled ? 0.12 : 0)
+        color: root.active ? Theme.mediaTextBright : Theme.mediaOverlay(root.hovered && root.enabled ? 0.12 : 0)
         Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
     }
 
@@ -90,6 +90,7 @@ Item {
         onTapped: root.tapped()
     }
     ToolTipArea {
+        delay: 400
         text: root.label.length > 0 ? "" : root.tooltip
         hovered: root.hovered && root.chromeVisible
     }

@@ -203,7 +203,7 @@ Rectangle {
         objectName: "playerBufferingCover"
         anchors.fill: parent
         visible: vodCover.shown && !page.failed
-        color: vodCover.blackout ? Theme.videoBackground : Qt.rgba(0, 0, 0, 0.42)
+        color: vodCover.blackout ? Theme.videoBackground : Theme.scrim(0.42)
     }
     SpinnerArc {
         objectName: "playerSpinner"
@@ -211,7 +211,7 @@ Rectangle {
         width: 44
         height: 44
         strokeWidth: 2.4
-        color: Qt.rgba(1, 1, 1, 0.8)
+        color: Theme.mediaOverlay(0.8)
         // nothing published yet, a live channel past its grace time, or a film rebuffering with the chrome away
         visible: !page.failed && (!page.vm.hasPlayback || page.liveSpinnerShown || (page.vodCoverShown && !page.controlsVisible))
     }
@@ -237,7 +237,7 @@ Rectangle {
                 width: page.compact ? 92 : 112
                 height: width
                 radius: width / 2
-                color: Qt.rgba(1, 1, 1, 0.08)
+                color: Theme.mediaOverlay(0.08)
                 border.color: Qt.rgba(0.83, 0.83, 0.83, 0.55)
                 MaterialIcon {
                     anchors.centerIn: parent
@@ -261,7 +261,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: page.shownTitle
-                color: Qt.rgba(1, 1, 1, 0.62)
+                color: Theme.mediaOverlay(0.62)
                 font: Theme.inter(page.compact ? 13 : 15)
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -344,11 +344,11 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.5) }
+                GradientStop { position: 0.0; color: Theme.scrim(0.5) }
                 GradientStop { position: 0.18; color: "transparent" }
                 GradientStop { position: 0.42; color: "transparent" }
-                GradientStop { position: 0.74; color: Qt.rgba(0, 0, 0, 0.5) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.86) }
+                GradientStop { position: 0.74; color: Theme.scrim(0.5) }
+                GradientStop { position: 1.0; color: Theme.scrim(0.86) }
             }
         }
 
@@ -393,7 +393,7 @@ Rectangle {
                         width: Math.min(implicitWidth, parent.width - (parent.progressShown ? 54 : 0))
                         // live and replays: the programme under the channel
                         text: page.vm.live || page.type === "catchup" ? liveBar.headerSubtitle : L10n.tr("playerNowPlaying")
-                        color: Qt.rgba(1, 1, 1, 0.65)
+                        color: Theme.mediaOverlay(0.65)
                         font: Theme.inter(13, 500)
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
@@ -406,7 +406,7 @@ Rectangle {
                         width: 44
                         height: 3
                         radius: 1.5
-                        color: Qt.rgba(1, 1, 1, 0.2)
+                        color: Theme.mediaOverlay(0.2)
                         Rectangle {
                             width: parent.width * Math.max(0, Math.min(1, liveBar.progress))
                             height: parent.height
@@ -437,7 +437,7 @@ Rectangle {
                         width: 22 * 0.7
                         height: width
                         strokeWidth: 2
-                        color: Qt.rgba(1, 1, 1, 0.7)
+                        color: Theme.mediaOverlay(0.7)
                     }
                 }
                 PlayerIconButton {
@@ -626,7 +626,7 @@ Rectangle {
                         chromeVisible: page.controlsVisible
                         onTapped: page.openMenu(tracksMenu)
                     }
-                    Rectangle { width: 1; height: 22; anchors.verticalCenter: parent.verticalCenter; color: Qt.rgba(1, 1, 1, 0.2); visible: !page.compact }
+                    Rectangle { width: 1; height: 22; anchors.verticalCenter: parent.verticalCenter; color: Theme.mediaOverlay(0.2); visible: !page.compact }
                     PlayerIconButton {
                         objectName: "playerSourcesButton"
                         anchors.verticalCenter: parent.verticalCenter
@@ -682,7 +682,7 @@ Rectangle {
                     objectName: "playerRemaining"
                     anchors.right: parent.right
                     text: barModel.remainingText
-                    color: Qt.rgba(1, 1, 1, 0.6)
+                    color: Theme.mediaOverlay(0.6)
                     font: Theme.inter(13, 500)
                 }
             }
@@ -766,7 +766,7 @@ Rectangle {
                 text: page.vm.stallingNotice ? L10n.tr("playerStallingSourceHint")
                       : page.vm.switchNotice.length > 0 ? page.vm.switchNotice
                       : page.vm.switchTotal > 0 ? L10n.tr("playerAutoSourceSwitchPosition", [page.vm.switchPosition, page.vm.switchTotal]) : ""
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Theme.mediaOverlay(0.7)
                 font: Theme.inter(12, 500)
             }
         }
@@ -783,7 +783,7 @@ Rectangle {
         width: seekColumn.implicitWidth + 36
         height: seekColumn.implicitHeight + 24
         radius: 28
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: Theme.scrim(0.55)
         Column {
             id: seekColumn
             anchors.centerIn: parent
@@ -831,7 +831,7 @@ Rectangle {
         width: aspectText.implicitWidth + 40 + 32
         height: 46
         radius: 24
-        color: Qt.rgba(0, 0, 0, 0.6)
+        color: Theme.scrim(0.6)
         MaterialIcon {
             id: aspectGlyph
             anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }

@@ -25,14 +25,14 @@ Item {
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
         height: Math.max(5, root.thickness)
         radius: height / 2
-        color: Qt.rgba(1, 1, 1, 0.22)
+        color: Theme.mediaOverlay(0.22)
         clip: true
         Rectangle {
             visible: root.model && root.model.bufferedFraction > root.model.fillFraction
             height: parent.height
             radius: height / 2
             width: parent.width * (root.model ? root.model.bufferedFraction : 0)
-            color: Qt.rgba(1, 1, 1, 0.4)
+            color: Theme.mediaOverlay(0.4)
         }
         Rectangle {
             objectName: "playerScrubFill"

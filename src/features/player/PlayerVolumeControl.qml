@@ -41,7 +41,7 @@ Row {
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
             height: slider.hovered ? 10 : 5
             radius: height / 2
-            color: Qt.rgba(1, 1, 1, slider.hovered ? 0.28 : 0.24)
+            color: Theme.mediaOverlay(slider.hovered ? 0.28 : 0.24)
             Behavior on height { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
             Rectangle {
                 height: parent.height

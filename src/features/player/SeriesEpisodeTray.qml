@@ -27,7 +27,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: Theme.scrim(0.55)
         MouseArea {
             anchors.fill: parent
             onClicked: tray.closeRequested()
@@ -44,7 +44,7 @@ Item {
             radius: 22
             color: Qt.rgba(0.078, 0.078, 0.086, 0.97)
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.08)
+            border.color: Theme.mediaOverlay(0.08)
         }
         // taps on the panel stay in it
         MouseArea { anchors.fill: parent }
@@ -67,7 +67,7 @@ Item {
                 Text {
                     width: parent.width
                     text: L10n.tr("playerEpisodeList")
-                    color: Qt.rgba(1, 1, 1, 0.6)
+                    color: Theme.mediaOverlay(0.6)
                     font: Theme.inter(13, 500)
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -86,7 +86,7 @@ Item {
                         width: seasonText.implicitWidth + 24
                         height: 32
                         radius: 16
-                        color: selected ? Theme.mediaTextBright : Qt.rgba(1, 1, 1, seasonHover.hovered ? 0.16 : 0.08)
+                        color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(seasonHover.hovered ? 0.16 : 0.08)
                         Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
                         Text {
                             id: seasonText
@@ -179,9 +179,9 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 16
-                    color: Qt.rgba(1, 1, 1, card.playing ? 0.10 : card.lit ? 0.075 : 0.05)
+                    color: Theme.mediaOverlay(card.playing ? 0.10 : card.lit ? 0.075 : 0.05)
                     border.width: card.ListView.isCurrentItem && row.activeFocus ? 2 : 0
-                    border.color: Qt.rgba(1, 1, 1, 0.7)
+                    border.color: Theme.mediaOverlay(0.7)
                     Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
                 }
                 HoverHandler { id: cardHover; cursorShape: Qt.PointingHandCursor }
@@ -200,13 +200,13 @@ Item {
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 10
-                                color: Qt.rgba(1, 1, 1, 0.06)
+                                color: Theme.mediaOverlay(0.06)
                                 visible: still.status !== Image.Ready
                                 MaterialIcon {
                                     anchors.centerIn: parent
                                     name: "movie"
                                     size: 36
-                                    color: Qt.rgba(1, 1, 1, 0.35)
+                                    color: Theme.mediaOverlay(0.35)
                                 }
                             }
                             Image {
@@ -257,7 +257,7 @@ Item {
                         anchors { left: parent.left; right: parent.right; top: cardHeader.bottom; topMargin: 12; bottom: parent.bottom }
                         text: card.synopsis
                         font: Theme.inter(14)
-                        color: Qt.rgba(1, 1, 1, 0.6)
+                        color: Theme.mediaOverlay(0.6)
                         active: card.lit
                     }
                 }

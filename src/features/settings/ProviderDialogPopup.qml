@@ -19,7 +19,7 @@ HostedDialog {
     height: frame.implicitHeight
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? Math.max(24, (parent.height - height) / 2) : 24
-    C.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.42) }
+    C.Overlay.modal: Rectangle { color: Theme.scrim(0.42) }
     background: Item {}
     onClosed: if (popup.vm && popup.vm.shown) popup.vm.dismiss()
 

@@ -23,7 +23,7 @@ HostedDialog {
     objectName: "settingsAlertDialog"
     padding: 24
     width: parent ? Math.min(480 + 48, parent.width - 32) : 528
-    C.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.42) }
+    C.Overlay.modal: Rectangle { color: Theme.scrim(0.42) }
     onOpened: (dialog.focusConfirm || cancelButton.visible === false ? confirmButton : cancelButton).forceActiveFocus()
 
     background: Rectangle {
