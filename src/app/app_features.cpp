@@ -6,6 +6,8 @@
 #include "features/downloads/offline_library_feature.h"
 #include "features/home/home_feature.h"
 #include "features/live/live_feature.h"
+#include "features/live/live_replay_cells.h"
+#include "features/live/short_epg_cells.h"
 #include "features/player/player_feature.h"
 #include "features/profiles/profiles_feature.h"
 #include "features/series/series_feature.h"
@@ -16,6 +18,7 @@
 #include "features/vod/vod_feature.h"
 #include "planned_features.h"
 #include "shared/toast_service.h"
+#include "core/sports_data/sports_live_links.h"
 
 #include <QVariantMap>
 
@@ -23,12 +26,37 @@
 
 namespace tavoro {
 
+namespace {
+
+// The sports screens read the live family's short guides (one request queue for both) and its
+// catch-up sources; the two families do not use each other, so the app joins them.
+FeatureRegistration sportsLiveLinks()
+{
+    FeatureRegistration f;
+    f.name = QStringLiteral("sports live links");
+    f.cellOverrides = [] {
+        return std::vector<fw::Override>{
+            sportsShortGuideProvider.overrideWith([](fw::Ref &ref, const qint64 &streamId) -> QCoro::Task<QList<ShortEpgListing>> {
+                const qint64 id = streamId;
+                co_return co_await ref.watchAsync(shortEpgForStreamProvider(id));
+            }),
+            sportsCatchupSourceProvider.overrideWith([](fw::Ref &ref, const qint64 &streamId) -> QCoro::Task<std::optional<StreamItem>> {
+                const qint64 id = streamId;
+                co_return co_await ref.watchAsync(liveCatchupSourceProvider(id));
+            })};
+    };
+    return f;
+}
+
+} // namespace
+
 const std::vector<FeatureRegistration> &appFeatures()
 {
     static const std::vector<FeatureRegistration> features{
         authFeature(),   profilesFeature(),       homeFeature(),     liveFeature(),   vodFeature(),
         seriesFeature(), offlineLibraryFeature(), aiSearchFeature(), sportsFeature(), settingsFeature(),
         playerFeature(), shellFeature(),          detailFeature(),   updatesFeature(), castFeature(),
+        sportsLiveLinks(),
     };
     return features;
 }

@@ -15,6 +15,10 @@ MediaCardMenuRegion {
     property real posterHeight: 240
     property real compactHeight: 0
     property var progress: undefined
+    // a download of the title: its progress while it runs (0..1, 0 while not yet known), and the
+    // poster saved with a finished one, shown over the artwork (the artwork stays as fallback)
+    property var downloadProgress: undefined
+    property string localPosterUrl
     property real radius: Theme.borderRadius
     property bool raised: false
     property bool logoGlow: false
@@ -78,6 +82,30 @@ MediaCardMenuRegion {
                 decodeWidth: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
                 placeholder: AppArtworkFallback { icon: "movie"; iconSize: 30 }
                 onFailed: function(error) { root.posterFailed(error) }
+            }
+            Image {
+                id: localPoster
+                visible: false
+                source: root.localPosterUrl
+                asynchronous: true
+                cache: false
+                sourceSize.width: Math.max(1, Math.min(4096, Math.round(root.cardWidth * Screen.devicePixelRatio)))
+                Accessible.ignored: true
+            }
+            ShapeImage {
+                objectName: "tileLocalPoster"
+                anchors.fill: parent
+                visible: localPoster.status === Image.Ready
+                source: localPoster
+                radius: root.radius
+                fillMode: ShapeImage.Cover
+            }
+            DownloadProgressBadge {
+                objectName: "tileDownloadBadge"
+                visible: typeof root.downloadProgress === "number"
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                progress: typeof root.downloadProgress === "number" ? root.downloadProgress : 0
+                radius: root.radius
             }
             // the watched or aired fraction along the bottom edge, clipped by the outline
             Item {

@@ -8,6 +8,8 @@ Item {
     id: root
 
     property real progress: 0
+    // the corners of the artwork it lies on (its top is clear, so only the bottom ones show)
+    property real radius: 0
 
     readonly property int percent: DisplayText.percent(progress)
 
@@ -15,6 +17,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        radius: root.radius
         gradient: Gradient {
             GradientStop { position: 0; color: "transparent" }
             GradientStop { position: 1; color: Theme.scrim(0.85) }

@@ -70,6 +70,11 @@ QtObject {
     readonly property int durationLift: AppTheme.durationLift
     readonly property int durationLong: AppTheme.durationLong
     readonly property int durationToast: AppTheme.durationToast
+    readonly property int durationHeroBackdrop: AppTheme.durationHeroBackdrop
+    readonly property int durationHeroCopy: AppTheme.durationHeroCopy
+    readonly property int durationHeroThumb: AppTheme.durationHeroThumb
+    readonly property int durationHeroZoom: AppTheme.durationHeroZoom
+    readonly property int durationHeroPreload: AppTheme.durationHeroPreload
     readonly property string fontFamily: AppTheme.fontFamily
     readonly property string iconFontFamily: AppTheme.iconFontFamily
 

@@ -42,6 +42,11 @@ inline constexpr int kLift = 200;   // a dragged row lifting off its list
 inline constexpr int kMedium = 220; // bars and dialogs coming and going
 inline constexpr int kLong = 320;   // page and backdrop cross-fades
 inline constexpr int kToastShown = 4000; // a toast without an action, from its start
+inline constexpr int kHeroBackdrop = 700;  // the home hero's backdrops crossing
+inline constexpr int kHeroCopy = 420;      // its title and text coming in; the strip scrolling
+inline constexpr int kHeroThumb = 220;     // a thumbnail lighting up
+inline constexpr int kHeroZoom = 12000;    // the slow zoom of a shown backdrop
+inline constexpr int kHeroPreload = 3000;  // longest wait for the next backdrop before showing it anyway
 } // namespace thememotion
 
 inline constexpr auto kThemeFontFamily = "Inter";
@@ -119,6 +124,11 @@ class AppTheme : public QObject {
     Q_PROPERTY(int durationLift READ durationLift CONSTANT)
     Q_PROPERTY(int durationLong READ durationLong CONSTANT)
     Q_PROPERTY(int durationToast READ durationToast CONSTANT)
+    Q_PROPERTY(int durationHeroBackdrop READ durationHeroBackdrop CONSTANT)
+    Q_PROPERTY(int durationHeroCopy READ durationHeroCopy CONSTANT)
+    Q_PROPERTY(int durationHeroThumb READ durationHeroThumb CONSTANT)
+    Q_PROPERTY(int durationHeroZoom READ durationHeroZoom CONSTANT)
+    Q_PROPERTY(int durationHeroPreload READ durationHeroPreload CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(tavoro::ToolkitTheme toolkit READ toolkit NOTIFY appearanceChanged)
@@ -216,6 +226,11 @@ public:
     static int durationLift() { return thememotion::kLift; }
     static int durationLong() { return thememotion::kLong; }
     static int durationToast() { return thememotion::kToastShown; }
+    static int durationHeroBackdrop() { return thememotion::kHeroBackdrop; }
+    static int durationHeroCopy() { return thememotion::kHeroCopy; }
+    static int durationHeroThumb() { return thememotion::kHeroThumb; }
+    static int durationHeroZoom() { return thememotion::kHeroZoom; }
+    static int durationHeroPreload() { return thememotion::kHeroPreload; }
     static QString fontFamily() { return QString::fromLatin1(kThemeFontFamily); }
     static QString iconFontFamily() { return QString::fromLatin1(kThemeIconFontFamily); }
 

@@ -1,6 +1,8 @@
 #include "media_card_menu_actions.h"
 
 #include "cast_picker_opener.h"
+#include "shared/router/remote_play_location.h"
+#include "send_to_tv_opener.h"
 #include "core/api/xtream_providers.h"
 #include "core/arrangement/live_favorite_folders.h"
 #include "core/history/favorites_notifier.h"
@@ -188,6 +190,11 @@ QCoro::Task<> performMediaCardMenuAction(fw::ProviderContainer &container, Media
         if (!playable || !mounted())
             co_return;
         std::shared_ptr<MediaCardMenuHandler> handler = menuHandler(container);
+        if (!handler && action == A::sendToTv) {
+            // the flow is the window's, as the picker is
+            sendMenuTargetToTv(*playable);
+            co_return;
+        }
         if (!handler && action == A::cast) {
             // the picker is the window's: a screen without its own handler still casts
             const QString url = playableStreamUrl(container, *playable);
@@ -229,6 +236,20 @@ std::vector<TvMediaCardMenuRow> tvMediaCardMenuRows(const MediaCardMenuTarget &t
                         isFavorite ? QStringLiteral("removeFromFavorites") : QStringLiteral("addToFavorites")});
     }
     return rows;
+}
+
+RemotePlayItem remotePlayItemFor(const MediaCardMenuTarget &target)
+{
+    return {.kind = target.kind, .streamId = target.id, .title = target.name.value_or(QString()),
+            .extension = target.containerExtension, .poster = target.poster.value_or(QString()),
+            .resumeMs = std::max<qint64>(0, target.lastPositionMs), .seriesId = target.seriesId};
+}
+
+void sendMenuTargetToTv(const MediaCardMenuTarget &target)
+{
+    [](SendToTvRequest request) -> QCoro::Task<> { co_await openSendToTv(std::move(request)); }(
+        {.location = buildRemotePlayLocation(remotePlayItemFor(target)), .title = target.name.value_or(QString()),
+         .posterUrl = target.poster.value_or(QString())});
 }
 
 } // namespace tavoro

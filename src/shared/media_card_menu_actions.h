@@ -8,6 +8,7 @@
 #include "core/models/series_info.h"
 #include "framework/cells.h"
 #include "media_card_menu.h"
+#include "shared/router/remote_play_location.h"
 
 #include <QString>
 
@@ -71,6 +72,12 @@ QCoro::Task<> performMediaCardMenuAction(fw::ProviderContainer &container, Media
 
 // The live favourite toggle of tiles and menus: the screen's when served, else the plain set.
 QCoro::Task<> toggleLiveFavoriteChannel(fw::ProviderContainer &container, QString name, qint64 streamId);
+
+// What a card sends to another device: its kind, id, extension, name, poster and last position
+// (the series entry of an episode card carries the show's id).
+RemotePlayItem remotePlayItemFor(const MediaCardMenuTarget &target);
+// Runs the send-to-TV flow for a playable target; the flow reports its own outcome.
+void sendMenuTargetToTv(const MediaCardMenuTarget &target);
 
 // The rows of the reduced menu of the television layout; empty: no long-press menu.
 struct TvMediaCardMenuRow {

@@ -55,7 +55,10 @@ void ToastService::runAction()
     if (!m_current)
         return;
     const QString location = m_current->actionLocation;
+    const std::function<void()> action = m_current->onAction;
     dismiss();
+    if (action)
+        action();
     if (!location.isEmpty() && m_navigate)
         m_navigate(location);
 }

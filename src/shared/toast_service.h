@@ -30,6 +30,8 @@ struct Toast {
     QString actionText;
     // Pressing the action opens this location on top of the current one.
     QString actionLocation;
+    // Or runs this (a dialog of the screen that asked).
+    std::function<void()> onAction;
     // 0: the theme's toast duration.
     int durationMs{0};
     // Shown at once in place of the shown one instead of waiting its turn.

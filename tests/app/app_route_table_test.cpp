@@ -79,7 +79,9 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     EXPECT_EQ(pages.value("/settings"), QUrl("qrc:/TavoroTV/Settings/SettingsScreen.qml"));
     EXPECT_EQ(pages.value("/sports"), QUrl("qrc:/TavoroTV/Sports/SportsScreen.qml"));
     // the pages not built yet show the placeholder
-    for (const char *path : {"/ai-search", "/nba"})
+    EXPECT_EQ(pages.value("/nba"), QUrl("qrc:/TavoroTV/Sports/NbaScreen.qml"));
+    EXPECT_EQ(pages.value("/ufc"), QUrl("qrc:/TavoroTV/Sports/UfcScreen.qml"));
+    for (const char *path : {"/ai-search", "/cricket"})
         EXPECT_EQ(pages.value(QLatin1String(path)), QUrl(kPlaceholder)) << path;
 
     QStringList branches;

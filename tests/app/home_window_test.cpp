@@ -134,10 +134,11 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     QQuickItem *hero = item(QStringLiteral("homeHero"));
     ASSERT_NE(hero, nullptr);
     hero->forceActiveFocus();
+    // a slide shows once its backdrop is loaded (the next one is loaded ahead)
     key(Qt::Key_Right);
-    EXPECT_EQ(hero->property("index").toInt(), 1);
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 1; }, 4s));
     key(Qt::Key_Left);
-    EXPECT_EQ(hero->property("index").toInt(), 0);
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 0; }, 4s));
     key(Qt::Key_Down);
     EXPECT_TRUE(window->activeFocusItem() && !focusedIn(QStringLiteral("homeHero")));
     const QString firstRail = QStringLiteral("homeRail_") + railKeys().first();
@@ -148,7 +149,7 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     EXPECT_TRUE(focusedIn(QStringLiteral("homeHero")));
     setLanguage(QStringLiteral("arabic"));
     key(Qt::Key_Left);
-    EXPECT_EQ(hero->property("index").toInt(), 1) << "left goes forward when the page is mirrored";
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 1; }, 4s)) << "left goes forward when the page is mirrored";
     shoot(QStringLiteral("keys-hero-1280x800-dark-arabic"));
     setLanguage(QStringLiteral("english"));
 
@@ -208,6 +209,23 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     setLanguage(QStringLiteral("arabic"));
     shoot(QStringLiteral("search-1280x800-dark-arabic"));
     setLanguage(QStringLiteral("english"));
+    // a word in film and show names: Up and Down move between the result rows
+    search(QStringLiteral("Harbor"));
+    ASSERT_TRUE(waitUntil([&] {
+        return results->property("state").toString() == u"results" && item(QStringLiteral("home-search-series"))
+               && item(QStringLiteral("home-search-series"))->isVisible() && item(QStringLiteral("home-search-movies"))->isVisible();
+    }, 30s));
+    QMetaObject::invokeMethod(item(QStringLiteral("homeSearchView")), "takeFocus");
+    EXPECT_TRUE(focusedIn(QStringLiteral("home-search-movies")));
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(focusedIn(QStringLiteral("home-search-series")));
+    QTest::qWait(1500);
+    shoot(QStringLiteral("search-rows-1280x800-dark"));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(focusedIn(QStringLiteral("home-search-series"))) << "the last row keeps the focus when nothing is below";
+    key(Qt::Key_Up);
+    EXPECT_TRUE(focusedIn(QStringLiteral("home-search-movies")));
     search(QStringLiteral("zzqqxxwv"));
     EXPECT_TRUE(waitUntil([&] { return results->property("state").toString() == u"empty"; }, 30s));
     shoot(QStringLiteral("search-empty-1280x800-dark"));

@@ -127,6 +127,14 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
         << vm->property("overview").toString().toStdString();
     EXPECT_EQ(vm->property("title").toString(), QStringLiteral("The Last Harbor"));
     EXPECT_TRUE(vm->property("backdropUrl").toString().startsWith(tmdb.baseUrl()));
+    // the page takes its colour from the TMDB backdrop
+    ASSERT_TRUE(waitUntil([&] { return vm->property("ambientUrl").toString().startsWith(tmdb.baseUrl()); }, 20s))
+        << vm->property("ambientUrl").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const QColor page = item(QStringLiteral("vodMovieDetail"))->property("backgroundColor").value<QColor>();
+        // a tint of the fake backdrop's violet, not the plain near-black
+        return page.isValid() && page.blue() > page.green() + 4;
+    }, 20s)) << item(QStringLiteral("vodMovieDetail"))->property("backgroundColor").value<QColor>().name().toStdString();
     ASSERT_TRUE(waitUntil([&] { return listCount("cast") == 5; }, 20s));
     ASSERT_TRUE(waitUntil([&] { return listCount("recommendations") > 0; }, 20s));
     ASSERT_TRUE(waitUntil([&] { return listCount("sources") > 0; }, 30s));
@@ -134,6 +142,39 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     EXPECT_FALSE(vm->property("hasPrevious").toBool());
     QTest::qWait(800);
     shootAcross(QStringLiteral("detail"), {QSize(1280, 800), QSize(1920, 1080), QSize(1024, 640)});
+
+    // a sideways drag shows the next film beside the page; let go early, the page glides back
+    const qint64 firstId = vm->property("streamId").toLongLong();
+    const QPoint start(window->width() / 2, window->height() / 3);
+    const auto drag = [&](int to, bool release) {
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        const int step = to < 0 ? -20 : 20;
+        for (int dx = step; std::abs(dx) <= std::abs(to); dx += step)
+            QTest::mouseMove(window, start + QPoint(dx, 0), 16);
+        if (release)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(to, 0), 16);
+    };
+    drag(-100, false);
+    QQuickItem *preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = item(QStringLiteral("detailNextPreview"))) != nullptr; }, 2s));
+    QQuickItem *previewTitle = findNamedItem(preview, QStringLiteral("detailPreviewTitle"));
+    ASSERT_NE(previewTitle, nullptr);
+    EXPECT_FALSE(previewTitle->property("text").toString().isEmpty());
+    EXPECT_EQ(item(QStringLiteral("detailPreviousPreview")), nullptr) << "the first film has no previous one";
+    shoot(QStringLiteral("detail-swipe-preview-1280x800-dark"));
+    QTest::mouseMove(window, start + QPoint(-60, 0), 16);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(-60, 0), 16);
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("detailNextPreview")) == nullptr; }, 2s));
+    EXPECT_EQ(detailVm()->property("streamId").toLongLong(), firstId);
+    // far enough: the next film, and a drag the other way brings the first one back
+    drag(-220, true);
+    ASSERT_TRUE(waitUntil([&] { return detailVm() && detailVm()->property("streamId").toLongLong() != firstId; }, 5s));
+    QTest::qWait(600);
+    drag(220, true);
+    ASSERT_TRUE(waitUntil([&] { return detailVm() && detailVm()->property("streamId").toLongLong() == firstId; }, 5s));
+    QTest::qWait(600);
+    vm = detailVm();
+    ASSERT_TRUE(waitUntil([&] { return listCount("sources") > 0 && listCount("recommendations") > 0; }, 30s));
 
     // arrows only: the play action, then down through cast, recommendations and sources, and up again
     ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("action_play")); }, 5s));
@@ -148,6 +189,14 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     key(Qt::Key_Down);
     ASSERT_TRUE(focusWithin(QStringLiteral("sourcesRail")));
     shoot(QStringLiteral("detail-sources-focus-1280x800-dark"));
+    // the menu key opens the focused source's card menu; Escape closes it and the row keeps the focus
+    key(Qt::Key_Menu);
+    ASSERT_NE(waitForItem(QStringLiteral("cardMenuRow0"), 5s), nullptr);
+    shoot(QStringLiteral("detail-source-menu-1280x800-dark"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("cardMenuRow0")) == nullptr; }, 5s));
+    ASSERT_NE(item(QStringLiteral("vodMovieDetail")), nullptr) << "Escape closed the menu, not the page";
+    EXPECT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("sourcesRail")); }, 2s));
     key(Qt::Key_Up);
     EXPECT_TRUE(focusWithin(QStringLiteral("recommendationsRail")));
     key(Qt::Key_Up);

@@ -82,10 +82,10 @@ TEST_F(SeriesWindow, DiscoveryCategoryGridSearchShowPageAndKeys)
     // Enter on a card opens the show's page; Escape closes it
     ASSERT_TRUE(focusedIn(QStringLiteral("seriesRails")));
     key(Qt::Key_Return);
-    ASSERT_NE(waitForItem(QStringLiteral("seriesShowPage")), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("seriesDetailPage")), nullptr);
     shoot(QStringLiteral("show-page-1280x800-dark"));
     key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesShowPage")) == nullptr; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesDetailPage")) == nullptr; }, 5s));
 
     // a category: its grid of show tiles, 0.52 as wide as high, the language variants merged
     QMetaObject::invokeMethod(vm(), "selectCategory", Q_ARG(QString, QStringLiteral("300")));

@@ -15,7 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$build/bin"
-for f in tavoro_fake_panel tavoro_fake_backend tavoro_fake_tmdb; do
+for f in tavoro_fake_panel tavoro_fake_backend tavoro_fake_tmdb tavoro_fake_tv; do
   [ -x "$real_build/bin/$f" ] || { echo "missing $real_build/bin/$f"; exit 1; }
   ln -s "$real_build/bin/$f" "$build/bin/$f"
 done
@@ -55,6 +55,7 @@ DEMO_TEST_RUN=1 DEMO_TEST_MODE=exit "$src/scripts/run-demo" "$build" >"$work/run
 for name in BACKEND TMDB GOOGLE_AUTH GOOGLE_TOKEN APPLE_START; do
   grep -q "^TAVORO_${name}_URL=http://127\.0\.0\.1:" "$work/out/env.1" || fail "TAVORO_${name}_URL is not on 127.0.0.1: $(cat "$work/out/env.1")"
 done
+grep -q '^TAVORO_CAST_TARGETS=127\.0\.0\.1:[0-9]*:[0-9]*$' "$work/out/env.1" || fail "the demo TV is not searched: $(cat "$work/out/env.1")"
 grep -q '^TAVORO_KEYRING=off$' "$work/out/env.1" || fail "the demo's secrets would reach the keyring"
 grep -q '"Noor"' "$work/out/profiles.1" || fail "the profile was not made: $(cat "$work/out/profiles.1")"
 ports1=$(cat "$build/demo/ports")

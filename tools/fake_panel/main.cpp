@@ -75,7 +75,11 @@ int main(int argc, char **argv)
         panel.useFilmLibrary(count);
     if (const int count = parser.value(shows).toInt(); count > 0)
         panel.useShowLibrary(count);
+    // the English entry of a show listed twice cannot be loaded: its French twin stands in
+    if (parser.value(shows).toInt() > 4)
+        panel.setSeriesInfoFailing({9003});
     panel.useDemoLiveCatalogue();
+    panel.addDemoAdultCategory();
     std::printf("TAVORO_FAKE_PANEL url=%s port=%d\n", qPrintable(panel.baseUrl()), int(panel.port()));
     std::fflush(stdout);
 

@@ -11,6 +11,8 @@
 #include <QSslSocket>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace tavoro::fakes {
 
 namespace {
@@ -82,7 +84,7 @@ std::optional<FakeCastRequest> parse(const QByteArray &b)
 
 }  // namespace
 
-FakeCastReceiver::FakeCastReceiver() : m_server(std::make_unique<QSslServer>())
+FakeCastReceiver::FakeCastReceiver(quint16 port) : m_server(std::make_unique<QSslServer>())
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(QSslCertificate(fakeTlsCertificatePem()));
@@ -100,8 +102,9 @@ FakeCastReceiver::FakeCastReceiver() : m_server(std::make_unique<QSslServer>())
             });
         }
     });
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress::LocalHost, port);
     m_appRunning = false;
+    m_clock.start();
 }
 
 FakeCastReceiver::~FakeCastReceiver()
@@ -171,8 +174,16 @@ void FakeCastReceiver::sendReceiverStatus(QSslSocket *socket, qint64 requestId)
                                                  {QStringLiteral("volume"), QVariantMap{{QStringLiteral("level"), m_volume}}}}}});
 }
 
+void FakeCastReceiver::settleClock()
+{
+    const double elapsed = double(m_clock.restart()) / 1000.0;
+    if (clockRuns && m_playerState == QLatin1String("PLAYING"))
+        m_currentTime = std::min(m_currentTime + elapsed, duration);
+}
+
 void FakeCastReceiver::sendMediaStatus(QSslSocket *socket, qint64 requestId, const QString &idleReason)
 {
+    settleClock();
     QVariantMap entry{{QStringLiteral("mediaSessionId"), 1},
                       {QStringLiteral("playerState"), m_playerState},
                       {QStringLiteral("currentTime"), m_currentTime}};
@@ -224,6 +235,7 @@ void FakeCastReceiver::handle(QSslSocket *socket, const FakeCastRequest &r)
     }
     if (r.nameSpace != kMediaNs || r.destination != kTransport)
         return;
+    settleClock();
     if (type == QLatin1String("LOAD")) {
         const QString contentId = r.payload.value(QStringLiteral("media")).toMap().value(QStringLiteral("contentId")).toString();
         if (!rejectContaining.isEmpty() && contentId.contains(rejectContaining)) {

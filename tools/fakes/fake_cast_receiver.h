@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QList>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -26,7 +27,8 @@ struct FakeCastRequest {
 
 class FakeCastReceiver : public QObject {
 public:
-    FakeCastReceiver();
+    // port 0: any free port
+    explicit FakeCastReceiver(quint16 port = 0);
     ~FakeCastReceiver() override;
 
     quint16 port() const;
@@ -40,6 +42,9 @@ public:
     // The Default Media Receiver runs already when a sender connects.
     bool appAlreadyRunning{false};
     double duration{5400};
+    // The programme's clock runs while PLAYING, as on a real television (the demo's TV); tests
+    // keep it still so positions are exact.
+    bool clockRuns{false};
 
     // The programme ends: MEDIA_STATUS IDLE with this reason.
     void endProgramme(const QString &idleReason = QStringLiteral("FINISHED"));
@@ -58,6 +63,8 @@ private:
               const QVariantMap &payload);
     void sendReceiverStatus(QSslSocket *socket, qint64 requestId);
     void sendMediaStatus(QSslSocket *socket, qint64 requestId, const QString &idleReason = {});
+    // Folds the time played since the last change into the position.
+    void settleClock();
 
     std::unique_ptr<QSslServer> m_server;
     QList<QSslSocket *> m_clients;
@@ -70,6 +77,7 @@ private:
     double m_currentTime{0};
     double m_volume{1.0};
     int m_pongs{0};
+    QElapsedTimer m_clock;
 };
 
 }  // namespace tavoro::fakes

@@ -139,6 +139,36 @@ void FakeXtreamPanel::useDemoLiveCatalogue()
     });
 }
 
+void FakeXtreamPanel::addDemoAdultCategory()
+{
+    QJsonArray categories;
+    QJsonArray streams;
+    {
+        std::lock_guard lock(m_panelMutex);
+        categories = m_categories.value(QStringLiteral("live"));
+        streams = m_streams.value(QStringLiteral("live"));
+    }
+    // named the way panels name such packages; the channels themselves are plain placeholders
+    categories.append(QJsonObject{{"category_id", "90"}, {"category_name", "XXX | Adults 18+"}, {"parent_id", 0}});
+    const QStringList names{QStringLiteral("XXX: Night Lounge"), QStringLiteral("XXX: After Dark")};
+    for (int i = 0; i < names.size(); ++i)
+        streams.append(QJsonObject{{"num", streams.size() + 1},
+                                   {"name", names.at(i)},
+                                   {"stream_type", "live"},
+                                   {"stream_id", 9000 + i},
+                                   {"stream_icon", ""},
+                                   {"epg_channel_id", ""},
+                                   {"added", "1688000000"},
+                                   {"is_adult", "1"},
+                                   {"category_id", "90"},
+                                   {"custom_sid", ""},
+                                   {"tv_archive", 0},
+                                   {"direct_source", ""},
+                                   {"tv_archive_duration", "0"}});
+    setCategories(QStringLiteral("live"), categories);
+    setStreams(QStringLiteral("live"), streams);
+}
+
 QJsonArray FakeXtreamPanel::demoShortGuide(qint64 streamId) const
 {
     QStringList programmes{QStringLiteral("Programme")};

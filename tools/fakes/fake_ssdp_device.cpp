@@ -7,10 +7,10 @@
 
 namespace tavoro::fakes {
 
-FakeSsdpDevice::FakeSsdpDevice(QString friendlyName)
+FakeSsdpDevice::FakeSsdpDevice(QString friendlyName, quint16 ssdpPort)
     : m_name(std::move(friendlyName)), m_udp(std::make_unique<QUdpSocket>()), m_http(std::make_unique<QTcpServer>())
 {
-    m_udp->bind(QHostAddress::LocalHost, 0);
+    m_udp->bind(QHostAddress::LocalHost, ssdpPort);
     QObject::connect(m_udp.get(), &QUdpSocket::readyRead, this, [this] { onSearch(); });
     m_http->listen(QHostAddress::LocalHost, 0);
     QObject::connect(m_http.get(), &QTcpServer::newConnection, this, [this] {

@@ -17,7 +17,8 @@ class FakeSsdpDevice : public QObject {
 public:
     enum class Answer { dial, noLocation, foreignLocation, oversizedDatagram, oversizedDescription, notDial, failedDescription };
 
-    explicit FakeSsdpDevice(QString friendlyName = QStringLiteral("Living Room TV"));
+    // ssdpPort 0: any free port
+    explicit FakeSsdpDevice(QString friendlyName = QStringLiteral("Living Room TV"), quint16 ssdpPort = 0);
     ~FakeSsdpDevice() override;
 
     quint16 ssdpPort() const;

@@ -74,7 +74,8 @@ public:
     QJsonArray historyOf(const QString &profileId) const;
     QJsonObject preferencesOf(const QString &profileId) const;
     // Stores records as a sync from another device would ("history": type, item_id,
-    // position_seconds, duration_seconds, watched_at; "favorites": type, item_id).
+    // position_seconds, duration_seconds, watched_at; "favorites": type, item_id; "preferences":
+    // key, value).
     void seedProfileRecords(const QString &profileId, const QString &what, const QJsonArray &records);
 
     // ---- identity providers played by the fake

@@ -69,10 +69,20 @@ void FakeTavoroBackend::seedProfileRecords(const QString &profileId, const QStri
 {
     std::lock_guard lock(m_stateMutex);
     auto it = m_profiles.find(profileId);
-    if (it == m_profiles.end() || (what != u"history" && what != u"favorites"))
+    if (it == m_profiles.end() || (what != u"history" && what != u"favorites" && what != u"preferences"))
         return;
-    std::map<QString, Stamped> &map = what == u"history" ? it->history : it->favorites;
     const QDateTime t = nowLocked();
+    if (what == u"preferences") {
+        for (const QJsonValue &v : records) {
+            const QString key = textOf(v.toObject().value(QStringLiteral("key")));
+            if (!key.isEmpty())
+                it->preferences[key] = Stamped{QJsonObject{{QStringLiteral("key"), key},
+                                                           {QStringLiteral("value"), textOf(v.toObject().value(QStringLiteral("value")))}},
+                                               t};
+        }
+        return;
+    }
+    std::map<QString, Stamped> &map = what == u"history" ? it->history : it->favorites;
     for (const QJsonValue &v : records) {
         const QJsonObject r = v.toObject();
         const QString type = textOf(r.value(QStringLiteral("type")));

@@ -458,14 +458,33 @@ void FakeTavoroBackend::seedDemoViewing(const QString &profileId)
                            {QStringLiteral("duration_seconds"), durationMinutes * 60},
                            {QStringLiteral("watched_at"), now.addSecs(-3600 * hoursAgo).toString(Qt::ISODateWithMs)}};
     };
+    // episodes of two shows: one stopped in its second episode, one whose first season ended
+    const auto episode = [&now](qint64 seriesId, qint64 id, int positionMinutes, int hoursAgo) {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("series")},
+                           {QStringLiteral("item_id"), QString::number(id)},
+                           {QStringLiteral("series_id"), seriesId},
+                           {QStringLiteral("position_seconds"), positionMinutes * 60},
+                           {QStringLiteral("duration_seconds"), 52 * 60},
+                           {QStringLiteral("watched_at"), now.addSecs(-3600 * hoursAgo).toString(Qt::ISODateWithMs)}};
+    };
     seedProfileRecords(profileId, QStringLiteral("history"),
-                       {watched(5012, 48, 121, 2), watched(5040, 15, 98, 26), watched(5107, 92, 134, 50), watched(5233, 130, 132, 70)});
+                       {watched(5012, 48, 121, 2), watched(5040, 15, 98, 26), watched(5107, 92, 134, 50), watched(5233, 130, 132, 70),
+                        episode(9001, 90010, 52, 30), episode(9001, 90011, 21, 5), episode(9002, 90020, 52, 80),
+                        episode(9002, 90021, 51, 60), episode(9002, 90022, 52, 8)});
     const auto favourite = [](const char *type, qint64 id) {
         return QJsonObject{{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("item_id"), QString::number(id)}};
     };
     seedProfileRecords(profileId, QStringLiteral("favorites"),
                        {favourite("vod", 5003), favourite("vod", 5077), favourite("vod", 5150), favourite("vod", 5201),
-                        favourite("series", 9004), favourite("series", 9031)});
+                        favourite("series", 9004), favourite("series", 9031), favourite("live", 101), favourite("live", 102),
+                        favourite("live", 1101), favourite("live", 1201), favourite("live", 1300)});
+    // one favourite folder holding the two news channels, stored as the app stores it
+    const QString ms = QString::number(now.addDays(-3).toMSecsSinceEpoch());
+    const QString folders = QStringLiteral(R"({"v":1,"folders":[{"id":"fdemonews","name":"News","t":%1}],)"
+                                           R"("items":{"102":"fdemonews","1101":"fdemonews"},"times":{"102":%1,"1101":%1}})")
+                                .arg(ms);
+    seedProfileRecords(profileId, QStringLiteral("preferences"),
+                       {QJsonObject{{QStringLiteral("key"), QStringLiteral("live_favorite_folders")}, {QStringLiteral("value"), folders}}});
 }
 
 FakeTavoroBackend::Demo FakeTavoroBackend::seedDemo(const QString &panelUrl, const QString &panelUsername, const QString &panelPassword,

@@ -102,10 +102,10 @@ FakeTmdb::FakeTmdb() : FakeTmdb(defaultOptions()) {}
 FakeTmdb::FakeTmdb(Options options) : FakeServer(options)
 {
     routeRegex("GET", QRegularExpression(QStringLiteral("/3/(.*)")), [this](const FakeRequest &r) { return handle(r); });
-    // the image host's artwork addresses, "/t/p/<size>/<file>": a drawn poster for the film
-    // library's files ("film-..."), one small plain picture for all others
+    // the image host's artwork addresses, "/t/p/<size>/<file>": a drawn poster for the film and
+    // show libraries' files ("film-...", "show-..."), one small plain picture for all others
     routeRegex("GET", QRegularExpression(QStringLiteral("^/t/p/[^/]+/[^/]+$")), [](const FakeRequest &r) {
-        if (r.path.contains(QLatin1String("/film-")))
+        if (r.path.contains(QLatin1String("/film-")) || r.path.contains(QLatin1String("/show-")))
             return FakeReply::bytes(fakePosterImage(r.path.section(QLatin1Char('/'), -1) + QStringLiteral("tmdb")), "image/bmp");
         static const QByteArray png = QByteArray::fromBase64(
             "iVBORw0KGgoAAAANSUhEUgAAAAIAAAADCAIAAAA2iEnWAAAAEElEQVR4nGPQ0rMCIgYUCgAjowNt6+aOqgAAAABJRU5ErkJggg==");

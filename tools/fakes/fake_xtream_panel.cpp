@@ -159,10 +159,22 @@ void FakeXtreamPanel::setVodInfo(qint64 vodId, const QJsonObject &info)
     m_vodInfo.insert(vodId, info);
 }
 
+void FakeXtreamPanel::setSeriesInfoFailing(const QSet<qint64> &seriesIds)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_failingSeriesInfo = seriesIds;
+}
+
 void FakeXtreamPanel::setSeriesEpisodes(qint64 seriesId, const QMap<int, int> &episodesPerSeason)
 {
     std::lock_guard lock(m_panelMutex);
     m_seriesEpisodes.insert(seriesId, episodesPerSeason);
+}
+
+void FakeXtreamPanel::setShortGuideTimesTextOnly(bool textOnly)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_shortGuideTextOnly = textOnly;
 }
 
 void FakeXtreamPanel::setShortEpg(qint64 streamId, const QJsonArray &listings)
@@ -664,6 +676,10 @@ QJsonObject FakeXtreamPanel::guideListing(QJsonObject listing, bool shortGuide) 
         listing.insert(QStringLiteral("start_timestamp"), timestamp(start));
     if (stop > 0)
         listing.insert(QStringLiteral("stop_timestamp"), timestamp(stop));
+    if (shortGuide && m_shortGuideTextOnly) {
+        listing.remove(QStringLiteral("start_timestamp"));
+        listing.remove(QStringLiteral("stop_timestamp"));
+    }
     // XUI's short guide leaves out the archive fields its archive table keeps
     if (m_family == Family::xui && shortGuide) {
         listing.remove(QStringLiteral("now_playing"));
@@ -727,8 +743,17 @@ FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
         return fakePanelJsonReply(streamsOf(streamKinds.value(action), request.param(QStringLiteral("category_id"))));
     if (action == QLatin1String("get_vod_info"))
         return fakePanelJsonReply(vodInfoAnswer(request.param(QStringLiteral("vod_id")).toLongLong()));
-    if (action == QLatin1String("get_series_info"))
-        return fakePanelJsonReply(seriesInfoAnswer(request.param(QStringLiteral("series_id")).toLongLong()));
+    if (action == QLatin1String("get_series_info")) {
+        const qint64 seriesId = request.param(QStringLiteral("series_id")).toLongLong();
+        bool failing = false;
+        {
+            std::lock_guard lock(m_panelMutex);
+            failing = m_failingSeriesInfo.contains(seriesId);
+        }
+        if (failing)
+            return FakeReply::error(500, QByteArrayLiteral("Internal Server Error"));
+        return fakePanelJsonReply(seriesInfoAnswer(seriesId));
+    }
     if (action == QLatin1String("get_short_epg"))
         return fakePanelJsonReply(shortEpgAnswer(request.param(QStringLiteral("stream_id")).toLongLong(),
                                                  request.param(QStringLiteral("limit"))));

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 
 #include <deque>
 
@@ -51,15 +52,22 @@ public:
     void setVodInfo(qint64 vodId, const QJsonObject &info);
     // Episodes of one show: season number -> episode count (default: its family's sample seasons).
     void setSeriesEpisodes(qint64 seriesId, const QMap<int, int> &episodesPerSeason);
+    // Shows whose "get_series_info" answers 500, as a panel that lost a show's files does.
+    void setSeriesInfoFailing(const QSet<qint64> &seriesIds);
     // Listings in any clock; the answers rewrite "start" and "end" (and the short guide's "stop")
     // in the panel's zone from the timestamps, and give each family its shape: timestamps as
     // text (classic) or numbers (XUI, whose short guide also leaves out "now_playing" and
     // "has_archive"). The short guide honours "limit" (4 when absent).
     void setShortEpg(qint64 streamId, const QJsonArray &listings);
+    // The short guide gives its times only as the panel's wall-clock texts, without timestamps.
+    void setShortGuideTimesTextOnly(bool textOnly);
     // The demo's live catalogue: themed categories of channels with logos served at
     // "/logos/<id>.svg", and a short guide made up from the current time for every channel
     // without listings of its own (fake_demo_live.cpp).
     void useDemoLiveCatalogue();
+    // An adult-looking live category ("XXX | Adults 18+", id "90") with two placeholder channels
+    // (9000, 9001) after the live catalogue set so far, for the "Hide adult content" switch.
+    void addDemoAdultCategory();
     void setArchiveEpg(qint64 streamId, const QJsonArray &listings);
     void setXmltv(const QByteArray &xml);
     // The file every stream and timeshift path serves; a single "Range: bytes=a-[b]" gets 206
@@ -164,7 +172,9 @@ private:
     QMap<QString, std::pair<QByteArray, QByteArray>> m_rawAnswers;
     QMap<qint64, QJsonObject> m_vodInfo;
     QMap<qint64, QMap<int, int>> m_seriesEpisodes;
+    QSet<qint64> m_failingSeriesInfo;
     QMap<qint64, QJsonArray> m_shortEpg;
+    bool m_shortGuideTextOnly{false};
     QMap<qint64, QJsonArray> m_archiveEpg;
     QByteArray m_xmltv;
     QString m_mediaFile;

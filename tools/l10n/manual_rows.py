@@ -147,6 +147,8 @@ APP_KEYS = {
     "authErrorGeneric": {"en": "Sign-in failed. Try again.", "ar": "تعذّر تسجيل الدخول. أعد المحاولة.", "de": "Anmeldung fehlgeschlagen. Versuche es erneut.", "es": "No se pudo iniciar sesión. Inténtalo de nuevo.", "fr": "La connexion a échoué. Réessaie.", "it": "Accesso non riuscito. Riprova.", "pt": "Falha ao iniciar sessão. Tenta novamente.", "ru": "Не удалось войти. Повторите попытку.", "tr": "Giriş başarısız. Tekrar dene."},
     # a playlist the account took but this device could not keep
     "playlistSavedDeviceFailed": {"en": "Saved to your TavoroTV account, but this device could not store it: {error}", "ar": "حُفظت في حساب TavoroTV، لكن هذا الجهاز لم يتمكن من تخزينها: {error}", "de": "In deinem TavoroTV-Konto gespeichert, aber dieses Gerät konnte sie nicht speichern: {error}", "es": "Guardada en tu cuenta TavoroTV, pero este dispositivo no pudo guardarla: {error}", "fr": "Enregistrée dans votre compte TavoroTV, mais cet appareil n'a pas pu la conserver : {error}", "it": "Salvata nel tuo account TavoroTV, ma questo dispositivo non ha potuto memorizzarla: {error}", "pt": "Guardada na sua conta TavoroTV, mas este dispositivo não conseguiu armazená-la: {error}", "ru": "Сохранён в аккаунте TavoroTV, но это устройство не смогло его сохранить: {error}", "tr": "TavoroTV hesabınıza kaydedildi, ancak bu cihaz onu saklayamadı: {error}"},
+    # the send-to-TV help dialog's one button
+    "sendToTvHelpDismiss": {"en": "Got it", "ar": "حسنًا", "de": "Verstanden", "es": "Entendido", "fr": "Compris", "it": "Ho capito", "pt": "Entendi", "ru": "Понятно", "tr": "Anladım"},
 }
 
 # Keys whose English text every language shows (each language named in its own language).

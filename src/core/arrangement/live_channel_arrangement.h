@@ -1,11 +1,13 @@
 // Pinned and hidden live channels per category, for the active profile: the value, its stored
-// JSON text, the function that arranges a category's channels, and the cell.
+// JSON text, the merge of two devices' records by their own change times, the function that
+// arranges a category's channels, and the cell.
 #pragma once
 
 #include "core/prefs/preference_cell.h"
 
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -21,6 +23,8 @@ struct HiddenLiveChannel {
     QString categoryName;
     qint64 id{0};
     QString name;
+    // When it was hidden (ms since the epoch); 0 when written without times.
+    qint64 hiddenAt{0};
 
     static std::optional<HiddenLiveChannel> fromJson(const QJsonValue &value);
     QJsonObject toJson() const;
@@ -30,9 +34,18 @@ struct HiddenLiveChannel {
 
 class LiveChannelArrangement {
 public:
+    using Slot = std::pair<QString, qint64>; // category id, stream id
+
     // Category ids in map order, each with its pinned stream ids (top first, never empty).
     QList<std::pair<QString, QList<qint64>>> pinned;
     QList<HiddenLiveChannel> hidden;
+    // Whether the record carries change times; one written by an older version does not, and
+    // is then taken or left whole by a sync.
+    bool timed{false};
+    // Category id → when its pinned list last changed (ms); a cleared list keeps its time.
+    QMap<QString, qint64> pinnedAt;
+    // A shown-again channel → when it was shown again (ms), so a sync does not hide it again.
+    QMap<Slot, qint64> unhiddenAt;
 
     QList<qint64> pinnedIn(const QString &categoryId) const;
     QSet<qint64> hiddenIn(const QString &categoryId) const;
@@ -40,6 +53,15 @@ public:
     LiveChannelArrangement unpin(const QString &categoryId, const QList<qint64> &streamIds) const;
     LiveChannelArrangement hide(const HiddenLiveChannel &entry, const QList<qint64> &streamIds) const;
     LiveChannelArrangement unhide(const QString &categoryId, qint64 streamId) const;
+
+    // This record, the next value of before, with the change time now on every category list,
+    // hidden entry and shown-again channel that differs from before.
+    LiveChannelArrangement stampedAgainst(const LiveChannelArrangement &before, qint64 now) const;
+    // Both timed records merged entry by entry: each category's pinned list and each hidden
+    // channel from the side that changed it last (showing again wins a tie).
+    LiveChannelArrangement mergedWith(const LiveChannelArrangement &other) const;
+    // Without the marks of cleared lists and shown-again channels older than the given time.
+    LiveChannelArrangement withoutMarksBefore(qint64 ms) const;
 
     QString encode() const;
     static LiveChannelArrangement decode(const QString &text);
@@ -104,6 +126,12 @@ public:
 private:
     void write(LiveChannelArrangement next);
 };
+
+namespace channelarrangement {
+// how long a cleared list or a shown-again channel is remembered for devices not yet in step
+inline constexpr qint64 kMarkLifetimeMs = 90LL * 24 * 3600 * 1000;
+} // namespace channelarrangement
+
 inline const auto liveChannelArrangementProvider =
     fw::NotifierProvider<LiveChannelArrangementNotifier>({.name = "liveChannelArrangementProvider"});
 

@@ -132,6 +132,8 @@ QString LiveFavoriteFolders::encode() const
             deleted.append(json(it.key()) + QLatin1Char(':') + QString::number(it.value()));
         out += QStringLiteral(",\"deleted\":{") + deleted.join(QLatin1Char(',')) + QLatin1Char('}');
     }
+    if (orderedAt > 0)
+        out += QStringLiteral(",\"ordered\":") + QString::number(orderedAt);
     return out + QLatin1Char('}');
 }
 
@@ -178,6 +180,7 @@ LiveFavoriteFolders LiveFavoriteFolders::decode(const QString &text)
                 out.deletedAt.insert(id, *at);
         }
     }
+    out.orderedAt = folderTimeOf(o.value(QStringLiteral("ordered"))).value_or(0);
     return out;
 }
 
@@ -188,12 +191,17 @@ LiveFavoriteFolders LiveFavoriteFolders::mergedWith(const LiveFavoriteFolders &o
     for (auto it = other.deletedAt.cbegin(); it != other.deletedAt.cend(); ++it)
         out.deletedAt[it.key()] = std::max(out.deletedAt.value(it.key(), 0), it.value());
 
-    // The other side's order first: it is what every device has last agreed on, so all of them
-    // end with the same order; folders only this side has follow.
+    // The order of the side that reordered by hand last; on a tie the other side's, as it is
+    // what every device has last agreed on, so all of them end with the same order. Folders
+    // only the second side has follow.
+    out.orderedAt = std::max(orderedAt, other.orderedAt);
+    const bool mineFirst = orderedAt > other.orderedAt;
+    const LiveFavoriteFolders &first = mineFirst ? *this : other;
+    const LiveFavoriteFolders &second = mineFirst ? other : *this;
     QStringList order;
-    for (const auto &f : other.folders)
+    for (const auto &f : first.folders)
         order.append(f.id);
-    for (const auto &f : folders)
+    for (const auto &f : second.folders)
         if (!order.contains(f.id))
             order.append(f.id);
     for (const QString &id : order) {
@@ -277,7 +285,7 @@ LiveFavoriteFolders LiveFavoriteFolders::withoutMarksBefore(qint64 ms) const
 bool LiveFavoriteFolders::operator==(const LiveFavoriteFolders &o) const
 {
     if (folders != o.folders || assignments.size() != o.assignments.size() || assignedAt != o.assignedAt
-        || deletedAt != o.deletedAt)
+        || deletedAt != o.deletedAt || orderedAt != o.orderedAt)
         return false;
     for (const auto &[s, f] : assignments)
         if (o.folderIdOfStream(s) != f)
@@ -344,6 +352,23 @@ void LiveFavoriteFoldersNotifier::deleteFolder(const QString &folderId)
     next.folders.removeIf([&](const LiveFavoriteFolder &f) { return f.id == folderId; });
     next.deletedAt.insert(folderId, nowMs());
     write(next.pruned());
+}
+
+bool LiveFavoriteFoldersNotifier::moveFolder(const QString &folderId, int toIndex)
+{
+    const auto &list = state().folders;
+    const auto from = std::find_if(list.begin(), list.end(), [&](const LiveFavoriteFolder &f) { return f.id == folderId; });
+    if (from == list.end())
+        return false;
+    const int fromIndex = int(from - list.begin());
+    const int to = std::clamp(toIndex, 0, int(list.size()) - 1);
+    if (to == fromIndex)
+        return false;
+    LiveFavoriteFolders next = state();
+    next.folders.move(fromIndex, to);
+    next.orderedAt = nowMs();
+    write(std::move(next));
+    return true;
 }
 
 void LiveFavoriteFoldersNotifier::assign(qint64 streamId, const std::optional<QString> &folderId)

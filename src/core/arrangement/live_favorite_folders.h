@@ -37,6 +37,8 @@ public:
     QMap<qint64, qint64> assignedAt;
     // Deleted folder id → when it was deleted (ms), so a sync does not bring it back.
     QMap<QString, qint64> deletedAt;
+    // When the folders were last put in order by hand (ms); 0 when never.
+    qint64 orderedAt{0};
 
     bool isEmpty() const { return folders.isEmpty(); }
     std::optional<LiveFavoriteFolder> folderById(const std::optional<QString> &id) const;
@@ -44,8 +46,9 @@ public:
     std::optional<QString> folderIdOfStream(qint64 streamId) const;
     LiveFavoriteFolders pruned() const;
     // Both sides' folders and assignments, each entry taken from the side that changed it last
-    // (a deletion wins a tie); the local order first, then folders only the other side has. A
-    // folder whose name clashes with an earlier one is folded into it.
+    // (a deletion wins a tie); the order of the side that reordered last (the other side's on a
+    // tie), then folders only the other side has. A folder whose name clashes with an earlier
+    // one is folded into it.
     LiveFavoriteFolders mergedWith(const LiveFavoriteFolders &other) const;
     // Without the deletion and clearing marks older than the given time.
     LiveFavoriteFolders withoutMarksBefore(qint64 ms) const;
@@ -71,6 +74,8 @@ public:
     std::optional<QString> createFolder(const QString &name);
     bool renameFolder(const QString &folderId, const QString &name);
     void deleteFolder(const QString &folderId);
+    // Moves a folder to a place in the list (clamped); false when it names no folder or stays put.
+    bool moveFolder(const QString &folderId, int toIndex);
     void assign(qint64 streamId, const std::optional<QString> &folderId);
     void forget(qint64 streamId) { assign(streamId, std::nullopt); }
 

@@ -57,6 +57,7 @@ public:
     std::optional<std::chrono::milliseconds> interval() const { return m_interval; }
     int failureCount() const { return m_failureCount; }
     bool isTicking() const { return m_ticking; }
+    bool heldForPlayback() const { return m_playbackHolds > 0; }
     const ProfileStateChanges &pendingChanges() const { return m_pendingChanges; }
 
 private:

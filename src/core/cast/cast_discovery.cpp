@@ -84,7 +84,8 @@ QCoro::Task<> fetchName(std::shared_ptr<Search> search, QUrl location, QString h
     --search->pendingFetches;
 }
 
-void readSsdp(QUdpSocket &socket, const std::shared_ptr<Search> &search, Millis nameWait)
+void readSsdp(QUdpSocket &socket, const std::shared_ptr<Search> &search, Millis nameWait,
+              const QList<CastDiscoveryTarget> &targets)
 {
     while (socket.hasPendingDatagrams()) {
         if (socket.pendingDatagramSize() > kMaxDatagram) {
@@ -103,7 +104,13 @@ void readSsdp(QUdpSocket &socket, const std::shared_ptr<Search> &search, Millis 
             continue;
         }
         const QString host = sender.toString();
-        addOrUpdateCastDevice(search->devices, {.name = host, .host = host, .port = 0});
+        // SSDP names no Cast port; a television searched by address brings its own
+        quint16 port = 0;
+        for (const CastDiscoveryTarget &t : targets) {
+            if (t.host == sender && t.ssdpPort == d.senderPort())
+                port = t.castPort;
+        }
+        addOrUpdateCastDevice(search->devices, {.name = host, .host = host, .port = port});
         fetchName(search, reply.location, host, nameWait);
     }
 }
@@ -122,7 +129,9 @@ void readMdns(QUdpSocket &socket, const std::shared_ptr<Search> &search)
 
 CastDiscoveryFactory defaultCastDiscoveryFactory(fw::Ref &)
 {
-    return [] { return std::make_unique<CastDiscovery>(); };
+    CastDiscoveryOptions options;
+    options.targets = parseCastDiscoveryTargets(qEnvironmentVariable(castconfig::kDiscoveryTargetsVariable));
+    return [options] { return std::make_unique<CastDiscovery>(options); };
 }
 
 QCoro::Task<QList<CastDevice>> CastDiscovery::discover()
@@ -151,7 +160,8 @@ QCoro::Task<QList<CastDevice>> CastDiscovery::discover()
     for (auto &s : ssdp) {
         QUdpSocket *socket = s.get();
         socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
-        QObject::connect(socket, &QUdpSocket::readyRead, &context, [socket, search, wait = o.nameWait] { readSsdp(*socket, search, wait); });
+        QObject::connect(socket, &QUdpSocket::readyRead, &context,
+                         [socket, search, wait = o.nameWait, targets = o.targets] { readSsdp(*socket, search, wait, targets); });
     }
     for (auto &s : mdns) {
         QUdpSocket *socket = s.get();
@@ -160,6 +170,11 @@ QCoro::Task<QList<CastDevice>> CastDiscovery::discover()
     auto sendAll = [&ssdp, &mdns, &unicast, &o] {
         for (auto &s : ssdp)
             s->writeDatagram(buildSsdpSearch(), o.ssdpGroup, o.ssdpPort);
+        // the first socket is the wildcard one: it reaches loopback and every interface
+        for (const CastDiscoveryTarget &t : o.targets) {
+            if (!ssdp.empty())
+                ssdp.front()->writeDatagram(buildSsdpSearch(), t.host, t.ssdpPort);
+        }
         for (std::size_t i = 0; i < mdns.size(); ++i)
             mdns[i]->writeDatagram(buildMdnsQuery(unicast[i]), o.mdnsGroup, o.mdnsPort);
     };

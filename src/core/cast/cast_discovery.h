@@ -2,6 +2,7 @@
 // devices run together for a fixed window; answers for one address merge into one device.
 #pragma once
 
+#include "cast_discovery_parsing.h"
 #include "cast_session_port.h"
 
 #include <QHostAddress>
@@ -18,7 +19,15 @@ struct CastDiscoveryOptions {
     bool useMdns{true};
     // Tests search one loopback fake instead of every interface.
     bool loopbackOnly{false};
+    // Also searched by a unicast M-SEARCH each time the group is searched.
+    QList<CastDiscoveryTarget> targets;
 };
+
+namespace castconfig {
+// Televisions searched at their own address ("host:ssdpPort:castPort", comma-separated); the
+// local demo stack names its fake television here.
+inline constexpr char kDiscoveryTargetsVariable[] = "TAVORO_CAST_TARGETS";
+}  // namespace castconfig
 
 class CastDiscovery final : public CastDiscoveryPort {
 public:

@@ -277,4 +277,32 @@ void sortCastDevices(QList<CastDevice> &devices)
                      [](const CastDevice &a, const CastDevice &b) { return a.name.toLower() < b.name.toLower(); });
 }
 
+QList<CastDiscoveryTarget> parseCastDiscoveryTargets(const QString &text)
+{
+    QList<CastDiscoveryTarget> out;
+    const auto port = [](QStringView part) -> std::optional<quint16> {
+        bool ok = false;
+        const uint value = part.trimmed().toUInt(&ok);
+        if (!ok || value < 1 || value > 65535)
+            return std::nullopt;
+        return quint16(value);
+    };
+    for (const QString &entry : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (out.size() >= kMaxCastDiscoveryTargets)
+            break;
+        const QStringList parts = entry.trimmed().split(QLatin1Char(':'));
+        if (parts.size() < 2 || parts.size() > 3)
+            continue;
+        bool isIpv4 = false;
+        const QHostAddress host(parts[0].trimmed());
+        host.toIPv4Address(&isIpv4);
+        const auto ssdp = port(parts[1]);
+        const auto cast = parts.size() == 3 ? port(parts[2]) : std::optional<quint16>(kCastPort);
+        if (!isIpv4 || host.protocol() != QAbstractSocket::IPv4Protocol || !ssdp || !cast)
+            continue;
+        out.append({.host = host, .ssdpPort = *ssdp, .castPort = *cast});
+    }
+    return out;
+}
+
 }  // namespace tavoro::cast

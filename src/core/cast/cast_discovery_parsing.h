@@ -42,4 +42,18 @@ std::optional<QString> deviceNameFromDescription(QByteArrayView body);
 void addOrUpdateCastDevice(QList<CastDevice> &devices, const CastDevice &device);
 void sortCastDevices(QList<CastDevice> &devices);
 
+// A television searched at its own address besides the multicast search (multicast does not
+// reach a television on the loopback address, such as the local demo's): where it answers SSDP
+// and the Cast port it listens on, which an SSDP answer cannot tell.
+struct CastDiscoveryTarget {
+    QHostAddress host;
+    quint16 ssdpPort{1900};
+    quint16 castPort{8009};
+    bool operator==(const CastDiscoveryTarget &) const = default;
+};
+inline constexpr int kMaxCastDiscoveryTargets = 8;
+// "host:ssdpPort:castPort" entries separated by commas (the Cast port may be left out: 8009);
+// IPv4 hosts only; a malformed entry is skipped; at most kMaxCastDiscoveryTargets.
+QList<CastDiscoveryTarget> parseCastDiscoveryTargets(const QString &text);
+
 }  // namespace tavoro::cast

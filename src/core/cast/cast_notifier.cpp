@@ -1,5 +1,6 @@
 #include "cast_notifier.h"
 
+#include "cast_load_attempts.h"
 #include "core/prefs/playback_preferences.h"
 #include "framework/caught.h"
 
@@ -65,10 +66,30 @@ QCoro::Task<> CastNotifier::connectAndCast(CastDevice device, CastMediaRequest r
 {
     auto self = retainSelf();
     update({.connecting = true, .resumeLocalPlayback = false, .connectingAirPlay = device.isAirPlay});
+    if (device.isAirPlay) {
+        std::exception_ptr failure;
+        try {
+            co_await castViaAirPlay(request);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!mounted() || !failure)
+            co_return;
+        CastStateChange change{.connecting = false, .casting = false, .castPlaying = false, .resumeLocalPlayback = true};
+        if (auto format = fw::failureAs<AirPlayUnsupportedFormat>(failure))
+            change.failure = format->isAudio() ? CastFailure::airPlayAudioUnsupported : CastFailure::airPlayFormatUnsupported;
+        else
+            change.error = failureText(failure);
+        update(change);
+        co_return;
+    }
     std::exception_ptr failure;
     try {
-        if (device.isAirPlay)
-            throw CastException("AirPlay is not available on this device.");
+        if (m_airPlay) {
+            // a cast replaces the hand-off
+            auto old = std::move(m_airPlay);
+            co_await old->stop();
+        }
         if (m_session && (m_session->hasLoadedMedia() || m_session->holdsDevice())) {
             auto old = std::move(m_session);
             co_await old->disconnect();
@@ -110,6 +131,34 @@ QCoro::Task<> CastNotifier::connectAndCast(CastDevice device, CastMediaRequest r
             .diagnostics = sessionLog(), .resumeLocalPlayback = false, .castPosition = request.startPosition});
 }
 
+QCoro::Task<> CastNotifier::castViaAirPlay(CastMediaRequest request)
+{
+    if (m_session && (m_session->hasLoadedMedia() || m_session->holdsDevice())) {
+        auto old = std::move(m_session);
+        co_await old->disconnect();
+    }
+    std::shared_ptr<AirPlayService> service = ref().read(airPlayServiceProvider);
+    if (!service)
+        throw CastException(UnavailableAirPlayService::kMessage);
+    // a live stream goes as its HLS variant; the receiver cannot take MPEG-TS from the start
+    QString url = request.streamUrl;
+    if (castStreamTypeForUrl(url) == QLatin1String("LIVE"))
+        url = airPlayLiveHlsUrl(url).value_or(url);
+    const std::optional<QString> name = co_await service->castMedia(url, request.startPosition);
+    if (!mounted())
+        co_return;
+    if (!name) {
+        update({.connecting = false});
+        co_return;
+    }
+    m_airPlay = service;
+    m_pendingSeek.reset();
+    startProgressPolling();
+    update({.connectedDevice = CastDevice{.name = *name, .host = QString(), .port = 0, .isAirPlay = true}, .connecting = false,
+            .casting = true, .castPlaying = true, .diagnostics = QStringList{QStringLiteral("AirPlay started media.")},
+            .resumeLocalPlayback = false, .castPosition = request.startPosition});
+}
+
 QCoro::Task<> CastNotifier::connectAndCastManual(QString host, quint16 port, CastMediaRequest request)
 {
     co_await connectAndCast(CastDevice{.name = host, .host = host, .port = port}, std::move(request));
@@ -130,8 +179,13 @@ QCoro::Task<> CastNotifier::stopCasting()
 {
     auto self = retainSelf();
     try {
-        if (m_session)
+        if (m_airPlay) {
+            auto handoff = std::move(m_airPlay);
+            m_progressTimer.stop();
+            co_await handoff->stop();
+        } else if (m_session) {
             co_await m_session->stop();
+        }
     } catch (...) {
         fw::logCaught(kLog, "stop");
     }
@@ -143,6 +197,10 @@ QCoro::Task<> CastNotifier::disconnect()
 {
     auto self = retainSelf();
     try {
+        if (m_airPlay) {
+            auto handoff = std::move(m_airPlay);
+            co_await handoff->stop();
+        }
         if (m_session)
             co_await m_session->disconnect();
     } catch (...) {
@@ -156,6 +214,17 @@ QCoro::Task<> CastNotifier::disconnect()
 QCoro::Task<> CastNotifier::togglePlayPause()
 {
     auto self = retainSelf();
+    if (state().casting && m_airPlay) {
+        std::optional<bool> playing;
+        try {
+            playing = co_await m_airPlay->playPause();
+        } catch (...) {
+            fw::logCaught(kLog, "AirPlay play or pause");
+        }
+        if (mounted())
+            update({.castPlaying = playing.value_or(true)});
+        co_return;
+    }
     if (!state().casting || !m_session)
         co_return;
     const bool playing = !state().castPlaying;
@@ -172,14 +241,35 @@ QCoro::Task<> CastNotifier::togglePlayPause()
 
 void CastNotifier::seekTo(Millis position)
 {
-    if (state().casting)
-        scheduleSessionSeek(position);
+    if (!state().casting)
+        return;
+    if (m_airPlay) {
+        [](std::shared_ptr<AirPlayService> s, Millis p) -> QCoro::Task<> {
+            try {
+                co_await s->seekTo(p);
+            } catch (...) {
+                fw::logCaught(kLog, "AirPlay seek");
+            }
+        }(m_airPlay, position);
+        return;
+    }
+    scheduleSessionSeek(position);
 }
 
 void CastNotifier::seekRelative(Millis delta)
 {
     if (!state().casting)
         return;
+    if (m_airPlay) {
+        [](std::shared_ptr<AirPlayService> s, Millis d) -> QCoro::Task<> {
+            try {
+                co_await s->seekBy(d);
+            } catch (...) {
+                fw::logCaught(kLog, "AirPlay seek");
+            }
+        }(m_airPlay, delta);
+        return;
+    }
     scheduleSessionSeek(m_pendingSeek.value_or(state().castPosition) + delta);
 }
 
@@ -230,8 +320,33 @@ void CastNotifier::startProgressPolling()
     m_progressTimer.startPeriodic(casttiming::kProgressPoll, [this] { pollSessionProgress(); });
 }
 
+QCoro::Task<> CastNotifier::pollAirPlayProgress()
+{
+    auto self = retainSelf();
+    const std::shared_ptr<AirPlayService> handoff = m_airPlay;
+    std::optional<QVariantMap> answer;
+    try {
+        answer = co_await handoff->progress();
+    } catch (...) {
+        co_return;
+    }
+    // an answer for a hand-off that was replaced meanwhile is dropped
+    if (!mounted() || handoff != m_airPlay || !state().casting)
+        co_return;
+    if (const auto progress = airPlayProgressFrom(answer)) {
+        CastStateChange change{.castPlaying = progress->playing, .castPosition = progress->position};
+        if (progress->duration)
+            change.castDuration = progress->duration;
+        update(change);
+    }
+}
+
 QCoro::Task<> CastNotifier::pollSessionProgress()
 {
+    if (m_airPlay) {
+        co_await pollAirPlayProgress();
+        co_return;
+    }
     // a slow receiver must not pile up status requests
     if (m_polling || !state().casting || !m_session)
         co_return;

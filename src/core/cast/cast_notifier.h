@@ -3,6 +3,7 @@
 // disconnect). Lives on the UI thread; its state is what the screens show.
 #pragma once
 
+#include "airplay_handoff.h"
 #include "cast_session_port.h"
 #include "cast_state.h"
 
@@ -45,10 +46,15 @@ private:
     QCoro::Task<> flushSessionSeek();
     void startProgressPolling();
     QCoro::Task<> pollSessionProgress();
+    // The AirPlay route of connectAndCast; throws what the hand-off throws.
+    QCoro::Task<> castViaAirPlay(CastMediaRequest request);
+    QCoro::Task<> pollAirPlayProgress();
     Millis skipStep();
     QStringList sessionLog() const;
 
     std::unique_ptr<CastSessionPort> m_session;
+    // the active AirPlay hand-off, if any
+    std::shared_ptr<AirPlayService> m_airPlay;
     bool m_recasting{false};
     fw::Timer m_progressTimer;
     fw::Timer m_seekTimer;

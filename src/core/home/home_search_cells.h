@@ -19,8 +19,12 @@ SearchIndexConfig toSearchIndexConfig(const HomeSearchConfig &config);
 
 // None without preferred languages or search indexes (the worker is not asked then).
 QCoro::Task<std::optional<QString>> buildCatalogLabelLanguage(fw::Ref &ref);
-// Empty without search indexes.
+// Empty without search indexes. With a build key ("version+build") the ranking is kept in the
+// profile's "live_market_ranking" file under the build, the live index's size and time and the
+// hidden live categories, and read from there while they stay the same; without one it is
+// always asked of the worker.
 QCoro::Task<QStringList> buildCatalogMarketRanking(fw::Ref &ref);
+QCoro::Task<QStringList> buildCatalogMarketRankingStored(fw::Ref &ref, std::optional<QString> buildKey);
 
 inline const auto catalogMarketRankingProvider =
     fw::FutureProvider<QStringList>(&buildCatalogMarketRanking, {.name = "catalogMarketRankingProvider"});

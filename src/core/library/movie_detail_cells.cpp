@@ -1,4 +1,5 @@
 #include "movie_detail_cells.h"
+#include "same_film_confirmation.h"
 
 #include "core/api/xtream_providers.h"
 #include "core/api/xtream_service.h"
@@ -442,20 +443,24 @@ QCoro::Task<QList<AlternativeSource>> sameFilmSources(fw::Ref &ref, MovieSourceK
     QSet<qint64> known{key.streamId};
     for (qint64 id : variantIdsOf(variants, key.streamId))
         known.insert(id);
-    // judged from what is known without asking TMDB: a confident match unless it names another
-    // film, a doubtful one only when it carries this film's id
+    // a confident match is judged from what is known (accepted unless it names another film); a
+    // doubtful one only when TMDB resolves it to this film
     QList<Movie> accepted;
     QSet<qint64> taken;
-    for (const Movie &m : matches.sure)
+    QSet<qint64> confident;
+    for (const Movie &m : matches.sure) {
+        confident.insert(m.streamId);
         if (!known.contains(m.streamId) && (!m.tmdbId || *m.tmdbId <= 0 || *m.tmdbId == tmdbId) && !taken.contains(m.streamId)) {
             accepted << m;
             taken.insert(m.streamId);
         }
+    }
+    QList<Movie> doubtful;
     for (const Movie &m : matches.possible)
-        if (!known.contains(m.streamId) && m.tmdbId == tmdbId && !taken.contains(m.streamId)) {
-            accepted << m;
-            taken.insert(m.streamId);
-        }
+        if (!known.contains(m.streamId) && !confident.contains(m.streamId))
+            doubtful << m;
+    if (!doubtful.isEmpty())
+        accepted << co_await confirmDoubtfulSameFilm(ref.container(), std::move(doubtful), tmdbId);
     if (accepted.isEmpty())
         co_return out;
     const auto groupOf = [&variants](const Movie &m) {

@@ -53,6 +53,7 @@ struct MovieDetailCopy {
 struct BorrowedArtwork {
     std::optional<QString> posterUrl;
     std::optional<QString> backdropUrl;
+    bool operator==(const BorrowedArtwork &) const = default;
 };
 
 MovieDetailCopy movieDetailCopy(const Movie &movie, const MovieInfo *info, const EnrichedContent *official);

@@ -4,6 +4,7 @@
 #include "framework/clock.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ struct StoredRecord {
 
 // Every entry whose text key passes `keep`, read; unreadable ones are skipped and counted.
 template<typename Keep>
-std::vector<StoredRecord> readEntries(const Keep &keep)
+std::vector<StoredRecord> readEntries(const Keep &keep, int *unreadableOut = nullptr)
 {
     std::vector<StoredRecord> out;
     auto entries = LocalStorage::cacheEntries(storagebox::offlineDownloads);
@@ -40,6 +41,8 @@ std::vector<StoredRecord> readEntries(const Keep &keep)
             ++unreadable;
         }
     }
+    if (unreadableOut)
+        *unreadableOut = unreadable;
     if (unreadable > 0)
         qWarning().noquote() << "[Downloads] skipped" << unreadable << "unreadable download record(s)";
     return out;
@@ -149,6 +152,20 @@ bool OfflineDownloadRepository::fileNamedByOtherProfile(const QString &except, c
         if (s.record.localPath && !s.record.localPath->isEmpty())
             return true;
     return false;
+}
+
+std::optional<QSet<QString>> OfflineDownloadRepository::filesNamedOnDevice() const
+{
+    int unreadable = 0;
+    QSet<QString> named;
+    for (const auto &s : readEntries([](const QString &) { return true; }, &unreadable)) {
+        for (const auto &path : {s.record.localPath, s.record.posterLocalPath})
+            if (path && !path->isEmpty())
+                named.insert(QFileInfo(*path).absoluteFilePath());
+    }
+    if (unreadable > 0)
+        return std::nullopt;
+    return named;
 }
 
 } // namespace tavoro

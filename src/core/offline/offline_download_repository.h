@@ -6,6 +6,7 @@
 #include "offline_download_record.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,10 @@ public:
     void deleteAllForProfile(const QString &profileId);
     // Whether another profile than `except` holds a record naming this file.
     bool fileNamedByOtherProfile(const QString &except, const QString &innerKey) const;
+
+    // The media and artwork files every profile's records name (absolute paths); none when some
+    // record cannot be read, since its files cannot be told apart from leftovers then.
+    std::optional<QSet<QString>> filesNamedOnDevice() const;
 
     static QString recordKey(const QString &profileId, const QString &innerKey);
 

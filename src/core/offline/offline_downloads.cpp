@@ -3,7 +3,6 @@
 #include "offline_download_repository.h"
 #include "offline_desktop_notifications.h"
 #include "offline_download_slots.h"
-#include "offline_library_data.h"
 #include "offline_paths.h"
 #include "offline_transfer.h"
 #include "offline_transfer_queue.h"
@@ -13,9 +12,9 @@
 #include "core/storage/local_storage_provider.h"
 #include "framework/http_error.h"
 #include "framework/scrubber.h"
-#include "l10n/language_controller.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <QDebug>
 #include <QTimer>
@@ -96,8 +95,19 @@ QList<OfflineDownloadRecord> OfflineDownloadsNotifier::build()
         });
     const std::optional<QString> id = profile && !profile->isEmpty() ? profile : std::nullopt;
     const bool changed = !m_started || id != m_profileId;
-    m_started = true;
     std::weak_ptr<bool> alive = m_alive;
+    if (!m_started) {
+        // the desktop's notifications speak the device's language, fixed for the session
+        m_notifications = std::make_unique<OfflineNotificationPresenter>(
+            offlineNotificationTexts(offlineNotificationLanguage(QLocale::system().name())),
+            [](const OfflineNotification &n) { OfflineDesktopNotifications::instance().post(n); });
+        OfflineDesktopNotifications::instance().ask();
+        m_notificationUpdates = OfflineTransferUpdatesListener([this, alive](const OfflineTaskUpdate &update) {
+            if (auto a = alive.lock(); a && *a && m_notifications)
+                m_notifications->onUpdate(update);
+        });
+    }
+    m_started = true;
     if (changed) {
         // a rename or an account pull re-reads the same profile: its transfers go on
         onProfile(id);
@@ -134,6 +144,7 @@ QCoro::Task<> OfflineDownloadsNotifier::afterProfileChange(std::shared_ptr<bool>
     }
     const QList<OfflineTransferTask> kept = resumableTasks(*profile);
     reconcileInterrupted(*profile, kept);
+    purgeOrphanFiles();
     reloadNow();
     for (const OfflineTransferTask &task : kept)
         detach(resumeTask(task));
@@ -188,6 +199,20 @@ void OfflineDownloadsNotifier::reconcileInterrupted(const QString &profileId, co
         // the partial file and its path stay, so starting again resumes it
         r.put(profileId, key, rec.copyWith({.status = downloadstatus::failed, .error = downloaderror::interrupted, .updatedAtMs = nowMs()}));
     }
+}
+
+void OfflineDownloadsNotifier::purgeOrphanFiles()
+{
+    // a kept task of any profile may still need its partial file
+    if (!m_active.isEmpty() || !m_waiting.isEmpty() || !storage())
+        return;
+    if (auto *queue = transferQueue(); queue && !queue->all().isEmpty())
+        return;
+    const auto named = repo().filesNamedOnDevice();
+    if (!named)
+        return;
+    if (const int n = deleteOrphanOfflineFiles(mediaRoot(false), *named); n > 0)
+        qInfo().noquote() << "[Downloads] removed" << n << "leftover file(s) from the download folder";
 }
 
 void OfflineDownloadsNotifier::purgeCompletedWithMissingFiles(const QString &profileId)
@@ -288,6 +313,7 @@ QCoro::Task<> OfflineDownloadsNotifier::startRecord(OfflineDownloadRecord record
     store(*profile, record);
     if (auto *queue = transferQueue())
         queue->add({.profileId = *profile, .taskId = key, .source = source, .filePath = *media, .createdAtMs = record.updatedAtMs});
+    publish(*profile, record, OfflineTaskStatus::enqueued);
     reloadNow();
     co_await queuedTransfer(*profile, key, source);
 }
@@ -295,6 +321,14 @@ QCoro::Task<> OfflineDownloadsNotifier::startRecord(OfflineDownloadRecord record
 QCoro::Task<> OfflineDownloadsNotifier::queuedTransfer(QString profileId, QString innerKey, OfflineStreamRef source)
 {
     auto self = retainSelf();
+    // held while it waits its turn, so a held stray cancel of the same download does not fail it
+    struct Waiting {
+        QSet<QString> &set;
+        QString key;
+        ~Waiting() { set.remove(key); }
+    };
+    m_waiting.insert(innerKey);
+    std::optional<Waiting> waiting{Waiting{m_waiting, innerKey}};
     auto guard = co_await m_transferQueue.lock();
     if (!mounted() || m_removedProfiles.contains(profileId))
         co_return;
@@ -309,8 +343,10 @@ QCoro::Task<> OfflineDownloadsNotifier::queuedTransfer(QString profileId, QStrin
     }
     const OfflineDownloadRecord downloading = record->copyWith({.status = downloadstatus::downloading, .updatedAtMs = nowMs()});
     store(profileId, downloading);
+    publish(profileId, downloading, OfflineTaskStatus::running);
     if (activeProfile() == profileId)
         reloadNow();
+    waiting.reset();
     co_await runTransfer(profileId, downloading, source);
 }
 
@@ -336,6 +372,7 @@ QCoro::Task<> OfflineDownloadsNotifier::runTransfer(QString profileId, OfflineDo
                                       .totalBytes = totalBytes, .updatedAtMs = nowMs()});
         patchThrottled(profileId, *working);
         scheduleStoreFlush(profileId, *working);
+        publish(profileId, *working, std::nullopt);
     };
 
     std::exception_ptr failure;
@@ -368,6 +405,7 @@ QCoro::Task<> OfflineDownloadsNotifier::runTransfer(QString profileId, OfflineDo
             break;
         dropTimers(key);
         store(profileId, working->copyWith({.status = downloadstatus::queued, .updatedAtMs = nowMs()}));
+        publish(profileId, *working, OfflineTaskStatus::paused);
         if (activeProfile() == profileId)
             reloadNow();
         co_await slots.waitForSlot(stop);
@@ -376,12 +414,25 @@ QCoro::Task<> OfflineDownloadsNotifier::runTransfer(QString profileId, OfflineDo
         if (stop.isCancelled())
             continue; // the next round fails at once with a cancellation
         store(profileId, working->copyWith({.status = downloadstatus::downloading, .updatedAtMs = nowMs()}));
+        publish(profileId, *working, OfflineTaskStatus::running);
         if (activeProfile() == profileId)
             reloadNow();
     }
     dropTimers(key);
     const QString root = QFileInfo(path).absolutePath();
     const bool removed = m_active.value(key).removed || m_removedProfiles.contains(profileId);
+    const bool requested = m_cancelRequested.remove(key) || removed;
+    if (cancelled && !requested) {
+        // stopped without anyone asking (a profile switch): the partial file and the kept task
+        // stay, so opening the profile again goes on from its bytes
+        m_active.remove(key);
+        store(profileId, working->copyWith({.status = downloadstatus::queued, .updatedAtMs = nowMs()}));
+        publish(profileId, *working, OfflineTaskStatus::canceled);
+        holdStrayCancel(profileId, key);
+        if (activeProfile() == profileId)
+            reloadNow();
+        co_return;
+    }
     OfflineDownloadRecord outcome = record.freshOfSameTitle();
     if (!failure) {
         OfflineDownloadRecord done = working->copyWith({.progress = 1.0, .receivedBytes = length, .updatedAtMs = nowMs()});
@@ -409,17 +460,52 @@ QCoro::Task<> OfflineDownloadsNotifier::runTransfer(QString profileId, OfflineDo
     if (auto *queue = transferQueue())
         queue->remove(profileId, key);
     // a removed download or a deleted profile leaves no record behind
-    if (!removed) {
+    if (!removed)
         store(profileId, outcome);
-        const AppLocalizations &texts = LanguageController::instance()->catalogue();
-        if (outcome.status == downloadstatus::completed)
-            OfflineDesktopNotifications::notify(texts.downloadNotificationComplete(), outcome.title);
-        else if (outcome.status == downloadstatus::failed)
-            OfflineDesktopNotifications::notify(texts.downloadNotificationError(),
-                                                outcome.title + QStringLiteral("\n") + offlineDownloadFailureText(texts, outcome.error));
-    }
+    if (outcome.status == downloadstatus::completed)
+        publish(profileId, outcome, OfflineTaskStatus::complete);
+    else if (outcome.status == downloadstatus::failed)
+        publish(profileId, outcome, OfflineTaskStatus::failed, outcome.error);
+    else
+        publish(profileId, outcome, OfflineTaskStatus::canceled, std::nullopt, true);
     if (activeProfile() == profileId)
         reloadNow();
+}
+
+void OfflineDownloadsNotifier::publish(const QString &profileId, const OfflineDownloadRecord &record,
+                                       std::optional<OfflineTaskStatus> status, std::optional<QString> error, bool requested)
+{
+    OfflineTaskUpdate update;
+    update.taskId = record.innerKey();
+    update.metadata = offlineTaskMetadata(profileId);
+    update.displayName = record.title;
+    update.status = status;
+    if (!status && record.totalBytes && *record.totalBytes >= 1) {
+        update.progress = record.progress;
+        update.expectedBytes = *record.totalBytes;
+    }
+    update.error = std::move(error);
+    update.requested = requested;
+    OfflineTransferUpdates::instance().publish(update);
+}
+
+void OfflineDownloadsNotifier::holdStrayCancel(const QString &profileId, const QString &innerKey)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    fw::Clock::instance().schedule(m_strayHold, [this, alive, profileId, innerKey] {
+        if (auto a = alive.lock(); !a || !*a)
+            return;
+        // resumed meanwhile, or gone with its profile
+        if (holds(innerKey) || m_removedProfiles.contains(profileId) || !storage())
+            return;
+        const auto record = repo().get(profileId, innerKey);
+        if (!record || record->status != downloadstatus::queued)
+            return;
+        // the path stays, so starting it again resumes the partial file
+        store(profileId, record->copyWith({.status = downloadstatus::failed, .error = downloaderror::connection, .updatedAtMs = nowMs()}));
+        if (activeProfile() == profileId)
+            reloadNow();
+    });
 }
 
 void OfflineDownloadsNotifier::store(const QString &profileId, const OfflineDownloadRecord &record)
@@ -552,6 +638,7 @@ QCoro::Task<> OfflineDownloadsNotifier::cancelDownload(QString innerKey)
 {
     auto self = retainSelf();
     if (const auto it = m_active.find(innerKey); it != m_active.end()) {
+        m_cancelRequested.insert(innerKey);
         it->cancel.cancel();
         co_return;
     }
@@ -577,6 +664,7 @@ QCoro::Task<> OfflineDownloadsNotifier::removeDownload(QString innerKey)
         co_return;
     if (const auto it = m_active.find(innerKey); it != m_active.end()) {
         it->removed = true;
+        m_cancelRequested.insert(innerKey);
         it->cancel.cancel();
     }
     if (const auto record = repo().get(*profile, innerKey))

@@ -7,6 +7,7 @@
 #include "offline_download_record.h"
 #include "offline_stream_source.h"
 #include "offline_transfer_queue.h"
+#include "offline_transfer_updates.h"
 
 #include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
@@ -25,6 +26,7 @@
 namespace tavoro {
 
 class LocalStorage;
+class OfflineNotificationPresenter;
 class OfflineDownloadRepository;
 
 // What a caller knows of a movie it downloads.
@@ -51,6 +53,9 @@ class OfflineDownloadsNotifier : public fw::Notifier<QList<OfflineDownloadRecord
 public:
     static constexpr fw::Millis kPatchInterval{350};
     static constexpr fw::Millis kStoreFlushDelay{1500};
+    // How long a transfer stopped without a user's cancel (a profile switch) stays "queued" before
+    // it counts as a lost connection; resuming it meanwhile keeps it going.
+    static constexpr fw::Millis kStrayCancelHold{15000};
 
     OfflineDownloadsNotifier();
     ~OfflineDownloadsNotifier() override;
@@ -63,6 +68,11 @@ public:
     QCoro::Task<> cancelDownload(QString innerKey);
     QCoro::Task<> removeDownload(QString innerKey);
     void reloadNow();
+
+    // Whether the engine has this download running or waiting for its turn.
+    bool holds(const QString &innerKey) const { return m_active.contains(innerKey) || m_waiting.contains(innerKey); }
+    // Tests shorten the hold.
+    void setStrayCancelHold(fw::Millis hold) { m_strayHold = hold; }
 
     // How many transfers run now (tests and the slots controller).
     int runningTransfers() const { return int(m_active.size()); }
@@ -112,6 +122,11 @@ private:
     void dropTimers(const QString &innerKey);
     void dropAllTimers();
     void deleteFilesOf(const QString &profileId, const OfflineDownloadRecord &record);
+    void holdStrayCancel(const QString &profileId, const QString &innerKey);
+    // The engine's leftovers in the download folder, only while nothing runs or waits.
+    void purgeOrphanFiles();
+    void publish(const QString &profileId, const OfflineDownloadRecord &record, std::optional<OfflineTaskStatus> status,
+                 std::optional<QString> error = std::nullopt, bool requested = false);
     std::shared_ptr<AsyncMutex> keyLock(const QString &innerKey);
 
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
@@ -121,6 +136,13 @@ private:
     QHash<QString, Throttle> m_throttles;
     QHash<QString, std::shared_ptr<AsyncMutex>> m_keyLocks;
     QSet<QString> m_removedProfiles;
+    // keys whose cancel or removal the user asked for, until their transfer has ended
+    QSet<QString> m_cancelRequested;
+    // keys waiting for their turn in the transfer queue
+    QSet<QString> m_waiting;
+    fw::Millis m_strayHold{kStrayCancelHold};
+    std::unique_ptr<OfflineNotificationPresenter> m_notifications;
+    OfflineTransferUpdatesListener m_notificationUpdates;
     AsyncMutex m_transferQueue;
     std::shared_ptr<LocalStorage> m_storage;
     std::shared_ptr<OfflineTransferQueue> m_queue;

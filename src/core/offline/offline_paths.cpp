@@ -88,4 +88,33 @@ void deleteOfflineFile(const QString &root, const std::optional<QString> &path)
     deleteFileInsideFolder(root, *path);
 }
 
+bool isOfflineEngineFileName(const QString &name)
+{
+    // "<inner key>.<ext>", "<inner key>.poster", and what an interrupted atomic write of the
+    // artwork leaves ("<inner key>.poster.<6 letters>")
+    static const QRegularExpression re(QStringLiteral("\\A(?:vod|ep)_[0-9]{1,19}\\.(?:[A-Za-z0-9]{1,10}|poster\\.[A-Za-z0-9]{6})\\z"));
+    return re.match(name).hasMatch();
+}
+
+int deleteOrphanOfflineFiles(const QString &root, const QSet<QString> &named)
+{
+    const QFileInfo rootInfo(root);
+    if (root.trimmed().isEmpty() || !rootInfo.isDir())
+        return 0;
+    const QString folder = QDir::cleanPath(rootInfo.absoluteFilePath());
+    int deleted = 0;
+    // the folder's own entries only: no sub-folders, no links (a link is never followed out)
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || !isOfflineEngineFileName(entry.fileName()))
+            continue;
+        const QString path = QDir::cleanPath(entry.absoluteFilePath());
+        if (named.contains(path) || QDir::cleanPath(entry.absolutePath()) != folder)
+            continue;
+        if (deleteFileInsideFolder(folder, path))
+            ++deleted;
+    }
+    return deleted;
+}
+
 } // namespace tavoro

@@ -2,6 +2,7 @@
 // extension is a short plain word, and a file path stays inside its download folder.
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -29,5 +30,13 @@ bool offlineLocalMediaFileExists(const std::optional<QString> &path);
 
 // Deletes a record's file only when it lies inside the root; errors are ignored.
 void deleteOfflineFile(const QString &root, const std::optional<QString> &path);
+
+// Whether a file name is one the engine writes into the download folder (media, artwork, an
+// interrupted artwork write); nothing else there is ever touched.
+bool isOfflineEngineFileName(const QString &name);
+
+// Deletes the engine's files directly in the folder (not below it, never through a link) that
+// no record names; the user's own files in a chosen folder stay. Gives how many went.
+int deleteOrphanOfflineFiles(const QString &root, const QSet<QString> &named);
 
 } // namespace tavoro

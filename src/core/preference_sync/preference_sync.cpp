@@ -349,6 +349,23 @@ QCoro::Task<QSet<QString>> PreferenceSync::applyBackendPreferences(QList<Backend
             }
             continue;
         }
+        if (preference.key == prefkeys::liveChannelArrangement) {
+            // merged entry by entry like the folders when both sides carry change times; a record
+            // from an older version is taken or left whole below
+            const LiveChannelArrangement remote = LiveChannelArrangement::decode(preference.value);
+            const LiveChannelArrangement local = LiveChannelArrangement::decode(getLiveChannelArrangementRaw(m_storage));
+            if (remote.timed && local.timed) {
+                const LiveChannelArrangement merged = local.mergedWith(remote);
+                setLiveChannelArrangementRaw(m_storage, merged.encode());
+                if (merged == remote) {
+                    applied.insert(preference.key);
+                } else {
+                    skipped.insert(preference.key);
+                    mergedAway.append(preference);
+                }
+                continue;
+            }
+        }
         if (const auto local = pending.constFind(preference.key); local != pending.cend()) {
             if (!preference.updatedAt || local.value() > preference.updatedAt->toMSecsSinceEpoch()) {
                 skipped.insert(preference.key);

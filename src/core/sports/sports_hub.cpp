@@ -27,7 +27,8 @@ QString signedNumber(qint64 n)
 } // namespace
 
 SportsHubProgramme sportsHubProgramme(const QList<SportsMatch> &matches, const QDateTime &now, const QList<SportsMatch> &past,
-                                      const QHash<QString, QList<BroadcasterFeed>> &replays, std::chrono::seconds rollover)
+                                      const QHash<QString, QList<BroadcasterFeed>> &replays, std::chrono::seconds rollover,
+                                      bool allReplays)
 {
     SportsHubProgramme out;
     const QDate today = matchDayKey(now, rollover);
@@ -47,21 +48,36 @@ SportsHubProgramme sportsHubProgramme(const QList<SportsMatch> &matches, const Q
             seen.insert(m.fixture.id);
             out[*day].append({m, false});
         }
+    QList<SportsHubLine> older;
     for (const SportsMatch &m : past) {
         if (seen.contains(m.fixture.id))
             continue;
+        const auto replay = replays.constFind(m.fixture.id);
+        const bool replayable = replay != replays.constEnd() && !replay->isEmpty();
+        // one-competition hubs gather every recording of an earlier day under their replays tab
+        if (allReplays && replayable && matchDayKey(m.fixture.kickoff, rollover) < today) {
+            seen.insert(m.fixture.id);
+            SportsMatch line = m;
+            line.feeds = *replay;
+            older.append({line, true});
+            continue;
+        }
         const auto day = dayOf(m);
         if (!day || *day == SportsHubDay::upcoming)
             continue;
         SportsMatch line = m;
-        const auto replay = replays.constFind(m.fixture.id);
-        if (replay != replays.constEnd() && !replay->isEmpty())
+        if (replayable)
             line.feeds = *replay;
-        out[*day].append({line, replay != replays.constEnd() && !replay->isEmpty()});
+        out[*day].append({line, replayable});
     }
     for (auto &lines : out)
         std::stable_sort(lines.begin(), lines.end(),
                          [](const SportsHubLine &a, const SportsHubLine &b) { return a.match.fixture.kickoff < b.match.fixture.kickoff; });
+    if (!older.isEmpty()) {
+        std::stable_sort(older.begin(), older.end(),
+                         [](const SportsHubLine &a, const SportsHubLine &b) { return a.match.fixture.kickoff > b.match.fixture.kickoff; });
+        out[SportsHubDay::replays] = older;
+    }
     return out;
 }
 
@@ -211,7 +227,8 @@ SportsHubTable footballHubTable(const QString &emblem, const QSet<QString> &foll
             group.rows.append({QString::number(r.position), r.crest, r.shortName.isEmpty() ? r.team : r.shortName,
                                {QString::number(r.played), QString::number(r.won), QString::number(r.drawn), QString::number(r.lost),
                                 signedNumber(r.goalDifference), QString::number(r.points)},
-                               followed});
+                               followed,
+                               std::nullopt});
             ++rows;
         }
         table.groups.append(std::move(group));

@@ -33,9 +33,10 @@ using SportsHubProgramme = QMap<SportsHubDay, QList<SportsHubLine>>;
 
 // Current matches by their day (yesterday, today, upcoming); past matches of yesterday and today
 // join those days, as replay lines when `replays` holds their fixture id. Each day by kick-off.
+// With allReplays, the replays of any earlier day go to the replays day instead, latest first.
 SportsHubProgramme sportsHubProgramme(const QList<SportsMatch> &matches, const QDateTime &now, const QList<SportsMatch> &past = {},
                                       const QHash<QString, QList<BroadcasterFeed>> &replays = {},
-                                      std::chrono::seconds rollover = std::chrono::seconds(0));
+                                      std::chrono::seconds rollover = std::chrono::seconds(0), bool allReplays = false);
 // Today when forced; else the first day with lines of today, upcoming, yesterday, replays.
 SportsHubDay sportsHubInitialDay(const SportsHubProgramme &programme, bool forced);
 // Live or upcoming matches: live first, then followed team, followed competition, the others;
@@ -53,12 +54,18 @@ struct SportsHubColumn {
     int widths[3];
     bool emphasis{false};
 };
+// The other corner of a fight row (UFC).
+struct SportsHubTableSide {
+    QString label;
+    QString crest;
+};
 struct SportsHubTableRow {
     QString position;
     QString crest;
     QString team;
     QStringList values;
     bool followed{false};
+    std::optional<SportsHubTableSide> side;
 };
 struct SportsHubTableGroup {
     QString title;

@@ -2,9 +2,27 @@
 
 #include "core/sports/sports_interests_notifier.h"
 #include "framework/clock.h"
+#include "league_cells.h"
 #include "sports_data_cells.h"
 
 namespace tavoro {
+
+namespace {
+
+// The leagues with entries of their own, as the sports layout names them.
+std::optional<SportKind> leagueOfEntry(SportsEntry entry)
+{
+    switch (entry) {
+    case SportsEntry::nba: return SportKind::nba;
+    case SportsEntry::nfl: return SportKind::nfl;
+    case SportsEntry::nhl: return SportKind::nhl;
+    case SportsEntry::ufc: return SportKind::ufc;
+    case SportsEntry::tennis: return SportKind::tennis;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
 
 const fw::Provider<SportsDiscoveryProfile> sportsDiscoveryProfileProvider(
     [](fw::Ref &ref) {
@@ -24,10 +42,13 @@ const fw::Provider<SportsDiscoveryProfile> sportsDiscoveryProfileProvider(
 const fw::Provider<QList<SportsEntry>> sportsEntriesShownProvider(
     [](fw::Ref &ref) {
         QList<SportsEntry> shown;
-        for (const SportsEntry entry : ref.watch(sportsEntryLayoutProvider).visible())
-            // the league modules answer for their own entries once they exist
+        for (const SportsEntry entry : ref.watch(sportsEntryLayoutProvider).visible()) {
+            // Formula 1 and cricket answer for their own entries once they exist
             if (entry == SportsEntry::football && ref.watch(sportsEntryVisibleProvider))
                 shown.append(entry);
+            else if (const auto league = leagueOfEntry(entry); league && ref.watch(leagueEntryVisibleProvider(*league)))
+                shown.append(entry);
+        }
         return shown;
     },
     {.name = "sportsEntriesShownProvider", .autoDispose = true});
@@ -45,7 +66,12 @@ const fw::Provider<QList<SportsRecommendation>> sportsRecommendationsProvider(
                 return false;
             if (!profile.sports.contains(sport) && !(follows.sportWeights.value(sport, 0) > 0))
                 return false;
-            return sport == SportKind::football && visible.contains(SportsEntry::football) && ref.watch(sportsEntryVisibleProvider);
+            if (sport == SportKind::football)
+                return visible.contains(SportsEntry::football) && ref.watch(sportsEntryVisibleProvider);
+            for (const SportsEntry entry : visible)
+                if (leagueOfEntry(entry) == sport)
+                    return ref.watch(leagueEntryVisibleProvider(sport));
+            return false;
         };
         QList<SportsCandidate> candidates;
         if (follows.sportsWithFollows.contains(SportKind::football) || offered(SportKind::football)) {
@@ -59,6 +85,15 @@ const fw::Provider<QList<SportsRecommendation>> sportsRecommendationsProvider(
                 for (const SportsMatch &m : matches.value())
                     if (!m.offered().isEmpty())
                         candidates.append({SportKind::football, m, codes.value(sportsInterestKey(m.fixture.competition)), std::nullopt, {}});
+        }
+        for (const SportKind league : {SportKind::nba, SportKind::nfl, SportKind::nhl, SportKind::ufc, SportKind::tennis}) {
+            if (!follows.sportsWithFollows.contains(league) && !offered(league))
+                continue;
+            const fw::AsyncValue<QList<SportsMatch>> &matches = ref.watch(leagueMatchesProvider(league));
+            if (matches.hasValue())
+                for (const SportsMatch &m : matches.value())
+                    if (!m.offered().isEmpty())
+                        candidates.append({league, m, leagueCompetitionCode(league), std::nullopt, {}});
         }
         return recommendSports(candidates, profile, interests, now);
     },

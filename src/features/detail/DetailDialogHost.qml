@@ -15,6 +15,10 @@ FocusScope {
     objectName: "detailHost"
     // a title's page: a Component with the properties `request` and `host`
     property Component moviePage
+    // a show's page, with the same properties
+    property Component seriesPage
+    // the page the dialog opens with (a film's unless told)
+    property Component firstPage: moviePage
     property var initialRequest
     // "none", "next", "previous": how the next replaced page comes in
     property string slide: "none"
@@ -36,6 +40,17 @@ FocusScope {
     function stackMovie(request) {
         if (request)
             stack.push(host.moviePage, pageProperties(request))
+    }
+    function showSeries(request, direction) {
+        if (!request || !host.seriesPage)
+            return
+        host.slide = direction || "none"
+        stack.replace(null, host.seriesPage, pageProperties(request))
+        host.slide = "none"
+    }
+    function stackSeries(request) {
+        if (request && host.seriesPage)
+            stack.push(host.seriesPage, pageProperties(request))
     }
     function openPerson(personId, name) {
         if (personId > 0 && name.length > 0)
@@ -65,7 +80,7 @@ FocusScope {
         objectName: "detailPages"
         anchors.fill: parent
         focus: true
-        Component.onCompleted: Qt.callLater(function() { if (host.moviePage && host.initialRequest && stack.depth === 0) stack.push(host.moviePage, host.pageProperties(host.initialRequest), StackView.Immediate) })
+        Component.onCompleted: Qt.callLater(function() { if (host.firstPage && host.initialRequest && stack.depth === 0) stack.push(host.firstPage, host.pageProperties(host.initialRequest), StackView.Immediate) })
         onCurrentItemChanged: if (currentItem && currentItem.takeFocus) Qt.callLater(function() { if (stack.currentItem && stack.currentItem.takeFocus) stack.currentItem.takeFocus() })
 
         replaceEnter: Transition {

@@ -5,6 +5,7 @@ import TavoroTV.L10n
 // A titled horizontal row of a detail page (cast, recommendations, other sources): arrows move
 // along it (mirrored in right-to-left languages), select or a click opens a card, up and down go
 // to the handlers the page gives. The focused card is kept in view. Takes no space when empty.
+// A card whose row carries a `menuTarget` opens the card menu on a secondary click or the menu key.
 FocusScope {
     id: rail
 
@@ -19,6 +20,8 @@ FocusScope {
     // function() returning true when it moved focus
     property var upHandler: null
     property var downHandler: null
+    // the cards have buttons of their own: a click on one stays with it
+    property bool cardsTakeClicks: false
     readonly property bool mounted: visible && list.count > 0
     readonly property alias list: list
 
@@ -101,6 +104,17 @@ FocusScope {
                 }
                 Binding { target: cardLoader.item; property: "cardData"; value: slot.modelData; when: cardLoader.item !== null }
                 Binding { target: cardLoader.item; property: "current"; value: slot.current; when: cardLoader.item !== null }
+                readonly property var menuTarget: slot.modelData && slot.modelData.menuTarget ? slot.modelData.menuTarget : null
+                function openMenu() {
+                    if (slot.menuTarget)
+                        menuRegion.openMenuAt(slot.width / 2, slot.height / 2)
+                }
+                MediaCardMenuRegion {
+                    id: menuRegion
+                    anchors.fill: parent
+                    enabled: slot.menuTarget !== null
+                    target: slot.menuTarget || ({})
+                }
                 Rectangle {
                     objectName: "railFocusRing"
                     anchors.fill: parent
@@ -113,6 +127,7 @@ FocusScope {
                 }
                 MouseArea {
                     anchors.fill: parent
+                    z: rail.cardsTakeClicks ? -1 : 0
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
                         list.currentIndex = slot.index
@@ -126,6 +141,10 @@ FocusScope {
                     return
                 if (TvFocus.isActivate(event.key)) {
                     rail.activated(list.currentIndex)
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Menu) {
+                    if (list.currentItem)
+                        list.currentItem.openMenu()
                     event.accepted = true
                 } else if (TvFocus.isUp(event.key)) {
                     event.accepted = typeof rail.upHandler === "function" ? rail.upHandler() === true : false

@@ -49,14 +49,13 @@ Item {
         anchors.fill: parent
         flickable: flick
 
-        Flickable {
+        // sections that arrive late never push the focused one away
+        FocusAnchoredScrollView {
             id: flick
             objectName: "tvDetailScroll"
             anchors.fill: parent
-            contentWidth: width
+            anchoring: true
             contentHeight: column.height
-            flickableDirection: Flickable.VerticalFlick
-            boundsBehavior: Flickable.StopAtBounds
             clip: true
 
             TvDetailBackdropLayer {

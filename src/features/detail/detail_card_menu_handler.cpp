@@ -23,9 +23,9 @@ void DetailCardMenuHandler::moveLiveFavoriteToFolder(QString, qint64)
     qCInfo(lcDetailMenu) << "favourite folders are served by the live TV screen";
 }
 
-void DetailCardMenuHandler::sendToTv(MediaCardMenuTarget)
+void DetailCardMenuHandler::sendToTv(MediaCardMenuTarget target)
 {
-    qCInfo(lcDetailMenu) << "sending to a television is served by the player screen";
+    sendMenuTargetToTv(target);
 }
 
 void DetailCardMenuHandler::showCastPicker(QString poster, QString streamUrl, QString name)

@@ -45,17 +45,20 @@ Item {
         onClicked: row.playbackPanel.primaryAction(row.episodeId)
     }
 
-    Rectangle {
+    // the number on a squircle tile; a check grows over its corner once the episode is here
+    ShapeSurface {
         id: badge
+        objectName: "numberBadge"
         anchors.left: parent.left
         anchors.leftMargin: 20
         anchors.verticalCenter: parent.verticalCenter
         width: 40
         height: 40
         radius: 12
-        color: "transparent"
-        border.width: 1
-        border.color: Theme.mediaOverlay(0.22)
+        squircle: true
+        color: Theme.mediaOverlay(row.completed ? 0.1 : 0.04)
+        borderWidth: 1
+        borderColor: Theme.mediaOverlay(row.completed ? 0.34 : 0.22)
         Text {
             anchors.centerIn: parent
             visible: row.numberText.length > 0

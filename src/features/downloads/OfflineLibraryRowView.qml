@@ -12,7 +12,7 @@ Item {
     required property string kind
     required property string title
     required property string subtitle
-    required property string posterPath
+    required property string posterUrl
     required property string status
     required property string statusText
     required property real progress
@@ -85,12 +85,19 @@ Item {
         }
         Image {
             id: poster
-            anchors.fill: parent
-            visible: status === Image.Ready
-            source: row.posterPath.length > 0 ? "file://" + row.posterPath : ""
+            visible: false
+            source: row.posterUrl
             sourceSize.width: 144
-            fillMode: Image.PreserveAspectCrop
             asynchronous: true
+        }
+        // the artwork keeps the box's rounded corners
+        ShapeImage {
+            objectName: "rowPoster"
+            anchors.fill: parent
+            visible: poster.status === Image.Ready
+            source: poster
+            radius: 6
+            fillMode: ShapeImage.Cover
         }
     }
 

@@ -7,6 +7,7 @@
 #include "core/models/series_info.h"
 #include "framework/cell_list_model.h"
 #include "framework/cells.h"
+#include "shared/episode_download_picker_opener.h"
 
 #include <QObject>
 #include <QStringList>
@@ -19,12 +20,6 @@
 #include <optional>
 
 namespace tavoro {
-
-struct EpisodeDownloadPickerRequest {
-    SeriesInfo info;
-    QString poster;
-    std::optional<qint64> initialEpisodeId;
-};
 
 struct EpisodeDownloadRow {
     QString episodeId;
@@ -115,5 +110,3 @@ private:
 };
 
 } // namespace tavoro
-
-Q_DECLARE_METATYPE(tavoro::EpisodeDownloadPickerRequest)

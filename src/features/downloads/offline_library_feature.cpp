@@ -3,7 +3,7 @@
 #include "episode_download_picker_view_model.h"
 #include "core/offline/offline_downloads.h"
 #include "framework/router_location.h"
-#include "shared/dialog_service.h"
+#include "shared/episode_download_picker_opener.h"
 #include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
@@ -24,10 +24,7 @@ FeatureRegistration offlineLibraryFeature()
     f.routes = {library, series, season};
     f.provide = [](FeatureContext &context) {
         context.services.provide(EpisodeDownloadPickerService{[](SeriesInfo info, QString poster, std::optional<qint64> initial) {
-            const EpisodeDownloadPickerRequest request{std::move(info), std::move(poster), initial};
-            [](QVariantMap arguments) -> QCoro::Task<> {
-                co_await DialogService::instance()->open(QStringLiteral("OfflineLibrary/EpisodeDownloadPicker.qml"), arguments);
-            }({{QStringLiteral("request"), QVariant::fromValue(request)}});
+            openEpisodeDownloadPicker({std::move(info), std::move(poster), initial});
         }});
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {

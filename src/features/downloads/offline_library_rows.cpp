@@ -1,5 +1,7 @@
 #include "offline_library_rows.h"
 
+#include <QUrl>
+
 namespace tavoro {
 
 OfflineLibraryRowModel::OfflineLibraryRowModel(QObject *parent) : fw::CellListModel(parent)
@@ -11,6 +13,10 @@ OfflineLibraryRowModel::OfflineLibraryRowModel(QObject *parent) : fw::CellListMo
                        {"title", [](const R &r) { return QVariant(r.title); }},
                        {"subtitle", [](const R &r) { return QVariant(r.subtitle); }},
                        {"posterPath", [](const R &r) { return QVariant(r.posterPath); }},
+                       // a file URL made from the path, so a folder name with "#" or "?" still loads
+                       {"posterUrl", [](const R &r) {
+                            return QVariant(r.posterPath.isEmpty() ? QString() : QUrl::fromLocalFile(r.posterPath).toString());
+                        }},
                        {"status", [](const R &r) { return QVariant(r.status); }},
                        {"statusText", [](const R &r) { return QVariant(r.statusText); }},
                        {"progress", [](const R &r) { return QVariant(r.progress); }},

@@ -30,13 +30,44 @@ FocusScope {
     activeFocusOnTab: true
 
     function two(n) { return n < 10 ? "0" + n : "" + n }
+    // the slide waiting for its backdrop before it shows (-1: none)
+    property int pendingIndex: -1
+
+    function backdropOf(i) {
+        if (i < 0 || i >= slides.length)
+            return ""
+        const s = slides[i]
+        return s.backdropUrl || s.posterUrl || ""
+    }
+    // A slide shows once its backdrop is in the poster cache, or after the preload limit.
     function select(i) {
         if (i < 0 || i >= slides.length)
             return
+        pendingIndex = i
+        preloader.url = backdropOf(i)
+        if (preloader.settled)
+            show(i)
+        else
+            preloadLimit.restart()
+    }
+    function showPending() {
+        if (pendingIndex >= 0)
+            show(pendingIndex)
+    }
+    function show(i) {
+        preloadLimit.stop()
+        pendingIndex = -1
+        if (i < 0 || i >= slides.length)
+            return
+        const moved = i !== index
         index = i
         autoplay.restart()
         strip.positionViewAtIndex(i, ListView.Contain)
         hero.syncAmbient()
+        if (moved)
+            copyIn.restart()
+        // the one after it, not waited for
+        preloader.url = backdropOf((i + 1) % slides.length)
     }
     function step(delta) {
         if (slides.length === 0)
@@ -60,12 +91,41 @@ FocusScope {
     // a new slide list keeps the shown slide when it is still there
     onSlidesKeyChanged: index = 0
     onSlidesChanged: {
+        pendingIndex = -1
+        preloadLimit.stop()
         if (index >= slides.length)
             index = 0
         syncAmbient()
+        preloader.url = backdropOf(slides.length > 0 ? (index + 1) % slides.length : -1)
     }
-    Component.onCompleted: syncAmbient()
+    Component.onCompleted: {
+        syncAmbient()
+        Qt.callLater(function() { preloader.url = hero.backdropOf(hero.index + 1) })
+    }
     Component.onDestruction: ShellAmbient.clearBase()
+
+    // loads a backdrop into the poster cache at the width the hero draws it
+    Image {
+        id: preloader
+        property string url
+        readonly property bool settled: url.length === 0 || status === Image.Ready || status === Image.Error
+        visible: false
+        asynchronous: true
+        cache: false
+        sourceSize.width: 1920
+        source: url.length > 0 ? "image://poster/" + encodeURIComponent(url) : ""
+        Accessible.ignored: true
+        // shown from the next turn of the event loop: showing moves this loader on to the next slide
+        onSettledChanged: {
+            if (settled && hero.pendingIndex >= 0 && hero.backdropOf(hero.pendingIndex) === url)
+                Qt.callLater(hero.showPending)
+        }
+    }
+    Timer {
+        id: preloadLimit
+        interval: Theme.durationHeroPreload
+        onTriggered: hero.showPending()
+    }
 
     Timer {
         id: autoplay
@@ -100,7 +160,7 @@ FocusScope {
                 anchors.fill: parent
                 opacity: shown ? 1 : 0
                 visible: opacity > 0
-                Behavior on opacity { NumberAnimation { duration: 700; easing.type: slideBackdrop.shown ? Easing.OutCubic : Easing.InCubic } }
+                Behavior on opacity { NumberAnimation { duration: Theme.durationHeroBackdrop; easing.type: slideBackdrop.shown ? Easing.OutCubic : Easing.InCubic } }
                 // built only while the slide shows or fades: the image of a slide is never
                 // swapped under its drawing, it comes and goes with it
                 Loader {
@@ -117,7 +177,7 @@ FocusScope {
                             running: slideBackdrop.shown
                             from: 1.0
                             to: 1.06
-                            duration: 12000
+                            duration: Theme.durationHeroZoom
                             easing.type: Easing.OutQuad
                         }
                     }
@@ -174,6 +234,14 @@ FocusScope {
         anchors { left: parent.left; leftMargin: hero.sidePadding; bottom: strip.top; bottomMargin: 26 }
         width: Math.min(hero.width >= 900 ? 640 : hero.width * 0.86, hero.width - 2 * hero.sidePadding - pager.width - 24)
         spacing: 14
+        transform: Translate { id: copyShift }
+
+        // a new slide's copy fades in while it rises from a little below its place
+        ParallelAnimation {
+            id: copyIn
+            NumberAnimation { target: copy; property: "opacity"; from: 0; to: 1; duration: Theme.durationHeroCopy; easing.type: Easing.OutCubic }
+            NumberAnimation { target: copyShift; property: "y"; from: copy.height * 0.05; to: 0; duration: Theme.durationHeroCopy; easing.type: Easing.OutCubic }
+        }
 
         Flow {
             width: parent.width
@@ -290,7 +358,7 @@ FocusScope {
         topMargin: 8
         clip: false
         boundsBehavior: Flickable.StopAtBounds
-        highlightMoveDuration: 420
+        highlightMoveDuration: Theme.durationHeroCopy
         model: hero.slides
         delegate: Item {
             id: thumb
@@ -302,8 +370,8 @@ FocusScope {
             y: 8
             opacity: selected || thumbMouse.containsMouse ? 1 : 0.58
             scale: selected ? 1.04 : 1
-            Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
-            Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+            Behavior on opacity { NumberAnimation { duration: Theme.durationHeroThumb; easing.type: Easing.OutCubic } }
+            Behavior on scale { NumberAnimation { duration: Theme.durationLift; easing.type: Easing.OutCubic } }
             AppPosterImage {
                 anchors.fill: parent
                 url: thumb.modelData.posterUrl || ""

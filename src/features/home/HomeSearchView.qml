@@ -4,7 +4,8 @@ import TavoroTV.Shared
 
 // The home page while a search is active: up to three rows (films, shows, channels) with a
 // "See all" card when a row is full, or what the search is waiting for: more letters, results,
-// nothing found, or a catalogue that could not be read (with a retry).
+// nothing found, or a catalogue that could not be read (with a retry). Up and Down move between
+// the rows, scrolling the one reached into view.
 FocusScope {
     id: view
 
@@ -28,12 +29,43 @@ FocusScope {
         }
     }
 
+    // The next visible row from row `from` in direction `step` (-1 up, 1 down); false at either end.
+    function focusRowFrom(from, step) {
+        for (let i = from + step; i >= 0 && i < rows.count; i += step) {
+            const row = rows.itemAt(i)
+            if (!row || !row.visible)
+                continue
+            row.forceActiveFocus()
+            const top = column.y + row.y
+            const bottom = top + row.height
+            let target = flick.contentY
+            if (top - 12 < flick.contentY)
+                target = Math.max(0, top - view.topInset)
+            else if (bottom > flick.contentY + flick.height)
+                target = Math.min(Math.max(0, flick.contentHeight - flick.height), bottom - flick.height + 24)
+            scrollTo.stop()
+            scrollTo.to = target
+            scrollTo.start()
+            return true
+        }
+        return false
+    }
+
+    NumberAnimation {
+        id: scrollTo
+        target: flick
+        property: "contentY"
+        duration: Theme.durationShort
+        easing.type: Easing.OutCubic
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
         contentHeight: column.height + view.topInset + 48
         boundsBehavior: Flickable.StopAtBounds
         visible: view.state_ === "results"
+
 
         Column {
             id: column
@@ -49,6 +81,7 @@ FocusScope {
                 delegate: FocusScope {
                     id: group
                     required property var modelData
+                    required property int index
                     readonly property var cards: modelData.cards
                     readonly property bool live: modelData.shape === "live"
                     readonly property real cardWidth: 220
@@ -60,6 +93,8 @@ FocusScope {
                     activeFocusOnTab: visible
                     Keys.onReturnPressed: view.openCard(group.cards, list.currentIndex)
                     Keys.onEnterPressed: view.openCard(group.cards, list.currentIndex)
+                    Keys.onUpPressed: event => event.accepted = view.focusRowFrom(group.index, -1)
+                    Keys.onDownPressed: event => event.accepted = view.focusRowFrom(group.index, 1)
 
                     Row {
                         id: header

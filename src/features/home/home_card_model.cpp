@@ -1,5 +1,6 @@
 #include "home_card_model.h"
 
+#include "core/library/movie_detail_facts.h"
 #include "core/models/display_labels.h"
 #include "core/models/title_normalization.h"
 #include "core/tmdb/enrichment_cells.h"
@@ -56,9 +57,7 @@ HomeCard homeMovieCard(const Movie &movie)
     detail.insert(QStringLiteral("director"), cardText(movie.director));
     const QString ext = movie.containerExtension.value_or(QString()).trimmed();
     detail.insert(QStringLiteral("playLocation"),
-                  playerLocation(u"movie", QString::number(movie.streamId)) + QStringLiteral("?ext=")
-                      + encodeLocationComponent(ext.isEmpty() ? QStringLiteral("mp4") : ext) + QStringLiteral("&title=")
-                      + encodeLocationComponent(movie.name) + QStringLiteral("&poster=") + encodeLocationComponent(card.posterUrl));
+                  moviePlayerLocation(movie.streamId, ext.isEmpty() ? QStringLiteral("mp4") : ext, movie.name, card.posterUrl, 0));
     card.detail = detail;
     return card;
 }

@@ -10,8 +10,11 @@
 #include "core/catalog_store/catalog_cold_window.h"
 #include "core/discovery/genre_browse_index.h"
 #include "core/discovery/trending_cells.h"
+#include "core/caches/poster_disk_cache.h"
 #include "core/history/favorites_notifier.h"
 #include "core/home/continue_watching_cells.h"
+#include "core/home/home_artwork_lookup.h"
+#include "core/home/home_artwork_prefetch.h"
 #include "core/home/home_because_you_watched.h"
 #include "core/home/home_catalog_cells.h"
 #include "core/home/home_genre_recommendations.h"
@@ -451,9 +454,15 @@ void HomeScreenViewModel::pageShown()
     m_warmUpDelay.start();
 }
 
-QCoro::Task<> HomeScreenViewModel::warmUp()
+namespace {
+
+QCoro::Task<> nextUiFrame()
 {
-    const std::optional<HomeSearchConfig> config = m_cells.read(homeSearchServiceConfigProvider);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(16));
+}
+
+QCoro::Task<> warmHomeSearch(std::optional<HomeSearchConfig> config)
+{
     if (!config)
         co_return;
     try {
@@ -461,6 +470,33 @@ QCoro::Task<> HomeScreenViewModel::warmUp()
         co_await std::move(warming);
     } catch (const HomeSearchError &) {
         // a failed warm-up only means the first search loads the catalogues itself
+    }
+}
+
+} // namespace
+
+QCoro::Task<> HomeScreenViewModel::warmUp()
+{
+    fw::ProviderContainer &cells = m_cells;
+    const std::shared_ptr<bool> alive = m_alive;
+    warmHomeSearch(cells.read(homeSearchServiceConfigProvider));
+    // then the genre rows' posters, a frame later, so the page stays smooth
+    co_await nextUiFrame();
+    if (!*alive || !cells.read(homeSectionLayoutProvider).shows(HomeSection::genreRows))
+        co_return;
+    try {
+        QList<HomeGenreRecommendationRow> rows = co_await cells.readAsync(homeGenreRecommendationRowsProvider);
+        if (!*alive)
+            co_return;
+        HomeRailPrefetchContext context;
+        context.mounted = [alive] { return *alive; };
+        context.yieldUiFrame = &nextUiFrame;
+        PosterDiskCache *posters = cells.read(posterDiskCacheProvider);
+        context.prefetch = [posters](QString url) -> QCoro::Task<> { co_await posters->prefetch(std::move(url)); };
+        context.artwork = cells.read(homeArtworkLookupProvider);
+        co_await precacheHomeRailPosterImages(std::move(rows), std::move(context));
+    } catch (...) {
+        fw::logCaught("tavoro.home", "fetching the genre rows' posters ahead");
     }
 }
 

@@ -11,11 +11,17 @@ Item {
     id: handles
 
     property LiveFavoritesViewModel favorites: null
+    // a discovery tile: the menu has no arrangement entries and the tile does not drag; on the
+    // recent rail it offers to take the channel off that rail
+    property bool discovery: false
+    property bool removable: false
     property var streamId
     property string name
     property string logo
     readonly property bool dragging: drag.active
     readonly property alias menu: menuLoader
+
+    signal removeRequested()
 
     function openMenuAt(x, y) {
         if (!handles.favorites)
@@ -25,7 +31,9 @@ Item {
         m.streamId = handles.streamId
         m.channelName = handles.name
         m.logo = handles.logo
-        m.entries = handles.favorites.channelMenu(handles.streamId, handles.name, handles.logo)
+        m.entries = handles.discovery
+                ? handles.favorites.discoveryMenu(handles.streamId, handles.name, handles.logo, handles.removable)
+                : handles.favorites.channelMenu(handles.streamId, handles.name, handles.logo)
         m.openAt(handles.mapToItem(m.parent, x, y))
     }
     function toggleFavorite() {
@@ -56,7 +64,7 @@ Item {
     DragHandler {
         id: drag
         target: null
-        enabled: handles.favorites !== null && handles.favorites.dragEnabled
+        enabled: handles.favorites !== null && handles.favorites.dragEnabled && !handles.discovery
         acceptedButtons: Qt.LeftButton
         grabPermissions: PointerHandler.CanTakeOverFromAnything
         onActiveChanged: {
@@ -125,7 +133,9 @@ Item {
             property string logo
             parent: handles.Window.contentItem
             onChosen: function(index) {
-                if (handles.favorites)
+                if (entries[index].action === "remove")
+                    handles.removeRequested()
+                else if (handles.favorites)
                     handles.favorites.chooseChannelEntry(entries[index], streamId, channelName, logo)
             }
         }

@@ -18,6 +18,7 @@ Item {
     required property bool removable
     property date now
     property bool keyboardActive: false
+    property LiveFavoritesViewModel favorites: null
 
     readonly property bool nowCards: kind === "onNow"
     readonly property real tileWidth: nowCards ? 340 : 196
@@ -28,6 +29,7 @@ Item {
     signal cardOpened(var card)
     signal catchupRequested(var card)
     signal manageOpened()
+    signal removeRequested(var card)
 
     objectName: "liveRail-" + railKey
     height: kind === "loading" ? loading.height + 32 + 14 : row.height
@@ -45,6 +47,13 @@ Item {
         if (row.list.currentIndex < 0 || row.list.currentIndex >= root.entries.length)
             row.list.currentIndex = 0
         row.list.positionViewAtIndex(row.list.currentIndex, ListView.Contain)
+    }
+    // the current tile's channel menu (the menu key)
+    function openCurrentMenu() {
+        const slot = row.list.currentItem
+        const card = slot ? slot.card : null
+        if (card && card.openMenu !== undefined)
+            card.openMenu()
     }
     function activate() {
         const entry = root.entries[row.list.currentIndex]
@@ -86,9 +95,11 @@ Item {
             required property int index
             required property var modelData
             readonly property bool current: root.keyboardActive && row.list.currentIndex === index
+            readonly property Item card: cardLoader.item
             width: root.tileWidth
             height: root.tileHeight + 10
             Loader {
+                id: cardLoader
                 anchors.centerIn: parent
                 sourceComponent: slot.modelData.manage ? manage : root.nowCards ? onNowCard : tile
             }
@@ -105,7 +116,11 @@ Item {
                     pinned: false
                     now: root.now
                     keyboardCurrent: slot.current
+                    favorites: root.favorites
+                    discovery: true
+                    removable: root.removable
                     onOpened: root.cardOpened(slot.modelData)
+                    onRemoveRequested: root.removeRequested(slot.modelData)
                 }
             }
             Component {

@@ -6,13 +6,16 @@ import TavoroTV.Live
 // The live page while no category is selected: the profile's rails (favourites with the manage
 // card, on now, popular, themes; recently watched when shown) and a hint when none has anything.
 // Keyboard: Up and Down move between rails, Left and Right along one, Enter opens the channel,
-// C opens the catch-up of a recorded channel, Delete takes a channel off the recent rail, and Up
+// C opens the catch-up of a recorded channel, the menu key opens a tile's channel menu, Delete
+// (or that menu's entry) takes a channel off the recent rail, and Up
 // from the first rail or Escape goes back to the pills.
 FocusScope {
     id: root
 
     property real topInset: 140
     property LiveDiscoveryViewModel vm: LiveDiscoveryViewModel {}
+    // the channel menu of the tiles
+    property LiveFavoritesViewModel favorites: null
     // the rails plus the hint, so the page always takes focus
     readonly property int count: rails.count + 1
     property int currentRail: 0
@@ -73,6 +76,8 @@ FocusScope {
             const card = rail.currentCard()
             if (card && card.hasCatchup)
                 root.openCatchup(card)
+        } else if (rail && (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))) {
+            rail.openCurrentMenu()
         } else if (rail && rail.removable && event.key === Qt.Key_Delete) {
             const card = rail.currentCard()
             if (card)
@@ -81,6 +86,12 @@ FocusScope {
             return
         }
         event.accepted = true
+    }
+
+    Connections {
+        target: sportsSections.item
+        ignoreUnknownSignals: true
+        function onOpened(location) { root.opened(location) }
     }
 
     Flickable {
@@ -97,6 +108,15 @@ FocusScope {
             width: flick.width
             spacing: 32
 
+            // the sports row and the "For you" rail come with the sports hub, first as the
+            // page's sections are ordered by default
+            Loader {
+                id: sportsSections
+                width: column.width
+                visible: item ? item.hasContent : false
+                height: visible ? item.implicitHeight : 0
+                source: "qrc:/TavoroTV/Sports/SportsDiscoverySections.qml"
+            }
             Repeater {
                 id: rails
                 model: root.vm.rails
@@ -108,6 +128,8 @@ FocusScope {
                     onCardOpened: card => root.openCard(card)
                     onCatchupRequested: card => root.openCatchup(card)
                     onManageOpened: root.vm.openFavorites()
+                    favorites: root.favorites
+                    onRemoveRequested: card => root.vm.removeRecent(card.streamId)
                 }
             }
             Item {

@@ -5,8 +5,9 @@ import TavoroTV.Live
 
 // The pills under the live header while favourites are shown: All favorites, each folder, Not
 // in a folder, New folder. Folder pills take dropped channels and open Rename and Delete folder
-// on a right click or the menu key. Left and Right move (mirrored in right-to-left), Enter
-// chooses, Up and Down leave the row.
+// on a right click or the menu key; a folder pill dragged onto another takes its place. Left and
+// Right move (mirrored in right-to-left), with Ctrl they move the folder itself, Enter chooses,
+// Up and Down leave the row.
 FocusScope {
     id: bar
 
@@ -46,10 +47,21 @@ FocusScope {
         current = selected >= 0 ? selected : Math.min(current, count - 1)
     }
 
+    function stepFolder(step) {
+        const p = favorites.pills[current]
+        if (!p || p.kind !== "folder")
+            return
+        const at = favorites.stepFolder(p.id, step)
+        if (at >= 0) { current = at; move(0) }
+    }
+
     Keys.onPressed: function(event) {
         const forward = LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right
         const backward = LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left
-        if (event.key === forward) { move(1); event.accepted = true }
+        const byHand = (event.modifiers & Qt.ControlModifier) !== 0
+        if (byHand && (event.key === forward || event.key === backward)) {
+            stepFolder(event.key === forward ? 1 : -1); event.accepted = true
+        } else if (event.key === forward) { move(1); event.accepted = true }
         else if (event.key === backward) { move(-1); event.accepted = true }
         else if (event.key === Qt.Key_Up) { bar.leaveUp(); event.accepted = true }
         else if (event.key === Qt.Key_Down) { bar.leaveDown(); event.accepted = true }
@@ -98,7 +110,36 @@ FocusScope {
                     label: isFolder ? modelData.name : L10n.tr(modelData.labelKey)
                     icon: modelData.kind === "new" ? "create_new_folder" : ""
                     selected: modelData.selected || dropHover
+                    opacity: folderDrag.active ? 0.35 : 1
                     onTapped: { bar.current = index; bar.favorites.choosePill(index) }
+
+                    // a held folder pill keeps the row still, so the drag moves the folder
+                    PointHandler {
+                        enabled: pill.isFolder
+                        acceptedButtons: Qt.LeftButton
+                        onActiveChanged: flick.interactive = !active
+                    }
+                    DragHandler {
+                        id: folderDrag
+                        enabled: pill.isFolder
+                        target: null
+                        acceptedButtons: Qt.LeftButton
+                        grabPermissions: PointerHandler.CanTakeOverFromAnything
+                        onActiveChanged: {
+                            const label = folderLabel
+                            if (active) {
+                                label.folderId = pill.modelData.id
+                                label.folderName = pill.modelData.name
+                                label.pointer = Qt.binding(function() { return folderDrag.centroid.scenePosition })
+                                label.Drag.active = true
+                            } else {
+                                if (label.Drag.target)
+                                    label.Drag.drop()
+                                label.Drag.active = false
+                                label.pointer = Qt.point(0, 0)
+                            }
+                        }
+                    }
 
                     TapHandler {
                         enabled: pill.isFolder
@@ -108,14 +149,21 @@ FocusScope {
                     DropArea {
                         enabled: pill.isFolder
                         anchors.fill: parent
-                        keys: ["tavoro/live-favorite"]
+                        keys: ["tavoro/live-favorite", "tavoro/live-folder"]
                         onEntered: pill.dropHover = true
                         onExited: pill.dropHover = false
                         onDropped: function(drop) {
                             pill.dropHover = false
                             const source = drop.source
-                            if (source)
+                            if (source && source.folderId !== undefined) {
+                                // after the drag has ended: the move rebuilds the pills
+                                const moved = source.folderId
+                                const onto = pill.modelData.id
+                                if (moved !== onto)
+                                    Qt.callLater(function() { bar.favorites.moveFolderOnto(moved, onto) })
+                            } else if (source) {
                                 bar.favorites.dropOnFolder(source.payloadId, source.payloadName, pill.modelData.id)
+                            }
                             drop.accept()
                         }
                     }
@@ -139,6 +187,49 @@ FocusScope {
         color: "transparent"
         borderWidth: 2
         borderColor: Theme.accent
+    }
+
+    // the dragged folder's chip, above every view while the drag lasts
+    Rectangle {
+        id: folderLabel
+        objectName: "liveFolderDragLabel"
+        property string folderId
+        property string folderName
+        property point pointer: Qt.point(0, 0)
+        parent: bar.Window.contentItem
+        visible: Drag.active
+        z: 1000
+        x: pointer.x + 12
+        y: pointer.y + 12
+        width: Math.min(220, folderLabelRow.implicitWidth + 20)
+        height: 30
+        radius: 10
+        color: Theme.withAlpha(Theme.surface2, 0.94)
+        border.width: 1
+        border.color: Theme.monoOverlay(0.14)
+        Drag.keys: ["tavoro/live-folder"]
+        Drag.hotSpot.x: -12
+        Drag.hotSpot.y: -12
+        Row {
+            id: folderLabelRow
+            anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+            spacing: 6
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "folder"
+                size: 15
+                color: Theme.textMuted
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, 220 - 20 - 15 - 6)
+                text: folderLabel.folderName
+                font: Theme.inter(12, Font.Medium)
+                color: Theme.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
     }
 
     CardContextMenu {

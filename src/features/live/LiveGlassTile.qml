@@ -19,12 +19,15 @@ GlassCard {
     property date now
     property bool keyboardCurrent: false
     property LiveFavoritesViewModel favorites: null
+    property bool discovery: false
+    property bool removable: false
 
     // what the tile shows of the guide (for tests)
     readonly property string programmeTitle: guide.nowTitle
     readonly property bool programmeFromGuide: guide.fromGuide
 
     signal opened()
+    signal removeRequested()
 
     function openMenu() { actions.openMenuAt(width / 2, height / 2) }
     function toggleFavorite() { actions.favorites ? actions.toggleFavorite() : favourite.toggle() }
@@ -184,6 +187,9 @@ GlassCard {
         id: actions
         anchors.fill: parent
         favorites: tile.favorites
+        discovery: tile.discovery
+        removable: tile.removable
+        onRemoveRequested: tile.removeRequested()
         streamId: tile.streamId
         name: tile.name
         logo: tile.logo

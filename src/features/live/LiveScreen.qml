@@ -45,6 +45,7 @@ FocusScope {
         id: discovery
         LiveDiscoveryView {
             topInset: page.topInset
+            favorites: page.favorites
             onOpened: location => { if (page.router) page.router.push(location) }
             onLeaveUp: page.focusPills()
         }

@@ -89,6 +89,25 @@ void LiveCatchupViewModel::setLogo(const QString &logo)
     Q_EMIT channelChanged();
 }
 
+void LiveCatchupViewModel::setArchiveStreamId(qint64 id)
+{
+    if (id == m_archiveStreamId)
+        return;
+    m_archiveStreamId = id;
+    Q_EMIT channelChanged();
+    bindSource();
+}
+
+void LiveCatchupViewModel::setArchiveDays(int days)
+{
+    if (days == m_archiveDays)
+        return;
+    m_archiveDays = days;
+    Q_EMIT channelChanged();
+    if (m_archiveStreamId > 0)
+        bindSource();
+}
+
 void LiveCatchupViewModel::setTimeZone(const QTimeZone &zone)
 {
     m_zone = zone;
@@ -104,6 +123,18 @@ void LiveCatchupViewModel::bindSource()
     if (!bridge)
         return;
     bridge->clear();
+    if (m_archiveStreamId > 0) {
+        // the caller named the archive: nothing to look up
+        StreamItem source;
+        source.streamId = m_archiveStreamId;
+        source.name = m_channel.name;
+        source.tvArchive = 1;
+        source.tvArchiveDuration = m_archiveDays;
+        m_source = source;
+        m_sourceSettled = true;
+        bindProgrammes();
+        return;
+    }
     const qint64 id = m_channel.streamId;
     if (id <= 0) {
         rebuild();
@@ -207,6 +238,16 @@ QString LiveCatchupViewModel::locationFor(int row) const
     if (!m_source || row < 0 || row >= m_rowProgrammes.size())
         return {};
     return liveCatchupLocation(m_channel, m_rowProgrammes[row], *m_source);
+}
+
+QVariantMap LiveCatchupViewModel::programmeAt(int row) const
+{
+    if (row < 0 || row >= m_rowProgrammes.size())
+        return {};
+    const CatchupProgramme &p = m_rowProgrammes[row];
+    return {{QStringLiteral("startMs"), double(p.start.toMSecsSinceEpoch())},
+            {QStringLiteral("stopMs"), double(p.stop.toMSecsSinceEpoch())},
+            {QStringLiteral("title"), p.title}};
 }
 
 bool LiveCatchupViewModel::play(int row)

@@ -25,6 +25,10 @@ class LiveCatchupViewModel : public QObject {
     Q_PROPERTY(qint64 streamId READ streamId WRITE setStreamId NOTIFY channelChanged)
     Q_PROPERTY(QString channelName READ channelName WRITE setChannelName NOTIFY channelChanged)
     Q_PROPERTY(QString logo READ logo WRITE setLogo NOTIFY channelChanged)
+    // The stream that carries the archive, when the caller knows it (the player's catch-up
+    // source); 0 finds it from the channel. Its archive days limit how far back (0: no limit).
+    Q_PROPERTY(qint64 archiveStreamId READ archiveStreamId WRITE setArchiveStreamId NOTIFY channelChanged)
+    Q_PROPERTY(int archiveDays READ archiveDays WRITE setArchiveDays NOTIFY channelChanged)
     // "loading", "empty" (no source or nothing to replay), "failed" (the list did not load), "ready"
     Q_PROPERTY(QString status READ status NOTIFY contentChanged)
     // {weekday, date} per day, newest first
@@ -44,6 +48,10 @@ public:
     void setChannelName(const QString &name);
     QString logo() const { return m_channel.streamIcon.value_or(QString()); }
     void setLogo(const QString &logo);
+    qint64 archiveStreamId() const { return m_archiveStreamId; }
+    void setArchiveStreamId(qint64 id);
+    int archiveDays() const { return m_archiveDays; }
+    void setArchiveDays(int days);
     QString status() const { return m_status; }
     QVariantList days() const { return m_dayRows; }
     int selectedDay() const { return m_selected; }
@@ -57,6 +65,8 @@ public:
 
     // The player location of the selected day's row; "" for a row that is not there.
     Q_INVOKABLE QString locationFor(int row) const;
+    // {startMs, stopMs, title} of the selected day's row; empty for a row that is not there.
+    Q_INVOKABLE QVariantMap programmeAt(int row) const;
     // Opens the player on the selected day's row once the dialog has closed; false for a row that
     // is not there.
     Q_INVOKABLE bool play(int row);
@@ -77,6 +87,8 @@ private:
     std::optional<fw::QmlCellBridge> m_cells;
     std::optional<fw::QmlCellBridge> m_programmeCells;
     StreamItem m_channel;
+    qint64 m_archiveStreamId{0};
+    int m_archiveDays{0};
     std::optional<StreamItem> m_source;
     bool m_sourceSettled{false};
     QTimeZone m_zone{QTimeZone::systemTimeZone()};

@@ -128,6 +128,34 @@ void LiveFavoritesViewModel::deleteFolder(const QString &folderId)
     livefavorites::deleteLiveFavoriteFolder(container(), folderId, shownGuard());
 }
 
+int LiveFavoritesViewModel::stepFolder(const QString &folderId, int step)
+{
+    auto &folders = container().read(liveFavoriteFoldersProvider.notifier());
+    const auto &list = folders.state().folders;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const LiveFavoriteFolder &f) { return f.id == folderId; });
+    if (it == list.end() || step == 0)
+        return -1;
+    if (!folders.moveFolder(folderId, int(it - list.begin()) + (step > 0 ? 1 : -1)))
+        return -1;
+    refresh();
+    for (int i = 0; i < m_pills.size(); ++i)
+        if (m_pills[i].toMap().value(QStringLiteral("id")).toString() == folderId)
+            return i;
+    return -1;
+}
+
+void LiveFavoritesViewModel::moveFolderOnto(const QString &folderId, const QString &targetFolderId)
+{
+    auto &folders = container().read(liveFavoriteFoldersProvider.notifier());
+    const auto &list = folders.state().folders;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].id == targetFolderId) {
+            folders.moveFolder(folderId, i);
+            return;
+        }
+    }
+}
+
 bool LiveFavoritesViewModel::isFavorite(qint64 streamId) const
 {
     return livefavorites::isLiveFavorite(container(), streamId);
@@ -148,14 +176,12 @@ void LiveFavoritesViewModel::dropOnFolder(qint64 streamId, const QString &name, 
     livefavorites::assignLiveFavoriteToFolder(container(), name, folderId, streamId, shownGuard());
 }
 
-QVariantList LiveFavoritesViewModel::channelMenu(qint64 streamId, const QString &name, const QString &logo)
+namespace {
+
+QVariantList menuRows(const std::vector<MediaCardMenuEntry> &entries)
 {
-    const std::vector<LiveArrangeAction> actions = livechannelmenu::arrangeActions(container(), streamId);
-    m_offered.clear();
-    for (LiveArrangeAction a : actions)
-        m_offered.append(int(a));
     QVariantList out;
-    for (const MediaCardMenuEntry &e : livechannelmenu::menuEntries(container(), {streamId, name, logo}, actions)) {
+    for (const MediaCardMenuEntry &e : entries) {
         static const char *const names[] = {"showDetail", "favorite", "moveToFolder", "extra",
                                             "sendToTv", "cast", "openExternalPlayer", "remove"};
         out.append(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(names[int(e.action)])},
@@ -167,6 +193,30 @@ QVariantList LiveFavoritesViewModel::channelMenu(qint64 streamId, const QString 
                                {QStringLiteral("extraIndex"), e.extraIndex}});
     }
     return out;
+}
+
+} // namespace
+
+QVariantList LiveFavoritesViewModel::channelMenu(qint64 streamId, const QString &name, const QString &logo)
+{
+    const std::vector<LiveArrangeAction> actions = livechannelmenu::arrangeActions(container(), streamId);
+    m_offered.clear();
+    for (LiveArrangeAction a : actions)
+        m_offered.append(int(a));
+    return menuRows(livechannelmenu::menuEntries(container(), {streamId, name, logo}, actions));
+}
+
+QVariantList LiveFavoritesViewModel::discoveryMenu(qint64 streamId, const QString &name, const QString &logo, bool recent)
+{
+    m_offered.clear();
+    std::vector<MediaCardMenuEntry> entries = livechannelmenu::menuEntries(container(), {streamId, name, logo}, {});
+    if (recent) {
+        MediaCardMenuEntry remove{MediaCardMenuAction::remove, QStringLiteral("liveDiscoveryRecentRemove"), {},
+                                  QStringLiteral("delete_outline"), {}};
+        remove.destructive = true;
+        entries.push_back(remove);
+    }
+    return menuRows(entries);
 }
 
 void LiveFavoritesViewModel::chooseChannelEntry(const QVariantMap &entry, qint64 streamId, const QString &name, const QString &logo)

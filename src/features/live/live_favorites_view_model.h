@@ -36,6 +36,11 @@ public:
     Q_INVOKABLE void createFolder();
     Q_INVOKABLE void renameFolder(const QString &folderId);
     Q_INVOKABLE void deleteFolder(const QString &folderId);
+    // Moves a folder one place towards the end (step 1) or the start (step -1); the pill index
+    // it now has, or -1 when it did not move.
+    Q_INVOKABLE int stepFolder(const QString &folderId, int step);
+    // A folder dragged onto another takes that folder's place.
+    Q_INVOKABLE void moveFolderOnto(const QString &folderId, const QString &targetFolderId);
 
     Q_INVOKABLE bool isFavorite(qint64 streamId) const;
     Q_INVOKABLE void toggleFavorite(qint64 streamId, const QString &name);
@@ -45,6 +50,9 @@ public:
 
     // [{action, labelKey, label, icon, iconAsset, destructive, extraIndex}], decided now.
     Q_INVOKABLE QVariantList channelMenu(qint64 streamId, const QString &name, const QString &logo);
+    // A discovery tile's menu: no arrangement entries; on the recent rail it ends with "Remove
+    // from Recently watched" (action "remove", left to the rail).
+    Q_INVOKABLE QVariantList discoveryMenu(qint64 streamId, const QString &name, const QString &logo, bool recent);
     Q_INVOKABLE void chooseChannelEntry(const QVariantMap &entry, qint64 streamId, const QString &name, const QString &logo);
 
 Q_SIGNALS:

@@ -1,10 +1,12 @@
 #include "live_feature.h"
 
 #include "features/player/player_cells.h"
+#include "features/player/player_live_bar.h"
 #include "live_app_hooks.h"
 #include "live_favorite_actions.h"
 #include "shared/live_favorite_flows.h"
 #include "shared/router/app_routes.h"
+#include "short_epg_cells.h"
 
 namespace tavoro {
 
@@ -15,10 +17,15 @@ FeatureRegistration liveFeature()
     f.routes = {{.path = approutes::live, .page = QStringLiteral("Live/LiveScreen.qml"), .titleKey = QStringLiteral("liveTvTitle"),
                  .branch = 1}};
     // every screen's live favourite buttons and card menus ask for folders as the live screen does,
-    // and the player's channel tray is this family's
+    // and the player's channel tray, its live bar's guide and its catch-up menu are this family's
     f.cellOverrides = [] {
-        return std::vector<fw::Override>{liveFavoriteFlowsProvider.overrideWithValue(makeLiveFavoriteFlows()),
-                                         playerChannelTrayPageProvider.overrideWithValue(QStringLiteral("Live/LiveChannelTray.qml"))};
+        return std::vector<fw::Override>{
+            liveFavoriteFlowsProvider.overrideWithValue(makeLiveFavoriteFlows()),
+            playerChannelTrayPageProvider.overrideWithValue(QStringLiteral("Live/LiveChannelTray.qml")),
+            playerCatchupSheetPageProvider.overrideWithValue(QStringLiteral("Live/LiveCatchupSheet.qml")),
+            playerShortGuideProvider.overrideWith([](fw::Ref &ref, qint64 streamId) -> QCoro::Task<QList<ShortEpgListing>> {
+                co_return co_await ref.watchAsync(shortEpgForStreamProvider(streamId));
+            })};
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         auto hooks = context.cells.read(liveAppHooksProvider);

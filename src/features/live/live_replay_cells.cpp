@@ -7,6 +7,7 @@
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "features/player/live_catchup_cells.h"
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "shared/router/player_locations.h"
 
 namespace tavoro {
@@ -45,6 +46,20 @@ QCoro::Task<std::shared_ptr<const QSet<qint64>>> buildLiveReplayStreamIds(fw::Re
     QSet<qint64> ids = co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(channels),
                                                     [raw](const QList<StreamItem> &list) { return liveReplayStreamIds(list, raw); });
     co_return std::make_shared<const QSet<qint64>>(std::move(ids));
+}
+
+QCoro::Task<CatchupPanelInfo> buildCatchupPanelInfo(fw::Ref &ref)
+{
+    const std::shared_ptr<XtreamService> service = ref.watch(xtreamServiceProvider);
+    if (!service)
+        co_return CatchupPanelInfo{};
+    try {
+        co_return co_await service->getCatchupPanelInfo();
+    } catch (...) {
+        // the player falls back to its defaults
+        fw::logCaught("tavoro.live", "reading the panel's catch-up info");
+    }
+    co_return CatchupPanelInfo{};
 }
 
 QCoro::Task<QList<CatchupProgramme>> buildCatchupProgrammes(fw::Ref &ref, qint64 streamId)

@@ -3,6 +3,7 @@
 // panel lists them, and the player location of a chosen programme.
 #pragma once
 
+#include "core/catchup/catchup_panel_info.h"
 #include "core/catchup/catchup_programme.h"
 #include "core/models/stream_item.h"
 #include "framework/cells.h"
@@ -26,6 +27,12 @@ QSet<qint64> liveReplayStreamIds(const QList<StreamItem> &channels, bool ownArch
 QCoro::Task<std::shared_ptr<const QSet<qint64>>> buildLiveReplayStreamIds(fw::Ref &ref);
 inline const auto liveReplayStreamIdsProvider = fw::FutureProvider<std::shared_ptr<const QSet<qint64>>>(
     &buildLiveReplayStreamIds, {.name = "liveReplayStreamIdsProvider"});
+
+// The active panel's zone, clock offset and output formats; empty without a panel account or
+// when the panel does not answer. Kept for the life of the app, asked again for another account.
+QCoro::Task<CatchupPanelInfo> buildCatchupPanelInfo(fw::Ref &ref);
+inline const auto catchupPanelInfoProvider =
+    fw::FutureProvider<CatchupPanelInfo>(&buildCatchupPanelInfo, {.name = "catchupPanelInfoProvider"});
 
 // Empty without an active panel account.
 QCoro::Task<QList<CatchupProgramme>> buildCatchupProgrammes(fw::Ref &ref, qint64 streamId);

@@ -2,6 +2,7 @@
 
 #include "core/api/xtream_providers.h"
 #include "core/models/epg_text.h"
+#include "live_replay_cells.h"
 
 #include <algorithm>
 
@@ -86,6 +87,19 @@ QCoro::Task<QList<ShortEpgListing>> buildShortEpgForStream(fw::Ref &ref, qint64 
     ShortGuideAnswer answer = co_await running;
     if (!*alive)
         co_return answer.listings;
+
+    // times the panel gave only as wall-clock text are read with its clock offset, once here,
+    // so every view that reads the listings places them alike
+    const auto textOnly = [](const ShortEpgListing &l) { return (!l.startTimestamp && l.start) || (!l.stopTimestamp && l.end); };
+    if (std::any_of(answer.listings.cbegin(), answer.listings.cend(), textOnly)) {
+        const CatchupPanelInfo panel = co_await ref.watchAsync(catchupPanelInfoProvider);
+        if (!*alive)
+            co_return answer.listings;
+        for (ShortEpgListing &l : answer.listings) {
+            l.startTimestamp = shortEpgStart(l, panel.clockOffsetSeconds);
+            l.stopTimestamp = shortEpgEnd(l, panel.clockOffsetSeconds);
+        }
+    }
 
     const QDateTime now = fw::Clock::instance().now();
     std::chrono::milliseconds life = epgCacheDuration(answer.listings, now);

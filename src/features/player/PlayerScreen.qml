@@ -35,6 +35,13 @@ Rectangle {
 
     objectName: "playerScreen"
     color: chromeState.miniPlayer ? "transparent" : Theme.videoBackground
+    // the mini player's window is transparent: the stage shows rounded corners
+    layer.enabled: chromeState.miniPlayer
+    layer.effect: ShaderEffect {
+        property size size: Qt.size(page.width, page.height)
+        property real radius: 10
+        fragmentShader: "qrc:/TavoroTV/Player/shaders/roundclip.frag.qsb"
+    }
     LayoutMirroring.enabled: L10n.mirrored
     LayoutMirroring.childrenInherit: true
 
@@ -99,6 +106,7 @@ Rectangle {
     PlayerChrome {
         id: chromeState
         viewModel: page.vm
+        cast: castVm
         routeType: page.type
         routeIsCurrent: page.visible && !(page.router && page.router.dialogShown)
         seriesQueueActive: page.type === "series" && episodes.active
@@ -360,7 +368,9 @@ Rectangle {
                 chromeVisible: page.controlsVisible
                 onTapped: page.goBack()
             }
+            // a live channel's title sits in its bar, except in the compact chrome
             Column {
+                visible: page.compact || !page.vm.live
                 anchors { left: backButton.right; leftMargin: 12; right: topActions.left; rightMargin: 12
                           verticalCenter: parent.verticalCenter }
                 Text {
@@ -375,7 +385,9 @@ Rectangle {
                 Text {
                     width: parent.width
                     visible: text.length > 0
-                    text: page.vm.live ? "" : (page.type === "catchup" ? L10n.tr("playerCatchup") : L10n.tr("playerNowPlaying"))
+                    // live: the programme on air under the channel
+                    text: page.vm.live ? (liveBar.kicker.length > 0 ? liveBar.mainTitle : "")
+                          : (page.type === "catchup" ? L10n.tr("playerCatchup") : L10n.tr("playerNowPlaying"))
                     color: Qt.rgba(1, 1, 1, 0.65)
                     font: Theme.inter(13, 500)
                     elide: Text.ElideRight
@@ -428,6 +440,19 @@ Rectangle {
                     }
                 }
                 PlayerIconButton {
+                    id: sendToTvButton
+                    objectName: "playerSendToTv"
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: "connected_tv"
+                    artwork: "qrc:/TavoroTV/Shared/assets/icons/player/player_sendtv.svg"
+                    iconSize: 22
+                    buttonSize: 40
+                    enabled: page.vm.hasPlayback
+                    tooltip: L10n.tr("playerSendToTv")
+                    chromeVisible: page.controlsVisible
+                    onTapped: castVm.sendToTv(sendToTvButton.mapToItem(null, 0, 0, sendToTvButton.width, sendToTvButton.height))
+                }
+                PlayerIconButton {
                     objectName: "playerPip"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: chromeState.miniPlayer ? "open_in_full" : "picture_in_picture_alt"
@@ -435,6 +460,7 @@ Rectangle {
                     buttonSize: 40
                     active: chromeState.miniPlayer
                     enabled: page.vm.engine !== null || chromeState.miniPlayer
+                    tooltip: L10n.tr("pictureInPicture")
                     chromeVisible: page.controlsVisible
                     onTapped: windowControl.togglePictureInPicture(page.vm.engine)
                 }
@@ -501,6 +527,7 @@ Rectangle {
                 id: barModel
                 viewModel: page.vm
                 chrome: chromeState
+                cast: castVm
             }
             Item {
                 width: parent.width
@@ -510,7 +537,21 @@ Rectangle {
                     id: episodeActions
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     spacing: 6
-                    visible: page.type === "series"
+                    visible: page.type === "series" || liveBar.backToLiveLocation.length > 0
+                    // a replay goes back to the channel it was chosen from
+                    PlayerIconButton {
+                        id: backToLive
+                        objectName: "playerBackToLive"
+                        visible: liveBar.backToLiveLocation.length > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: "live_tv"
+                        iconSize: 24
+                        buttonSize: 40
+                        label: page.width >= 1100 && !page.compact ? L10n.tr("playerBackToLive") : ""
+                        tooltip: L10n.tr("playerBackToLive")
+                        chromeVisible: page.controlsVisible
+                        onTapped: if (page.router) page.router.replace(liveBar.backToLiveLocation)
+                    }
                     PlayerIconButton {
                         objectName: "playerPreviousEpisode"
                         visible: episodes.hasPrevious
@@ -627,73 +668,23 @@ Rectangle {
         }
 
         // the bar of a live channel
-        Item {
-            id: liveBar
-            objectName: "playerLiveBar"
+        LiveBottomBar {
+            id: liveBottom
             visible: page.vm.hasPlayback && page.vm.live && !page.failed
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom
                       leftMargin: page.sideInset; rightMargin: page.sideInset; bottomMargin: page.compact ? 10 : 24 }
-            height: 44
-            Rectangle {
-                id: livePill
-                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                width: liveLabel.implicitWidth + 28
-                height: 28
-                radius: 14
-                color: Theme.liveBadge
-                Text {
-                    id: liveLabel
-                    anchors.centerIn: parent
-                    text: L10n.tr("playerLiveNow")
-                    color: Theme.mediaTextBright
-                    font: Theme.inter(13, 700, 0.5)
-                }
-            }
-            Row {
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                spacing: 6
-                PlayerIconButton {
-                    objectName: "playerSourcesButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: page.vm.sourceRows.count > 1
-                    glyph: "tune"
-                    iconSize: 24
-                    buttonSize: 40
-                    tooltip: L10n.tr("playerSourceMenuTitle")
-                    chromeVisible: page.controlsVisible
-                    onTapped: page.openMenu(sourcesMenu)
-                }
-                PlayerIconButton {
-                    objectName: "playerTracksButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    glyph: "graphic_eq"
-                    iconSize: 24
-                    buttonSize: 40
-                    tooltip: L10n.tr("playerTracksMenu")
-                    chromeVisible: page.controlsVisible
-                    onTapped: page.openMenu(tracksMenu)
-                }
-                PlayerIconButton {
-                    objectName: "playerAspectButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    glyph: "aspect_ratio"
-                    iconSize: 24
-                    buttonSize: 40
-                    tooltip: L10n.tr("playerVideoAspectMenu")
-                    chromeVisible: page.controlsVisible
-                    onTapped: page.openMenu(aspectMenu)
-                }
-                PlayerIconButton {
-                    objectName: "playerFullscreen"
-                    anchors.verticalCenter: parent.verticalCenter
-                    glyph: chromeState.fullScreen ? "fullscreen_exit" : "fullscreen"
-                    iconSize: 26
-                    buttonSize: 40
-                    tooltip: chromeState.fullScreen ? L10n.tr("playerExitFullscreen") : L10n.tr("playerEnterFullscreen")
-                    chromeVisible: page.controlsVisible
-                    onTapped: page.toggleFullScreen()
-                }
-            }
+            vm: page.vm
+            bar: liveBar
+            compact: page.compact
+            fullScreen: chromeState.fullScreen
+            chromeVisible: page.controlsVisible
+            guideShown: page.type === "live" && page.vm.channelTrayPage.length > 0
+            onGuideRequested: chromeState.channelTrayVisible = true
+            onCatchupRequested: page.openMenu(catchupMenu)
+            onTracksRequested: page.openMenu(tracksMenu)
+            onSourcesRequested: page.openMenu(sourcesMenu)
+            onAspectRequested: page.openMenu(aspectMenu)
+            onFullScreenRequested: page.toggleFullScreen()
         }
     }
 
@@ -711,6 +702,18 @@ Rectangle {
         id: aspectMenu
         vm: page.vm
         onClosed: page.menuClosed()
+    }
+    PlayerLiveBar {
+        id: liveBar
+        routeLocation: page.router ? page.router.location : ""
+        windowWidth: page.width
+    }
+    PlayerCatchupMenu {
+        id: catchupMenu
+        bar: liveBar
+        channelTitle: page.shownTitle
+        onClosed: page.menuClosed()
+        onLocationChosen: function(location) { if (page.router) page.router.replace(location) }
     }
 
     // source switch and stalling-source notices
@@ -829,29 +832,14 @@ Rectangle {
         }
     }
 
-    // playback interrupted for 30 s: the connection is lost, playback resumes by itself
+    // an interruption 30 s old (from when the player saw it begin): the connection is lost,
+    // playback resumes by itself
     Item {
         id: interruption
-        property bool due: false
-        property bool dismissed: false
-        anchors.fill: parent
-        Connections {
-            target: page.vm
-            function onInterruptionChanged() {
-                interruption.due = false
-                interruption.dismissed = false
-                if (page.vm.interrupted) dueTimer.restart(); else dueTimer.stop()
-            }
-        }
-        Timer {
-            id: dueTimer
-            interval: 30000
-            onTriggered: interruption.due = true
-        }
         Rectangle {
             objectName: "playerInterruption"
             anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: page.bottomChrome + 12 }
-            visible: page.vm.interrupted && interruption.due && !interruption.dismissed && !page.failed
+            visible: page.vm.interruptionNoticeShown && !page.failed
             width: Math.min(parent.width - 2 * page.sideInset, 380)
             height: stalledColumn.implicitHeight + 44
             radius: Theme.borderRadiusSm
@@ -886,7 +874,7 @@ Rectangle {
                     objectName: "playerInterruptionClose"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: L10n.tr("closeAction")
-                    onClicked: interruption.dismissed = true
+                    onClicked: page.vm.dismissInterruptionNotice()
                 }
             }
         }

@@ -345,6 +345,45 @@ QCoro::Task<bool> LiveRecovery::handleProblem(LiveProblem reason)
     co_return false;
 }
 
+QCoro::Task<bool> LiveRecovery::resync()
+{
+    if (!m_session.isLive() || !m_session.engine() || m_resyncing)
+        co_return false;
+    auto keep = m_session.keepAlive();
+    m_stallTimer.stop();
+    m_notPlayingTimer.stop();
+    m_retryTimer.stop();
+    m_triedSourceIds.clear();
+    m_retryRound = 0;
+    resetAttempts();
+    m_pausedByUser = false;
+    // problems reported while it reopens are the resync's own
+    const bool recoveryWasRunning = m_inProgress;
+    m_resyncing = true;
+    m_inProgress = true;
+    struct Running {
+        bool &resyncing;
+        bool &inProgress;
+        bool wasRunning;
+        ~Running()
+        {
+            resyncing = false;
+            // a recovery that was running clears its own flag when it ends
+            if (!wasRunning)
+                inProgress = false;
+        }
+    } running{m_resyncing, m_inProgress, recoveryWasRunning};
+
+    const PlayerState before = *m_session.current();
+    logLive(QStringLiteral("resync stream=%1").arg(before.streamId));
+    if (co_await reopenCurrentSource())
+        co_return true;
+    if (!m_session.alive() || !isSameSource(before))
+        co_return false;
+    m_triedSourceIds.insert(before.streamId);
+    co_return co_await tryNextSource();
+}
+
 bool LiveRecovery::hasUntriedSource(const PlayerState &state) const
 {
     return std::any_of(state.sourceOptions.begin(), state.sourceOptions.end(), [&](const PlaybackSourceOption &o) {

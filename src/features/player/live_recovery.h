@@ -43,6 +43,12 @@ public:
     // is scheduled) or nothing live plays.
     QCoro::Task<bool> handleProblem(LiveProblem reason);
 
+    // Back to the live edge: drops what recovery was waiting for and the sources it tried,
+    // reopens the current source and, when that fails while it is still current, moves to the
+    // next one. True when playback was restored; false when nothing live plays or a resync
+    // already runs.
+    QCoro::Task<bool> resync();
+
 private:
     void attachRecoveryWatchdog();
     void attachStartupWatchdog(qint64 streamId);
@@ -77,6 +83,7 @@ private:
     bool m_recovering{false};
     bool m_inProgress{false};
     bool m_pausedByUser{false};
+    bool m_resyncing{false};
     QSet<qint64> m_triedSourceIds;
 };
 

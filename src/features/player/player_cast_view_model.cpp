@@ -3,7 +3,16 @@
 #include "core/cast/cast_notifier.h"
 #include "engine/playback_engine.h"
 #include "framework/cells.h"
+#include "core/prefs/playback_preferences.h"
+#include "player_feedback.h"
 #include "player_notifier.h"
+#include "shared/dialog_service.h"
+#include "shared/router/remote_play_location.h"
+#include "shared/send_to_tv_opener.h"
+#include "shared/toast_service.h"
+#include "l10n/language_controller.h"
+
+#include <QPointer>
 
 namespace tavoro {
 
@@ -19,6 +28,7 @@ PlayerCastViewModel::PlayerCastViewModel(fw::ProviderContainer &container, QObje
             if (was && now.resumeLocalPlayback && m_container->read(playerProvider))
                 m_container->read(playerProvider.notifier()).releaseLocalPlaybackHold();
         }
+        reportCastChange(!was && now.casting, before ? before->error : std::nullopt);
         Q_EMIT stateChanged();
     });
     // an engine the player swaps in during a cast is held at once
@@ -53,6 +63,72 @@ QString PlayerCastViewModel::deviceName() const
                                                                              : QStringLiteral("TV");
 }
 
+qint64 PlayerCastViewModel::positionMs() const
+{
+    return m_container->read(cast::castProvider).castPosition.count();
+}
+
+qint64 PlayerCastViewModel::durationMs() const
+{
+    const auto &d = m_container->read(cast::castProvider).castDuration;
+    return d ? d->count() : 0;
+}
+
+void PlayerCastViewModel::reportCastChange(bool startedCasting, const std::optional<QString> &previousError)
+{
+    const cast::CastState &s = m_container->read(cast::castProvider);
+    if (startedCasting)
+        ToastService::instance()->show({.text = LanguageController::instance()->catalogue().castingToDevice(deviceName()), .durationMs = 2000});
+    if (!s.error || s.error == previousError)
+        return;
+    const QString text = s.error->trimmed();
+    Toast toast{.text = text, .messageKey = text.isEmpty() ? QStringLiteral("castPlaybackFailed") : QString(), .durationMs = 6000};
+    if (text.isEmpty())
+        toast.text.clear();
+    if (!s.diagnostics.isEmpty()) {
+        // with "Details" the snack bar stays until it is acted on or dismissed
+        toast.actionText = LanguageController::instance()->catalogue().castDiagnosticsDetails();
+        toast.durationMs = 24 * 3600 * 1000;
+        toast.onAction = [lines = s.diagnostics] {
+            [](QStringList l) -> QCoro::Task<> {
+                co_await DialogService::instance()->open(QStringLiteral("Cast/CastDiagnosticsDialog.qml"),
+                                                         {{QStringLiteral("lines"), l}});
+            }(lines);
+        };
+    }
+    ToastService::instance()->show(std::move(toast));
+}
+
+void PlayerCastViewModel::sendToTv(const QRectF &origin, const QString &liveLocation)
+{
+    const std::optional<PlayerState> &s = m_container->read(playerProvider);
+    if (!s)
+        return;
+    qint64 positionMs = 0;
+    if (s->engine && !s->engine->isDisposed())
+        positionMs = wholeMs(s->engine->position());
+    // the other device starts a few seconds before where this one is
+    const qint64 resumeMs = positionMs > 5000 ? positionMs - 5000 : 0;
+    std::optional<QString> location;
+    if (s->type == playertype::catchup)
+        location = m_container->read(playerProvider.notifier())
+                       .catchupHandoffLocation(liveLocation.isEmpty() ? std::nullopt : std::optional<QString>(liveLocation));
+    if (!location)
+        location = buildRemotePlayLocation({.kind = s->type, .streamId = s->streamId, .title = s->title, .extension = s->ext,
+                                            .poster = s->posterUrl.value_or(QString()), .resumeMs = resumeMs,
+                                            .seriesId = s->seriesId, .pinLiveSource = true});
+    QPointer<PlayerCastViewModel> self(this);
+    [](QPointer<PlayerCastViewModel> self, SendToTvRequest request) -> QCoro::Task<> {
+        const bool sent = co_await openSendToTv(std::move(request));
+        if (!sent || !self)
+            co_return;
+        fw::ProviderContainer *cells = self->m_container;
+        const std::optional<PlayerState> &now = cells->read(playerProvider);
+        if (now && now->engine && !now->engine->isDisposed() && now->engine->playing())
+            cells->read(playerProvider.notifier()).togglePlayPause();
+    }(self, {.location = *location, .title = s->title, .posterUrl = s->posterUrl.value_or(QString()), .origin = origin});
+}
+
 QVariantMap PlayerCastViewModel::pickerArguments() const
 {
     const std::optional<PlayerState> &s = m_container->read(playerProvider);
@@ -82,8 +158,22 @@ void PlayerCastViewModel::seekToMs(qint64 positionMs)
     m_container->read(cast::castProvider.notifier()).seekTo(std::chrono::milliseconds(qMax<qint64>(0, positionMs)));
 }
 
-void PlayerCastViewModel::skipForward() { m_container->read(cast::castProvider.notifier()).skipForward(); }
-void PlayerCastViewModel::skipBackward() { m_container->read(cast::castProvider.notifier()).skipBackward(); }
+// the relative seeks of a cast show the same seek feedback as local ones
+void PlayerCastViewModel::skipForward()
+{
+    if (!casting())
+        return;
+    m_container->read(seekFeedbackProvider.notifier()).report(m_container->read(skipDurationProvider));
+    m_container->read(cast::castProvider.notifier()).skipForward();
+}
+
+void PlayerCastViewModel::skipBackward()
+{
+    if (!casting())
+        return;
+    m_container->read(seekFeedbackProvider.notifier()).report(-std::chrono::microseconds(m_container->read(skipDurationProvider)));
+    m_container->read(cast::castProvider.notifier()).skipBackward();
+}
 
 void PlayerCastViewModel::holdDuringCast(bool castingNow)
 {

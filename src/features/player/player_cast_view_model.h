@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,6 +23,9 @@ class PlayerCastViewModel : public QObject {
     Q_PROPERTY(bool castPlaying READ castPlaying NOTIFY stateChanged)
     Q_PROPERTY(bool stopMode READ stopMode NOTIFY stateChanged)
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY stateChanged)
+    // the television's position and length while casting (the scrub bar shows them)
+    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY stateChanged)
+    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY stateChanged)
 
 public:
     explicit PlayerCastViewModel(QObject *parent = nullptr);
@@ -33,6 +37,8 @@ public:
     bool castPlaying() const;
     bool stopMode() const;
     QString deviceName() const;
+    qint64 positionMs() const;
+    qint64 durationMs() const;
 
     // The picker's properties for the playing item; empty without one. Live streams start at
     // the live edge, films and episodes where the local engine is.
@@ -43,12 +49,17 @@ public:
     Q_INVOKABLE void seekToMs(qint64 positionMs);
     Q_INVOKABLE void skipForward();
     Q_INVOKABLE void skipBackward();
+    // Sends the playing item to another device of the account, from a few seconds before the
+    // current position; origin is the button in window coordinates. Pauses local playback
+    // when the backend took it.
+    Q_INVOKABLE void sendToTv(const QRectF &origin, const QString &liveLocation = {});
 
 Q_SIGNALS:
     void stateChanged();
 
 private:
     void holdDuringCast(bool castingNow);
+    void reportCastChange(bool startedCasting, const std::optional<QString> &previousError);
 
     fw::ProviderContainer *m_container;
     fw::Subscription m_castSubscription;

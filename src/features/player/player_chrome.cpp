@@ -213,15 +213,21 @@ void PlayerChrome::perform(PlayerKeyAction action)
     case A::showControls:
         break;
     case A::togglePlayPause:
-        if (vm)
+        if (m_cast && m_cast->casting())
+            m_cast->togglePlayPause();
+        else if (vm)
             vm->togglePlayPause();
         break;
     case A::skipForward:
-        if (vm)
+        if (m_cast && m_cast->casting())
+            m_cast->skipForward();
+        else if (vm)
             vm->skipForward();
         break;
     case A::skipBackward:
-        if (vm)
+        if (m_cast && m_cast->casting())
+            m_cast->skipBackward();
+        else if (vm)
             vm->skipBackward();
         break;
     case A::zapNext:

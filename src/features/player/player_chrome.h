@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/clock.h"
+#include "player_cast_view_model.h"
 #include "player_key_table.h"
 #include "player_view_model.h"
 
@@ -38,6 +39,8 @@ class PlayerChrome : public QObject {
     Q_PROPERTY(QString routeType READ routeType WRITE setRouteType NOTIFY routeTypeChanged)
     Q_PROPERTY(bool seriesQueueActive READ seriesQueueActive WRITE setSeriesQueueActive NOTIFY routeTypeChanged)
     Q_PROPERTY(int hideDelayMs READ hideDelayMs CONSTANT)
+    // while it casts, play/pause and the seek keys act on the television
+    Q_PROPERTY(tavoro::PlayerCastViewModel *cast MEMBER m_cast NOTIFY castChanged)
 
 public:
     explicit PlayerChrome(QObject *parent = nullptr);
@@ -90,6 +93,7 @@ public:
     Q_INVOKABLE static int horizontalInset(double width, double height);
 
 Q_SIGNALS:
+    void castChanged();
     void viewModelChanged();
     void controlsVisibleChanged();
     void traysChanged();
@@ -107,6 +111,7 @@ private:
     void perform(PlayerKeyAction action);
 
     QPointer<PlayerViewModel> m_viewModel;
+    QPointer<PlayerCastViewModel> m_cast;
     fw::Timer m_hideTimer;
     bool m_controlsVisible{true};
     bool m_autoHideLocked{false};

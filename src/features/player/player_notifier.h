@@ -85,6 +85,9 @@ public:
     QCoro::Task<> switchMovieSource(qint64 streamId);
     QCoro::Task<> switchLiveSource(qint64 streamId);
     void reportVodStallConfirmed() { m_vod.reportStallConfirmed(); }
+    // Brings a live channel back to its live edge by reopening its source (the next source when
+    // that fails); true when playback was restored.
+    QCoro::Task<bool> resyncLive() { return m_live.resync(); }
 
     // The engine of the session, for the surface; none when idle.
     PlaybackEngine *engine() const override { return m_engine; }

@@ -4,7 +4,11 @@
 #include "core/api/xtream_providers.h"
 #include "player_open_request.h"
 #include "core/prefs/playback_preferences.h"
+#include "l10n/language_controller.h"
 #include "live_zap.h"
+#include "playback_sync_hold.h"
+#include "shared/toast_service.h"
+#include "vod_interruption_notice.h"
 #include "shared/router/player_locations.h"
 
 #include "playback_error_kind.h"
@@ -24,6 +28,13 @@ namespace tavoro {
 
 PlayerViewModel *PlayerViewModel::s_owner = nullptr;
 
+QString failureNoticeText(const QString &messageKey, const QString &detail)
+{
+    const LanguageController *l10n = LanguageController::instance();
+    const QString message = messageKey.isEmpty() ? detail : l10n->message(messageKey, {detail});
+    return l10n->message(QStringLiteral("errorWithMessage"), {message});
+}
+
 PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appContainer(), parent) {}
 
 PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *parent)
@@ -37,9 +48,11 @@ PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *pare
          {"isBackup", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.isBackup); }},
          {"beyondDevice", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.beyondDevice); }},
          {"streamId", [](const PlayerSourceMenuRow &r) { return QVariant(r.streamId); }}});
+    m_interruptionNotice = std::make_unique<VodInterruptionNotice>([this] { Q_EMIT interruptionChanged(); });
     bindCells();
-    // the provider is not probed while the screen plays
+    // the provider is not probed, and the account sync waits, while the screen plays
     healthMonitor().onPlaybackStarted();
+    m_syncHold = std::make_unique<PlaybackSyncHold>(container);
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::showSources);
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::followEngine);
     showSources();
@@ -61,7 +74,11 @@ PlaylistHealthMonitor &PlayerViewModel::healthMonitor() { return m_container->re
 void PlayerViewModel::bindCells()
 {
     m_cells.bind(playerProvider, this, &PlayerViewModel::stateChanged);
-    m_cells.bind(vodInterruptionProvider, this, &PlayerViewModel::interruptionChanged);
+    m_cells.bind(vodInterruptionProvider, [this](const VodInterruption &record) {
+        m_interruptionNotice->follow(record);
+        Q_EMIT interruptionChanged();
+    });
+    m_interruptionNotice->follow(m_cells.readOr(vodInterruptionProvider, VodInterruption()));
     m_cells.bind(providerErrorPageProvider, this, &PlayerViewModel::providerErrorPageChanged);
     m_cells.bind(playerFailureProvider, this, &PlayerViewModel::failureChanged);
     m_cells.bind(playerFailureProvider, [this](const std::optional<PlayerFailure> &failure) { showGivenUpFailure(failure); });
@@ -93,6 +110,11 @@ qint64 PlayerViewModel::streamId() const
     const auto &s = m_container->read(playerProvider);
     return s ? s->streamId : 0;
 }
+QString PlayerViewModel::sourceUrl() const
+{
+    const auto &s = m_container->read(playerProvider);
+    return s ? s->url : QString();
+}
 void PlayerViewModel::showSources()
 {
     const auto &s = m_container->read(playerProvider);
@@ -120,6 +142,8 @@ int PlayerViewModel::selectedSourceIndex() const
     return s ? s->selectedSourceIndex : 0;
 }
 bool PlayerViewModel::interrupted() const { return m_container->read(vodInterruptionProvider).active; }
+bool PlayerViewModel::interruptionNoticeShown() const { return m_interruptionNotice->shown(); }
+void PlayerViewModel::dismissInterruptionNotice() { m_interruptionNotice->dismiss(); }
 bool PlayerViewModel::providerErrorPage() const
 {
     const auto &page = m_container->read(providerErrorPageProvider);
@@ -292,6 +316,14 @@ bool PlayerViewModel::hasPicture() const
     return params.width.value_or(0) > 0 && params.height.value_or(0) > 0;
 }
 bool PlayerViewModel::audioOnly() const { return m_engine && !m_engine->isDisposed() && m_engine->audioOnly(); }
+bool PlayerViewModel::hdrShown() const
+{
+    if (!m_engine || m_engine->isDisposed())
+        return false;
+    const PlaybackHdrInfo info = m_engine->hdrInfo();
+    // a display not reported as lacking HDR is taken to show it
+    return info.sourceHdr && info.displayHdr.value_or(true);
+}
 qint64 PlayerViewModel::positionMs() const
 {
     const auto &s = m_container->read(playerProvider);
@@ -339,6 +371,7 @@ void PlayerViewModel::followEngine()
         m_engineConnections << connect(next, &PlaybackEngine::playingChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::bufferingChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::videoParamsChanged, this, &PlayerViewModel::playbackChanged)
+                            << connect(next, &PlaybackEngine::hdrInfoChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::tracksChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::positionChanged, this, &PlayerViewModel::positionChanged)
                             << connect(next, &PlaybackEngine::durationChanged, this, &PlayerViewModel::positionChanged);
@@ -427,8 +460,11 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
                 // the file is gone and the provider can be reached
                 const QVariant series = a.offlineArgs.value(QStringLiteral("seriesId"));
                 const std::optional<qint64> seriesId = series.isValid() ? std::optional<qint64>(series.toLongLong()) : a.seriesId;
-                co_await player.openLocalFile(a.offlineArgs.value(QStringLiteral("filePath")).toString(), request.extension, posterUrl,
-                                              a.resumeMs, seriesId, request.streamId, a.title, request.type);
+                const bool fromFile = co_await player.openLocalFile(a.offlineArgs.value(QStringLiteral("filePath")).toString(),
+                                                                    request.extension, posterUrl, a.resumeMs, seriesId,
+                                                                    request.streamId, a.title, request.type);
+                if (!fromFile && *alive && run == self->m_openRun)
+                    ToastService::instance()->show({.messageKey = QStringLiteral("offlineFileMissingPlayingOnline")});
             } else {
                 OpenStreamOptions options;
                 options.seriesId = a.seriesId;
@@ -475,11 +511,13 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
                 }
             }
             self->setError(key, tellMonitor ? info.detail : QString());
+            ToastService::instance()->show({.text = failureNoticeText(key, tellMonitor ? info.detail : QString())});
         }
     };
     runDetachedTask(task(this, alive, run, route));
 }
 
+QCoro::Task<bool> PlayerViewModel::resyncLive() { return notifierOf(*m_container).resyncLive(); }
 void PlayerViewModel::confirmStall() { notifierOf(*m_container).reportVodStallConfirmed(); }
 void PlayerViewModel::close()
 {

@@ -22,13 +22,18 @@
 namespace tavoro {
 
 class LiveZapper;
+class PlaybackSyncHold;
 class PlaylistHealthMonitor;
+class VodInterruptionNotice;
 
 struct PlayerSourceMenuRow {
     PlaybackSourceRow row;
     qint64 streamId{0};
     bool operator==(const PlayerSourceMenuRow &) const = default;
 };
+
+// The transient notice of a start that failed: "Error: " and the explained message.
+QString failureNoticeText(const QString &messageKey, const QString &detail);
 
 class PlayerViewModel : public QObject {
     Q_OBJECT
@@ -37,6 +42,8 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString type READ type NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(qint64 streamId READ streamId NOTIFY stateChanged)
+    // The address of the source that plays.
+    Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY stateChanged)
     Q_PROPERTY(tavoro::fw::CellListModel *sourceRows READ sourceRows CONSTANT)
     // The source the automatic row stands for: the first one.
     Q_PROPERTY(QString firstSourceLabel READ firstSourceLabel NOTIFY stateChanged)
@@ -45,6 +52,8 @@ class PlayerViewModel : public QObject {
     // The word an unlabelled source row is called by, followed by its position.
     Q_PROPERTY(QString sourceFallbackTitle READ sourceFallbackTitle WRITE setSourceFallbackTitle NOTIFY stateChanged)
     Q_PROPERTY(bool interrupted READ interrupted NOTIFY interruptionChanged)
+    // "Connection lost": 30 s after the interruption began, until closed or over.
+    Q_PROPERTY(bool interruptionNoticeShown READ interruptionNoticeShown NOTIFY interruptionChanged)
     Q_PROPERTY(bool providerErrorPage READ providerErrorPage NOTIFY providerErrorPageChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     Q_PROPERTY(QString switchNotice READ switchNotice NOTIFY switchNoticeChanged)
@@ -64,6 +73,8 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(bool buffering READ buffering NOTIFY playbackChanged)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY playbackChanged)
     Q_PROPERTY(bool audioOnly READ audioOnly NOTIFY playbackChanged)
+    // A high-dynamic-range picture on a display not known to lack HDR.
+    Q_PROPERTY(bool hdrShown READ hdrShown NOTIFY playbackChanged)
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY positionChanged)
     Q_PROPERTY(bool opening READ opening NOTIFY openingChanged)
@@ -91,6 +102,7 @@ public:
     QString type() const;
     QString title() const;
     qint64 streamId() const;
+    QString sourceUrl() const;
     // The source menu's rows, keyed by stream id.
     fw::CellListModel *sourceRows() { return &m_sourceRows; }
     QString firstSourceLabel() const { return m_sources.isEmpty() ? QString() : m_sources.first().row.label; }
@@ -99,6 +111,7 @@ public:
     QString sourceFallbackTitle() const { return m_sourceFallbackTitle; }
     void setSourceFallbackTitle(const QString &title);
     bool interrupted() const;
+    bool interruptionNoticeShown() const;
     bool providerErrorPage() const;
     QString failure() const;
     QString switchNotice() const;
@@ -119,6 +132,7 @@ public:
     bool buffering() const;
     bool hasPicture() const;
     bool audioOnly() const;
+    bool hdrShown() const;
     qint64 positionMs() const;
     qint64 durationMs() const;
     qint64 bufferedMs() const;
@@ -161,6 +175,9 @@ public:
     // A zoom level picked on the gauge; the format becomes zoom.
     Q_INVOKABLE void setZoomLevel(int percent);
     Q_INVOKABLE void confirmStall();
+    Q_INVOKABLE void dismissInterruptionNotice();
+    // The live channel back at its live edge; true when playback was restored.
+    QCoro::Task<bool> resyncLive();
     Q_INVOKABLE void close();
 
 Q_SIGNALS:
@@ -197,6 +214,8 @@ private:
     double m_unmuteVolume{100};
     PlayerRouteArguments m_route;
     std::unique_ptr<LiveZapper> m_zapper;
+    std::unique_ptr<PlaybackSyncHold> m_syncHold;
+    std::unique_ptr<VodInterruptionNotice> m_interruptionNotice;
     QString m_sourceFallbackTitle{QStringLiteral("Source")};
     QList<PlayerSourceMenuRow> m_sources;
     fw::CellListModel m_sourceRows;

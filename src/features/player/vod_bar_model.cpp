@@ -83,6 +83,22 @@ void VodBarModel::setChrome(PlayerChrome *chrome)
     Q_EMIT chromeChanged();
 }
 
+void VodBarModel::setCast(PlayerCastViewModel *cast)
+{
+    if (m_cast == cast)
+        return;
+    disconnect(m_castConnection);
+    m_cast = cast;
+    if (cast)
+        m_castConnection = connect(cast, &PlayerCastViewModel::stateChanged, this, [this] {
+            m_needsRefresh = true;
+            refresh();
+        });
+    m_needsRefresh = true;
+    refresh();
+    Q_EMIT castChanged();
+}
+
 void VodBarModel::reattach()
 {
     for (const auto &c : std::as_const(m_connections))
@@ -127,6 +143,12 @@ void VodBarModel::syncTicker()
 
 void VodBarModel::read()
 {
+    if (castingNow()) {
+        m_positionMs = m_cast->positionMs();
+        m_durationMs = m_cast->durationMs();
+        m_bufferedMs = 0;
+        return;
+    }
     PlayerViewModel *vm = m_viewModel;
     if (!vm) {
         m_positionMs = m_durationMs = m_bufferedMs = 0;
@@ -148,7 +170,8 @@ void VodBarModel::read()
 
 VodBarPaintKey VodBarModel::currentKey() const
 {
-    return vodBarPaintKey(m_bufferedMs, m_durationMs, m_viewModel && m_viewModel->playing(), m_positionMs);
+    const bool playing = castingNow() ? m_cast->castPlaying() : m_viewModel && m_viewModel->playing();
+    return vodBarPaintKey(m_bufferedMs, m_durationMs, playing, m_positionMs);
 }
 
 void VodBarModel::refresh()
@@ -218,7 +241,9 @@ void VodBarModel::dragUpdate(double fraction)
 void VodBarModel::dragEnd(double fraction)
 {
     const double value = std::clamp(fraction, 0.0, 1.0);
-    if (m_viewModel && m_durationMs > 0)
+    if (castingNow() && m_durationMs > 0)
+        m_cast->seekToMs(std::llround(value * double(m_durationMs)));
+    else if (m_viewModel && m_durationMs > 0)
         m_viewModel->seekToMs(std::llround(value * double(m_durationMs)));
     m_needsRefresh = true;
     m_scrubbing = false;

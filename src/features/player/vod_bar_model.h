@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/clock.h"
+#include "player_cast_view_model.h"
 #include "player_chrome.h"
 #include "player_view_model.h"
 
@@ -43,6 +44,8 @@ class VodBarModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(tavoro::PlayerViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(tavoro::PlayerChrome *chrome READ chrome WRITE setChrome NOTIFY chromeChanged)
+    // while it casts, the bar shows the television's position and a scrub seeks the television
+    Q_PROPERTY(tavoro::PlayerCastViewModel *cast READ cast WRITE setCast NOTIFY castChanged)
     Q_PROPERTY(double progress READ progress NOTIFY displayChanged)
     Q_PROPERTY(double fillFraction READ fillFraction NOTIFY displayChanged)
     Q_PROPERTY(double bufferedFraction READ bufferedFraction NOTIFY displayChanged)
@@ -62,6 +65,8 @@ public:
     void setViewModel(PlayerViewModel *model);
     PlayerChrome *chrome() const { return m_chrome; }
     void setChrome(PlayerChrome *chrome);
+    PlayerCastViewModel *cast() const { return m_cast; }
+    void setCast(PlayerCastViewModel *cast);
 
     double progress() const;
     double fillFraction() const { return vodScrubFillFraction(progress(), m_durationMs); }
@@ -84,6 +89,7 @@ public:
 Q_SIGNALS:
     void viewModelChanged();
     void chromeChanged();
+    void castChanged();
     void displayChanged();
 
 private:
@@ -91,11 +97,14 @@ private:
     void refresh();
     void syncTicker();
     void read();
+    bool castingNow() const { return m_cast && m_cast->casting(); }
     VodBarPaintKey currentKey() const;
     void redraw();
 
     QPointer<PlayerViewModel> m_viewModel;
     QPointer<PlayerChrome> m_chrome;
+    QPointer<PlayerCastViewModel> m_cast;
+    QMetaObject::Connection m_castConnection;
     QList<QMetaObject::Connection> m_connections;
     QList<QMetaObject::Connection> m_chromeConnections;
     fw::Timer m_ticker;

@@ -4,26 +4,19 @@ import TavoroTV.Shared
 import TavoroTV.Series
 
 // The series library ("/series"): the shared library screen over the shows; a card opens the
-// show's page.
+// show's detail page.
 LibraryScreen {
     id: screen
-
-    // what a card opened, for the show's page
-    property var openedDetail: ({})
 
     objectName: "seriesScreen"
     vm: SeriesScreenViewModel {}
 
-    onOpenTile: function(model, row) {
+    // the show of a row, with the list it stands in, in its detail dialog
+    function openDetail(model, row) {
         const detail = model.detailOf(row)
-        if (!detail || detail.id === undefined)
-            return
-        screen.openedDetail = detail
-        Dialogs.open("Detail/TvDetailDialog.qml", { page: showPage }, function() {})
+        if (detail && detail.request !== undefined)
+            SeriesDetail.show(screen.router, detail.request, screen)
     }
 
-    Component {
-        id: showPage
-        SeriesShowPage { detail: screen.openedDetail }
-    }
+    onOpenTile: function(model, row) { screen.openDetail(model, row) }
 }

@@ -1,5 +1,7 @@
 #include "series_feature.h"
 
+#include "series_app_hooks.h"
+#include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
 namespace tavoro {
@@ -10,6 +12,11 @@ FeatureRegistration seriesFeature()
     f.name = QStringLiteral("series");
     f.routes = {{.path = approutes::series, .page = QStringLiteral("Series/SeriesScreen.qml"),
                  .titleKey = QStringLiteral("seriesTitle"), .branch = 3}};
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        auto hooks = context.cells.read(seriesAppHooksProvider);
+        hooks->showEpisodePicker = context.services.find<EpisodeDownloadPickerService>().show;
+        return [hooks] { hooks->showEpisodePicker = {}; };
+    };
     return f;
 }
 

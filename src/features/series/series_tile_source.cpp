@@ -2,6 +2,7 @@
 
 #include "core/library/bounded_request_queue.h"
 #include "core/library/library_artwork.h"
+#include "core/library/series_detail_request.h"
 #include "core/library/series_info_cells.h"
 #include "core/models/display_labels.h"
 #include "core/tmdb/enrichment_cells.h"
@@ -161,7 +162,8 @@ QVariantMap SeriesTileSource::detailOf(int row) const
                                                                    + QStringLiteral(" / 10")
                                                              : text(series.rating)},
             {QStringLiteral("cast"), text(series.cast)},
-            {QStringLiteral("director"), text(series.director)}};
+            {QStringLiteral("director"), text(series.director)},
+            {QStringLiteral("request"), QVariant::fromValue(SeriesDetailRequest{series, SeriesDetailSequence(m_records, row)})}};
 }
 
 } // namespace tavoro

@@ -5,6 +5,7 @@
 #include "core/backend/backend_sync_service.h"
 #include "core/storage/local_storage.h"
 #include "framework/caught.h"
+#include "framework/clock.h"
 
 namespace tavoro {
 
@@ -82,8 +83,13 @@ HiddenCategoriesPropagation::applyActiveSettings(QList<ViewerProfile> profiles, 
                     setHiddenSeriesCategoryIds(scoped, series);
                     setHiddenLiveCategoryIds(scoped, live);
                 }
-                if (channels)
-                    setLiveChannelArrangementRaw(scoped, arrangement);
+                if (channels) {
+                    // stamped against the profile's own record, so what it loses is shown again
+                    // on its other devices too rather than merged back
+                    const LiveChannelArrangement before = LiveChannelArrangement::decode(getLiveChannelArrangementRaw(scoped));
+                    setLiveChannelArrangementRaw(
+                        scoped, LiveChannelArrangement::decode(arrangement).stampedAgainst(before, fw::Clock::instance().nowMs()).encode());
+                }
                 co_return;
             });
             co_await m_sync->pushProfileSnapshot(profile);

@@ -16,6 +16,11 @@ FeatureRoute plannedLeague(QLatin1String path, const char *page)
             .state = FeatureRoute::Page::planned};
 }
 
+FeatureRoute league(QLatin1String path, const char *page)
+{
+    return {.path = path, .page = QLatin1String(page), .titleKey = QStringLiteral("pageSectionsTabSports")};
+}
+
 QString hubOf(SportKind sport)
 {
     switch (sport) {
@@ -41,11 +46,11 @@ FeatureRegistration sportsFeature()
         FeatureRoute{.path = approutes::sports, .page = QStringLiteral("Sports/SportsScreen.qml"),
                      .titleKey = QStringLiteral("pageSectionsTabSports")},
         plannedLeague(approutes::formula1, "Sports/Formula1Screen.qml"),
-        plannedLeague(approutes::nba, "Sports/NbaScreen.qml"),
-        plannedLeague(approutes::nhl, "Sports/NhlScreen.qml"),
-        plannedLeague(approutes::nfl, "Sports/NflScreen.qml"),
-        plannedLeague(approutes::ufc, "Sports/UfcScreen.qml"),
-        plannedLeague(approutes::tennis, "Sports/TennisScreen.qml"),
+        league(approutes::nba, "Sports/NbaScreen.qml"),
+        league(approutes::nhl, "Sports/NhlScreen.qml"),
+        league(approutes::nfl, "Sports/NflScreen.qml"),
+        league(approutes::ufc, "Sports/UfcScreen.qml"),
+        league(approutes::tennis, "Sports/TennisScreen.qml"),
         plannedLeague(approutes::cricket, "Sports/CricketScreen.qml"),
     };
     f.cellOverrides = [] {

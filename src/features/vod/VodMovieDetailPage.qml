@@ -14,7 +14,11 @@ TvDetailPage {
     property Item host
     readonly property MovieDetailViewModel vm: MovieDetailViewModel { request: page.request }
 
+    // the page takes its colour from the film's art
+    readonly property TvDetailBackground tint: TvDetailBackground { ambientUrl: page.vm.ambientUrl }
+
     objectName: "vodMovieDetail"
+    backgroundColor: tint.color
     backdropUrl: vm.backdropUrl
     backdropFallbackUrl: vm.backdropFallbackUrl
     posterFallback: vm.posterFallback
@@ -72,18 +76,21 @@ TvDetailPage {
 
     onCloseRequested: if (page.host) page.host.back()
 
-    // a sideways drag far enough steps to the next (leftwards) or previous film of the list
-    DragHandler {
-        id: swipe
-        target: null
-        xAxis.enabled: true
-        yAxis.enabled: false
-        onActiveChanged: {
-            if (active || !page.host || Math.abs(translation.x) < 72)
-                return
-            const step = translation.x < 0 ? 1 : -1
+    // a sideways drag shows the neighbouring film beside the page and steps to it when let go
+    transform: Translate { x: swiper.offset }
+    DetailSwipeNavigator {
+        id: swiper
+        objectName: "detailSwipe"
+        parent: page
+        anchors.fill: parent
+        z: 1
+        hasPrevious: page.vm.hasPrevious
+        hasNext: page.vm.hasNext
+        previousPreview: page.vm.hasPrevious ? page.vm.neighbourPreview(-1) : ({})
+        nextPreview: page.vm.hasNext ? page.vm.neighbourPreview(1) : ({})
+        onGoTo: function(step) {
             const request = page.vm.neighbourRequest(step)
-            if (request)
+            if (page.host && request)
                 page.host.showMovie(request, step > 0 ? "next" : "previous")
         }
     }
@@ -186,146 +193,14 @@ TvDetailPage {
 
     Component {
         id: castCard
-        Column {
-            property var cardData: ({})
-            property bool current: false
-            width: 80
-            spacing: 6
-            Rectangle {
-                width: 64
-                height: 64
-                radius: 12
-                anchors.horizontalCenter: parent.horizontalCenter
-                color: Theme.mediaSurface2
-                clip: true
-                MaterialIcon {
-                    anchors.centerIn: parent
-                    visible: photo.status !== Image.Ready
-                    name: "person"
-                    size: 28
-                    color: Theme.mediaTextDim
-                }
-                Image {
-                    id: photo
-                    anchors.fill: parent
-                    source: cardData.photo || ""
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                }
-            }
-            Text {
-                width: parent.width
-                text: cardData.name || ""
-                color: "white"
-                font: Theme.inter(10, Font.Medium)
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-            }
-            Text {
-                width: parent.width
-                visible: text.length > 0
-                text: cardData.character || ""
-                color: Theme.mediaOverlay(0.55)
-                font: Theme.inter(9, Font.Normal)
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-            }
-        }
+        DetailCastCard {}
     }
     Component {
         id: posterCard
-        ContentCard {
-            property var cardData: ({})
-            property bool current: false
-            cardWidth: 120
-            posterHeight: 170
-            tappable: false
-            posterUrl: cardData.poster || ""
-            title: cardData.title || ""
-        }
+        DetailPosterCard {}
     }
     Component {
         id: sourceCard
-        Rectangle {
-            property var cardData: ({})
-            property bool current: false
-            radius: 12
-            color: Theme.mediaOverlay(current ? 0.1 : 0.04)
-            Behavior on color { ColorAnimation { duration: 160 } }
-            Row {
-                x: 10
-                y: 8
-                spacing: 10
-                Rectangle {
-                    width: 52
-                    height: 76
-                    radius: 8
-                    color: Theme.mediaSurface
-                    clip: true
-                    MaterialIcon {
-                        anchors.centerIn: parent
-                        visible: thumb.status !== Image.Ready
-                        name: "movie"
-                        size: 22
-                        color: Theme.mediaTextDim
-                    }
-                    Image {
-                        id: thumb
-                        anchors.fill: parent
-                        source: cardData.poster || ""
-                        fillMode: Image.PreserveAspectCrop
-                        asynchronous: true
-                    }
-                }
-                Column {
-                    width: 240 - 20 - 52 - 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 6
-                    Row {
-                        width: parent.width
-                        spacing: 8
-                        Text {
-                            id: flag
-                            visible: text.length > 0
-                            text: cardData.flag || ""
-                            font.pixelSize: 15
-                        }
-                        Text {
-                            width: parent.width - (flag.visible ? flag.width + 8 : 0)
-                            text: cardData.name || ""
-                            color: Theme.mediaTextBright
-                            font: Theme.inter(12, Font.Medium)
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            horizontalAlignment: Text.AlignLeft
-                        }
-                    }
-                    Flow {
-                        width: parent.width
-                        spacing: 5
-                        Repeater {
-                            model: cardData.tags || []
-                            delegate: Rectangle {
-                                required property var modelData
-                                width: tagText.implicitWidth + 12
-                                height: tagText.implicitHeight + 4
-                                radius: 6
-                                color: Theme.sourceTagFill(modelData.kind)
-                                Text {
-                                    id: tagText
-                                    anchors.centerIn: parent
-                                    text: modelData.text
-                                    color: "white"
-                                    font: Theme.inter(9, Font.Medium)
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-        }
+        DetailSourceCard {}
     }
 }

@@ -5,6 +5,7 @@
 #include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/favorites_notifier.h"
 #include "core/library/library_artwork.h"
+#include "core/library/movie_variant_artwork.h"
 #include "core/models/tmdb_image_host.h"
 #include "core/offline/offline_downloads.h"
 #include "core/offline/offline_library_data.h"
@@ -30,6 +31,18 @@ template<typename T>
 const T *valueOf(const fw::AsyncValue<T> &value)
 {
     return value.valueOrNull();
+}
+
+// What a card's menu acts on: the catalogue film, named and pictured as the card shows it.
+QVariantMap movieCardMenuTarget(const Movie &movie, const QString &name, const QString &poster)
+{
+    const QString ext = movie.containerExtension.value_or(QString()).trimmed();
+    return {{QStringLiteral("kind"), QStringLiteral("movie")},
+            {QStringLiteral("id"), movie.streamId},
+            {QStringLiteral("containerExtension"), ext.isEmpty() ? QStringLiteral("mp4") : ext},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("poster"), poster},
+            {QStringLiteral("lastPositionMs"), 0}};
 }
 
 QVariantMap castItem(const QJsonObject &entry)
@@ -99,6 +112,8 @@ void MovieDetailViewModel::setRequest(const QVariant &request)
     m_subscribedTrailer.reset();
     m_subscribedTmdbId.reset();
     m_subscribedResolvedId = false;
+    m_subscribedBorrowed = false;
+    m_ambient.reset();
     Q_EMIT requestChanged();
     recompute();
 }
@@ -205,6 +220,8 @@ void MovieDetailViewModel::resubscribe()
         m_subscriptions.push_back(m_cells.listen(movieCreditsByTitleProvider(key), again));
     }
     m_subscriptions.push_back(m_cells.listen(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
+    if (m_subscribedBorrowed)
+        m_subscriptions.push_back(m_cells.listen(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId}), again));
 }
 
 void MovieDetailViewModel::recompute()
@@ -243,7 +260,17 @@ void MovieDetailViewModel::recompute()
     m_tmdbId = tmdbId;
 
     m_copy = movieDetailCopy(movie, info, official);
-    m_artwork = movieDetailArtwork(movie, info, official, nullptr);
+    // art of the film's other entries, only when its official record lacks some
+    if (!m_subscribedBorrowed && !m_cells.read(enrichMovieProvider(key)).isLoading()
+        && (!official || !cleanArtworkUrl(official->posterUrl) || !cleanArtworkUrl(official->backdropUrl))) {
+        m_subscribedBorrowed = true;
+        resubscribe();
+    }
+    const BorrowedArtwork *borrowed =
+        m_subscribedBorrowed ? valueOf(m_cells.read(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, m_subscribedTmdbId})))
+                             : nullptr;
+    m_artwork = movieDetailArtwork(movie, info, official, borrowed);
+    m_ambientUrl = m_ambient.resolve(m_artwork.bannerFromPoster ? std::nullopt : m_artwork.bannerUrl, m_artwork.posterUrl);
     m_title = movieDetailTitle(movie, m_copy);
     m_metadata = movieDetailMetadata(DisplayContext::system(), m_copy);
 
@@ -322,8 +349,10 @@ void MovieDetailViewModel::recompute()
                 if (m.iptv.streamId == movie.streamId)
                     continue;
                 recommended << m.iptv;
+                const QString poster = m.tmdb.posterUrl().value_or(QString());
                 recItems << QVariantMap{{QStringLiteral("title"), m.tmdb.title},
-                                        {QStringLiteral("poster"), m.tmdb.posterUrl().value_or(QString())}};
+                                        {QStringLiteral("poster"), poster},
+                                        {QStringLiteral("menuTarget"), movieCardMenuTarget(m.iptv, m.tmdb.title, poster)}};
                 if (recommended.size() == kRecommendationsShown)
                     break;
             }
@@ -352,10 +381,12 @@ void MovieDetailViewModel::recompute()
             if (const auto cached = enrichment->cachedMovie(k.title, std::nullopt, k.year))
                 cachedPoster = cached->posterUrl;
         }
+        const QString poster = initialLibraryPoster(std::nullopt, cachedPoster, s.movie.streamIcon).value_or(QString());
         sourceItems << QVariantMap{{QStringLiteral("name"), s.translation ? s.translation->title : s.movie.name},
                                    {QStringLiteral("flag"), s.flag.value_or(QString())},
-                                   {QStringLiteral("poster"), initialLibraryPoster(std::nullopt, cachedPoster, s.movie.streamIcon).value_or(QString())},
-                                   {QStringLiteral("tags"), tags}};
+                                   {QStringLiteral("poster"), poster},
+                                   {QStringLiteral("tags"), tags},
+                                   {QStringLiteral("menuTarget"), movieCardMenuTarget(s.movie, s.movie.name, poster)}};
     }
     if (sourceItems != m_sources) {
         m_sourceList = sources;
@@ -465,6 +496,20 @@ QVariant MovieDetailViewModel::neighbourRequest(int step) const
     if (!neighbour)
         return {};
     return requestFor(*neighbour, m_request->sequence);
+}
+
+QVariantMap MovieDetailViewModel::neighbourPreview(int step) const
+{
+    if (!m_request || !m_request->sequence)
+        return {};
+    const std::optional<Movie> neighbour =
+        step > 0 ? m_request->sequence->nextOf(m_request->movie) : m_request->sequence->previousOf(m_request->movie);
+    if (!neighbour)
+        return {};
+    return {{QStringLiteral("title"), neighbour->name},
+            {QStringLiteral("poster"), cleanArtworkUrl(neighbour->streamIcon).value_or(QString())},
+            {QStringLiteral("backdrop"), cleanArtworkUrl(neighbour->backdrop).value_or(QString())},
+            {QStringLiteral("icon"), QStringLiteral("movie")}};
 }
 
 } // namespace tavoro

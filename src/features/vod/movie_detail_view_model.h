@@ -4,6 +4,7 @@
 // location, the external player gets it through the hand-off.
 #pragma once
 
+#include "core/library/detail_ambient_source.h"
 #include "core/library/movie_detail_cells.h"
 #include "core/library/movie_detail_copy.h"
 #include "core/library/movie_detail_facts.h"
@@ -45,6 +46,8 @@ class MovieDetailViewModel : public QObject {
     Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY presentationChanged)
     Q_PROPERTY(QString backdropFallbackUrl READ backdropFallbackUrl NOTIFY presentationChanged)
     Q_PROPERTY(bool posterFallback READ posterFallback NOTIFY presentationChanged)
+    // the picture the page takes its colour from ("" for none)
+    Q_PROPERTY(QString ambientUrl READ ambientUrl NOTIFY presentationChanged)
     Q_PROPERTY(QString trailerKey READ trailerKey NOTIFY presentationChanged)
     // [{id, name, character, photo, selectable}]; "loading", "ready" or "none"
     Q_PROPERTY(QVariantList cast READ cast NOTIFY castChanged)
@@ -85,6 +88,7 @@ public:
     QString backdropUrl() const { return m_artwork.bannerUrl.value_or(QString()); }
     QString backdropFallbackUrl() const { return m_artwork.fallbackBannerUrl.value_or(QString()); }
     bool posterFallback() const { return m_artwork.bannerFromPoster; }
+    QString ambientUrl() const { return m_ambientUrl; }
     QString trailerKey() const { return m_trailerKey; }
     QVariantList cast() const { return m_cast; }
     QString castState() const { return m_castState; }
@@ -104,6 +108,8 @@ public:
     Q_INVOKABLE QVariant recommendationRequest(int index) const;
     Q_INVOKABLE QVariant sourceRequest(int index);
     Q_INVOKABLE QVariant neighbourRequest(int step) const;
+    // What the drag towards a neighbour shows of it: {title, poster, backdrop, icon}; empty when none.
+    Q_INVOKABLE QVariantMap neighbourPreview(int step) const;
 
     // The card layout's sizes for a window (the bottom sheet of small windows):
     // {width, height, bannerHeight, headerHeight, posterTop, posterWidth, posterHeight, titleSize,
@@ -143,12 +149,15 @@ private:
     // the keys the subscriptions were made for
     std::optional<qint64> m_subscribedTmdbId;
     bool m_subscribedResolvedId{false};
+    bool m_subscribedBorrowed{false};
     std::optional<fw::Subscription> m_trailerSubscription;
     std::optional<TrailerResolutionKey> m_subscribedTrailer;
 
     std::optional<qint64> m_tmdbId;
     MovieDetailCopy m_copy;
     DetailArtwork m_artwork;
+    DetailAmbientSource m_ambient;
+    QString m_ambientUrl;
     QString m_title;
     QStringList m_metadata;
     QString m_trailerKey;

@@ -31,6 +31,12 @@ FocusScope {
 
     objectName: prefix + "Grid"
 
+    // the tiles' download badges and saved posters, following the profile's downloads
+    LibraryDownloadBadges {
+        id: downloads
+        kind: root.look.cardKind === "series" ? "series" : "movie"
+    }
+
     function takeFocus() {
         headerCurrent = grid.count === 0 && hasHeader
         grid.forceActiveFocus()
@@ -95,6 +101,7 @@ FocusScope {
             required property string title
             required property string posterUrl
             required property string subtitle
+            readonly property var badge: downloads.byId[String(tile.tileId)]
             width: grid.cellWidth
             height: grid.cellHeight
 
@@ -106,6 +113,8 @@ FocusScope {
                 posterUrl: tile.posterUrl
                 title: tile.title
                 subtitle: tile.subtitle
+                downloadProgress: tile.badge ? tile.badge.progress : undefined
+                localPosterUrl: tile.badge && tile.badge.poster ? tile.badge.poster : ""
                 target: ({ kind: root.look.cardKind, id: tile.tileId, name: tile.title })
                 onTapped: root.openTile(root.tiles, tile.index)
             }

@@ -1,5 +1,7 @@
 #include "app_redirect.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -38,6 +40,23 @@ std::optional<fw::Location> appRedirect(const fw::Location &target, const QVaria
     return std::nullopt;
 }
 
+namespace {
+bool isPlainExtension(const QString &ext)
+{
+    return ext.size() <= 8 && std::all_of(ext.cbegin(), ext.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    });
+}
+bool isDecimal(const QString &text)
+{
+    return text.size() <= 18
+           && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+}
+const QSet<QString> kNumericKeys{QStringLiteral("resume"), QStringLiteral("seriesId"), QStringLiteral("source"),
+                                 QStringLiteral("start"), QStringLiteral("stop"), QStringLiteral("pinSource")};
+} // namespace
+
 bool isAcceptedRemotePlayLocation(const QString &text)
 {
     static const QRegularExpression shape(QStringLiteral(R"(^/player/(live|movie|series|catchup)/(\d{1,18})(\?[^#\s]*)?$)"));
@@ -54,6 +73,11 @@ bool isAcceptedRemotePlayLocation(const QString &text)
             return false;
         // the way back from catch-up must itself be a live player location
         if (name == QLatin1String("live") && !(value.startsWith(playerLocation(u"live", QString())) && isAcceptedRemotePlayLocation(value)))
+            return false;
+        // an extension ends up in the stream address: a few ASCII letters or digits only
+        if (name == QLatin1String("ext") && !value.isEmpty() && !isPlainExtension(value))
+            return false;
+        if (kNumericKeys.contains(name) && !value.isEmpty() && !isDecimal(value))
             return false;
         if (name == QLatin1String("poster") && !value.isEmpty() && !value.startsWith(QLatin1String("http://"))
             && !value.startsWith(QLatin1String("https://")))

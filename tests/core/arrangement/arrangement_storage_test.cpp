@@ -75,13 +75,14 @@ struct ArrangementCase {
 
 TEST_F(ArrangementStorage, EveryProfileKeyStoresItsFormOnlyWithAProfile)
 {
+    fw::ScopedFakeClock clock;
     const std::vector<ArrangementCase> cases{
         {"recent live categories", "live_recent_category_ids", [](auto &c) { c.read(recentLiveCategoryIdsProvider.notifier()).record("c9"); }, R"(["c9"])"},
         {"recent movie categories", "vod_recent_category_ids", [](auto &c) { c.read(recentVodCategoryIdsProvider.notifier()).record("m1"); }, R"(["m1"])"},
         {"recent series categories", "series_recent_category_ids", [](auto &c) { c.read(recentSeriesCategoryIdsProvider.notifier()).record("s1"); }, R"(["s1"])"},
         {"recent live channels", "live_recent_stream_ids", [](auto &c) { c.read(recentLiveChannelsProvider.notifier()).record(42); }, R"(["42"])"},
         {"live channel arrangement", "live_channel_arrangement", [](auto &c) { c.read(liveChannelArrangementProvider.notifier()).pin("c", 5); },
-         R"({"v":1,"pinned":{"c":[5]},"hidden":[]})"},
+         R"({"v":1,"pinned":{"c":[5]},"hidden":[],"times":{"pinned":{"c":1767268800000},"unhidden":[]}})"},
         {"live favourite folders", "live_favorite_folders",
          [](auto &c) { c.read(liveFavoriteFoldersProvider.notifier()).assign(1, std::nullopt); c.read(liveFavoriteFoldersProvider.notifier()).deleteFolder("x"); },
          QString()},
@@ -248,6 +249,44 @@ TEST_F(ArrangementStorage, FolderNamesClashIgnoringCase)
 
     activate(QStringLiteral("p2"));
     EXPECT_TRUE(cells->read(liveFavoriteFoldersProvider).isEmpty());
+}
+
+TEST_F(ArrangementStorage, FoldersMovedByHandKeepTheirOrderAndFilingsAcrossARestart)
+{
+    fw::ScopedFakeClock clock;
+    activate(QStringLiteral("p1"));
+    auto &folders = cells->read(liveFavoriteFoldersProvider.notifier());
+    const QString news = *folders.createFolder("News");
+    const QString sport = *folders.createFolder("Sport");
+    const QString kids = *folders.createFolder("Kids");
+    folders.assign(7, sport);
+    const int pushesBefore = sync->pushes;
+    EXPECT_FALSE(folders.moveFolder(news, 0)) << "already there";
+    EXPECT_FALSE(folders.moveFolder(QStringLiteral("missing"), 1));
+    clock->advance(std::chrono::seconds(5));
+    EXPECT_TRUE(folders.moveFolder(kids, -3)) << "clamped to the start";
+    EXPECT_TRUE(folders.moveFolder(news, 99)) << "clamped to the end";
+    EXPECT_EQ(sync->pushes, pushesBefore + 2);
+    const auto idsOf = [](const LiveFavoriteFolders &r) {
+        QStringList ids;
+        for (const auto &f : r.folders)
+            ids.append(f.id);
+        return ids;
+    };
+    EXPECT_EQ(idsOf(cells->read(liveFavoriteFoldersProvider)), (QStringList{kids, sport, news}));
+    EXPECT_EQ(cells->read(liveFavoriteFoldersProvider).orderedAt, clock->nowMs());
+
+    // the app closes and starts again: order, names and filings are read back from disk
+    cells.reset();
+    restart();
+    cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+        localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
+        tavoroRemoteSyncServiceProvider.overrideWithValue(sync)});
+    activate(QStringLiteral("p1"));
+    const LiveFavoriteFolders back = cells->read(liveFavoriteFoldersProvider);
+    EXPECT_EQ(idsOf(back), (QStringList{kids, sport, news}));
+    EXPECT_EQ(back.folderIdOfStream(7), sport);
+    EXPECT_EQ(back.orderedAt, clock->nowMs());
 }
 
 TEST_F(ArrangementStorage, LayoutResetStoresTheEmptyText)

@@ -12,11 +12,13 @@ struct Side {
     QList<LiveFavoriteFolder> folders;
     QList<std::tuple<qint64, QString, qint64>> assignments; // stream, folder ("" cleared), time
     QList<std::pair<QString, qint64>> deleted;
+    qint64 ordered{0};
 
     LiveFavoriteFolders record() const
     {
         LiveFavoriteFolders r;
         r.folders = folders;
+        r.orderedAt = ordered;
         for (const auto &[stream, folder, at] : assignments) {
             if (!folder.isEmpty())
                 r.assignments.append({stream, folder});
@@ -60,6 +62,8 @@ TEST_P(FolderMerge, EachEntryComesFromTheSideThatChangedItLast)
     // the other device merging the same two records files every channel alike; once it has
     // the merged record, merging again changes nothing
     const LiveFavoriteFolders mirrored = remote.mergedWith(local);
+    if (c.local.ordered != c.remote.ordered)
+        EXPECT_EQ(mirrored.folders, merged.folders) << "a hand-made order reaches both devices alike";
     EXPECT_EQ(remote.mergedWith(merged), merged);
     EXPECT_EQ(local.mergedWith(merged), merged);
     EXPECT_EQ(merged.mergedWith(merged), merged);
@@ -120,6 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {{news}, {{9, "", 700}}, {}},
                   {"News"},
                   {{9, ""}}},
+        MergeCase{"reordered here later than there: this side's order, the other side's new folder after it",
+                  {{sport, news}, {}, {}, 900},
+                  {{news, sport, {"f4", "Films", 310}}, {}, {}, 800},
+                  {"Sport", "News", "Films"},
+                  {}},
+        MergeCase{"reordered there later: that order, a folder renamed here keeps its new name",
+                  {{{"f1", "Headlines", 950}, sport}, {}, {}, 700},
+                  {{sport, news}, {}, {}, 800},
+                  {"Sport", "Headlines"},
+                  {}},
         MergeCase{"records without times: nothing is dropped",
                   {{{"f1", "News", 0}}, {}, {}},
                   {{{"f2", "Sport", 0}}, {}, {}},
@@ -151,6 +165,11 @@ TEST(LiveFavoriteFolders, TimesAndMarksTravelInTheStoredTextAndOldTextStaysAsItW
     EXPECT_EQ(odd.folders[0].changedAt, 0);
     EXPECT_EQ(odd.assignedAt.keys(), QList<qint64>{9});
     EXPECT_TRUE(odd.deletedAt.isEmpty());
+
+    LiveFavoriteFolders ordered = timed;
+    ordered.orderedAt = 2100;
+    EXPECT_TRUE(ordered.encode().endsWith(QStringLiteral(",\"ordered\":2100}")));
+    EXPECT_EQ(LiveFavoriteFolders::decode(ordered.encode()).orderedAt, 2100);
 
     // old marks are forgotten, an old time of a filed channel is kept
     const auto trimmed = timed.withoutMarksBefore(1950);

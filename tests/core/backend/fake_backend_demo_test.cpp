@@ -1,7 +1,12 @@
 // The fake backend program as a demo stack starts it: the machine-readable lines, then a
 // sign-in with the printed account finds the two demo profiles and the panel playlist; with a
-// state file, the next run knows the session and what the user made.
+// state file, the next run knows the session and what the user made. The demo account's first
+// pull brings its live favourites and their folder.
 #include "backend_test_support.h"
+#include "core/arrangement/live_favorite_folders.h"
+#include "core/backend/backend_sync_service.h"
+#include "core/history/favorites_store.h"
+#include "core/profiles/active_profile.h"
 
 #include <QProcess>
 
@@ -86,6 +91,40 @@ TEST_F(BackendTest, DemoProgramPrintsItsAddressAndASignInFindsTheDemoAccount)
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(5000));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+TEST_F(BackendTest, TheDemoAccountsFirstPullBringsLiveFavouritesAndTheirNewsFolder)
+{
+    const auto demo = backend.seedDemo(QStringLiteral("http://127.0.0.1:18555"), QStringLiteral("u"), QStringLiteral("p"), true);
+    auto cells = makeCells({backendSyncServiceOverride()});
+    auto service = std::dynamic_pointer_cast<BackendSyncService>(cells->read(tavoroRemoteSyncServiceProvider));
+    run(client->login(demo.email, demo.password));
+    run(service->hydrateRemoteProfiles());
+    ViewerProfile anna;
+    for (const ViewerProfile &p : storage->getViewerProfiles())
+        if (p.name == QStringLiteral("Anna"))
+            anna = p;
+    ASSERT_FALSE(anna.id.isEmpty());
+    cells->read(activeProfileIdProvider.notifier()).activate(anna.id, *storage);
+    run(service->pullProfileState(anna));
+
+    const QStringList favourites = FavoritesStore(*storage).allFavorites();
+    for (const char *key : {"live_101", "live_102", "live_1101", "live_1201", "live_1300"})
+        EXPECT_TRUE(favourites.contains(QLatin1String(key))) << key;
+    const LiveFavoriteFolders folders = LiveFavoriteFolders::decode(getLiveFavoriteFoldersRaw(*storage));
+    ASSERT_EQ(folders.folders.size(), 1);
+    EXPECT_EQ(folders.folders[0].name, QStringLiteral("News"));
+    EXPECT_EQ(folders.folderIdOfStream(102), folders.folders[0].id);
+    EXPECT_EQ(folders.folderIdOfStream(1101), folders.folders[0].id);
+    EXPECT_EQ(folders.folderIdOfStream(101), std::nullopt);
+    service.reset();
+    cells.reset();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "core/history/favorites_store.h"
 #include "core/history/history_sync.h"
 #include "core/history/watch_history_store.h"
+#include "core/arrangement/category_visibility.h"
+#include "core/arrangement/live_channel_arrangement.h"
 #include "core/arrangement/live_favorite_folders.h"
 #include "core/arrangement/recent_items.h"
 #include "core/profiles/active_profile.h"
@@ -77,7 +79,29 @@ struct Agent {
         QJsonObject filed;
         for (const auto &[stream, folder] : record.assignments)
             filed.insert(QString::number(stream), record.folderById(folder)->name);
+        // pinned lists as "category:id,id", hidden channels as "category/id" newest first
+        const LiveChannelArrangement arrangement = LiveChannelArrangement::decode(getLiveChannelArrangementRaw(*storage));
+        QJsonArray pinned;
+        for (const auto &[category, ids] : arrangement.pinned) {
+            QStringList texts;
+            for (qint64 id : ids)
+                texts.append(QString::number(id));
+            pinned.append(category + QLatin1Char(':') + texts.join(QLatin1Char(',')));
+        }
+        QJsonArray hiddenChannels;
+        for (const HiddenLiveChannel &h : arrangement.hidden)
+            hiddenChannels.append(h.category + QLatin1Char('/') + QString::number(h.id));
+        const auto sorted = [](const QSet<QString> &ids) {
+            QStringList list(ids.cbegin(), ids.cend());
+            list.sort();
+            return QJsonArray::fromStringList(list);
+        };
         return {{"profiles", profiles},
+                {"pinned", pinned},
+                {"hiddenChannels", hiddenChannels},
+                {"hiddenLive", sorted(getHiddenLiveCategoryIds(*storage))},
+                {"hiddenVod", sorted(getHiddenVodCategoryIds(*storage))},
+                {"hiddenSeries", sorted(getHiddenSeriesCategoryIds(*storage))},
                 {"folders", folders},
                 {"filed", filed},
                 {"favorites", favorites},
@@ -160,6 +184,42 @@ struct Agent {
                 folders.assign(cmd.value("stream").toInteger(), byName(cmd.value("name").toString()));
             else
                 throw std::runtime_error("unknown folder change");
+            co_await service()->pushPreferencesForActiveProfile();
+            co_return {};
+        }
+        if (name == QLatin1String("folderMove")) {
+            auto &folders = cells->read(liveFavoriteFoldersProvider.notifier());
+            for (const LiveFavoriteFolder &f : folders.state().folders)
+                if (f.name == cmd.value("name").toString())
+                    folders.moveFolder(f.id, cmd.value("to").toInt());
+            co_await service()->pushPreferencesForActiveProfile();
+            co_return {};
+        }
+        if (name == QLatin1String("arrange")) {
+            // pin, unpin, hide or show a channel in a category, as the channel menu and settings do
+            auto &arrangement = cells->read(liveChannelArrangementProvider.notifier());
+            const QString op = cmd.value("op").toString();
+            const QString category = cmd.value("category").toString();
+            const qint64 stream = cmd.value("stream").toInteger();
+            if (op == QLatin1String("pin"))
+                arrangement.pin(category, stream);
+            else if (op == QLatin1String("unpin"))
+                arrangement.unpin(category, {stream});
+            else if (op == QLatin1String("hide"))
+                arrangement.hide({category, category, stream, QStringLiteral("Channel %1").arg(stream)}, {stream});
+            else if (op == QLatin1String("show"))
+                arrangement.unhide(category, stream);
+            else
+                throw std::runtime_error("unknown arrangement change");
+            co_await service()->pushPreferencesForActiveProfile();
+            co_return {};
+        }
+        if (name == QLatin1String("hideCategory")) {
+            const QString kind = cmd.value("kind").toString();
+            const auto &provider = kind == QLatin1String("vod") ? hiddenVodCategoryIdsProvider
+                                   : kind == QLatin1String("series") ? hiddenSeriesCategoryIdsProvider
+                                                                      : hiddenLiveCategoryIdsProvider;
+            cells->read(provider.notifier()).toggle(cmd.value("id").toString());
             co_await service()->pushPreferencesForActiveProfile();
             co_return {};
         }

@@ -206,5 +206,53 @@ TEST_F(TwoDevicesSyncTest, FolderRenamesDeletionsAndFilingsRacingAPullAreAllKept
     }
 }
 
+TEST_F(TwoDevicesSyncTest, FolderOrderMadeByHandReachesTheOtherDeviceAndANewFolderFollowsIt)
+{
+    for (const char *name : {"News", "Sport", "Kids"})
+        a->call({{"cmd", "folder"}, {"op", "create"}, {"name", name}});
+    advance(20s);
+    ASSERT_EQ(b->state().value("folders").toArray(), (QJsonArray{"News", "Sport", "Kids"}));
+
+    // A puts Kids first while B, not yet in step, makes a folder of its own
+    a->call({{"cmd", "advance"}, {"ms", 1000}});
+    a->call({{"cmd", "folderMove"}, {"name", "Kids"}, {"to", 0}});
+    b->call({{"cmd", "folder"}, {"op", "create"}, {"name", "Films"}});
+    advance(60s);
+    for (SyncAgent *device : {a.get(), b.get()})
+        EXPECT_EQ(device->state().value("folders").toArray(), (QJsonArray{"Kids", "News", "Sport", "Films"}));
+}
+
+TEST_F(TwoDevicesSyncTest, PinsAndHiddenChannelsAndCategoriesFromBothDevicesAreAllKept)
+{
+    a->call({{"cmd", "arrange"}, {"op", "hide"}, {"category", "news"}, {"stream", 7}});
+    advance(20s);
+    ASSERT_EQ(b->state().value("hiddenChannels").toArray(), QJsonArray{"news/7"});
+
+    // A pins in one category while B, not yet in step, hides in another and shows 7 again:
+    // both changes survive, where one whole value used to replace the other
+    a->call({{"cmd", "advance"}, {"ms", 1000}});
+    a->call({{"cmd", "arrange"}, {"op", "pin"}, {"category", "sport"}, {"stream", 5}});
+    b->call({{"cmd", "advance"}, {"ms", 2000}});
+    b->call({{"cmd", "arrange"}, {"op", "hide"}, {"category", "kids"}, {"stream", 9}});
+    b->call({{"cmd", "arrange"}, {"op", "show"}, {"category", "news"}, {"stream", 7}});
+    advance(60s);
+    for (SyncAgent *device : {a.get(), b.get()}) {
+        const QJsonObject state = device->state();
+        EXPECT_EQ(state.value("pinned").toArray(), QJsonArray{"sport:5"}) << QJsonDocument(state).toJson().toStdString();
+        EXPECT_EQ(state.value("hiddenChannels").toArray(), QJsonArray{"kids/9"});
+    }
+
+    // hidden categories of every kind reach the other device
+    a->call({{"cmd", "hideCategory"}, {"kind", "live"}, {"id", "18"}});
+    a->call({{"cmd", "hideCategory"}, {"kind", "vod"}, {"id", "31"}});
+    a->call({{"cmd", "hideCategory"}, {"kind", "series"}, {"id", "52"}});
+    advance(30s);
+    const QJsonObject other = b->state();
+    EXPECT_EQ(other.value("hiddenLive").toArray(), QJsonArray{"18"});
+    EXPECT_EQ(other.value("hiddenVod").toArray(), QJsonArray{"31"});
+    EXPECT_EQ(other.value("hiddenSeries").toArray(), QJsonArray{"52"});
+    EXPECT_TRUE(other.value("dirty").toArray().isEmpty());
+}
+
 } // namespace
 } // namespace tavoro::testing

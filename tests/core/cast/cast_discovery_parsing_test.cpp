@@ -1,53 +1,13 @@
 #include "core/cast/cast_discovery_parsing.h"
 
+#include "mdns_answer.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavoro::cast;
+using tavoro::testing::MdnsAnswer;
 
 namespace {
-
-// An mDNS answer built record by record.
-struct MdnsAnswer {
-    QByteArray records;
-    int count{0};
-
-    static QByteArray name(const QString &dotted)
-    {
-        QByteArray out;
-        for (const QString &label : dotted.split(QLatin1Char('.'))) {
-            out.append(char(label.toUtf8().size()));
-            out.append(label.toUtf8());
-        }
-        return out + '\0';
-    }
-    static QByteArray u16(int v)
-    {
-        QByteArray out;
-        out.append(char(v >> 8));
-        out.append(char(v & 0xFF));
-        return out;
-    }
-    MdnsAnswer &add(const QString &owner, int type, const QByteArray &data)
-    {
-        records += name(owner) + u16(type) + u16(1) + QByteArray(4, '\0') + u16(int(data.size())) + data;
-        ++count;
-        return *this;
-    }
-    MdnsAnswer &ptr(const QString &instance) { return add(QStringLiteral("_googlecast._tcp.local"), 12, name(instance)); }
-    MdnsAnswer &srv(const QString &instance, int port, const QString &target)
-    {
-        return add(instance, 33, u16(0) + u16(0) + u16(port) + name(target));
-    }
-    MdnsAnswer &txt(const QString &instance, const QList<QByteArray> &strings)
-    {
-        QByteArray data;
-        for (const QByteArray &s : strings)
-            data += char(s.size()) + s;
-        return add(instance, 16, data);
-    }
-    MdnsAnswer &a(const QString &host, const QByteArray &address) { return add(host, 1, address); }
-    QByteArray bytes() const { return u16(0) + u16(0x8400) + u16(0) + u16(count) + u16(0) + u16(0) + records; }
-};
 
 const QHostAddress kSender(QStringLiteral("192.168.1.20"));
 const QString kInstance = QStringLiteral("Chromecast-1234._googlecast._tcp.local");
@@ -171,4 +131,31 @@ TEST(CastDiscoveryParsing, MergingKeepsRealNamesAndTheMdnsPort)
     EXPECT_EQ(devices[1].port, 8009);
     EXPECT_EQ(devices[2].name, QStringLiteral("Living Room"));
     EXPECT_EQ(devices[2].port, 8010);
+}
+
+TEST(CastDiscoveryParsing, DiscoveryTargetsFromTheConfiguration)
+{
+    const auto target = [](const char *host, quint16 ssdp, quint16 cast) {
+        return CastDiscoveryTarget{.host = QHostAddress(QString::fromLatin1(host)), .ssdpPort = ssdp, .castPort = cast};
+    };
+    struct Case {
+        const char *text;
+        QList<CastDiscoveryTarget> targets;
+    } cases[] = {
+        {"127.0.0.1:40123:40124", {target("127.0.0.1", 40123, 40124)}},
+        {" 192.168.1.20:1900 , 10.0.0.5:1901:8010", {target("192.168.1.20", 1900, 8009), target("10.0.0.5", 1901, 8010)}},
+        {"", {}},
+        {"tv.local:1900:8009", {}},
+        {"::1:1900:8009", {}},
+        {"127.0.0.1", {}},
+        {"127.0.0.1:0:8009,127.0.0.1:1900:70000,127.0.0.1:x:8009", {}},
+        {"127.0.0.1:1900:8009:1", {}},
+        {"999.1.1.1:1900:8009,127.0.0.1:1900:8009", {target("127.0.0.1", 1900, 8009)}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parseCastDiscoveryTargets(QString::fromLatin1(c.text)), c.targets) << c.text;
+    QStringList many;
+    for (int i = 1; i <= 20; ++i)
+        many << QStringLiteral("127.0.0.1:%1:8009").arg(1000 + i);
+    EXPECT_EQ(parseCastDiscoveryTargets(many.join(QLatin1Char(','))).size(), kMaxCastDiscoveryTargets);
 }

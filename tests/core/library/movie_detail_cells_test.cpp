@@ -5,6 +5,8 @@
 #include "core/catalog_state/source_variant_index.h"
 #include "core/library/library_artwork_lookups.h"
 #include "core/library/movie_detail_cells.h"
+#include "core/library/movie_variant_artwork.h"
+#include "core/library/same_film_confirmation.h"
 #include "discovery_cells_fixture.h"
 #include "framework/clock.h"
 
@@ -25,6 +27,14 @@ Movie sourceFilm(qint64 id, const char *name, std::optional<qint64> tmdb = std::
     if (year)
         m.year = QString::fromLatin1(year);
     m.containerExtension = QStringLiteral("mp4");
+    return m;
+}
+
+// as the catalogue build stores it, for the same-film lookup
+Movie keyedFilm(qint64 id, const char *name, std::optional<qint64> tmdb = std::nullopt, const char *year = nullptr)
+{
+    Movie m = sourceFilm(id, name, tmdb, year);
+    m.titleMatchKey = CatalogTitleMatchKey::build(m.name, m.year);
     return m;
 }
 
@@ -128,6 +138,61 @@ TEST_F(MovieDetailCellsTest, DetailSourcesJoinTmdbTiedEntriesRankedAndPicksAreRe
     EXPECT_TRUE(c->read(chosenMovieSourcesProvider).contains(3));
     c->read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p2"), *storage);
     EXPECT_TRUE(c->read(chosenMovieSourcesProvider).isEmpty());
+}
+
+TEST_F(MovieDetailCellsTest, DoubtfulCopiesCountOnlyWhenTmdbResolvesThemToTheFilm)
+{
+    fake.addMovie({.id = 5000, .title = QStringLiteral("Heat"), .date = QStringLiteral("2013-03-01"), .popularity = 5});
+    // a copy without a year resolves to the film; one of another year resolves to another film
+    auto c = withCatalogue({keyedFilm(1, "Heat (1995)", 949, "1995"), keyedFilm(2, "Heat"), keyedFilm(3, "Heat (2013)"),
+                            keyedFilm(4, "Alien (1979)", 11, "1979")},
+                           std::nullopt);
+    EXPECT_EQ(sourceIds(runTask(c->readAsync(sameFilmMovieSourcesProvider(MovieSourceKey{1, 949})))), (QList<qint64>{2}));
+
+    // only the first sixteen doubtful copies are looked up
+    QList<Movie> many{keyedFilm(1, "Heat (1995)", 949, "1995")};
+    QList<qint64> firstSixteen;
+    for (qint64 id = 10; id < 30; ++id) {
+        many << keyedFilm(id, "Heat");
+        if (firstSixteen.size() < kDoubtfulSameFilmChecks)
+            firstSixteen << id;
+    }
+    c = withCatalogue(many, std::nullopt);
+    EXPECT_EQ(sourceIds(runTask(c->readAsync(sameFilmMovieSourcesProvider(MovieSourceKey{1, 949})))), firstSixteen);
+}
+
+TEST_F(MovieDetailCellsTest, BorrowedArtworkPrefersTheOfficialArtOfTheFirstTwinsThenTheirOwn)
+{
+    Movie withArt = sourceFilm(2, "FR: Obscure Film (2001)");
+    withArt.streamIcon = QStringLiteral("http://panel.example/p2.jpg");
+    withArt.backdrop = QStringLiteral("http://panel.example/b2.jpg");
+    Movie late = sourceFilm(8, "EN: Heat (1995)");
+    SourceVariantIndex index;
+    const QList<QJsonObject> obscure{{{"id", 1}}, {{"id", 2}}, {{"id", 3}}};
+    for (qint64 id : {1, 2, 3})
+        index.insert(id, obscure);
+    // the film the sixth twin names is never looked up
+    QList<QJsonObject> many;
+    for (qint64 id : {4, 5, 6, 7, 9, 8})
+        many.append(QJsonObject{{"id", id}});
+    for (qint64 id : {4, 5, 6, 7, 9, 8})
+        index.insert(id, many);
+    auto c = withCatalogue({sourceFilm(1, "Obscure Film (2001)"), withArt, sourceFilm(3, "EN: Heat (1995)"),
+                            sourceFilm(4, "Lone (2003)"), sourceFilm(5, "Lone (2003)"), sourceFilm(6, "Lone (2003)"),
+                            sourceFilm(7, "Lone (2003)"), sourceFilm(9, "Lone (2003)"), late},
+                           index);
+    const BorrowedArtwork official = runTask(c->readAsync(movieVariantArtworkProvider(MovieSourceKey{1, std::nullopt})));
+    ASSERT_TRUE(official.posterUrl);
+    EXPECT_TRUE(isTmdbArtworkUrl(official.posterUrl)) << official.posterUrl->toStdString();
+    EXPECT_TRUE(isTmdbArtworkUrl(official.backdropUrl));
+
+    const BorrowedArtwork own = runTask(c->readAsync(movieVariantArtworkProvider(MovieSourceKey{4, std::nullopt})));
+    EXPECT_EQ(own, BorrowedArtwork{});
+    EXPECT_EQ(providerArtworkOfSources({AlternativeSource{sourceFilm(7, "x"), {}, {}, {}}, AlternativeSource{withArt, {}, {}, {}}}),
+              (BorrowedArtwork{QStringLiteral("http://panel.example/p2.jpg"), QStringLiteral("http://panel.example/b2.jpg")}));
+    EXPECT_EQ(mergeBorrowedArtwork({QStringLiteral("https://image.tmdb.org/t/p/w500/a.jpg"), std::nullopt},
+                                   {QStringLiteral("http://p/1.jpg"), QStringLiteral("http://p/2.jpg")}),
+              (BorrowedArtwork{QStringLiteral("https://image.tmdb.org/t/p/w500/a.jpg"), QStringLiteral("http://p/2.jpg")}));
 }
 
 TEST(MovieTitleIndex, MatchesOnCandidatesOfTheIndex)

@@ -3,6 +3,9 @@
 #include "offline_downloads_fixture.h"
 
 #include "core/profiles/active_profile.h"
+#include "core/offline/offline_transfer_updates.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -122,25 +125,147 @@ TEST_F(OfflineDownloadsTest, ARenameOfTheProfileLetsTransfersGoOn)
     ASSERT_TRUE(waitForStatus("A", "vod_31", downloadstatus::completed, 30s));
 }
 
-TEST_F(OfflineDownloadsTest, SwitchingProfileStopsTransfersAndHidesTheOtherProfilesProgress)
+TEST_F(OfflineDownloadsTest, SwitchingProfileHoldsTheRunningTransferAndHidesTheOtherProfilesProgress)
 {
+    notifier().setStrayCancelHold(400ms);
     activate("A");
     slowMedia();
     startDetached(notifier().startVodDownload(movie(41)));
     startDetached(notifier().startVodDownload(movie(42)));
     ASSERT_TRUE(waitForStatus("A", "vod_41", downloadstatus::downloading));
     ASSERT_TRUE(waitForStatus("A", "vod_42", downloadstatus::queued));
-    activate("B");
-    ASSERT_TRUE(waitForStatus("A", "vod_41", downloadstatus::cancelled));
-    // A's waiting transfer takes its turn; none of its progress reaches B's list
+    ASSERT_TRUE(testing::waitUntil([&] { return QFileInfo(root() + "/vod_41.ts").size() > 0; }));
     bool leaked = false;
     auto watch = cells->listen(offlineDownloadsProvider, [&](const QList<OfflineDownloadRecord> &list) {
         for (const auto &r : list)
-            leaked = leaked || r.innerKey() == "vod_42";
+            leaked = leaked || r.innerKey().startsWith(u"vod_4");
     });
+    activate("B");
+    // nobody cancelled it: it waits as queued with its bytes, then counts as a lost connection
+    // that keeps its file and path (a cancel would have deleted both)
+    ASSERT_TRUE(waitForStatus("A", "vod_41", downloadstatus::failed, 10s));
+    auto held = stored("A", "vod_41");
+    EXPECT_EQ(held->error, "connection");
+    EXPECT_EQ(held->localPath, root() + "/vod_41.ts");
+    const qint64 kept = QFileInfo(root() + "/vod_41.ts").size();
+    EXPECT_GT(kept, 0);
+    // A's waiting transfer takes its turn; none of A's progress reaches B's list
     ASSERT_TRUE(waitForStatus("A", "vod_42", downloadstatus::completed, 30s));
     EXPECT_FALSE(leaked);
     EXPECT_TRUE(visible().isEmpty());
+    watch.close();
+
+    // opening A again resumes the held download from its bytes
+    activate("A");
+    ASSERT_TRUE(waitForStatus("A", "vod_41", downloadstatus::completed, 30s));
+    const auto asked = panel.requestsTo("/movie/anna.k/s3cret-pass/41.ts");
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.back().header("range"), "bytes=" + QByteArray::number(kept) + "-");
+    EXPECT_EQ(testing::sha256Of(root() + "/vod_41.ts"), QCryptographicHash::hash(source, QCryptographicHash::Sha256).toHex());
+}
+
+TEST_F(OfflineDownloadsTest, AHeldDownloadResumedWithinTheHoldDoesNotFail)
+{
+    notifier().setStrayCancelHold(1500ms);
+    activate("A");
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(43)));
+    ASSERT_TRUE(waitForStatus("A", "vod_43", downloadstatus::downloading));
+    activate("B");
+    ASSERT_TRUE(waitForStatus("A", "vod_43", downloadstatus::queued));
+    activate("A");
+    ASSERT_TRUE(waitForStatus("A", "vod_43", downloadstatus::completed, 30s));
+    testing::waitUntil([] { return false; }, 1800ms);
+    EXPECT_EQ(stored("A", "vod_43")->status, downloadstatus::completed);
+}
+
+TEST_F(OfflineDownloadsTest, TheUpdateStreamFollowsEachTaskWithItsOwner)
+{
+    activate("A");
+    panel.setMediaPace(32 * 1024, 30ms);
+    QStringList seen;
+    QStringList owners;
+    double lastProgress = -1;
+    OfflineTransferUpdatesListener listener([&](const OfflineTaskUpdate &u) {
+        owners << profileIdFromTaskMetadata(u.metadata).value_or("?");
+        if (!u.status) {
+            lastProgress = u.progress;
+            EXPECT_EQ(u.expectedBytes, source.size());
+            return;
+        }
+        static const char *names[] = {"enqueued", "running", "complete", "notFound", "failed", "canceled", "waitingToRetry", "paused"};
+        seen << u.taskId + ":" + names[int(*u.status)] + (u.requested ? "+asked" : "") + (u.error ? "=" + *u.error : QString());
+    });
+    testing::runTask(notifier().startVodDownload(movie(44)));
+    panel.scriptNext(fakes::FakeXtreamPanel::notFound());
+    testing::runTask(notifier().startVodDownload(movie(45)));
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(46)));
+    ASSERT_TRUE(waitForStatus("A", "vod_46", downloadstatus::downloading));
+    testing::runTask(notifier().cancelDownload("vod_46"));
+    ASSERT_TRUE(waitForStatus("A", "vod_46", downloadstatus::cancelled));
+    EXPECT_EQ(seen, (QStringList{"vod_44:enqueued", "vod_44:running", "vod_44:complete", "vod_45:enqueued", "vod_45:running",
+                                 "vod_45:failed=http_404", "vod_46:enqueued", "vod_46:running", "vod_46:canceled+asked"}));
+    EXPECT_GT(lastProgress, 0.0);
+    EXPECT_EQ(QSet<QString>(owners.begin(), owners.end()), QSet<QString>{"A"});
+}
+
+TEST_F(OfflineDownloadsTest, OpeningAProfilePurgesOnlyTheEnginesOwnLeftovers)
+{
+    QTemporaryDir outside;
+    QDir().mkpath(root() + "/sub");
+    const auto write = [](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("data");
+    };
+    for (const char *name : {"vod_9.ts", "ep_3.poster.AbC123", "vod_1.ts", "vod_1.poster", "notes.txt", "sub/vod_5.ts"})
+        write(root() + "/" + name);
+    write(outside.filePath("vod_7.ts"));
+    ASSERT_TRUE(QFile::link(outside.filePath("vod_7.ts"), root() + "/vod_7.ts"));
+    // another profile's finished download names its media and artwork
+    OfflineDownloadRecord done;
+    done.streamId = 1;
+    done.title = "Movie 1";
+    done.ext = "ts";
+    done.status = downloadstatus::completed;
+    done.localPath = root() + "/vod_1.ts";
+    done.posterLocalPath = root() + "/vod_1.poster";
+    OfflineDownloadRepository(storage).put("B", "vod_1", done);
+    activate("A");
+    testing::waitUntil([] { return false; }, 200ms);
+    EXPECT_FALSE(QFileInfo::exists(root() + "/vod_9.ts"));
+    EXPECT_FALSE(QFileInfo::exists(root() + "/ep_3.poster.AbC123"));
+    for (const char *kept : {"vod_1.ts", "vod_1.poster", "notes.txt", "sub/vod_5.ts"})
+        EXPECT_TRUE(QFileInfo::exists(root() + "/" + kept)) << kept;
+    EXPECT_TRUE(QFileInfo(root() + "/vod_7.ts").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath("vod_7.ts")));
+}
+
+TEST_F(OfflineDownloadsTest, NoPurgeWhileATaskIsKeptOrARecordCannotBeRead)
+{
+    QDir().mkpath(root());
+    const auto write = [](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("data");
+    };
+    // a record that cannot be read may name this file
+    write(root() + "/vod_8.ts");
+    storage.profileEntriesFor(storagebox::offlineDownloads, QStringLiteral("B")).put("vod_8", BoxValue("garbage"));
+    activate("A");
+    testing::waitUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(QFileInfo::exists(root() + "/vod_8.ts"));
+    storage.profileEntriesFor(storagebox::offlineDownloads, QStringLiteral("B")).remove("vod_8");
+
+    // a kept task of a profile not opened yet may still need its partial file
+    cells->read(offlineTransferQueueProvider)->add({.profileId = "B", .taskId = "vod_6", .source = {.kind = "movie", .streamId = 6, .ext = "ts"},
+                                                    .filePath = root() + "/vod_6.ts", .createdAtMs = 1});
+    write(root() + "/vod_6.ts");
+    activate("C");
+    activate("A");
+    testing::waitUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(QFileInfo::exists(root() + "/vod_8.ts"));
 }
 
 TEST_F(OfflineDownloadsTest, LateProgressNeverUndoesACompletedDownload)

@@ -8,7 +8,7 @@ using namespace tavoro;
 
 namespace {
 
-const QDateTime kNow = QDateTime(QDate(2026, 7, 15), QTime(12, 0)).toUTC();
+const QDateTime kHubNow = QDateTime(QDate(2026, 7, 15), QTime(12, 0)).toUTC();
 
 SportsMatch match(const QString &id, const QString &home, const QString &away, const QDateTime &kickoff,
                   const QString &competition = QStringLiteral("Premier League"))
@@ -67,20 +67,39 @@ TEST(FootballHubTable, NotesAndMatchPoints)
 
 TEST(SportsHub, ProgrammeByDayAndTheInitialDay)
 {
-    const QList<SportsMatch> current = {match("3", "A", "B", kNow.addDays(1)), match("1", "C", "D", kNow.addSecs(3600)),
-                                        match("2", "E", "F", kNow.addSecs(-3600))};
-    const QList<SportsMatch> past = {match("9", "G", "H", kNow.addDays(-1)), match("8", "I", "J", kNow.addDays(-5))};
+    const QList<SportsMatch> current = {match("3", "A", "B", kHubNow.addDays(1)), match("1", "C", "D", kHubNow.addSecs(3600)),
+                                        match("2", "E", "F", kHubNow.addSecs(-3600))};
+    const QList<SportsMatch> past = {match("9", "G", "H", kHubNow.addDays(-1)), match("8", "I", "J", kHubNow.addDays(-5))};
     StreamItem s;
     s.streamId = 4;
-    const auto p = sportsHubProgramme(current, kNow, past, {{"9", {BroadcasterFeed{"X", "X", 1, {s}}}}});
+    const auto p = sportsHubProgramme(current, kHubNow, past, {{"9", {BroadcasterFeed{"X", "X", 1, {s}}}}});
     ASSERT_EQ(p.value(SportsHubDay::today).size(), 2);
     EXPECT_EQ(p.value(SportsHubDay::today)[0].match.fixture.id, "2");
     EXPECT_EQ(p.value(SportsHubDay::upcoming).size(), 1);
     ASSERT_EQ(p.value(SportsHubDay::yesterday).size(), 1);
     EXPECT_TRUE(p.value(SportsHubDay::yesterday)[0].replay);
     EXPECT_EQ(sportsHubInitialDay(p, false), SportsHubDay::today);
-    EXPECT_EQ(sportsHubInitialDay(sportsHubProgramme({}, kNow, past), false), SportsHubDay::yesterday);
+    EXPECT_EQ(sportsHubInitialDay(sportsHubProgramme({}, kHubNow, past), false), SportsHubDay::yesterday);
     EXPECT_EQ(sportsHubInitialDay({}, true), SportsHubDay::today);
+}
+
+TEST(SportsHub, OneCompetitionHubsGatherEarlierReplaysLatestFirst)
+{
+    const QList<SportsMatch> past = {match("y", "G", "H", kHubNow.addDays(-1)), match("old", "I", "J", kHubNow.addDays(-5)),
+                                     match("t", "K", "L", kHubNow.addSecs(-4 * 3600)), match("none", "M", "N", kHubNow.addDays(-2))};
+    StreamItem s;
+    s.streamId = 4;
+    const QList<BroadcasterFeed> feed{BroadcasterFeed{"X", "X", 1, {s}}};
+    const auto p = sportsHubProgramme({}, kHubNow, past, {{"y", feed}, {"old", feed}, {"t", feed}}, std::chrono::hours(8), true);
+    // yesterday's replay goes to the replays tab and leaves yesterday empty; today's stays in today
+    ASSERT_EQ(p.value(SportsHubDay::replays).size(), 2);
+    EXPECT_EQ(p.value(SportsHubDay::replays)[0].match.fixture.id, "y");
+    EXPECT_EQ(p.value(SportsHubDay::replays)[1].match.fixture.id, "old");
+    EXPECT_TRUE(p.value(SportsHubDay::yesterday).isEmpty());
+    ASSERT_EQ(p.value(SportsHubDay::today).size(), 1);
+    EXPECT_TRUE(p.value(SportsHubDay::today)[0].replay);
+    // without the flag nothing older than yesterday is listed
+    EXPECT_TRUE(sportsHubProgramme({}, kHubNow, past, {{"y", feed}, {"old", feed}}).value(SportsHubDay::replays).isEmpty());
 }
 
 TEST(SportsHub, FeaturedLiveThenFollowedThenEntryOrderThenPoints)
@@ -89,15 +108,15 @@ TEST(SportsHub, FeaturedLiveThenFollowedThenEntryOrderThenPoints)
     SportsFollows follows;
     follows.teams = {"everton"};
     const QList<SportsMatch> matches = {
-        match("1", "A", "B", kNow.addSecs(7200)),
-        match("2", "C", "D", kNow.addSecs(7200), "UEFA Champions League"),
-        match("3", "Everton", "E", kNow.addSecs(9000)),
-        match("4", "F", "G", kNow.addSecs(-1800)),
-        match("5", "H", "I", kNow.addSecs(7200)),
-        match("6", "J", "K", kNow.addDays(-1)),
+        match("1", "A", "B", kHubNow.addSecs(7200)),
+        match("2", "C", "D", kHubNow.addSecs(7200), "UEFA Champions League"),
+        match("3", "Everton", "E", kHubNow.addSecs(9000)),
+        match("4", "F", "G", kHubNow.addSecs(-1800)),
+        match("5", "H", "I", kHubNow.addSecs(7200)),
+        match("6", "J", "K", kHubNow.addDays(-1)),
     };
     const auto featured =
-        sportsHubFeatured(entries, follows, matches, kNow, [](const SportsMatch &m) { return m.fixture.id == "5" ? 10 : 0; });
+        sportsHubFeatured(entries, follows, matches, kHubNow, [](const SportsMatch &m) { return m.fixture.id == "5" ? 10 : 0; });
     QStringList ids;
     for (const auto &m : featured)
         ids << m.fixture.id;

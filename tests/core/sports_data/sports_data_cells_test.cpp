@@ -14,6 +14,10 @@
 #include "core/sports/sports_feeds.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_guide_cells.h"
+#include "core/sports_data/league_cells.h"
+#include "core/sports_data/sports_live_links.h"
+#include "core/sports_data/sports_recommendation_cells.h"
+#include "core/sports/sports_interests_notifier.h"
 #include "core/api/xtream_providers.h"
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
@@ -394,6 +398,165 @@ TEST_F(SportsDataCellsTest, ThePanelsGuideConfirmsTheChannelsOfTheMatches)
         ASSERT_FALSE(m.feeds.isEmpty());
     }
     EXPECT_GT(confirmed, 3);
+}
+
+// ---- the leagues with endpoints of their own
+
+TEST_F(SportsDataCellsTest, ALeagueAsksTheFirstMarketAndListsTheChannelsOfItsGames)
+{
+    start({});
+    auto keep = watchUntilSettled(leagueMatchesProvider(SportKind::nba));
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/nba"), 1);
+    EXPECT_EQ(backend.lastRequest()->query.queryItemValue("country"), "fr");
+    const LeagueFixtures fixtures = cells->read(leagueFixturesProvider(SportKind::nba)).value();
+    EXPECT_TRUE(fixtures.answered);
+    ASSERT_FALSE(fixtures.fixtures.isEmpty());
+    const QList<SportsMatch> matches = cells->read(leagueMatchesProvider(SportKind::nba)).value();
+    ASSERT_FALSE(matches.isEmpty());
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        if (i > 0)
+            EXPECT_LE(matches[i - 1].fixture.kickoff, matches[i].fixture.kickoff);
+        ASSERT_FALSE(matches[i].feeds.isEmpty());
+        EXPECT_TRUE(matches[i].feeds.front().label.startsWith("beIN Sports")) << matches[i].feeds.front().label.toStdString();
+    }
+    // the table is the conference standings, asked once
+    EXPECT_FALSE(settle(nbaStandingsProvider).isEmpty());
+    EXPECT_EQ(settle(tennisRankingsProvider).size() > 0, true);
+    EXPECT_EQ(leagueCompetitionCode(SportKind::nba), "nba");
+    EXPECT_EQ(leagueCompetitionCode(SportKind::ufc), "");
+}
+
+TEST_F(SportsDataCellsTest, AFailedLeagueIsUnavailableAndAskedForAgainAfterTwoMinutes)
+{
+    backend.failNext(QStringLiteral("^/sports/nhl$"), FakeReply::json(R"({"error":"upstream"})", 503));
+    start({"fr"});
+    auto keep = watchUntilSettled(leagueFixturesProvider(SportKind::nhl));
+    auto reason = cells->listen(leagueEmptyReasonProvider(SportKind::nhl), [](const auto &) {});
+    waitUntil([&] { return cells->read(leagueEmptyReasonProvider(SportKind::nhl)) != LeagueEmptyReason::loading; });
+    EXPECT_EQ(cells->read(leagueEmptyReasonProvider(SportKind::nhl)), LeagueEmptyReason::unavailable);
+    clock->advance(119s);
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/nhl"), 1);
+    clock->advance(1s);
+    waitUntil([&] {
+        const auto &v = cells->read(leagueFixturesProvider(SportKind::nhl));
+        return v.hasValue() && v.value().answered;
+    });
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/nhl"), 2);
+}
+
+TEST_F(SportsDataCellsTest, ALeagueWithoutGamesHasNoGameAndItsEntryIsStoredHidden)
+{
+    const std::optional<QString> noor = QStringLiteral("p-noor");
+    setSportsEntryVisible(*storage, noor, true, leagueEntryKey(SportKind::nfl));
+    backend.setSportsReply(QStringLiteral("/sports/nfl"), QJsonObject{{"fixtures", QJsonArray()}});
+    backend.delayNext(QStringLiteral("^/sports/nfl$"), 300ms);
+    start({"gb"}, QStringLiteral("en"), {localStorageProvider.overrideWithValue(storage)});
+    cells->read(activeProfileIdProvider.notifier()).activate(*noor, *storage);
+    auto visible = cells->listen(leagueEntryVisibleProvider(SportKind::nfl), [](const auto &) {});
+    auto reason = cells->listen(leagueEmptyReasonProvider(SportKind::nfl), [](const auto &) {});
+    // while the league loads the stored flag stands
+    EXPECT_TRUE(cells->read(leagueEntryVisibleProvider(SportKind::nfl)));
+    waitUntil([&] { return cells->read(leagueEmptyReasonProvider(SportKind::nfl)) != LeagueEmptyReason::loading; });
+    EXPECT_EQ(cells->read(leagueEmptyReasonProvider(SportKind::nfl)), LeagueEmptyReason::noGame);
+    EXPECT_FALSE(cells->read(leagueEntryVisibleProvider(SportKind::nfl)));
+    EXPECT_EQ(getSportsEntryVisible(*storage, noor, leagueEntryKey(SportKind::nfl)), false);
+    EXPECT_EQ(backend.lastRequest()->query.queryItemValue("country"), "gb");
+}
+
+TEST_F(SportsDataCellsTest, LeagueGamesWithoutAChannelAreAPlaylistGap)
+{
+    channels = {sportsDataChannel(11, "FR: TF1 HD", "1")};
+    start({"fr"});
+    auto reason = cells->listen(leagueEmptyReasonProvider(SportKind::tennis), [](const auto &) {});
+    waitUntil([&] { return cells->read(leagueEmptyReasonProvider(SportKind::tennis)) != LeagueEmptyReason::loading; });
+    EXPECT_EQ(cells->read(leagueEmptyReasonProvider(SportKind::tennis)), LeagueEmptyReason::playlistGap);
+    EXPECT_TRUE(cells->read(leagueMatchesProvider(SportKind::tennis)).value().isEmpty());
+}
+
+TEST_F(SportsDataCellsTest, UfcCardsAreTheEventsStillToComeWithFights)
+{
+    const QDateTime now = clock->now().toUTC();
+    const auto event = [&](const char *id, qint64 kickoffFromNow, std::optional<qint64> endFromNow, int fights) {
+        UfcEvent e;
+        e.fixture.id = QString::fromLatin1(id);
+        e.fixture.kickoff = now.addSecs(kickoffFromNow);
+        if (endFromNow)
+            e.fixture.endsAt = now.addSecs(*endFromNow);
+        for (int i = 0; i < fights; ++i)
+            e.fights.append(UfcFight{"Lightweight", UfcFighter{"A", "A", "", ""}, UfcFighter{"B", "B", "", ""}});
+        return e;
+    };
+    const QList<UfcEvent> cards = ufcCardsAt({event("later", 86400, std::nullopt, 2), event("no-fights", 3600, std::nullopt, 0),
+                                              event("over", -7200, -60, 3), event("running", -3600, 3600, 1),
+                                              event("started-no-end", -60, std::nullopt, 1)},
+                                             now);
+    QStringList ids;
+    for (const UfcEvent &e : cards)
+        ids << e.fixture.id;
+    // without an end an event leaves the cards at its start
+    EXPECT_EQ(ids, (QStringList{"running", "later"}));
+}
+
+TEST_F(SportsDataCellsTest, FeedGuidesLoadAroundKickoffAndThePickerReadsOnlyWhatIsLoaded)
+{
+    auto asked = std::make_shared<QList<qint64>>();
+    start({"fr"}, QStringLiteral("fr"),
+          {sportsShortGuideProvider.overrideWith([asked](fw::Ref &, const qint64 &id) -> QCoro::Task<QList<ShortEpgListing>> {
+              asked->append(id);
+              ShortEpgListing l;
+              l.title = QStringLiteral("Ligue 1 : Lyon - Nice");
+              co_return QList<ShortEpgListing>{l};
+          })});
+    const QDateTime now = clock->now().toUTC();
+    SportsFixture f;
+    f.id = QStringLiteral("g1");
+    f.kickoff = now.addSecs(31 * 60);
+    const auto feed = [&](qint64 id) { return BroadcasterFeed{"beIN", "beIN", 1, {channels[int(id)]}}; };
+    const QList<BroadcasterFeed> feeds{feed(1), feed(2), feed(3)};
+    EXPECT_TRUE(watchSportsFeedGuides(*cells, f, feeds, now).empty());
+    EXPECT_TRUE(watchSportsFeedGuides(*cells, f, {feed(1)}, now.addSecs(120)).empty()); // one feed: nothing to order
+    f.kickoff = now.addSecs(29 * 60);
+    {
+        // two of three channels' guides are held: the third is neither asked for nor made by the read
+        std::vector<fw::Subscription> held = watchSportsFeedGuides(*cells, f, {feeds[0], feeds[1]}, now);
+        waitUntil([&] { return loadedSportsFeedGuides(*cells, feeds).size() == 2; });
+        const auto loaded = loadedSportsFeedGuides(*cells, feeds);
+        EXPECT_EQ(loaded.value(channels[1].streamId).front().title, "Ligue 1 : Lyon - Nice");
+        EXPECT_FALSE(loaded.contains(channels[3].streamId));
+        EXPECT_FALSE(cells->exists(sportsShortGuideProvider(channels[3].streamId)));
+        EXPECT_EQ(asked->size(), 2);
+    }
+    // past the match's end nothing is loaded
+    EXPECT_TRUE(watchSportsFeedGuides(*cells, f, feeds, f.end()).empty());
+}
+
+TEST_F(SportsDataCellsTest, LeaguesWithGamesJoinTheSportsRowAndTheRecommendations)
+{
+    const std::optional<QString> noor = QStringLiteral("p-noor");
+    // only the NBA answers with games; the other leagues have none this week
+    for (const char *path : {"/sports/nfl", "/sports/nhl", "/sports/ufc", "/sports/tennis"})
+        backend.setSportsReply(QString::fromLatin1(path), QJsonObject{{"fixtures", QJsonArray()}});
+    setSportsEntryVisible(*storage, noor, true, leagueEntryKey(SportKind::nfl));
+    start({"fr"}, QStringLiteral("fr"), {localStorageProvider.overrideWithValue(storage)});
+    cells->read(activeProfileIdProvider.notifier()).activate(*noor, *storage);
+    auto shown = cells->listen(sportsEntriesShownProvider, [](const auto &) {});
+    ASSERT_TRUE(waitUntil([&] { return cells->read(sportsEntriesShownProvider).contains(SportsEntry::nba); }));
+    EXPECT_TRUE(waitUntil([&] { return getSportsEntryVisible(*storage, noor, leagueEntryKey(SportKind::nfl)) == false; }));
+    EXPECT_FALSE(cells->read(sportsEntriesShownProvider).contains(SportsEntry::nfl));
+
+    // a followed NBA team brings its games into the recommendations
+    const SportsFixture game = cells->read(leagueFixturesProvider(SportKind::nba)).value().fixtures.front();
+    cells->read(sportsInterestsProvider.notifier())
+        .write(SportsInterests().record(SportsWatch{SportKind::nba, game.competition, {game.home, game.away},
+                                                    QStringLiteral("nba:") + game.id, clock->now().toMSecsSinceEpoch()}));
+    auto recommended = cells->listen(sportsRecommendationsProvider, [](const auto &) {});
+    auto matches = cells->listen(leagueMatchesProvider(SportKind::nba), [](const auto &) {});
+    EXPECT_TRUE(waitUntil([&] {
+        for (const SportsRecommendation &r : cells->read(sportsRecommendationsProvider))
+            if (r.candidate.sport == SportKind::nba)
+                return r.candidate.competitionCode == "nba";
+        return false;
+    }));
 }
 
 } // namespace

@@ -205,5 +205,78 @@ TEST_F(OfflineLibraryWindow, EpisodeDownloadPickerInEveryLook)
     testing::runTask(notifier().cancelDownload("ep_206"));
 }
 
+// Twelve seasons do not fit: the row shows an arrow at the end that has more, a vertical wheel
+// turn moves it sideways (the other way when mirrored), and an arrow pages by 70 % of the row.
+TEST_F(OfflineLibraryWindow, SeasonChipsScrollByWheelAndArrows)
+{
+    EpisodeDownloadPickerRequest request;
+    request.info.series.seriesId = 700;
+    request.info.series.name = "Long Runner";
+    for (int s = 1; s <= 12; ++s) {
+        Season season{.number = s, .episodes = {}};
+        Episode e;
+        e.id = QString::number(7000 + s);
+        e.episodeNum = 1;
+        e.title = QStringLiteral("Long Runner S%1E01").arg(s);
+        season.episodes.push_back(e);
+        request.info.seasons.push_back(season);
+    }
+    open(R"(Item {
+        objectName: "page"
+        anchors.fill: parent
+        property QtObject vm: picker.vm
+        property QtObject picker: picker
+        EpisodeDownloadPicker { id: picker; objectName: "picker"; parent: Overlay.overlay }
+    })");
+    QObject *picker = screen->property("picker").value<QObject *>();
+    picker->setProperty("request", QVariant::fromValue(request));
+    QMetaObject::invokeMethod(picker, "open");
+    shots->settle(400);
+    QQuickItem *chips = harness->findVisible(QStringLiteral("seasonChips"));
+    ASSERT_NE(chips, nullptr);
+    const auto arrowShown = [&](const char *name) {
+        QQuickItem *a = harness->find(QString::fromUtf8(name));
+        return a && a->isVisible() && a->opacity() > 0.99;
+    };
+    const auto wheelDown = [&] {
+        const QPointF at = chips->mapToScene(QPointF(chips->width() / 2, chips->height() / 2));
+        QWheelEvent event(at, harness->window()->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(harness->window(), &event);
+    };
+    EXPECT_FALSE(arrowShown("seasonArrowLeft"));
+    EXPECT_TRUE(arrowShown("seasonArrowRight"));
+    const double start = chips->property("contentX").toDouble();
+    wheelDown();
+    shots->settle(300);
+    EXPECT_NEAR(chips->property("contentX").toDouble(), start + 120, 0.5);
+    EXPECT_TRUE(arrowShown("seasonArrowLeft"));
+    shootAll(QStringLiteral("episode-picker-chips-scrolled"));
+    // the language switches put the row back at its start; the arrows fade back in
+    shots->settle(400);
+
+    QQuickItem *right = harness->find(QStringLiteral("seasonArrowRightButton"));
+    ASSERT_NE(right, nullptr);
+    const double before = chips->property("contentX").toDouble();
+    const QPointF tap = right->mapToScene(QPointF(right->width() / 2, right->height() / 2));
+    QTest::mouseClick(harness->window(), Qt::LeftButton, {}, tap.toPoint());
+    const double paged = before + 0.7 * chips->width();
+    EXPECT_TRUE(waitUntil([&] { return std::abs(chips->property("contentX").toDouble() - paged) < 1.0; }, std::chrono::seconds(3)))
+        << chips->property("contentX").toDouble() << " " << paged;
+    EXPECT_EQ(vm->property("seasonIndex").toInt(), 0) << "the tap reached a chip under the arrow";
+
+    // mirrored, a downward turn moves toward the left end
+    shots->setLanguage(QStringLiteral("ar"));
+    shots->settle(500);
+    const double mirrored = chips->property("contentX").toDouble();
+    // the row starts at its right end: the arrow at the left end shows
+    EXPECT_TRUE(arrowShown("seasonArrowLeft"));
+    EXPECT_FALSE(arrowShown("seasonArrowRight"));
+    wheelDown();
+    shots->settle(300);
+    EXPECT_LT(chips->property("contentX").toDouble(), mirrored);
+    shots->setLanguage(QStringLiteral("en"));
+}
+
 } // namespace
 } // namespace tavoro::testing

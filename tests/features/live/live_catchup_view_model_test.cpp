@@ -100,6 +100,26 @@ TEST_F(LiveCatchupDialogModel, ListsTheRecordedCopysProgrammesByDay)
     EXPECT_FALSE(earlier[0].toMap().value("onAir").toBool());
 }
 
+TEST_F(LiveCatchupDialogModel, AnArchiveNamedByThePlayerIsReadWithoutLookingItUp)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    serveArchive(now);
+    // the player names the source with the archive; channel 404 has none of its own
+    LiveCatchupViewModel vm(*container);
+    vm.setChannelName(QStringLiteral("France 2"));
+    vm.setStreamId(404);
+    vm.setArchiveDays(0);
+    vm.setArchiveStreamId(2);
+    ASSERT_TRUE(waitUntil([&] { return vm.status() != QStringLiteral("loading"); }));
+    ASSERT_EQ(vm.status(), QStringLiteral("ready"));
+    ASSERT_EQ(vm.days().size(), 2) << "archive days 0: no age limit";
+    const QVariantMap first = vm.programmeAt(0);
+    EXPECT_EQ(first.value("title").toString(), QStringLiteral("Journal"));
+    EXPECT_EQ(qint64(first.value("startMs").toDouble()) / 1000, now.addSecs(-600).toSecsSinceEpoch());
+    EXPECT_EQ(qint64(first.value("stopMs").toDouble()) / 1000, now.addSecs(1200).toSecsSinceEpoch());
+    EXPECT_TRUE(vm.programmeAt(99).isEmpty());
+}
+
 TEST_F(LiveCatchupDialogModel, SaysWhenNothingCanBeCaughtUpAndWhenTheListFails)
 {
     LiveCatchupViewModel none(*container);

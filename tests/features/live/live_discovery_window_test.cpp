@@ -5,6 +5,8 @@
 // tabs and programmes the arrows walk, and Enter plays yesterday's programme from its start.
 // Screenshots of both in both appearances, English and Arabic, small and large windows.
 #include "app_window_test.h"
+#include "core/arrangement/recent_items.h"
+#include "core/arrangement/section_layout.h"
 #include "core/prefs/appearance_preferences.h"
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
@@ -60,8 +62,84 @@ protected:
         MpvPlaybackEngine::setOptionOverrides({});
     }
 
+    // The open card menu's row with this label.
+    QQuickItem *menuRow(const QString &label)
+    {
+        for (int i = 0; i < 12; ++i) {
+            QQuickItem *row = item(QStringLiteral("cardMenuRow%1").arg(i));
+            if (!row)
+                break;
+            if (findNamedItem(row, QStringLiteral("cardMenuLabel"))->property("text").toString() == label)
+                return row;
+        }
+        return nullptr;
+    }
+    void rightClick(QQuickItem *target)
+    {
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(window, Qt::RightButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::qWait(250);
+    }
+
     QTemporaryDir mediaDir;
 };
+
+TEST_F(LiveDiscoveryWindow, ARecentChannelLeavesItsRailThroughTheTileMenuAndTheDayTabsFadeAtTheirEdges)
+{
+    openLive();
+    if (HasFatalFailure())
+        return;
+    cells().read(liveDiscoverySectionLayoutProvider.notifier()).setVisible(LiveDiscoverySection::recent, true);
+    for (qint64 id : {1002, 1001})
+        cells().read(recentLiveChannelsProvider.notifier()).record(id);
+    QQuickItem *rail = waitForItem(QStringLiteral("liveRail-recent"), 15s);
+    ASSERT_NE(rail, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return findNamedItem(rail, QStringLiteral("liveTile-1001")) != nullptr; }, 10s));
+    QTest::qWait(400);
+
+    // the recent rail's tile menu: the channel's entries, no arrangement, and the way off the rail
+    rightClick(findNamedItem(rail, QStringLiteral("liveTile-1001")));
+    ASSERT_NE(menuRow(QStringLiteral("Remove from Recently watched")), nullptr);
+    EXPECT_NE(menuRow(QStringLiteral("Add to favorites")), nullptr);
+    EXPECT_EQ(menuRow(QStringLiteral("Pin channel")), nullptr);
+    EXPECT_EQ(menuRow(QStringLiteral("Hide channel")), nullptr);
+    shoot(QStringLiteral("recent-menu"));
+    click(menuRow(QStringLiteral("Remove from Recently watched")));
+    EXPECT_TRUE(waitUntil([&] { return !cells().read(recentLiveChannelsProvider).contains(1001); }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return findNamedItem(rail, QStringLiteral("liveTile-1001")) == nullptr; }, 3s)) << "gone at once";
+    EXPECT_TRUE(cells().read(recentLiveChannelsProvider).contains(1002));
+
+    // the keyboard: the menu key opens the current tile's menu
+    item(QStringLiteral("liveDiscovery"))->forceActiveFocus();
+    QTest::qWait(200);
+    key(Qt::Key_Menu);
+    EXPECT_TRUE(waitUntil([&] { return menuRow(QStringLiteral("Remove from Recently watched")) != nullptr; }, 3s));
+
+    key(Qt::Key_Escape);
+    QTest::qWait(200);
+
+    // a week of days is wider than the dialog: the far edge fades while the near one does not,
+    // and both once the strip is scrolled to the middle
+    const QVariantMap france2{{"streamId", 101}, {"name", "FR: France 2 HD"}, {"logo", ""}};
+    QMetaObject::invokeMethod(item(QStringLiteral("liveDiscovery")), "openCatchup", Q_ARG(QVariant, QVariant(france2)));
+    QQuickItem *tabs = waitForItem(QStringLiteral("catchupDayTabs"), 15s);
+    ASSERT_NE(tabs, nullptr);
+    QQuickItem *fade = item(QStringLiteral("catchupDayTabsFade"));
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tabs->property("count").toInt() >= 7; }, 10s));
+    QTest::qWait(300);
+    EXPECT_TRUE(fade->property("masking").toBool());
+    EXPECT_DOUBLE_EQ(fade->property("rampStart").toDouble(), 0.0) << "nothing before the first tab";
+    EXPECT_LT(fade->property("rampEnd").toDouble(), 1.0);
+    const qreal middle = (tabs->property("contentWidth").toReal() - tabs->width()) / 2;
+    tabs->setProperty("contentX", tabs->property("originX").toReal() + middle);
+    QTest::qWait(200);
+    EXPECT_GT(fade->property("rampStart").toDouble(), 0.0);
+    EXPECT_LT(fade->property("rampEnd").toDouble(), 1.0);
+    shoot(QStringLiteral("catchup-tabs-faded"));
+    click(item(QStringLiteral("catchupClose")));
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("catchupDayTabs")) == nullptr; }, 3s));
+}
 
 TEST_F(LiveDiscoveryWindow, KeyboardThroughTheRailsAndTheCatchupDialogPlaysYesterday)
 {

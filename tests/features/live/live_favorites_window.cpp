@@ -186,6 +186,59 @@ TEST_F(LiveFavoritesWindow, ADraggedTileIsFiledByItsChannelWhileTheListChanges)
     EXPECT_EQ(item(QStringLiteral("liveFolderBar")), nullptr);
 }
 
+TEST_F(LiveFavoritesWindow, FoldersAreReorderedByDraggingAPillAndByCtrlArrows)
+{
+    favourite(1001);
+    const QString news = makeFolder("News");
+    const QString sport = makeFolder("Sport");
+    const QString kids = makeFolder("Kids");
+    select(livecategory::favorites);
+    ASSERT_NE(waitForItem(QStringLiteral("folderPill-folder-Kids")), nullptr);
+    QTest::qWait(400);
+    const auto order = [&] {
+        QStringList ids;
+        for (const auto &f : folders().folders)
+            ids.append(f.id);
+        return ids;
+    };
+
+    // Kids dragged onto News takes its place; the pills follow at once
+    bool chipShown = false;
+    drag(item(QStringLiteral("folderPill-folder-Kids")), item(QStringLiteral("folderPill-folder-News")), [&] {
+        QQuickItem *chip = item(QStringLiteral("liveFolderDragLabel"));
+        chipShown = chip && chip->isVisible();
+    });
+    EXPECT_TRUE(chipShown);
+    EXPECT_TRUE(waitUntil([&] { return order() == QStringList{kids, news, sport}; })) << order().join(',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return left(QStringLiteral("folderPill-folder-Kids")) < left(QStringLiteral("folderPill-folder-News")); }));
+    EXPECT_EQ(cells().read(selectedLiveCategoryProvider), livecategory::favorites) << "a drag is not a choice";
+
+    // the keyboard: Ctrl+Right moves the current folder one place on, and the focus goes with it
+    ASSERT_TRUE(tabTo(QStringLiteral("livePills")));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn(QStringLiteral("liveFolderBar")));
+    key(Qt::Key_Right); // the first folder, Kids
+    QTest::keyClick(window, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return order() == QStringList{news, kids, sport}; })) << order().join(',').toStdString();
+    QTest::keyClick(window, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return order() == QStringList{news, sport, kids}; })) << "the focus followed the folder";
+    QTest::keyClick(window, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(order(), (QStringList{news, sport, kids})) << "the last folder stays last";
+    shoot(QStringLiteral("reordered"));
+
+    // Arabic: the row runs from the right and Ctrl+Left moves towards the end
+    setLanguage(QStringLiteral("arabic"));
+    QTest::qWait(600);
+    ASSERT_TRUE(tabTo(QStringLiteral("livePills")));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn(QStringLiteral("liveFolderBar")));
+    key(Qt::Key_Left); // News
+    QTest::keyClick(window, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return order() == QStringList{sport, news, kids}; })) << order().join(',').toStdString();
+    shoot(QStringLiteral("reordered-arabic"));
+    setLanguage(QStringLiteral("english"));
+}
+
 TEST_F(LiveFavoritesWindow, TheChannelMenuPinsAndFavouritesByMouseAndKeyboard)
 {
     select(QStringLiteral("1"));

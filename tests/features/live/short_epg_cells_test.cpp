@@ -97,6 +97,23 @@ TEST_F(ShortEpgCell, GivesThePanelsListingsOnNowFirst)
     EXPECT_EQ(guideRequests(), 1);
 }
 
+TEST_F(ShortEpgCell, TimesGivenOnlyAsThePanelsWallClockAreReadWithItsOffset)
+{
+    // the panel's clock runs 14 hours ahead of UTC and its short guide has no timestamps; read
+    // in the device's zone, its programmes would sit hours away from where they are
+    panel.setTimezone(QStringLiteral("Pacific/Kiritimati"));
+    panel.setShortGuideTimesTextOnly(true);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    panel.setShortEpg(101, QJsonArray{fakes::FakeXtreamPanel::epgListing(QStringLiteral("Journal"), now.addSecs(-600),
+                                                                           now.addSecs(1200), false)});
+    fw::Subscription watching = container->listen(shortEpgForStreamProvider(101), [](const auto &) {});
+    const QList<ShortEpgListing> listings = settle(shortEpgForStreamProvider(101));
+    ASSERT_EQ(listings.size(), 1);
+    EXPECT_EQ(shortEpgStart(listings.first()), now.addSecs(-600));
+    EXPECT_EQ(shortEpgEnd(listings.first()), now.addSecs(1200));
+    EXPECT_GT(shortEpgProgress(listings.first(), now).value_or(-1), 0.3);
+}
+
 TEST_F(ShortEpgCell, AnM3uPlaylistNeverAsks)
 {
     container->read(credentialProvider.notifier()).set(Credential::m3uList(panel.baseUrl() + QStringLiteral("/get.php")));

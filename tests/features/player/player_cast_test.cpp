@@ -2,9 +2,14 @@
 #include "core/cast/cast_session.h"
 #include "fake_cast_receiver.h"
 #include "features/player/player_cast_view_model.h"
+#include "features/player/player_chrome.h"
+#include "features/player/player_feedback.h"
+#include "features/player/vod_bar_model.h"
+#include "shared/toast_service.h"
 #include "player_fixture.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +97,65 @@ TEST_F(PlayerCastTest, CastingHoldsTheLocalEngineAndStoppingHandsPlaybackBack)
         EXPECT_TRUE(waitUntil([&] { return engine->playing(); })) << "the window takes the stream back";
     engine->setPlaying(true);
     EXPECT_TRUE(engine->playing()) << "no hold once the cast is over";
+}
+
+TEST_F(PlayerCastTest, WhileCastingTheKeysAndTheBarDriveTheTelevision)
+{
+    runTask(player().openStream("movie", "42", "Heat", "mp4", std::nullopt, 0));
+    PlayerCastViewModel vm(*container);
+    PlayerChrome chrome;
+    chrome.setProperty("cast", QVariant::fromValue(&vm));
+    VodBarModel bar;
+    bar.setCast(&vm);
+    ToastService::instance()->clear();
+
+    runTask(casts().connectAndCast(tv(), {.streamUrl = urlOf(QStringLiteral("movie"), 42, QStringLiteral("mp4")), .title = QStringLiteral("Heat"),
+                                          .startPosition = 60s}));
+    ASSERT_TRUE(vm.casting());
+    EXPECT_EQ(ToastService::instance()->text(), QStringLiteral("Casting to Living room"));
+    // the progress poll brings the television's length
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(200ms);
+        return vm.durationMs() > 0;
+    }, 5s));
+    EXPECT_EQ(bar.durationMs(), 5400000);
+    EXPECT_GE(vm.positionMs(), 60000);
+    EXPECT_EQ(bar.positionMs(), vm.positionMs()) << "the bar shows where the television is, not the window";
+
+    EXPECT_TRUE(chrome.handleKey(Qt::Key_Space));
+    ASSERT_TRUE(waitUntil([&] { return receiver.playerState() == QLatin1String("PAUSED"); })) << "space pauses the television";
+    const qint64 before = vm.positionMs();
+    EXPECT_TRUE(chrome.handleKey(Qt::Key_Right));
+    EXPECT_EQ(vm.positionMs(), before + std::chrono::milliseconds(container->read(skipDurationProvider)).count());
+    EXPECT_TRUE(container->read(seekFeedbackProvider).has_value()) << "the skip shows the seek feedback";
+    EXPECT_TRUE(current() && !current()->playing()) << "the local engine stays held";
+
+    bar.dragStart(0.5);
+    bar.dragEnd(0.5);
+    EXPECT_EQ(vm.positionMs(), 2700000);
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(100ms);
+        return receiver.currentTime() == 2700.0;
+    }, 3s)) << "a scrub seeks the television";
+}
+
+TEST_F(PlayerCastTest, AFailedCastShowsItsTextWithTheDiagnosticsBehindDetails)
+{
+    runTask(player().openStream("movie", "42", "Heat", "mp4", std::nullopt, 0));
+    PlayerCastViewModel vm(*container);
+    ToastService::instance()->clear();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 deadPort = closed.serverPort();
+    closed.close();
+    runTask(casts().connectAndCast({.name = QStringLiteral("Gone"), .host = QStringLiteral("127.0.0.1"), .port = deadPort},
+                                   {.streamUrl = urlOf(QStringLiteral("movie"), 42, QStringLiteral("mp4")), .title = QStringLiteral("Heat")}));
+    EXPECT_FALSE(vm.casting());
+    ASSERT_TRUE(ToastService::instance()->showing());
+    EXPECT_TRUE(ToastService::instance()->text().startsWith(QStringLiteral("Could not connect to 127.0.0.1:")))
+        << ToastService::instance()->text().toStdString();
+    EXPECT_FALSE(ToastService::instance()->actionText().isEmpty()) << "the session's log is one tap away";
+    ToastService::instance()->clear();
 }
 
 } // namespace

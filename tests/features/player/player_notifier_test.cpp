@@ -16,12 +16,7 @@ using tavoro::testing::PlayerFixture;
 using tavoro::testing::runTask;
 using tavoro::testing::waitUntil;
 
-namespace tavoro {
-class PlayerNotifierTestAccess {
-public:
-    static void publish(PlayerNotifier &player, PlayerState state) { player.publish(std::move(state)); }
-};
-} // namespace tavoro
+#include "player_notifier_test_access.h"
 
 namespace {
 

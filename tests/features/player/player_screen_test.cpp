@@ -1,6 +1,8 @@
 // What the player page binds to: a failed start explained by kind, the engine's state, the pinch
 // zoom that returns to its default for every new item, and the brightness access reset on close.
 #include "core/api/playlist_health.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "shared/toast_service.h"
 #include "features/player/playback_error_kind.h"
 #include "features/player/player_feedback.h"
 #include "features/player/player_view_model.h"
@@ -89,9 +91,13 @@ TEST_F(PlayerScreenTest, FailedStartIsExplainedAndTheSessionClosed)
     EXPECT_EQ(vm.errorKey(), "playbackErrorNotFound");
     ASSERT_TRUE(waitUntil([&] { return !state(); }, 2s)) << "the failed session is closed";
 
+    ToastService::instance()->clear();
     vm.open(route("catchup", "11", "", "News"));
     ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
     EXPECT_EQ(vm.errorDetail(), "Missing catch-up window");
+    EXPECT_TRUE(ToastService::instance()->text().startsWith("Error: ")) << ToastService::instance()->text().toStdString();
+    EXPECT_TRUE(ToastService::instance()->text().contains("Missing catch-up window"));
+    ToastService::instance()->clear();
 }
 
 TEST_F(PlayerScreenTest, AnOfflineRouteOpensTheDownloadedFile)
@@ -112,6 +118,17 @@ TEST_F(PlayerScreenTest, AnOfflineRouteOpensTheDownloadedFile)
     EXPECT_TRUE(vm.errorKey().isEmpty()) << vm.errorDetail().toStdString();
     ASSERT_TRUE(state());
     EXPECT_TRUE(state()->url.startsWith("file://")) << state()->url.toStdString();
+
+    // a missing file: the provider's stream plays instead, and says so
+    ToastService::instance()->clear();
+    a.offlineArgs["filePath"] = root + "/vod_9.mkv";
+    a.id = "9";
+    vm.open(a);
+    ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 2s));
+    ASSERT_TRUE(state()) << vm.errorDetail().toStdString();
+    EXPECT_TRUE(state()->url.startsWith("http://")) << state()->url.toStdString();
+    EXPECT_EQ(ToastService::instance()->messageKey(), "offlineFileMissingPlayingOnline");
+    ToastService::instance()->clear();
 
     // a deleted download folder is not brought back by looking for the file
     QDir(root).removeRecursively();
@@ -230,6 +247,21 @@ TEST_F(PlayerScreenTest, MalformedRouteValuesGiveTheErrorPageWithoutOpening)
         EXPECT_EQ(vm.errorDetail(), QString::fromLatin1(c.detail)) << c.type << " " << c.id << " " << c.extension;
     }
     EXPECT_TRUE(engines.empty()) << "nothing was opened";
+}
+
+TEST_F(PlayerScreenTest, TheAccountSyncWaitsWhileAPlayerScreenLives)
+{
+    const auto poller = container->read(tavoroProfileSyncPollerProvider);
+    EXPECT_FALSE(poller->heldForPlayback());
+    {
+        PlayerViewModel first(*container);
+        EXPECT_TRUE(poller->heldForPlayback());
+        {
+            PlayerViewModel second(*container);
+        }
+        EXPECT_TRUE(poller->heldForPlayback()) << "each screen holds once";
+    }
+    EXPECT_FALSE(poller->heldForPlayback());
 }
 
 TEST_F(PlayerScreenTest, HealthMonitorRestsWhileTheScreenPlaysAndHearsOfFailures)

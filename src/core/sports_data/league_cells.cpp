@@ -1,0 +1,222 @@
+#include "league_cells.h"
+
+#include "core/backend/backend_session_notifier.h"
+#include "core/catalog_state/catalog_list_cells.h"
+#include "core/prefs/refresh_preferences.h"
+#include "core/profiles/active_profile.h"
+#include "core/sports/sports_feeds.h"
+#include "core/storage/local_storage_provider.h"
+#include "framework/caught.h"
+#include "framework/clock.h"
+#include "sports_data_cells.h"
+#include "sports_guide_cells.h"
+#include "sports_market_walk.h"
+
+#include <algorithm>
+
+namespace tavoro {
+
+namespace {
+
+constexpr int kLeaguePastDays = 7;
+
+QCoro::Task<LeagueFixtures> fetchLeague(std::shared_ptr<TavoroBackendClient> client, SportKind sport, QString country, int pastDays)
+{
+    LeagueFixtures out;
+    switch (sport) {
+    case SportKind::nba: out.fixtures = co_await client->fetchNba(country, pastDays); break;
+    case SportKind::nfl: out.fixtures = co_await client->fetchNfl(country, pastDays); break;
+    case SportKind::nhl: out.fixtures = co_await client->fetchNhl(country, pastDays); break;
+    case SportKind::tennis: out.fixtures = co_await client->fetchTennis(country); break;
+    case SportKind::ufc:
+        out.events = co_await client->fetchUfc(country, pastDays);
+        for (const UfcEvent &e : out.events)
+            out.fixtures.append(e.fixture);
+        break;
+    default: co_return out;
+    }
+    out.answered = true;
+    co_return out;
+}
+
+// Fixtures joined with the channels of their broadcasters and, for event channels, of both sides.
+QCoro::Task<QList<SportsMatch>> resolveLeague(SportsCategoryNames names, QList<StreamItem> channels, QList<SportsFixture> fixtures)
+{
+    co_return co_await resolveSportsMatches(false, std::move(names), std::move(channels), std::move(fixtures), false, true);
+}
+
+// A table that cannot be had is an empty one; it is not asked for again until rebuilt.
+template<typename T>
+QCoro::Task<T> leagueTable(fw::Ref &ref, QCoro::Task<T> (TavoroBackendClient::*fetch)())
+{
+    const std::shared_ptr<TavoroBackendClient> client = ref.watch(tavoroBackendClientProvider);
+    try {
+        co_return co_await ((*client).*fetch)();
+    } catch (const std::exception &) {
+        fw::logCaught("tavoro.sports", "reading a league table");
+        co_return T{};
+    }
+}
+
+} // namespace
+
+bool isLeagueSport(SportKind sport)
+{
+    return sport == SportKind::nba || sport == SportKind::nfl || sport == SportKind::nhl || sport == SportKind::tennis ||
+           sport == SportKind::ufc;
+}
+
+QString leagueEntryKey(SportKind sport)
+{
+    return u'_' + sportWireName(sport);
+}
+
+QString leagueCompetitionCode(SportKind sport)
+{
+    return sport == SportKind::ufc ? QString() : sportWireName(sport);
+}
+
+LeagueEmptyReason leagueEmptyReason(const fw::AsyncValue<LeagueFixtures> &fixtures, const fw::AsyncValue<QList<SportsMatch>> &matches)
+{
+    // a failure is never a lasting spinner: it is unavailable, and the retry asks again
+    if (fixtures.hasError() || matches.hasError())
+        return LeagueEmptyReason::unavailable;
+    if (!fixtures.hasValue() || !matches.hasValue())
+        return LeagueEmptyReason::loading;
+    if (!fixtures.value().answered)
+        return LeagueEmptyReason::unavailable;
+    if (fixtures.value().fixtures.isEmpty())
+        return LeagueEmptyReason::noGame;
+    return LeagueEmptyReason::playlistGap;
+}
+
+QList<UfcEvent> ufcCardsAt(const QList<UfcEvent> &events, const QDateTime &now)
+{
+    QList<UfcEvent> out;
+    for (const UfcEvent &e : events) {
+        const QDateTime end = e.fixture.endsAt ? *e.fixture.endsAt : e.fixture.kickoff;
+        if (!e.fights.isEmpty() && end > now)
+            out.append(e);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const UfcEvent &a, const UfcEvent &b) { return a.fixture.kickoff < b.fixture.kickoff; });
+    return out;
+}
+
+const fw::FutureProviderFamily<LeagueFixtures, SportKind> leagueFixturesProvider(
+    [](fw::Ref &ref, const SportKind &sport) -> QCoro::Task<LeagueFixtures> {
+        const SportKind league = sport;
+        const QStringList markets = co_await ref.watchAsync(playlistMarketsProvider);
+        const std::shared_ptr<TavoroBackendClient> client = ref.watch(tavoroBackendClientProvider);
+        // only the first market is asked; an empty answer does not lead to another country
+        const QString country = markets.isEmpty() ? QStringLiteral("fr") : markets.front();
+        try {
+            co_return co_await fetchLeague(client, league, country, 0);
+        } catch (const std::exception &) {
+            fw::logCaught("tavoro.sports", "reading a league's fixtures");
+        }
+        if (ref.mounted())
+            retrySportsWindowLater(ref);
+        co_return LeagueFixtures{};
+    },
+    {.name = "leagueFixturesProvider", .autoDispose = true});
+
+const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leagueMatchesProvider(
+    [](fw::Ref &ref, const SportKind &sport) -> QCoro::Task<QList<SportsMatch>> {
+        const SportKind league = sport;
+        ref.watch(sportsViewerLanguageProvider);
+        const LeagueFixtures fixtures = co_await ref.watchAsync(leagueFixturesProvider(league));
+        if (fixtures.fixtures.isEmpty())
+            co_return QList<SportsMatch>{};
+        const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
+        SportsCategoryNames names = co_await liveCategoryNamesById(ref);
+        co_return co_await resolveLeague(std::move(names), channels, fixtures.fixtures);
+    },
+    {.name = "leagueMatchesProvider", .autoDispose = true});
+
+const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leaguePastMatchesProvider(
+    [](fw::Ref &ref, const SportKind &sport) -> QCoro::Task<QList<SportsMatch>> {
+        const SportKind league = sport;
+        if (league == SportKind::tennis)
+            co_return QList<SportsMatch>{};
+        const LeagueFixtures fixtures = co_await ref.watchAsync(leagueFixturesProvider(league));
+        if (!fixtures.answered)
+            co_return QList<SportsMatch>{};
+        const std::shared_ptr<TavoroBackendClient> client = ref.watch(tavoroBackendClientProvider);
+        co_return co_await sportsLeaguePastMatches(
+            ref,
+            [client, league](QString country) -> QCoro::Task<QList<SportsFixture>> {
+                const LeagueFixtures past = co_await fetchLeague(client, league, std::move(country), kLeaguePastDays);
+                co_return past.fixtures;
+            },
+            fixtures.fixtures,
+            [](QList<SportsFixture> past, QList<StreamItem> channels, std::optional<QString>,
+               SportsCategoryNames names) -> QCoro::Task<QHash<QString, SportsLeagueFeeds>> {
+                QHash<QString, SportsLeagueFeeds> out;
+                for (const SportsMatch &m : co_await resolveLeague(std::move(names), std::move(channels), std::move(past)))
+                    out.insert(m.fixture.id, {m.alternates, m.feeds});
+                co_return out;
+            });
+    },
+    {.name = "leaguePastMatchesProvider", .autoDispose = true});
+
+const fw::FutureProviderFamily<QHash<QString, SportsReplay>, SportKind> leagueReplaysProvider(
+    [](fw::Ref &ref, const SportKind &sport) -> QCoro::Task<QHash<QString, SportsReplay>> {
+        const SportKind league = sport;
+        if (league == SportKind::tennis)
+            co_return QHash<QString, SportsReplay>{};
+        const QList<SportsMatch> current = co_await ref.watchAsync(leagueMatchesProvider(league));
+        const QList<SportsMatch> past = co_await ref.watchAsync(leaguePastMatchesProvider(league));
+        co_return co_await settleSportsReplays(ref, current + past);
+    },
+    {.name = "leagueReplaysProvider", .autoDispose = true});
+
+const fw::ProviderFamily<LeagueEmptyReason, SportKind> leagueEmptyReasonProvider(
+    [](fw::Ref &ref, const SportKind &sport) {
+        return leagueEmptyReason(ref.watch(leagueFixturesProvider(sport)), ref.watch(leagueMatchesProvider(sport)));
+    },
+    {.name = "leagueEmptyReasonProvider", .autoDispose = true});
+
+const fw::ProviderFamily<bool, SportKind> leagueEntryVisibleProvider(
+    [](fw::Ref &ref, const SportKind &sport) {
+        const std::shared_ptr<LocalStorage> storage = ref.watch(localStorageProvider);
+        const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
+        const QString key = leagueEntryKey(sport);
+        const bool stored = profileId ? getSportsEntryVisible(*storage, profileId, key).value_or(false) : false;
+        const fw::AsyncValue<LeagueFixtures> &fixtures = ref.watch(leagueFixturesProvider(sport));
+        if (!fixtures.hasValue() || !fixtures.value().answered)
+            return stored;
+        const bool visible = !fixtures.value().fixtures.isEmpty();
+        if (visible != stored && profileId)
+            setSportsEntryVisible(*storage, profileId, visible, key);
+        return visible;
+    },
+    {.name = "leagueEntryVisibleProvider", .autoDispose = true});
+
+const fw::FutureProvider<NbaStandings> nbaStandingsProvider(
+    [](fw::Ref &ref) { return leagueTable(ref, &TavoroBackendClient::fetchNbaStandings); },
+    {.name = "nbaStandingsProvider", .autoDispose = true});
+const fw::FutureProvider<NflStandings> nflStandingsProvider(
+    [](fw::Ref &ref) { return leagueTable(ref, &TavoroBackendClient::fetchNflStandings); },
+    {.name = "nflStandingsProvider", .autoDispose = true});
+const fw::FutureProvider<NhlStandings> nhlStandingsProvider(
+    [](fw::Ref &ref) { return leagueTable(ref, &TavoroBackendClient::fetchNhlStandings); },
+    {.name = "nhlStandingsProvider", .autoDispose = true});
+const fw::FutureProvider<QList<TennisRankingRow>> tennisRankingsProvider(
+    [](fw::Ref &ref) { return leagueTable(ref, &TavoroBackendClient::fetchTennisRankings); },
+    {.name = "tennisRankingsProvider", .autoDispose = true});
+
+const fw::Provider<QList<UfcEvent>> ufcCardsProvider(
+    [](fw::Ref &ref) {
+        const fw::AsyncValue<LeagueFixtures> &fixtures = ref.watch(leagueFixturesProvider(SportKind::ufc));
+        if (!fixtures.hasValue())
+            return QList<UfcEvent>{};
+        return ufcCardsAt(fixtures.value().events, fw::Clock::instance().now().toUTC());
+    },
+    {.name = "ufcCardsProvider", .autoDispose = true});
+
+void retryLeagueData(fw::ProviderContainer &container, SportKind sport)
+{
+    container.invalidate(leagueFixturesProvider(sport));
+}
+
+} // namespace tavoro

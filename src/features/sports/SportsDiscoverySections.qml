@@ -1,0 +1,264 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Sports
+
+// The sports sections of the live discovery page: the sports row (a card per sport with
+// something to show, opening its hub) and the "For you" rail of recommended matches (a card
+// plays the match or offers its channels, a running match with a recording offers a replay from
+// kick-off, and a secondary click stops the recommendation by team, competition or sport).
+Column {
+    id: root
+
+    property SportsDiscoveryViewModel vm: SportsDiscoveryViewModel {}
+
+    signal opened(string location)
+
+    objectName: "sportsDiscovery"
+    spacing: 32
+    // what the host shows the sections by (visible follows the host's own)
+    readonly property bool hasContent: vm.sports.length > 0 || vm.recommendations.length > 0 || vm.undoOffered
+    visible: hasContent
+
+    Connections {
+        target: root.vm
+        function onNavigate(location) { root.opened(location) }
+        function onFeedsRequested(index, title, feeds) {
+            Dialogs.open("Sports/SportsFeedPicker.qml", { title: title, message: "", feeds: feeds }, function(choice) {
+                if (choice !== undefined && choice !== null && choice >= 0)
+                    root.vm.playFeed(index, choice)
+            })
+        }
+    }
+
+    // ---- sports row
+    Flickable {
+        id: sportsStrip
+        objectName: "sportsRow"
+        readonly property int count: root.vm.sports.length
+        readonly property real cardWidth: count > 0 ? Math.max(250, Math.min(340, (width - 56 - (count - 1) * 14) / count)) : 0
+        visible: count > 0
+        width: root.width
+        height: visible ? 80 : 0
+        contentWidth: sportsRow.width + 56
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Row {
+            id: sportsRow
+            x: 28
+            spacing: 14
+            LayoutMirroring.enabled: L10n.mirrored
+            Repeater {
+                model: root.vm.sports
+                delegate: GlassCard {
+                    id: sportCard
+                    required property var modelData
+                    required property int index
+                    objectName: "sportsCard-" + modelData.key
+                    width: sportsStrip.cardWidth
+                    height: 80
+                    radius: Theme.borderRadiusLg
+                    hoverScale: 1.03
+                    tappable: true
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.label
+                    Keys.onReturnPressed: root.opened(modelData.location)
+                    onTapped: root.opened(modelData.location)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: sportCard.radius
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Theme.withAlpha(sportCard.modelData.accent, sportCard.hovered ? 0.42 : 0.32) }
+                            GradientStop { position: 1; color: Theme.withAlpha(sportCard.modelData.accent, 0.04) }
+                        }
+                        border.color: sportCard.activeFocus ? Theme.accent : Theme.withAlpha(sportCard.modelData.accent, 0.55)
+                        border.width: sportCard.activeFocus ? 2 : 1
+                    }
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 16
+                        spacing: 14
+                        Rectangle {
+                            width: 44; height: 44; radius: 22
+                            color: sportCard.modelData.accent
+                            MaterialIcon { anchors.centerIn: parent; name: sportCard.modelData.icon; size: 24.64; color: Theme.mediaTextBright }
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: sportCard.width - 44 - 14 - 32
+                            text: sportCard.modelData.label
+                            elide: Text.ElideRight
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 17
+                            font.weight: Font.Bold
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- for you
+    Column {
+        objectName: "sportsForYou"
+        // stays while an undo is offered, even when the stop emptied it
+        visible: root.vm.recommendations.length > 0 || root.vm.undoOffered
+        width: root.width
+        spacing: 10
+        Row {
+            x: 28
+            spacing: 12
+            Text {
+                text: L10n.tr("liveDiscoveryForYou")
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 20
+                font.weight: Font.Bold
+            }
+            Text {
+                objectName: "sportsForYouUndo"
+                visible: root.vm.undoOffered
+                anchors.baseline: parent.children[0].baseline
+                text: L10n.tr("sportsRecommendationUndo")
+                color: Theme.accent
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.vm.undoStop() }
+            }
+        }
+        ListView {
+            id: forYou
+            width: root.width
+            height: 132
+            orientation: ListView.Horizontal
+            leftMargin: 28
+            rightMargin: 28
+            spacing: 14
+            clip: true
+            model: root.vm.recommendations
+            delegate: GlassCard {
+                id: card
+                required property var modelData
+                required property int index
+                objectName: "sportsForYouCard" + index
+                width: 340
+                height: 122
+                radius: Theme.borderRadiusLg
+                hoverScale: 1.03
+                tappable: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.home + " – " + modelData.away
+                Keys.onReturnPressed: root.vm.open(index)
+                onTapped: root.vm.open(index)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: card.radius
+                    color: Theme.withAlpha(card.modelData.tint, card.hovered ? 0.22 : 0.14)
+                    border.color: card.activeFocus ? Theme.accent : Theme.withAlpha(card.modelData.tint, 0.6)
+                    border.width: card.activeFocus ? 2 : 1
+                }
+                Item {
+                    id: pane
+                    width: 1.05 * card.height
+                    height: card.height
+                    readonly property real s: Math.min(width, height)
+                    Image {
+                        x: 0.12 * pane.s; y: 0.12 * pane.s
+                        width: 0.44 * pane.s; height: width
+                        source: card.modelData.homeCrest
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
+                    Image {
+                        x: pane.width - width - 0.12 * pane.s; y: pane.height - height - 0.12 * pane.s
+                        width: 0.44 * pane.s; height: width
+                        source: card.modelData.awayCrest
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
+                }
+                Column {
+                    x: pane.width + 14
+                    y: 12
+                    width: card.width - pane.width - 28
+                    spacing: 3
+                    Text {
+                        width: parent.width
+                        text: card.modelData.competition
+                        elide: Text.ElideRight
+                        color: Theme.textMuted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Item { width: 1; height: 3 }
+                    Repeater {
+                        model: [card.modelData.home, card.modelData.away]
+                        delegate: Text {
+                            required property var modelData
+                            width: parent.width
+                            text: modelData
+                            elide: Text.ElideRight
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        text: card.modelData.live ? L10n.tr("sportsOnAir") : card.modelData.kickoff
+                        color: card.modelData.live ? Theme.liveDot : Theme.textMuted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        font.weight: card.modelData.live ? Font.Bold : Font.Normal
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Rectangle {
+                        visible: card.modelData.live
+                        width: parent.width
+                        height: 3
+                        radius: 1.5
+                        color: Theme.monoOverlay(0.12)
+                        Rectangle { width: parent.width * card.modelData.progress; height: 3; radius: 1.5; color: card.modelData.tint }
+                    }
+                }
+                GlassIconButton {
+                    visible: card.modelData.replay
+                    objectName: "sportsForYouReplay" + card.index
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 6
+                    diameter: 28
+                    icon: "replay"
+                    iconSize: 14
+                    Accessible.name: L10n.tr("sportsReplayTooltip")
+                    onTapped: root.vm.openReplay(card.index)
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: function(eventPoint) {
+                        menu.cardIndex = card.index
+                        menu.entries = root.vm.stopEntries(card.index).map(function(e) { return { label: e.label, icon: "visibility_off" } })
+                        menu.openAt(card.mapToItem(menu.parent, eventPoint.position.x, eventPoint.position.y))
+                    }
+                }
+            }
+        }
+    }
+
+    CardContextMenu {
+        id: menu
+        property int cardIndex: -1
+        parent: root.Window.contentItem
+        onChosen: function(index) { root.vm.stop(menu.cardIndex, index) }
+    }
+}

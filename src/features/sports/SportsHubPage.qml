@@ -1,0 +1,726 @@
+import QtQuick
+import QtQuick.Controls as C
+import TavoroTV.Framework
+import TavoroTV.L10n
+import TavoroTV.Shared
+import TavoroTV.Sports
+
+// A hub screen of one sport: league tabs (football), the featured matches, the day tabs with the
+// day's programme, and the table beside them (below them in a narrow window). A line or a card
+// opens its feed picker; the bell of an upcoming match sets its reminder. The screen of each
+// sport gives its view model, icon and title.
+Rectangle {
+    id: page
+
+    property Router router
+    // a reminder whose match to open (a note's action carries it)
+    property string reminder
+    property SportsHubViewModel vm
+    property string sportIcon: "sports_soccer"
+    property string sportTitle
+
+    readonly property bool wide: width >= 1040
+    readonly property real gutter: width >= 1400 ? 40 : 24
+
+    color: Theme.background
+    focus: true
+    LayoutMirroring.enabled: L10n.mirrored
+    LayoutMirroring.childrenInherit: true
+
+    Component.onCompleted: if (page.reminder.length > 0 && vm) vm.openReminder(page.reminder)
+    onReminderChanged: if (page.reminder.length > 0 && vm) vm.openReminder(page.reminder)
+
+    function goBack() { if (page.router) page.router.pop() }
+    Keys.onEscapePressed: function(event) { page.goBack(); event.accepted = true }
+    Keys.onBackPressed: function(event) { page.goBack(); event.accepted = true }
+
+    Connections {
+        target: vm
+        function onFeedsRequested(fixtureId, title, message, feeds) {
+            Dialogs.open("Sports/SportsFeedPicker.qml", { title: title, message: message, feeds: feeds }, function(index) {
+                if (index !== undefined && index !== null && index >= 0)
+                    vm.playFeed(fixtureId, index)
+            })
+        }
+        function onNavigate(location) { if (page.router) page.router.push(location) }
+    }
+
+    component Crest: Item {
+        id: crest
+        property string source
+        property string name
+        width: 28
+        height: 28
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            visible: image.status !== Image.Ready
+            color: Theme.monoOverlay(0.08)
+            border.color: Theme.border
+            Text {
+                anchors.centerIn: parent
+                text: crest.name.length > 0 ? crest.name.charAt(0).toUpperCase() : ""
+                color: Theme.textMuted
+                font.family: Theme.fontFamily
+                font.pixelSize: Math.round(crest.height * 0.45)
+                font.weight: Font.DemiBold
+            }
+        }
+        Image {
+            id: image
+            anchors.fill: parent
+            source: crest.source
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            sourceSize.width: 64
+            sourceSize.height: 64
+        }
+    }
+
+    component Pill: Rectangle {
+        id: pill
+        property string label
+        property bool selected
+        property bool live
+        property int count: -1
+        signal tapped()
+        height: 34
+        width: pillRow.implicitWidth + 28
+        radius: height / 2
+        activeFocusOnTab: true
+        color: selected ? Theme.selectedFill : (pillMouse.containsMouse || activeFocus ? Theme.monoOverlay(0.10) : Theme.monoOverlay(0.05))
+        border.color: activeFocus ? Theme.accent : "transparent"
+        border.width: 2
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Keys.onReturnPressed: tapped()
+        Keys.onSpacePressed: tapped()
+        Row {
+            id: pillRow
+            anchors.centerIn: parent
+            spacing: 6
+            Rectangle {
+                visible: pill.live
+                anchors.verticalCenter: parent.verticalCenter
+                width: 7; height: 7; radius: 4
+                color: Theme.liveDot
+            }
+            Text {
+                text: pill.label
+                color: pill.selected ? Theme.contentOnSelectedFill : Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.weight: pill.selected ? Font.DemiBold : Font.Normal
+            }
+            Text {
+                visible: pill.count >= 0
+                text: pill.count
+                color: pill.selected ? Theme.contentOnSelectedFill : Theme.textDim
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        MouseArea {
+            id: pillMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: pill.tapped()
+        }
+    }
+
+    // ---- top bar
+    Item {
+        id: bar
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 64
+        Item {
+            id: back
+            objectName: "sportsBack"
+            anchors.left: parent.left
+            anchors.leftMargin: page.gutter - 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40; height: 40
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: L10n.tr("backAction")
+            Keys.onReturnPressed: page.goBack()
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: backMouse.containsMouse || back.activeFocus ? Theme.monoOverlay(0.08) : "transparent"
+            }
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: L10n.mirrored ? "arrow_forward" : "arrow_back"
+                size: 22
+                color: Theme.text
+            }
+            MouseArea { id: backMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: page.goBack() }
+        }
+        Row {
+            anchors.left: back.right
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+            MaterialIcon { name: page.sportIcon; size: 24; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                text: page.sportTitle
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 22
+                font.weight: Font.Bold
+            }
+        }
+    }
+
+    // ---- league tabs
+    ListView {
+        id: leagues
+        objectName: "sportsLeagues"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: page.gutter
+        anchors.rightMargin: page.gutter
+        height: vm.leagues.length > 0 ? 40 : 0
+        visible: vm.emptyReason.length === 0
+        orientation: ListView.Horizontal
+        spacing: 8
+        clip: true
+        model: vm.leagues
+        delegate: Pill {
+            required property var modelData
+            required property int index
+            objectName: "sportsLeague" + index
+            label: modelData.label
+            selected: modelData.selected
+            live: modelData.live
+            onTapped: vm.selectLeague(modelData.key)
+        }
+    }
+
+    // ---- content
+    Flickable {
+        id: content
+        anchors.top: leagues.bottom
+        anchors.topMargin: 12
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: vm.emptyReason.length === 0
+        contentHeight: body.height + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        C.ScrollBar.vertical: C.ScrollBar {}
+
+        Item {
+            id: body
+            x: page.gutter
+            width: content.width - 2 * page.gutter
+            height: Math.max(mainColumn.height, page.wide ? tableCard.height : 0) + (page.wide ? 0 : (vm.hasTable ? tableCard.height + 24 : 0))
+
+            Column {
+                id: mainColumn
+                // beside the table: it takes the far side, which is the left one when mirrored
+                x: page.wide && vm.hasTable && L10n.mirrored ? tableCard.width + 24 : 0
+                width: page.wide && vm.hasTable ? body.width - tableCard.width - 24 : body.width
+                spacing: 16
+
+                // featured matches
+                Row {
+                    id: featuredRow
+                    // as many cards as fit at a readable width
+                    readonly property int shown: Math.max(1, Math.min(vm.featured.length, Math.floor((width + 12) / 300)))
+                    objectName: "sportsFeatured"
+                    width: parent.width
+                    spacing: 12
+                    visible: vm.featured.length > 0
+                    Repeater {
+                        model: vm.featured.slice(0, featuredRow.shown)
+                        delegate: Rectangle {
+                            id: card
+                            required property var modelData
+                            required property int index
+                            objectName: "sportsFeaturedCard" + index
+                            width: (featuredRow.width - (featuredRow.shown - 1) * 12) / featuredRow.shown
+                            height: 150
+                            radius: Theme.borderRadiusLg
+                            color: Theme.surface
+                            border.color: activeFocus ? Theme.accent : Theme.border
+                            border.width: activeFocus ? 2 : 1
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.home + " – " + modelData.away
+                            Keys.onReturnPressed: vm.openMatch(modelData.id)
+                            Keys.onSpacePressed: vm.openMatch(modelData.id)
+                            Column {
+                                anchors.fill: parent
+                                anchors.margins: 14
+                                spacing: 10
+                                Row {
+                                    width: parent.width
+                                    spacing: 6
+                                    Text {
+                                        width: parent.width - liveBadge.width - 6
+                                        text: card.modelData.competition
+                                        elide: Text.ElideRight
+                                        color: Theme.textMuted
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: 12
+                                        horizontalAlignment: Text.AlignLeft
+                                    }
+                                    Rectangle {
+                                        id: liveBadge
+                                        height: 18
+                                        width: badgeText.implicitWidth + 12
+                                        radius: 9
+                                        color: card.modelData.live ? Theme.liveBadge : Theme.monoOverlay(0.08)
+                                        Text {
+                                            id: badgeText
+                                            anchors.centerIn: parent
+                                            text: card.modelData.live ? L10n.tr("sportsOnAir") : card.modelData.dayLabel + " " + card.modelData.kickoff
+                                            color: card.modelData.live ? Theme.contentOnSelectedFill : Theme.text
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: 11
+                                            font.weight: Font.DemiBold
+                                        }
+                                    }
+                                }
+                                Repeater {
+                                    model: [
+                                        { name: card.modelData.home, crest: card.modelData.homeCrest, note: card.modelData.homeNote },
+                                        { name: card.modelData.away, crest: card.modelData.awayCrest, note: card.modelData.awayNote }
+                                    ]
+                                    delegate: Row {
+                                        required property var modelData
+                                        width: card.width - 28
+                                        spacing: 10
+                                        Crest { source: modelData.crest; name: modelData.name; anchors.verticalCenter: parent.verticalCenter }
+                                        Text {
+                                            width: parent.width - 38 - noteText.width - 10
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: modelData.name
+                                            elide: Text.ElideRight
+                                            color: Theme.text
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: 15
+                                            font.weight: Font.DemiBold
+                                            horizontalAlignment: Text.AlignLeft
+                                        }
+                                        Text {
+                                            id: noteText
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: modelData.note
+                                            color: Theme.textDim
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: 11
+                                        }
+                                    }
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: card.modelData.channels
+                                    elide: Text.ElideRight
+                                    color: Theme.accent
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                    horizontalAlignment: Text.AlignLeft
+                                }
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: vm.openMatch(card.modelData.id)
+                            }
+                        }
+                    }
+                }
+
+                // day tabs
+                Row {
+                    spacing: 8
+                    Repeater {
+                        model: vm.days
+                        delegate: Pill {
+                            required property var modelData
+                            required property int index
+                            objectName: "sportsDay" + index
+                            label: modelData.label
+                            selected: modelData.selected
+                            count: modelData.count
+                            onTapped: vm.selectDay(modelData.day)
+                        }
+                    }
+                }
+
+                // the day's programme
+                Text {
+                    visible: vm.lines.length === 0 && !vm.pending
+                    text: L10n.tr("sportsHubNoMatchDay")
+                    color: Theme.textMuted
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+                Column {
+                    id: lines
+                    objectName: "sportsLines"
+                    width: parent.width
+                    spacing: 6
+                    Repeater {
+                        model: vm.lines
+                        delegate: Rectangle {
+                            id: line
+                            required property var modelData
+                            required property int index
+                            objectName: "sportsLine" + index
+                            width: lines.width
+                            height: 64
+                            radius: Theme.borderRadius
+                            color: lineMouse.containsMouse || activeFocus ? Theme.monoOverlay(0.08) : Theme.surface
+                            border.color: activeFocus ? Theme.accent : "transparent"
+                            border.width: 2
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.home + " – " + modelData.away
+                            Keys.onReturnPressed: vm.openMatch(modelData.id)
+                            Keys.onSpacePressed: vm.openMatch(modelData.id)
+                            MouseArea {
+                                id: lineMouse
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: vm.openMatch(line.modelData.id)
+                            }
+                            Item {
+                                id: timeBox
+                                anchors.left: parent.left
+                                anchors.leftMargin: 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 64
+                                height: parent.height
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    visible: line.modelData.live || line.modelData.replay
+                                    height: 20
+                                    width: stateText.implicitWidth + 14
+                                    radius: 10
+                                    color: line.modelData.live ? Theme.liveBadge : Theme.monoOverlay(0.10)
+                                    Text {
+                                        id: stateText
+                                        anchors.centerIn: parent
+                                        text: line.modelData.live ? L10n.tr("sportsOnAir") : L10n.tr("sportsHubReplay")
+                                        color: line.modelData.live ? Theme.contentOnSelectedFill : Theme.text
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: 11
+                                        font.weight: Font.DemiBold
+                                    }
+                                }
+                                Column {
+                                    anchors.centerIn: parent
+                                    visible: !line.modelData.live && !line.modelData.replay
+                                    Text {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        text: line.modelData.kickoff
+                                        color: line.modelData.ended ? Theme.textDim : Theme.text
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: 15
+                                        font.weight: Font.DemiBold
+                                    }
+                                    Text {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        visible: (line.modelData.dayLabel || "").length > 0
+                                        text: line.modelData.dayLabel || ""
+                                        color: Theme.textDim
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: 11
+                                    }
+                                }
+                            }
+                            Column {
+                                id: teams
+                                anchors.left: timeBox.right
+                                anchors.leftMargin: 12
+                                anchors.right: channelBox.left
+                                anchors.rightMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 4
+                                Repeater {
+                                    model: [
+                                        { name: line.modelData.home, crest: line.modelData.homeCrest },
+                                        { name: line.modelData.away, crest: line.modelData.awayCrest }
+                                    ]
+                                    delegate: Row {
+                                        required property var modelData
+                                        spacing: 8
+                                        width: teams.width
+                                        Crest { width: 20; height: 20; source: modelData.crest; name: modelData.name }
+                                        Text {
+                                            width: parent.width - 28
+                                            text: modelData.name
+                                            elide: Text.ElideRight
+                                            color: Theme.text
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: 14
+                                            horizontalAlignment: Text.AlignLeft
+                                        }
+                                    }
+                                }
+                            }
+                            Column {
+                                id: channelBox
+                                anchors.right: bell.left
+                                anchors.rightMargin: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(260, line.width * 0.34)
+                                Text {
+                                    width: parent.width
+                                    text: line.modelData.competition
+                                    elide: Text.ElideRight
+                                    color: Theme.textMuted
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                    horizontalAlignment: Text.AlignRight
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: line.modelData.channels + (line.modelData.moreChannels > 0 ? "  +" + line.modelData.moreChannels : "")
+                                    elide: Text.ElideRight
+                                    color: line.modelData.announced ? Theme.accent : Theme.text
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 13
+                                    font.weight: Font.Medium
+                                    horizontalAlignment: Text.AlignRight
+                                }
+                            }
+                            Item {
+                                id: bell
+                                objectName: "sportsBell" + line.index
+                                anchors.right: parent.right
+                                anchors.rightMargin: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: line.modelData.reminderOffered || line.modelData.reminderOn ? 40 : 0
+                                height: 40
+                                visible: width > 0
+                                activeFocusOnTab: visible
+                                Accessible.role: Accessible.CheckBox
+                                Accessible.checked: line.modelData.reminderOn
+                                Accessible.name: line.modelData.reminderOn ? L10n.tr("sportsReminderClear") : L10n.tr("sportsReminderSet")
+                                Keys.onReturnPressed: vm.toggleReminder(line.modelData.id)
+                                Keys.onSpacePressed: vm.toggleReminder(line.modelData.id)
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 34; height: 34; radius: 17
+                                    scale: bellMouse.pressed ? 0.94 : 1
+                                    Behavior on scale { NumberAnimation { duration: Theme.durationQuick } }
+                                    color: line.modelData.reminderOn ? Theme.accent : (bellMouse.containsMouse || bell.activeFocus ? Theme.monoOverlay(0.12) : Theme.monoOverlay(0.05))
+                                    MaterialIcon {
+                                        anchors.centerIn: parent
+                                        name: line.modelData.reminderOn ? "notifications_active" : "notifications"
+                                        size: 18
+                                        color: line.modelData.reminderOn ? Theme.contentOnSelectedFill : Theme.textMuted
+                                    }
+                                }
+                                MouseArea { id: bellMouse; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: vm.toggleReminder(line.modelData.id) }
+                                ToolTipArea { anchors.fill: parent; text: bell.Accessible.name; hovered: bellMouse.containsMouse }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // standings
+            Rectangle {
+                id: tableCard
+                objectName: "sportsTable"
+                visible: vm.hasTable
+                x: page.wide ? (L10n.mirrored ? 0 : body.width - width) : 0
+                y: page.wide ? 0 : mainColumn.height + 24
+                width: page.wide ? Math.min(420, body.width * 0.38) : body.width
+                height: tableColumn.height + 28
+                radius: Theme.borderRadiusLg
+                color: Theme.surface
+                border.color: Theme.border
+                Column {
+                    id: tableColumn
+                    x: 14
+                    y: 14
+                    width: parent.width - 28
+                    spacing: 8
+                    Row {
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            text: vm.table.title || ""
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 16
+                            font.weight: Font.Bold
+                        }
+                        Text {
+                            anchors.baseline: parent.children[0].baseline
+                            text: (vm.table.label || "") + ((vm.table.subtitle || "").length > 0 ? " · " + vm.table.subtitle : "")
+                            color: Theme.textMuted
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                        }
+                    }
+                    Repeater {
+                        model: vm.table.groups || []
+                        delegate: Column {
+                            id: group
+                            required property var modelData
+                            width: tableColumn.width
+                            spacing: 2
+                            Text {
+                                visible: group.modelData.title.length > 0
+                                text: group.modelData.title
+                                color: Theme.textMuted
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 12
+                                font.weight: Font.DemiBold
+                            }
+                            Row {
+                                width: parent.width
+                                height: 24
+                                Item { width: parent.width - valuesHeader.width; height: 1 }
+                                Row {
+                                    id: valuesHeader
+                                    Repeater {
+                                        model: group.modelData.columns
+                                        delegate: Text {
+                                            required property var modelData
+                                            width: modelData.width
+                                            text: modelData.label
+                                            horizontalAlignment: Text.AlignHCenter
+                                            color: Theme.textDim
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: 11
+                                            font.weight: modelData.emphasis ? Font.Bold : Font.Normal
+                                        }
+                                    }
+                                }
+                            }
+                            Repeater {
+                                model: group.modelData.rows
+                                delegate: Rectangle {
+                                    id: tableRow
+                                    required property var modelData
+                                    width: group.width
+                                    height: 30
+                                    radius: Theme.borderRadiusXs
+                                    color: modelData.followed ? Theme.withAlpha(Theme.accent, 0.14) : "transparent"
+                                    Row {
+                                        anchors.fill: parent
+                                        spacing: 0
+                                        Text {
+                                            width: 26
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: tableRow.modelData.position
+                                            color: Theme.textMuted
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: 12
+                                            horizontalAlignment: Text.AlignHCenter
+                                        }
+                                        Crest { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter; source: tableRow.modelData.crest; name: tableRow.modelData.team }
+                                        Text {
+                                            width: parent.width - 26 - 18 - rowValues.width - 8
+                                            leftPadding: 8
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            // a fight row names both corners
+                                            text: tableRow.modelData.team + (tableRow.modelData.side.length > 0 ? " – " + tableRow.modelData.side : "")
+                                            elide: Text.ElideRight
+                                            color: Theme.text
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: 13
+                                            font.weight: tableRow.modelData.followed ? Font.DemiBold : Font.Normal
+                                            horizontalAlignment: Text.AlignLeft
+                                        }
+                                        Row {
+                                            id: rowValues
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            Repeater {
+                                                model: tableRow.modelData.values
+                                                delegate: Text {
+                                                    required property var modelData
+                                                    required property int index
+                                                    width: group.modelData.columns[index].width
+                                                    text: modelData
+                                                    horizontalAlignment: Text.AlignHCenter
+                                                    color: group.modelData.columns[index].emphasis ? Theme.text : Theme.textMuted
+                                                    font.family: Theme.fontFamily
+                                                    font.pixelSize: 12
+                                                    font.weight: group.modelData.columns[index].emphasis ? Font.Bold : Font.Normal
+                                                }
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Text {
+                        text: vm.table.footer || ""
+                        color: Theme.textDim
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- empty state
+    Column {
+        objectName: "sportsEmpty"
+        anchors.centerIn: parent
+        width: Math.min(420, parent.width - 48)
+        spacing: 12
+        visible: vm.emptyReason.length > 0
+        SpinnerArc {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: vm.emptyReason === "loading"
+            width: 36
+            height: 36
+        }
+        MaterialIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: vm.emptyReason !== "loading"
+            name: "sports_soccer"
+            size: 48
+            color: Theme.textDim
+        }
+        Text {
+            width: parent.width
+            visible: vm.emptyTitle.length > 0
+            text: vm.emptyTitle
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+        Text {
+            width: parent.width
+            visible: vm.emptyMessage.length > 0
+            text: vm.emptyMessage
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: Theme.textMuted
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+        }
+        OutlinedPillButton {
+            objectName: "sportsRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: vm.emptyReason !== "loading"
+            text: L10n.tr("retryAction")
+            onClicked: vm.retry()
+        }
+    }
+}

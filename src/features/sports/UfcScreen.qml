@@ -1,0 +1,11 @@
+import QtQuick
+import TavoroTV.L10n
+import TavoroTV.Sports
+
+// The UFC hub: the league's games by day, its replays and its table.
+SportsHubPage {
+    objectName: "ufcScreen"
+    sportIcon: "sports_mma"
+    sportTitle: L10n.tr("ufc")
+    vm: LeagueHubViewModel { sport: "ufc" }
+}

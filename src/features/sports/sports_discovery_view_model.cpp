@@ -1,0 +1,327 @@
+#include "sports_discovery_view_model.h"
+
+#include "app_localizations.h"
+#include "l10n/language_controller.h"
+#include "core/arrangement/section_layout.h"
+#include "core/models/display_labels.h"
+#include "core/sports/competition_keys.h"
+#include "core/sports/match_day_labels.h"
+#include "core/sports/sports_feed_order.h"
+#include "core/sports/sports_interests_notifier.h"
+#include "core/sports_data/league_cells.h"
+#include "core/sports_data/sports_data_cells.h"
+#include "core/sports_data/sports_guide_cells.h"
+#include "core/sports_data/sports_live_links.h"
+#include "core/sports_data/sports_recommendation_cells.h"
+#include "framework/clock.h"
+#include "shared/router/app_routes.h"
+#include "shared/router/player_locations.h"
+#include "shared/toast_service.h"
+
+#include <QColor>
+#include <QMetaObject>
+
+namespace tavoro {
+
+namespace {
+
+const AppLocalizations &texts()
+{
+    return LanguageController::instance()->catalogue();
+}
+
+struct SportCard {
+    SportsEntry entry;
+    SportKind sport;
+    const char *icon;
+    quint32 accent;
+    QLatin1String route;
+};
+
+const QList<SportCard> &sportCards()
+{
+    static const QList<SportCard> cards = {
+        {SportsEntry::football, SportKind::football, "sports_soccer", 0xFF1FA35B, approutes::sports},
+        {SportsEntry::formula1, SportKind::formula1, "sports_motorsports", 0xFFE10600, approutes::formula1},
+        {SportsEntry::nba, SportKind::nba, "sports_basketball", 0xFF1D428A, approutes::nba},
+        {SportsEntry::cricket, SportKind::cricket, "sports_cricket", 0xFF2E7D6B, approutes::cricket},
+        {SportsEntry::nhl, SportKind::nhl, "sports_hockey", 0xFF4F6D8A, approutes::nhl},
+        {SportsEntry::nfl, SportKind::nfl, "sports_football", 0xFF013369, approutes::nfl},
+        {SportsEntry::ufc, SportKind::ufc, "sports_mma", 0xFFC8102E, approutes::ufc},
+        {SportsEntry::tennis, SportKind::tennis, "sports_tennis", 0xFF3E7C17, approutes::tennis},
+    };
+    return cards;
+}
+
+QString sportLabel(SportKind sport)
+{
+    const AppLocalizations &t = texts();
+    switch (sport) {
+    case SportKind::football: return t.football();
+    case SportKind::formula1: return t.formula1();
+    case SportKind::nba: return t.nba();
+    case SportKind::nhl: return t.nhl();
+    case SportKind::nfl: return t.nfl();
+    case SportKind::ufc: return t.ufc();
+    case SportKind::tennis: return t.tennis();
+    case SportKind::cricket: return t.cricket();
+    }
+    return {};
+}
+
+QString stopSportLabel(SportKind sport)
+{
+    const AppLocalizations &t = texts();
+    switch (sport) {
+    case SportKind::football: return t.sportsRecommendationStopFootball();
+    case SportKind::formula1: return t.sportsRecommendationStopFormula1();
+    case SportKind::nba: return t.sportsRecommendationStopNba();
+    case SportKind::nhl: return t.sportsRecommendationStopNhl();
+    case SportKind::nfl: return t.sportsRecommendationStopNfl();
+    case SportKind::ufc: return t.sportsRecommendationStopUfc();
+    case SportKind::tennis: return t.sportsRecommendationStopTennis();
+    case SportKind::cricket: return t.sportsRecommendationStopCricket();
+    }
+    return {};
+}
+
+// The card's tint: the sport's colour; football by its competition.
+QColor forYouTint(const SportsCandidate &candidate)
+{
+    if (candidate.sport != SportKind::football) {
+        for (const SportCard &c : sportCards())
+            if (c.sport == candidate.sport)
+                return QColor::fromRgba(c.accent);
+    }
+    const QString competition = candidate.match.fixture.competition;
+    if (isChampionsLeague(competition))
+        return QColor::fromRgba(0xFF3292CC);
+    if (const auto glow = bundledCompetitionGlowColor(competition))
+        return QColor::fromRgba(*glow);
+    return QColor::fromRgba(0xFF1FA35B);
+}
+
+QString collapsedKey(const QString &name)
+{
+    return name.trimmed().toLower().simplified();
+}
+
+} // namespace
+
+SportsDiscoveryViewModel::SportsDiscoveryViewModel(QObject *parent) : SportsDiscoveryViewModel(fw::appContainer(), parent) {}
+
+SportsDiscoveryViewModel::SportsDiscoveryViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(&cells)
+{
+    const auto again = [this](const auto &) { rebuildLater(); };
+    m_subscriptions.push_back(m_cells->listen(liveDiscoverySectionLayoutProvider, again));
+    m_subscriptions.push_back(m_cells->listen(sportsEntriesShownProvider, again));
+    m_subscriptions.push_back(m_cells->listen(sportsRecommendationsProvider, again));
+    m_subscriptions.push_back(m_cells->listen(sportsClockProvider, again));
+    m_subscriptions.push_back(m_cells->listen(sportsReplaysProvider(false), again));
+    // the guide is read ahead while the sports sections are on screen
+    m_subscriptions.push_back(m_cells->listen(sportsGuideWarmupProvider, [](const auto &) {}));
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { rebuildLater(); });
+    rebuild();
+}
+
+SportsDiscoveryViewModel::~SportsDiscoveryViewModel()
+{
+    *m_alive = false;
+}
+
+void SportsDiscoveryViewModel::rebuildLater()
+{
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    std::weak_ptr<bool> alive = m_alive;
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive] {
+            if (!alive.lock())
+                return;
+            m_rebuildQueued = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+void SportsDiscoveryViewModel::rebuild()
+{
+    // the profile's live page may hide either section
+    const QList<LiveDiscoverySection> sections = m_cells->read(liveDiscoverySectionLayoutProvider).visible();
+    m_sports.clear();
+    const QList<SportsEntry> entries =
+        sections.contains(LiveDiscoverySection::sports) ? m_cells->read(sportsEntriesShownProvider) : QList<SportsEntry>{};
+    for (const SportsEntry entry : entries)
+        for (const SportCard &c : sportCards())
+            if (c.entry == entry)
+                m_sports.append(QVariantMap{{"key", sportWireName(c.sport)},
+                                            {"label", sportLabel(c.sport)},
+                                            {"icon", QString::fromLatin1(c.icon)},
+                                            {"accent", QColor::fromRgba(c.accent)},
+                                            {"location", QString(c.route)}});
+
+    const auto &clock = m_cells->read(sportsClockProvider);
+    const QDateTime now = clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();
+    const auto &football = m_cells->read(sportsReplaysProvider(false));
+    m_shown = sections.contains(LiveDiscoverySection::forYou) ? m_cells->read(sportsRecommendationsProvider) : QList<SportsRecommendation>{};
+    m_recommendations.clear();
+    const DisplayContext display = DisplayContext::system();
+    for (const SportsRecommendation &r : m_shown) {
+        const SportsFixture &f = r.candidate.match.fixture;
+        const bool live = f.isLiveAt(now);
+        bool replay = false;
+        if (live) {
+            if (r.candidate.sport == SportKind::football)
+                replay = football.hasValue() && football.value().contains(f.id);
+            else if (isLeagueSport(r.candidate.sport) && m_cells->exists(leagueReplaysProvider(r.candidate.sport))) {
+                const auto &league = m_cells->read(leagueReplaysProvider(r.candidate.sport));
+                replay = league.hasValue() && league.value().contains(f.id);
+            }
+        }
+        const qint64 length = f.kickoff.secsTo(f.end());
+        const double progress = live && length > 0 ? std::clamp(double(f.kickoff.secsTo(now)) / double(length), 0.0, 1.0) : 0.0;
+        m_recommendations.append(QVariantMap{
+            {"key", sportWireName(r.candidate.sport) + u':' + f.id},
+            {"competition", f.competition.trimmed()},
+            {"home", f.home},
+            {"away", f.away},
+            {"homeCrest", f.homeCrest},
+            {"awayCrest", f.awayCrest},
+            {"live", live},
+            {"kickoff", matchKickoffLabel(texts(), display, f.kickoff, now)},
+            {"progress", progress},
+            {"tint", forYouTint(r.candidate)},
+            {"replay", replay},
+        });
+    }
+    Q_EMIT changed();
+}
+
+QList<SportsDiscoveryViewModel::StopEntry> SportsDiscoveryViewModel::stopEntriesOf(const SportsRecommendation &recommendation)
+{
+    QList<StopEntry> out;
+    for (const QString &team : recommendation.teams)
+        out.append({texts().sportsRecommendationStop(team), SportsInterestLevel::team, collapsedKey(team)});
+    const SportsCandidate &c = recommendation.candidate;
+    if (recommendation.offersCompetitionStop && c.sport != SportKind::formula1)
+        out.append({texts().sportsRecommendationStop(c.match.fixture.competition.trimmed()), SportsInterestLevel::competition,
+                    sportsInterestKey(c.match.fixture.competition)});
+    out.append({stopSportLabel(c.sport), SportsInterestLevel::sport, sportWireName(c.sport)});
+    return out;
+}
+
+QVariantList SportsDiscoveryViewModel::stopEntries(int index) const
+{
+    QVariantList out;
+    if (index < 0 || index >= m_shown.size())
+        return out;
+    for (const StopEntry &e : stopEntriesOf(m_shown[index]))
+        out.append(QVariantMap{{"label", e.label}});
+    return out;
+}
+
+void SportsDiscoveryViewModel::stop(int index, int entry)
+{
+    if (index < 0 || index >= m_shown.size())
+        return;
+    const QList<StopEntry> entries = stopEntriesOf(m_shown[index]);
+    if (entry < 0 || entry >= entries.size())
+        return;
+    SportsInterestsNotifier &interests = m_cells->read(sportsInterestsProvider.notifier());
+    m_undo = m_cells->read(sportsInterestsProvider);
+    interests.reset(entries[entry].level, entries[entry].key);
+    ToastService::instance()->show({.text = texts().sportsRecommendationStopped(), .replace = true});
+    rebuildLater();
+}
+
+void SportsDiscoveryViewModel::undoStop()
+{
+    if (!m_undo)
+        return;
+    m_cells->read(sportsInterestsProvider.notifier()).write(*m_undo);
+    m_undo.reset();
+    rebuildLater();
+}
+
+void SportsDiscoveryViewModel::open(int index)
+{
+    if (index < 0 || index >= m_shown.size())
+        return;
+    const SportsCandidate &c = m_shown[index].candidate;
+    const SportsMatch &m = c.match;
+    if (m.offered().isEmpty()) {
+        ToastService::instance()->show({.text = texts().sportsNoFeedMessage()});
+        return;
+    }
+    m_cells->read(sportsInterestsProvider.notifier()).expect(c.sport, m);
+    const QList<BroadcasterFeed> feeds =
+        orderFeedsForPicker(m.offered(), m.fixture.away, m.fixture.competition, m.fixture.home, loadedSportsFeedGuides(*m_cells, m.offered()),
+                            m.fixture.kickoff, fw::Clock::instance().now().toUTC()) +
+        m.alsoOffered();
+    if (feeds.size() == 1) {
+        Q_EMIT navigate(liveChannelPlayerLocation(feeds.front().primary(), c.competitionCode));
+        return;
+    }
+    m_pickerFeeds.insert(index, feeds);
+    QVariantList list;
+    for (const BroadcasterFeed &feed : feeds)
+        list.append(QVariantMap{{"label", feed.label}, {"detail", feed.primary().name.trimmed()}, {"streamId", feed.primary().streamId}});
+    Q_EMIT feedsRequested(index, m.fixture.home + QStringLiteral(" – ") + m.fixture.away, list);
+}
+
+void SportsDiscoveryViewModel::playFeed(int index, int feedIndex)
+{
+    const QList<BroadcasterFeed> feeds = m_pickerFeeds.value(index);
+    if (index < 0 || index >= m_shown.size() || feedIndex < 0 || feedIndex >= feeds.size())
+        return;
+    Q_EMIT navigate(liveChannelPlayerLocation(feeds[feedIndex].primary(), m_shown[index].candidate.competitionCode));
+}
+
+void SportsDiscoveryViewModel::openReplay(int index)
+{
+    if (index < 0 || index >= m_shown.size())
+        return;
+    const SportsCandidate c = m_shown[index].candidate;
+    const SportsFixture f = c.match.fixture;
+    std::optional<SportsReplay> replay;
+    if (c.sport == SportKind::football) {
+        const auto &v = m_cells->read(sportsReplaysProvider(false));
+        if (v.hasValue() && v.value().contains(f.id))
+            replay = v.value().value(f.id);
+    } else if (isLeagueSport(c.sport) && m_cells->exists(leagueReplaysProvider(c.sport))) {
+        const auto &v = m_cells->read(leagueReplaysProvider(c.sport));
+        if (v.hasValue() && v.value().contains(f.id))
+            replay = v.value().value(f.id);
+    }
+    if (!replay)
+        return;
+    const QList<BroadcasterFeed> feeds = orderFeedsForPicker(replay->feeds, f.away, f.competition, f.home) + replay->alternates;
+    if (feeds.isEmpty())
+        return;
+    // the channel that most plainly shows the match, from kick-off
+    const StreamItem channel = feeds.front().primary();
+    const SportsReplayWindow window = replay->windows.value(channel.streamId, SportsReplayWindow{f.kickoff, f.end()});
+    const QString live = liveChannelPlayerLocation(channel, c.competitionCode);
+    const QString title = f.home + QStringLiteral(" – ") + f.away + QStringLiteral(" · ") + channel.name.trimmed();
+    [](fw::ProviderContainer *cells, StreamItem channel, QString live, SportsReplayWindow window, QString title, std::weak_ptr<bool> alive,
+       SportsDiscoveryViewModel *self) -> QCoro::Task<> {
+        std::optional<StreamItem> source;
+        try {
+            source = co_await cells->readAsync(sportsCatchupSourceProvider(channel.streamId));
+        } catch (const std::exception &) {
+            source.reset();
+        }
+        if (!alive.lock())
+            co_return;
+        if (!source) {
+            ToastService::instance()->show({.text = texts().catchupUnavailableTitle()});
+            co_return;
+        }
+        Q_EMIT self->navigate(
+            catchupPlayerLocation(live, channel.streamIcon.value_or(QString()), window.start, window.stop, source->streamId, title));
+    }(m_cells, channel, live, window, title, m_alive, this);
+}
+
+} // namespace tavoro

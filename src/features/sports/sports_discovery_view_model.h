@@ -1,0 +1,76 @@
+// The sports sections of the live discovery page: the sports row (one card per sport the
+// profile's sports layout shows and that has something to show; a card opens its hub) and the
+// "For you" rail of recommended matches (a card plays the match or offers its channels, a running
+// match with a recording offers a replay from kick-off, and its menu stops a recommendation by
+// team, competition or sport, with an undo).
+#pragma once
+
+#include "core/sports/sports_recommendations.h"
+#include "framework/cells.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavoro {
+
+class SportsDiscoveryViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList sports READ sports NOTIFY changed)
+    Q_PROPERTY(QVariantList recommendations READ recommendations NOTIFY changed)
+    Q_PROPERTY(bool undoOffered READ undoOffered NOTIFY changed)
+
+public:
+    explicit SportsDiscoveryViewModel(QObject *parent = nullptr);
+    explicit SportsDiscoveryViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+    ~SportsDiscoveryViewModel() override;
+
+    QVariantList sports() const { return m_sports; }
+    QVariantList recommendations() const { return m_recommendations; }
+    bool undoOffered() const { return m_undo.has_value(); }
+
+    // A recommended match: its only channel plays, several are offered, none says so.
+    Q_INVOKABLE void open(int index);
+    // A running match from kick-off, on a channel whose archive holds it.
+    Q_INVOKABLE void openReplay(int index);
+    // The stop entries of a card's menu: {label}.
+    Q_INVOKABLE QVariantList stopEntries(int index) const;
+    Q_INVOKABLE void stop(int index, int entry);
+    Q_INVOKABLE void undoStop();
+    Q_INVOKABLE void playFeed(int index, int feedIndex);
+
+    struct StopEntry {
+        QString label;
+        SportsInterestLevel level;
+        QString key;
+    };
+    // The menu of a recommendation: its teams, its competition when offered (never Formula 1),
+    // then its sport.
+    static QList<StopEntry> stopEntriesOf(const SportsRecommendation &recommendation);
+
+Q_SIGNALS:
+    void changed();
+    void feedsRequested(int index, const QString &title, const QVariantList &feeds);
+    void navigate(const QString &location);
+
+private:
+    void rebuild();
+    void rebuildLater();
+
+    fw::ProviderContainer *m_cells;
+    std::vector<fw::Subscription> m_subscriptions;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QList<SportsRecommendation> m_shown;
+    QHash<int, QList<BroadcasterFeed>> m_pickerFeeds;
+    QVariantList m_sports;
+    QVariantList m_recommendations;
+    std::optional<SportsInterests> m_undo;
+    bool m_rebuildQueued{false};
+};
+
+} // namespace tavoro

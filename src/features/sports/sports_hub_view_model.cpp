@@ -1,0 +1,349 @@
+#include "sports_hub_view_model.h"
+
+#include "app_localizations.h"
+#include "l10n/language_controller.h"
+#include "core/models/display_labels.h"
+#include "core/sports/match_day_labels.h"
+#include "core/sports/sports_feed_order.h"
+#include "core/sports/sports_interests_notifier.h"
+#include "core/sports_data/sports_data_cells.h"
+#include "core/sports_data/sports_live_links.h"
+#include "core/sports_data/sports_reminders.h"
+#include "framework/clock.h"
+#include "shared/router/player_locations.h"
+#include "shared/toast_service.h"
+
+#include <QMetaObject>
+
+namespace tavoro {
+
+namespace {
+
+const AppLocalizations &hubTexts()
+{
+    return LanguageController::instance()->catalogue();
+}
+
+QString dayLabel(SportsHubDay day)
+{
+    switch (day) {
+    case SportsHubDay::yesterday: return hubTexts().sportsHubYesterday();
+    case SportsHubDay::today: return hubTexts().sportsToday();
+    case SportsHubDay::upcoming: return hubTexts().sportsHubUpcoming();
+    case SportsHubDay::replays: return hubTexts().sportsHubReplay();
+    }
+    return {};
+}
+
+QString feedDetail(const BroadcasterFeed &feed)
+{
+    QStringList names;
+    for (const StreamItem &s : feed.streams)
+        names << s.name.trimmed();
+    return names.join(QStringLiteral(" · "));
+}
+
+QVariantMap tableMap(const SportsHubTable &t)
+{
+    QVariantList groups;
+    for (const SportsHubTableGroup &g : t.groups) {
+        QVariantList columns;
+        for (const SportsHubColumn &c : g.columns)
+            columns.append(QVariantMap{{"label", c.label}, {"width", c.widths[2]}, {"compactWidth", c.widths[0]}, {"emphasis", c.emphasis}});
+        QVariantList rows;
+        for (const SportsHubTableRow &r : g.rows)
+            rows.append(QVariantMap{{"position", r.position},
+                                    {"crest", r.crest},
+                                    {"team", r.team},
+                                    {"values", r.values},
+                                    {"followed", r.followed},
+                                    {"side", r.side ? r.side->label : QString()},
+                                    {"sideCrest", r.side ? r.side->crest : QString()}});
+        groups.append(QVariantMap{{"title", g.title}, {"columns", columns}, {"rows", rows}});
+    }
+    return QVariantMap{{"title", t.title},   {"subtitle", t.subtitle.value_or(QString())},
+                       {"label", t.label},   {"emblem", t.emblem},
+                       {"groups", groups},   {"footer", t.footer}};
+}
+
+} // namespace
+
+SportsHubViewModel::SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent)
+    : QObject(parent), m_cells(&cells), m_sport(sport)
+{
+    // the labels and the table's texts are made here, in the interface language
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { rebuildLater(); });
+}
+
+SportsHubViewModel::~SportsHubViewModel()
+{
+    *m_alive = false;
+}
+
+void SportsHubViewModel::rebuildLater()
+{
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    std::weak_ptr<bool> alive = m_alive;
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive] {
+            if (!alive.lock())
+                return;
+            m_rebuildQueued = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+QDateTime SportsHubViewModel::clockNow() const
+{
+    const auto &clock = m_cells->read(sportsClockProvider);
+    return clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();
+}
+
+void SportsHubViewModel::setEmpty(const QString &reason, const QString &title, const QString &message)
+{
+    m_emptyReason = reason;
+    m_emptyTitle = title;
+    m_emptyMessage = message;
+}
+
+void SportsHubViewModel::publish(Shown shown)
+{
+    const AppLocalizations &texts = hubTexts();
+    const DisplayContext display = DisplayContext::system();
+    m_replays = std::move(shown.replays);
+
+    // lines by fixture id (programme and featured)
+    m_byId.clear();
+    for (auto it = shown.programme.cbegin(); it != shown.programme.cend(); ++it)
+        for (const SportsHubLine &l : it.value())
+            m_byId.insert(l.match.fixture.id, Line{l.match, l.replay, shown.codeOf(l.match)});
+    for (const Feature &f : shown.featured)
+        if (!m_byId.contains(f.match.fixture.id))
+            m_byId.insert(f.match.fixture.id, Line{f.match, false, shown.codeOf(f.match)});
+
+    m_featured.clear();
+    for (const Feature &f : shown.featured) {
+        QVariantMap card = lineMap(m_byId.value(f.match.fixture.id), shown.now);
+        card.insert("emblem", f.emblem);
+        card.insert("homeNote", f.homeNote.value_or(QString()));
+        card.insert("awayNote", f.awayNote.value_or(QString()));
+        card.insert("dayLabel", matchDayLabel(texts, display, f.match.fixture.kickoff, shown.now));
+        m_featured.append(card);
+    }
+    m_carouselIndex = shown.featured.size() <= 1 ? 0 : std::clamp(m_storedCarousel, 0, int(shown.featured.size()) - 1);
+
+    const SportsHubDay day = m_selectedDay && shown.dayTabs.contains(*m_selectedDay) ? *m_selectedDay
+                                                                                     : sportsHubInitialDay(shown.programme, m_pending);
+    m_days.clear();
+    for (const SportsHubDay d : shown.dayTabs)
+        m_days.append(QVariantMap{{"day", int(d)}, {"label", dayLabel(d)}, {"selected", d == day},
+                                  {"count", int(shown.programme.value(d).size())}});
+    m_lines.clear();
+    const QList<SportsHubLine> dayLines = shown.programme.value(day);
+    for (const SportsHubLine &l : dayLines) {
+        QVariantMap row = lineMap(m_byId.value(l.match.fixture.id), shown.now);
+        if (day == SportsHubDay::upcoming || day == SportsHubDay::replays)
+            row.insert("dayLabel", matchDayLabel(texts, display, l.match.fixture.kickoff, shown.now));
+        m_lines.append(row);
+    }
+    watchFeedGuides(dayLines, shown.now);
+
+    m_table = shown.table ? tableMap(*shown.table) : QVariantMap{};
+    Q_EMIT changed();
+    tryOpenReminder();
+}
+
+void SportsHubViewModel::watchFeedGuides(const QList<SportsHubLine> &lines, const QDateTime &now)
+{
+    // the lines on screen keep their feeds' short guides loaded around kick-off; the previous
+    // build's go once the new ones are held
+    std::vector<fw::Subscription> held;
+    const QDateTime utc = now.toUTC();
+    for (const SportsHubLine &l : lines) {
+        if (l.replay || l.match.guide != SportsMatchGuide::unread)
+            continue;
+        for (fw::Subscription &s : watchSportsFeedGuides(*m_cells, l.match.fixture, l.match.offered(), utc))
+            held.push_back(std::move(s));
+    }
+    for (fw::Subscription &s : m_feedGuides)
+        s.close();
+    m_feedGuides = std::move(held);
+}
+
+QVariantMap SportsHubViewModel::lineMap(const Line &line, const QDateTime &now) const
+{
+    const SportsFixture &f = line.match.fixture;
+    QStringList channels;
+    for (const BroadcasterFeed &feed : line.match.offered())
+        if (!channels.contains(feed.label))
+            channels << feed.label;
+    const QSet<QString> reminders = m_cells->read(sportsRemindersProvider);
+    const bool live = f.isLiveAt(now);
+    return QVariantMap{
+        {"id", f.id},
+        {"home", f.home},
+        {"away", f.away},
+        {"homeCrest", f.homeCrest},
+        {"awayCrest", f.awayCrest},
+        {"competition", f.competition.trimmed()},
+        {"kickoff", matchKickoffTime(DisplayContext::system(), f.kickoff)},
+        {"live", live},
+        {"ended", !live && !f.isUpcomingAt(now)},
+        {"replay", line.replay},
+        {"announced", line.match.guide == SportsMatchGuide::announced},
+        {"channels", channels.mid(0, 3).join(QStringLiteral(" · "))},
+        {"moreChannels", std::max<qsizetype>(0, channels.size() - 3)},
+        {"playable", !line.match.offered().isEmpty()},
+        {"reminderOffered", !line.replay && sportsReminderOffered(line.match, now)},
+        {"reminderOn", reminders.contains(sportsReminderId(m_sport, f.id))},
+    };
+}
+
+const SportsHubViewModel::Line *SportsHubViewModel::lineOf(const QString &fixtureId) const
+{
+    const auto it = m_byId.constFind(fixtureId);
+    return it == m_byId.constEnd() ? nullptr : &*it;
+}
+
+void SportsHubViewModel::tryOpenReminder()
+{
+    const std::optional<QString> id = m_cells->read(sportsReminderToOpenProvider);
+    if (!id || sportsReminderSport(*id) != m_sport)
+        return;
+    const QString fixtureId = sportsReminderFixtureId(*id);
+    const Line *line = lineOf(fixtureId);
+    if (line && !line->replay) {
+        m_cells->read(sportsReminderToOpenProvider.notifier()).set(std::nullopt);
+        std::weak_ptr<bool> alive = m_alive;
+        QMetaObject::invokeMethod(this, [this, alive, fixtureId] { if (alive.lock()) openMatch(fixtureId); }, Qt::QueuedConnection);
+    } else if (!m_pending) {
+        m_cells->read(sportsReminderToOpenProvider.notifier()).set(std::nullopt);
+    }
+}
+
+void SportsHubViewModel::selectLeague(const QString &key)
+{
+    m_selectedLeague = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+    m_selectedDay.reset();
+    m_storedCarousel = 0;
+    rebuild();
+}
+
+void SportsHubViewModel::selectDay(int day)
+{
+    m_selectedDay = SportsHubDay(std::clamp(day, 0, 3));
+    rebuild();
+}
+
+void SportsHubViewModel::selectCarousel(int index)
+{
+    m_storedCarousel = index;
+    rebuild();
+}
+
+void SportsHubViewModel::openMatch(const QString &fixtureId)
+{
+    const Line *line = lineOf(fixtureId);
+    if (!line)
+        return;
+    const SportsMatch &m = line->match;
+    const SportsFixture &f = m.fixture;
+    const QString title = f.home + QStringLiteral(" – ") + f.away;
+    QList<BroadcasterFeed> feeds;
+    if (line->replay) {
+        // the recorded channels: those that showed the match first (by what they air now), the
+        // competition's channels after them
+        const auto it = m_replays.constFind(fixtureId);
+        const QList<BroadcasterFeed> replayFeeds = it == m_replays.constEnd() ? m.feeds : it->feeds;
+        const QList<BroadcasterFeed> replayAlternates = it == m_replays.constEnd() ? m.alternates : it->alternates;
+        feeds = orderFeedsForPicker(replayFeeds, f.away, f.competition, f.home) + replayAlternates;
+    } else {
+        if (m.offered().isEmpty()) {
+            ToastService::instance()->show({.text = hubTexts().sportsNoFeedMessage()});
+            return;
+        }
+        m_cells->read(sportsInterestsProvider.notifier()).expect(m_sport, m);
+        feeds = m.offered();
+        if (m.guide == SportsMatchGuide::unread)
+            feeds = orderFeedsForPicker(feeds, f.away, f.competition, f.home, loadedSportsFeedGuides(*m_cells, feeds), f.kickoff,
+                                        fw::Clock::instance().now().toUTC());
+        feeds += m.alsoOffered();
+    }
+    if (feeds.isEmpty())
+        return;
+    QVariantList list;
+    for (const BroadcasterFeed &feed : feeds)
+        list.append(QVariantMap{{"label", feed.label}, {"detail", feedDetail(feed)}, {"streamId", feed.primary().streamId}});
+    const QString message = line->replay || m.guide == SportsMatchGuide::announced || feeds.size() < 2
+                                ? QString()
+                                : hubTexts().sportsPickFeedMessage(QVariant(title));
+    m_pickerFeeds.insert(fixtureId, feeds);
+    Q_EMIT feedsRequested(fixtureId, line->replay ? hubTexts().sportsHubReplay() + QStringLiteral(" · ") + title : title, message, list);
+}
+
+void SportsHubViewModel::playFeed(const QString &fixtureId, int feedIndex)
+{
+    const Line *line = lineOf(fixtureId);
+    const QList<BroadcasterFeed> feeds = m_pickerFeeds.value(fixtureId);
+    if (!line || feedIndex < 0 || feedIndex >= feeds.size())
+        return;
+    const StreamItem channel = feeds[feedIndex].primary();
+    const QString live = liveChannelPlayerLocation(channel, line->competitionCode);
+    if (!line->replay) {
+        Q_EMIT navigate(live);
+        return;
+    }
+    const SportsFixture f = line->match.fixture;
+    const SportsReplayWindow window = m_replays.value(f.id).windows.value(channel.streamId, SportsReplayWindow{f.kickoff, f.end()});
+    const QString title = f.home + QStringLiteral(" – ") + f.away + QStringLiteral(" · ") + channel.name.trimmed();
+    // the archive may sit on a recorded copy of the channel rather than on the channel itself
+    [](fw::ProviderContainer *cells, StreamItem channel, QString live, SportsReplayWindow window, QString title,
+       std::weak_ptr<bool> alive, SportsHubViewModel *self) -> QCoro::Task<> {
+        std::optional<StreamItem> source;
+        try {
+            source = co_await cells->readAsync(sportsCatchupSourceProvider(channel.streamId));
+        } catch (const std::exception &) {
+            source.reset();
+        }
+        if (!alive.lock())
+            co_return;
+        if (!source) {
+            ToastService::instance()->show({.text = hubTexts().catchupUnavailableTitle()});
+            co_return;
+        }
+        Q_EMIT self->navigate(
+            catchupPlayerLocation(live, channel.streamIcon.value_or(QString()), window.start, window.stop, source->streamId, title));
+    }(m_cells, channel, live, window, title, m_alive, this);
+}
+
+void SportsHubViewModel::toggleReminder(const QString &fixtureId)
+{
+    const Line *line = lineOf(fixtureId);
+    if (!line)
+        return;
+    const QString id = sportsReminderId(m_sport, fixtureId);
+    SportsRemindersNotifier &reminders = m_cells->read(sportsRemindersProvider.notifier());
+    if (m_cells->read(sportsRemindersProvider).contains(id)) {
+        reminders.cancel(id);
+        return;
+    }
+    [](SportsRemindersNotifier *n, SportKind sport, SportsMatch match, std::weak_ptr<bool> alive) -> QCoro::Task<> {
+        const bool set = co_await n->remind(sport, match, std::nullopt, hubTexts().sportsReminderBody(), hubTexts().sportsReminderChannelName());
+        if (!set && alive.lock())
+            ToastService::instance()->show({.text = hubTexts().sportsReminderPermissionOff()});
+    }(&reminders, m_sport, line->match, m_alive);
+}
+
+void SportsHubViewModel::openReminder(const QString &id)
+{
+    if (!sportsReminderSport(id))
+        return;
+    m_cells->read(sportsReminderToOpenProvider.notifier()).set(id);
+    tryOpenReminder();
+}
+
+} // namespace tavoro

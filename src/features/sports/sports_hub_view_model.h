@@ -1,0 +1,142 @@
+// What every hub screen of a sport shares: the featured matches, the day tabs with the day's
+// programme, the table beside them and the empty state, as the page draws them; a tap opens a
+// match's feeds (making it the pending watch of the viewer's interests) or a replay's recorded
+// channels, a chosen feed plays, and the bell sets or clears a match's reminder. The football
+// and league screens fill it on every change of their data.
+#pragma once
+
+#include "core/sports/sports_hub.h"
+#include "core/sports/sports_interests.h"
+#include "core/sports/sports_replays.h"
+#include "framework/cells.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavoro {
+
+class SportsHubViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the football and league screens make their own")
+    Q_PROPERTY(bool pending READ pending NOTIFY changed)
+    Q_PROPERTY(QString emptyReason READ emptyReason NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
+    Q_PROPERTY(QVariantList leagues READ leagues NOTIFY changed)
+    Q_PROPERTY(QVariantList featured READ featured NOTIFY changed)
+    Q_PROPERTY(int carouselIndex READ carouselIndex NOTIFY changed)
+    Q_PROPERTY(QVariantList days READ days NOTIFY changed)
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
+    Q_PROPERTY(QVariantMap table READ table NOTIFY changed)
+    Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
+
+public:
+    ~SportsHubViewModel() override;
+
+    bool pending() const { return m_pending; }
+    QString emptyReason() const { return m_emptyReason; }
+    QString emptyTitle() const { return m_emptyTitle; }
+    QString emptyMessage() const { return m_emptyMessage; }
+    QVariantList leagues() const { return m_leagues; }
+    QVariantList featured() const { return m_featured; }
+    int carouselIndex() const { return m_carouselIndex; }
+    QVariantList days() const { return m_days; }
+    QVariantList lines() const { return m_lines; }
+    QVariantMap table() const { return m_table; }
+    bool hasTable() const { return !m_table.isEmpty(); }
+
+    Q_INVOKABLE void selectLeague(const QString &key);
+    Q_INVOKABLE void selectDay(int day);
+    Q_INVOKABLE void selectCarousel(int index);
+    // A tap on a programme line or a featured card: the feed picker, or a note without feeds.
+    Q_INVOKABLE void openMatch(const QString &fixtureId);
+    // The feed the viewer picked (index into the picker's list).
+    Q_INVOKABLE void playFeed(const QString &fixtureId, int feedIndex);
+    Q_INVOKABLE void toggleReminder(const QString &fixtureId);
+    Q_INVOKABLE virtual void retry() {}
+    // A tapped reminder's id: its match's feeds open once the matches are loaded.
+    Q_INVOKABLE void openReminder(const QString &id);
+
+Q_SIGNALS:
+    void changed();
+    // The page shows the feed picker: feeds are {label, detail, streamId}; it answers playFeed.
+    void feedsRequested(const QString &fixtureId, const QString &title, const QString &message, const QVariantList &feeds);
+    void navigate(const QString &location);
+
+protected:
+    SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent);
+
+    struct Feature {
+        SportsMatch match;
+        QString emblem;
+        std::optional<QString> homeNote;
+        std::optional<QString> awayNote;
+    };
+    struct Shown {
+        SportsHubProgramme programme;
+        QList<Feature> featured;
+        QList<SportsHubDay> dayTabs;
+        std::function<QString(const SportsMatch &)> codeOf;
+        std::optional<SportsHubTable> table;
+        QHash<QString, SportsReplay> replays;
+        QDateTime now;
+    };
+
+    virtual void rebuild() {}
+    // A rebuild after the current turn, once however many cells change meanwhile.
+    void rebuildLater();
+    template<typename P>
+    void follow(const P &provider)
+    {
+        m_subscriptions.push_back(m_cells->listen(provider, [this](const auto &) { rebuildLater(); }));
+    }
+    void keep(fw::Subscription s) { m_subscriptions.push_back(std::move(s)); }
+    // Lines, featured cards, day tabs and the table; then a pending reminder opens its match.
+    void publish(Shown shown);
+    void setEmpty(const QString &reason, const QString &title = QString(), const QString &message = QString());
+    QDateTime clockNow() const;
+
+    fw::ProviderContainer *m_cells;
+    SportKind m_sport;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::optional<QString> m_selectedLeague;
+    std::optional<SportsHubDay> m_selectedDay;
+    int m_storedCarousel{0};
+    bool m_pending{true};
+    QVariantList m_leagues;
+
+private:
+    struct Line {
+        SportsMatch match;
+        bool replay{false};
+        QString competitionCode;
+    };
+    void tryOpenReminder();
+    const Line *lineOf(const QString &fixtureId) const;
+    QVariantMap lineMap(const Line &line, const QDateTime &now) const;
+    void watchFeedGuides(const QList<SportsHubLine> &lines, const QDateTime &now);
+
+    std::vector<fw::Subscription> m_subscriptions;
+    std::vector<fw::Subscription> m_feedGuides;
+    QHash<QString, Line> m_byId;
+    QHash<QString, QList<BroadcasterFeed>> m_pickerFeeds;
+    QHash<QString, SportsReplay> m_replays;
+    QString m_emptyReason;
+    QString m_emptyTitle;
+    QString m_emptyMessage;
+    QVariantList m_featured;
+    int m_carouselIndex{0};
+    QVariantList m_days;
+    QVariantList m_lines;
+    QVariantMap m_table;
+    bool m_rebuildQueued{false};
+};
+
+} // namespace tavoro

@@ -1,0 +1,197 @@
+// A show's detail in the real window (Xvfb) against the demo stack with its viewing: opened from
+// the library, a show stopped in its second episode offers Resume E2 with its line and the
+// watched episode's progress; a show whose first season ended resumes at the first episode of the
+// second; arrows alone walk the actions, the season pills and the episode cards, and coming back
+// up to the pills and down again returns to the card left; another season lists its own episodes;
+// Select on an episode watched to the end closes the dialog and plays it from its start; a show
+// the provider cannot load is replaced by its twin that loads. Screenshots light and dark,
+// English and Arabic, at three window sizes.
+#include "app_window_test.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/models/tmdb_image_host.h"
+#include "core/profiles/active_profile.h"
+#include "fake_show_library.h"
+#include "fake_tmdb.h"
+
+#include <QFileInfo>
+#include <QUrlQuery>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SeriesDetailWindow : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        panel.useShowLibrary(240);
+        // the English entry of a show listed twice cannot be loaded (its French twin can)
+        panel.setSeriesInfoFailing({9003});
+        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
+        for (const fakes::FakeTmdbTitle &show : fakes::fakeShowTmdbTitles(fakes::fakeShowLibrary(240)))
+            tmdb.addShow(show);
+        qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
+        setTmdbImageBaseUrl(tmdb.baseUrl());
+        // the demo account with its viewing: episodes of shows 9001 and 9002
+        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password(), true);
+        email = demo.email;
+        password = demo.password;
+        shotSettle = 700ms;
+        openWindow(QStringLiteral("series-detail"));
+    }
+    void TearDown() override
+    {
+        useClosedTmdb();
+        setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
+        AppWindowTest::TearDown();
+    }
+
+    bool seriesOnDisk()
+    {
+        const auto store = cells().read(catalogDiskStoreProvider);
+        const auto profile = cells().read(activeProfileIdProvider);
+        return store && profile && QFileInfo::exists(store->canonicalPath(*profile, QStringLiteral("series")));
+    }
+    QObject *detailVm()
+    {
+        QQuickItem *page = item(QStringLiteral("seriesDetailPage"));
+        return page ? page->property("vm").value<QObject *>() : nullptr;
+    }
+    QVariantList list(const char *property)
+    {
+        QObject *vm = detailVm();
+        return vm ? vm->property(property).toList() : QVariantList{};
+    }
+    QQuickItem *focused() { return window->activeFocusItem(); }
+    bool focusWithin(const QString &name)
+    {
+        for (QQuickItem *i = focused(); i; i = i->parentItem())
+            if (i->objectName() == name)
+                return true;
+        return false;
+    }
+    int currentIndexOf(const QString &rail)
+    {
+        QQuickItem *r = item(rail);
+        QObject *listView = r ? r->property("list").value<QObject *>() : nullptr;
+        return listView ? listView->property("currentIndex").toInt() : -1;
+    }
+    // Opens the show with that id from its category's grid.
+    void openShow(qint64 seriesId, const QString &category)
+    {
+        router->go(QStringLiteral("/series"));
+        QQuickItem *screen = waitForItem(QStringLiteral("seriesScreen"));
+        ASSERT_NE(screen, nullptr);
+        QObject *libraryVm = screen->property("vm").value<QObject *>();
+        QMetaObject::invokeMethod(libraryVm, "selectCategory", Q_ARG(QString, category));
+        QObject *grid = libraryVm->property("grid").value<QObject *>();
+        int row = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            const int count = grid->property("count").toInt();
+            for (int r = 0; r < count && row < 0; ++r) {
+                QVariantMap detail;
+                QMetaObject::invokeMethod(grid, "detailOf", Q_RETURN_ARG(QVariantMap, detail), Q_ARG(int, r));
+                if (detail.value("id").toLongLong() == seriesId)
+                    row = r;
+            }
+            return row >= 0;
+        }, 20s));
+        QMetaObject::invokeMethod(screen, "openDetail", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(QVariant, row));
+        ASSERT_NE(waitForItem(QStringLiteral("seriesDetailPage")), nullptr);
+    }
+    void closeDetail()
+    {
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesDetailPage")) == nullptr; }, 5s));
+    }
+
+    fakes::FakeTmdb tmdb;
+};
+
+TEST_F(SeriesDetailWindow, ResumesSeasonsEpisodesKeysAndAnotherSource)
+{
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    ASSERT_TRUE(waitUntil([&] { return seriesOnDisk(); }, 60s));
+
+    // stopped 21 minutes into the second episode, the first watched to its end
+    ASSERT_NO_FATAL_FAILURE(openShow(9001, QStringLiteral("301")));
+    QObject *vm = detailVm();
+    ASSERT_TRUE(waitUntil([&] { return vm->property("state").toString() == u"ready"; }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return vm->property("resumeLabel").toString().startsWith(u"S1 · E2"); }, 20s))
+        << vm->property("resumeLabel").toString().toStdString();
+    EXPECT_EQ(vm->property("resumePositionMs").toLongLong(), 21 * 60 * 1000);
+    EXPECT_EQ(list("seasons").size(), 2);
+    ASSERT_EQ(list("episodes").size(), 3);
+    EXPECT_DOUBLE_EQ(list("episodes").at(0).toMap().value("progress").toDouble(), 1.0);
+    EXPECT_NEAR(list("episodes").at(1).toMap().value("progress").toDouble(), 21.0 / 52.0, 0.001);
+    EXPECT_EQ(vm->property("seasonProgressText").toString(), QStringLiteral("3 episodes · 1 watched"));
+    QTest::qWait(800);
+    shootAcross(QStringLiteral("detail"), {QSize(1280, 800), QSize(1920, 1080), QSize(1024, 640)});
+
+    // arrows only: Play, down to the pills, along to season 2 and into it
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("action_play")); }, 5s));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("seasonRail")); }, 3s));
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return vm->property("selectedSeason").toInt() == 1; }, 3s));
+    ASSERT_TRUE(waitUntil([&] { return list("episodes").size() == 4; }, 3s));
+    EXPECT_EQ(list("episodes").at(0).toMap().value("id").toString(), QStringLiteral("90013"));
+    // down to the episodes, along to the third, up to the pills and down again: the third
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("episodeRail")); }, 3s));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return currentIndexOf(QStringLiteral("episodeRail")) == 2; }, 3s));
+    QTest::qWait(400);
+    shoot(QStringLiteral("episodes-focused-1280x800-dark"));
+    key(Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("seasonRail")); }, 3s));
+    key(Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("action_play")); }, 3s));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("episodeRail")); }, 3s));
+    EXPECT_EQ(currentIndexOf(QStringLiteral("episodeRail")), 2);
+
+    // back to season 1; Select on its first episode, watched to the end, plays it from the start
+    key(Qt::Key_Up);
+    key(Qt::Key_Left);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return vm->property("selectedSeason").toInt() == 0; }, 3s));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("episodeRail")) && currentIndexOf(QStringLiteral("episodeRail")) == 0; }, 3s));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/player/series/90010"); }, 10s)) << router->path().toStdString();
+    EXPECT_EQ(item(QStringLiteral("seriesDetailPage")), nullptr);
+    const QString location = router->locationText();
+    const QUrlQuery query(location.mid(location.indexOf(u'?') + 1));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("resume")), QStringLiteral("0"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("seriesId")), QStringLiteral("9001"));
+    router->go(QStringLiteral("/series"));
+    ASSERT_NE(waitForItem(QStringLiteral("seriesScreen")), nullptr);
+
+    // the first season of 9002 ended: Resume is the first episode of the second
+    ASSERT_NO_FATAL_FAILURE(openShow(9002, QStringLiteral("302")));
+    vm = detailVm();
+    ASSERT_TRUE(waitUntil([&] { return vm->property("resumeLabel").toString().startsWith(u"S2 · E1"); }, 20s))
+        << vm->property("resumeLabel").toString().toStdString();
+    EXPECT_EQ(vm->property("resumePositionMs").toLongLong(), 0);
+    ASSERT_NO_FATAL_FAILURE(closeDetail());
+
+    // the provider cannot load 9003: its twin 9004 replaces the page
+    ASSERT_NO_FATAL_FAILURE(openShow(9003, QStringLiteral("303")));
+    ASSERT_TRUE(waitUntil([&] {
+        QObject *now = detailVm();
+        return now && now->property("seriesId").toLongLong() == 9004 && now->property("state").toString() == u"ready";
+    }, 20s));
+    EXPECT_FALSE(list("episodes").isEmpty());
+    QTest::qWait(600);
+    shoot(QStringLiteral("recovered-1280x800-dark"));
+    ASSERT_NO_FATAL_FAILURE(closeDetail());
+}
+
+} // namespace
+} // namespace tavoro::testing

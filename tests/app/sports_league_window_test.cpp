@@ -1,0 +1,165 @@
+// The league screens (NBA, NFL, NHL, tennis, UFC) in a real window against the fake backend's
+// league answers and the demo panel's sports channels: each league's games with the channels
+// that carry them, its table (conferences, the ATP ranking, the fight card) and the feed picker
+// playing a chosen channel; screenshots light and dark, English and Arabic, small and large.
+#include "app_window_test.h"
+#include "framework/router.h"
+#include "test_support.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SportsLeagueWindow : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        panel.useDemoLiveCatalogue();
+        seedDemoAccount();
+        shotSettle = 700ms;
+        openWindow(QStringLiteral("sports-leagues"));
+    }
+    QObject *hub(const QString &screenName)
+    {
+        QQuickItem *screen = item(screenName);
+        if (!screen)
+            return nullptr;
+        for (QObject *child : screen->children())
+            if (QByteArray(child->metaObject()->className()).contains("LeagueHubViewModel"))
+                return child;
+        return nullptr;
+    }
+    // Opens a league's screen and waits for its games and its table.
+    QObject *openLeague(const QString &path, const QString &screenName)
+    {
+        router->go(path);
+        if (!waitForItem(screenName, 20s))
+            return nullptr;
+        QObject *vm = nullptr;
+        const bool ready = waitUntil([&] {
+            vm = hub(screenName);
+            return vm && !vm->property("lines").toList().isEmpty() && vm->property("hasTable").toBool();
+        }, 60s);
+        if (!ready)
+            shoot(QStringLiteral("debug-") + screenName);
+        return ready ? vm : nullptr;
+    }
+};
+
+TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+
+    QObject *nba = openLeague(QStringLiteral("/nba"), QStringLiteral("nbaScreen"));
+    ASSERT_NE(nba, nullptr);
+    bool someChannels = false;
+    for (const QVariant &l : nba->property("lines").toList())
+        someChannels = someChannels || !l.toMap().value("channels").toString().isEmpty();
+    EXPECT_TRUE(someChannels);
+    const QVariantMap table = nba->property("table").toMap();
+    EXPECT_EQ(table.value("label").toString(), "NBA");
+    ASSERT_EQ(table.value("groups").toList().size(), 2);
+    EXPECT_EQ(table.value("groups").toList().front().toMap().value("title").toString(), "Eastern Conference");
+    // the featured games carry each side's record
+    const QVariantList featured = nba->property("featured").toList();
+    ASSERT_FALSE(featured.isEmpty());
+    EXPECT_FALSE(featured.front().toMap().value("homeNote").toString().isEmpty());
+    shootAcross(QStringLiteral("nba"));
+
+    // a game opens its feed picker; the chosen channel plays
+    ASSERT_TRUE(waitUntil([&] { return (nba = hub(QStringLiteral("nbaScreen"))) != nullptr; }));
+    click(waitForItem(QStringLiteral("sportsLine0")));
+    QQuickItem *picker = waitForItem(QStringLiteral("sportsFeedList"), 20s);
+    ASSERT_NE(picker, nullptr);
+    shoot(QStringLiteral("nba-feed-picker"));
+    const qint64 channel = picker->property("model").toList().front().toMap().value("streamId").toLongLong();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player/live/")); }, 10s)) << router->path().toStdString();
+    EXPECT_EQ(router->path(), QStringLiteral("/player/live/%1").arg(channel));
+
+    QObject *ufc = openLeague(QStringLiteral("/ufc"), QStringLiteral("ufcScreen"));
+    ASSERT_NE(ufc, nullptr);
+    EXPECT_EQ(ufc->property("table").toMap().value("title").toString(), "Fight card");
+    shootAcross(QStringLiteral("ufc"), {QSize(1280, 800)});
+
+    QObject *tennis = openLeague(QStringLiteral("/tennis"), QStringLiteral("tennisScreen"));
+    ASSERT_NE(tennis, nullptr);
+    EXPECT_EQ(tennis->property("table").toMap().value("label").toString(), "ATP");
+    // tennis has no replays tab
+    for (const QVariant &d : tennis->property("days").toList())
+        EXPECT_NE(d.toMap().value("day").toInt(), 3);
+    shootAcross(QStringLiteral("tennis"), {QSize(1280, 800)});
+
+    for (const auto &[path, name] : {std::pair{"/nfl", "nflScreen"}, std::pair{"/nhl", "nhlScreen"}}) {
+        QObject *vm = openLeague(QString::fromLatin1(path), QString::fromLatin1(name));
+        ASSERT_NE(vm, nullptr) << path;
+        shoot(QString::fromLatin1(name));
+    }
+}
+
+TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    router->go(QStringLiteral("/live"));
+    // the sports row: a card per sport with games; a card opens its hub
+    QQuickItem *nbaCard = waitForItem(QStringLiteral("sportsCard-nba"), 60s);
+    ASSERT_NE(nbaCard, nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("sportsCard-football"), 30s), nullptr);
+    QQuickItem *sections = item(QStringLiteral("sportsDiscovery"));
+    ASSERT_NE(sections, nullptr);
+    QObject *vm = sections->property("vm").value<QObject *>();
+    ASSERT_NE(vm, nullptr);
+    // the "For you" rail: recommended matches of the sports the viewer's market follows
+    ASSERT_TRUE(waitUntil([&] { return !vm->property("recommendations").toList().isEmpty(); }, 60s));
+    QQuickItem *flick = waitForItem(QStringLiteral("sportsForYouCard0"), 10s);
+    ASSERT_NE(flick, nullptr);
+    shootAcross(QStringLiteral("live-sports"), {QSize(1280, 800)});
+    // another appearance builds the pages anew
+    ASSERT_TRUE(waitUntil([&] {
+        sections = item(QStringLiteral("sportsDiscovery"));
+        vm = sections ? sections->property("vm").value<QObject *>() : nullptr;
+        return vm && !vm->property("recommendations").toList().isEmpty();
+    }, 30s));
+
+    // stopping a recommendation by its sport takes that sport's matches off; undo brings them back
+    // (the sections may be built anew meanwhile: their model is looked up each time)
+    const auto model = [&]() -> QObject * {
+        QQuickItem *s = item(QStringLiteral("sportsDiscovery"));
+        return s ? s->property("vm").value<QObject *>() : nullptr;
+    };
+    const auto keys = [&]() {
+        QStringList out;
+        if (QObject *m = model())
+            for (const QVariant &r : m->property("recommendations").toList())
+                out << r.toMap().value("key").toString();
+        return out;
+    };
+    const QString firstKey = keys().value(0);
+    QVariantList entries;
+    QMetaObject::invokeMethod(model(), "stopEntries", Q_RETURN_ARG(QVariantList, entries), Q_ARG(int, 0));
+    ASSERT_FALSE(entries.isEmpty());
+    QMetaObject::invokeMethod(model(), "stop", Q_ARG(int, 0), Q_ARG(int, int(entries.size()) - 1));
+    const QString sport = firstKey.section(u':', 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return !keys().isEmpty() || (model() && model()->property("undoOffered").toBool()); }, 10s));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString &k : keys())
+            if (k.startsWith(sport + u':'))
+                return false;
+        return true;
+    }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return model() && model()->property("undoOffered").toBool(); }, 10s));
+    click(waitForItem(QStringLiteral("sportsForYouUndo")));
+    ASSERT_TRUE(waitUntil([&] { return keys().contains(firstKey); }, 10s)) << keys().join(' ').toStdString() << " / " << firstKey.toStdString();
+    ASSERT_NE(nbaCard = waitForItem(QStringLiteral("sportsCard-nba")), nullptr);
+    click(nbaCard);
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/nba"); }, 10s)) << router->path().toStdString();
+}
+
+} // namespace
+} // namespace tavoro::testing
