@@ -79,7 +79,7 @@ function(tavoro_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   _tavoro_common(${name})
   # Test files are unity-built too: keep file-private helpers' names specific to the file.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
   _tavoro_unoptimised(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tavoro_testing GTest::gtest GTest::gmock)
   if(NOT ARG_TIMEOUT)
