@@ -68,7 +68,7 @@ std::shared_ptr<BackendSyncService> accountSyncService(fw::ProviderContainer &ce
 std::shared_ptr<TavoroProfileSyncPoller> buildTavoroProfileSyncPoller(fw::Ref &ref)
 {
     auto poller = std::make_shared<TavoroProfileSyncPoller>(ref.container());
-    ref.onDispose([poller] { poller->stop(); });
+    ref.onDispose([poller] { poller->containerGone(); });
     return poller;
 }
 
@@ -104,6 +104,12 @@ void TavoroProfileSyncPoller::stop()
     m_timer.stop();
     m_interval.reset();
     m_applyTimer.stop();
+}
+
+void TavoroProfileSyncPoller::containerGone()
+{
+    m_containerGone = true;
+    stop();
 }
 
 void TavoroProfileSyncPoller::resetCursor()
@@ -160,7 +166,7 @@ void TavoroProfileSyncPoller::tickSoon()
 
 QCoro::Task<> TavoroProfileSyncPoller::tick()
 {
-    if (m_ticking || m_playbackHolds > 0)
+    if (m_ticking || m_playbackHolds > 0 || m_containerGone)
         co_return;
     flushPendingIfQuiet();
     if (m_backoffTicks > 0) {
@@ -199,6 +205,8 @@ QCoro::Task<> TavoroProfileSyncPoller::syncPass(std::shared_ptr<BackendSyncServi
     const bool full = !m_cursor || !m_lastFullPullAt || since(*m_lastFullPullAt) >= fullPullEvery;
     if (full)
         co_await reconcilePlaylist(svc, profile);
+    if (m_containerGone)
+        co_return;
     const ProfileStateSyncResult result = full ? co_await svc->pullProfileState(profile)
                                                : co_await svc->pullProfileState(profile, m_cursor);
     if (full)
@@ -217,6 +225,8 @@ QCoro::Task<> TavoroProfileSyncPoller::reconcilePlaylist(std::shared_ptr<Backend
         // Profiles and playlists added or changed on another device come in here: the account's
         // list refreshes the local one, so a new playlist is noticed like one set on this device.
         const QList<BackendProfile> remote = co_await svc->client().listProfiles();
+        if (m_containerGone)
+            co_return;
         const QList<ViewerProfile> before = svc->storage().getViewerProfiles();
         const QList<ViewerProfile> after = svc->applyRemoteProfiles(remote);
         if (!sameProfiles(before, after))
@@ -226,7 +236,7 @@ QCoro::Task<> TavoroProfileSyncPoller::reconcilePlaylist(std::shared_ptr<Backend
                 profile = p;
         }
         const ProfileCredentialSyncResult result = co_await svc->reconcileActiveProfileCredential(profile);
-        if (!result.credentialChanged || !result.credential)
+        if (m_containerGone || !result.credentialChanged || !result.credential)
             co_return;
         if (!ActiveProfileSession(m_container).replaceCredential(profile.id, result.credential))
             co_return;
@@ -241,6 +251,8 @@ QCoro::Task<> TavoroProfileSyncPoller::reconcilePlaylist(std::shared_ptr<Backend
 
 void TavoroProfileSyncPoller::queueChanges(const ProfileStateChanges &changes)
 {
+    if (m_containerGone)
+        return;
     if (changes.isEmpty()) {
         syncCadence();
         return;

@@ -49,6 +49,8 @@ public:
     void setHooks(ProfileSyncPollerHooks hooks) { m_hooks = std::move(hooks); }
     void start();
     void stop();
+    // The container went away: a pass still in flight touches none of its cells.
+    void containerGone();
     void resetCursor();
     void holdForPlayback();
     void releasePlaybackHold();
@@ -81,6 +83,7 @@ private:
     std::optional<std::chrono::milliseconds> m_interval;
     std::optional<fw::Millis> m_lastRemoteChangeAt; // monotonic
     bool m_ticking{false};
+    bool m_containerGone{false};
     std::optional<QDateTime> m_cursor;
     std::optional<QString> m_cursorProfileId;
     std::optional<fw::Millis> m_lastFullPullAt; // monotonic

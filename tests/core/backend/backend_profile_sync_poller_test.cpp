@@ -71,6 +71,23 @@ TEST_F(SyncPollerTest, StartsOnceThenPullsEvery20SecondsAndInFullEvery180)
     EXPECT_EQ(profileLists(), lists + 2); // the pass at 180 s was full again
 }
 
+TEST_F(SyncPollerTest, APassStillInFlightWhenTheContainerGoesTouchesNoCell)
+{
+    poller->start();
+    settle();
+    userIdle = false; // changes would wait in the poller rather than be applied at once
+    putRemoteFavorites({{QStringLiteral("vod"), QStringLiteral("4")}});
+    backend.delayNext(QStringLiteral("/profiles/[^/]+/sync"), 400ms);
+    clock->advance(20s);
+    ASSERT_TRUE(waitUntil([this] { return poller->isTicking(); }));
+    poller->containerGone();
+    settle();
+    EXPECT_TRUE(poller->pendingChanges().isEmpty());
+    clock->advance(20s);
+    settle();
+    EXPECT_FALSE(poller->isTicking());
+}
+
 TEST_F(SyncPollerTest, ARemoteChangeSpeedsUpTo5SecondsFor90Seconds)
 {
     poller->start();
