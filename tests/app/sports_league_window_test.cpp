@@ -69,9 +69,9 @@ TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
     EXPECT_EQ(table.value("label").toString(), "NBA");
     ASSERT_EQ(table.value("groups").toList().size(), 2);
     EXPECT_EQ(table.value("groups").toList().front().toMap().value("title").toString(), "Eastern Conference");
-    // the featured games carry each side's record
+    // the featured games carry each side's record (they follow the games, a moment later on a busy machine)
+    ASSERT_TRUE(waitUntil([&] { return !nba->property("featured").toList().isEmpty(); }));
     const QVariantList featured = nba->property("featured").toList();
-    ASSERT_FALSE(featured.isEmpty());
     EXPECT_FALSE(featured.front().toMap().value("homeNote").toString().isEmpty());
     shootAcross(QStringLiteral("nba"));
 
