@@ -22,6 +22,8 @@ QString withoutUrls(QString text);
 class LiveRecovery {
 public:
     explicit LiveRecovery(PlayerSession &session) : m_session(session) {}
+    // the engine may outlive this watcher: its signals must not reach a destroyed one
+    ~LiveRecovery() { detach(); }
     LiveRecovery(const LiveRecovery &) = delete;
     LiveRecovery &operator=(const LiveRecovery &) = delete;
 

@@ -20,6 +20,8 @@ class CatchupController;
 class VodRecovery {
 public:
     VodRecovery(PlayerSession &session, CatchupController &catchup) : m_session(session), m_catchup(catchup) {}
+    // the engine may outlive this watcher: its signals must not reach a destroyed one
+    ~VodRecovery() { detach(); }
     VodRecovery(const VodRecovery &) = delete;
     VodRecovery &operator=(const VodRecovery &) = delete;
 
