@@ -293,4 +293,62 @@ QCoro::Task<LibraryDiscoveryRows<typename Traits::Record>> buildDiscoveryRows(fw
                                                hiddenStamp, rulesStamp, false);
 }
 
+// ---- the full lists behind the must-watch and new-arrivals rails
+
+template<typename Record>
+struct BrowseListJob {
+    LibraryDiscoveryInput input;
+    QList<Record> records;
+    QList<Record> newArrivalsRow;
+    bool newArrivals{false};
+};
+
+template<typename Traits>
+QList<typename Traits::Record> runBrowseListJob(BrowseListJob<typename Traits::Record> job)
+{
+    using Record = typename Traits::Record;
+    job.input.items.reserve(job.records.size());
+    for (const Record &record : job.records)
+        job.input.items.append(libraryDiscoveryItem(record));
+    QList<qint64> rowIds;
+    for (const Record &record : job.newArrivalsRow)
+        rowIds.append(Traits::idOf(record));
+    if (!job.newArrivals) {
+        const QSet<qint64> excluded(rowIds.cbegin(), rowIds.cend());
+        return recordsForIds(job.records, computeLibraryMustWatchBrowseIds(job.input, excluded), &Traits::idOf);
+    }
+    // the row stays as it is (it may come from the stored result); the rest is looked up
+    const QList<qint64> ids = computeLibraryNewArrivalsBrowseIds(job.input, rowIds);
+    return job.newArrivalsRow + recordsForIds(job.records, ids.mid(rowIds.size()), &Traits::idOf);
+}
+
+// Always computed live on a gated worker; the watch history is read once, not watched.
+template<typename Traits>
+QCoro::Task<QList<typename Traits::Record>> buildBrowseList(fw::Ref &ref, bool newArrivals)
+{
+    using Record = typename Traits::Record;
+    const QString language = ref.watch(tmdbContentLanguageProvider);
+    const QStringList preferred =
+        ref.select(catalogProfilePreferencesProvider, [](const CatalogProfilePreferences &p) { return p.preferredLanguages; });
+    const QSet<QString> hidden = ref.watch(Traits::hiddenCategories());
+    const LibraryDiscoveryRows<Record> rows = co_await ref.watchAsync(Traits::discoveryRows());
+    QList<Record> records = co_await ref.watchAsync(Traits::canonicalList());
+
+    const QDateTime now = fw::Clock::instance().now();
+    BrowseListJob<Record> job;
+    job.input.kind = Traits::kind;
+    job.input.language = language;
+    job.input.preferredLanguages = preferred;
+    job.input.currentYear = now.toLocalTime().date().year();
+    job.input.week = discoveryMustWatchWeek(now);
+    job.input.hiddenCategoryIds = hidden;
+    if (!newArrivals)
+        job.input.history =
+            discoveryHistorySnapshotFromMaps(ref.read(resumeHistoryProvider), libraryHistoryType(Traits::kind)).entries;
+    job.records = std::move(records);
+    job.newArrivalsRow = rows.newArrivals;
+    job.newArrivals = newArrivals;
+    co_return co_await gatedCatalogCompute(&runBrowseListJob<Traits>, std::move(job), Traits::browseJobName(newArrivals));
+}
+
 } // namespace tavoro::librarycells

@@ -40,13 +40,22 @@ struct SeriesScreenTraits {
     static const auto &sortedList() { return seriesSortedListProvider; }
     static auto genreList(int genreId) { return tmdbGenreShowsProvider(genreId); }
     static const auto &trendingBrowse() { return trendingShowsBrowseProvider; }
+    static auto recommendedBrowse(qint64 seed) { return recommendedShowsBrowseProvider(seed); }
+    static const QList<MatchedRecommendedShow> &recommendedMatches(const BecauseYouWatchedRow &row) { return row.shows; }
     static const auto &discoveryRows() { return seriesDiscoveryRowsProvider; }
     static const auto &favorites() { return seriesDiscoveryFavoritesProvider; }
+    static const auto &mustWatchBrowse() { return seriesMustWatchBrowseProvider; }
+    static const auto &newArrivalsBrowse() { return seriesNewArrivalsBrowseProvider; }
     static const auto &matchedTrending() { return matchedTrendingShowsProvider; }
     static qint64 idOf(const Series &s) { return s.seriesId; }
     static std::optional<qint64> tmdbIdOf(const Series &s) { return s.tmdbId; }
     static QString searchText(const Series &s) { return s.name; }
     static LibraryTile trendingTile(const MatchedTrendingShow &match)
+    {
+        return {match.iptv.seriesId, match.tmdb.name, match.tmdb.posterUrl(),
+                mediaCardSubtitle(match.tmdb.voteAverage, mediaCardYear({match.tmdb.firstAirDate}))};
+    }
+    static LibraryTile recommendedTile(const MatchedRecommendedShow &match)
     {
         return {match.iptv.seriesId, match.tmdb.name, match.tmdb.posterUrl(),
                 mediaCardSubtitle(match.tmdb.voteAverage, mediaCardYear({match.tmdb.firstAirDate}))};

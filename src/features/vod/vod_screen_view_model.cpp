@@ -39,13 +39,22 @@ struct MovieScreenTraits {
     static const auto &sortedList() { return vodSortedStreamsProvider; }
     static auto genreList(int genreId) { return tmdbGenreMoviesProvider(genreId); }
     static const auto &trendingBrowse() { return trendingMoviesBrowseProvider; }
+    static auto recommendedBrowse(qint64 seed) { return recommendedMoviesBrowseProvider(seed); }
+    static const QList<MatchedRecommendedMovie> &recommendedMatches(const BecauseYouWatchedRow &row) { return row.movies; }
     static const auto &discoveryRows() { return vodDiscoveryRowsProvider; }
     static const auto &favorites() { return vodDiscoveryFavoritesProvider; }
+    static const auto &mustWatchBrowse() { return vodMustWatchBrowseProvider; }
+    static const auto &newArrivalsBrowse() { return vodNewArrivalsBrowseProvider; }
     static const auto &matchedTrending() { return matchedTrendingMoviesProvider; }
     static qint64 idOf(const Movie &m) { return m.streamId; }
     static std::optional<qint64> tmdbIdOf(const Movie &m) { return m.tmdbId; }
     static QString searchText(const Movie &m) { return m.name; }
     static LibraryTile trendingTile(const MatchedTrendingMovie &match)
+    {
+        return {match.iptv.streamId, match.tmdb.title, match.tmdb.posterUrl(),
+                mediaCardSubtitle(match.tmdb.voteAverage, mediaCardYear({match.tmdb.releaseDate}))};
+    }
+    static LibraryTile recommendedTile(const MatchedRecommendedMovie &match)
     {
         return {match.iptv.streamId, match.tmdb.title, match.tmdb.posterUrl(),
                 mediaCardSubtitle(match.tmdb.voteAverage, mediaCardYear({match.tmdb.releaseDate}))};

@@ -8,6 +8,7 @@
 #include "library_tile_model.h"
 
 #include "core/discovery/discovery_must_watch.h"
+#include "core/home/home_because_you_watched.h"
 #include "core/home/home_browse.h"
 #include "core/library/discovery_result_file.h"
 #include "core/models/fuzzy_search.h"
@@ -22,6 +23,8 @@ inline constexpr qsizetype searchOnWorkerFrom = 2000;
 inline constexpr int favoritesShown = 15;
 inline constexpr int mustWatchShown = 30;
 inline constexpr int trendingShown = 18;
+inline constexpr int becauseYouWatchedRails = 2;
+inline constexpr int becauseYouWatchedShown = 18;
 } // namespace librarykind
 
 template<typename Traits>
@@ -33,9 +36,12 @@ public:
     const LibraryKindCells &cells() const override { return m_cells; }
     QVariantMap look() const override { return Traits::look(); }
 
-    std::vector<fw::Subscription> follow(fw::ProviderContainer &cells, const QString &body, int genreId,
-                                         const QString &query, bool officialTitles, Sink sink) override
+    std::vector<fw::Subscription> follow(fw::ProviderContainer &cells, const QString &body, const ListArgs &args,
+                                         Sink sink) override
     {
+        const int genreId = args.genreId;
+        const QString query = args.query;
+        const bool officialTitles = args.officialTitles;
         std::vector<fw::Subscription> out;
         fw::ProviderContainer *container = &cells;
         const auto failedOrLoading = [](const auto &value, const Sink &to) {
@@ -73,47 +79,64 @@ public:
                 },
                 true));
         } else if (body == u"trending") {
-            out.push_back(cells.listen(
-                Traits::trendingBrowse(),
-                [sink, ready](const fw::AsyncValue<TrendingBrowseState<Record>> &value) {
-                    if (const TrendingBrowseState<Record> *state = value.valueOrNull()) {
-                        ListUpdate update = ready(state->items, true);
-                        update.hasMore = state->hasMore;
-                        update.loadingMore = state->isLoadingMore;
-                        sink(update);
-                    } else if (value.hasError()) {
-                        sink({.state = QStringLiteral("failed")});
-                    }
-                },
-                true));
+            const auto paged = [sink, ready](const fw::AsyncValue<TrendingBrowseState<Record>> &value) {
+                if (const TrendingBrowseState<Record> *state = value.valueOrNull()) {
+                    ListUpdate update = ready(state->items, true);
+                    update.hasMore = state->hasMore;
+                    update.loadingMore = state->isLoadingMore;
+                    sink(update);
+                } else if (value.hasError()) {
+                    sink({.state = QStringLiteral("failed")});
+                }
+            };
+            if (args.seedTmdbId > 0)
+                out.push_back(cells.listen(Traits::recommendedBrowse(args.seedTmdbId), paged, true));
+            else
+                out.push_back(cells.listen(Traits::trendingBrowse(), paged, true));
         } else if (body == u"newArrivals" || body == u"mustWatch") {
-            const bool newArrivals = body == u"newArrivals";
             out.push_back(cells.listen(
-                Traits::discoveryRows(),
-                [sink, ready, newArrivals](const fw::AsyncValue<LibraryDiscoveryRows<Record>> &value) {
-                    if (const auto *rows = value.valueOrNull())
-                        sink(ready(newArrivals ? rows->newArrivals : rows->mustWatch, true));
-                    else if (value.hasError())
-                        sink({.state = QStringLiteral("failed")});
+                body == u"newArrivals" ? Traits::newArrivalsBrowse() : Traits::mustWatchBrowse(),
+                [sink, ready, failedOrLoading](const fw::AsyncValue<QList<Record>> &value) {
+                    if (const QList<Record> *list = value.valueOrNull())
+                        sink(ready(*list, true));
+                    else
+                        failedOrLoading(value, sink);
                 },
                 true));
         }
         return out;
     }
 
-    void loadMoreTrending(fw::ProviderContainer &cells) override
+    void loadMoreTrending(fw::ProviderContainer &cells, qint64 seedTmdbId) override
     {
         // the notifier ignores a request while a page loads or when none is left
-        [](fw::ProviderContainer *cells) -> QCoro::Task<> {
+        [](fw::ProviderContainer *cells, qint64 seed) -> QCoro::Task<> {
             try {
-                co_await cells->read(Traits::trendingBrowse().notifier()).loadMore();
+                if (seed > 0)
+                    co_await cells->read(Traits::recommendedBrowse(seed).notifier()).loadMore();
+                else
+                    co_await cells->read(Traits::trendingBrowse().notifier()).loadMore();
             } catch (const std::exception &) {
                 fw::logCaught("tavoro.library", "loading more trending titles");
             }
-        }(&cells);
+        }(&cells, seedTmdbId);
     }
 
-    void invalidateList(fw::ProviderContainer &cells) override { cells.invalidate(Traits::list()); }
+    void invalidateList(fw::ProviderContainer &cells, const QString &body, int genreId, qint64 seedTmdbId) override
+    {
+        if (body == u"newArrivals")
+            cells.invalidate(Traits::newArrivalsBrowse());
+        else if (body == u"mustWatch")
+            cells.invalidate(Traits::mustWatchBrowse());
+        else if (body == u"genre")
+            cells.invalidate(Traits::genreList(genreId));
+        else if (body == u"trending" && seedTmdbId > 0)
+            cells.invalidate(Traits::recommendedBrowse(seedTmdbId));
+        else if (body == u"trending")
+            cells.invalidate(Traits::trendingBrowse());
+        else
+            cells.invalidate(Traits::list());
+    }
 
     std::vector<fw::Subscription> listenRails(fw::ProviderContainer &cells, std::function<void()> changed) override
     {
@@ -123,6 +146,7 @@ public:
         out.push_back(cells.listen(Traits::favorites(), on));
         out.push_back(cells.listen(m_cells.sectionLayout, on));
         out.push_back(cells.listen(Traits::matchedTrending(), on));
+        out.push_back(cells.listen(homeBecauseYouWatchedProvider, on));
         return out;
     }
 
@@ -189,15 +213,36 @@ QList<DiscoveryRail> LibraryKindOf<Traits>::rails(fw::ProviderContainer &cells, 
         return model;
     };
 
-    QList<DiscoveryRail> out;
     const QList<CatalogDiscoverySection> visible = layout.visible();
+    const auto matchedTrending = cells.read(Traits::matchedTrending()).valueOr({});
+    // the first rows of recommendations that hold titles of this kind
+    QList<BecauseYouWatchedRow> watchedRows;
+    for (const BecauseYouWatchedRow &row : cells.read(homeBecauseYouWatchedProvider).valueOr({}))
+        if (!Traits::recommendedMatches(row).isEmpty() && watchedRows.size() < librarykind::becauseYouWatchedRails)
+            watchedRows.append(row);
+
+    // what other visible rails show, which the must-watch rail leaves out
+    QList<Record> elsewhere;
+    if (visible.contains(CatalogDiscoverySection::trending))
+        for (qsizetype i = 0; i < matchedTrending.size() && i < librarykind::trendingShown; ++i)
+            elsewhere.append(matchedTrending[i].iptv);
+    if (visible.contains(CatalogDiscoverySection::favorites))
+        elsewhere += favorites;
+    if (visible.contains(CatalogDiscoverySection::becauseYouWatched))
+        for (const BecauseYouWatchedRow &row : watchedRows) {
+            const auto matches = Traits::recommendedMatches(row);
+            for (qsizetype i = 0; i < matches.size() && i < librarykind::becauseYouWatchedShown; ++i)
+                elsewhere.append(matches[i].iptv);
+        }
+
+    QList<DiscoveryRail> out;
     for (const CatalogDiscoverySection section : visible) {
         switch (section) {
         case CatalogDiscoverySection::genres:
             out.append({.key = QStringLiteral("genres"), .title = QStringLiteral("browseByGenre")});
             break;
         case CatalogDiscoverySection::trending: {
-            const auto matches = cells.read(Traits::matchedTrending()).valueOr({});
+            const auto &matches = matchedTrending;
             if (matches.isEmpty())
                 break;
             QList<Record> records;
@@ -215,7 +260,6 @@ QList<DiscoveryRail> LibraryKindOf<Traits>::rails(fw::ProviderContainer &cells, 
         case CatalogDiscoverySection::mustWatch: {
             QList<Record> shown;
             if (rows) {
-                const QList<Record> elsewhere = visible.contains(CatalogDiscoverySection::favorites) ? favorites : QList<Record>{};
                 shown = discoveryMustWatchShown<Record>(rows->mustWatch, elsewhere, &Traits::idOf, &Traits::tmdbIdOf);
                 if (shown.size() > librarykind::mustWatchShown)
                     shown.resize(librarykind::mustWatchShown);
@@ -259,8 +303,29 @@ QList<DiscoveryRail> LibraryKindOf<Traits>::rails(fw::ProviderContainer &cells, 
                 out.append(shown);
             }
             break;
+        case CatalogDiscoverySection::becauseYouWatched:
+            for (const BecauseYouWatchedRow &row : watchedRows) {
+                const auto matches = Traits::recommendedMatches(row);
+                QList<Record> records;
+                QList<LibraryTile> provided;
+                for (qsizetype i = 0; i < matches.size() && i < librarykind::becauseYouWatchedShown; ++i) {
+                    records.append(matches[i].iptv);
+                    provided.append(Traits::recommendedTile(matches[i]));
+                }
+                LibraryTileModel *model = pool.next();
+                model->setSource(std::make_shared<Tiles>(records, provided, cells));
+                DiscoveryRail rail{.key = QStringLiteral("becauseYouWatched"), .title = QStringLiteral("becauseYouWatched"),
+                                   .genre = row.watchedTitle, .tiles = model};
+                // without a seed there is no list of recommendations to open
+                if (row.seedTmdbId && *row.seedTmdbId > 0) {
+                    rail.closing = QStringLiteral("recommendations");
+                    rail.seedTmdbId = *row.seedTmdbId;
+                }
+                out.append(rail);
+            }
+            break;
         default:
-            // continue watching and because-you-watched come with the home page's rails
+            // continue watching comes with the home page's rail
             break;
         }
     }

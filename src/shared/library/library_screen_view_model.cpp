@@ -91,7 +91,10 @@ void LibraryScreenViewModel::init()
         m_cells, m_kindCells.kind,
         BrowseRequestConsumer::Handlers{.openGenre = [self](int id) { if (self) self->openGenre(id); },
                                         .openTrending = [self] { if (self) self->openTrending(); },
-                                        .openRecommendations = [](const RecommendationsSeed &) {}});
+                                        .openRecommendations = [self](const RecommendationsSeed &seed) {
+                                            if (self)
+                                                self->openRecommendations(seed.title, seed.tmdbId);
+                                        }});
     rebindGrid();
 }
 
@@ -163,15 +166,71 @@ void LibraryScreenViewModel::openList(const QString &listMode)
 
 void LibraryScreenViewModel::openTrending()
 {
+    m_seedTitle.clear();
+    m_seedTmdbId = 0;
     m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
     setMode(QStringLiteral("trending"));
+}
+
+void LibraryScreenViewModel::openRecommendations(const QString &title, qint64 tmdbId)
+{
+    if (tmdbId <= 0) {
+        openTrending();
+        return;
+    }
+    m_seedTitle = title;
+    m_seedTmdbId = tmdbId;
+    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    setMode(QStringLiteral("trending"));
+}
+
+QVariantMap LibraryScreenViewModel::listTitle() const
+{
+    const QString shown = body();
+    if (shown == u"trending" && m_seedTmdbId > 0)
+        return {{QStringLiteral("key"), QStringLiteral("becauseYouWatched")}, {QStringLiteral("title"), m_seedTitle}};
+    if (shown == u"trending")
+        return {{QStringLiteral("key"), m_look.value(QStringLiteral("trendingKey"))}};
+    if (shown == u"newArrivals" || shown == u"mustWatch")
+        return {{QStringLiteral("key"), shown}};
+    return {};
+}
+
+QVariantMap LibraryScreenViewModel::failure() const
+{
+    const QString shown = body();
+    const auto of = [](const char *icon, const QString &title, const QString &message, bool retry) {
+        return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},
+                           {QStringLiteral("titleKey"), title},
+                           {QStringLiteral("messageKey"), message},
+                           {QStringLiteral("retry"), retry}};
+    };
+    if (shown == u"search") {
+        // fixed English texts, as the other catalogue search failures
+        QVariantMap failed = of("search_off", QString(), QString(), false);
+        failed.insert(QStringLiteral("titleText"), QStringLiteral("Search could not finish"));
+        failed.insert(QStringLiteral("messageText"), m_kindCells.kind == DiscoveryContentKind::movie
+                                                         ? QStringLiteral("The movie catalogue could not be filtered right now.")
+                                                         : QStringLiteral("The series catalogue could not be filtered right now."));
+        return failed;
+    }
+    if (shown == u"genre")
+        return of("cloud_off", QStringLiteral("genreBrowseFailed"), QString(), true);
+    if (shown == u"trending")
+        return of("cloud_off",
+                  m_seedTmdbId > 0 ? QStringLiteral("recommendationsBrowseFailed") : QStringLiteral("trendingBrowseFailed"),
+                  QString(), true);
+    if (shown == u"newArrivals" || shown == u"mustWatch")
+        return of("error_outline", m_look.value(QStringLiteral("emptyKey")).toString(), QString(), true);
+    return of("cloud_off", m_look.value(QStringLiteral("failedKey")).toString(),
+              m_look.value(QStringLiteral("failedMessageKey")).toString(), true);
 }
 
 void LibraryScreenViewModel::loadMore()
 {
     if (body() != u"trending" || !m_gridHasMore || m_gridLoadingMore)
         return;
-    m_kind->loadMoreTrending(m_cells);
+    m_kind->loadMoreTrending(m_cells, m_seedTmdbId);
 }
 
 void LibraryScreenViewModel::closeList()
@@ -186,7 +245,7 @@ void LibraryScreenViewModel::chooseSortMode(const QString &modeName)
 
 void LibraryScreenViewModel::retry()
 {
-    m_kind->invalidateList(m_cells);
+    m_kind->invalidateList(m_cells, body(), m_genreId, m_seedTmdbId);
 }
 
 void LibraryScreenViewModel::recordRecentCategory(const QString &categoryId)
@@ -243,11 +302,12 @@ void LibraryScreenViewModel::rebindGrid()
     // titles of downloads keep their provider names
     const bool officialTitles = selectedCategoryId() != QLatin1String(librarycategory::downloaded);
     QPointer<LibraryScreenViewModel> self(this);
-    m_gridSubscriptions = m_kind->follow(m_cells, shown, m_genreId, m_search, officialTitles,
-                                         [self](const LibraryKind::ListUpdate &update) {
-                                             if (self)
-                                                 self->showList(update);
-                                         });
+    const LibraryKind::ListArgs args{
+        .genreId = m_genreId, .seedTmdbId = m_seedTmdbId, .query = m_search, .officialTitles = officialTitles};
+    m_gridSubscriptions = m_kind->follow(m_cells, shown, args, [self](const LibraryKind::ListUpdate &update) {
+        if (self)
+            self->showList(update);
+    });
 }
 
 void LibraryScreenViewModel::rebuildRails()

@@ -35,6 +35,11 @@ class LibraryScreenViewModel : public QObject {
     Q_PROPERTY(QString selectedCategoryId READ selectedCategoryId NOTIFY selectedCategoryChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY modeChanged)
     Q_PROPERTY(int genreId READ genreId NOTIFY modeChanged)
+    // the header of a full list: {key, title} (a message key and the watched title it names)
+    Q_PROPERTY(QVariantMap listTitle READ listTitle NOTIFY modeChanged)
+    // what a failed grid says: {icon, titleKey, messageKey (may be empty), retry (bool)}; a
+    // search failure has fixed texts instead (titleText, messageText)
+    Q_PROPERTY(QVariantMap failure READ failure NOTIFY modeChanged)
     Q_PROPERTY(QString sortMode READ sortMode NOTIFY sortModeChanged)
     Q_PROPERTY(tavoro::LibraryTileModel *grid READ grid CONSTANT)
     // "loading", "failed", "ready"
@@ -60,6 +65,8 @@ public:
     QString selectedCategoryId() const;
     QString searchText() const { return m_search; }
     int genreId() const { return m_genreId; }
+    QVariantMap listTitle() const;
+    QVariantMap failure() const;
     QString sortMode() const;
     LibraryTileModel *grid() const { return m_grid; }
     QString gridState() const { return m_gridState; }
@@ -75,6 +82,8 @@ public:
     Q_INVOKABLE void openGenre(int genreId);
     Q_INVOKABLE void openList(const QString &listMode);
     Q_INVOKABLE void openTrending();
+    // TMDB's recommendations for a watched title, as a paged grid.
+    Q_INVOKABLE void openRecommendations(const QString &title, qint64 tmdbId);
     // The grid reached its end: the next pages of a paged list (trending), when there are more.
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void closeList();
@@ -106,6 +115,9 @@ private:
     QVariantMap m_look;
     QString m_mode{QStringLiteral("discovery")};
     int m_genreId{0};
+    // the watched title whose recommendations the trending body shows
+    QString m_seedTitle;
+    qint64 m_seedTmdbId{0};
     QString m_search;
     QVariantList m_categories;
     LibraryTileModel *m_grid;

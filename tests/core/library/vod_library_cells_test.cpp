@@ -163,5 +163,19 @@ TEST_F(VodLibraryCells, HidingACategoryRecomputesBeforeShowing)
         EXPECT_EQ(m.categoryId, QStringLiteral("10"));
 }
 
+TEST_F(VodLibraryCells, FullListsOpenWithTheirRowsAndAreComputedLive)
+{
+    auto c = container();
+    const LibraryDiscoveryRows<Movie> rows = runTask(c->readAsync(vodDiscoveryRowsProvider));
+    const QList<qint64> fresh = ids(runTask(c->readAsync(vodNewArrivalsBrowseProvider)));
+    ASSERT_EQ(fresh.size(), 120);
+    EXPECT_EQ(fresh.mid(0, rows.newArrivals.size()), ids(rows.newArrivals));
+    EXPECT_EQ(fresh.at(30), 90);
+    const QList<qint64> mustWatch = ids(runTask(c->readAsync(vodMustWatchBrowseProvider)));
+    ASSERT_FALSE(mustWatch.isEmpty());
+    for (const Movie &m : rows.newArrivals)
+        EXPECT_FALSE(mustWatch.contains(m.streamId)) << m.streamId;
+}
+
 } // namespace
 } // namespace tavoro::testing

@@ -3,6 +3,7 @@
 #include "core/arrangement/section_layout.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/discovery/browse_requests.h"
+#include "core/home/home_because_you_watched.h"
 #include "core/home/home_trending.h"
 #include "core/library/vod_library_cells.h"
 #include "core/profiles/active_profile.h"
@@ -60,6 +61,9 @@ protected:
             vodDiscoveryFavoritesProvider.overrideWithValue(favorites),
             vodSortedStreamsProvider.overrideWithValue(catalogue),
             matchedTrendingMoviesProvider.overrideWithValue(trending),
+            vodNewArrivalsBrowseProvider.overrideWithValue(films(100, 300)),
+            vodMustWatchBrowseProvider.overrideWithValue(films(1, 150)),
+            homeBecauseYouWatchedProvider.overrideWithValue(watched),
             vodCategoriesProvider.overrideWithValue(QList<Category>{{QStringLiteral("10"), QStringLiteral("Action")},
                                                                     {QStringLiteral("11"), QStringLiteral("Drama")}}),
         });
@@ -94,6 +98,7 @@ protected:
     LibraryDiscoveryRows<Movie> rows;
     QList<Movie> favorites;
     QList<MatchedTrendingMovie> trending;
+    QList<BecauseYouWatchedRow> watched;
     QList<Movie> catalogue = films(1, 2500);
     std::unique_ptr<fw::ProviderContainer> cells;
     std::unique_ptr<VodScreenViewModel> vm;
@@ -167,7 +172,8 @@ TEST_F(VodScreenViewModelTest, ModesAndSearchChooseTheBody)
     vm->openList(QStringLiteral("newArrivals"));
     EXPECT_EQ(vm->body(), QStringLiteral("newArrivals"));
     EXPECT_EQ(cells->read(selectedVodCategoryProvider), std::nullopt);
-    EXPECT_TRUE(waitUntil([&] { return vm->grid()->rowCount() == 30; }));
+    EXPECT_TRUE(waitUntil([&] { return vm->grid()->rowCount() == 300; })) << "the full list, not the rail";
+    EXPECT_EQ(vm->listTitle().value(QStringLiteral("key")), QStringLiteral("newArrivals"));
 
     // a search text wins over every mode; only blanks change nothing
     cells->read(appSearchQueryProvider.notifier()).set(QStringLiteral("   "));
@@ -227,6 +233,57 @@ TEST_F(VodScreenViewModelTest, TakesGenreRequestsOfItsKindOnly)
     EXPECT_TRUE(waitUntil([&] { return vm->mode() == u"genre"; }));
     EXPECT_EQ(vm->genreId(), 35);
     EXPECT_FALSE(cells->read(genreBrowseRequestProvider).has_value());
+}
+
+TEST_F(VodScreenViewModelTest, BecauseYouWatchedRailsOpenTheRecommendationsOfTheirSeed)
+{
+    const auto row = [](const QString &title, std::optional<qint64> seed, qint64 from, int movies, int shows) {
+        BecauseYouWatchedRow r{title, seed, {}, {}};
+        for (int i = 0; i < movies; ++i) {
+            TmdbMovie tmdb;
+            tmdb.id = 7000 + from + i;
+            tmdb.title = QStringLiteral("Recommended %1").arg(from + i);
+            r.movies.append({tmdb, film(from + i)});
+        }
+        for (int i = 0; i < shows; ++i)
+            r.shows.append({TmdbShow{}, Series{}});
+        return r;
+    };
+    // a row of shows only is skipped; two rails at most; the must-watch rail leaves out what
+    // they show
+    watched = {row(QStringLiteral("Only shows"), 1, 0, 0, 3), row(QStringLiteral("Heat"), 949, 1, 20, 0),
+               row(QStringLiteral("No seed"), std::nullopt, 600, 4, 0), row(QStringLiteral("Third"), 5, 700, 4, 0)};
+    open();
+    QList<Rail> because;
+    int mustWatch = -1;
+    for (const Rail &r : rails()) {
+        if (r.key == u"becauseYouWatched")
+            because.append(r);
+        if (r.key == u"mustWatch")
+            mustWatch = r.tiles;
+    }
+    ASSERT_EQ(because.size(), 2);
+    EXPECT_EQ(because[0].genre, QStringLiteral("Heat"));
+    EXPECT_EQ(because[0].tiles, 18);
+    EXPECT_EQ(because[0].closing, QStringLiteral("recommendations"));
+    EXPECT_EQ(because[1].genre, QStringLiteral("No seed"));
+    EXPECT_EQ(because[1].closing, QString()) << "no seed, no list to open";
+    // films 1..18 of the first rail were must-watch films 1..18: 22 are left of 40
+    EXPECT_EQ(mustWatch, 22);
+
+    vm->openRecommendations(QStringLiteral("Heat"), 949);
+    EXPECT_EQ(vm->body(), QStringLiteral("trending"));
+    EXPECT_EQ(vm->listTitle().value(QStringLiteral("key")), QStringLiteral("becauseYouWatched"));
+    EXPECT_EQ(vm->listTitle().value(QStringLiteral("title")), QStringLiteral("Heat"));
+    EXPECT_EQ(vm->failure().value(QStringLiteral("titleKey")), QStringLiteral("recommendationsBrowseFailed"));
+    vm->openTrending();
+    EXPECT_EQ(vm->listTitle().value(QStringLiteral("key")), QStringLiteral("trendingMovies")) << "the seed is replaced by none";
+    EXPECT_EQ(vm->failure().value(QStringLiteral("titleKey")), QStringLiteral("trendingBrowseFailed"));
+
+    // a recommendations request of this kind opens the list of its seed
+    cells->read(recommendationsBrowseRequestProvider.notifier())
+        .set(RecommendationsBrowseRequest{.kind = DiscoveryContentKind::movie, .seed = {QStringLiteral("Heat"), 949}});
+    EXPECT_TRUE(waitUntil([&] { return vm->listTitle().value(QStringLiteral("key")).toString() == u"becauseYouWatched"; }));
 }
 
 } // namespace
