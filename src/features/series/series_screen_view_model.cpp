@@ -3,6 +3,7 @@
 #include "series_tile_source.h"
 
 #include "core/catalog_state/category_item_counts.h"
+#include "core/home/home_catalog_cells.h"
 #include "core/home/home_trending.h"
 #include "core/library/series_library_cells.h"
 #include "core/models/display_labels.h"
@@ -21,7 +22,8 @@ struct SeriesScreenTraits {
     {
         return {DiscoveryContentKind::series,          selectedSeriesCategoryProvider,  seriesCategoriesProvider,
                 hiddenSeriesCategoryIdsProvider,       recentSeriesCategoryIdsProvider, seriesSortModeProvider,
-                seriesDiscoverySectionLayoutProvider};
+                seriesDiscoverySectionLayoutProvider,  homeHasSeriesProvider,
+                QStringLiteral("series")};
     }
     static QVariantMap look()
     {

@@ -3,6 +3,7 @@
 #include "movie_tile_source.h"
 
 #include "core/catalog_state/category_item_counts.h"
+#include "core/home/home_catalog_cells.h"
 #include "core/home/home_trending.h"
 #include "core/models/display_labels.h"
 #include "shared/library/library_kind_of.h"
@@ -20,7 +21,8 @@ struct MovieScreenTraits {
     {
         return {DiscoveryContentKind::movie,         selectedVodCategoryProvider,  vodCategoriesProvider,
                 hiddenVodCategoryIdsProvider,        recentVodCategoryIdsProvider, vodSortModeProvider,
-                movieDiscoverySectionLayoutProvider};
+                movieDiscoverySectionLayoutProvider,  homeHasMoviesProvider,
+                QStringLiteral("movies")};
     }
     static QVariantMap look()
     {

@@ -38,11 +38,25 @@ FocusScope {
         router: page.router
     }
 
+    // a playlist whose catalogue has nothing of this kind: only the way to refresh it
+    AppStatusMessage {
+        objectName: page.prefix + "RefreshCallout"
+        visible: page.vm && page.vm.hasPlaylist && page.vm.catalogueEmpty
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: page.topInset + 24
+        width: Math.min(parent.width - 56, 520)
+        icon: page.vm && page.vm.look.cardKind === "series" ? "tv" : "movie"
+        title: L10n.tr("noMatchingInPlaylist")
+        actionLabel: L10n.tr("refreshPlaylistNow")
+        hasAction: true
+        onActionTriggered: page.vm.refreshPlaylist()
+    }
+
     ListView {
         id: rails
         objectName: page.prefix + "Rails"
         anchors.fill: parent
-        visible: !page.vm || page.vm.hasPlaylist
+        visible: !page.vm || (page.vm.hasPlaylist && !page.vm.catalogueEmpty)
         topMargin: page.topInset
         bottomMargin: 56
         spacing: 32

@@ -33,6 +33,10 @@ struct LibraryKindCells {
     const fw::NotifierProvider<RecentCatalogCategoriesNotifier> &recent;
     const fw::NotifierProvider<CatalogSortModeNotifier> &sortMode;
     const fw::NotifierProvider<SectionLayoutNotifier<CatalogDiscoverySection>> &sectionLayout;
+    // whether the merged catalogue has a visible title of the kind
+    const fw::FutureProvider<bool> &hasTitles;
+    // the catalogue kind of the stored files and the cold start ("movies", "series")
+    QString catalogKind;
 };
 
 // The tile models of the rails, kept from one build of the rails to the next so a rail keeps

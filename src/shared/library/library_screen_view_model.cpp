@@ -2,6 +2,9 @@
 
 #include "core/api/xtream_providers.h"
 #include "core/catalog_state/category_item_counts.h"
+#include "core/catalog_store/catalog_cold_window.h"
+#include "core/home/home_catalog_cells.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/discovery/browse_requests.h"
 #include "core/library/library_slices.h"
 #include "core/models/catalog_sort_mode.h"
@@ -53,6 +56,7 @@ void LibraryScreenViewModel::init()
                 if (!hidden.contains(c.categoryId))
                     m_categories.append(QVariantMap{{QStringLiteral("id"), c.categoryId}, {QStringLiteral("name"), c.categoryName}});
         Q_EMIT categoriesChanged();
+        applyColdLandingIfNeeded();
     };
     m_subscriptions.push_back(m_cells.listen(m_kindCells.categories, [rebuildCategories](const auto &) { rebuildCategories(); }));
     m_subscriptions.push_back(m_cells.listen(m_kindCells.hidden, [this, rebuildCategories](const QSet<QString> &hidden) {
@@ -68,6 +72,10 @@ void LibraryScreenViewModel::init()
         Q_EMIT selectedCategoryChanged();
     }));
     m_subscriptions.push_back(m_cells.listen(credentialProvider, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(m_cells.listen(m_kindCells.hasTitles, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(
+        m_cells.listen(catalogKindOnDiskProvider(m_kindCells.catalogKind), [this](bool) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, [this](const auto &) { applyColdLandingIfNeeded(); }));
     m_subscriptions.push_back(m_cells.listen(m_kindCells.sortMode, [this](const CatalogSortMode &) { Q_EMIT sortModeChanged(); }));
     m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &text) {
         const QString trimmed = text.trimmed();
@@ -120,6 +128,31 @@ QString LibraryScreenViewModel::sortMode() const
 bool LibraryScreenViewModel::hasPlaylist() const
 {
     return m_cells.read(credentialProvider).has_value();
+}
+
+bool LibraryScreenViewModel::catalogueEmpty() const
+{
+    // while either check is loading or failed, the rails show
+    const auto &has = m_cells.read(m_kindCells.hasTitles);
+    const bool noTitles = has.hasValue() && !has.isLoading() && !*has.valueOrNull();
+    return noTitles || !m_cells.read(catalogKindOnDiskProvider(m_kindCells.catalogKind));
+}
+
+void LibraryScreenViewModel::refreshPlaylist()
+{
+    m_cells.read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
+}
+
+void LibraryScreenViewModel::applyColdLandingIfNeeded()
+{
+    if (m_coldLandingApplied || m_categories.isEmpty() || m_mode != u"discovery" || m_cells.read(m_kindCells.selected))
+        return;
+    const std::optional<ColdCatalogStage> stage = m_cells.read(catalogColdWindowProvider).stageFor(m_kindCells.catalogKind);
+    if (!stage || *stage == ColdCatalogStage::canonicalReady)
+        return;
+    m_coldLandingApplied = true;
+    const QString first = m_categories.first().toMap().value(QStringLiteral("id")).toString();
+    QMetaObject::invokeMethod(this, [this, first] { selectCategory(first); }, Qt::QueuedConnection);
 }
 
 QVariantList LibraryScreenViewModel::browseGenres() const

@@ -49,6 +49,9 @@ class LibraryScreenViewModel : public QObject {
     Q_PROPERTY(QVariantList browseGenres READ browseGenres CONSTANT)
     // the profile has a playlist (else the discovery page shows only the way to add one)
     Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY hasPlaylistChanged)
+    // the catalogue has no visible title of the kind, or no file of it: the discovery page offers
+    // a playlist refresh instead of its rails
+    Q_PROPERTY(bool catalogueEmpty READ catalogueEmpty NOTIFY hasPlaylistChanged)
     // what the views draw differently per kind: the object name prefix ("vod", "series"), the
     // message keys (titleKey, emptyKey, failedKey, failedMessageKey, trendingKey), the sort
     // header's kind, the card menu's kind, the grid tile's width to height and the wait before
@@ -75,6 +78,7 @@ public:
     // {id, key} of the TMDB genres offered for browsing, in display order
     QVariantList browseGenres() const;
     bool hasPlaylist() const;
+    bool catalogueEmpty() const;
     QVariantMap look() const { return m_look; }
 
     Q_INVOKABLE void showDiscovery();
@@ -92,6 +96,8 @@ public:
     // Records a category chosen in the categories menu among the recent ones.
     Q_INVOKABLE void recordRecentCategory(const QString &categoryId);
     Q_INVOKABLE QVariantList recentCategoryIds() const;
+    // Refreshes the playlist now (the empty catalogue's way out).
+    Q_INVOKABLE void refreshPlaylist();
 
 Q_SIGNALS:
     void modeChanged();
@@ -108,6 +114,9 @@ private:
     void showList(const LibraryKind::ListUpdate &update);
     void setGridState(const QString &state);
     void rebuildRails();
+    // While the catalogue's first build has not merged this kind, the screen lands once on the
+    // first visible category instead of an empty discovery page.
+    void applyColdLandingIfNeeded();
 
     fw::ProviderContainer &m_cells;
     std::unique_ptr<LibraryKind> m_kind;
@@ -120,6 +129,7 @@ private:
     qint64 m_seedTmdbId{0};
     QString m_search;
     QVariantList m_categories;
+    bool m_coldLandingApplied{false};
     LibraryTileModel *m_grid;
     QString m_gridState{QStringLiteral("loading")};
     bool m_gridLoadingMore{false};

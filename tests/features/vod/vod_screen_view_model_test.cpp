@@ -3,7 +3,10 @@
 #include "core/arrangement/section_layout.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/discovery/browse_requests.h"
+#include "core/catalog_state/profile_catalog.h"
+#include "core/catalog_store/catalog_cold_window.h"
 #include "core/home/home_because_you_watched.h"
+#include "core/home/home_catalog_cells.h"
 #include "core/home/home_trending.h"
 #include "core/library/vod_library_cells.h"
 #include "core/profiles/active_profile.h"
@@ -54,7 +57,7 @@ protected:
 
     void open()
     {
-        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+        std::vector<fw::Override> overrides{
             localStorageProvider.overrideWithValue(storage),
             enrichmentServiceProvider.overrideWithValue(nullptr),
             vodDiscoveryRowsProvider.overrideWithValue(rows),
@@ -64,10 +67,16 @@ protected:
             vodNewArrivalsBrowseProvider.overrideWithValue(films(100, 300)),
             vodMustWatchBrowseProvider.overrideWithValue(films(1, 150)),
             homeBecauseYouWatchedProvider.overrideWithValue(watched),
+            homeHasMoviesProvider.overrideWithValue(hasMovies),
             vodCategoriesProvider.overrideWithValue(QList<Category>{{QStringLiteral("10"), QStringLiteral("Action")},
                                                                     {QStringLiteral("11"), QStringLiteral("Drama")}}),
-        });
+        };
+        if (noCatalogueFiles)
+            overrides.push_back(profileCatalogProvider.overrideWithValue(ProfileCatalog{}));
+        cells = std::make_unique<fw::ProviderContainer>(std::move(overrides));
         cells->read(activeProfileIdProvider.notifier()).activate(kProfile, *storage);
+        if (prepare)
+            prepare(*cells);
         vm = std::make_unique<VodScreenViewModel>(*cells);
         QCoreApplication::processEvents();
     }
@@ -99,6 +108,10 @@ protected:
     QList<Movie> favorites;
     QList<MatchedTrendingMovie> trending;
     QList<BecauseYouWatchedRow> watched;
+    bool hasMovies{true};
+    // a profile whose catalogue is not kept in files (every kind counts as present)
+    bool noCatalogueFiles{false};
+    std::function<void(fw::ProviderContainer &)> prepare;
     QList<Movie> catalogue = films(1, 2500);
     std::unique_ptr<fw::ProviderContainer> cells;
     std::unique_ptr<VodScreenViewModel> vm;
@@ -284,6 +297,67 @@ TEST_F(VodScreenViewModelTest, BecauseYouWatchedRailsOpenTheRecommendationsOfThe
     cells->read(recommendationsBrowseRequestProvider.notifier())
         .set(RecommendationsBrowseRequest{.kind = DiscoveryContentKind::movie, .seed = {QStringLiteral("Heat"), 949}});
     EXPECT_TRUE(waitUntil([&] { return vm->listTitle().value(QStringLiteral("key")).toString() == u"becauseYouWatched"; }));
+}
+
+TEST_F(VodScreenViewModelTest, ColdStartLandsOnceOnTheFirstVisibleCategory)
+{
+    struct Case {
+        const char *name;
+        std::optional<ColdCatalogStage> stage;
+        bool selectedBefore;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"films still downloading", ColdCatalogStage::downloading, false, true},
+        {"raw list only", ColdCatalogStage::rawReady, false, true},
+        {"films already merged", ColdCatalogStage::canonicalReady, false, false},
+        {"window closed", std::nullopt, false, false},
+        {"a category already chosen", ColdCatalogStage::downloading, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare = [&c](fw::ProviderContainer &container) {
+            if (c.selectedBefore)
+                container.read(selectedVodCategoryProvider.notifier()).select(QStringLiteral("11"));
+            if (c.stage) {
+                auto &window = container.read(catalogColdWindowProvider.notifier());
+                window.open();
+                window.mark(QStringLiteral("movies"), *c.stage);
+            }
+        };
+        open();
+        auto &window = cells->read(catalogColdWindowProvider.notifier());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cells->read(selectedVodCategoryProvider),
+                  c.lands ? std::optional<QString>(QStringLiteral("10"))
+                          : (c.selectedBefore ? std::optional<QString>(QStringLiteral("11")) : std::nullopt));
+        if (c.lands) {
+            // once per screen: back on the discovery page it stays there
+            vm->showDiscovery();
+            window.open();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(vm->body(), QStringLiteral("discovery"));
+        }
+        vm.reset();
+        cells.reset();
+    }
+}
+
+TEST_F(VodScreenViewModelTest, AnEmptyCatalogueOffersARefreshInsteadOfRails)
+{
+    open();
+    EXPECT_TRUE(vm->catalogueEmpty()) << "no file of the films";
+    vm.reset();
+    cells.reset();
+    noCatalogueFiles = true;
+    open();
+    EXPECT_FALSE(vm->catalogueEmpty());
+    vm.reset();
+    cells.reset();
+    hasMovies = false;
+    open();
+    EXPECT_TRUE(vm->catalogueEmpty());
 }
 
 } // namespace
