@@ -51,7 +51,18 @@ struct SeriesScreenTraits {
     static const auto &matchedTrending() { return matchedTrendingShowsProvider; }
     static qint64 idOf(const Series &s) { return s.seriesId; }
     static std::optional<qint64> tmdbIdOf(const Series &s) { return s.tmdbId; }
-    static QString searchText(const Series &s) { return s.name; }
+    static QString searchText(const Series &s) { return titleForCatalogSearch(s.name); }
+    static const QString &searchKind() { return searchkind::series; }
+    static QList<SearchResult<Series>> inPreferredLanguages(const QList<SearchResult<Series>> &hits,
+                                                            const QStringList &preferred)
+    {
+        return prioritizeSeriesSearchByPreferredLanguages(hits, preferred);
+    }
+    static QList<Series> oneCardEach(const QList<Series> &series, const EnrichmentService *service,
+                                     const CatalogProfilePreferences &prefs)
+    {
+        return oneCardPerSeries(series, service, prefs);
+    }
     static LibraryTile trendingTile(const MatchedTrendingShow &match)
     {
         return {match.iptv.seriesId, match.tmdb.name, match.tmdb.posterUrl(),

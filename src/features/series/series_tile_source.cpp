@@ -2,6 +2,7 @@
 
 #include "core/library/bounded_request_queue.h"
 #include "core/library/library_artwork.h"
+#include "core/library/library_official_cache.h"
 #include "core/library/series_detail_request.h"
 #include "core/library/series_info_cells.h"
 #include "core/models/display_labels.h"
@@ -18,14 +19,7 @@ constexpr int kDetailsInFlight = 4;
 
 std::optional<EnrichedContent> cachedOfficial(const EnrichmentService *service, const Series &series)
 {
-    if (!service)
-        return std::nullopt;
-    const SeriesArtworkKey key = seriesArtworkKey(series);
-    // a show's own TMDB id is trusted whatever its year
-    if (key.tmdbId && *key.tmdbId > 0)
-        if (auto byId = service->cachedSeriesByTmdbId(*key.tmdbId, key.title))
-            return byId;
-    return service->cachedSeries(key.title, key.year);
+    return cachedOfficialSeries(service, series);
 }
 
 LibraryTile tileWith(const Series &series, const EnrichedContent *official, bool officialTitles,

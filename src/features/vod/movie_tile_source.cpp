@@ -1,6 +1,8 @@
 #include "movie_tile_source.h"
 
 #include "core/library/library_artwork.h"
+#include "core/library/library_official_cache.h"
+#include "core/library/movie_detail_cells.h"
 #include "core/library/movie_detail_request.h"
 #include "core/models/display_labels.h"
 #include "core/models/title_normalization.h"
@@ -16,26 +18,12 @@ namespace {
 
 EnrichMovieKey artworkKeyOf(const Movie &movie)
 {
-    const NormalizedTitle normalized = normalizeVodTitle(movie.name);
-    std::optional<QString> year = normalized.year;
-    if (!year && movie.year) {
-        const QString own = movie.year->trimmed();
-        if (!own.isEmpty() && own != u"0")
-            year = own;
-    }
-    return {normalized.title, year};
+    return movieArtworkKey(movie);
 }
 
 std::optional<EnrichedContent> cachedOfficial(const EnrichmentService *service, const Movie &movie)
 {
-    if (!service)
-        return std::nullopt;
-    const EnrichMovieKey key = artworkKeyOf(movie);
-    if (movie.tmdbId && *movie.tmdbId > 0)
-        if (auto byId = service->cachedMovieByTmdbId(*movie.tmdbId, key.title);
-            byId && EnrichmentService::acceptsProviderMovie(*byId, std::nullopt, key.year))
-            return byId;
-    return service->cachedMovie(key.title, std::nullopt, key.year);
+    return cachedOfficialMovie(service, movie);
 }
 
 QString text(const std::optional<QString> &value)

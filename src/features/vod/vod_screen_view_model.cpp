@@ -50,7 +50,17 @@ struct MovieScreenTraits {
     static const auto &matchedTrending() { return matchedTrendingMoviesProvider; }
     static qint64 idOf(const Movie &m) { return m.streamId; }
     static std::optional<qint64> tmdbIdOf(const Movie &m) { return m.tmdbId; }
-    static QString searchText(const Movie &m) { return m.name; }
+    static QString searchText(const Movie &m) { return titleForCatalogSearch(m.name); }
+    static const QString &searchKind() { return searchkind::movies; }
+    static QList<SearchResult<Movie>> inPreferredLanguages(const QList<SearchResult<Movie>> &hits, const QStringList &preferred)
+    {
+        return prioritizeMovieSearchByPreferredLanguages(hits, preferred);
+    }
+    static QList<Movie> oneCardEach(const QList<Movie> &movies, const EnrichmentService *service,
+                                    const CatalogProfilePreferences &prefs)
+    {
+        return oneCardPerMovie(movies, service, prefs);
+    }
     static LibraryTile trendingTile(const MatchedTrendingMovie &match)
     {
         return {match.iptv.streamId, match.tmdb.title, match.tmdb.posterUrl(),

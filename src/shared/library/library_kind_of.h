@@ -10,7 +10,14 @@
 #include "core/discovery/discovery_must_watch.h"
 #include "core/home/home_because_you_watched.h"
 #include "core/home/home_browse.h"
+#include "core/discovery/genre_browse_index.h"
+#include "core/home/home_search_cells.h"
 #include "core/library/discovery_result_file.h"
+#include "core/library/library_official_cache.h"
+#include "core/models/preferred_language_ranking.h"
+#include "core/prefs/catalog_preferences_notifier.h"
+#include "core/search/home_search_service.h"
+#include "core/search/resident_search_catalog.h"
 #include "core/models/fuzzy_search.h"
 #include "core/search/catalog_search_worker.h"
 #include "framework/caught.h"
@@ -50,7 +57,10 @@ public:
         const auto ready = [container](QList<Record> list, bool official) {
             return ListUpdate{.state = QStringLiteral("ready"), .tiles = std::make_shared<Tiles>(std::move(list), *container, official)};
         };
-        if (body == u"search" || body == u"catalog") {
+        if (body == u"search" && indexedSearch(cells)) {
+            // the whole library through the search index, without loading it here
+            search(cells, {}, query, ++m_searchGeneration, sink);
+        } else if (body == u"search" || body == u"catalog") {
             const bool searched = body == u"search";
             out.push_back(cells.listen(
                 Traits::sortedList(),
@@ -154,6 +164,8 @@ public:
 
 private:
     void search(fw::ProviderContainer &cells, QList<Record> list, QString query, int generation, Sink sink);
+    // The index to search the whole library with, when it serves this search.
+    std::optional<SearchIndexConfig> indexedSearch(fw::ProviderContainer &cells) const;
 
     LibraryKindCells m_cells{Traits::cells()};
     int m_searchGeneration{0};
@@ -164,24 +176,60 @@ public:
 };
 
 template<typename Traits>
+std::optional<SearchIndexConfig> LibraryKindOf<Traits>::indexedSearch(fw::ProviderContainer &cells) const
+{
+    // a chosen category or raw sources are searched in the list itself
+    if (cells.read(m_cells.selected) || cells.read(catalogProfilePreferencesProvider).showRawIptvSources)
+        return std::nullopt;
+    const std::optional<HomeSearchConfig> config = cells.read(homeSearchServiceConfigProvider);
+    if (!config)
+        return std::nullopt;
+    return toSearchIndexConfig(*config);
+}
+
+// Matches of the query, at most 600: from the search index when there is one and it answers,
+// else by fuzzy matching of the list (on the search worker from 2,000 titles); then the
+// viewer's languages first and one card per film or show.
+template<typename Traits>
 void LibraryKindOf<Traits>::search(fw::ProviderContainer &cells, QList<Record> list, QString query, int generation, Sink sink)
 {
     sink({.state = QStringLiteral("loading")});
     [](LibraryKindOf *self, std::shared_ptr<bool> alive, fw::ProviderContainer *cells, QList<Record> list, QString query,
        int generation, Sink sink) -> QCoro::Task<> {
-        QList<Record> matches;
+        QList<SearchResult<Record>> matches;
+        bool answered = false;
+        bool merged = true;
         try {
-            if (list.size() >= librarykind::searchOnWorkerFrom) {
+            if (const std::optional<SearchIndexConfig> config = self->indexedSearch(*cells)) {
+                try {
+                    QCoro::Task<QList<HomeSearchHit>> asking = HomeSearchService::instance()->query(
+                        *config, Traits::searchKind(), query.trimmed(), librarykind::searchLimit,
+                        QStringLiteral("library-") + Traits::searchKind());
+                    for (const HomeSearchHit &hit : co_await std::move(asking))
+                        matches.append({Record::fromJson(hit.record), hit.score});
+                    answered = true;
+                } catch (const HomeSearchError &e) {
+                    if (e.kind() == HomeSearchError::Kind::superseded)
+                        co_return;
+                    fw::logCaught("tavoro.library", "searching the index");
+                }
+                if (!*alive || generation != self->m_searchGeneration)
+                    co_return;
+                if (!answered)
+                    list = co_await cells->readAsync(Traits::sortedList());
+            }
+            if (!answered && list.size() >= librarykind::searchOnWorkerFrom) {
                 static int lists = 0;
                 const int catalogId = Traits::searchCatalogBase + (++lists % 4);
                 const std::vector<FuzzyScanHit> hits = co_await CatalogSearchWorker::instance().filter<Record>(
                     catalogId, list, &Traits::searchText, librarykind::searchLimit, query);
                 for (const FuzzyScanHit &hit : hits)
                     if (hit.index >= 0 && hit.index < list.size())
-                        matches.append(list[hit.index]);
-            } else {
-                for (const SearchResult<Record> &hit : fuzzyFilter<Record>(query, list, &Traits::searchText, librarykind::searchLimit))
-                    matches.append(hit.item);
+                        matches.append({list[hit.index], hit.score});
+            } else if (!answered) {
+                // a short list is matched at once and keeps every source of a film
+                matches = fuzzyFilter<Record>(query, list, &Traits::searchText, librarykind::searchLimit);
+                merged = false;
             }
         } catch (...) {
             fw::logCaught("tavoro.library", "searching the catalogue");
@@ -191,7 +239,16 @@ void LibraryKindOf<Traits>::search(fw::ProviderContainer &cells, QList<Record> l
         }
         if (!*alive || generation != self->m_searchGeneration)
             co_return;
-        sink({.state = QStringLiteral("ready"), .tiles = std::make_shared<Tiles>(std::move(matches), *cells, false)});
+        const CatalogProfilePreferences prefs = cells->read(catalogProfilePreferencesProvider);
+        QList<Record> ordered;
+        ordered.reserve(matches.size());
+        for (const SearchResult<Record> &hit : Traits::inPreferredLanguages(matches, prefs.preferredLanguages))
+            ordered.append(hit.item);
+        if (merged) {
+            const std::shared_ptr<const EnrichmentService> enrichment = libraryEnrichmentService(*cells);
+            ordered = Traits::oneCardEach(ordered, enrichment.get(), prefs);
+        }
+        sink({.state = QStringLiteral("ready"), .tiles = std::make_shared<Tiles>(std::move(ordered), *cells, false)});
     }(this, m_alive, &cells, std::move(list), std::move(query), generation, std::move(sink));
 }
 

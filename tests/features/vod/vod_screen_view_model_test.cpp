@@ -360,5 +360,37 @@ TEST_F(VodScreenViewModelTest, AnEmptyCatalogueOffersARefreshInsteadOfRails)
     EXPECT_TRUE(vm->catalogueEmpty());
 }
 
+TEST_F(VodScreenViewModelTest, SearchShowsOneCardPerFilmOnceTheListIsLarge)
+{
+    const auto heat = [](qint64 id, const QString &name) {
+        Movie m = film(id);
+        m.name = name;
+        m.tmdbId = 949;
+        return m;
+    };
+    for (const int size : {2500, 100}) {
+        SCOPED_TRACE(size);
+        catalogue = films(1, size);
+        catalogue.append(heat(9001, QStringLiteral("Heat SD")));
+        catalogue.append(heat(9002, QStringLiteral("Heat 4K")));
+        open();
+        vm->selectCategory(QStringLiteral("10"));
+        cells->read(appSearchQueryProvider.notifier()).set(QStringLiteral("heat"));
+        cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+        ASSERT_TRUE(waitUntil([&] { return vm->gridState() == u"ready" && vm->grid()->rowCount() > 0; }, std::chrono::seconds(10)));
+        if (size >= 2000) {
+            // the 4K source stands for the film
+            EXPECT_EQ(vm->grid()->rowCount(), 1);
+            EXPECT_EQ(vm->grid()->idAt(0), 9002);
+        } else {
+            EXPECT_EQ(vm->grid()->rowCount(), 2) << "a short list is matched at once, every source kept";
+        }
+        cells->read(appSearchQueryProvider.notifier()).clear();
+        cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+        vm.reset();
+        cells.reset();
+    }
+}
+
 } // namespace
 } // namespace tavoro::testing
