@@ -117,6 +117,10 @@ FocusScope {
                 localPosterUrl: tile.badge && tile.badge.poster ? tile.badge.poster : ""
                 target: ({ kind: root.look.cardKind, id: tile.tileId, name: tile.title })
                 onTapped: root.openTile(root.tiles, tile.index)
+                // the shell's ambient colour follows the poster under the pointer
+                onHoverEntered: ShellAmbient.activateFromPoster(tile.posterUrl)
+                onHoverExited: ShellAmbient.scheduleClear()
+                onPosterFailed: if (root.tiles) root.tiles.posterFailed(tile.index, tile.posterUrl)
             }
             Rectangle {
                 width: root.tileWidth + 8

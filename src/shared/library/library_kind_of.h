@@ -265,8 +265,11 @@ QList<DiscoveryRail> LibraryKindOf<Traits>::rails(fw::ProviderContainer &cells, 
     const auto tilesFor = [&cells, &pool](const QList<Record> &records) {
         LibraryTileModel *model = pool.next();
         const auto *current = dynamic_cast<const LibraryRecordTiles<Record> *>(model->source().get());
-        if (!current || current->records() != records)
-            model->setSource(std::make_shared<Tiles>(records, cells, true));
+        if (!current || current->records() != records) {
+            auto tiles = std::make_shared<Tiles>(records, cells, true);
+            tiles->setBorrowsPosters(true);
+            model->setSource(std::move(tiles));
+        }
         return model;
     };
 
@@ -309,7 +312,9 @@ QList<DiscoveryRail> LibraryKindOf<Traits>::rails(fw::ProviderContainer &cells, 
                 provided.append(Traits::trendingTile(matches[i]));
             }
             LibraryTileModel *model = pool.next();
-            model->setSource(std::make_shared<Tiles>(records, provided, cells));
+            auto tiles = std::make_shared<Tiles>(records, provided, cells);
+            tiles->setBorrowsPosters(true);
+            model->setSource(std::move(tiles));
             out.append({.key = QStringLiteral("trending"), .title = Traits::look().value(QStringLiteral("trendingKey")).toString(),
                         .tiles = model, .closing = QStringLiteral("trending")});
             break;
@@ -370,7 +375,9 @@ QList<DiscoveryRail> LibraryKindOf<Traits>::rails(fw::ProviderContainer &cells, 
                     provided.append(Traits::recommendedTile(matches[i]));
                 }
                 LibraryTileModel *model = pool.next();
-                model->setSource(std::make_shared<Tiles>(records, provided, cells));
+                auto tiles = std::make_shared<Tiles>(records, provided, cells);
+                tiles->setBorrowsPosters(true);
+                model->setSource(std::move(tiles));
                 DiscoveryRail rail{.key = QStringLiteral("becauseYouWatched"), .title = QStringLiteral("becauseYouWatched"),
                                    .genre = row.watchedTitle, .tiles = model};
                 // without a seed there is no list of recommendations to open
