@@ -24,6 +24,7 @@
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"
 #include "core/profiles/active_profile.h"
+#include "framework/background_job.h"
 #include "framework/caught.h"
 #include "framework/clock.h"
 
@@ -55,6 +56,39 @@ QCoro::Task<QList<typename Traits::Record>> canonicalSlice(QList<typename Traits
                                            Message{std::move(slice), std::move(prefs)}, Traits::categoryJobName());
 }
 
+// A category's records from its shard file, read on a one-shot worker; nothing without a store,
+// a profile or the file, or when the file cannot be read (the caller then filters the raw list).
+template<typename Record>
+std::optional<QList<Record>> readShardRecords(const QString &path)
+{
+    QList<Record> out;
+    try {
+        readCatalogJsonlRecords<Record>(path, [&out](Record &&record) { out.append(std::move(record)); });
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+template<typename Traits>
+QCoro::Task<std::optional<QList<typename Traits::Record>>> readCategoryShard(fw::Ref &ref, const QString &categoryId)
+{
+    using Record = typename Traits::Record;
+    const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
+    const std::optional<CatalogDiskStore> store = ref.watch(catalogDiskStoreProvider);
+    if (!store || !profileId || profileId->isEmpty())
+        co_return std::nullopt;
+    QString path = store->categoryShardPath(*profileId, Traits::catalogKind(), categoryId);
+    if (!QFileInfo::exists(path))
+        co_return std::nullopt;
+    try {
+        co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(path), &readShardRecords<Record>);
+    } catch (...) {
+        fw::logCaught("tavoro.library", "reading a category's shard");
+        co_return std::nullopt;
+    }
+}
+
 template<typename Traits>
 QCoro::Task<QList<typename Traits::Record>> buildStreams(fw::Ref &ref)
 {
@@ -77,6 +111,11 @@ QCoro::Task<QList<typename Traits::Record>> buildStreams(fw::Ref &ref)
             co_return {};
         const QList<Record> raw = co_await ref.watchAsync(Traits::rawList());
         slice = Traits::downloadedSlice(raw, ids);
+    } else if (std::optional<QList<Record>> shard = co_await readCategoryShard<Traits>(ref, *selected)) {
+        // the catalogue build wrote the category on its own: no walk over the whole list
+        if (shard->isEmpty())
+            co_return {};
+        slice = std::move(*shard);
     } else {
         const QList<Record> raw = co_await ref.watchAsync(Traits::rawList());
         slice = recordsOfCategory(raw, *selected, &Traits::categoryOf);
