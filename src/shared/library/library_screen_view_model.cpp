@@ -75,7 +75,10 @@ void LibraryScreenViewModel::init()
     m_subscriptions.push_back(m_cells.listen(m_kindCells.hasTitles, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
     m_subscriptions.push_back(
         m_cells.listen(catalogKindOnDiskProvider(m_kindCells.catalogKind), [this](bool) { Q_EMIT hasPlaylistChanged(); }));
-    m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, [this](const auto &) { applyColdLandingIfNeeded(); }));
+    m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, [this](const auto &) {
+        Q_EMIT hasPlaylistChanged();
+        applyColdLandingIfNeeded();
+    }));
     m_subscriptions.push_back(m_cells.listen(m_kindCells.sortMode, [this](const CatalogSortMode &) { Q_EMIT sortModeChanged(); }));
     m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &text) {
         const QString trimmed = text.trimmed();
@@ -132,7 +135,10 @@ bool LibraryScreenViewModel::hasPlaylist() const
 
 bool LibraryScreenViewModel::catalogueEmpty() const
 {
-    // while either check is loading or failed, the rails show
+    // while either check is loading or failed, or the catalogue's first build is still running,
+    // the rails show
+    if (m_cells.read(catalogColdWindowProvider).open)
+        return false;
     const auto &has = m_cells.read(m_kindCells.hasTitles);
     const bool noTitles = has.hasValue() && !has.isLoading() && !*has.valueOrNull();
     return noTitles || !m_cells.read(catalogKindOnDiskProvider(m_kindCells.catalogKind));

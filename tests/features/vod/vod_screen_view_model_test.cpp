@@ -358,6 +358,11 @@ TEST_F(VodScreenViewModelTest, AnEmptyCatalogueOffersARefreshInsteadOfRails)
     hasMovies = false;
     open();
     EXPECT_TRUE(vm->catalogueEmpty());
+    // while the catalogue's first build runs, its checks may answer before the files are whole
+    cells->read(catalogColdWindowProvider.notifier()).open();
+    EXPECT_FALSE(vm->catalogueEmpty());
+    cells->read(catalogColdWindowProvider.notifier()).close();
+    EXPECT_TRUE(vm->catalogueEmpty());
 }
 
 TEST_F(VodScreenViewModelTest, SearchShowsOneCardPerFilmOnceTheListIsLarge)
