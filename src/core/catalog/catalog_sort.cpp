@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -209,33 +208,6 @@ QCoro::Task<QList<int>> _sortedOrderInBackground(QList<SortKey> keys, CatalogSor
 {
     co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(keys),
                                            [mode](const QList<SortKey> &k) { return _sortedOrder(k, mode); });
-}
-
-QCoro::Task<QList<int>> _titleOrderInBackground(QList<QString> titles)
-{
-    struct Range {
-        QList<QString> titles;
-        qsizetype from{0};
-        qsizetype to{0};
-    };
-    const qsizetype count = titles.size();
-    const qsizetype parts = std::clamp<qsizetype>(QThread::idealThreadCount() - 1, 1, 4);
-    const qsizetype step = (count + parts - 1) / parts;
-    std::vector<QCoro::Task<QList<SortKey>>> jobs;
-    for (qsizetype from = 0; from < count; from += step)
-        jobs.push_back(fw::runInBackground(fw::WorkerPool::shared(), Range{titles, from, std::min(count, from + step)},
-                                           [](const Range &r) {
-                                               QList<SortKey> keys;
-                                               keys.reserve(r.to - r.from);
-                                               for (qsizetype i = r.from; i < r.to; ++i)
-                                                   keys.append(memoTitleKey(r.titles[i]));
-                                               return keys;
-                                           }));
-    QList<SortKey> keys;
-    keys.reserve(count);
-    for (auto &job : jobs)
-        keys.append(co_await std::move(job));
-    co_return co_await _sortedOrderInBackground(std::move(keys), CatalogSortMode::title);
 }
 
 }  // namespace catalogsort

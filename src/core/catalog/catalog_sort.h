@@ -46,8 +46,6 @@ constexpr qsizetype kTitleKeysKept = 300000;
 
 QList<int> _sortedOrder(const QList<SortKey> &keys, CatalogSortMode mode);
 QCoro::Task<QList<int>> _sortedOrderInBackground(QList<SortKey> keys, CatalogSortMode mode);
-// Title order of the titles, their keys taken by several workers at once (memoTitleKey).
-QCoro::Task<QList<int>> _titleOrderInBackground(QList<QString> titles);
 
 }  // namespace catalogsort
 
@@ -58,22 +56,6 @@ QCoro::Task<QList<T>> sortCatalog(QList<T> items, CatalogSortMode mode, AddedOf 
 {
     if (mode == CatalogSortMode::provider || items.size() < 2)
         co_return items;
-    if (mode == CatalogSortMode::title && items.size() >= catalogsort::kBackgroundSortFrom) {
-        // normalising titles is the costly part: it runs on workers, in parallel
-        QList<QString> titles;
-        titles.reserve(items.size());
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (i > 0 && i % (catalogsort::kKeyYieldEvery * 8) == 0)
-                co_await yieldToEventLoop();
-            titles.append(titleOf(items[i]));
-        }
-        const QList<int> order = co_await catalogsort::_titleOrderInBackground(std::move(titles));
-        QList<T> sorted;
-        sorted.reserve(items.size());
-        for (int pos : order)
-            sorted.append(items[pos]);
-        co_return sorted;
-    }
     QList<catalogsort::SortKey> keys;
     keys.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
