@@ -167,6 +167,43 @@ void BM_LibraryTitleKeysFirstSort200k(benchmark::State &state)
 }
 BENCHMARK(BM_LibraryTitleKeysFirstSort200k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The first title sort as the library runs it (sortCatalog: titles gathered here, keyed on
+// workers in parallel), over names never keyed before; with the main thread's longest stall.
+void BM_LibraryFirstTitleSortCatalog200k(benchmark::State &state)
+{
+    qint64 total = 0;
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // fresh text buffers: the key memo has not seen them
+        QList<Movie> list = films();
+        for (Movie &m : list)
+            m.name = QString(m.name.constData(), m.name.size());
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        QElapsedTimer tick;
+        tick.start();
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, tick.restart()); });
+        beat.start(2);
+        bool done = false;
+        QList<Movie> sorted;
+        [](QList<Movie> list, QList<Movie> *out, bool *done) -> QCoro::Task<> {
+            *out = co_await sortCatalog(std::move(list), CatalogSortMode::title, [](const Movie &m) { return m.added; },
+                                        [](const Movie &m) { return m.name; }, [](const Movie &m) { return m.rating; });
+            *done = true;
+        }(std::move(list), &sorted, &done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        total += timer.nsecsElapsed();
+        benchmark::DoNotOptimize(sorted);
+    }
+    state.counters["ms"] = double(total) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["longest_stall_ms"] = double(longestStall);
+}
+BENCHMARK(BM_LibraryFirstTitleSortCatalog200k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The grid's model on the whole list and the 48 tiles of a first screen.
 template<typename Tiles, typename Record>
 void gridModelOpen(benchmark::State &state, const QList<Record> &list)

@@ -87,6 +87,14 @@ TEST_F(SeriesWindow, DiscoveryCategoryGridSearchShowPageAndKeys)
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesDetailPage")) == nullptr; }, 5s));
 
+    // the must-watch see-more opens the full list of shows
+    QMetaObject::invokeMethod(vm(), "openList", Q_ARG(QString, QStringLiteral("mustWatch")));
+    ASSERT_NE(waitForItem(QStringLiteral("seriesListHeader"), 20s), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return gridCount() > 0; }, 30s)) << gridCount();
+    shoot(QStringLiteral("must-watch-list-1280x800-dark"));
+    QMetaObject::invokeMethod(vm(), "closeList");
+    ASSERT_NE(waitForItem(QStringLiteral("seriesRails"), 10s), nullptr);
+
     // a category: its grid of show tiles, 0.52 as wide as high, the language variants merged
     QMetaObject::invokeMethod(vm(), "selectCategory", Q_ARG(QString, QStringLiteral("300")));
     ASSERT_TRUE(waitUntil([&] { return gridCount() > 20 && gridCount() < 40; }, 20s)) << gridCount();

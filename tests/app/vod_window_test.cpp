@@ -6,6 +6,7 @@
 #include "library_window_test.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/arrangement/category_visibility.h"
+#include "core/arrangement/section_layout.h"
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/library/vod_library_cells.h"
@@ -90,6 +91,7 @@ protected:
         return store && profile && QFileInfo::exists(store->canonicalPath(*profile, QStringLiteral("movies")));
     }
     QQuickItem *railNamed(const QString &key) { return item(QStringLiteral("vodRail-") + key); }
+    QAbstractItemModel *model(const char *property) { return qobject_cast<QAbstractItemModel *>(vm()->property(property).value<QObject *>()); }
     QStringList railKeys()
     {
         QStringList keys;
@@ -119,10 +121,27 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
         busyJobs.push_back(runGatedCatalogIsolate(
             [] { return fw::runInBackground(busyPool, 0, [](int) { QThread::msleep(2500); return 0; }); },
             QStringLiteral("test_busy")));
+    // trending titles may be known already (from the home page): their rail is hidden meanwhile so
+    // the loading bar is on screen
+    auto &layout = cells().read(movieDiscoverySectionLayoutProvider.notifier());
+    layout.setVisible(CatalogDiscoverySection::trending, false);
+    // the home page may have had the rows computed and stored already: the bar shows only while
+    // the first computation waits
+    const auto store = cells().read(catalogDiskStoreProvider);
+    const auto profile = cells().read(activeProfileIdProvider);
+    const bool rowsKnown = cells().read(vodDiscoveryRowsProvider).valueOrNull() != nullptr
+                           || (store && profile && QFileInfo::exists(store->derivedPath(*profile, QStringLiteral("vod_discovery"))));
     router->go(QStringLiteral("/vod"));
     ASSERT_NE(waitForItem(QStringLiteral("vodScreen")), nullptr);
-    EXPECT_NE(waitForItem(QStringLiteral("vodRailLoading"), 5s), nullptr);
+    if (!rowsKnown) {
+        const bool barShown = waitForItem(QStringLiteral("vodRailLoading"), 5s) != nullptr;
+        const auto &rowsNow = cells().read(vodDiscoveryRowsProvider);
+        EXPECT_TRUE(barShown) << railKeys().join(u' ').toStdString() << " value=" << (rowsNow.valueOrNull() != nullptr)
+                              << " error=" << rowsNow.hasError() << " loading=" << rowsNow.isLoading()
+                              << " empty=" << vm()->property("catalogueEmpty").toBool();
+    }
     shoot(QStringLiteral("discovery-rails-loading-1280x800-dark"));
+    layout.setVisible(CatalogDiscoverySection::trending, true);
     for (auto &job : busyJobs)
         runTask(std::move(job));
     ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"newArrivals") && railKeys().contains(u"mustWatch"); }, 90s))
@@ -155,6 +174,16 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     shoot(QStringLiteral("detail-1280x800-dark"));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("vodMovieDetail")) == nullptr; }, 5s));
+
+    // the new arrivals' see-more opens the full list, the rail's films first, then more of them
+    QMetaObject::invokeMethod(vm(), "openList", Q_ARG(QString, QStringLiteral("newArrivals")));
+    ASSERT_NE(waitForItem(QStringLiteral("vodListHeader"), 20s), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return gridCount() > rows.newArrivals.size(); }, 30s)) << gridCount();
+    EXPECT_EQ(model("grid")->index(0, 0).data(model("grid")->roleNames().key("tileId")).toLongLong(),
+              rows.newArrivals.first().streamId);
+    shoot(QStringLiteral("new-arrivals-list-1280x800-dark"));
+    QMetaObject::invokeMethod(vm(), "closeList");
+    ASSERT_NE(waitForItem(QStringLiteral("vodRails"), 10s), nullptr);
 
     // a category: its grid, 38 films of the eighth and 9 second sources of films of others, in the
     // panel's order

@@ -55,4 +55,41 @@ LibraryDiscoveryPicks computeLibraryDiscoveryPicks(const LibraryDiscoveryInput &
     return picks;
 }
 
+namespace {
+
+bool isVisible(const LibraryDiscoveryItem &item, const QSet<QString> &hidden)
+{
+    return !item.categoryId || !hidden.contains(*item.categoryId);
+}
+
+} // namespace
+
+QList<qint64> computeLibraryMustWatchBrowseIds(const LibraryDiscoveryInput &input, const QSet<qint64> &newArrivalsRow,
+                                               int limit)
+{
+    DiscoveryMustWatchShortlist shortlist(input.currentYear, input.preferredLanguages);
+    for (const LibraryDiscoveryItem &item : input.items)
+        if (isVisible(item, input.hiddenCategoryIds))
+            shortlist.offer(item.tmdbId && *item.tmdbId > 0, item.id, item.name, libraryItemRating(item, input.kind),
+                            _yearFrom({item.year, item.releaseDate}));
+    return pickLibraryMustWatchIds(shortlist.candidates(), newArrivalsRow, input.history, input.kind, input.language,
+                                   input.week, limit);
+}
+
+QList<qint64> computeLibraryNewArrivalsBrowseIds(const LibraryDiscoveryInput &input, const QList<qint64> &newArrivalsRow,
+                                                 int limit)
+{
+    QList<LibraryDiscoveryItem> visible;
+    visible.reserve(input.items.size());
+    for (const LibraryDiscoveryItem &item : input.items)
+        if (isVisible(item, input.hiddenCategoryIds))
+            visible.append(item);
+    QList<qint64> out = newArrivalsRow;
+    const QSet<qint64> inRow(newArrivalsRow.cbegin(), newArrivalsRow.cend());
+    for (const qint64 id : pickLibraryNewArrivalIds(visible, input.language, limit))
+        if (!inRow.contains(id))
+            out.append(id);
+    return out;
+}
+
 } // namespace tavoro

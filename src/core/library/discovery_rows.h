@@ -35,4 +35,17 @@ struct LibraryDiscoveryPicks {
 
 LibraryDiscoveryPicks computeLibraryDiscoveryPicks(const LibraryDiscoveryInput &input);
 
+namespace librarydiscovery {
+inline constexpr int mustWatchBrowseLimit = 150;
+inline constexpr int newArrivalsBrowseLimit = 300;
+} // namespace librarydiscovery
+
+// The full lists behind the must-watch and new-arrivals rails: the rows' rules over the whole
+// visible catalogue with larger limits. The must-watch list leaves out the new-arrivals row; the
+// new-arrivals list opens with the row unchanged and goes on with the freshest titles not in it.
+QList<qint64> computeLibraryMustWatchBrowseIds(const LibraryDiscoveryInput &input, const QSet<qint64> &newArrivalsRow,
+                                               int limit = librarydiscovery::mustWatchBrowseLimit);
+QList<qint64> computeLibraryNewArrivalsBrowseIds(const LibraryDiscoveryInput &input, const QList<qint64> &newArrivalsRow,
+                                                 int limit = librarydiscovery::newArrivalsBrowseLimit);
+
 } // namespace tavoro

@@ -24,6 +24,7 @@
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"
 #include "core/profiles/active_profile.h"
+#include "framework/background_job.h"
 #include "framework/caught.h"
 #include "framework/clock.h"
 
@@ -55,6 +56,39 @@ QCoro::Task<QList<typename Traits::Record>> canonicalSlice(QList<typename Traits
                                            Message{std::move(slice), std::move(prefs)}, Traits::categoryJobName());
 }
 
+// A category's records from its shard file, read on a one-shot worker; nothing without a store,
+// a profile or the file, or when the file cannot be read (the caller then filters the raw list).
+template<typename Record>
+std::optional<QList<Record>> readShardRecords(const QString &path)
+{
+    QList<Record> out;
+    try {
+        readCatalogJsonlRecords<Record>(path, [&out](Record &&record) { out.append(std::move(record)); });
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+template<typename Traits>
+QCoro::Task<std::optional<QList<typename Traits::Record>>> readCategoryShard(fw::Ref &ref, const QString &categoryId)
+{
+    using Record = typename Traits::Record;
+    const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
+    const std::optional<CatalogDiskStore> store = ref.watch(catalogDiskStoreProvider);
+    if (!store || !profileId || profileId->isEmpty())
+        co_return std::nullopt;
+    QString path = store->categoryShardPath(*profileId, Traits::catalogKind(), categoryId);
+    if (!QFileInfo::exists(path))
+        co_return std::nullopt;
+    try {
+        co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(path), &readShardRecords<Record>);
+    } catch (...) {
+        fw::logCaught("tavoro.library", "reading a category's shard");
+        co_return std::nullopt;
+    }
+}
+
 template<typename Traits>
 QCoro::Task<QList<typename Traits::Record>> buildStreams(fw::Ref &ref)
 {
@@ -77,6 +111,11 @@ QCoro::Task<QList<typename Traits::Record>> buildStreams(fw::Ref &ref)
             co_return {};
         const QList<Record> raw = co_await ref.watchAsync(Traits::rawList());
         slice = Traits::downloadedSlice(raw, ids);
+    } else if (std::optional<QList<Record>> shard = co_await readCategoryShard<Traits>(ref, *selected)) {
+        // the catalogue build wrote the category on its own: no walk over the whole list
+        if (shard->isEmpty())
+            co_return {};
+        slice = std::move(*shard);
     } else {
         const QList<Record> raw = co_await ref.watchAsync(Traits::rawList());
         slice = recordsOfCategory(raw, *selected, &Traits::categoryOf);
@@ -291,6 +330,64 @@ QCoro::Task<LibraryDiscoveryRows<typename Traits::Record>> buildDiscoveryRows(fw
     QList<Record> records = co_await ref.watchAsync(Traits::canonicalList());
     co_return co_await computeAndStore<Traits>({input, std::nullopt, std::move(records)}, std::nullopt, QString(),
                                                hiddenStamp, rulesStamp, false);
+}
+
+// ---- the full lists behind the must-watch and new-arrivals rails
+
+template<typename Record>
+struct BrowseListJob {
+    LibraryDiscoveryInput input;
+    QList<Record> records;
+    QList<Record> newArrivalsRow;
+    bool newArrivals{false};
+};
+
+template<typename Traits>
+QList<typename Traits::Record> runBrowseListJob(BrowseListJob<typename Traits::Record> job)
+{
+    using Record = typename Traits::Record;
+    job.input.items.reserve(job.records.size());
+    for (const Record &record : job.records)
+        job.input.items.append(libraryDiscoveryItem(record));
+    QList<qint64> rowIds;
+    for (const Record &record : job.newArrivalsRow)
+        rowIds.append(Traits::idOf(record));
+    if (!job.newArrivals) {
+        const QSet<qint64> excluded(rowIds.cbegin(), rowIds.cend());
+        return recordsForIds(job.records, computeLibraryMustWatchBrowseIds(job.input, excluded), &Traits::idOf);
+    }
+    // the row stays as it is (it may come from the stored result); the rest is looked up
+    const QList<qint64> ids = computeLibraryNewArrivalsBrowseIds(job.input, rowIds);
+    return job.newArrivalsRow + recordsForIds(job.records, ids.mid(rowIds.size()), &Traits::idOf);
+}
+
+// Always computed live on a gated worker; the watch history is read once, not watched.
+template<typename Traits>
+QCoro::Task<QList<typename Traits::Record>> buildBrowseList(fw::Ref &ref, bool newArrivals)
+{
+    using Record = typename Traits::Record;
+    const QString language = ref.watch(tmdbContentLanguageProvider);
+    const QStringList preferred =
+        ref.select(catalogProfilePreferencesProvider, [](const CatalogProfilePreferences &p) { return p.preferredLanguages; });
+    const QSet<QString> hidden = ref.watch(Traits::hiddenCategories());
+    const LibraryDiscoveryRows<Record> rows = co_await ref.watchAsync(Traits::discoveryRows());
+    QList<Record> records = co_await ref.watchAsync(Traits::canonicalList());
+
+    const QDateTime now = fw::Clock::instance().now();
+    BrowseListJob<Record> job;
+    job.input.kind = Traits::kind;
+    job.input.language = language;
+    job.input.preferredLanguages = preferred;
+    job.input.currentYear = now.toLocalTime().date().year();
+    job.input.week = discoveryMustWatchWeek(now);
+    job.input.hiddenCategoryIds = hidden;
+    if (!newArrivals)
+        job.input.history =
+            discoveryHistorySnapshotFromMaps(ref.read(resumeHistoryProvider), libraryHistoryType(Traits::kind)).entries;
+    job.records = std::move(records);
+    job.newArrivalsRow = rows.newArrivals;
+    job.newArrivals = newArrivals;
+    co_return co_await gatedCatalogCompute(&runBrowseListJob<Traits>, std::move(job), Traits::browseJobName(newArrivals));
 }
 
 } // namespace tavoro::librarycells

@@ -14,6 +14,29 @@
 
 namespace tavoro {
 
+SeriesInfoUnavailable::SeriesInfoUnavailable(Kind kind)
+    : std::runtime_error(kind == Kind::unavailable ? "Series unavailable." : "Not connected."), m_kind(kind)
+{
+}
+
+QString SeriesInfoUnavailable::messageKey() const
+{
+    return m_kind == Kind::unavailable ? QStringLiteral("seriesUnavailable") : QStringLiteral("notConnected");
+}
+
+std::optional<QString> seriesInfoFailureKey(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SeriesInfoUnavailable &e) {
+        return e.messageKey();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 namespace {
 
 bool isCompleteEpisodeOf(const OfflineDownloadRecord &record, qint64 seriesId)
@@ -50,12 +73,12 @@ QCoro::Task<SeriesInfo> buildSeriesInfo(fw::Ref &ref, const qint64 &seriesId)
     if (credential && credential->isM3u()) {
         if (std::optional<SeriesInfo> downloaded = downloadedFallback(ref, seriesId))
             co_return *downloaded;
-        throw SeriesInfoUnavailable("Series unavailable.");
+        throw SeriesInfoUnavailable(SeriesInfoUnavailable::Kind::unavailable);
     }
     if (!service) {
         if (std::optional<SeriesInfo> downloaded = downloadedFallback(ref, seriesId))
             co_return *downloaded;
-        throw SeriesInfoUnavailable("Not connected.");
+        throw SeriesInfoUnavailable(SeriesInfoUnavailable::Kind::notConnected);
     }
     std::exception_ptr failure;
     try {

@@ -16,11 +16,21 @@ namespace tavoro {
 struct OfflineDownloadRecord;
 
 // "Series unavailable." (an M3U show with nothing stored or downloaded), "Not connected." (no
-// panel and nothing downloaded); views show the message.
+// panel and nothing downloaded); views show the text of the message key in the viewer's language.
 class SeriesInfoUnavailable : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind { unavailable, notConnected };
+    explicit SeriesInfoUnavailable(Kind kind);
+    Kind kind() const { return m_kind; }
+    // "seriesUnavailable", "notConnected"
+    QString messageKey() const;
+
+private:
+    Kind m_kind;
 };
+
+// The message key of a failure of the series information cell, when it is one of the two above.
+std::optional<QString> seriesInfoFailureKey(const std::exception_ptr &failure);
 
 // A show from its completed episode downloads, or nothing when it has none. Episodes keep the
 // season their download carries (season 1 when it carries none), seasons ascending; within a

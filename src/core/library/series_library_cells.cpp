@@ -27,6 +27,11 @@ struct SeriesLibraryTraits {
     static QString discoveryResultName() { return QStringLiteral("series_discovery"); }
     static QString discoveryJobName() { return QStringLiteral("series_discovery"); }
     static QString categoryJobName() { return QStringLiteral("canonical_series_category"); }
+    static QString browseJobName(bool newArrivals)
+    {
+        return newArrivals ? QStringLiteral("series_new_browse") : QStringLiteral("series_mustwatch_browse");
+    }
+    static const auto &discoveryRows() { return seriesDiscoveryRowsProvider; }
     static QList<Series> canonical(const QList<Series> &items, const CatalogProfilePreferences &prefs)
     {
         return canonicalSeries(items, prefs);
@@ -90,6 +95,16 @@ QCoro::Task<LibraryDiscoveryRows<Series>> buildSeriesDiscoveryRows(fw::Ref &ref)
 QCoro::Task<QList<Series>> buildSeriesDiscoveryFavorites(fw::Ref &ref)
 {
     return librarycells::buildDiscoveryFavorites<SeriesLibraryTraits>(ref);
+}
+
+QCoro::Task<QList<Series>> buildSeriesMustWatchBrowse(fw::Ref &ref)
+{
+    return librarycells::buildBrowseList<SeriesLibraryTraits>(ref, false);
+}
+
+QCoro::Task<QList<Series>> buildSeriesNewArrivalsBrowse(fw::Ref &ref)
+{
+    return librarycells::buildBrowseList<SeriesLibraryTraits>(ref, true);
 }
 
 void invalidateSeriesDiscoveryDiskResult(fw::Ref &ref)

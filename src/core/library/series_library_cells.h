@@ -25,6 +25,8 @@ QCoro::Task<QList<Series>> buildSeriesList(fw::Ref &ref);
 QCoro::Task<QList<Series>> buildSeriesSortedList(fw::Ref &ref);
 QCoro::Task<LibraryDiscoveryRows<Series>> buildSeriesDiscoveryRows(fw::Ref &ref);
 QCoro::Task<QList<Series>> buildSeriesDiscoveryFavorites(fw::Ref &ref);
+QCoro::Task<QList<Series>> buildSeriesMustWatchBrowse(fw::Ref &ref);
+QCoro::Task<QList<Series>> buildSeriesNewArrivalsBrowse(fw::Ref &ref);
 
 inline const auto seriesDownloadIdsKeyProvider =
     fw::Provider<QString>(&buildSeriesDownloadIdsKey, {.name = "seriesDownloadIdsKeyProvider"});
@@ -35,6 +37,10 @@ inline const auto seriesDiscoveryRowsProvider =
     fw::FutureProvider<LibraryDiscoveryRows<Series>>(&buildSeriesDiscoveryRows, {.name = "seriesDiscoveryRowsProvider"});
 inline const auto seriesDiscoveryFavoritesProvider = fw::FutureProvider<QList<Series>>(
     &buildSeriesDiscoveryFavorites, {.name = "seriesDiscoveryFavoritesProvider", .autoDispose = true});
+inline const auto seriesMustWatchBrowseProvider = fw::FutureProvider<QList<Series>>(
+    &buildSeriesMustWatchBrowse, {.name = "seriesMustWatchBrowseProvider", .autoDispose = true});
+inline const auto seriesNewArrivalsBrowseProvider = fw::FutureProvider<QList<Series>>(
+    &buildSeriesNewArrivalsBrowse, {.name = "seriesNewArrivalsBrowseProvider", .autoDispose = true});
 
 // After the series part of the catalogue changed.
 void invalidateSeriesDiscoveryDiskResult(fw::Ref &ref);

@@ -33,6 +33,11 @@ struct MovieLibraryTraits {
     static QString discoveryResultName() { return QStringLiteral("vod_discovery"); }
     static QString discoveryJobName() { return QStringLiteral("vod_discovery"); }
     static QString categoryJobName() { return QStringLiteral("canonical_movies_category"); }
+    static QString browseJobName(bool newArrivals)
+    {
+        return newArrivals ? QStringLiteral("vod_new_browse") : QStringLiteral("vod_mustwatch_browse");
+    }
+    static const auto &discoveryRows() { return vodDiscoveryRowsProvider; }
     static QList<Movie> canonical(const QList<Movie> &items, const CatalogProfilePreferences &prefs)
     {
         return canonicalMovies(items, prefs);
@@ -74,6 +79,16 @@ QCoro::Task<LibraryDiscoveryRows<Movie>> buildVodDiscoveryRows(fw::Ref &ref)
 QCoro::Task<QList<Movie>> buildVodDiscoveryFavorites(fw::Ref &ref)
 {
     return librarycells::buildDiscoveryFavorites<MovieLibraryTraits>(ref);
+}
+
+QCoro::Task<QList<Movie>> buildVodMustWatchBrowse(fw::Ref &ref)
+{
+    return librarycells::buildBrowseList<MovieLibraryTraits>(ref, false);
+}
+
+QCoro::Task<QList<Movie>> buildVodNewArrivalsBrowse(fw::Ref &ref)
+{
+    return librarycells::buildBrowseList<MovieLibraryTraits>(ref, true);
 }
 
 void invalidateVodDiscoveryDiskResult(fw::Ref &ref)

@@ -33,6 +33,8 @@ QCoro::Task<QList<Movie>> buildVodStreams(fw::Ref &ref);
 QCoro::Task<QList<Movie>> buildVodSortedStreams(fw::Ref &ref);
 QCoro::Task<LibraryDiscoveryRows<Movie>> buildVodDiscoveryRows(fw::Ref &ref);
 QCoro::Task<QList<Movie>> buildVodDiscoveryFavorites(fw::Ref &ref);
+QCoro::Task<QList<Movie>> buildVodMustWatchBrowse(fw::Ref &ref);
+QCoro::Task<QList<Movie>> buildVodNewArrivalsBrowse(fw::Ref &ref);
 
 inline const auto vodStreamsProvider = fw::FutureProvider<QList<Movie>>(&buildVodStreams, {.name = "vodStreamsProvider"});
 inline const auto vodSortedStreamsProvider =
@@ -41,6 +43,12 @@ inline const auto vodDiscoveryRowsProvider =
     fw::FutureProvider<LibraryDiscoveryRows<Movie>>(&buildVodDiscoveryRows, {.name = "vodDiscoveryRowsProvider"});
 inline const auto vodDiscoveryFavoritesProvider = fw::FutureProvider<QList<Movie>>(
     &buildVodDiscoveryFavorites, {.name = "vodDiscoveryFavoritesProvider", .autoDispose = true});
+// The full lists behind the must-watch (150) and new-arrivals (300) rails, computed while a
+// screen shows them.
+inline const auto vodMustWatchBrowseProvider =
+    fw::FutureProvider<QList<Movie>>(&buildVodMustWatchBrowse, {.name = "vodMustWatchBrowseProvider", .autoDispose = true});
+inline const auto vodNewArrivalsBrowseProvider = fw::FutureProvider<QList<Movie>>(
+    &buildVodNewArrivalsBrowse, {.name = "vodNewArrivalsBrowseProvider", .autoDispose = true});
 
 // After the movie part of the catalogue changed: the stored discovery result is read again
 // (rows kept in memory are forgotten).

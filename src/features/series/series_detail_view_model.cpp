@@ -279,7 +279,10 @@ void SeriesDetailViewModel::recompute()
             state = QStringLiteral("loading");
         } else {
             state = QStringLiteral("error");
-            m_errorText = texts.errorWithMessage(infoCell.errorMessage());
+            // the two failures of the show's information have their own texts
+            const std::optional<QString> key = seriesInfoFailureKey(infoCell.error());
+            const int index = key ? AppLocalizations::keyIndex(*key) : -1;
+            m_errorText = index >= 0 ? texts.messageAt(index, {}) : texts.errorWithMessage(infoCell.errorMessage());
         }
     } else if (const SeriesInfo *info = infoCell.valueOrNull()) {
         m_info = *info;

@@ -3,6 +3,7 @@
 #include "series_tile_source.h"
 
 #include "core/catalog_state/category_item_counts.h"
+#include "core/home/home_catalog_cells.h"
 #include "core/home/home_trending.h"
 #include "core/library/series_library_cells.h"
 #include "core/models/display_labels.h"
@@ -21,7 +22,8 @@ struct SeriesScreenTraits {
     {
         return {DiscoveryContentKind::series,          selectedSeriesCategoryProvider,  seriesCategoriesProvider,
                 hiddenSeriesCategoryIdsProvider,       recentSeriesCategoryIdsProvider, seriesSortModeProvider,
-                seriesDiscoverySectionLayoutProvider};
+                seriesDiscoverySectionLayoutProvider,  homeHasSeriesProvider,
+                QStringLiteral("series")};
     }
     static QVariantMap look()
     {
@@ -40,13 +42,33 @@ struct SeriesScreenTraits {
     static const auto &sortedList() { return seriesSortedListProvider; }
     static auto genreList(int genreId) { return tmdbGenreShowsProvider(genreId); }
     static const auto &trendingBrowse() { return trendingShowsBrowseProvider; }
+    static auto recommendedBrowse(qint64 seed) { return recommendedShowsBrowseProvider(seed); }
+    static const QList<MatchedRecommendedShow> &recommendedMatches(const BecauseYouWatchedRow &row) { return row.shows; }
     static const auto &discoveryRows() { return seriesDiscoveryRowsProvider; }
     static const auto &favorites() { return seriesDiscoveryFavoritesProvider; }
+    static const auto &mustWatchBrowse() { return seriesMustWatchBrowseProvider; }
+    static const auto &newArrivalsBrowse() { return seriesNewArrivalsBrowseProvider; }
     static const auto &matchedTrending() { return matchedTrendingShowsProvider; }
     static qint64 idOf(const Series &s) { return s.seriesId; }
     static std::optional<qint64> tmdbIdOf(const Series &s) { return s.tmdbId; }
-    static QString searchText(const Series &s) { return s.name; }
+    static QString searchText(const Series &s) { return titleForCatalogSearch(s.name); }
+    static const QString &searchKind() { return searchkind::series; }
+    static QList<SearchResult<Series>> inPreferredLanguages(const QList<SearchResult<Series>> &hits,
+                                                            const QStringList &preferred)
+    {
+        return prioritizeSeriesSearchByPreferredLanguages(hits, preferred);
+    }
+    static QList<Series> oneCardEach(const QList<Series> &series, const EnrichmentService *service,
+                                     const CatalogProfilePreferences &prefs)
+    {
+        return oneCardPerSeries(series, service, prefs);
+    }
     static LibraryTile trendingTile(const MatchedTrendingShow &match)
+    {
+        return {match.iptv.seriesId, match.tmdb.name, match.tmdb.posterUrl(),
+                mediaCardSubtitle(match.tmdb.voteAverage, mediaCardYear({match.tmdb.firstAirDate}))};
+    }
+    static LibraryTile recommendedTile(const MatchedRecommendedShow &match)
     {
         return {match.iptv.seriesId, match.tmdb.name, match.tmdb.posterUrl(),
                 mediaCardSubtitle(match.tmdb.voteAverage, mediaCardYear({match.tmdb.firstAirDate}))};

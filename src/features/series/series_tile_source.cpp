@@ -2,8 +2,10 @@
 
 #include "core/library/bounded_request_queue.h"
 #include "core/library/library_artwork.h"
+#include "core/library/library_official_cache.h"
 #include "core/library/series_detail_request.h"
 #include "core/library/series_info_cells.h"
+#include "core/library/series_variant_cover.h"
 #include "core/models/display_labels.h"
 #include "core/tmdb/enrichment_cells.h"
 #include "core/tmdb/enrichment_service.h"
@@ -18,14 +20,7 @@ constexpr int kDetailsInFlight = 4;
 
 std::optional<EnrichedContent> cachedOfficial(const EnrichmentService *service, const Series &series)
 {
-    if (!service)
-        return std::nullopt;
-    const SeriesArtworkKey key = seriesArtworkKey(series);
-    // a show's own TMDB id is trusted whatever its year
-    if (key.tmdbId && *key.tmdbId > 0)
-        if (auto byId = service->cachedSeriesByTmdbId(*key.tmdbId, key.title))
-            return byId;
-    return service->cachedSeries(key.title, key.year);
+    return cachedOfficialSeries(service, series);
 }
 
 LibraryTile tileWith(const Series &series, const EnrichedContent *official, bool officialTitles,
@@ -57,6 +52,8 @@ struct CoverRace {
     bool settled{false};
     std::optional<EnrichedContent> official;
     std::function<void(std::optional<LibraryTile>)> done;
+    // run when no candidate found a cover
+    std::function<void()> lost;
 
     void offer(const std::optional<QString> &url)
     {
@@ -68,7 +65,10 @@ struct CoverRace {
             done(tileWith(series, official ? &*official : nullptr, officialTitles, cover));
         } else if (pending == 0) {
             settled = true;
-            done(std::nullopt);
+            if (lost)
+                lost();
+            else
+                done(std::nullopt);
         }
     }
 };
@@ -78,11 +78,14 @@ struct CoverRace {
 SeriesTileSource::SeriesTileSource(QList<Series> series, fw::ProviderContainer &cells, bool officialTitles)
     : LibraryRecordTiles(std::move(series), {}, cells, officialTitles, libraryEnrichmentService(cells))
 {
+    // a show without a cover of its own borrows one, in the grid too
+    m_borrows = true;
 }
 
 SeriesTileSource::SeriesTileSource(QList<Series> series, QList<LibraryTile> provided, fw::ProviderContainer &cells)
     : LibraryRecordTiles(std::move(series), std::move(provided), cells, true, libraryEnrichmentService(cells))
 {
+    m_borrows = true;
 }
 
 BoundedRequestQueue &SeriesTileSource::detailsQueue()
@@ -105,6 +108,13 @@ void SeriesTileSource::requestOfficial(int row, std::function<void(std::optional
     race->officialTitles = m_officialTitles;
     race->done = std::move(done);
     race->pending = (m_enrichment ? 1 : 0) + (tmdbShown ? 0 : 1);
+    if (m_borrows && !tmdbShown) {
+        // nothing better found: another entry of the show lends its cover
+        // called by the race itself, so the race outlives the call
+        race->lost = [cells = m_cells, r = race.get(), shown = tileAt(row).posterUrl] {
+            borrowCover(cells, r->series, shown, r->official, r->officialTitles, r->done);
+        };
+    }
     if (race->pending == 0) {
         race->offer(std::nullopt);
         return;
@@ -136,6 +146,33 @@ void SeriesTileSource::requestOfficial(int row, std::function<void(std::optional
         }
         race->offer(cover);
     });
+}
+
+void SeriesTileSource::requestBorrowed(int row, std::function<void(std::optional<LibraryTile>)> done) const
+{
+    const Series series = m_records.at(row);
+    const std::optional<EnrichedContent> official = cachedOfficial(m_enrichment.get(), series);
+    borrowCover(m_cells, series, tileAt(row).posterUrl, official, m_officialTitles, std::move(done));
+}
+
+void SeriesTileSource::borrowCover(fw::ProviderContainer *cells, Series series, std::optional<QString> shown,
+                                   std::optional<EnrichedContent> official, bool officialTitles,
+                                   std::function<void(std::optional<LibraryTile>)> done)
+{
+    [](fw::ProviderContainer *cells, Series series, std::optional<QString> shown, std::optional<EnrichedContent> official,
+       bool officialTitles, std::function<void(std::optional<LibraryTile>)> done) -> QCoro::Task<> {
+        std::optional<QString> cover;
+        try {
+            cover = cleanArtworkUrl(co_await cells->readAsync(seriesVariantCoverProvider(series.seriesId)));
+        } catch (...) {
+            fw::logCaught("tavoro.series", "borrowing a cover from another entry of the show");
+        }
+        if (!cover || cover == shown || isTmdbArtworkUrl(shown)) {
+            done(std::nullopt);
+            co_return;
+        }
+        done(tileWith(series, official ? &*official : nullptr, officialTitles, cover));
+    }(cells, std::move(series), std::move(shown), std::move(official), officialTitles, std::move(done));
 }
 
 void SeriesTileSource::releaseOfficial(int row) const

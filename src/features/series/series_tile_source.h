@@ -21,6 +21,8 @@ public:
     qint64 idAt(int row) const override { return m_records.at(row).seriesId; }
     void requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const override;
     void releaseOfficial(int row) const override;
+    void requestBorrowed(int row, std::function<void(std::optional<LibraryTile>)> done) const override;
+    bool borrowsOnImageFailure() const override { return true; }
     QString pinKind() const override { return QStringLiteral("series"); }
     QVariantMap detailOf(int row) const override;
 
@@ -29,6 +31,11 @@ public:
 
 protected:
     LibraryTile tileOf(const Series &series) const override;
+
+private:
+    static void borrowCover(fw::ProviderContainer *cells, Series series, std::optional<QString> shown,
+                            std::optional<struct EnrichedContent> official, bool officialTitles,
+                            std::function<void(std::optional<LibraryTile>)> done);
 };
 
 } // namespace tavoro

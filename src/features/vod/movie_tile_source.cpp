@@ -1,6 +1,9 @@
 #include "movie_tile_source.h"
 
 #include "core/library/library_artwork.h"
+#include "core/library/library_official_cache.h"
+#include "core/library/movie_detail_cells.h"
+#include "core/library/movie_variant_artwork.h"
 #include "core/library/movie_detail_request.h"
 #include "core/models/display_labels.h"
 #include "core/models/title_normalization.h"
@@ -16,26 +19,12 @@ namespace {
 
 EnrichMovieKey artworkKeyOf(const Movie &movie)
 {
-    const NormalizedTitle normalized = normalizeVodTitle(movie.name);
-    std::optional<QString> year = normalized.year;
-    if (!year && movie.year) {
-        const QString own = movie.year->trimmed();
-        if (!own.isEmpty() && own != u"0")
-            year = own;
-    }
-    return {normalized.title, year};
+    return movieArtworkKey(movie);
 }
 
 std::optional<EnrichedContent> cachedOfficial(const EnrichmentService *service, const Movie &movie)
 {
-    if (!service)
-        return std::nullopt;
-    const EnrichMovieKey key = artworkKeyOf(movie);
-    if (movie.tmdbId && *movie.tmdbId > 0)
-        if (auto byId = service->cachedMovieByTmdbId(*movie.tmdbId, key.title);
-            byId && EnrichmentService::acceptsProviderMovie(*byId, std::nullopt, key.year))
-            return byId;
-    return service->cachedMovie(key.title, std::nullopt, key.year);
+    return cachedOfficialMovie(service, movie);
 }
 
 QString text(const std::optional<QString> &value)
@@ -79,28 +68,74 @@ LibraryTile MovieTileSource::tileOf(const Movie &movie) const
 void MovieTileSource::requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const
 {
     // a handed-in TMDB poster is already the best there is
-    if (!m_enrichment || hasProvidedTmdbPoster(row)) {
-        // no TMDB access on this account: the provider's artwork is all there is
+    if (hasProvidedTmdbPoster(row)) {
         done(std::nullopt);
         return;
     }
     const Movie movie = m_records.at(row);
     fw::ProviderContainer *cells = m_cells;
-    [](fw::ProviderContainer *cells, Movie movie, bool officialTitles,
+    // a discovery card without a poster of its own borrows one (a grid tile never does)
+    const std::optional<QString> shown = tileAt(row).posterUrl;
+    const bool borrows = m_borrows && !isTmdbArtworkUrl(shown);
+    if (!m_enrichment) {
+        // no TMDB access on this account: the provider's artwork is all there is
+        if (borrows)
+            borrowPoster(cells, movie, shown, std::nullopt, m_officialTitles, std::move(done));
+        else
+            done(std::nullopt);
+        return;
+    }
+    [](fw::ProviderContainer *cells, Movie movie, bool officialTitles, bool borrows, std::optional<QString> shown,
        std::function<void(std::optional<LibraryTile>)> done) -> QCoro::Task<> {
+        std::optional<EnrichedContent> official;
         try {
-            const std::optional<EnrichedContent> official = co_await cells->readAsync(enrichMovieProvider(artworkKeyOf(movie)));
-            if (!official || !cleanArtworkUrl(official->posterUrl)) {
-                done(std::nullopt);
+            official = co_await cells->readAsync(enrichMovieProvider(artworkKeyOf(movie)));
+            if (official && cleanArtworkUrl(official->posterUrl)) {
+                done(tileWith(movie, &*official, officialTitles));
                 co_return;
             }
-            done(tileWith(movie, &*official, officialTitles));
         } catch (...) {
             // a failed lookup keeps what the tile shows
             fw::logCaught("tavoro.vod", "looking up a film's official artwork");
-            done(std::nullopt);
         }
-    }(cells, movie, m_officialTitles, std::move(done));
+        if (!borrows) {
+            done(official ? std::optional<LibraryTile>(tileWith(movie, &*official, officialTitles)) : std::nullopt);
+            co_return;
+        }
+        borrowPoster(cells, movie, std::move(shown), std::move(official), officialTitles, std::move(done));
+    }(cells, movie, m_officialTitles, borrows, shown, std::move(done));
+}
+
+void MovieTileSource::requestBorrowed(int row, std::function<void(std::optional<LibraryTile>)> done) const
+{
+    const Movie &movie = m_records.at(row);
+    borrowPoster(m_cells, movie, tileAt(row).posterUrl, cachedOfficial(m_enrichment.get(), movie), m_officialTitles,
+                 std::move(done));
+}
+
+void MovieTileSource::borrowPoster(fw::ProviderContainer *cells, Movie movie, std::optional<QString> shown,
+                                   std::optional<EnrichedContent> official, bool officialTitles,
+                                   std::function<void(std::optional<LibraryTile>)> done)
+{
+    [](fw::ProviderContainer *cells, Movie movie, std::optional<QString> shown, std::optional<EnrichedContent> official,
+       bool officialTitles, std::function<void(std::optional<LibraryTile>)> done) -> QCoro::Task<> {
+        std::optional<QString> poster;
+        try {
+            const BorrowedArtwork borrowed =
+                co_await cells->readAsync(movieVariantArtworkProvider(MovieSourceKey{movie.streamId, movie.tmdbId}));
+            poster = cleanArtworkUrl(borrowed.posterUrl);
+        } catch (...) {
+            fw::logCaught("tavoro.vod", "borrowing a poster from another source of the film");
+        }
+        LibraryTile tile = tileWith(movie, official ? &*official : nullptr, officialTitles);
+        if (poster && poster != shown && !isTmdbArtworkUrl(shown))
+            tile.posterUrl = poster;
+        else if (!official) {
+            done(std::nullopt);
+            co_return;
+        }
+        done(tile);
+    }(cells, std::move(movie), std::move(shown), std::move(official), officialTitles, std::move(done));
 }
 
 QVariantMap MovieTileSource::detailOf(int row) const

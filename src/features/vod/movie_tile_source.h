@@ -17,6 +17,7 @@ public:
 
     qint64 idAt(int row) const override { return m_records.at(row).streamId; }
     void requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const override;
+    void requestBorrowed(int row, std::function<void(std::optional<LibraryTile>)> done) const override;
     QString pinKind() const override { return QStringLiteral("vod"); }
     QVariantMap detailOf(int row) const override;
 
@@ -27,6 +28,9 @@ protected:
 
 private:
     static LibraryTile tileWith(const Movie &movie, const struct EnrichedContent *official, bool officialTitles);
+    static void borrowPoster(fw::ProviderContainer *cells, Movie movie, std::optional<QString> shown,
+                             std::optional<EnrichedContent> official, bool officialTitles,
+                             std::function<void(std::optional<LibraryTile>)> done);
 };
 
 } // namespace tavoro

@@ -32,6 +32,8 @@ Item {
         subtitle: card.subtitle
         target: ({ kind: card.kind, id: card.tileId, name: card.title })
         onTapped: card.activated()
+        onHoverEntered: ShellAmbient.activateFromPoster(card.posterUrl)
+        onHoverExited: ShellAmbient.scheduleClear()
     }
     Rectangle {
         anchors.fill: parent

@@ -38,11 +38,25 @@ FocusScope {
         router: page.router
     }
 
+    // a playlist whose catalogue has nothing of this kind: only the way to refresh it
+    AppStatusMessage {
+        objectName: page.prefix + "RefreshCallout"
+        visible: page.vm && page.vm.hasPlaylist && page.vm.catalogueEmpty
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: page.topInset + 24
+        width: Math.min(parent.width - 56, 520)
+        icon: page.vm && page.vm.look.cardKind === "series" ? "tv" : "movie"
+        title: L10n.tr("noMatchingInPlaylist")
+        actionLabel: L10n.tr("refreshPlaylistNow")
+        hasAction: true
+        onActionTriggered: page.vm.refreshPlaylist()
+    }
+
     ListView {
         id: rails
         objectName: page.prefix + "Rails"
         anchors.fill: parent
-        visible: !page.vm || page.vm.hasPlaylist
+        visible: !page.vm || (page.vm.hasPlaylist && !page.vm.catalogueEmpty)
         topMargin: page.topInset
         bottomMargin: 56
         spacing: 32
@@ -68,6 +82,7 @@ FocusScope {
             required property string closing
             required property int genreId
             required property bool truncated
+            required property var seedTmdbId
             readonly property bool currentRail: rails.activeFocus && page.railIndex === index
             width: rails.width
             sourceComponent: railKey === "genres" ? genreRail : (loading ? loadingRail : titleRail)
@@ -111,7 +126,7 @@ FocusScope {
                 width: parent.width
                 visible: text.length > 0
                 text: loadingColumn.railItem && loadingColumn.railItem.title.length > 0
-                      ? L10n.tr(loadingColumn.railItem.title, { genre: loadingColumn.railItem.genre }) : ""
+                      ? L10n.tr(loadingColumn.railItem.title, { genre: loadingColumn.railItem.genre, title: loadingColumn.railItem.genre }) : ""
                 font: Theme.inter(20, Font.Medium)
                 color: Theme.text
                 horizontalAlignment: Text.AlignLeft
@@ -195,10 +210,12 @@ FocusScope {
                     page.vm.openGenre(railItem.genreId)
                 else if (railItem.closing === "favorites")
                     page.vm.selectCategory(CatalogControls.favoritesId)
+                else if (railItem.closing === "recommendations")
+                    page.vm.openRecommendations(railItem.genre, railItem.seedTmdbId)
             }
             objectName: page.prefix + "Rail-" + (railItem ? railItem.railKey : "")
             width: parent ? parent.width : 0
-            title: railItem ? L10n.tr(railItem.title, { genre: railItem.genre }) : ""
+            title: railItem ? L10n.tr(railItem.title, { genre: railItem.genre, title: railItem.genre }) : ""
             stripHeight: 378
             model: railItem ? railItem.tiles : null
             delegate: LibraryCard {

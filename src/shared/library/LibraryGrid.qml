@@ -117,6 +117,10 @@ FocusScope {
                 localPosterUrl: tile.badge && tile.badge.poster ? tile.badge.poster : ""
                 target: ({ kind: root.look.cardKind, id: tile.tileId, name: tile.title })
                 onTapped: root.openTile(root.tiles, tile.index)
+                // the shell's ambient colour follows the poster under the pointer
+                onHoverEntered: ShellAmbient.activateFromPoster(tile.posterUrl)
+                onHoverExited: ShellAmbient.scheduleClear()
+                onPosterFailed: if (root.tiles) root.tiles.posterFailed(tile.index, tile.posterUrl)
             }
             Rectangle {
                 width: root.tileWidth + 8
@@ -199,7 +203,7 @@ FocusScope {
         Item {
             TrendingGridHeader {
                 objectName: root.prefix + "ListHeader"
-                title: L10n.tr(root.body === "trending" ? root.look.trendingKey : root.body)
+                title: root.vm.listTitle.key ? L10n.tr(root.vm.listTitle.key, { title: root.vm.listTitle.title || "" }) : ""
                 current: grid.activeFocus && root.headerCurrent
                 onBack: root.vm.closeList()
             }
@@ -248,11 +252,12 @@ FocusScope {
         visible: root.vm && root.vm.gridState === "failed"
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.topInset + 40
-        icon: "cloud_off"
-        title: root.body === "genre" ? L10n.tr("genreBrowseFailed") : L10n.tr(root.look.failedKey)
-        message: root.body === "genre" ? "" : L10n.tr(root.look.failedMessageKey)
+        readonly property var failure: root.vm ? root.vm.failure : ({})
+        icon: failure.icon || "cloud_off"
+        title: failure.titleText || (failure.titleKey ? L10n.tr(failure.titleKey) : "")
+        message: failure.messageText || (failure.messageKey ? L10n.tr(failure.messageKey) : "")
         actionLabel: L10n.tr("catalogRetry")
-        hasAction: true
+        hasAction: failure.retry === true
         onActionTriggered: root.vm.retry()
     }
     AppStatusMessage {

@@ -41,6 +41,8 @@ QVariant LibraryDiscoveryRailsModel::data(const QModelIndex &index, int role) co
         return rail.genreId;
     case truncatedRole:
         return rail.truncated;
+    case seedTmdbIdRole:
+        return rail.seedTmdbId;
     default:
         return {};
     }
@@ -49,7 +51,7 @@ QVariant LibraryDiscoveryRailsModel::data(const QModelIndex &index, int role) co
 QHash<int, QByteArray> LibraryDiscoveryRailsModel::roleNames() const
 {
     return {{railKeyRole, "railKey"}, {titleRole, "title"}, {genreRole, "genre"}, {loadingRole, "loading"},     {tilesRole, "tiles"},
-            {closingRole, "closing"}, {genreIdRole, "genreId"}, {truncatedRole, "truncated"}};
+            {closingRole, "closing"}, {genreIdRole, "genreId"}, {truncatedRole, "truncated"}, {seedTmdbIdRole, "seedTmdbId"}};
 }
 
 } // namespace tavoro

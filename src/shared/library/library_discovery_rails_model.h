@@ -14,16 +14,19 @@
 namespace tavoro {
 
 struct DiscoveryRail {
-    // "genres", "mustWatch", "favorites", "newArrivals", "popularGenre"
+    // "genres", "trending", "mustWatch", "favorites", "newArrivals", "popularGenre", "becauseYouWatched"
     QString key;
-    // the title's message key, and the genre it names ("popularGenre")
+    // the title's message key, and the genre ("popularGenre") or watched title ("becauseYouWatched")
+    // it names
     QString title;
     QString genre;
     bool loading{false};
     QPointer<LibraryTileModel> tiles;
-    // what the closing card does: "", "list" (full list of the key), "genre", "favorites"
+    // what the closing card does: "", "list" (full list of the key), "genre", "favorites",
+    // "trending", "recommendations" (of the seed)
     QString closing;
     int genreId{0};
+    qint64 seedTmdbId{0};
     bool truncated{false};
 };
 
@@ -34,7 +37,7 @@ class LibraryDiscoveryRailsModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { railKeyRole = Qt::UserRole + 1, titleRole, genreRole, loadingRole, tilesRole, closingRole, genreIdRole, truncatedRole };
+    enum Role { railKeyRole = Qt::UserRole + 1, titleRole, genreRole, loadingRole, tilesRole, closingRole, genreIdRole, truncatedRole, seedTmdbIdRole };
 
     explicit LibraryDiscoveryRailsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 

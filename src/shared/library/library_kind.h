@@ -33,6 +33,10 @@ struct LibraryKindCells {
     const fw::NotifierProvider<RecentCatalogCategoriesNotifier> &recent;
     const fw::NotifierProvider<CatalogSortModeNotifier> &sortMode;
     const fw::NotifierProvider<SectionLayoutNotifier<CatalogDiscoverySection>> &sectionLayout;
+    // whether the merged catalogue has a visible title of the kind
+    const fw::FutureProvider<bool> &hasTitles;
+    // the catalogue kind of the stored files and the cold start ("movies", "series")
+    QString catalogKind;
 };
 
 // The tile models of the rails, kept from one build of the rails to the next so a rail keeps
@@ -66,12 +70,21 @@ public:
     virtual const LibraryKindCells &cells() const = 0;
     // Message keys and measures the views read (see LibraryScreenViewModel::look).
     virtual QVariantMap look() const = 0;
+    // What a body's list depends on besides its name.
+    struct ListArgs {
+        int genreId{0};
+        // a watched title's TMDB id: the trending body shows its recommendations (0: trending)
+        qint64 seedTmdbId{0};
+        QString query;
+        bool officialTitles{true};
+    };
     // The list behind a body ("catalog", "search", "genre", "trending", "newArrivals",
     // "mustWatch"); "search" filters the sorted slice by the query.
-    virtual std::vector<fw::Subscription> follow(fw::ProviderContainer &cells, const QString &body, int genreId,
-                                                 const QString &query, bool officialTitles, Sink sink) = 0;
-    virtual void loadMoreTrending(fw::ProviderContainer &cells) = 0;
-    virtual void invalidateList(fw::ProviderContainer &cells) = 0;
+    virtual std::vector<fw::Subscription> follow(fw::ProviderContainer &cells, const QString &body, const ListArgs &args,
+                                                 Sink sink) = 0;
+    virtual void loadMoreTrending(fw::ProviderContainer &cells, qint64 seedTmdbId) = 0;
+    // Retry of the list behind a body.
+    virtual void invalidateList(fw::ProviderContainer &cells, const QString &body, int genreId, qint64 seedTmdbId) = 0;
     virtual std::vector<fw::Subscription> listenRails(fw::ProviderContainer &cells, std::function<void()> changed) = 0;
     virtual QList<DiscoveryRail> rails(fw::ProviderContainer &cells, LibraryRailTiles &pool) = 0;
 };

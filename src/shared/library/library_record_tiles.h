@@ -24,6 +24,9 @@ public:
     LibraryTile tileAt(int row) const override { return row < m_provided.size() ? m_provided.at(row) : tileOf(m_records.at(row)); }
 
     const QList<Record> &records() const { return m_records; }
+    // Rows whose lookups find no poster borrow one from another entry of the same title
+    // (discovery cards; show tiles always).
+    void setBorrowsPosters(bool borrows) { m_borrows = borrows; }
 
 protected:
     LibraryRecordTiles(QList<Record> records, QList<LibraryTile> provided, fw::ProviderContainer &cells, bool officialTitles,
@@ -42,6 +45,7 @@ protected:
     fw::ProviderContainer *m_cells;
     std::shared_ptr<const EnrichmentService> m_enrichment;
     bool m_officialTitles;
+    bool m_borrows{false};
 };
 
 // The account's enrichment service, or none when TMDB cannot be reached from this account.

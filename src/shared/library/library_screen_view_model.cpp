@@ -2,6 +2,9 @@
 
 #include "core/api/xtream_providers.h"
 #include "core/catalog_state/category_item_counts.h"
+#include "core/catalog_store/catalog_cold_window.h"
+#include "core/home/home_catalog_cells.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/discovery/browse_requests.h"
 #include "core/library/library_slices.h"
 #include "core/models/catalog_sort_mode.h"
@@ -53,6 +56,7 @@ void LibraryScreenViewModel::init()
                 if (!hidden.contains(c.categoryId))
                     m_categories.append(QVariantMap{{QStringLiteral("id"), c.categoryId}, {QStringLiteral("name"), c.categoryName}});
         Q_EMIT categoriesChanged();
+        applyColdLandingIfNeeded();
     };
     m_subscriptions.push_back(m_cells.listen(m_kindCells.categories, [rebuildCategories](const auto &) { rebuildCategories(); }));
     m_subscriptions.push_back(m_cells.listen(m_kindCells.hidden, [this, rebuildCategories](const QSet<QString> &hidden) {
@@ -68,6 +72,13 @@ void LibraryScreenViewModel::init()
         Q_EMIT selectedCategoryChanged();
     }));
     m_subscriptions.push_back(m_cells.listen(credentialProvider, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(m_cells.listen(m_kindCells.hasTitles, [this](const auto &) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(
+        m_cells.listen(catalogKindOnDiskProvider(m_kindCells.catalogKind), [this](bool) { Q_EMIT hasPlaylistChanged(); }));
+    m_subscriptions.push_back(m_cells.listen(catalogColdWindowProvider, [this](const auto &) {
+        Q_EMIT hasPlaylistChanged();
+        applyColdLandingIfNeeded();
+    }));
     m_subscriptions.push_back(m_cells.listen(m_kindCells.sortMode, [this](const CatalogSortMode &) { Q_EMIT sortModeChanged(); }));
     m_subscriptions.push_back(m_cells.listen(debouncedCatalogSearchQueryProvider, [this](const QString &text) {
         const QString trimmed = text.trimmed();
@@ -91,7 +102,10 @@ void LibraryScreenViewModel::init()
         m_cells, m_kindCells.kind,
         BrowseRequestConsumer::Handlers{.openGenre = [self](int id) { if (self) self->openGenre(id); },
                                         .openTrending = [self] { if (self) self->openTrending(); },
-                                        .openRecommendations = [](const RecommendationsSeed &) {}});
+                                        .openRecommendations = [self](const RecommendationsSeed &seed) {
+                                            if (self)
+                                                self->openRecommendations(seed.title, seed.tmdbId);
+                                        }});
     rebindGrid();
 }
 
@@ -117,6 +131,34 @@ QString LibraryScreenViewModel::sortMode() const
 bool LibraryScreenViewModel::hasPlaylist() const
 {
     return m_cells.read(credentialProvider).has_value();
+}
+
+bool LibraryScreenViewModel::catalogueEmpty() const
+{
+    // while either check is loading or failed, or the catalogue's first build is still running,
+    // the rails show
+    if (m_cells.read(catalogColdWindowProvider).open)
+        return false;
+    const auto &has = m_cells.read(m_kindCells.hasTitles);
+    const bool noTitles = has.hasValue() && !has.isLoading() && !*has.valueOrNull();
+    return noTitles || !m_cells.read(catalogKindOnDiskProvider(m_kindCells.catalogKind));
+}
+
+void LibraryScreenViewModel::refreshPlaylist()
+{
+    m_cells.read(playlistBackgroundRefreshProvider.notifier()).start(true, fw::Millis{0});
+}
+
+void LibraryScreenViewModel::applyColdLandingIfNeeded()
+{
+    if (m_coldLandingApplied || m_categories.isEmpty() || m_mode != u"discovery" || m_cells.read(m_kindCells.selected))
+        return;
+    const std::optional<ColdCatalogStage> stage = m_cells.read(catalogColdWindowProvider).stageFor(m_kindCells.catalogKind);
+    if (!stage || *stage == ColdCatalogStage::canonicalReady)
+        return;
+    m_coldLandingApplied = true;
+    const QString first = m_categories.first().toMap().value(QStringLiteral("id")).toString();
+    QMetaObject::invokeMethod(this, [this, first] { selectCategory(first); }, Qt::QueuedConnection);
 }
 
 QVariantList LibraryScreenViewModel::browseGenres() const
@@ -163,15 +205,71 @@ void LibraryScreenViewModel::openList(const QString &listMode)
 
 void LibraryScreenViewModel::openTrending()
 {
+    m_seedTitle.clear();
+    m_seedTmdbId = 0;
     m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
     setMode(QStringLiteral("trending"));
+}
+
+void LibraryScreenViewModel::openRecommendations(const QString &title, qint64 tmdbId)
+{
+    if (tmdbId <= 0) {
+        openTrending();
+        return;
+    }
+    m_seedTitle = title;
+    m_seedTmdbId = tmdbId;
+    m_cells.read(m_kindCells.selected.notifier()).select(std::nullopt);
+    setMode(QStringLiteral("trending"));
+}
+
+QVariantMap LibraryScreenViewModel::listTitle() const
+{
+    const QString shown = body();
+    if (shown == u"trending" && m_seedTmdbId > 0)
+        return {{QStringLiteral("key"), QStringLiteral("becauseYouWatched")}, {QStringLiteral("title"), m_seedTitle}};
+    if (shown == u"trending")
+        return {{QStringLiteral("key"), m_look.value(QStringLiteral("trendingKey"))}};
+    if (shown == u"newArrivals" || shown == u"mustWatch")
+        return {{QStringLiteral("key"), shown}};
+    return {};
+}
+
+QVariantMap LibraryScreenViewModel::failure() const
+{
+    const QString shown = body();
+    const auto of = [](const char *icon, const QString &title, const QString &message, bool retry) {
+        return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},
+                           {QStringLiteral("titleKey"), title},
+                           {QStringLiteral("messageKey"), message},
+                           {QStringLiteral("retry"), retry}};
+    };
+    if (shown == u"search") {
+        // fixed English texts, as the other catalogue search failures
+        QVariantMap failed = of("search_off", QString(), QString(), false);
+        failed.insert(QStringLiteral("titleText"), QStringLiteral("Search could not finish"));
+        failed.insert(QStringLiteral("messageText"), m_kindCells.kind == DiscoveryContentKind::movie
+                                                         ? QStringLiteral("The movie catalogue could not be filtered right now.")
+                                                         : QStringLiteral("The series catalogue could not be filtered right now."));
+        return failed;
+    }
+    if (shown == u"genre")
+        return of("cloud_off", QStringLiteral("genreBrowseFailed"), QString(), true);
+    if (shown == u"trending")
+        return of("cloud_off",
+                  m_seedTmdbId > 0 ? QStringLiteral("recommendationsBrowseFailed") : QStringLiteral("trendingBrowseFailed"),
+                  QString(), true);
+    if (shown == u"newArrivals" || shown == u"mustWatch")
+        return of("error_outline", m_look.value(QStringLiteral("emptyKey")).toString(), QString(), true);
+    return of("cloud_off", m_look.value(QStringLiteral("failedKey")).toString(),
+              m_look.value(QStringLiteral("failedMessageKey")).toString(), true);
 }
 
 void LibraryScreenViewModel::loadMore()
 {
     if (body() != u"trending" || !m_gridHasMore || m_gridLoadingMore)
         return;
-    m_kind->loadMoreTrending(m_cells);
+    m_kind->loadMoreTrending(m_cells, m_seedTmdbId);
 }
 
 void LibraryScreenViewModel::closeList()
@@ -186,7 +284,7 @@ void LibraryScreenViewModel::chooseSortMode(const QString &modeName)
 
 void LibraryScreenViewModel::retry()
 {
-    m_kind->invalidateList(m_cells);
+    m_kind->invalidateList(m_cells, body(), m_genreId, m_seedTmdbId);
 }
 
 void LibraryScreenViewModel::recordRecentCategory(const QString &categoryId)
@@ -243,11 +341,12 @@ void LibraryScreenViewModel::rebindGrid()
     // titles of downloads keep their provider names
     const bool officialTitles = selectedCategoryId() != QLatin1String(librarycategory::downloaded);
     QPointer<LibraryScreenViewModel> self(this);
-    m_gridSubscriptions = m_kind->follow(m_cells, shown, m_genreId, m_search, officialTitles,
-                                         [self](const LibraryKind::ListUpdate &update) {
-                                             if (self)
-                                                 self->showList(update);
-                                         });
+    const LibraryKind::ListArgs args{
+        .genreId = m_genreId, .seedTmdbId = m_seedTmdbId, .query = m_search, .officialTitles = officialTitles};
+    m_gridSubscriptions = m_kind->follow(m_cells, shown, args, [self](const LibraryKind::ListUpdate &update) {
+        if (self)
+            self->showList(update);
+    });
 }
 
 void LibraryScreenViewModel::rebuildRails()

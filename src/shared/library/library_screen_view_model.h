@@ -35,6 +35,11 @@ class LibraryScreenViewModel : public QObject {
     Q_PROPERTY(QString selectedCategoryId READ selectedCategoryId NOTIFY selectedCategoryChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY modeChanged)
     Q_PROPERTY(int genreId READ genreId NOTIFY modeChanged)
+    // the header of a full list: {key, title} (a message key and the watched title it names)
+    Q_PROPERTY(QVariantMap listTitle READ listTitle NOTIFY modeChanged)
+    // what a failed grid says: {icon, titleKey, messageKey (may be empty), retry (bool)}; a
+    // search failure has fixed texts instead (titleText, messageText)
+    Q_PROPERTY(QVariantMap failure READ failure NOTIFY modeChanged)
     Q_PROPERTY(QString sortMode READ sortMode NOTIFY sortModeChanged)
     Q_PROPERTY(tavoro::LibraryTileModel *grid READ grid CONSTANT)
     // "loading", "failed", "ready"
@@ -44,6 +49,9 @@ class LibraryScreenViewModel : public QObject {
     Q_PROPERTY(QVariantList browseGenres READ browseGenres CONSTANT)
     // the profile has a playlist (else the discovery page shows only the way to add one)
     Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY hasPlaylistChanged)
+    // the catalogue has no visible title of the kind, or no file of it: the discovery page offers
+    // a playlist refresh instead of its rails
+    Q_PROPERTY(bool catalogueEmpty READ catalogueEmpty NOTIFY hasPlaylistChanged)
     // what the views draw differently per kind: the object name prefix ("vod", "series"), the
     // message keys (titleKey, emptyKey, failedKey, failedMessageKey, trendingKey), the sort
     // header's kind, the card menu's kind, the grid tile's width to height and the wait before
@@ -60,6 +68,8 @@ public:
     QString selectedCategoryId() const;
     QString searchText() const { return m_search; }
     int genreId() const { return m_genreId; }
+    QVariantMap listTitle() const;
+    QVariantMap failure() const;
     QString sortMode() const;
     LibraryTileModel *grid() const { return m_grid; }
     QString gridState() const { return m_gridState; }
@@ -68,6 +78,7 @@ public:
     // {id, key} of the TMDB genres offered for browsing, in display order
     QVariantList browseGenres() const;
     bool hasPlaylist() const;
+    bool catalogueEmpty() const;
     QVariantMap look() const { return m_look; }
 
     Q_INVOKABLE void showDiscovery();
@@ -75,6 +86,8 @@ public:
     Q_INVOKABLE void openGenre(int genreId);
     Q_INVOKABLE void openList(const QString &listMode);
     Q_INVOKABLE void openTrending();
+    // TMDB's recommendations for a watched title, as a paged grid.
+    Q_INVOKABLE void openRecommendations(const QString &title, qint64 tmdbId);
     // The grid reached its end: the next pages of a paged list (trending), when there are more.
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void closeList();
@@ -83,6 +96,8 @@ public:
     // Records a category chosen in the categories menu among the recent ones.
     Q_INVOKABLE void recordRecentCategory(const QString &categoryId);
     Q_INVOKABLE QVariantList recentCategoryIds() const;
+    // Refreshes the playlist now (the empty catalogue's way out).
+    Q_INVOKABLE void refreshPlaylist();
 
 Q_SIGNALS:
     void modeChanged();
@@ -99,6 +114,9 @@ private:
     void showList(const LibraryKind::ListUpdate &update);
     void setGridState(const QString &state);
     void rebuildRails();
+    // While the catalogue's first build has not merged this kind, the screen lands once on the
+    // first visible category instead of an empty discovery page.
+    void applyColdLandingIfNeeded();
 
     fw::ProviderContainer &m_cells;
     std::unique_ptr<LibraryKind> m_kind;
@@ -106,8 +124,12 @@ private:
     QVariantMap m_look;
     QString m_mode{QStringLiteral("discovery")};
     int m_genreId{0};
+    // the watched title whose recommendations the trending body shows
+    QString m_seedTitle;
+    qint64 m_seedTmdbId{0};
     QString m_search;
     QVariantList m_categories;
+    bool m_coldLandingApplied{false};
     LibraryTileModel *m_grid;
     QString m_gridState{QStringLiteral("loading")};
     bool m_gridLoadingMore{false};

@@ -1,6 +1,7 @@
 #include "library_tile_model.h"
 
 #include "core/library/lru_cache.h"
+#include "core/models/display_labels.h"
 
 namespace tavoro {
 
@@ -15,6 +16,7 @@ struct LibraryTileModel::Cache {
     // answers by title id (present with nothing when no better artwork exists)
     LruCache<qint64, std::optional<LibraryTile>> official{kOfficialKept};
     LruCache<qint64, bool> asked{kOfficialKept};
+    LruCache<qint64, bool> borrowed{kOfficialKept};
 };
 
 LibraryTileModel::LibraryTileModel(QObject *parent) : QAbstractListModel(parent), m_cache(std::make_unique<Cache>()) {}
@@ -94,13 +96,42 @@ void LibraryTileModel::requestArtwork(int row)
         if (!alive || *alive != asked)
             return;
         m_cache->official.insert(id, better);
-        if (!better || row >= rowCount() || m_source->idAt(row) != id)
+        offer(row, id, better);
+    });
+}
+
+void LibraryTileModel::offer(int row, qint64 id, const std::optional<LibraryTile> &better)
+{
+    if (!better || row >= rowCount() || m_source->idAt(row) != id)
+        return;
+    const LibraryTile &shown = tile(row);
+    if (shown.posterUrl == better->posterUrl && shown.title == better->title && shown.subtitle == better->subtitle)
+        return;
+    m_cache->tiles.insert(row, *better);
+    Q_EMIT dataChanged(index(row), index(row), {titleRole, posterUrlRole, subtitleRole});
+}
+
+void LibraryTileModel::posterFailed(int row, const QString &url)
+{
+    if (row < 0 || row >= rowCount() || !m_source->borrowsOnImageFailure())
+        return;
+    const LibraryTile &shown = tile(row);
+    // a failing TMDB poster or one the tile no longer shows starts nothing
+    if (shown.posterUrl != url || isTmdbArtworkUrl(shown.posterUrl))
+        return;
+    const qint64 id = shown.id;
+    if (m_cache->borrowed.find(id))
+        return;
+    m_cache->borrowed.insert(id, true);
+    const std::weak_ptr<int> generation = m_generation;
+    const int asked = *m_generation;
+    m_source->requestBorrowed(row, [this, generation, asked, row, id](std::optional<LibraryTile> better) {
+        const auto alive = generation.lock();
+        if (!alive || *alive != asked)
             return;
-        const LibraryTile &shown = tile(row);
-        if (shown.posterUrl == better->posterUrl && shown.title == better->title && shown.subtitle == better->subtitle)
-            return;
-        m_cache->tiles.insert(row, *better);
-        Q_EMIT dataChanged(index(row), index(row), {titleRole, posterUrlRole, subtitleRole});
+        if (better)
+            m_cache->official.insert(id, better);
+        offer(row, id, better);
     });
 }
 

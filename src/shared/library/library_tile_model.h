@@ -35,6 +35,14 @@ public:
     virtual void requestOfficial(int row, std::function<void(std::optional<LibraryTile>)> done) const = 0;
     // The row left the screen before its lookup started: a waiting lookup is dropped.
     virtual void releaseOfficial(int row) const { Q_UNUSED(row); }
+    // A poster borrowed from another catalogue entry of the same title (nothing when none).
+    virtual void requestBorrowed(int row, std::function<void(std::optional<LibraryTile>)> done) const
+    {
+        Q_UNUSED(row);
+        done(std::nullopt);
+    }
+    // A poster of the row's own that fails to load is replaced by a borrowed one (shows).
+    virtual bool borrowsOnImageFailure() const { return false; }
     // The pin key kind ("vod", "series").
     virtual QString pinKind() const = 0;
     // What a detail page needs of the row.
@@ -66,6 +74,9 @@ public:
     Q_INVOKABLE void requestArtwork(int row);
     // The row went off screen: a lookup not yet answered is dropped and may be asked again.
     Q_INVOKABLE void releaseArtwork(int row);
+    // The row's poster could not be loaded: a kind that borrows then asks once for another
+    // entry's poster.
+    Q_INVOKABLE void posterFailed(int row, const QString &url);
     Q_INVOKABLE QVariantMap detailOf(int row) const;
     Q_INVOKABLE qint64 idAt(int row) const;
 
@@ -75,6 +86,8 @@ Q_SIGNALS:
 private:
     struct Cache;
     const LibraryTile &tile(int row) const;
+    // Shows a better tile for the row when it still holds the same title and something changed.
+    void offer(int row, qint64 id, const std::optional<LibraryTile> &better);
 
     std::shared_ptr<const LibraryTileSource> m_source;
     std::unique_ptr<Cache> m_cache;

@@ -58,6 +58,39 @@ TEST(LibraryDiscoveryPass, RowsDoNotRepeatEachOther)
             EXPECT_FALSE(featured.contains(rail.ids[i]));
 }
 
+TEST(LibraryDiscoveryBrowseLists, FullListsGrowTheRowsWithLargerLimits)
+{
+    LibraryDiscoveryInput input;
+    for (int i = 1; i <= 400; ++i) {
+        LibraryDiscoveryItem item = film(i, QStringLiteral("Drama"), i % 5 ? QStringLiteral("open") : QStringLiteral("hidden"));
+        item.tmdbId = i;
+        input.items.append(item);
+    }
+    input.hiddenCategoryIds = {QStringLiteral("hidden")};
+    const LibraryDiscoveryPicks picks = computeLibraryDiscoveryPicks(input);
+    ASSERT_EQ(picks.newArrivals.size(), 30);
+
+    // the row opens the list unchanged, then the freshest titles not in it, hidden ones never
+    const QList<qint64> rowFirst{5, 3};
+    const QList<qint64> fresh = computeLibraryNewArrivalsBrowseIds(input, rowFirst);
+    ASSERT_EQ(fresh.size(), 2 + 300);
+    EXPECT_EQ(fresh.mid(0, 3), (QList<qint64>{5, 3, 399}));
+    EXPECT_EQ(QSet<qint64>(fresh.cbegin(), fresh.cend()).size(), fresh.size());
+    for (qsizetype i = 2; i < fresh.size(); ++i)
+        EXPECT_NE(fresh[i] % 5, 0) << fresh[i];
+    EXPECT_EQ(computeLibraryNewArrivalsBrowseIds(input, picks.newArrivals).mid(0, 30), picks.newArrivals);
+
+    const QSet<qint64> row(picks.newArrivals.cbegin(), picks.newArrivals.cend());
+    const QList<qint64> mustWatch = computeLibraryMustWatchBrowseIds(input, row);
+    EXPECT_EQ(mustWatch.size(), 150);
+    for (const qint64 id : mustWatch) {
+        EXPECT_FALSE(row.contains(id)) << id;
+        EXPECT_NE(id % 5, 0) << id;
+    }
+    // the same week gives the row's picks at the head of the full list
+    EXPECT_EQ(mustWatch.mid(0, picks.mustWatch.size()), picks.mustWatch);
+}
+
 TEST(LibraryDiscoveryPass, AFamilyTakesAtMost72Titles)
 {
     LibraryDiscoveryInput input;

@@ -117,7 +117,12 @@ protected:
     {
         try {
             runTask(c.readAsync(seriesInfoProvider(id)));
+        } catch (const SeriesInfoUnavailable &e) {
+            // the message the views show is the key's text in the viewer's language
+            EXPECT_EQ(seriesInfoFailureKey(std::current_exception()), e.messageKey());
+            return QString::fromUtf8(e.what());
         } catch (const std::exception &e) {
+            EXPECT_EQ(seriesInfoFailureKey(std::current_exception()), std::nullopt);
             return QString::fromUtf8(e.what());
         }
         return QStringLiteral("no failure");
@@ -168,6 +173,8 @@ TEST_F(SeriesInfoCell, SaysWhyAShowCannotBeHad)
     EXPECT_EQ(failureOf(*m3u, 56), QStringLiteral("Series unavailable."));
     auto offline = container(std::nullopt, {}, true);
     EXPECT_EQ(failureOf(*offline, 56), QStringLiteral("Not connected."));
+    EXPECT_EQ(SeriesInfoUnavailable(SeriesInfoUnavailable::Kind::unavailable).messageKey(), QStringLiteral("seriesUnavailable"));
+    EXPECT_EQ(SeriesInfoUnavailable(SeriesInfoUnavailable::Kind::notConnected).messageKey(), QStringLiteral("notConnected"));
     auto offlineWithDownload = container(std::nullopt, {episode(10, "Harbor - One", std::nullopt, 56)}, true);
     EXPECT_EQ(runTask(offlineWithDownload->readAsync(seriesInfoProvider(56))).seasons.size(), 1);
 }

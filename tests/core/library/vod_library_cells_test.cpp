@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -161,6 +162,44 @@ TEST_F(VodLibraryCells, HidingACategoryRecomputesBeforeShowing)
     ASSERT_FALSE(rows.newArrivals.isEmpty());
     for (const Movie &m : rows.newArrivals + rows.mustWatch)
         EXPECT_EQ(m.categoryId, QStringLiteral("10"));
+}
+
+TEST_F(VodLibraryCells, FullListsOpenWithTheirRowsAndAreComputedLive)
+{
+    auto c = container();
+    const LibraryDiscoveryRows<Movie> rows = runTask(c->readAsync(vodDiscoveryRowsProvider));
+    const QList<qint64> fresh = ids(runTask(c->readAsync(vodNewArrivalsBrowseProvider)));
+    ASSERT_EQ(fresh.size(), 120);
+    EXPECT_EQ(fresh.mid(0, rows.newArrivals.size()), ids(rows.newArrivals));
+    EXPECT_EQ(fresh.at(30), 90);
+    const QList<qint64> mustWatch = ids(runTask(c->readAsync(vodMustWatchBrowseProvider)));
+    ASSERT_FALSE(mustWatch.isEmpty());
+    for (const Movie &m : rows.newArrivals)
+        EXPECT_FALSE(mustWatch.contains(m.streamId)) << m.streamId;
+}
+
+TEST_F(VodLibraryCells, AProviderCategoryIsReadFromItsShardWhenTheBuildWroteOne)
+{
+    const auto writeShard = [&](const QString &category, const QList<Movie> &records) {
+        const QString path = store.categoryShardPath(kProfile, QStringLiteral("movies"), category);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const Movie &m : records)
+            f.write(m.toJsonText() + '\n');
+    };
+    // the shard holds other films than the raw list would give: the slice is the shard's
+    writeShard(QStringLiteral("20"), {film(500, QStringLiteral("20"), QStringLiteral("Drama")),
+                                      film(501, QStringLiteral("20"), QStringLiteral("Drama"))});
+    writeShard(QStringLiteral("30"), {});
+    auto c = container();
+    c->read(selectedVodCategoryProvider.notifier()).select(QStringLiteral("20"));
+    EXPECT_EQ(ids(runTask(c->readAsync(vodStreamsProvider))), (QList<qint64>{500, 501}));
+    c->read(selectedVodCategoryProvider.notifier()).select(QStringLiteral("30"));
+    EXPECT_TRUE(runTask(c->readAsync(vodStreamsProvider)).isEmpty()) << "an empty shard is an empty category";
+    // no shard: the raw list is filtered
+    c->read(selectedVodCategoryProvider.notifier()).select(QStringLiteral("10"));
+    EXPECT_EQ(runTask(c->readAsync(vodStreamsProvider)).size(), 60);
 }
 
 } // namespace

@@ -109,7 +109,7 @@ protected:
                 if (slow.contains(id))
                     co_await QCoro::sleepFor(100ms);
                 if (failing.contains(id))
-                    throw SeriesInfoUnavailable("Series unavailable.");
+                    throw SeriesInfoUnavailable(SeriesInfoUnavailable::Kind::unavailable);
                 co_return detailInfo(id);
             })});
         cells->read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p1"), *storage);
@@ -214,7 +214,7 @@ TEST_F(SeriesDetailViewModelTest, TheFailureShowsWhenNoOtherSourceLoads)
     QSignalSpy replaced(vm.get(), &SeriesDetailViewModel::replaceRequested);
     show(10);
     ASSERT_TRUE(settle([&] { return vm->state() == "error"; }));
-    EXPECT_EQ(vm->errorText(), "Error: Series unavailable.");
+    EXPECT_EQ(vm->errorText(), "Series unavailable.") << "the localised text of the failure";
     EXPECT_TRUE(replaced.isEmpty());
     EXPECT_TRUE(vm->actions().isEmpty() || action("play").isEmpty());
 }

@@ -3,6 +3,10 @@
 #include "core/arrangement/section_layout.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/discovery/browse_requests.h"
+#include "core/catalog_state/profile_catalog.h"
+#include "core/catalog_store/catalog_cold_window.h"
+#include "core/home/home_because_you_watched.h"
+#include "core/home/home_catalog_cells.h"
 #include "core/home/home_trending.h"
 #include "core/library/vod_library_cells.h"
 #include "core/profiles/active_profile.h"
@@ -53,17 +57,26 @@ protected:
 
     void open()
     {
-        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+        std::vector<fw::Override> overrides{
             localStorageProvider.overrideWithValue(storage),
             enrichmentServiceProvider.overrideWithValue(nullptr),
             vodDiscoveryRowsProvider.overrideWithValue(rows),
             vodDiscoveryFavoritesProvider.overrideWithValue(favorites),
             vodSortedStreamsProvider.overrideWithValue(catalogue),
             matchedTrendingMoviesProvider.overrideWithValue(trending),
+            vodNewArrivalsBrowseProvider.overrideWithValue(films(100, 300)),
+            vodMustWatchBrowseProvider.overrideWithValue(films(1, 150)),
+            homeBecauseYouWatchedProvider.overrideWithValue(watched),
+            homeHasMoviesProvider.overrideWithValue(hasMovies),
             vodCategoriesProvider.overrideWithValue(QList<Category>{{QStringLiteral("10"), QStringLiteral("Action")},
                                                                     {QStringLiteral("11"), QStringLiteral("Drama")}}),
-        });
+        };
+        if (noCatalogueFiles)
+            overrides.push_back(profileCatalogProvider.overrideWithValue(ProfileCatalog{}));
+        cells = std::make_unique<fw::ProviderContainer>(std::move(overrides));
         cells->read(activeProfileIdProvider.notifier()).activate(kProfile, *storage);
+        if (prepare)
+            prepare(*cells);
         vm = std::make_unique<VodScreenViewModel>(*cells);
         QCoreApplication::processEvents();
     }
@@ -94,6 +107,11 @@ protected:
     LibraryDiscoveryRows<Movie> rows;
     QList<Movie> favorites;
     QList<MatchedTrendingMovie> trending;
+    QList<BecauseYouWatchedRow> watched;
+    bool hasMovies{true};
+    // a profile whose catalogue is not kept in files (every kind counts as present)
+    bool noCatalogueFiles{false};
+    std::function<void(fw::ProviderContainer &)> prepare;
     QList<Movie> catalogue = films(1, 2500);
     std::unique_ptr<fw::ProviderContainer> cells;
     std::unique_ptr<VodScreenViewModel> vm;
@@ -167,7 +185,8 @@ TEST_F(VodScreenViewModelTest, ModesAndSearchChooseTheBody)
     vm->openList(QStringLiteral("newArrivals"));
     EXPECT_EQ(vm->body(), QStringLiteral("newArrivals"));
     EXPECT_EQ(cells->read(selectedVodCategoryProvider), std::nullopt);
-    EXPECT_TRUE(waitUntil([&] { return vm->grid()->rowCount() == 30; }));
+    EXPECT_TRUE(waitUntil([&] { return vm->grid()->rowCount() == 300; })) << "the full list, not the rail";
+    EXPECT_EQ(vm->listTitle().value(QStringLiteral("key")), QStringLiteral("newArrivals"));
 
     // a search text wins over every mode; only blanks change nothing
     cells->read(appSearchQueryProvider.notifier()).set(QStringLiteral("   "));
@@ -227,6 +246,155 @@ TEST_F(VodScreenViewModelTest, TakesGenreRequestsOfItsKindOnly)
     EXPECT_TRUE(waitUntil([&] { return vm->mode() == u"genre"; }));
     EXPECT_EQ(vm->genreId(), 35);
     EXPECT_FALSE(cells->read(genreBrowseRequestProvider).has_value());
+}
+
+TEST_F(VodScreenViewModelTest, BecauseYouWatchedRailsOpenTheRecommendationsOfTheirSeed)
+{
+    const auto row = [](const QString &title, std::optional<qint64> seed, qint64 from, int movies, int shows) {
+        BecauseYouWatchedRow r{title, seed, {}, {}};
+        for (int i = 0; i < movies; ++i) {
+            TmdbMovie tmdb;
+            tmdb.id = 7000 + from + i;
+            tmdb.title = QStringLiteral("Recommended %1").arg(from + i);
+            r.movies.append({tmdb, film(from + i)});
+        }
+        for (int i = 0; i < shows; ++i)
+            r.shows.append({TmdbShow{}, Series{}});
+        return r;
+    };
+    // a row of shows only is skipped; two rails at most; the must-watch rail leaves out what
+    // they show
+    watched = {row(QStringLiteral("Only shows"), 1, 0, 0, 3), row(QStringLiteral("Heat"), 949, 1, 20, 0),
+               row(QStringLiteral("No seed"), std::nullopt, 600, 4, 0), row(QStringLiteral("Third"), 5, 700, 4, 0)};
+    open();
+    QList<Rail> because;
+    int mustWatch = -1;
+    for (const Rail &r : rails()) {
+        if (r.key == u"becauseYouWatched")
+            because.append(r);
+        if (r.key == u"mustWatch")
+            mustWatch = r.tiles;
+    }
+    ASSERT_EQ(because.size(), 2);
+    EXPECT_EQ(because[0].genre, QStringLiteral("Heat"));
+    EXPECT_EQ(because[0].tiles, 18);
+    EXPECT_EQ(because[0].closing, QStringLiteral("recommendations"));
+    EXPECT_EQ(because[1].genre, QStringLiteral("No seed"));
+    EXPECT_EQ(because[1].closing, QString()) << "no seed, no list to open";
+    // films 1..18 of the first rail were must-watch films 1..18: 22 are left of 40
+    EXPECT_EQ(mustWatch, 22);
+
+    vm->openRecommendations(QStringLiteral("Heat"), 949);
+    EXPECT_EQ(vm->body(), QStringLiteral("trending"));
+    EXPECT_EQ(vm->listTitle().value(QStringLiteral("key")), QStringLiteral("becauseYouWatched"));
+    EXPECT_EQ(vm->listTitle().value(QStringLiteral("title")), QStringLiteral("Heat"));
+    EXPECT_EQ(vm->failure().value(QStringLiteral("titleKey")), QStringLiteral("recommendationsBrowseFailed"));
+    vm->openTrending();
+    EXPECT_EQ(vm->listTitle().value(QStringLiteral("key")), QStringLiteral("trendingMovies")) << "the seed is replaced by none";
+    EXPECT_EQ(vm->failure().value(QStringLiteral("titleKey")), QStringLiteral("trendingBrowseFailed"));
+
+    // a recommendations request of this kind opens the list of its seed
+    cells->read(recommendationsBrowseRequestProvider.notifier())
+        .set(RecommendationsBrowseRequest{.kind = DiscoveryContentKind::movie, .seed = {QStringLiteral("Heat"), 949}});
+    EXPECT_TRUE(waitUntil([&] { return vm->listTitle().value(QStringLiteral("key")).toString() == u"becauseYouWatched"; }));
+}
+
+TEST_F(VodScreenViewModelTest, ColdStartLandsOnceOnTheFirstVisibleCategory)
+{
+    struct Case {
+        const char *name;
+        std::optional<ColdCatalogStage> stage;
+        bool selectedBefore;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"films still downloading", ColdCatalogStage::downloading, false, true},
+        {"raw list only", ColdCatalogStage::rawReady, false, true},
+        {"films already merged", ColdCatalogStage::canonicalReady, false, false},
+        {"window closed", std::nullopt, false, false},
+        {"a category already chosen", ColdCatalogStage::downloading, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare = [&c](fw::ProviderContainer &container) {
+            if (c.selectedBefore)
+                container.read(selectedVodCategoryProvider.notifier()).select(QStringLiteral("11"));
+            if (c.stage) {
+                auto &window = container.read(catalogColdWindowProvider.notifier());
+                window.open();
+                window.mark(QStringLiteral("movies"), *c.stage);
+            }
+        };
+        open();
+        auto &window = cells->read(catalogColdWindowProvider.notifier());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cells->read(selectedVodCategoryProvider),
+                  c.lands ? std::optional<QString>(QStringLiteral("10"))
+                          : (c.selectedBefore ? std::optional<QString>(QStringLiteral("11")) : std::nullopt));
+        if (c.lands) {
+            // once per screen: back on the discovery page it stays there
+            vm->showDiscovery();
+            window.open();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(vm->body(), QStringLiteral("discovery"));
+        }
+        vm.reset();
+        cells.reset();
+    }
+}
+
+TEST_F(VodScreenViewModelTest, AnEmptyCatalogueOffersARefreshInsteadOfRails)
+{
+    open();
+    EXPECT_TRUE(vm->catalogueEmpty()) << "no file of the films";
+    vm.reset();
+    cells.reset();
+    noCatalogueFiles = true;
+    open();
+    EXPECT_FALSE(vm->catalogueEmpty());
+    vm.reset();
+    cells.reset();
+    hasMovies = false;
+    open();
+    EXPECT_TRUE(vm->catalogueEmpty());
+    // while the catalogue's first build runs, its checks may answer before the files are whole
+    cells->read(catalogColdWindowProvider.notifier()).open();
+    EXPECT_FALSE(vm->catalogueEmpty());
+    cells->read(catalogColdWindowProvider.notifier()).close();
+    EXPECT_TRUE(vm->catalogueEmpty());
+}
+
+TEST_F(VodScreenViewModelTest, SearchShowsOneCardPerFilmOnceTheListIsLarge)
+{
+    const auto heat = [](qint64 id, const QString &name) {
+        Movie m = film(id);
+        m.name = name;
+        m.tmdbId = 949;
+        return m;
+    };
+    for (const int size : {2500, 100}) {
+        SCOPED_TRACE(size);
+        catalogue = films(1, size);
+        catalogue.append(heat(9001, QStringLiteral("Heat SD")));
+        catalogue.append(heat(9002, QStringLiteral("Heat 4K")));
+        open();
+        vm->selectCategory(QStringLiteral("10"));
+        cells->read(appSearchQueryProvider.notifier()).set(QStringLiteral("heat"));
+        cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+        ASSERT_TRUE(waitUntil([&] { return vm->gridState() == u"ready" && vm->grid()->rowCount() > 0; }, std::chrono::seconds(10)));
+        if (size >= 2000) {
+            // the 4K source stands for the film
+            EXPECT_EQ(vm->grid()->rowCount(), 1);
+            EXPECT_EQ(vm->grid()->idAt(0), 9002);
+        } else {
+            EXPECT_EQ(vm->grid()->rowCount(), 2) << "a short list is matched at once, every source kept";
+        }
+        cells->read(appSearchQueryProvider.notifier()).clear();
+        cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+        vm.reset();
+        cells.reset();
+    }
 }
 
 } // namespace
