@@ -13,9 +13,12 @@
 #include "core/profiles/active_profile.h"
 #include "fake_show_library.h"
 #include "fake_tmdb.h"
+#include "fake_xtream_panel.h"
+#include "features/player/engine/mpv_playback_engine.h"
 #include "shared/dialog_service.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <algorithm>
 #include <QUrlQuery>
@@ -29,7 +32,10 @@ class SeriesDetailWindow : public AppWindowTest {
 protected:
     void SetUp() override
     {
+        // no sound card under Xvfb; every episode serves the same short clip
+        MpvPlaybackEngine::setOptionOverrides({{QByteArrayLiteral("ao"), QByteArrayLiteral("null")}});
         panel.useShowLibrary(240);
+        panel.setMediaFile(fakes::FakeXtreamPanel::makeSampleTransportStream(mediaDir.path(), 12));
         // the English entry of a show listed twice cannot be loaded (its French twin can)
         panel.setSeriesInfoFailing({9003});
         tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
@@ -127,6 +133,7 @@ protected:
     }
 
     fakes::FakeTmdb tmdb;
+    QTemporaryDir mediaDir;
 };
 
 TEST_F(SeriesDetailWindow, ResumesSeasonsEpisodesKeysAndAnotherSource)
@@ -266,8 +273,12 @@ TEST_F(SeriesDetailWindow, SmallWindowOpensTheBottomSheet)
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/player/series/90013"); }, 10s)) << router->path().toStdString();
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesDetailSheetPage")) == nullptr; }, 5s));
 
+    // back from the player to the library
+    ASSERT_NE(waitForItem(QStringLiteral("playerScreen")), nullptr);
+    router->pop();
+    ASSERT_TRUE(waitUntil([&] { return router->path() == u"/series"; }, 10s)) << router->path().toStdString();
+
     // Send to TV on a card asks for the send flow and plays nothing here
-    router->go(QStringLiteral("/series"));
     ASSERT_NO_FATAL_FAILURE(openShow(9001, QStringLiteral("301"), QStringLiteral("seriesDetailSheetPage")));
     ASSERT_TRUE(waitUntil([&] { return allNamed(item(QStringLiteral("episodeRail")), QStringLiteral("episodeSendToTv")).size() >= 2; }, 10s));
     rail = scrollToEpisodes();
