@@ -234,6 +234,8 @@ TEST_F(SeriesDetailWindow, SmallWindowOpensTheBottomSheet)
     QObject *vm = detailVm();
     ASSERT_TRUE(waitUntil([&] { return vm->property("state").toString() == u"ready"; }, 20s));
     ASSERT_TRUE(waitUntil([&] { return vm->property("resumeLabel").toString().startsWith(u"S1 · E2"); }, 20s));
+    // the keyboard starts on Resume
+    EXPECT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("sheetPlay")); }, 5s));
     ASSERT_TRUE(waitUntil([&] { return allNamed(item(QStringLiteral("episodeRail")), QStringLiteral("episodeSendToTv")).size() >= 2; }, 10s));
     QTest::qWait(800);
     shoot(QStringLiteral("sheet-900x650-dark"));

@@ -158,6 +158,8 @@ FocusScope {
                     objectName: "sheetPlay"
                     readonly property var action: page.vm.actions.length > 0 && page.vm.actions[0].id === "play" ? page.vm.actions[0] : ({})
                     visible: action.id === "play"
+                    // the keyboard starts here once the show has loaded
+                    onVisibleChanged: if (visible && page.activeFocus) forceActiveFocus()
                     width: playLabel.implicitWidth + 56
                     height: page.metrics.playButtonHeight
                     radius: height / 2
