@@ -29,4 +29,34 @@ QStringList detailStarringNames(const QVariantList &cast, int count)
     return names;
 }
 
+QVariantMap detailBarAction(const QString &id, const QString &labelKey, const QString &icon, bool showsLabel)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("labelKey"), labelKey},
+            {QStringLiteral("icon"), icon},
+            {QStringLiteral("showsLabel"), showsLabel},
+            {QStringLiteral("busy"), false},
+            {QStringLiteral("enabled"), true}};
+}
+
+QVariantMap detailFavoriteAction(bool favourite)
+{
+    QVariantMap action = detailBarAction(QStringLiteral("favorite"),
+                                         favourite ? QStringLiteral("removeFromFavorites") : QStringLiteral("addToFavorites"),
+                                         favourite ? QStringLiteral("favorite") : QStringLiteral("favorite_border"));
+    action.insert(QStringLiteral("iconAsset"), favourite ? QStringLiteral("assets/icons/category/heart_filled.svg")
+                                                         : QStringLiteral("assets/icons/category/heart.svg"));
+    return action;
+}
+
+QVariantMap detailExternalPlayerAction()
+{
+    QVariantMap action = detailBarAction(QStringLiteral("external-player"), QStringLiteral("actionOpenExternalPlayer"),
+                                         QStringLiteral("open_in_new"));
+    action.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/player/player_externallink.svg"));
+    action.insert(QStringLiteral("iconAssetScale"), 1.18);
+    action.insert(QStringLiteral("iconAssetOffsetY"), -1.5);
+    return action;
+}
+
 } // namespace tavoro

@@ -40,16 +40,6 @@ namespace {
 constexpr int kRecommendationsShown = 18;
 constexpr int kSourceTagsShown = 4;
 
-QVariantMap barAction(const QString &id, const QString &labelKey, const QString &icon, bool showsLabel = false)
-{
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("labelKey"), labelKey},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("showsLabel"), showsLabel},
-            {QStringLiteral("busy"), false},
-            {QStringLiteral("enabled"), true}};
-}
-
 std::optional<QString> meaningful(const std::optional<QString> &text)
 {
     if (!text)
@@ -407,7 +397,7 @@ void SeriesDetailViewModel::recompute()
     const QString factsUrl = m_facts ? streamUrlOf(m_facts->streamId, m_facts->extension) : QString();
     QVariantList actions;
     if (m_facts) {
-        QVariantMap play = barAction(QStringLiteral("play"), QString(), QStringLiteral("play_arrow"), true);
+        QVariantMap play = detailBarAction(QStringLiteral("play"), QString(), QStringLiteral("play_arrow"), true);
         const SeriesPlayLabel label = seriesPlayLabel(*m_facts);
         play.insert(QStringLiteral("labelKey"), label.key);
         play.insert(QStringLiteral("label"), label.key == u"resumeEpisode" ? texts.resumeEpisode(label.argument) : QString());
@@ -415,16 +405,12 @@ void SeriesDetailViewModel::recompute()
         actions << play;
     }
     if (!m_trailerKey.isEmpty() || m_trailerLoading) {
-        QVariantMap trailer = barAction(QStringLiteral("trailer"), QStringLiteral("detailTrailer"), QStringLiteral("movie"), true);
+        QVariantMap trailer = detailBarAction(QStringLiteral("trailer"), QStringLiteral("detailTrailer"), QStringLiteral("movie"), true);
         trailer.insert(QStringLiteral("busy"), m_trailerKey.isEmpty());
         trailer.insert(QStringLiteral("enabled"), !m_trailerKey.isEmpty());
         actions << trailer;
     }
-    QVariantMap fav = barAction(QStringLiteral("favorite"), favourite ? QStringLiteral("removeFromFavorites") : QStringLiteral("addToFavorites"),
-                                favourite ? QStringLiteral("favorite") : QStringLiteral("favorite_border"));
-    fav.insert(QStringLiteral("iconAsset"), favourite ? QStringLiteral("assets/icons/category/heart_filled.svg")
-                                                      : QStringLiteral("assets/icons/category/heart.svg"));
-    actions << fav;
+    actions << detailFavoriteAction(favourite);
     if (!factsUrl.isEmpty()) {
         bool picker = false;
         try {
@@ -433,18 +419,14 @@ void SeriesDetailViewModel::recompute()
             fw::logCaught("tavoro.series", "reading the episode picker");
         }
         if (picker) {
-            QVariantMap download = barAction(QStringLiteral("download"), QStringLiteral("downloadEpisodesAction"), QStringLiteral("download"));
+            QVariantMap download = detailBarAction(QStringLiteral("download"), QStringLiteral("downloadEpisodesAction"), QStringLiteral("download"));
             download.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/category/download.svg"));
             actions << download;
         }
-        QVariantMap external = barAction(QStringLiteral("external-player"), QStringLiteral("actionOpenExternalPlayer"), QStringLiteral("open_in_new"));
-        external.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/player/player_externallink.svg"));
-        external.insert(QStringLiteral("iconAssetScale"), 1.18);
-        external.insert(QStringLiteral("iconAssetOffsetY"), -1.5);
-        actions << external;
+        actions << detailExternalPlayerAction();
     }
     if (m_facts && m_facts->hasWatchHistory)
-        actions << barAction(QStringLiteral("restart"), QStringLiteral("restartSeriesTooltip"), QStringLiteral("replay"));
+        actions << detailBarAction(QStringLiteral("restart"), QStringLiteral("restartSeriesTooltip"), QStringLiteral("replay"));
     const QString resumeLabel = m_facts ? seriesResumeLabel(*m_facts, m_info ? m_info->series.name : series.name) : QString();
     QString downloadText;
     if (m_facts && m_facts->download && !factsUrl.isEmpty()) {

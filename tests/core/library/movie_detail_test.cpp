@@ -78,6 +78,13 @@ TEST(DetailPageParts, CastCardsAndLeadingNames)
     EXPECT_EQ(detailStarringNames(cast), QStringList({"Ana", "Ben", "Cleo"}));
     EXPECT_EQ(detailStarringNames(cast, 1), QStringList({"Ana"}));
     EXPECT_TRUE(detailStarringNames({}).isEmpty());
+
+    // the heart follows the favourite state; the external player carries its own picture
+    EXPECT_EQ(detailFavoriteAction(true).value("labelKey").toString(), "removeFromFavorites");
+    EXPECT_TRUE(detailFavoriteAction(true).value("iconAsset").toString().endsWith("heart_filled.svg"));
+    EXPECT_EQ(detailFavoriteAction(false).value("labelKey").toString(), "addToFavorites");
+    EXPECT_TRUE(detailExternalPlayerAction().value("iconAsset").toString().endsWith("player_externallink.svg"));
+    EXPECT_TRUE(detailBarAction("x", "y", "z").value("enabled").toBool());
 }
 
 TEST(MoviePlaybackFacts, ResumeRuleAndStartPosition)
