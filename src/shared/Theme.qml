@@ -75,6 +75,9 @@ QtObject {
     readonly property int durationHeroThumb: AppTheme.durationHeroThumb
     readonly property int durationHeroZoom: AppTheme.durationHeroZoom
     readonly property int durationHeroPreload: AppTheme.durationHeroPreload
+    readonly property int durationSwipeSettle: AppTheme.durationSwipeSettle
+    readonly property int durationSwipePreview: AppTheme.durationSwipePreview
+    readonly property int durationStillFade: AppTheme.durationStillFade
     readonly property string fontFamily: AppTheme.fontFamily
     readonly property string iconFontFamily: AppTheme.iconFontFamily
 

@@ -47,6 +47,9 @@ inline constexpr int kHeroCopy = 420;      // its title and text coming in; the 
 inline constexpr int kHeroThumb = 220;     // a thumbnail lighting up
 inline constexpr int kHeroZoom = 12000;    // the slow zoom of a shown backdrop
 inline constexpr int kHeroPreload = 3000;  // longest wait for the next backdrop before showing it anyway
+inline constexpr int kSwipeSettle = 190;   // a detail page gliding back or on after a sideways drag
+inline constexpr int kSwipePreview = 140;  // the neighbouring title's preview fading
+inline constexpr int kStillFade = 250;     // an episode's TMDB still fading in over the provider's picture
 } // namespace thememotion
 
 inline constexpr auto kThemeFontFamily = "Inter";
@@ -129,6 +132,9 @@ class AppTheme : public QObject {
     Q_PROPERTY(int durationHeroThumb READ durationHeroThumb CONSTANT)
     Q_PROPERTY(int durationHeroZoom READ durationHeroZoom CONSTANT)
     Q_PROPERTY(int durationHeroPreload READ durationHeroPreload CONSTANT)
+    Q_PROPERTY(int durationSwipeSettle READ durationSwipeSettle CONSTANT)
+    Q_PROPERTY(int durationSwipePreview READ durationSwipePreview CONSTANT)
+    Q_PROPERTY(int durationStillFade READ durationStillFade CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(tavoro::ToolkitTheme toolkit READ toolkit NOTIFY appearanceChanged)
@@ -231,6 +237,9 @@ public:
     static int durationHeroThumb() { return thememotion::kHeroThumb; }
     static int durationHeroZoom() { return thememotion::kHeroZoom; }
     static int durationHeroPreload() { return thememotion::kHeroPreload; }
+    static int durationSwipeSettle() { return thememotion::kSwipeSettle; }
+    static int durationSwipePreview() { return thememotion::kSwipePreview; }
+    static int durationStillFade() { return thememotion::kStillFade; }
     static QString fontFamily() { return QString::fromLatin1(kThemeFontFamily); }
     static QString iconFontFamily() { return QString::fromLatin1(kThemeIconFontFamily); }
 

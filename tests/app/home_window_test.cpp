@@ -169,7 +169,7 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
                && ambient->sourceUrl() == hero->property("slide").toMap().value("posterUrl").toString();
     }, 2s)) << ambient->sourceUrl().toStdString();
 
-    // the mouse on a card of the catalogue rails opens its detail page
+    // the mouse on a card of the catalogue rails opens the film's own detail page
     if (railKeys().contains(u"favorites")) {
         QQuickItem *rail = waitForItem(QStringLiteral("homeRail_favorites"));
         ASSERT_NE(rail, nullptr);
@@ -179,10 +179,11 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
         QQuickItem *favourite = waitForItem(QStringLiteral("homeCard_movie-5003"));
         ASSERT_NE(favourite, nullptr);
         click(favourite);
-        ASSERT_NE(waitForItem(QStringLiteral("homeDetail")), nullptr);
+        ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+        QTest::qWait(600);
         shoot(QStringLiteral("detail-1280x800-dark"));
         key(Qt::Key_Escape);
-        EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("homeDetail")) == nullptr; }, 5s));
+        EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("vodMovieDetail")) == nullptr; }, 5s));
     }
 
     // search from the top bar: too short, then films found, then nothing
@@ -200,7 +201,7 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     QQuickItem *found = firstNamedLike(item(QStringLiteral("home-search-movies")), QStringLiteral("homeCard_movie-"));
     ASSERT_NE(found, nullptr);
     click(found);
-    ASSERT_NE(waitForItem(QStringLiteral("homeDetail")), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
     click(waitForItem(QStringLiteral("action_play")));
     EXPECT_TRUE(waitUntil([&] { return router->path().startsWith(u"/player/movie/"); }, 5s)) << router->path().toStdString();
     QTest::qWait(500);
@@ -226,11 +227,24 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     EXPECT_TRUE(focusedIn(QStringLiteral("home-search-series"))) << "the last row keeps the focus when nothing is below";
     key(Qt::Key_Up);
     EXPECT_TRUE(focusedIn(QStringLiteral("home-search-movies")));
+    // a show found opens the show's own detail page
+    QQuickItem *show = firstNamedLike(item(QStringLiteral("home-search-series")), QStringLiteral("homeCard_series-"));
+    ASSERT_NE(show, nullptr);
+    click(show);
+    ASSERT_NE(waitForItem(QStringLiteral("seriesDetailPage")), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesDetailPage")) == nullptr; }, 5s));
     search(QStringLiteral("zzqqxxwv"));
     EXPECT_TRUE(waitUntil([&] { return results->property("state").toString() == u"empty"; }, 30s));
     shoot(QStringLiteral("search-empty-1280x800-dark"));
     search(QString());
     EXPECT_TRUE(waitUntil([&] { return !vm()->property("searchActive").toBool(); }));
+
+    // the hero's Details button opens the film's own detail page
+    click(waitForItem(QStringLiteral("heroDetails")));
+    ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("vodMovieDetail")) == nullptr; }, 5s));
 
     // the hero's Watch button opens the player where the film stopped
     click(waitForItem(QStringLiteral("heroWatch")));

@@ -9,11 +9,18 @@
 #include "app_window_test.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/models/tmdb_image_host.h"
+#include "core/prefs/appearance_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "fake_show_library.h"
 #include "fake_tmdb.h"
+#include "fake_xtream_panel.h"
+#include "features/player/engine/mpv_playback_engine.h"
+#include "shared/dialog_service.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <algorithm>
 #include <QUrlQuery>
 
 namespace tavoro::testing {
@@ -25,7 +32,10 @@ class SeriesDetailWindow : public AppWindowTest {
 protected:
     void SetUp() override
     {
+        // no sound card under Xvfb; every episode serves the same short clip
+        MpvPlaybackEngine::setOptionOverrides({{QByteArrayLiteral("ao"), QByteArrayLiteral("null")}});
         panel.useShowLibrary(240);
+        panel.setMediaFile(fakes::FakeXtreamPanel::makeSampleTransportStream(mediaDir.path(), 12));
         // the English entry of a show listed twice cannot be loaded (its French twin can)
         panel.setSeriesInfoFailing({9003});
         tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
@@ -56,6 +66,8 @@ protected:
     QObject *detailVm()
     {
         QQuickItem *page = item(QStringLiteral("seriesDetailPage"));
+        if (!page)
+            page = item(QStringLiteral("seriesDetailSheetPage"));
         return page ? page->property("vm").value<QObject *>() : nullptr;
     }
     QVariantList list(const char *property)
@@ -77,8 +89,8 @@ protected:
         QObject *listView = r ? r->property("list").value<QObject *>() : nullptr;
         return listView ? listView->property("currentIndex").toInt() : -1;
     }
-    // Opens the show with that id from its category's grid.
-    void openShow(qint64 seriesId, const QString &category)
+    // Opens the show with that id from its category's grid (page: the page it opens in).
+    void openShow(qint64 seriesId, const QString &category, const QString &page = QStringLiteral("seriesDetailPage"))
     {
         router->go(QStringLiteral("/series"));
         QQuickItem *screen = waitForItem(QStringLiteral("seriesScreen"));
@@ -98,7 +110,21 @@ protected:
             return row >= 0;
         }, 20s));
         QMetaObject::invokeMethod(screen, "openDetail", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(QVariant, row));
-        ASSERT_NE(waitForItem(QStringLiteral("seriesDetailPage")), nullptr);
+        ASSERT_NE(waitForItem(page), nullptr);
+    }
+    // The shown items of that name under root, in the order they are laid out along x.
+    static QList<QQuickItem *> allNamed(QQuickItem *root, const QString &name)
+    {
+        QList<QQuickItem *> out;
+        if (!root)
+            return out;
+        for (QQuickItem *child : root->childItems()) {
+            if (child->objectName() == name && child->isVisible())
+                out << child;
+            out << allNamed(child, name);
+        }
+        std::sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x(); });
+        return out;
     }
     void closeDetail()
     {
@@ -107,6 +133,7 @@ protected:
     }
 
     fakes::FakeTmdb tmdb;
+    QTemporaryDir mediaDir;
 };
 
 TEST_F(SeriesDetailWindow, ResumesSeasonsEpisodesKeysAndAnotherSource)
@@ -191,6 +218,79 @@ TEST_F(SeriesDetailWindow, ResumesSeasonsEpisodesKeysAndAnotherSource)
     QTest::qWait(600);
     shoot(QStringLiteral("recovered-1280x800-dark"));
     ASSERT_NO_FATAL_FAILURE(closeDetail());
+}
+
+// A window whose shortest side is under 700 opens the show in the bottom sheet with the desktop
+// layout: the resume line, the season pills (a click switches the season), the episode cards
+// with their actions (send to TV among them), and an episode's Play closes the sheet before the
+// player opens.
+TEST_F(SeriesDetailWindow, SmallWindowOpensTheBottomSheet)
+{
+    window->resize(900, 650);
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    ASSERT_TRUE(waitUntil([&] { return seriesOnDisk(); }, 60s));
+    ASSERT_NO_FATAL_FAILURE(openShow(9001, QStringLiteral("301"), QStringLiteral("seriesDetailSheetPage")));
+    EXPECT_EQ(item(QStringLiteral("seriesDetailPage")), nullptr);
+    QObject *vm = detailVm();
+    ASSERT_TRUE(waitUntil([&] { return vm->property("state").toString() == u"ready"; }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return vm->property("resumeLabel").toString().startsWith(u"S1 · E2"); }, 20s));
+    // the keyboard starts on Resume
+    EXPECT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("sheetPlay")); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(item(QStringLiteral("episodeRail")), QStringLiteral("episodeSendToTv")).size() >= 2; }, 10s));
+    QTest::qWait(800);
+    shoot(QStringLiteral("sheet-900x650-dark"));
+    setLanguage(QStringLiteral("arabic"));
+    shoot(QStringLiteral("sheet-900x650-dark-arabic"));
+    setLanguage(QStringLiteral("english"));
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    mode.setMode(AppAppearanceMode::light);
+    shoot(QStringLiteral("sheet-900x650-light"));
+    mode.setMode(AppAppearanceMode::dark);
+
+    // the second pill lists season 2
+    const QList<QQuickItem *> pills = allNamed(item(QStringLiteral("seasonRail")), QStringLiteral("seasonPill"));
+    ASSERT_EQ(pills.size(), 2);
+    QTest::mouseMove(window, pills.at(1)->mapToScene(QPointF(56, 18)).toPoint());
+    QTest::qWait(100);
+    click(pills.at(1));
+    ASSERT_TRUE(waitUntil([&] { return vm->property("selectedSeason").toInt() == 1; }, 3s));
+    ASSERT_TRUE(waitUntil([&] { return list("episodes").size() == 4; }, 3s));
+    QTest::qWait(400);
+    shoot(QStringLiteral("sheet-season2-900x650-dark"));
+
+    // an episode's Play, once the column is scrolled to the episodes: the sheet goes, then the
+    // player opens at that episode
+    const auto scrollToEpisodes = [&] {
+        QQuickItem *scroll = item(QStringLiteral("seriesDetailSheetPage"))->findChild<QQuickItem *>(QStringLiteral("sheetScroll"));
+        QQuickItem *episodes = item(QStringLiteral("episodeRail"));
+        const qreal top = episodes->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        scroll->setProperty("contentY", std::min(top - 40, scroll->property("contentHeight").toReal() - scroll->height()));
+        QTest::qWait(300);
+        return episodes;
+    };
+    QQuickItem *rail = scrollToEpisodes();
+    const QList<QQuickItem *> plays = allNamed(rail, QStringLiteral("episodePlay"));
+    ASSERT_FALSE(plays.isEmpty());
+    click(plays.first());
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/player/series/90013"); }, 10s)) << router->path().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesDetailSheetPage")) == nullptr; }, 5s));
+
+    // back from the player to the library
+    ASSERT_NE(waitForItem(QStringLiteral("playerScreen")), nullptr);
+    router->pop();
+    ASSERT_TRUE(waitUntil([&] { return router->path() == u"/series"; }, 10s)) << router->path().toStdString();
+
+    // Send to TV on a card asks for the send flow and plays nothing here
+    ASSERT_NO_FATAL_FAILURE(openShow(9001, QStringLiteral("301"), QStringLiteral("seriesDetailSheetPage")));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(item(QStringLiteral("episodeRail")), QStringLiteral("episodeSendToTv")).size() >= 2; }, 10s));
+    rail = scrollToEpisodes();
+    const QList<QQuickItem *> sends = allNamed(rail, QStringLiteral("episodeSendToTv"));
+    QSignalSpy opened(DialogService::instance(), &DialogService::openRequested);
+    click(sends.first());
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 5s));
+    EXPECT_TRUE(opened.first().at(1).toUrl().toString().endsWith(u"Cast/SendToTvDialog.qml"));
+    QTest::qWait(500);
+    EXPECT_EQ(router->path(), QStringLiteral("/series"));
 }
 
 } // namespace

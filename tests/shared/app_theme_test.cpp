@@ -132,6 +132,10 @@ TEST(AppTheme, RadiiAndTextRoles)
     EXPECT_EQ(AppTheme::instance()->property("durationShort").toInt(), 180);
     EXPECT_EQ(AppTheme::instance()->property("durationMedium").toInt(), 220);
     EXPECT_EQ(AppTheme::instance()->property("durationLong").toInt(), 320);
+    // a detail page glides after a sideways drag; the neighbour's preview fades faster
+    EXPECT_EQ(AppTheme::instance()->property("durationSwipeSettle").toInt(), 190);
+    EXPECT_EQ(AppTheme::instance()->property("durationSwipePreview").toInt(), 140);
+    EXPECT_EQ(AppTheme::instance()->property("durationStillFade").toInt(), 250);
 
     struct Role {
         AppTheme::TextRole role;

@@ -44,9 +44,19 @@ public:
         return m_items.at(i - 1);
     }
 
+    // step 1: the next title, -1: the previous one.
+    std::optional<T> neighbourOf(const T &item, int step) const { return step > 0 ? nextOf(item) : previousOf(item); }
+
 private:
     QList<T> m_items;
     int m_index{-1};
 };
+
+// The neighbour of a title in the list it was picked from; none without a list.
+template<typename T, auto IdOf>
+std::optional<T> detailNeighbour(const std::optional<DetailSequence<T, IdOf>> &sequence, const T &item, int step)
+{
+    return sequence ? sequence->neighbourOf(item, step) : std::nullopt;
+}
 
 } // namespace tavoro

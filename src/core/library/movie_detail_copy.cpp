@@ -176,8 +176,10 @@ double detailSheetHeight(double windowHeight, double topInset)
     return orderedClamp(0.92 * windowHeight, 0.78 * available, available);
 }
 
-DetailCardMetrics detailCardMetrics(bool inSheet, QSizeF window, std::optional<double> maxWidth, std::optional<double> maxHeight)
+DetailCardMetrics detailCardMetrics(bool inSheet, QSizeF window, std::optional<double> maxWidth, std::optional<double> maxHeight,
+                                    DetailCardKind kind)
 {
+    const bool show = kind == DetailCardKind::series;
     DetailCardMetrics m;
     m.inSheet = inSheet;
     const double W = window.width();
@@ -185,10 +187,16 @@ DetailCardMetrics detailCardMetrics(bool inSheet, QSizeF window, std::optional<d
     m.height = inSheet && maxHeight && std::isfinite(*maxHeight) ? *maxHeight : 0.88 * H;
     const double available = maxWidth && std::isfinite(*maxWidth) ? *maxWidth : W;
     m.horizontalPadding = inSheet ? (available >= 360 ? 20 : 16) : 32;
-    m.posterWidth = inSheet ? orderedClamp((available - 2 * m.horizontalPadding - 16) * 0.32, 92, 128) : 190;
+    const double posterRoom = available - 2 * m.horizontalPadding - 16;
+    m.posterWidth = !inSheet ? 190 : show ? orderedClamp(posterRoom * 0.28, 88, 112) : orderedClamp(posterRoom * 0.32, 92, 128);
     m.posterHeight = inSheet ? 1.46 * m.posterWidth : 274;
-    m.bannerHeight = inSheet ? orderedClamp(0.38 * m.height, 224, 330) : orderedClamp(0.48 * m.height, 300, 520);
-    const double overlap = inSheet ? orderedClamp(0.34 * m.bannerHeight, 82, 116) : orderedClamp(0.4 * m.bannerHeight, 130, 220);
+    if (show)
+        m.bannerHeight = inSheet ? orderedClamp(0.25 * m.height, 170, 240) : orderedClamp(0.42 * m.height, 280, 480);
+    else
+        m.bannerHeight = inSheet ? orderedClamp(0.38 * m.height, 224, 330) : orderedClamp(0.48 * m.height, 300, 520);
+    const double overlap = !inSheet ? orderedClamp(0.4 * m.bannerHeight, 130, 220)
+                           : show   ? orderedClamp(0.5 * m.bannerHeight, 84, 118)
+                                    : orderedClamp(0.34 * m.bannerHeight, 82, 116);
     m.headerHeight = inSheet ? m.bannerHeight : orderedClamp(m.bannerHeight - overlap + m.posterHeight, m.bannerHeight, m.height);
     m.posterTop = m.bannerHeight - overlap;
     m.width = inSheet ? available : orderedClamp(0.85 * W, 320, available);
@@ -197,6 +205,8 @@ DetailCardMetrics detailCardMetrics(bool inSheet, QSizeF window, std::optional<d
     m.posterGap = inSheet ? 16 : 32;
     if (!inSheet)
         m.contentMaxWidth = orderedClamp(0.76 * m.width, 280, 1000);
+    if (show)
+        m.episodeRailHeight = 188;
     return m;
 }
 

@@ -89,9 +89,14 @@ struct DetailCardMetrics {
     std::optional<double> contentMaxWidth; // none: unbounded
     bool inSheet{false};
     double bannerHeight{0};
+    // a show's page: the height of its episode row
+    double episodeRailHeight{0};
 };
-// maxWidth / maxHeight: what the page is given (none: unbounded).
-DetailCardMetrics detailCardMetrics(bool inSheet, QSizeF window, std::optional<double> maxWidth, std::optional<double> maxHeight);
+// maxWidth / maxHeight: what the page is given (none: unbounded). A show's page has a narrower
+// poster and a lower banner than a film's, and an episode row.
+enum class DetailCardKind { movie, series };
+DetailCardMetrics detailCardMetrics(bool inSheet, QSizeF window, std::optional<double> maxWidth, std::optional<double> maxHeight,
+                                    DetailCardKind kind = DetailCardKind::movie);
 // The sheet's height in a window of that height below a top inset.
 double detailSheetHeight(double windowHeight, double topInset);
 // clamp that orders its bounds first (a window narrower than the smallest card would otherwise

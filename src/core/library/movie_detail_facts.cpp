@@ -1,5 +1,7 @@
 #include "movie_detail_facts.h"
 
+#include "detail_page_parts.h"
+
 #include <QUrl>
 
 namespace tavoro {
@@ -18,16 +20,6 @@ qint64 wholeNumber(const QVariant &value)
 QString encoded(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
-QVariantMap action(const QString &id, const QString &labelKey, const QString &icon, bool showsLabel = false)
-{
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("labelKey"), labelKey},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("showsLabel"), showsLabel},
-            {QStringLiteral("busy"), false},
-            {QStringLiteral("enabled"), true}};
 }
 
 } // namespace
@@ -119,38 +111,29 @@ QList<QVariantMap> movieTvActions(const MoviePlaybackFacts &facts, const MovieTv
 {
     QList<QVariantMap> out;
     const bool playable = facts.playable(inputs.hasService);
-    QVariantMap play = action(QStringLiteral("play"), facts.resumable ? QStringLiteral("resume") : QStringLiteral("play"),
+    QVariantMap play = detailBarAction(QStringLiteral("play"), facts.resumable ? QStringLiteral("resume") : QStringLiteral("play"),
                               QStringLiteral("play_arrow"), true);
     play.insert(QStringLiteral("enabled"), playable);
     out << play;
     if (inputs.validTrailer || inputs.trailerLoading) {
-        QVariantMap trailer = action(QStringLiteral("trailer"), QStringLiteral("detailTrailer"), QStringLiteral("smart_display"), true);
+        QVariantMap trailer = detailBarAction(QStringLiteral("trailer"), QStringLiteral("detailTrailer"), QStringLiteral("smart_display"), true);
         trailer.insert(QStringLiteral("busy"), !inputs.validTrailer);
         trailer.insert(QStringLiteral("enabled"), inputs.validTrailer);
         out << trailer;
     }
     if (facts.resumable && playable)
-        out << action(QStringLiteral("play-from-start"), QStringLiteral("playFromStart"), QStringLiteral("replay"));
-    QVariantMap favourite = action(QStringLiteral("favorite"),
-                                   facts.favourite ? QStringLiteral("removeFromFavorites") : QStringLiteral("addToFavorites"),
-                                   facts.favourite ? QStringLiteral("favorite") : QStringLiteral("favorite_border"));
-    favourite.insert(QStringLiteral("iconAsset"), facts.favourite ? QStringLiteral("assets/icons/category/heart_filled.svg")
-                                                                  : QStringLiteral("assets/icons/category/heart.svg"));
-    out << favourite;
+        out << detailBarAction(QStringLiteral("play-from-start"), QStringLiteral("playFromStart"), QStringLiteral("replay"));
+    out << detailFavoriteAction(facts.favourite);
     if (facts.streamUrl.isEmpty())
         return out;
     const MovieDownloadLook look = movieDownloadLook(facts.download);
-    QVariantMap download = action(QStringLiteral("download"), look.labelKey, look.icon);
+    QVariantMap download = detailBarAction(QStringLiteral("download"), look.labelKey, look.icon);
     if (!look.svgAsset.isEmpty())
         download.insert(QStringLiteral("iconAsset"), look.svgAsset);
     out << download;
     if (facts.download && facts.download->isCompleted())
-        out << action(QStringLiteral("delete-download"), QStringLiteral("deleteOfflineDownloadTooltip"), QStringLiteral("delete"));
-    QVariantMap external = action(QStringLiteral("external-player"), QStringLiteral("actionOpenExternalPlayer"), QStringLiteral("open_in_new"));
-    external.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/player/player_externallink.svg"));
-    external.insert(QStringLiteral("iconAssetScale"), 1.18);
-    external.insert(QStringLiteral("iconAssetOffsetY"), -1.5);
-    out << external;
+        out << detailBarAction(QStringLiteral("delete-download"), QStringLiteral("deleteOfflineDownloadTooltip"), QStringLiteral("delete"));
+    out << detailExternalPlayerAction();
     return out;
 }
 

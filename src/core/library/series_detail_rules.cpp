@@ -1,5 +1,6 @@
 #include "series_detail_rules.h"
 
+#include "core/models/display_labels.h"
 #include "core/models/title_normalization.h"
 
 #include <QDir>
@@ -273,6 +274,19 @@ std::optional<QString> episodeImageSource(const std::optional<QString> &image, c
             return QUrl::fromLocalFile(path).toString();
     }
     return std::nullopt;
+}
+
+EpisodeStillLayers episodeStillLayers(const std::optional<QString> &image, bool tmdbAsked, const std::optional<QString> &tmdbStill)
+{
+    const QString still = tmdbStill ? tmdbStill->trimmed() : QString();
+    if (!image || image->isEmpty())
+        return {tmdbAsked ? still : QString(), {}};
+    if (!isHttpAddress(*image))
+        return {*image, {}};
+    const QString provider = tmdbEpisodeStillUrl(*image);
+    if (isTmdbArtworkUrl(provider) || !tmdbAsked)
+        return {provider, {}};
+    return {provider, still};
 }
 
 EpisodeCardTitle episodeCardTitle(const Episode &episode, const QString &showName, int listedSeason)

@@ -65,6 +65,19 @@ qint64 episodeStreamId(const Episode &episode);
 // inside one of the app's own folders (the downloads), as a file address; anything else none.
 std::optional<QString> episodeImageSource(const std::optional<QString> &image, const QStringList &appFolders);
 
+// What an episode card's still draws: the base picture, and the TMDB still that fades in over it
+// once it has loaded (then only it is drawn). A provider picture on a web host other than TMDB's
+// is the base while TMDB is asked; one on TMDB's host (at the w780 size) or a file of the app's
+// own folders is shown alone; without one the TMDB still is the base. Empty: the show's poster.
+struct EpisodeStillLayers {
+    QString base;
+    QString over;
+    bool operator==(const EpisodeStillLayers &) const = default;
+};
+// image: the card's own picture as episodeImageSource gives it; tmdbAsked: the show's TMDB id is
+// known, so the episode's TMDB still is looked up (tmdbStill: its answer so far).
+EpisodeStillLayers episodeStillLayers(const std::optional<QString> &image, bool tmdbAsked, const std::optional<QString> &tmdbStill);
+
 // The title line of an episode card: "E<n> - <name>", or none when only the number is known.
 struct EpisodeCardTitle {
     int episodeNumber{0};

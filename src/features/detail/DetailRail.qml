@@ -125,9 +125,11 @@ FocusScope {
                     border.color: Theme.mediaTextBright
                     visible: slot.current
                 }
+                // cards with buttons of their own take their clicks themselves: under them this
+                // would answer a button's click as well (a tap handler keeps no click to itself)
                 MouseArea {
                     anchors.fill: parent
-                    z: rail.cardsTakeClicks ? -1 : 0
+                    enabled: !rail.cardsTakeClicks
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
                         list.currentIndex = slot.index

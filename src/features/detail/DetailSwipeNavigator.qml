@@ -29,7 +29,7 @@ Item {
 
     Behavior on offset {
         enabled: !nav.dragging
-        NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: Theme.durationSwipeSettle; easing.type: Easing.OutCubic }
     }
     // the preview goes once the page has glided back
     onOffsetChanged: if (!dragging && offset === 0) side = 0
@@ -82,7 +82,7 @@ Item {
         tvLayout: nav.tvLayout
         cardWidth: nav.metrics.pageWidth
         preview: nav.previousPreview
-        Behavior on opacity { NumberAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: Theme.durationSwipePreview; easing.type: Easing.OutCubic } }
     }
     DetailNavigationPreview {
         objectName: "detailNextPreview"
@@ -95,6 +95,6 @@ Item {
         tvLayout: nav.tvLayout
         cardWidth: nav.metrics.pageWidth
         preview: nav.nextPreview
-        Behavior on opacity { NumberAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: Theme.durationSwipePreview; easing.type: Easing.OutCubic } }
     }
 }

@@ -14,6 +14,8 @@ Popup {
 
     // built inside the scope; its closeRequested() closes the dialog
     property Component page
+    // given to the page once it is built
+    property var pageProperties: ({})
     readonly property Item pageItem: loader.item
     readonly property alias scope: scope
     property bool rtl: L10n.mirrored
@@ -64,6 +66,10 @@ Popup {
             width: scope.canvas.width
             height: scope.canvas.height
             sourceComponent: root.page
+            onLoaded: {
+                for (const name in root.pageProperties)
+                    item[name] = root.pageProperties[name]
+            }
         }
         Connections {
             target: loader.item

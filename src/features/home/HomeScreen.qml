@@ -2,6 +2,7 @@ import QtQuick
 import TavoroTV.Framework
 import TavoroTV.L10n
 import TavoroTV.Shared
+import TavoroTV.Detail
 import TavoroTV.Home
 
 // The home page ("/"): the hero, then one rail per visible section in the profile's order, each
@@ -42,8 +43,16 @@ FocusScope {
         if (!model || row < 0)
             return
         const location = model.locationOf(row)
-        if (location.length > 0)
+        if (location.length > 0) {
             openLocation(location)
+            return
+        }
+        // a film or show of the catalogue opens its own detail, as from its library
+        const opened = model.detailRequestOf(row)
+        if (opened.kind === "series")
+            DetailOpener.showSeries(screen.router, opened.request, screen)
+        else if (opened.kind === "movie")
+            DetailOpener.showMovie(screen.router, opened.request, screen)
         else
             openDetail(model.detailOf(row))
     }
@@ -54,7 +63,10 @@ FocusScope {
             screen.router.switchBranch(2)
     }
     function detailsOfSlide(slide) {
-        if (slide.detail)
+        const request = slide.detail ? screen.vm.slideDetailRequest(slide.detail.id) : undefined
+        if (request)
+            DetailOpener.showMovie(screen.router, request, screen)
+        else if (slide.detail)
             openDetail(slide.detail)
         else if (screen.vm.moviesPageReady())
             screen.router.switchBranch(2)

@@ -1,6 +1,8 @@
 #include "home_card_model.h"
 
 #include "core/library/movie_detail_facts.h"
+#include "core/library/movie_detail_request.h"
+#include "core/library/series_detail_request.h"
 #include "core/models/display_labels.h"
 #include "core/models/title_normalization.h"
 #include "core/tmdb/enrichment_cells.h"
@@ -42,6 +44,7 @@ HomeCard homeMovieCard(const Movie &movie)
     card.subtitle = cardText(movieCardSubtitle(movie, nullptr));
     card.lookupTitle = normalizeVodTitle(movie.name).title;
     card.lookupYear = yearOf(movie.name, movie.year);
+    card.movie = movie;
     QVariantMap detail;
     detail.insert(QStringLiteral("id"), movie.streamId);
     detail.insert(QStringLiteral("kind"), card.kind);
@@ -72,6 +75,7 @@ HomeCard homeSeriesCard(const Series &series)
     card.posterUrl = cardText(cleanArtworkUrl(series.cover));
     card.subtitle = cardText(seriesCardSubtitle(series, nullptr));
     card.lookupTitle = series.name;
+    card.series = series;
     QVariantMap detail;
     detail.insert(QStringLiteral("id"), series.seriesId);
     detail.insert(QStringLiteral("kind"), card.kind);
@@ -168,6 +172,38 @@ QHash<int, QByteArray> HomeCardModel::roleNames() const
 QVariantMap HomeCardModel::detailOf(int row) const
 {
     return row >= 0 && row < m_cards.size() ? m_cards.at(row).detail : QVariantMap();
+}
+
+QVariantMap HomeCardModel::detailRequestOf(int row) const
+{
+    if (row < 0 || row >= m_cards.size() || !m_cards.at(row).location.isEmpty())
+        return {};
+    const HomeCard &card = m_cards.at(row);
+    if (card.movie) {
+        QList<Movie> list;
+        int index = 0;
+        for (qsizetype i = 0; i < m_cards.size(); ++i)
+            if (m_cards.at(i).movie && m_cards.at(i).location.isEmpty()) {
+                if (i == row)
+                    index = int(list.size());
+                list << *m_cards.at(i).movie;
+            }
+        return {{QStringLiteral("kind"), QStringLiteral("movie")},
+                {QStringLiteral("request"), QVariant::fromValue(MovieDetailRequest{*card.movie, MovieDetailSequence(list, index)})}};
+    }
+    if (card.series) {
+        QList<Series> list;
+        int index = 0;
+        for (qsizetype i = 0; i < m_cards.size(); ++i)
+            if (m_cards.at(i).series && m_cards.at(i).location.isEmpty()) {
+                if (i == row)
+                    index = int(list.size());
+                list << *m_cards.at(i).series;
+            }
+        return {{QStringLiteral("kind"), QStringLiteral("series")},
+                {QStringLiteral("request"), QVariant::fromValue(SeriesDetailRequest{*card.series, SeriesDetailSequence(list, index)})}};
+    }
+    return {};
 }
 
 QString HomeCardModel::locationOf(int row) const

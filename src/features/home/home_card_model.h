@@ -32,6 +32,9 @@ struct HomeCard {
     // what the official artwork is looked up by ("" for none)
     QString lookupTitle;
     std::optional<QString> lookupYear;
+    // the catalogue title a film or show card opens the detail of
+    std::optional<Movie> movie;
+    std::optional<Series> series;
     bool operator==(const HomeCard &) const = default;
 };
 
@@ -61,6 +64,9 @@ public:
     int count() const { return int(m_cards.size()); }
 
     Q_INVOKABLE QVariantMap detailOf(int row) const;
+    // What opens a film's or show's detail page (the row's list of the same kind is its list to
+    // step through); {kind: "movie" | "series", request}, or empty for another card.
+    Q_INVOKABLE QVariantMap detailRequestOf(int row) const;
     Q_INVOKABLE QString locationOf(int row) const;
     // Asks once per card for its official title and poster.
     Q_INVOKABLE void requestArtwork(int row);

@@ -1,5 +1,7 @@
 #include "home_screen_view_model.h"
 
+#include "core/library/movie_detail_request.h"
+
 #include "continue_watching_titles.h"
 #include "home_hero_slides.h"
 
@@ -241,6 +243,8 @@ void HomeScreenViewModel::rebuildHero()
     QString state = QStringLiteral("slides");
     QVariantList slides;
     QString key;
+    // the catalogue films the slides show, for their detail pages
+    QList<Movie> candidates;
     switch (chooseHomeHero(in)) {
     case HomeHeroChoice::loading: state = QStringLiteral("loading"); break;
     case HomeHeroChoice::noPlaylist: state = QStringLiteral("noPlaylist"); break;
@@ -250,6 +254,8 @@ void HomeScreenViewModel::rebuildHero()
     case HomeHeroChoice::saved: {
         const auto &list = in.matchedCount > 0 ? matched : saved;
         slides = matchedHeroSlides(listOf(list), homeHeroSlideCount(m_windowWidth, m_thumbWidth), history);
+        for (const MatchedTrendingMovie &m : listOf(list))
+            candidates << m.iptv;
         key = QStringLiteral("home_hero_matched");
         break;
     }
@@ -262,9 +268,22 @@ void HomeScreenViewModel::rebuildHero()
         break;
     }
     case HomeHeroChoice::catalog:
-        slides = catalogHeroSlides(listOf(m_cells.read(homeMoviesProvider)), history);
+        candidates = listOf(m_cells.read(homeMoviesProvider));
+        slides = catalogHeroSlides(candidates, history);
         key = QStringLiteral("home_hero_catalog");
         break;
+    }
+    m_heroMovies.clear();
+    for (const QVariant &slide : slides) {
+        const QVariantMap detail = slide.toMap().value(QStringLiteral("detail")).toMap();
+        if (!detail.contains(QStringLiteral("id")))
+            continue;
+        const qint64 id = detail.value(QStringLiteral("id")).toLongLong();
+        for (const Movie &m : candidates)
+            if (m.streamId == id) {
+                m_heroMovies << m;
+                break;
+            }
     }
     if (state == m_heroState && slides == m_heroSlides && key == m_heroKey)
         return;
@@ -541,6 +560,14 @@ void HomeScreenViewModel::removeContinueWatching(int row)
                         : continueWatchingCardIds(entry, history, current(continueWatchingMovieIdentitiesProvider),
                                                   current(movieSourceVariantIndexProvider),
                                                   current(continueWatchingVisibleMovieIdsProvider)));
+}
+
+QVariant HomeScreenViewModel::slideDetailRequest(qint64 streamId) const
+{
+    for (int i = 0; i < m_heroMovies.size(); ++i)
+        if (m_heroMovies.at(i).streamId == streamId)
+            return QVariant::fromValue(MovieDetailRequest{m_heroMovies.at(i), MovieDetailSequence(m_heroMovies, i)});
+    return {};
 }
 
 bool HomeScreenViewModel::moviesPageReady() const

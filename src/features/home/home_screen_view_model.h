@@ -63,6 +63,9 @@ public:
     // A TMDB-only slide leads to the movies page; while the playlist is being prepared it shows
     // a note to wait instead and answers false.
     Q_INVOKABLE bool moviesPageReady() const;
+    // What opens the detail page of a slide's catalogue film (the slides are its list); invalid
+    // for a slide without one.
+    Q_INVOKABLE QVariant slideDetailRequest(qint64 streamId) const;
 
 Q_SIGNALS:
     void searchActiveChanged();
@@ -92,6 +95,7 @@ private:
     bool m_searchActive{false};
     QString m_heroState{QStringLiteral("loading")};
     QVariantList m_heroSlides;
+    QList<Movie> m_heroMovies;
     QString m_heroKey;
     bool m_railsSettledEmpty{false};
     double m_windowWidth{1280};

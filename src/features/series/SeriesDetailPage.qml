@@ -80,17 +80,23 @@ TvDetailPage {
 
     onCloseRequested: if (page.host) page.host.back()
 
-    // a sideways drag far enough steps to the next (leftwards) or previous show of the list
-    DragHandler {
-        target: null
-        xAxis.enabled: true
-        yAxis.enabled: false
-        onActiveChanged: {
-            if (active || !page.host || Math.abs(translation.x) < 72)
-                return
-            const step = translation.x < 0 ? 1 : -1
+    // a sideways drag shows the neighbouring show beside the page and steps to it when let go
+    transform: Translate { x: swiper.offset }
+    DetailSwipeNavigator {
+        id: swiper
+        objectName: "detailSwipe"
+        parent: page
+        anchors.fill: parent
+        // below the page: its drag still sees every press (after the cards and buttons have
+        // taken theirs), where above it a card's click would never arrive
+        z: -1
+        hasPrevious: page.vm.hasPrevious
+        hasNext: page.vm.hasNext
+        previousPreview: page.vm.hasPrevious ? page.vm.neighbourPreview(-1) : ({})
+        nextPreview: page.vm.hasNext ? page.vm.neighbourPreview(1) : ({})
+        onGoTo: function(step) {
             const request = page.vm.neighbourRequest(step)
-            if (request)
+            if (page.host && request)
                 page.host.showSeries(request, step > 0 ? "next" : "previous")
         }
     }

@@ -3,9 +3,11 @@ import TavoroTV.L10n
 import TavoroTV.Shared
 
 // One episode of a season's row: the still with the watch progress along its bottom (the show's
-// poster, else a placeholder, when the episode has none), the title line, the duration, the
-// synopsis, and the actions: Play, and with a stream the external player and the download
-// (start, cancel or retry; a finished one can be removed). The row plays the card on Select.
+// poster, else a placeholder, when the episode has none; a TMDB still fades in over the
+// provider's picture once it has loaded), the title line, the duration, the synopsis, and the
+// actions: Play, and with a stream the external player, send to TV and the download (start,
+// cancel or retry; a finished one can be removed). The row plays the card on Select. The
+// television-style page shows the compact form; the bottom sheet the desktop form (`wide`).
 Rectangle {
     id: card
 
@@ -13,22 +15,37 @@ Rectangle {
     property bool current: false
     property var vm
     property string showPoster
+    // the desktop form: larger texts and controls, the still's width given by the row
+    property bool wide: false
+    property real stillWidth: 196
     readonly property bool highlighted: current || hover.hovered
     readonly property string downloadState: cardData.downloadState || ""
+    readonly property bool hasStream: cardData.hasStream === true
+    readonly property real inset: wide ? 10 : 6
+
+    // the action row's sizes from the width it gets: the largest control height, the gap and the
+    // Play label's size of the form; n side controls share what the pill leaves
+    readonly property int sideCount: hasStream ? 3 + (downloadState === "completed" ? 1 : 0) : 0
+    readonly property real gap: wide ? 6 : 4
+    readonly property real controlHeight: Math.min(wide ? 34 : 24, Math.floor((actions.width - gap * sideCount) / (0.84 * sideCount + 1)))
+    readonly property real sideDiameter: Math.floor(0.84 * controlHeight)
+    readonly property real sideIcon: Math.round(0.45 * sideDiameter)
 
     objectName: "episodeCard_" + (cardData.index !== undefined ? cardData.index : "")
     radius: 14
     color: Theme.mediaOverlay(highlighted ? 0.08 : 0.03)
-    Behavior on color { ColorAnimation { duration: 180 } }
+    Behavior on color { ColorAnimation { duration: Theme.durationShort } }
 
-    HoverHandler { id: hover }
+    HoverHandler { id: hover; cursorShape: card.wide ? Qt.PointingHandCursor : Qt.ArrowCursor }
 
     Rectangle {
         id: still
-        x: 6
-        y: 6
-        width: 196
-        height: card.height - 12
+        // anchored, so the still stands at the start of the card in both directions
+        anchors.left: parent.left
+        anchors.leftMargin: card.inset
+        y: card.inset
+        width: card.stillWidth
+        height: card.height - 2 * card.inset
         radius: 10
         color: Theme.mediaSurface2
         clip: true
@@ -36,7 +53,7 @@ Rectangle {
         Column {
             anchors.centerIn: parent
             spacing: 4
-            visible: image.status !== Image.Ready
+            visible: image.status !== Image.Ready && !overStill.painted
             MaterialIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "tv"
@@ -53,9 +70,26 @@ Rectangle {
         Image {
             id: image
             anchors.fill: parent
+            // once the TMDB still has painted, only it is drawn
+            visible: !overStill.painted
             source: cardData.still || card.showPoster || ""
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+        }
+        Image {
+            id: overStill
+            objectName: "episodeOverStill"
+            // the still is shown once it has a frame; the desktop form fades it in
+            readonly property bool painted: status === Image.Ready
+            anchors.fill: parent
+            source: cardData.overStill || ""
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            opacity: painted ? 1 : 0
+            Behavior on opacity {
+                enabled: card.wide
+                NumberAnimation { duration: Theme.durationStillFade; easing.type: Easing.OutCubic }
+            }
         }
         // how far the episode was watched
         Rectangle {
@@ -79,18 +113,19 @@ Rectangle {
 
     Column {
         id: details
-        x: still.x + still.width + 12
-        y: 6
-        width: card.width - x - 8
-        height: card.height - 12
-        spacing: 3
+        anchors.left: still.right
+        anchors.leftMargin: 12
+        y: card.inset
+        width: card.width - still.width - card.inset - 12 - card.inset - 2
+        height: card.height - 2 * card.inset
+        spacing: card.wide ? 8 : 3
 
         Text {
             id: titleLine
             objectName: "episodeTitle"
             width: parent.width
             text: cardData.titleLine || ""
-            font: Theme.inter(10.5, Font.DemiBold)
+            font: Theme.inter(card.wide ? 15 : 10.5, Font.DemiBold)
             lineHeight: 1.3
             color: Theme.mediaText
             wrapMode: Text.Wrap
@@ -99,27 +134,29 @@ Rectangle {
             horizontalAlignment: Text.AlignLeft
         }
         Row {
+            id: durationRow
             spacing: 6
             visible: (cardData.duration || "").length > 0
             MaterialIcon {
                 name: "schedule"
-                size: 11
+                size: card.wide ? 16 : 11
                 color: Theme.withAlpha(Theme.mediaTextMuted, 0.72)
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 text: cardData.duration || ""
-                font: Theme.inter(9, Font.Medium)
+                font: Theme.inter(card.wide ? 14 : 9, Font.Medium)
                 color: Theme.mediaTextMuted
             }
         }
         Text {
             objectName: "episodeSynopsis"
             width: parent.width
-            height: Math.max(0, details.height - titleLine.height - 14 - 30 - 12)
+            height: Math.max(0, details.height - titleLine.height - (durationRow.visible ? durationRow.height + details.spacing : 0)
+                                - details.spacing * 2 - card.controlHeight - (card.wide ? 10 : 8))
             text: cardData.synopsis || ""
-            font: Theme.inter(9.5)
-            lineHeight: 1.32
+            font: Theme.inter(card.wide ? 13 : 9.5)
+            lineHeight: card.wide ? 1.5 : 1.32
             color: Theme.mediaTextMuted
             wrapMode: Text.Wrap
             elide: Text.ElideRight
@@ -131,23 +168,27 @@ Rectangle {
     // Play, then the stream's own actions at the far end
     Item {
         id: actions
-        x: details.x
+        anchors.left: details.left
         width: details.width
-        height: 24
+        height: card.controlHeight
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
+        anchors.bottomMargin: card.inset + 2
+
+        readonly property real pillWidth: Math.ceil(playLabel.implicitWidth) + 0.76 * card.controlHeight
+                                          + Math.round(0.62 * card.controlHeight) + 0.1 * card.controlHeight
+        readonly property bool pillFits: pillWidth + card.sideCount * (card.sideDiameter + card.gap) <= width
 
         Rectangle {
             id: playPill
             objectName: "episodePlay"
-            height: 24
-            width: playRow.implicitWidth + 0.26 * height + 0.5 * height
+            visible: actions.pillFits
+            height: card.controlHeight
+            width: actions.pillWidth
             radius: height / 2
-            color: Theme.mediaOverlay(playHover.hovered ? 0.26 : 0.16)
-            Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
-            HoverHandler { id: playHover; cursorShape: Qt.PointingHandCursor }
+            color: Theme.mediaOverlay(card.wide ? (playHover.hovered ? 0.20 : 0.10) : (playHover.hovered ? 0.26 : 0.16))
+            Behavior on color { ColorAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
+            HoverHandler { id: playHover }
             Row {
-                id: playRow
                 x: 0.26 * playPill.height
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 0.1 * playPill.height
@@ -158,50 +199,84 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    id: playLabel
                     text: L10n.tr("play")
-                    font: Theme.inter(10, Font.DemiBold)
+                    font: Theme.inter(card.wide ? 13 : 10, Font.DemiBold)
                     color: Theme.mediaText
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
-            TapHandler { onTapped: if (card.vm) card.vm.playEpisode(cardData.index) }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: if (card.vm) card.vm.playEpisode(cardData.index)
+            }
+        }
+        GlassIconButton {
+            objectName: "episodePlayRound"
+            blur: !card.wide
+            visible: !actions.pillFits
+            anchors.verticalCenter: parent.verticalCenter
+            diameter: card.controlHeight
+            icon: "play_arrow"
+            iconSize: Math.round(0.62 * card.controlHeight)
+            backgroundColor: Theme.mediaOverlay(0.10)
+            Accessible.name: L10n.tr("play")
+            onTapped: if (card.vm) card.vm.playEpisode(cardData.index)
         }
 
         Row {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            visible: cardData.hasStream === true
+            spacing: card.gap
+            visible: card.hasStream
 
             GlassIconButton {
                 objectName: "episodeExternalPlayer"
-                diameter: 20
+                blur: !card.wide
+                diameter: card.sideDiameter
                 iconAsset: "qrc:/TavoroTV/Shared/assets/icons/player/player_externallink.svg"
-                iconSize: 9
-                iconAssetOffset: -1
+                iconSize: card.sideIcon
+                iconAssetOffset: -card.sideIcon / 10
+                Accessible.name: L10n.tr("actionOpenExternalPlayer")
+                ToolTipArea { text: L10n.tr("actionOpenExternalPlayer"); hovered: parent.hovered }
                 onTapped: card.vm.episodeAction(cardData.index, "external-player")
             }
             GlassIconButton {
+                objectName: "episodeSendToTv"
+                blur: !card.wide
+                diameter: card.sideDiameter
+                iconAsset: "qrc:/TavoroTV/Shared/assets/icons/player/player_sendtv.svg"
+                iconSize: card.sideIcon
+                Accessible.name: L10n.tr("sendToTvAction")
+                ToolTipArea { text: L10n.tr("sendToTvAction"); hovered: parent.hovered }
+                onTapped: card.vm.episodeAction(cardData.index, "send-to-tv")
+            }
+            GlassIconButton {
                 objectName: "episodeRemoveDownload"
+                blur: !card.wide
                 visible: card.downloadState === "completed"
-                diameter: 20
+                diameter: card.sideDiameter
                 icon: "delete"
-                iconSize: 11
+                iconSize: Math.round(0.54 * card.sideDiameter)
+                Accessible.name: L10n.tr("deleteOfflineDownloadTooltip")
+                ToolTipArea { text: L10n.tr("deleteOfflineDownloadTooltip"); hovered: parent.hovered }
                 onTapped: card.vm.episodeAction(cardData.index, "delete-download")
             }
             DownloadProgressRing {
-                size: 20
+                size: card.sideDiameter
                 progress: card.downloadState === "queued" ? 0
                           : card.downloadState === "downloading" ? (cardData.downloadProgress || 0) : undefined
                 GlassIconButton {
                     objectName: "episodeDownload"
-                    diameter: 20
+                    blur: !card.wide
+                    diameter: card.sideDiameter
                     icon: card.downloadState === "queued" ? "schedule"
                           : card.downloadState === "downloading" ? "close"
                           : card.downloadState === "completed" ? "download_done"
                           : card.downloadState === "failed" ? "refresh" : ""
                     iconAsset: icon.length > 0 ? "" : "qrc:/TavoroTV/Shared/assets/icons/category/download.svg"
-                    iconSize: card.downloadState.length > 0 ? 11 : 9
+                    iconSize: card.downloadState.length > 0 ? Math.round(0.54 * card.sideDiameter) : card.sideIcon
                     onTapped: card.vm.episodeAction(cardData.index, "download")
                 }
             }

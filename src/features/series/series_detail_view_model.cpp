@@ -9,6 +9,7 @@
 #include "core/discovery/detail_recommendations.h"
 #include "core/history/favorites_notifier.h"
 #include "core/home/continue_watching.h"
+#include "core/library/detail_page_parts.h"
 #include "core/library/library_artwork.h"
 #include "core/library/movie_detail_copy.h"
 #include "core/library/series_info_cells.h"
@@ -25,6 +26,7 @@
 #include "framework/caught.h"
 #include "l10n/language_controller.h"
 #include "shared/external_player_launcher.h"
+#include "shared/media_card_menu_actions.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -37,28 +39,6 @@ namespace {
 
 constexpr int kRecommendationsShown = 18;
 constexpr int kSourceTagsShown = 4;
-
-QVariantMap showCastItem(const QJsonObject &entry)
-{
-    const qint64 id = qint64(entry.value(QStringLiteral("id")).toDouble());
-    const QString name = entry.value(QStringLiteral("name")).toString();
-    const QString path = entry.value(QStringLiteral("profile_path")).toString();
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("character"), entry.value(QStringLiteral("character")).toString()},
-            {QStringLiteral("photo"), path.isEmpty() ? QString() : tmdbImageBaseUrl() + QStringLiteral("/t/p/w185") + path},
-            {QStringLiteral("selectable"), id > 0 && !name.isEmpty()}};
-}
-
-QVariantMap barAction(const QString &id, const QString &labelKey, const QString &icon, bool showsLabel = false)
-{
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("labelKey"), labelKey},
-            {QStringLiteral("icon"), icon},
-            {QStringLiteral("showsLabel"), showsLabel},
-            {QStringLiteral("busy"), false},
-            {QStringLiteral("enabled"), true}};
-}
 
 std::optional<QString> meaningful(const std::optional<QString> &text)
 {
@@ -162,6 +142,8 @@ void SeriesDetailViewModel::setRequest(const QVariant &request)
     m_request = request.value<SeriesDetailRequest>();
     m_subscriptions.clear();
     m_episodeSubscriptions.clear();
+    m_sourceSubscriptions.clear();
+    m_sourceArtworkTitles.clear();
     m_trailerSubscription.reset();
     m_subscribedTrailer.reset();
     m_subscribedTmdbId.reset();
@@ -178,25 +160,17 @@ void SeriesDetailViewModel::setRequest(const QVariant &request)
 
 bool SeriesDetailViewModel::hasPrevious() const
 {
-    return m_request && m_request->sequence && m_request->sequence->previousOf(m_request->series);
+    return m_request && detailNeighbour(m_request->sequence, m_request->series, -1);
 }
 
 bool SeriesDetailViewModel::hasNext() const
 {
-    return m_request && m_request->sequence && m_request->sequence->nextOf(m_request->series);
+    return m_request && detailNeighbour(m_request->sequence, m_request->series, 1);
 }
 
 QStringList SeriesDetailViewModel::starring() const
 {
-    QStringList names;
-    for (const QVariant &v : m_cast) {
-        const QString name = v.toMap().value(QStringLiteral("name")).toString().trimmed();
-        if (!name.isEmpty())
-            names << name;
-        if (names.size() == 3)
-            break;
-    }
-    return names;
+    return detailStarringNames(m_cast);
 }
 
 int SeriesDetailViewModel::selectedSeason() const
@@ -220,6 +194,23 @@ QString SeriesDetailViewModel::streamUrlOf(qint64 streamId, const QString &exten
         fw::logCaught("tavoro.series", "reading the account for an episode's stream");
     }
     return {};
+}
+
+std::optional<QString> SeriesDetailViewModel::sourcePoster(const Series &source)
+{
+    // the source's own cover first; only without one its official poster, looked up once and
+    // watched so the card fills in when it arrives
+    if (const std::optional<QString> cover = cleanArtworkUrl(source.cover))
+        return cover;
+    const QString title = seriesArtworkKey(source).title;
+    if (title.trimmed().isEmpty())
+        return std::nullopt;
+    if (!m_sourceArtworkTitles.contains(title)) {
+        m_sourceArtworkTitles.insert(title);
+        m_sourceSubscriptions.push_back(m_cells.listen(enrichSeriesProvider(title), [this](const auto &) { schedule(); }));
+    }
+    const auto *official = loadedOf(m_cells, enrichSeriesProvider(title));
+    return official && *official ? cleanArtworkUrl((*official)->posterUrl) : std::nullopt;
 }
 
 QStringList SeriesDetailViewModel::imageFolders() const
@@ -374,7 +365,7 @@ void SeriesDetailViewModel::recompute()
         const auto &credits = m_cells.read(seriesCreditsByTmdbIdProvider(*tmdbId));
         if (const auto *list = credits.valueOrNull(); list && *list)
             for (const QJsonObject &entry : **list)
-                cast << showCastItem(entry);
+                cast << detailCastItem(entry);
         if (cast.isEmpty() && credits.isLoading() && !credits.hasValue())
             castState = QStringLiteral("loading");
     }
@@ -409,7 +400,7 @@ void SeriesDetailViewModel::recompute()
     const QString factsUrl = m_facts ? streamUrlOf(m_facts->streamId, m_facts->extension) : QString();
     QVariantList actions;
     if (m_facts) {
-        QVariantMap play = barAction(QStringLiteral("play"), QString(), QStringLiteral("play_arrow"), true);
+        QVariantMap play = detailBarAction(QStringLiteral("play"), QString(), QStringLiteral("play_arrow"), true);
         const SeriesPlayLabel label = seriesPlayLabel(*m_facts);
         play.insert(QStringLiteral("labelKey"), label.key);
         play.insert(QStringLiteral("label"), label.key == u"resumeEpisode" ? texts.resumeEpisode(label.argument) : QString());
@@ -417,16 +408,12 @@ void SeriesDetailViewModel::recompute()
         actions << play;
     }
     if (!m_trailerKey.isEmpty() || m_trailerLoading) {
-        QVariantMap trailer = barAction(QStringLiteral("trailer"), QStringLiteral("detailTrailer"), QStringLiteral("movie"), true);
+        QVariantMap trailer = detailBarAction(QStringLiteral("trailer"), QStringLiteral("detailTrailer"), QStringLiteral("movie"), true);
         trailer.insert(QStringLiteral("busy"), m_trailerKey.isEmpty());
         trailer.insert(QStringLiteral("enabled"), !m_trailerKey.isEmpty());
         actions << trailer;
     }
-    QVariantMap fav = barAction(QStringLiteral("favorite"), favourite ? QStringLiteral("removeFromFavorites") : QStringLiteral("addToFavorites"),
-                                favourite ? QStringLiteral("favorite") : QStringLiteral("favorite_border"));
-    fav.insert(QStringLiteral("iconAsset"), favourite ? QStringLiteral("assets/icons/category/heart_filled.svg")
-                                                      : QStringLiteral("assets/icons/category/heart.svg"));
-    actions << fav;
+    actions << detailFavoriteAction(favourite);
     if (!factsUrl.isEmpty()) {
         bool picker = false;
         try {
@@ -435,18 +422,14 @@ void SeriesDetailViewModel::recompute()
             fw::logCaught("tavoro.series", "reading the episode picker");
         }
         if (picker) {
-            QVariantMap download = barAction(QStringLiteral("download"), QStringLiteral("downloadEpisodesAction"), QStringLiteral("download"));
+            QVariantMap download = detailBarAction(QStringLiteral("download"), QStringLiteral("downloadEpisodesAction"), QStringLiteral("download"));
             download.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/category/download.svg"));
             actions << download;
         }
-        QVariantMap external = barAction(QStringLiteral("external-player"), QStringLiteral("actionOpenExternalPlayer"), QStringLiteral("open_in_new"));
-        external.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/player/player_externallink.svg"));
-        external.insert(QStringLiteral("iconAssetScale"), 1.18);
-        external.insert(QStringLiteral("iconAssetOffsetY"), -1.5);
-        actions << external;
+        actions << detailExternalPlayerAction();
     }
     if (m_facts && m_facts->hasWatchHistory)
-        actions << barAction(QStringLiteral("restart"), QStringLiteral("restartSeriesTooltip"), QStringLiteral("replay"));
+        actions << detailBarAction(QStringLiteral("restart"), QStringLiteral("restartSeriesTooltip"), QStringLiteral("replay"));
     const QString resumeLabel = m_facts ? seriesResumeLabel(*m_facts, m_info ? m_info->series.name : series.name) : QString();
     QString downloadText;
     if (m_facts && m_facts->download && !factsUrl.isEmpty()) {
@@ -504,7 +487,7 @@ void SeriesDetailViewModel::recompute()
             tags << QVariantMap{{QStringLiteral("text"), tag}, {QStringLiteral("kind"), sourceTagClass(tag)}};
         sourceItems << QVariantMap{{QStringLiteral("name"), s.series.name},
                                    {QStringLiteral("flag"), QString()},
-                                   {QStringLiteral("poster"), httpArtUrl(s.series.cover).value_or(QString())},
+                                   {QStringLiteral("poster"), sourcePoster(s.series).value_or(QString())},
                                    {QStringLiteral("tags"), tags}};
     }
     if (sourceItems != m_sources) {
@@ -574,7 +557,7 @@ void SeriesDetailViewModel::recomputeEpisodes(const QList<QVariantMap> &history,
                 tmdbOverview = media->overview;
                 tmdbStill = httpArtUrl(media->stillUrl);
             }
-        const std::optional<QString> still = tmdbStill ? tmdbStill : episodeImageSource(e.image, folders);
+        const EpisodeStillLayers still = episodeStillLayers(episodeImageSource(e.image, folders), tvId.has_value(), tmdbStill);
         items << QVariantMap{
             {QStringLiteral("index"), items.size()},
             {QStringLiteral("id"), e.id.trimmed()},
@@ -582,7 +565,8 @@ void SeriesDetailViewModel::recomputeEpisodes(const QList<QVariantMap> &history,
                                                                   : QStringLiteral("E%1 - %2").arg(t.episodeNumber).arg(t.displayName)},
             {QStringLiteral("duration"), hasRealDuration(e.duration) ? e.duration->trimmed() : QString()},
             {QStringLiteral("synopsis"), meaningful(tmdbOverview).value_or(meaningful(e.plot).value_or(QString()))},
-            {QStringLiteral("still"), still.value_or(QString())},
+            {QStringLiteral("still"), still.base},
+            {QStringLiteral("overStill"), still.over},
             {QStringLiteral("progress"), episodeWatchProgress(history, streamId)},
             {QStringLiteral("hasStream"), streamId >= 1 && m_hasService},
             {QStringLiteral("downloadState"), downloadStateOf(record)},
@@ -720,6 +704,24 @@ void SeriesDetailViewModel::episodeAction(int index, const QString &id)
     const QString key = OfflineDownloadRecord::innerKeySeriesEpisode(streamId);
     if (id == u"external-player") {
         openStreamInExternalPlayer(m_cells, url);
+    } else if (id == u"send-to-tv") {
+        const QString showName = m_info->series.name.trimmed().isEmpty() ? m_request->series.name : m_info->series.name;
+        QList<QVariantMap> history;
+        try {
+            history = m_cells.read(resumeHistoryProvider);
+        } catch (...) {
+            fw::logCaught("tavoro.series", "reading an episode's progress");
+        }
+        // the television resumes where this device stopped, as the card's own play does
+        MediaCardMenuTarget target;
+        target.kind = QStringLiteral("series");
+        target.id = streamId;
+        target.seriesId = m_request->series.seriesId;
+        target.containerExtension = ext;
+        target.name = showName + QStringLiteral(" - ") + episodeCardTitle(e, showName, m_subscribedEpisodeSeason).cleanTitle;
+        target.poster = m_posterUrl.isEmpty() ? std::nullopt : std::optional(m_posterUrl);
+        target.lastPositionMs = episodeStartPositionMs(history, streamId);
+        sendMenuTargetToTv(target);
     } else if (id == u"delete-download") {
         downloads.removeDownload(key);
     } else if (id == u"download") {
@@ -792,13 +794,19 @@ QVariant SeriesDetailViewModel::sourceRequest(int index) const
 
 QVariant SeriesDetailViewModel::neighbourRequest(int step) const
 {
-    if (!m_request || !m_request->sequence)
-        return {};
-    const std::optional<Series> neighbour =
-        step > 0 ? m_request->sequence->nextOf(m_request->series) : m_request->sequence->previousOf(m_request->series);
+    const std::optional<Series> neighbour = m_request ? detailNeighbour(m_request->sequence, m_request->series, step) : std::nullopt;
+    return neighbour ? requestFor(*neighbour, m_request->sequence) : QVariant();
+}
+
+QVariantMap SeriesDetailViewModel::neighbourPreview(int step) const
+{
+    const std::optional<Series> neighbour = m_request ? detailNeighbour(m_request->sequence, m_request->series, step) : std::nullopt;
     if (!neighbour)
         return {};
-    return requestFor(*neighbour, m_request->sequence);
+    return {{QStringLiteral("title"), neighbour->name},
+            {QStringLiteral("poster"), cleanArtworkUrl(neighbour->cover).value_or(QString())},
+            {QStringLiteral("backdrop"), cleanArtworkUrl(neighbour->backdrop).value_or(QString())},
+            {QStringLiteral("icon"), QStringLiteral("tv")}};
 }
 
 } // namespace tavoro

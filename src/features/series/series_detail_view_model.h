@@ -14,6 +14,7 @@
 #include "framework/cells.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
@@ -63,7 +64,8 @@ class SeriesDetailViewModel : public QObject {
     Q_PROPERTY(QVariantList seasons READ seasons NOTIFY seasonsChanged)
     Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY seasonsChanged)
     Q_PROPERTY(QString seasonProgressText READ seasonProgressText NOTIFY seasonsChanged)
-    // [{id, titleLine, duration, synopsis, still, progress, hasStream, downloadState, downloadProgress}]
+    // [{id, titleLine, duration, synopsis, still, overStill (fades in over still once loaded),
+    //   progress, hasStream, downloadState, downloadProgress}]
     Q_PROPERTY(QVariantList episodes READ episodes NOTIFY episodesChanged)
     // [{id, labelKey, label, icon, iconAsset, iconAssetScale, iconAssetOffsetY, showsLabel, busy, enabled}]
     Q_PROPERTY(QVariantList actions READ actions NOTIFY actionsChanged)
@@ -116,13 +118,15 @@ public:
     Q_INVOKABLE void selectSeason(int index);
     // Plays the episode of the selected season's row (a downloaded file from disk).
     Q_INVOKABLE void playEpisode(int index);
-    // "external-player", "download" (start, cancel or retry), "delete-download"
+    // "external-player", "send-to-tv", "download" (start, cancel or retry), "delete-download"
     Q_INVOKABLE void episodeAction(int index, const QString &id);
     // "play", "trailer", "favorite", "download" (the episode picker), "external-player", "restart"
     Q_INVOKABLE void runAction(const QString &id);
     Q_INVOKABLE QVariant recommendationRequest(int index) const;
     Q_INVOKABLE QVariant sourceRequest(int index) const;
     Q_INVOKABLE QVariant neighbourRequest(int step) const;
+    // What the drag towards a neighbour shows of it: {title, poster, backdrop, icon}; empty when none.
+    Q_INVOKABLE QVariantMap neighbourPreview(int step) const;
 
     static QVariant requestFor(const Series &series, std::optional<SeriesDetailSequence> sequence = std::nullopt);
     // The loaded show (tests).
@@ -156,6 +160,7 @@ private:
     QString streamUrlOf(qint64 streamId, const QString &extension) const;
     void playFacts();
     QStringList imageFolders() const;
+    std::optional<QString> sourcePoster(const Series &source);
 
     fw::ProviderContainer &m_cells;
     QVariant m_requestValue;
@@ -163,6 +168,8 @@ private:
     QTimer m_recompute;
     std::vector<fw::Subscription> m_subscriptions;
     std::vector<fw::Subscription> m_episodeSubscriptions;
+    std::vector<fw::Subscription> m_sourceSubscriptions;
+    QSet<QString> m_sourceArtworkTitles;
     std::optional<qint64> m_subscribedTmdbId;
     std::optional<qint64> m_subscribedEpisodeTvId;
     int m_subscribedEpisodeSeason{-1};

@@ -83,7 +83,9 @@ TvDetailPage {
         objectName: "detailSwipe"
         parent: page
         anchors.fill: parent
-        z: 1
+        // below the page: its drag still sees every press (after the cards and buttons have
+        // taken theirs), where above it a card's click would never arrive
+        z: -1
         hasPrevious: page.vm.hasPrevious
         hasNext: page.vm.hasNext
         previousPreview: page.vm.hasPrevious ? page.vm.neighbourPreview(-1) : ({})

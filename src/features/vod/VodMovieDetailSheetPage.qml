@@ -13,12 +13,33 @@ FocusScope {
     property var request
     property Item host
     readonly property MovieDetailViewModel vm: MovieDetailViewModel { request: page.request }
-    readonly property var metrics: vm.sheetMetrics(Window.width > 0 ? Window.width : width, Window.height > 0 ? Window.height : height)
+    readonly property var metrics: DetailLayout.sheetMetrics(Window.width > 0 ? Window.width : width, Window.height > 0 ? Window.height : height)
     readonly property real pad: metrics.horizontalPadding
 
     objectName: "vodMovieDetailSheetPage"
 
     function takeFocus() { playButton.forceActiveFocus() }
+
+    // a sideways drag shows the neighbouring film beside the sheet's page and steps to it when let go
+    transform: Translate { x: swiper.offset }
+    DetailSwipeNavigator {
+        id: swiper
+        objectName: "detailSwipe"
+        anchors.fill: parent
+        // below the page: its drag still sees every press (after the cards and buttons have
+        // taken theirs), where above it a card's click would never arrive
+        z: -1
+        tvLayout: false
+        hasPrevious: page.vm.hasPrevious
+        hasNext: page.vm.hasNext
+        previousPreview: page.vm.hasPrevious ? page.vm.neighbourPreview(-1) : ({})
+        nextPreview: page.vm.hasNext ? page.vm.neighbourPreview(1) : ({})
+        onGoTo: function(step) {
+            const request = page.vm.neighbourRequest(step)
+            if (page.host && request)
+                page.host.showMovie(request, step > 0 ? "next" : "previous")
+        }
+    }
 
     Connections {
         target: page.vm
@@ -159,6 +180,8 @@ FocusScope {
                         iconAsset: modelData.iconAsset ? "qrc:/TavoroTV/Shared/" + modelData.iconAsset : ""
                         iconSize: 18
                         diameter: 36
+                        // the page below the sheet is not what the button stands on
+                        blur: false
                         backgroundColor: Theme.mediaOverlay(0.1)
                         opacity: modelData.enabled ? 1 : 0.5
                         Accessible.name: L10n.tr(modelData.labelKey)
@@ -167,6 +190,8 @@ FocusScope {
                 }
             }
             ResumeProgressSummary {
+                // the start of the line: the right when mirrored
+                anchors.left: parent.left
                 width: Math.min(column.width, 520)
                 positionMs: page.vm.resumePositionMs
                 durationMs: page.vm.resumeDurationMs

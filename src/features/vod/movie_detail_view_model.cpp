@@ -4,6 +4,7 @@
 #include "core/api/xtream_service.h"
 #include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/favorites_notifier.h"
+#include "core/library/detail_page_parts.h"
 #include "core/library/library_artwork.h"
 #include "core/library/movie_variant_artwork.h"
 #include "core/models/tmdb_image_host.h"
@@ -45,18 +46,6 @@ QVariantMap movieCardMenuTarget(const Movie &movie, const QString &name, const Q
             {QStringLiteral("lastPositionMs"), 0}};
 }
 
-QVariantMap castItem(const QJsonObject &entry)
-{
-    const qint64 id = qint64(entry.value(QStringLiteral("id")).toDouble());
-    const QString name = entry.value(QStringLiteral("name")).toString();
-    const QString path = entry.value(QStringLiteral("profile_path")).toString();
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("character"), entry.value(QStringLiteral("character")).toString()},
-            {QStringLiteral("photo"), path.isEmpty() ? QString() : tmdbImageBaseUrl() + QStringLiteral("/t/p/w185") + path},
-            {QStringLiteral("selectable"), id > 0 && !name.isEmpty()}};
-}
-
 } // namespace
 
 MovieDetailViewModel::MovieDetailViewModel(QObject *parent) : MovieDetailViewModel(fw::appContainer(), parent) {}
@@ -71,29 +60,6 @@ MovieDetailViewModel::MovieDetailViewModel(fw::ProviderContainer &cells, QObject
 MovieDetailViewModel::~MovieDetailViewModel()
 {
     *m_alive = false;
-}
-
-QVariantMap MovieDetailViewModel::sheetMetrics(double windowWidth, double windowHeight)
-{
-    const double height = detailSheetHeight(windowHeight, 0);
-    const DetailCardMetrics m = detailCardMetrics(true, QSizeF(windowWidth, windowHeight), windowWidth, height);
-    return {{QStringLiteral("width"), m.width},
-            {QStringLiteral("height"), m.height},
-            {QStringLiteral("bannerHeight"), m.bannerHeight},
-            {QStringLiteral("headerHeight"), m.headerHeight},
-            {QStringLiteral("posterTop"), m.posterTop},
-            {QStringLiteral("posterWidth"), m.posterWidth},
-            {QStringLiteral("posterHeight"), m.posterHeight},
-            {QStringLiteral("titleSize"), m.titleSize},
-            {QStringLiteral("horizontalPadding"), m.horizontalPadding},
-            {QStringLiteral("playButtonHeight"), m.playButtonHeight},
-            {QStringLiteral("posterGap"), m.posterGap}};
-}
-
-bool MovieDetailViewModel::usesSheet(double windowWidth, double windowHeight)
-{
-    const double shortest = std::min(windowWidth, windowHeight);
-    return std::isfinite(shortest) && shortest < 700;
 }
 
 QVariant MovieDetailViewModel::requestFor(const Movie &movie, std::optional<MovieDetailSequence> sequence)
@@ -120,24 +86,17 @@ void MovieDetailViewModel::setRequest(const QVariant &request)
 
 bool MovieDetailViewModel::hasPrevious() const
 {
-    return m_request && m_request->sequence && m_request->sequence->previousOf(m_request->movie);
+    return m_request && detailNeighbour(m_request->sequence, m_request->movie, -1);
 }
 
 bool MovieDetailViewModel::hasNext() const
 {
-    return m_request && m_request->sequence && m_request->sequence->nextOf(m_request->movie);
+    return m_request && detailNeighbour(m_request->sequence, m_request->movie, 1);
 }
 
 QStringList MovieDetailViewModel::starring() const
 {
-    QStringList names;
-    for (const QVariant &v : m_cast) {
-        const QString name = v.toMap().value(QStringLiteral("name")).toString().trimmed();
-        if (!name.isEmpty())
-            names << name;
-        if (names.size() == 3)
-            break;
-    }
+    const QStringList names = detailStarringNames(m_cast);
     return names.isEmpty() ? leadingCastOfLine(m_copy.cast) : names;
 }
 
@@ -305,7 +264,7 @@ void MovieDetailViewModel::recompute()
     QVariantList cast;
     if (const auto *list = valueOf(credits); list && *list)
         for (const QJsonObject &entry : **list)
-            cast << castItem(entry);
+            cast << detailCastItem(entry);
     const QString castState = !cast.isEmpty() ? QStringLiteral("ready")
                               : credits.isLoading() && !credits.hasValue() ? QStringLiteral("loading")
                                                                           : QStringLiteral("none");
@@ -489,21 +448,13 @@ QVariant MovieDetailViewModel::sourceRequest(int index)
 
 QVariant MovieDetailViewModel::neighbourRequest(int step) const
 {
-    if (!m_request || !m_request->sequence)
-        return {};
-    const std::optional<Movie> neighbour =
-        step > 0 ? m_request->sequence->nextOf(m_request->movie) : m_request->sequence->previousOf(m_request->movie);
-    if (!neighbour)
-        return {};
-    return requestFor(*neighbour, m_request->sequence);
+    const std::optional<Movie> neighbour = m_request ? detailNeighbour(m_request->sequence, m_request->movie, step) : std::nullopt;
+    return neighbour ? requestFor(*neighbour, m_request->sequence) : QVariant();
 }
 
 QVariantMap MovieDetailViewModel::neighbourPreview(int step) const
 {
-    if (!m_request || !m_request->sequence)
-        return {};
-    const std::optional<Movie> neighbour =
-        step > 0 ? m_request->sequence->nextOf(m_request->movie) : m_request->sequence->previousOf(m_request->movie);
+    const std::optional<Movie> neighbour = m_request ? detailNeighbour(m_request->sequence, m_request->movie, step) : std::nullopt;
     if (!neighbour)
         return {};
     return {{QStringLiteral("title"), neighbour->name},

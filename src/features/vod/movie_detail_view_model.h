@@ -111,13 +111,6 @@ public:
     // What the drag towards a neighbour shows of it: {title, poster, backdrop, icon}; empty when none.
     Q_INVOKABLE QVariantMap neighbourPreview(int step) const;
 
-    // The card layout's sizes for a window (the bottom sheet of small windows):
-    // {width, height, bannerHeight, headerHeight, posterTop, posterWidth, posterHeight, titleSize,
-    // horizontalPadding, playButtonHeight, posterGap}
-    Q_INVOKABLE static QVariantMap sheetMetrics(double windowWidth, double windowHeight);
-    // Whether a window this size gets the bottom sheet instead of the dialog (shortest side < 700).
-    Q_INVOKABLE static bool usesSheet(double windowWidth, double windowHeight);
-
     // What the page shows for a request (tests and the preview of a neighbour).
     static QVariant requestFor(const Movie &movie, std::optional<MovieDetailSequence> sequence = std::nullopt);
 

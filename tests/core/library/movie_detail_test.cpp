@@ -1,6 +1,7 @@
 // The film detail page's rules: stepping through the list a film came from, the playback facts
 // and where Play starts, the player location, the download action by record state, the
 // television actions, the texts and artwork gathered from three records, and the card sizes.
+#include "core/library/detail_page_parts.h"
 #include "core/library/detail_sequence.h"
 #include "core/library/movie_detail_copy.h"
 #include "core/library/movie_detail_facts.h"
@@ -57,6 +58,33 @@ TEST(DetailSequence, StepsWithoutWrapAndFindsAMovedTitleById)
     const Sequence single({detailFilm(4)}, 0);
     EXPECT_FALSE(single.nextOf(detailFilm(4)));
     EXPECT_FALSE(single.previousOf(detailFilm(4)));
+    // a page opened without a list has no neighbours
+    EXPECT_EQ(detailNeighbour(std::optional(seq), detailFilm(2), 1)->streamId, 3);
+    EXPECT_EQ(detailNeighbour(std::optional(seq), detailFilm(2), -1)->streamId, 1);
+    EXPECT_FALSE(detailNeighbour(std::optional<Sequence>(), detailFilm(2), 1));
+}
+
+TEST(DetailPageParts, CastCardsAndLeadingNames)
+{
+    const QVariantMap member = detailCastItem({{"id", 31}, {"name", "Ana Ruiz"}, {"character", "Mara"}, {"profile_path", "/a.jpg"}});
+    EXPECT_TRUE(member.value("photo").toString().endsWith("/t/p/w185/a.jpg"));
+    EXPECT_TRUE(member.value("selectable").toBool());
+    // without an id the card shows but opens no person page
+    EXPECT_FALSE(detailCastItem({{"name", "Someone"}}).value("selectable").toBool());
+    EXPECT_EQ(detailCastItem({{"id", 5}}).value("photo").toString(), QString());
+
+    const QVariantList cast{QVariantMap{{"name", " Ana "}}, QVariantMap{{"name", ""}}, QVariantMap{{"name", "Ben"}},
+                            QVariantMap{{"name", "Cleo"}}, QVariantMap{{"name", "Dev"}}};
+    EXPECT_EQ(detailStarringNames(cast), QStringList({"Ana", "Ben", "Cleo"}));
+    EXPECT_EQ(detailStarringNames(cast, 1), QStringList({"Ana"}));
+    EXPECT_TRUE(detailStarringNames({}).isEmpty());
+
+    // the heart follows the favourite state; the external player carries its own picture
+    EXPECT_EQ(detailFavoriteAction(true).value("labelKey").toString(), "removeFromFavorites");
+    EXPECT_TRUE(detailFavoriteAction(true).value("iconAsset").toString().endsWith("heart_filled.svg"));
+    EXPECT_EQ(detailFavoriteAction(false).value("labelKey").toString(), "addToFavorites");
+    EXPECT_TRUE(detailExternalPlayerAction().value("iconAsset").toString().endsWith("player_externallink.svg"));
+    EXPECT_TRUE(detailBarAction("x", "y", "z").value("enabled").toBool());
 }
 
 TEST(MoviePlaybackFacts, ResumeRuleAndStartPosition)
@@ -295,6 +323,26 @@ TEST(DetailCardMetrics, SheetAndDialogSizes)
     EXPECT_GE(tiny.headerHeight, std::min(tiny.bannerHeight, tiny.height));
     EXPECT_EQ(orderedClamp(5, 10, 1), 5);
     EXPECT_EQ(orderedClamp(50, 10, 1), 10);
+}
+
+// A show's page: a narrower poster, a lower banner reaching further into the hero, an episode row.
+TEST(DetailCardMetrics, ShowSheetAndDialog)
+{
+    const double sheetHeight = detailSheetHeight(844, 0);
+    const DetailCardMetrics sheet = detailCardMetrics(true, {390, 844}, 390, sheetHeight, DetailCardKind::series);
+    EXPECT_EQ(sheet.horizontalPadding, 20);
+    EXPECT_NEAR(sheet.posterWidth, 93.52, 0.01);
+    EXPECT_NEAR(sheet.posterHeight, 136.54, 0.01);
+    EXPECT_NEAR(sheet.bannerHeight, 194.12, 0.01);
+    EXPECT_NEAR(sheet.posterTop, 97.06, 0.01);
+    EXPECT_EQ(sheet.episodeRailHeight, 188);
+    EXPECT_EQ(detailCardMetrics(true, {320, 700}, 320, 600, DetailCardKind::series).posterWidth, 88);
+
+    const DetailCardMetrics dialog = detailCardMetrics(false, {1440, 900}, std::nullopt, std::nullopt, DetailCardKind::series);
+    EXPECT_NEAR(dialog.bannerHeight, 332.64, 0.01);
+    EXPECT_NEAR(dialog.headerHeight, 473.58, 0.01);
+    // a film's page has no episode row
+    EXPECT_EQ(detailCardMetrics(true, {390, 844}, 390, sheetHeight).episodeRailHeight, 0);
 }
 
 } // namespace

@@ -203,6 +203,38 @@ TEST(EpisodeImageSource, WebAddressesAndOnlyTheAppsOwnFiles)
     EXPECT_FALSE(episodeImageSource(QStringLiteral("/x/y.jpg"), {}));
 }
 
+// The provider's picture shows first and the TMDB still fades in over it; a picture already on
+// TMDB's host, a downloaded still, or no lookup shows alone; without a picture the TMDB still is it.
+TEST(EpisodeCard, StillLayers)
+{
+    const QString provider = QStringLiteral("http://panel.example/e1.jpg");
+    const QString tmdb = QStringLiteral("https://image.tmdb.org/t/p/w300/abc.jpg");
+    const QString file = QStringLiteral("file:///home/u/Downloads/TavoroTV/ep_5.poster");
+    struct Case {
+        const char *name;
+        std::optional<QString> image;
+        bool asked;
+        std::optional<QString> still;
+        EpisodeStillLayers layers;
+    };
+    const Case cases[] = {
+        {"provider picture, TMDB still", provider, true, "https://image.tmdb.org/t/p/w780/s.jpg",
+         {provider, "https://image.tmdb.org/t/p/w780/s.jpg"}},
+        {"provider picture while TMDB is asked", provider, true, std::nullopt, {provider, {}}},
+        {"provider picture, no lookup", provider, false, std::nullopt, {provider, {}}},
+        {"a picture on TMDB's host, at w780", tmdb, true, "https://image.tmdb.org/t/p/w780/s.jpg",
+         {"https://image.tmdb.org/t/p/w780/abc.jpg", {}}},
+        {"a downloaded still", file, true, "https://image.tmdb.org/t/p/w780/s.jpg", {file, {}}},
+        {"no picture, TMDB still", std::nullopt, true, "https://image.tmdb.org/t/p/w780/s.jpg",
+         {"https://image.tmdb.org/t/p/w780/s.jpg", {}}},
+        {"nothing at all", std::nullopt, false, std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(episodeStillLayers(c.image, c.asked, c.still), c.layers);
+    }
+}
+
 TEST(EpisodeCard, TitleLineAndDuration)
 {
     Episode trip = ep("5", 0, "Show S01E03 - The Trip");

@@ -19,6 +19,7 @@
 #include "core/tmdb/tmdb_cells.h"
 #include "features/series/series_detail_view_model.h"
 #include "local_storage_fixture.h"
+#include "shared/dialog_service.h"
 
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -92,10 +93,22 @@ protected:
         auto service = std::make_shared<XtreamService>(std::make_shared<XtreamClient>(credential.baseUrl()), credential);
         QList<Series> raw{detailShow(7), detailShow(8, "FR: Harbor Station"), detailShow(9, "DE: Harbor Station"),
                           detailShow(10, "Redhill Files")};
+        for (Series &s : raw)
+            if (covers.contains(s.seriesId))
+                s.cover = covers.value(s.seriesId);
+        const QMap<QString, QString> posters = officialPosters;
         cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
             localStorageProvider.overrideWithValue(storage),
             tmdbServiceProvider.overrideWithValue(nullptr),
-            enrichSeriesProvider.overrideWith([](fw::Ref &, const QString &) -> QCoro::Task<std::optional<EnrichedContent>> { co_return std::nullopt; }),
+            enrichSeriesProvider.overrideWith([posters](fw::Ref &, const QString &titleArg) -> QCoro::Task<std::optional<EnrichedContent>> {
+                const QString title = titleArg;
+                if (!posters.contains(title))
+                    co_return std::nullopt;
+                EnrichedContent official;
+                official.title = title;
+                official.posterUrl = posters.value(title);
+                co_return official;
+            }),
             resolvedSeriesTmdbIdProvider.overrideWith([](fw::Ref &, const QString &) -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; }),
             seriesTmdbTvIdForEpisodesProvider.overrideWith([](fw::Ref &, const QString &) -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; }),
             youtubeTrailerResolutionProvider.overrideWith([](fw::Ref &, const TrailerResolutionKey &) -> QCoro::Task<std::optional<ResolvedYoutubeTrailer>> { co_return std::nullopt; }),
@@ -143,6 +156,9 @@ protected:
         return {};
     }
 
+    // the catalogue's own covers, and the official posters TMDB has, by title
+    QMap<qint64, QString> covers;
+    QMap<QString, QString> officialPosters;
     std::shared_ptr<LocalStorage> storage{std::make_shared<LocalStorage>()};
     std::unique_ptr<fw::ProviderContainer> cells;
     std::unique_ptr<SeriesDetailViewModel> vm;
@@ -239,6 +255,53 @@ TEST_F(SeriesDetailViewModelTest, APageGoneBeforeItsSearchEndsHearsNothing)
     EXPECT_FALSE(heard);
     // the answer stays in its cell for a page that opens the sibling
     EXPECT_TRUE(cells->read(seriesInfoProvider(9)).hasValue());
+}
+
+// A source without a cover of its own shows its official poster; one with a cover keeps it.
+TEST_F(SeriesDetailViewModelTest, SourceCardsFallBackToTheOfficialPoster)
+{
+    covers.insert(9, QStringLiteral("http://panel.example/de.jpg"));
+    officialPosters.insert(QStringLiteral("Harbor Station"), QStringLiteral("https://image.tmdb.org/t/p/w500/hs.jpg"));
+    open({});
+    show();
+    ASSERT_TRUE(settle([&] {
+        for (const QVariant &s : vm->sources())
+            if (s.toMap().value("poster").toString().contains("tmdb"))
+                return true;
+        return false;
+    })) << vm->sources().size();
+    QMap<QString, QString> posterOf;
+    for (const QVariant &s : vm->sources())
+        posterOf.insert(s.toMap().value("name").toString(), s.toMap().value("poster").toString());
+    EXPECT_EQ(posterOf.value("FR: Harbor Station"), "https://image.tmdb.org/t/p/w500/hs.jpg");
+    EXPECT_EQ(posterOf.value("DE: Harbor Station"), "http://panel.example/de.jpg");
+}
+
+// Send to TV hands the television the episode's location: the show's id, the episode's own
+// extension, the show's and the episode's names and where this device stopped.
+TEST_F(SeriesDetailViewModelTest, AnEpisodeIsSentToTheTelevisionWhereItStopped)
+{
+    QObject host;
+    DialogService *dialogs = DialogService::instance();
+    dialogs->attachHost(&host);
+    QSignalSpy opened(dialogs, &DialogService::openRequested);
+    open({watched(12, 0.4, 960000)});
+    show();
+    ASSERT_TRUE(settle([&] { return vm->episodes().size() == 3; }));
+    EXPECT_TRUE(vm->episodes().at(1).toMap().value("hasStream").toBool());
+    vm->episodeAction(1, "send-to-tv");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().at(1).toUrl().toString().endsWith("Cast/SendToTvDialog.qml"));
+    const QVariantMap args = opened.first().at(2).toMap();
+    const QString location = args.value("location").toString();
+    EXPECT_TRUE(location.startsWith("/player/series/12?")) << location.toStdString();
+    EXPECT_EQ(queryOf(location).queryItemValue("seriesId"), "7");
+    EXPECT_EQ(queryOf(location).queryItemValue("ext"), "mkv");
+    EXPECT_EQ(queryOf(location).queryItemValue("resume"), "960000");
+    EXPECT_TRUE(args.value("mediaTitle").toString().startsWith("Harbor Station - ")) << args.value("mediaTitle").toString().toStdString();
+    // the stream's address with its credentials is not in what the dialog gets
+    EXPECT_FALSE(location.contains("127.0.0.1"));
+    dialogs->attachHost(nullptr);
 }
 
 } // namespace

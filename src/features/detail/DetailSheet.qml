@@ -1,22 +1,22 @@
 import QtQuick
 import QtQuick.Controls as C
-import TavoroTV.Detail
 import TavoroTV.L10n
 import TavoroTV.Shared
-import TavoroTV.Vod
+import TavoroTV.Detail
 
-// A film's detail in a small window: a sheet from the bottom edge (rounded top corners, a
-// grabber) holding the detail pages in the desktop layout. Escape and the close button go back a
-// page, then close it; Play closes it with the player location.
+// A film's or show's detail in a small window: a sheet from the bottom edge (rounded top
+// corners, a grabber) holding the detail pages in the desktop layout. Escape and the close button
+// go back a page, then close it; Play closes it with the player location.
 HostedDialog {
     id: sheet
 
     property Component moviePage
+    property Component seriesPage
+    property Component firstPage: moviePage
     property var request
-    readonly property var metrics: sizes.sheetMetrics(parent ? parent.width : 800, parent ? parent.height : 600)
-    readonly property MovieDetailViewModel sizes: MovieDetailViewModel {}
+    readonly property var metrics: DetailLayout.sheetMetrics(parent ? parent.width : 800, parent ? parent.height : 600)
 
-    objectName: "vodDetailSheet"
+    objectName: "detailSheet"
     anchors.centerIn: undefined
     x: 0
     y: parent ? parent.height - height : 0
@@ -48,6 +48,8 @@ HostedDialog {
                 anchors.fill: parent
                 focus: true
                 moviePage: sheet.moviePage
+                seriesPage: sheet.seriesPage
+                firstPage: sheet.firstPage
                 initialRequest: sheet.request
                 onCloseRequested: sheet.close()
                 onCloseWithResult: function(value) { sheet.finish(value) }
@@ -70,6 +72,7 @@ HostedDialog {
             icon: "close"
             iconSize: 20
             diameter: 40
+            blur: false
             backgroundColor: Theme.scrim(0.55)
             onTapped: host.back()
         }

@@ -1,0 +1,76 @@
+pragma Singleton
+import QtQuick
+import TavoroTV.Shared
+import TavoroTV.Detail
+
+// The one way into a film's or a show's detail, whichever screen asks (the libraries, home,
+// search): a window whose shortest side is under 700 gets the bottom sheet with the desktop
+// layout, a larger one the dialog with the television-style pages, scaled to the window. Both
+// host film and show pages, so a title of the other kind picked inside opens in the same place.
+// Play closes it; the player location is pushed on the caller's router once it has gone, so the
+// detail never stays above the player.
+QtObject {
+    id: opener
+
+    // made on first use from the families' own modules, which this one does not import
+    property Component moviePage: null
+    property Component seriesPage: null
+    property Component movieSheetPage: null
+    property Component seriesSheetPage: null
+    // by its address: the host's pages import this module, so naming it here would be a cycle
+    property Component hostPage: null
+
+    function loadPages() {
+        if (!opener.hostPage)
+            opener.hostPage = Qt.createComponent("DetailDialogHost.qml")
+        if (!opener.moviePage)
+            opener.moviePage = Qt.createComponent("qrc:/TavoroTV/Vod/VodMovieDetailPage.qml")
+        if (!opener.seriesPage)
+            opener.seriesPage = Qt.createComponent("qrc:/TavoroTV/Series/SeriesDetailPage.qml")
+        if (!opener.movieSheetPage)
+            opener.movieSheetPage = Qt.createComponent("qrc:/TavoroTV/Vod/VodMovieDetailSheetPage.qml")
+        if (!opener.seriesSheetPage)
+            opener.seriesSheetPage = Qt.createComponent("qrc:/TavoroTV/Series/SeriesDetailSheetPage.qml")
+    }
+
+    // Whether a window this size gets the bottom sheet (a size that is not known gets the dialog).
+    function usesSheet(context) {
+        const window = context ? context.Window : null
+        return !!window && window.width > 0 && DetailLayout.usesSheet(window.width, window.height)
+    }
+
+    // request: a film's detail request, as a tile model gives it; context: an item of the
+    // calling screen, whose window decides between the sheet and the dialog
+    function showMovie(router, request, context) { opener.open(router, request, context, false) }
+    // request: a show's detail request
+    function showSeries(router, request, context) { opener.open(router, request, context, true) }
+
+    function open(router, request, context, series) {
+        if (!request)
+            return
+        opener.loadPages()
+        const done = function(result) {
+            // after the dialog host has let the dialog go
+            if (result && result.location && router)
+                Qt.callLater(function() { router.push(result.location, result.extra) })
+        }
+        if (opener.usesSheet(context)) {
+            Dialogs.open("Detail/DetailSheet.qml", {
+                moviePage: opener.movieSheetPage,
+                seriesPage: opener.seriesSheetPage,
+                firstPage: series ? opener.seriesSheetPage : opener.movieSheetPage,
+                request: request
+            }, done)
+            return
+        }
+        Dialogs.open("Detail/TvDetailDialog.qml", {
+            page: opener.hostPage,
+            pageProperties: {
+                moviePage: opener.moviePage,
+                seriesPage: opener.seriesPage,
+                firstPage: series ? opener.seriesPage : opener.moviePage,
+                initialRequest: request
+            }
+        }, done)
+    }
+}
