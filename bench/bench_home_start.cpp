@@ -1,5 +1,5 @@
 // Cold start to the home page in a real window: a signed-in account whose start-up profile has a
-// 100,000-film catalogue (with 20,000 channels and 30,000 series) and the home rows of an earlier
+// 100,000-film catalogue (with 20,000 channels and 2,000 series) and the home rows of an earlier
 // run on disk. Each start opens the stored data afresh, loads the app's views and lets the
 // profile picker open the start-up profile by itself; reported are the time from opening the
 // data to the first frame, and to the home page with its hero and every rail of the earlier run
@@ -13,10 +13,15 @@
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/backend/backend_sync_service.h"
+#include "core/catalog_store/catalog_store_cells.h"
 #include "core/models/tmdb_image_host.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/prefs/appearance_preferences.h"
+#include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage.h"
+#include "fake_film_library.h"
+#include "fake_show_library.h"
 #include "fake_tavoro_backend.h"
 #include "fake_tmdb.h"
 #include "fake_xtream_panel.h"
@@ -25,6 +30,7 @@
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -39,6 +45,9 @@
 namespace {
 
 using namespace tavoro;
+
+constexpr int kFilms = 100000;
+constexpr int kShows = 2000;
 
 QQuickItem *findNamed(QQuickItem *root, const QString &name)
 {
@@ -131,12 +140,23 @@ struct HomeStart {
     {
         fw::SecretStore::setInstance(&secrets);
         qputenv("TAVORO_AUDIO_OUTPUT", "null");
+        // the demo's films and shows (the first ones known to TMDB, two dozen trending), grown
+        // to a large catalogue
         panel.setGeneratedCatalog(fakes::FakeCatalogShape{"live", 20000, 200, 100});
-        panel.setGeneratedCatalog(fakes::FakeCatalogShape{"vod", 100000, 200, 1000});
-        panel.setGeneratedCatalog(fakes::FakeCatalogShape{"series", 30000, 200, 5000});
+        panel.useFilmLibrary(kFilms);
+        panel.useShowLibrary(kShows);
+        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
+        for (const fakes::FakeTmdbTitle &show : fakes::fakeShowTmdbTitles(fakes::fakeShowLibrary(40)))
+            tmdb.addShow(show);
+        QList<qint64> trending;
+        for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300))) {
+            tmdb.addMovie(film);
+            if (trending.size() < 24)
+                trending.append(film.id);
+        }
+        tmdb.setTrendingMovies(trending);
         const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password(), true);
         qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
-        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
         qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
         setTmdbImageBaseUrl(tmdb.baseUrl());
         prepare(demo.email, demo.password);
@@ -166,16 +186,41 @@ struct HomeStart {
             error = QStringLiteral("no first frame");
             return;
         }
-        // the catalogue comes from the panel this once; the rows settle when every rail is built
-        int stable = 0;
+        // the catalogue comes from the panel this once, all three kinds on disk
+        fw::ProviderContainer &cells = first.session->container();
+        const auto onDisk = [&](const char *kind) {
+            const auto store = cells.read(catalogDiskStoreProvider);
+            const auto profile = cells.read(activeProfileIdProvider);
+            return store && profile && QFileInfo::exists(store->canonicalPath(*profile, QString::fromLatin1(kind)));
+        };
+        if (!waitFor([&] {
+                return onDisk("live") && onDisk("movies") && onDisk("series")
+                       && !cells.read(playlistBackgroundRefreshProvider.notifier()).isRunning();
+            }, 600000)) {
+            error = QStringLiteral("the catalogue never reached the disk");
+            return;
+        }
+        // the rows settle when every rail is built
         int last = -1;
+        QElapsedTimer unchanged;
+        unchanged.start();
         waitFor([&] {
             const HomeShown shown = homeShown(first.window);
-            stable = shown.heroSettled && shown.rails > 0 && shown.rails == last ? stable + 1 : 0;
-            last = shown.rails;
-            return stable > 400; // about 2 s without a new rail
+            const int now = shown.heroSettled ? shown.rails : -1;
+            if (now != last || now <= 0)
+                unchanged.restart();
+            last = now;
+            return unchanged.elapsed() > 5000;
         }, 240000);
         rails = std::max(0, last);
+        if (QQuickItem *screen = findNamed(first.window->contentItem(), QStringLiteral("homeScreen"))) {
+            auto *model = qobject_cast<QAbstractItemModel *>(screen->property("vm").value<QObject *>()->property("rails").value<QObject *>());
+            const int role = model ? model->roleNames().key("railKey") : -1;
+            QStringList keys;
+            for (int row = 0; model && row < model->rowCount(); ++row)
+                keys << model->index(row, 0).data(role).toString();
+            std::fprintf(stderr, "home rails of the earlier run: %s\n", qPrintable(keys.join(QStringLiteral(", "))));
+        }
         if (rails == 0)
             error = QStringLiteral("the home page never showed a rail");
         // what is written after a pause (caches, history) reaches the disk
