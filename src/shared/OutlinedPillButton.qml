@@ -11,6 +11,7 @@ ShapeSurface {
     property color foreground: Theme.text
     property real horizontalPadding: 16
     property real verticalPadding: 12
+    readonly property bool hovered: hover.hovered
 
     signal clicked()
 

@@ -42,4 +42,11 @@ struct EpisodeDownloadPickerService {
     std::function<void(SeriesInfo info, QString poster, std::optional<qint64> initialEpisodeId)> show;
 };
 
+// The profiles list with its actions as a page under qrc:/TavoroTV/ that another page embeds; it
+// takes "embedded" (true: the editor and the confirmations open over the window) (profiles).
+struct ProfilesPanelService {
+    static constexpr auto kName = "profiles panel";
+    QString page;
+};
+
 } // namespace tavoro

@@ -135,8 +135,14 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     ASSERT_NE(hero, nullptr);
     hero->forceActiveFocus();
     // a slide shows once its backdrop is loaded (the next one is loaded ahead)
-    key(Qt::Key_Right);
+    const QString firstTitle = hero->property("slide").toMap().value("title").toString();
+    QTest::keyClick(window, Qt::Key_Right);
     EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 1; }, 4s));
+    // the leaving slide's title stays under the new one until its fade has ended
+    QQuickItem *leaving = item(QStringLiteral("heroTitleOutgoing"));
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->property("text").toString(), firstTitle);
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("heroTitleOutgoing")) == nullptr; }, 2s));
     key(Qt::Key_Left);
     EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 0; }, 4s));
     key(Qt::Key_Down);

@@ -107,6 +107,14 @@ TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
     EXPECT_EQ(router->path(), QStringLiteral("/settings"));
     ASSERT_NE(waitForItem(QStringLiteral("backendAccountSection")), nullptr) << "the account category opens first";
     ASSERT_NE(waitForItem(QStringLiteral("versionText")), nullptr);
+    // the update line before any check: the check button over an empty status slot that keeps its place
+    QQuickItem *updateButton = waitForItem(QStringLiteral("updateButton"));
+    ASSERT_NE(updateButton, nullptr);
+    EXPECT_EQ(updateButton->property("text").toString(), QStringLiteral("Check for updates"));
+    QQuickItem *updateStatus = item(QStringLiteral("updateStatus"));
+    ASSERT_NE(updateStatus, nullptr);
+    EXPECT_TRUE(updateStatus->property("text").toString().isEmpty());
+    EXPECT_EQ(updateStatus->height(), 17);
     shootAll(QStringLiteral("account"));
 
     // the playlist card with the fake panel's answer
@@ -118,7 +126,25 @@ TEST_F(SettingsWindow, EveryPanelShowsAndTheLanguageChangesAtOnce)
     EXPECT_NE(waitForItem(QStringLiteral("providerExpirationRow")), nullptr);
     EXPECT_NE(item(QStringLiteral("providerConnectionsRow")), nullptr);
     EXPECT_NE(item(QStringLiteral("refreshSection")), nullptr);
+    // the account's profiles with their actions sit in the panel itself
+    const QString annaRow = QStringLiteral("profileRow-") + profileNamed(QStringLiteral("Anna")).id;
+    ASSERT_NE(waitForItem(annaRow), nullptr);
+    EXPECT_EQ(item(QStringLiteral("manageProfilesRow")), nullptr);
     shootAll(QStringLiteral("subscription"));
+    click(item(annaRow));
+    ASSERT_NE(waitForItem(QStringLiteral("profileActionsMenuContent")), nullptr);
+    shoot(QStringLiteral("subscription-profile-actions-light"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("profileActionsMenuContent")) == nullptr; }, 5s));
+    // adding a profile opens the editor over the whole window, and Escape leaves it
+    click(waitForItem(QStringLiteral("profilesAddRow")));
+    QQuickItem *editor = waitForItem(QStringLiteral("profileEditorPage"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->width(), window->width());
+    EXPECT_EQ(editor->height(), window->height());
+    shoot(QStringLiteral("subscription-profile-editor-light"));
+    QMetaObject::invokeMethod(editor->property("viewModel").value<QObject *>(), "cancel");
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("profileEditorPage")) == nullptr; }, 5s));
 
     for (const QString &id : {QStringLiteral("playback"), QStringLiteral("catalog"), QStringLiteral("information"),
                               QStringLiteral("storage")}) {

@@ -149,3 +149,21 @@ Rectangle {
         }
     }
 }
+
+// The settings cards' faint fills: a squircle at a few percent white still shows, inside and
+// along its border.
+TEST_F(ShapeRender, FaintSquircleFillAndBorderShow)
+{
+    const QImage image = render(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 640; height: 260; color: "black"
+    ShapeSurface { x: 20; y: 20; width: 600; height: 220; radius: 14; squircle: true; color: Qt.rgba(1, 1, 1, 0.055)
+                   borderColor: Qt.rgba(1, 1, 1, 0.05); borderWidth: 1 }
+}
+)");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(shapeRenderNear(image.pixel(320, 130), qRgb(14, 14, 14))) << std::hex << image.pixel(320, 130);
+    EXPECT_GT(qGray(image.pixel(320, 20)), 10) << std::hex << image.pixel(320, 20);
+}

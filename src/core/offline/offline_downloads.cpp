@@ -14,6 +14,8 @@
 #include "framework/scrubber.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QLocale>
 
 #include <QDebug>
@@ -634,14 +636,50 @@ void OfflineDownloadsNotifier::deleteFilesOf(const QString &profileId, const Off
     deleteOfflineFile(inRoot(record.posterLocalPath), record.posterLocalPath);
 }
 
+bool OfflineDownloadsNotifier::askEngineToCancel(const QString &innerKey)
+{
+    const auto it = m_active.find(innerKey);
+    if (it == m_active.end())
+        return false;
+    it->cancel.cancel();
+    // gone from the kept tasks at once: a restart before the transfer has wound down must not
+    // take the download up again
+    if (auto *queue = transferQueue())
+        queue->remove(it->profileId, innerKey);
+    return true;
+}
+
+bool OfflineDownloadsNotifier::engineStillHolds(const QString &innerKey)
+{
+    const auto it = m_active.find(innerKey);
+    if (it == m_active.end())
+        return false;
+    if (!it->cancel.isCancelled())
+        return true;
+    auto *queue = transferQueue();
+    if (!queue)
+        return false;
+    const auto kept = queue->tasksFor(it->profileId);
+    return std::any_of(kept.begin(), kept.end(), [&](const OfflineTransferTask &t) { return t.taskId == innerKey; });
+}
+
+bool OfflineDownloadsNotifier::cancelTask(const QString &innerKey)
+{
+    const bool accepted = askEngineToCancel(innerKey);
+    for (int again = 0; again < kCancelRepeats && engineStillHolds(innerKey); ++again)
+        askEngineToCancel(innerKey);
+    return accepted;
+}
+
 QCoro::Task<> OfflineDownloadsNotifier::cancelDownload(QString innerKey)
 {
     auto self = retainSelf();
-    if (const auto it = m_active.find(innerKey); it != m_active.end()) {
-        m_cancelRequested.insert(innerKey);
-        it->cancel.cancel();
-        co_return;
-    }
+    m_cancelRequested.insert(innerKey);
+    if (cancelTask(innerKey))
+        co_return; // the transfer's end stores the cancelled record
+    // no transfer will report this cancel: a later stop of a fresh start of the same title is not
+    // taken for it
+    m_cancelRequested.remove(innerKey);
     const auto profile = activeProfile();
     if (!profile)
         co_return;
@@ -665,7 +703,7 @@ QCoro::Task<> OfflineDownloadsNotifier::removeDownload(QString innerKey)
     if (const auto it = m_active.find(innerKey); it != m_active.end()) {
         it->removed = true;
         m_cancelRequested.insert(innerKey);
-        it->cancel.cancel();
+        cancelTask(innerKey);
     }
     if (const auto record = repo().get(*profile, innerKey))
         deleteFilesOf(*profile, *record);

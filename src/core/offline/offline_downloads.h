@@ -56,6 +56,7 @@ public:
     // How long a transfer stopped without a user's cancel (a profile switch) stays "queued" before
     // it counts as a lost connection; resuming it meanwhile keeps it going.
     static constexpr fw::Millis kStrayCancelHold{15000};
+    static constexpr int kCancelRepeats = 3;
 
     OfflineDownloadsNotifier();
     ~OfflineDownloadsNotifier() override;
@@ -123,6 +124,12 @@ private:
     void dropAllTimers();
     void deleteFilesOf(const QString &profileId, const OfflineDownloadRecord &record);
     void holdStrayCancel(const QString &profileId, const QString &innerKey);
+    // The engine's cancel: true when it ran the transfer. Asked again while the engine still holds
+    // the task (its transfer not yet told, or its kept task not yet gone), at most kCancelRepeats
+    // more times.
+    bool cancelTask(const QString &innerKey);
+    bool askEngineToCancel(const QString &innerKey);
+    bool engineStillHolds(const QString &innerKey);
     // The engine's leftovers in the download folder, only while nothing runs or waits.
     void purgeOrphanFiles();
     void publish(const QString &profileId, const OfflineDownloadRecord &record, std::optional<OfflineTaskStatus> status,

@@ -159,7 +159,7 @@ HostedDialog {
                     enabled: shown
                     Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
                     Accessible.role: Accessible.Button
-                    Accessible.name: back ? L10n.tr("backAction") : L10n.tr("liveGuideNext")
+                    Accessible.name: back ? L10n.tr("previousPageTooltip") : L10n.tr("nextPageTooltip")
                     Rectangle {
                         anchors.fill: parent
                         // solid under the button, then clear toward the chips
@@ -212,8 +212,9 @@ HostedDialog {
                 objectName: "seasonSummary"
                 anchors.left: parent.left
                 anchors.leftMargin: 20
-                anchors.right: seasonButton.left
-                anchors.rightMargin: 8
+                // the free width: up to the button while it shows or fades, to the end once it is gone
+                anchors.right: seasonButton.visible ? seasonButton.left : parent.right
+                anchors.rightMargin: seasonButton.visible ? 8 : 20
                 anchors.verticalCenter: parent.verticalCenter
                 text: dialog.vm.summary
                 elide: Text.ElideRight

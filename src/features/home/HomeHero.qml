@@ -20,7 +20,9 @@ FocusScope {
     readonly property real thumbWidth: thumbHeight * 2 / 3
     readonly property real sidePadding: width < 720 ? 16 : 28
     readonly property real titleSize: Math.max(32, Math.min(58, 0.032 * width))
-    readonly property bool hovered: lower.containsMouse || watchButton.hovered || detailsButton.hovered
+    readonly property bool hovered: lower.containsMouse || copy.buttonsHovered
+    // the slide whose copy is fading out (empty when none)
+    property var outgoingSlide: ({})
 
     signal play(var slide)
     signal details(var slide)
@@ -60,6 +62,10 @@ FocusScope {
         if (i < 0 || i >= slides.length)
             return
         const moved = i !== index
+        if (moved) {
+            outgoingSlide = hero.slide
+            copyOut.restart()
+        }
         index = i
         autoplay.restart()
         strip.positionViewAtIndex(i, ListView.Contain)
@@ -79,13 +85,6 @@ FocusScope {
             return
         const s = hero.slide
         ShellAmbient.activateBase(s.posterUrl ? s.posterUrl : (s.backdropUrl || ""))
-    }
-    function metaLabels(s) {
-        const parts = []
-        if (s.year) parts.push(s.year)
-        if (s.genreKey) parts.push(L10n.tr(s.genreKey))
-        if (s.duration) parts.push(s.duration)
-        return parts.join("  ·  ")
     }
 
     // a new slide list keeps the shown slide when it is still there
@@ -228,26 +227,33 @@ FocusScope {
         acceptedButtons: Qt.NoButton
     }
 
-    Column {
-        id: copy
-        objectName: "heroCopy"
-        anchors { left: parent.left; leftMargin: hero.sidePadding; bottom: strip.top; bottomMargin: 26 }
-        width: Math.min(hero.width >= 900 ? 640 : hero.width * 0.86, hero.width - 2 * hero.sidePadding - pager.width - 24)
-        spacing: 14
-        transform: Translate { id: copyShift }
-
-        // a new slide's copy fades in while it rises from a little below its place
-        ParallelAnimation {
-            id: copyIn
-            NumberAnimation { target: copy; property: "opacity"; from: 0; to: 1; duration: Theme.durationHeroCopy; easing.type: Easing.OutCubic }
-            NumberAnimation { target: copyShift; property: "y"; from: copy.height * 0.05; to: 0; duration: Theme.durationHeroCopy; easing.type: Easing.OutCubic }
+    // The metadata line, title, synopsis and the two buttons of one slide.
+    component CopyColumn: Column {
+        id: column
+        property var slide: ({})
+        // the outgoing copy only shows: no focus, no pointer, no names of its own
+        property bool interactive: true
+        property real titleSize: 32
+        property int overviewLines: 3
+        readonly property bool buttonsHovered: watchButton.hovered || detailsButton.hovered
+        signal play()
+        signal details()
+        function metaLabels(s) {
+            const parts = []
+            if (s.year) parts.push(s.year)
+            if (s.genreKey) parts.push(L10n.tr(s.genreKey))
+            if (s.duration) parts.push(s.duration)
+            return parts.join("  ·  ")
         }
+        spacing: 14
+        enabled: interactive
+        Accessible.ignored: !interactive
 
         Flow {
             width: parent.width
             spacing: 12
             Rectangle {
-                objectName: "heroBadge"
+                objectName: column.interactive ? "heroBadge" : ""
                 height: 20
                 width: badgeText.implicitWidth + 16
                 radius: 10
@@ -256,7 +262,7 @@ FocusScope {
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: L10n.tr(hero.slide.preparing ? "heroPreparingBadge" : "trending").toUpperCase()
+                    text: L10n.tr(column.slide.preparing ? "heroPreparingBadge" : "trending").toUpperCase()
                     color: Theme.mediaOverlay(0.94)
                     font: Theme.inter(9, Font.ExtraBold)
                 }
@@ -265,30 +271,30 @@ FocusScope {
                 visible: text.length > 0
                 height: 20
                 verticalAlignment: Text.AlignVCenter
-                text: hero.metaLabels(hero.slide)
+                text: column.metaLabels(column.slide)
                 color: Theme.mediaOverlay(0.82)
                 font: Theme.inter(13.5, Font.DemiBold)
             }
             Row {
-                visible: (hero.slide.rating || 0) > 0
+                visible: (column.slide.rating || 0) > 0
                 height: 20
                 spacing: 4
                 MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "star"; size: 17; color: "white" }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Number(hero.slide.rating || 0).toFixed(1)
+                    text: Number(column.slide.rating || 0).toFixed(1)
                     color: Theme.mediaOverlay(0.82)
                     font: Theme.inter(13.5, Font.DemiBold)
                 }
             }
         }
         Text {
-            objectName: "heroTitle"
+            objectName: column.interactive ? "heroTitle" : "heroTitleOutgoing"
             width: parent.width
-            text: hero.slide.title || ""
+            text: column.slide.title || ""
             horizontalAlignment: Text.AlignLeft
             color: "white"
-            font: Theme.inter(hero.titleSize, Font.DemiBold, -0.3)
+            font: Theme.inter(column.titleSize, Font.DemiBold, -0.3)
             lineHeight: 1.02
             wrapMode: Text.WordWrap
             maximumLineCount: 2
@@ -297,34 +303,78 @@ FocusScope {
         Text {
             visible: text.length > 0
             width: parent.width
-            text: hero.slide.overview || ""
+            text: column.slide.overview || ""
             horizontalAlignment: Text.AlignLeft
             color: Theme.mediaOverlay(0.8)
             font: Theme.inter(14.5, Font.Normal)
             lineHeight: 1.5
             wrapMode: Text.WordWrap
-            maximumLineCount: hero.heroHeight >= 620 ? 3 : 2
+            maximumLineCount: column.overviewLines
             elide: Text.ElideRight
         }
         Item { width: 1; height: 8 }
         Row {
+            // at the reading side's edge (anchors mirror, a column's x does not)
+            anchors.left: parent.left
             spacing: 12
             HomeHeroButton {
                 id: watchButton
-                objectName: "heroWatch"
-                primary: !hero.slide.preparing
-                icon: hero.slide.preparing ? "hourglass_empty" : "play_arrow"
-                label: L10n.tr(hero.slide.preparing ? "heroPreparingAction" : "watchNow")
-                onActivated: hero.play(hero.slide)
+                objectName: column.interactive ? "heroWatch" : ""
+                primary: !column.slide.preparing
+                icon: column.slide.preparing ? "hourglass_empty" : "play_arrow"
+                label: L10n.tr(column.slide.preparing ? "heroPreparingAction" : "watchNow")
+                onActivated: column.play()
             }
             HomeHeroButton {
                 id: detailsButton
-                objectName: "heroDetails"
+                objectName: column.interactive ? "heroDetails" : ""
                 icon: "info_outline"
                 label: L10n.tr("details")
-                onActivated: hero.details(hero.slide)
+                onActivated: column.details()
             }
         }
+    }
+
+    // the slide that is leaving keeps its copy until it has faded out under the new one
+    CopyColumn {
+        id: outgoingCopy
+        interactive: false
+        anchors { left: parent.left; leftMargin: hero.sidePadding; bottom: strip.top; bottomMargin: 26 }
+        width: Math.min(hero.width >= 900 ? 640 : hero.width * 0.86, hero.width - 2 * hero.sidePadding - pager.width - 24)
+        titleSize: hero.titleSize
+        overviewLines: hero.heroHeight >= 620 ? 3 : 2
+        slide: hero.outgoingSlide
+        opacity: 0
+        visible: opacity > 0
+    }
+    CopyColumn {
+        id: copy
+        objectName: "heroCopy"
+        slide: hero.slide
+        anchors { left: parent.left; leftMargin: hero.sidePadding; bottom: strip.top; bottomMargin: 26 }
+        width: Math.min(hero.width >= 900 ? 640 : hero.width * 0.86, hero.width - 2 * hero.sidePadding - pager.width - 24)
+        titleSize: hero.titleSize
+        overviewLines: hero.heroHeight >= 620 ? 3 : 2
+        onPlay: hero.play(hero.slide)
+        onDetails: hero.details(hero.slide)
+        transform: Translate { id: copyShift }
+
+        // a new slide's copy fades in while it rises from a little below its place
+        ParallelAnimation {
+            id: copyIn
+            NumberAnimation { target: copy; property: "opacity"; from: 0; to: 1; duration: Theme.durationHeroCopy; easing.type: Easing.OutCubic }
+            NumberAnimation { target: copyShift; property: "y"; from: copy.height * 0.05; to: 0; duration: Theme.durationHeroCopy; easing.type: Easing.OutCubic }
+        }
+    }
+    NumberAnimation {
+        id: copyOut
+        target: outgoingCopy
+        property: "opacity"
+        from: 1
+        to: 0
+        duration: Theme.durationHeroCopy
+        easing.type: Easing.InCubic
+        onFinished: hero.outgoingSlide = ({})
     }
 
     Row {

@@ -181,125 +181,11 @@ Rectangle {
             }
             Item { width: 1; height: 28 }
 
-            Card {
-                objectName: "profilesCard"
-                Repeater {
-                    model: page.vm.profiles
-                    delegate: Column {
-                        id: profileItem
-                        required property string profileId
-                        required property string name
-                        required property string emoji
-                        required property color accent
-                        required property bool active
-                        required property string status
-                        width: parent.width
-                        RowFrame {
-                            id: row
-                            objectName: "profileRow-" + profileId
-                            onActivated: actions.openFor(profileId, name, emoji, accent, active, status)
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: Theme.borderRadius
-                                // the tint starts at the avatar's side
-                                gradient: Gradient {
-                                    orientation: Gradient.Horizontal
-                                    GradientStop { position: L10n.mirrored ? 1 : 0; color: Theme.withAlpha(accent, active ? 0.20 : 0.13) }
-                                    GradientStop { position: L10n.mirrored ? 0.55 : 0.45; color: Theme.withAlpha(accent, 0.04) }
-                                    GradientStop { position: L10n.mirrored ? 0.15 : 0.85; color: Theme.withAlpha(accent, 0) }
-                                }
-                            }
-                            ProfileRowAvatar {
-                                id: rowAvatar
-                                objectName: "profileRowAvatar"
-                                anchors.left: parent.left
-                                anchors.leftMargin: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                size: 40
-                                emoji: profileItem.emoji
-                                accent: profileItem.accent
-                                active: profileItem.active
-                            }
-                            Column {
-                                objectName: "profileRowTexts"
-                                anchors.left: rowAvatar.right
-                                anchors.leftMargin: 14
-                                anchors.right: rowMore.left
-                                anchors.rightMargin: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 2
-                                Text {
-                                    width: parent.width
-                                    text: name
-                                    color: Theme.text
-                                    font.family: "Inter"
-                                    font.pixelSize: 15
-                                    font.weight: Font.Medium
-                                    elide: Text.ElideRight
-                                }
-                                Text {
-                                    objectName: "profileStatus-" + profileId
-                                    width: parent.width
-                                    text: status
-                                    color: Theme.textMuted
-                                    font.family: "Inter"
-                                    font.pixelSize: 13
-                                    elide: Text.ElideRight
-                                }
-                            }
-                            MaterialIcon {
-                                id: rowMore
-                                objectName: "profileRowMore"
-                                anchors.right: parent.right
-                                anchors.rightMargin: 16
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "more_horiz"
-                                size: 20
-                                color: Theme.textMuted
-                            }
-                        }
-                        Divider { indent: 70 }
-                    }
-                }
-                RowFrame {
-                    objectName: "profilesAddRow"
-                    onActivated: page.vm.add()
-                    Rectangle {
-                        id: addDisc
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 40
-                        height: 40
-                        radius: 20
-                        color: Theme.withAlpha(Theme.text, 0.08)
-                        MaterialIcon { anchors.centerIn: parent; name: "add"; size: 20; color: Theme.text }
-                    }
-                    Text {
-                        anchors.left: addDisc.right
-                        anchors.leftMargin: 14
-                        anchors.right: parent.right
-                        anchors.rightMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        elide: Text.ElideRight
-                        text: L10n.tr("profilesAdd")
-                        color: Theme.text
-                        font.family: "Inter"
-                        font.pixelSize: 15
-                        font.weight: Font.Medium
-                    }
-                }
-            }
-            Item { width: 1; height: 10 }
-            Text {
+            ProfilesManagementPanel {
+                id: managed
                 width: parent.width
-                leftPadding: 16
-                rightPadding: 16
-                text: L10n.tr("profilesManageSubtitle")
-                color: Theme.textMuted
-                font.family: "Inter"
-                font.pixelSize: 13
-                wrapMode: Text.Wrap
+                vm: page.vm
+                flowsParent: page
             }
             Item { width: 1; height: 28 }
 
@@ -350,13 +236,4 @@ Rectangle {
         }
     }
 
-    ProfileActionsMenu {
-        id: actions
-        vm: page.vm
-    }
-
-    ProfileFlowsOverlay {
-        anchors.fill: parent
-        flows: page.vm.flows
-    }
 }

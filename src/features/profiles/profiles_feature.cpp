@@ -24,6 +24,7 @@ FeatureRegistration profilesFeature()
             if (const auto profile = listedViewerProfile(*cells, profileId))
                 co_await activateViewerProfileSession(*cells, *profile, {.navigateHome = false});
         }});
+        context.services.provide(ProfilesPanelService{QStringLiteral("Profiles/ProfilesManagementPanel.qml")});
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         auto hooks = context.cells.read(profileAppHooksProvider);

@@ -55,7 +55,7 @@ Column {
                     objectName: "discordRow"
                     title: L10n.tr("discordCommunityTitle")
                     subtitle: panel.model.discordSubtitle
-                    leadingIcon: "forum"
+                    leadingLogo: "qrc:/TavoroTV/Settings/assets/branding/discord_logo.svg"
                     trailingIcon: "open_in_new"
                     trailingSize: 16
                     busy: panel.model.busyLinks.indexOf("discord") >= 0

@@ -5,7 +5,7 @@ import TavoroTV.Shared
 
 // The small card at the foot of the sidebar: the devices the app exists for and a tile per
 // store; a click copies that store's link (it opens nothing).
-Rectangle {
+ShapeSurface {
     id: banner
 
     property InformationPanelViewModel model
@@ -13,8 +13,8 @@ Rectangle {
     height: column.implicitHeight + 28
     radius: Theme.borderRadiusSm
     color: Theme.monoOverlay(0.055)
-    border.color: Theme.monoOverlay(0.05)
-    border.width: 1
+    borderColor: Theme.monoOverlay(0.05)
+    borderWidth: 1
     clip: true
 
     // the violet glow above the middle
@@ -138,9 +138,19 @@ Rectangle {
                         border.color: Theme.accent
                     }
                     MaterialIcon {
+                        visible: store.modelData.logo.length === 0
                         anchors.centerIn: parent
                         name: store.modelData.glyph
                         size: 17.6
+                        color: Theme.text
+                    }
+                    TintedIcon {
+                        objectName: "storeLogo"
+                        visible: store.modelData.logo.length > 0
+                        anchors.centerIn: parent
+                        width: 17.6
+                        height: 17.6
+                        source: visible ? "qrc:/TavoroTV/Settings/assets/branding/" + store.modelData.logo : ""
                         color: Theme.text
                     }
                     HoverHandler { id: hover }

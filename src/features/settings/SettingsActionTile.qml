@@ -15,18 +15,32 @@ SettingsRowFrame {
     property string trailingIcon
     property real trailingSize: 20
     property string leadingIcon
+    // a vector logo drawn in the row's colour, in place of the leading glyph
+    property url leadingLogo
 
     contentHeight: rowLabel.implicitHeight
     Accessible.name: title
 
-    MaterialIcon {
+    Item {
         id: leading
-        visible: tile.leadingIcon.length > 0
+        visible: tile.leadingIcon.length > 0 || tile.leadingLogo.toString().length > 0
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        name: tile.leadingIcon
-        size: 22
-        color: tile.primaryColor
+        width: tile.leadingLogo.toString().length > 0 ? 24 : 22
+        height: width
+        MaterialIcon {
+            visible: tile.leadingLogo.toString().length === 0
+            anchors.centerIn: parent
+            name: tile.leadingIcon
+            size: 22
+            color: tile.primaryColor
+        }
+        TintedIcon {
+            visible: tile.leadingLogo.toString().length > 0
+            anchors.fill: parent
+            source: tile.leadingLogo
+            color: tile.primaryColor
+        }
     }
     SettingsRowLabel {
         id: rowLabel

@@ -58,32 +58,81 @@ Column {
         MouseArea { id: notesArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: line.updates.showReleaseNotes() }
     }
     Item { width: 1; height: 10 }
-    Item {
+    // the update line: the button (or the download's progress), a status slot that keeps its
+    // height, and the reason of a failure
+    Column {
         objectName: "settingsUpdateLine"
         visible: line.updates.supported
-        width: line.width
-        height: visible ? updateText.implicitHeight + 12 : 0
-        Text {
-            id: updateText
-            x: 16
-            width: parent.width - 32
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: {
-                L10n.revision
-                switch (line.updates.stage) {
-                case "checking": return L10n.tr("appUpdateChecking")
-                case "available": return L10n.tr("appUpdateInstallAction", [line.updates.version])
-                case "upToDate": return L10n.tr("appUpdateUpToDate")
-                case "downloading": return L10n.tr("appUpdateDownloading", [line.updates.progress < 0 ? "…" : Math.round(line.updates.progress * 100) + "%"])
-                case "launching": return L10n.tr("appUpdateLaunching")
-                case "failed": return L10n.tr("appUpdateCheckFailed")
-                }
-                return L10n.tr("appUpdateCheckAction")
+        x: 12
+        width: line.width - 24
+        spacing: 6
+        Item {
+            width: parent.width
+            height: 32
+            OutlinedPillButton {
+                objectName: "updateButton"
+                visible: line.updates.stage !== "downloading"
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width)
+                height: 32
+                verticalPadding: 6
+                horizontalPadding: 14
+                text: line.updates.offersInstall ? L10n.tr("appUpdateInstallAction", [line.updates.version])
+                                                 : L10n.tr("appUpdateCheckAction")
+                foreground: line.updates.offersInstall ? Theme.text : Theme.textMuted
+                color: line.updates.offersInstall || hovered || activeFocus ? Theme.monoOverlay(0.06) : "transparent"
+                borderColor: activeFocus ? Theme.text : Theme.monoOverlay(line.updates.offersInstall ? 0.32 : 0.14)
+                onClicked: line.updates.activate()
             }
-            color: line.updates.stage === "failed" ? Theme.danger : Theme.textMuted
-            font: Theme.inter(11.5, 400)
+            Column {
+                objectName: "updateProgress"
+                visible: line.updates.stage === "downloading"
+                width: parent.width
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                ProgressLine {
+                    width: parent.width
+                    value: Math.max(0, line.updates.progress)
+                    indeterminate: line.updates.progress < 0
+                    color: Theme.monoOverlay(0.1)
+                    fillColor: Theme.text
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: L10n.tr("appUpdateDownloading", [Math.round(Math.max(0, line.updates.progress) * 100) + "%"])
+                    color: Theme.textMuted
+                    font: Theme.inter(11, 400)
+                }
+            }
         }
-        MouseArea { anchors.fill: parent; enabled: !line.updates.busy; cursorShape: Qt.PointingHandCursor; onClicked: line.updates.activate() }
+        Item {
+            width: parent.width
+            height: 17
+            Text {
+                objectName: "updateStatus"
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: line.updates.statusKey.length > 0 ? (L10n.revision, L10n.tr(line.updates.statusKey)) : ""
+                color: line.updates.stage === "failed" ? Theme.withAlpha(Theme.danger, 0.9) : Theme.textMuted
+                font: Theme.inter(11.5, 400)
+            }
+        }
+        TextEdit {
+            objectName: "updateErrorDetail"
+            visible: line.updates.error.length > 0
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            readOnly: true
+            selectByMouse: true
+            text: line.updates.error
+            color: Theme.textMuted
+            font.family: "monospace"
+            font.pixelSize: 11
+        }
+        Item { width: 1; height: 6 }
     }
 }

@@ -34,7 +34,18 @@ Column {
 
     SettingsSection {
         caption: L10n.tr("profilesTitle")
+        // the profiles with their actions, as on the profiles page
+        Loader {
+            objectName: "embeddedProfiles"
+            active: panel.vm.profilesPanelSource.toString().length > 0
+            visible: active
+            width: parent.width
+            height: active && item ? item.implicitHeight : 0
+            Component.onCompleted: if (active) setSource(panel.vm.profilesPanelSource, { embedded: true })
+        }
         SettingsCard {
+            visible: panel.vm.profilesPanelSource.toString().length === 0
+            height: visible ? implicitHeight : 0
             SettingsActionTile {
                 objectName: "manageProfilesRow"
                 title: L10n.tr("profilesOpenManage")

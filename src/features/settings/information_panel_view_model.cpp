@@ -107,7 +107,8 @@ QVariantList InformationPanelViewModel::stores() const
 {
     QVariantList out;
     for (const PlatformStore &store : platformStores(infoText(QStringLiteral("platformsBannerFireTvCode"), {QString::fromLatin1(settingslinks::kDownloaderCode)})))
-        out.append(QVariantMap{{QStringLiteral("name"), store.name}, {QStringLiteral("devices"), store.devices}, {QStringLiteral("glyph"), store.glyph}});
+        out.append(QVariantMap{{QStringLiteral("name"), store.name}, {QStringLiteral("devices"), store.devices}, {QStringLiteral("glyph"), store.glyph},
+                             {QStringLiteral("logo"), store.logo}});
     return out;
 }
 

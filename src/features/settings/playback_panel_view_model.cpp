@@ -1,5 +1,8 @@
 #include "playback_panel_view_model.h"
 
+#include "features/player/engine/video_framing.h"
+#include "features/player/video_framing_cells.h"
+
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/playback_preferences.h"
 #include "core/sports_data/sports_reminders.h"
@@ -164,7 +167,12 @@ void PlaybackPanelViewModel::apply(const QString &row, const QString &value)
         // without a profile there is nowhere to keep the choice
         if (!m_cells.read(activeProfileIdProvider) || !framingModeNames().contains(value))
             return;
-        setPlayerVideoAspect(*m_cells.read(localStorageProvider), framingContext(row), value);
+        const std::optional<VideoAspectMode> mode = videoAspectModeFromName(value);
+        if (!mode)
+            return;
+        // through the player's cell: an open player of that context changes its picture at once
+        m_cells.read(videoAspectModeProvider.notifier())
+            .setFor(row == kFramingLiveRow ? PlayerFramingContext::live : PlayerFramingContext::onDemand, *mode);
         bump();
     } else if (row == QLatin1String("skip")) {
         m_cells.read(skipDurationSecondsProvider.notifier()).setSeconds(value.toInt());

@@ -1,6 +1,7 @@
 #include "settings_feature.h"
 
 #include "provider_dialog.h"
+#include "settings_app_hooks.h"
 #include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
@@ -46,6 +47,11 @@ FeatureRegistration settingsFeature()
         context.services.provide(PlaylistEditorService{[](fw::ProviderContainer &cells, ViewerProfile profile) {
             return showEditProviderDialog(cells, std::move(profile));
         }});
+    };
+    f.install = [](FeatureContext &context) -> std::function<void()> {
+        auto hooks = context.cells.read(settingsAppHooksProvider);
+        hooks->profilesPanelPage = context.services.find<ProfilesPanelService>().page;
+        return [hooks] { hooks->profilesPanelPage.clear(); };
     };
     return f;
 }

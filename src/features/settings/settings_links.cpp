@@ -28,11 +28,11 @@ QList<PlatformStore> platformStores(const QString &fireTvLine)
     const QString site = QString::fromLatin1(settingslinks::kWebsite);
     return {
         {QStringLiteral("App Store"), QStringLiteral("iPhone, iPad, Apple TV"), QStringLiteral("phone_iphone"),
-         QStringLiteral("https://apps.apple.com/app/tavorotv/id6478312950")},
+         QStringLiteral("https://apps.apple.com/app/tavorotv/id6478312950"), QStringLiteral("apple_logo.svg")},
         {QStringLiteral("Google Play"), QStringLiteral("Android, Google TV"), QStringLiteral("shop"),
-         QStringLiteral("https://play.google.com/store/apps/details?id=tv.tavoro.app")},
+         QStringLiteral("https://play.google.com/store/apps/details?id=tv.tavoro.app"), QStringLiteral("google_play_logo.svg")},
         {QStringLiteral("Microsoft Store"), QStringLiteral("Windows"), QStringLiteral("window"),
-         QStringLiteral("https://apps.microsoft.com/detail/9NTAVOROTV01")},
+         QStringLiteral("https://apps.microsoft.com/detail/9NTAVOROTV01"), QStringLiteral("microsoft_store_logo.svg")},
         {QStringLiteral("Amazon Appstore"), QStringLiteral("Fire TV · ") + fireTvLine, QStringLiteral("tv"),
          QStringLiteral("https://www.amazon.com/dp/B0TAVOROTV")},
         {QStringLiteral("Mac"), linkHostText(site), QStringLiteral("laptop_mac"), site},

@@ -32,6 +32,7 @@ struct PlatformStore {
     QString devices;
     QString glyph; // a Material icon name
     QString copyText;
+    QString logo; // a file of the settings' branding assets; empty: the glyph
 };
 // App Store, Google Play, Microsoft Store, Amazon Appstore, Mac; `fireTvLine` is the translated
 // Downloader line of the Amazon entry.

@@ -1,5 +1,7 @@
 #include "subscription_panel_view_model.h"
 
+#include "settings_app_hooks.h"
+
 #include "core/api/xtream_providers.h"
 #include "core/backend/backend_errors.h"
 #include "core/backend/backend_profile_sync_poller.h"
@@ -59,6 +61,12 @@ QString providerExpirationAccent(const std::optional<XtreamAccountInfo> &info, c
     if (*days < 0)
         return QStringLiteral("expired");
     return *days <= 7 ? QStringLiteral("soon") : QString();
+}
+
+QUrl SubscriptionPanelViewModel::profilesPanelSource() const
+{
+    const QString page = m_cells.read(settingsAppHooksProvider)->profilesPanelPage;
+    return page.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc:/TavoroTV/") + page);
 }
 
 SubscriptionPanelViewModel::SubscriptionPanelViewModel(QObject *parent) : SubscriptionPanelViewModel(fw::appContainer(), {}, parent) {}

@@ -11,6 +11,7 @@
 #include "settings_panel_view_model.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@ class SubscriptionPanelViewModel : public SettingsPanelViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasCredential READ hasCredential NOTIFY changed)
+    // The embedded profiles list; empty when no family serves it (the panel then links to the page).
+    Q_PROPERTY(QUrl profilesPanelSource READ profilesPanelSource CONSTANT)
     Q_PROPERTY(bool isM3u READ isM3u NOTIFY changed)
     Q_PROPERTY(QString serverUrl READ serverUrl NOTIFY changed)
     Q_PROPERTY(QString username READ username NOTIFY changed)
@@ -46,6 +49,7 @@ public:
     ~SubscriptionPanelViewModel() override;
 
     bool hasCredential() const { return m_credential.has_value(); }
+    QUrl profilesPanelSource() const;
     bool isM3u() const { return m_credential && m_credential->isM3u(); }
     QString serverUrl() const { return m_credential ? m_credential->baseUrl() : QString(); }
     QString username() const { return m_credential && !m_credential->isM3u() ? m_credential->username : QString(); }

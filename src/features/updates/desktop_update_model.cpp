@@ -67,6 +67,33 @@ QString DesktopUpdateModel::error() const
     return m_container->read(desktopUpdateControllerProvider).error.value_or(QString());
 }
 
+bool DesktopUpdateModel::offersInstall() const
+{
+    const DesktopUpdateState &state = m_container->read(desktopUpdateControllerProvider);
+    return state.stage == DesktopUpdateStage::available && state.version;
+}
+
+QString DesktopUpdateModel::statusKey() const
+{
+    const DesktopUpdateState &state = m_container->read(desktopUpdateControllerProvider);
+    switch (state.stage) {
+    case DesktopUpdateStage::checking:
+        return QStringLiteral("appUpdateChecking");
+    case DesktopUpdateStage::upToDate:
+        return QStringLiteral("appUpdateUpToDate");
+    case DesktopUpdateStage::launching:
+        return QStringLiteral("appUpdateLaunching");
+    case DesktopUpdateStage::failed:
+        // a known release means the install failed, not the check
+        return state.version ? QStringLiteral("appUpdateInstallFailed") : QStringLiteral("appUpdateCheckFailed");
+    case DesktopUpdateStage::idle:
+    case DesktopUpdateStage::available:
+    case DesktopUpdateStage::downloading:
+        break;
+    }
+    return {};
+}
+
 bool DesktopUpdateModel::releaseNotesLoading() const
 {
     return m_container->read(releaseNotesHistoryRequestProvider).loading;
@@ -76,7 +103,7 @@ void DesktopUpdateModel::activate()
 {
     const DesktopUpdateState &state = m_container->read(desktopUpdateControllerProvider);
     auto &controller = m_container->read(desktopUpdateControllerProvider.notifier());
-    if (state.stage == DesktopUpdateStage::available && state.version)
+    if (offersInstall())
         controller.install();
     else
         controller.check();

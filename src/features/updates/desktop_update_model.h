@@ -21,6 +21,10 @@ class DesktopUpdateModel : public QObject {
     // 0..1, or -1 while the size is unknown
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    // The button installs only while a newer release is offered; otherwise it checks.
+    Q_PROPERTY(bool offersInstall READ offersInstall NOTIFY stateChanged)
+    // The catalogue key of the one-line status, empty when the stage has none.
+    Q_PROPERTY(QString statusKey READ statusKey NOTIFY stateChanged)
     Q_PROPERTY(bool releaseNotesLoading READ releaseNotesLoading NOTIFY releaseNotesLoadingChanged)
 
 public:
@@ -33,6 +37,8 @@ public:
     QString version() const;
     double progress() const;
     QString error() const;
+    bool offersInstall() const;
+    QString statusKey() const;
     bool releaseNotesLoading() const;
 
     // Installs the offered version when there is one, else checks.

@@ -115,6 +115,33 @@ TEST_F(OfflineDownloadsTest, TransfersRunOneAtATimeAndAQueuedCancelFetchesNothin
     EXPECT_EQ(stored("A", "vod_21")->status, downloadstatus::completed);
 }
 
+TEST_F(OfflineDownloadsTest, ACancelDropsTheKeptTaskAtOnceAndAskingTwiceEndsOnce)
+{
+    activate("A");
+    slowMedia();
+    startDetached(notifier().startVodDownload(movie(24)));
+    ASSERT_TRUE(waitForStatus("A", "vod_24", downloadstatus::downloading));
+    const auto kept = [&] { return cells->read(offlineTransferQueueProvider)->tasksFor("A"); };
+    ASSERT_EQ(kept().size(), 1);
+    testing::runTask(notifier().cancelDownload("vod_24"));
+    // before the transfer has wound down: a restart now would not take it up again
+    EXPECT_TRUE(kept().isEmpty());
+    testing::runTask(notifier().cancelDownload("vod_24"));
+    ASSERT_TRUE(waitForStatus("A", "vod_24", downloadstatus::cancelled));
+    testing::waitUntil([&] { return notifier().idle(); });
+    EXPECT_FALSE(QFileInfo::exists(root() + "/vod_24.ts"));
+
+    // started again and stopped by a profile switch, nobody asking: held, not taken for the old cancel
+    notifier().setStrayCancelHold(60s);
+    startDetached(notifier().startVodDownload(movie(24)));
+    ASSERT_TRUE(waitForStatus("A", "vod_24", downloadstatus::downloading));
+    ASSERT_TRUE(testing::waitUntil([&] { return QFileInfo(root() + "/vod_24.ts").size() > 0; }));
+    activate("B");
+    ASSERT_TRUE(waitForStatus("A", "vod_24", downloadstatus::queued));
+    EXPECT_TRUE(QFileInfo::exists(root() + "/vod_24.ts"));
+    EXPECT_EQ(kept().size(), 1);
+}
+
 TEST_F(OfflineDownloadsTest, ARenameOfTheProfileLetsTransfersGoOn)
 {
     activate("A");

@@ -244,6 +244,16 @@ TEST_F(OfflineLibraryWindow, SeasonChipsScrollByWheelAndArrows)
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(harness->window(), &event);
     };
+    // what a screen reader says: the page in reading order, so mirrored the names change ends
+    const auto spokenName = [&](const char *name) {
+        QQuickItem *a = harness->find(QString::fromUtf8(name));
+        for (QObject *child : a ? a->children() : QObjectList{})
+            if (QByteArray(child->metaObject()->className()) == "QQuickAccessibleAttached")
+                return child->property("name").toString();
+        return QString();
+    };
+    EXPECT_EQ(spokenName("seasonArrowLeft"), "Previous page");
+    EXPECT_EQ(spokenName("seasonArrowRight"), "Next page");
     EXPECT_FALSE(arrowShown("seasonArrowLeft"));
     EXPECT_TRUE(arrowShown("seasonArrowRight"));
     const double start = chips->property("contentX").toDouble();
@@ -272,6 +282,8 @@ TEST_F(OfflineLibraryWindow, SeasonChipsScrollByWheelAndArrows)
     // the row starts at its right end: the arrow at the left end shows
     EXPECT_TRUE(arrowShown("seasonArrowLeft"));
     EXPECT_FALSE(arrowShown("seasonArrowRight"));
+    EXPECT_EQ(spokenName("seasonArrowLeft"), QString::fromUtf8("الصفحة التالية"));
+    EXPECT_EQ(spokenName("seasonArrowRight"), QString::fromUtf8("الصفحة السابقة"));
     wheelDown();
     shots->settle(300);
     EXPECT_LT(chips->property("contentX").toDouble(), mirrored);

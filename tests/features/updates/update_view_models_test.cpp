@@ -157,13 +157,21 @@ TEST_F(UpdateViewModels, UpdateLineChecksThenInstallsTheOfferedVersion)
     fw::ProviderContainer &c = makeContainer(QStringLiteral("2.4.0"), {desktopUpdateInstallerProvider.overrideWithValue(installer)});
     DesktopUpdateModel model(c);
     EXPECT_EQ(model.stage(), QStringLiteral("idle"));
+    EXPECT_EQ(model.statusKey(), QString());
+    EXPECT_FALSE(model.offersInstall());
     model.activate();
     EXPECT_TRUE(model.busy());
+    EXPECT_EQ(model.statusKey(), QStringLiteral("appUpdateChecking"));
     ASSERT_TRUE(waitUntil([&] { return model.stage() == QStringLiteral("available"); }));
     EXPECT_EQ(model.version(), QStringLiteral("2.5.0"));
+    EXPECT_TRUE(model.offersInstall());
+    EXPECT_EQ(model.statusKey(), QString());
     model.activate();
     ASSERT_TRUE(waitUntil([&] { return model.stage() == QStringLiteral("failed"); }));
     EXPECT_EQ(model.error(), QStringLiteral("checksum_mismatch"));
+    // the release is still known: the install failed, and the button checks again
+    EXPECT_EQ(model.statusKey(), QStringLiteral("appUpdateInstallFailed"));
+    EXPECT_FALSE(model.offersInstall());
     EXPECT_EQ(installer->downloads, QStringList{QStringLiteral("2.5.0")});
 }
 

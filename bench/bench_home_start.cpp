@@ -1,0 +1,284 @@
+// Cold start to the home page in a real window: a signed-in account whose start-up profile has a
+// 100,000-film catalogue (with 20,000 channels and 2,000 series) and the home rows of an earlier
+// run on disk. Each start opens the stored data afresh, loads the app's views and lets the
+// profile picker open the start-up profile by itself; reported are the time from opening the
+// data to the first frame, and to the home page with its hero and every rail of the earlier run
+// filled. Aim: under 1 s to the first frame, under 1.5 s to filled rails (make bench, under Xvfb).
+// The intro is off (the lighter performance mode): its few seconds are a choice, not a cost.
+#include "app/app_entry.h"
+#include "app/app_session.h"
+#include "app/app_bootstrap.h"
+#include "bench_wait.h"
+#include "window_bench_main.h"
+#include "core/backend/backend_profile_sync_poller.h"
+#include "core/backend/backend_session_notifier.h"
+#include "core/backend/backend_sync_service.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/models/tmdb_image_host.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
+#include "core/prefs/appearance_preferences.h"
+#include "core/profiles/active_profile.h"
+#include "core/profiles/profile_session.h"
+#include "core/storage/local_storage.h"
+#include "fake_film_library.h"
+#include "fake_show_library.h"
+#include "fake_tavoro_backend.h"
+#include "fake_tmdb.h"
+#include "fake_xtream_panel.h"
+#include "framework/router.h"
+#include "framework/secret_store.h"
+
+#include <QAbstractItemModel>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace tavoro;
+
+constexpr int kFilms = 100000;
+constexpr int kShows = 2000;
+
+QQuickItem *findNamed(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// Runs the event loop until ready() or the limit; false at the limit.
+bool waitFor(const std::function<bool()> &ready, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// What the home page shows: its rails and whether the hero has settled.
+struct HomeShown {
+    int rails{-1};
+    bool heroSettled{false};
+};
+
+HomeShown homeShown(QQuickWindow *window)
+{
+    QQuickItem *screen = window ? findNamed(window->contentItem(), QStringLiteral("homeScreen")) : nullptr;
+    QObject *vm = screen ? screen->property("vm").value<QObject *>() : nullptr;
+    if (!vm)
+        return {};
+    auto *rails = qobject_cast<QAbstractItemModel *>(vm->property("rails").value<QObject *>());
+    return {rails ? rails->rowCount() : -1, vm->property("heroState").toString() != QLatin1String("loading")};
+}
+
+// One app start on the stored data: session, views, window; closed again by the destructor.
+struct Start {
+    std::unique_ptr<AppSession> session;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window{nullptr};
+    double firstFrameMs{-1};
+
+    ~Start()
+    {
+        if (window)
+            window->hide();
+        QCoreApplication::sendPostedEvents();
+        engine.reset();
+        session.reset();
+        QCoreApplication::processEvents();
+    }
+    // Opens everything and waits for the first frame; the clock starts before the data opens.
+    bool open(const QString &folder, QElapsedTimer &clock)
+    {
+        session = openAppSession(folder);
+        engine = std::make_unique<QQmlApplicationEngine>();
+        bool swapped = false;
+        if (!loadRoot(*engine, *session) || engine->rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+        if (!window)
+            return false;
+        const auto connection =
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; }, Qt::DirectConnection);
+        session->bootstrap().start();
+        const bool drawn = waitFor([&] { return swapped; }, 20000);
+        QObject::disconnect(connection);
+        if (!drawn)
+            return false;
+        firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+        return true;
+    }
+};
+
+struct HomeStart {
+    QTemporaryDir dir;
+    fw::MemorySecretStore secrets;
+    fakes::FakeXtreamPanel panel;
+    fakes::FakeTavoroBackend backend;
+    fakes::FakeTmdb tmdb;
+    int rails{0};
+    QString error;
+
+    HomeStart()
+    {
+        fw::SecretStore::setInstance(&secrets);
+        qputenv("TAVORO_AUDIO_OUTPUT", "null");
+        // the demo's films and shows (the first ones known to TMDB, two dozen trending), grown
+        // to a large catalogue
+        panel.setGeneratedCatalog(fakes::FakeCatalogShape{"live", 20000, 200, 100});
+        panel.useFilmLibrary(kFilms);
+        panel.useShowLibrary(kShows);
+        tmdb.addApiKey(QStringLiteral("fake-tmdb-key"));
+        for (const fakes::FakeTmdbTitle &show : fakes::fakeShowTmdbTitles(fakes::fakeShowLibrary(40)))
+            tmdb.addShow(show);
+        QList<qint64> trending;
+        for (const fakes::FakeTmdbTitle &film : fakes::fakeFilmTmdbTitles(fakes::fakeFilmLibrary(300))) {
+            tmdb.addMovie(film);
+            if (trending.size() < 24)
+                trending.append(film.id);
+        }
+        tmdb.setTrendingMovies(trending);
+        const auto demo = backend.seedDemo(panel.baseUrl(), panel.username(), panel.password(), true);
+        qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+        qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
+        setTmdbImageBaseUrl(tmdb.baseUrl());
+        prepare(demo.email, demo.password);
+    }
+    ~HomeStart() { fw::SecretStore::setInstance(nullptr); }
+
+    // Signs in, makes the first profile the start-up one, and runs one start that downloads the
+    // catalogue and leaves the home rows on disk.
+    void prepare(const QString &email, const QString &password)
+    {
+        {
+            std::unique_ptr<AppSession> session = openAppSession(dir.path());
+            fw::ProviderContainer &cells = session->container();
+            benchWait(cells.read(backendSessionProvider.notifier()).login(email, password));
+            const QList<ViewerProfile> profiles = benchWait(accountSyncService(cells)->hydrateRemoteProfiles());
+            if (profiles.isEmpty()) {
+                error = QStringLiteral("the demo account has no profile");
+                return;
+            }
+            cells.read(startupProfileIdProvider.notifier()).setProfileId(profiles.first().id);
+            cells.read(performanceModeProvider.notifier()).setMode(PerformanceMode::animationsAndMemory);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        Start first;
+        if (!first.open(dir.path(), clock)) {
+            error = QStringLiteral("no first frame");
+            return;
+        }
+        // the catalogue comes from the panel this once, all three kinds on disk
+        fw::ProviderContainer &cells = first.session->container();
+        const auto onDisk = [&](const char *kind) {
+            const auto store = cells.read(catalogDiskStoreProvider);
+            const auto profile = cells.read(activeProfileIdProvider);
+            return store && profile && QFileInfo::exists(store->canonicalPath(*profile, QString::fromLatin1(kind)));
+        };
+        if (!waitFor([&] {
+                return onDisk("live") && onDisk("movies") && onDisk("series")
+                       && !cells.read(playlistBackgroundRefreshProvider.notifier()).isRunning();
+            }, 600000)) {
+            error = QStringLiteral("the catalogue never reached the disk");
+            return;
+        }
+        // the rows settle when every rail is built
+        int last = -1;
+        QElapsedTimer unchanged;
+        unchanged.start();
+        waitFor([&] {
+            const HomeShown shown = homeShown(first.window);
+            const int now = shown.heroSettled ? shown.rails : -1;
+            if (now != last || now <= 0)
+                unchanged.restart();
+            last = now;
+            return unchanged.elapsed() > 5000;
+        }, 240000);
+        rails = std::max(0, last);
+        if (QQuickItem *screen = findNamed(first.window->contentItem(), QStringLiteral("homeScreen"))) {
+            auto *model = qobject_cast<QAbstractItemModel *>(screen->property("vm").value<QObject *>()->property("rails").value<QObject *>());
+            const int role = model ? model->roleNames().key("railKey") : -1;
+            QStringList keys;
+            for (int row = 0; model && row < model->rowCount(); ++row)
+                keys << model->index(row, 0).data(role).toString();
+            std::fprintf(stderr, "home rails of the earlier run: %s\n", qPrintable(keys.join(QStringLiteral(", "))));
+        }
+        if (rails == 0)
+            error = QStringLiteral("the home page never showed a rail");
+        // what is written after a pause (caches, history) reaches the disk
+        waitFor([] { return false; }, 3000);
+    }
+};
+
+HomeStart &homeStart()
+{
+    static HomeStart *h = new HomeStart;
+    return *h;
+}
+
+void BM_ColdStartToFilledHome(benchmark::State &state)
+{
+    if (!tavoro::graphicalSessionAvailable()) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    HomeStart &h = homeStart();
+    if (!h.error.isEmpty()) {
+        state.SkipWithError(h.error.toUtf8().constData());
+        return;
+    }
+    double firstFrame = 0;
+    double filled = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto start = std::make_unique<Start>();
+        if (!start->open(h.dir.path(), clock)) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        if (!waitFor([&] {
+                const HomeShown shown = homeShown(start->window);
+                return shown.heroSettled && shown.rails >= h.rails;
+            }, 30000)) {
+            state.SkipWithError("the home page did not fill its rails within 30 s");
+            return;
+        }
+        const double filledMs = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(filledMs / 1000.0);
+        firstFrame += start->firstFrameMs;
+        filled += filledMs;
+        state.PauseTiming();
+        start.reset();
+        state.ResumeTiming();
+    }
+    state.counters["first_frame_ms"] = benchmark::Counter(firstFrame, benchmark::Counter::kAvgIterations);
+    state.counters["filled_rails_ms"] = benchmark::Counter(filled, benchmark::Counter::kAvgIterations);
+    state.counters["rails"] = h.rails;
+}
+BENCHMARK(BM_ColdStartToFilledHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runWindowBenchmarks(argc, argv);
+}
