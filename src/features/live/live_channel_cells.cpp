@@ -91,13 +91,17 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
             QString id;
             CatalogProfilePreferences prefs;
         };
-        co_return co_await fw::runInBackground(fw::WorkerPool::shared(), Job{raw, id, prefs}, [](const Job &job) {
-            QList<StreamItem> kept;
-            for (const StreamItem &s : job.raw)
-                if (s.categoryId && *s.categoryId == job.id)
-                    kept.append(s);
-            return canonicalCategoryChannels(kept, job.prefs);
-        });
+        // ahead of queued search indexes: a screen waits for these rows
+        co_return co_await fw::runInBackground(
+            fw::WorkerPool::shared(), Job{raw, id, prefs},
+            [](const Job &job) {
+                QList<StreamItem> kept;
+                for (const StreamItem &s : job.raw)
+                    if (s.categoryId && *s.categoryId == job.id)
+                        kept.append(s);
+                return canonicalCategoryChannels(kept, job.prefs);
+            },
+            {.priority = 1});
     }
     const QList<StreamItem> kept =
         co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return s.categoryId && *s.categoryId == id; });

@@ -228,10 +228,16 @@ void LiveScreenViewModel::showRows(bool startOver)
         }
     }
     m_shown = std::move(rows);
-    if (startOver || m_startOver)
-        m_rows.replaceRows(m_shown);
-    else
+    if (startOver) {
+        // a new search: the view makes the matches' tiles in its next frame rather than
+        // rebinding every tile within the keystroke
+        resetRows();
         m_rows.setRows(m_shown);
+    } else if (m_startOver) {
+        m_rows.replaceRows(m_shown);
+    } else {
+        m_rows.setRows(m_shown);
+    }
     // the new selection has started over once its rows are in place
     m_startOver = m_startOver && !m_items;
     if (m_empty != m_shown.isEmpty()) {
