@@ -173,7 +173,10 @@ struct LiveBench {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rowsMs = double(timer.nsecsElapsed()) / 1e6;
         frameWith(count);
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE"))
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms\n", qPrintable(category), rowsMs, ms);
+        return ms;
     }
     // Tiles or rows on screen now, by stream id.
     QSet<qint64> onScreen() const
@@ -307,6 +310,28 @@ void BM_LiveSmoothScroll(benchmark::State &state)
 }
 BENCHMARK(BM_LiveSmoothScroll<0>)->Name("BM_LiveGridSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_LiveSmoothScroll<1>)->Name("BM_LiveGuideSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// A frame with nothing changed over the grid: the renderer's own floor, against which the
+// scroll frames read (under Xvfb's software renderer it is most of their time).
+void BM_LiveGridIdleFrame(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.select(QStringLiteral("big"), kBig);
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.frameWith(kBig);
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        bool swapped = false;
+        const auto c = QObject::connect(b.window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        b.window->update();
+        while (!swapped)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::disconnect(c);
+    }
+    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+}
+BENCHMARK(BM_LiveGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // Page by page down the grid, a frame each, then the requests the panel saw are compared with
 // the tiles that were on screen.

@@ -65,6 +65,26 @@ void CellListModel::resetRows(int count, RowsFn rows, bool insertIntoEmpty)
         Q_EMIT countChanged();
 }
 
+void CellListModel::replaceInPlace(int count, RowsFn rows)
+{
+    const int oldCount = m_count;
+    if (count < oldCount) {
+        beginRemoveRows({}, count, oldCount - 1);
+        m_count = count;
+        endRemoveRows();
+    }
+    m_rows = std::move(rows);
+    if (count > oldCount) {
+        beginInsertRows({}, oldCount, count - 1);
+        m_count = count;
+        endInsertRows();
+    }
+    if (const int kept = std::min(count, oldCount); kept > 0)
+        Q_EMIT dataChanged(index(0), index(kept - 1));
+    if (m_count != oldCount)
+        Q_EMIT countChanged();
+}
+
 void CellListModel::updateRows(int count, RowsFn rows, const std::vector<int> &previousRowOf,
                                const std::vector<char> &changed)
 {

@@ -118,6 +118,17 @@ public:
             (*std::static_pointer_cast<std::function<void(const List *)>>(m_ownRows))(&rows);
     }
 
+    // As setRows, but the rows take the places of the rows shown, position by position (the
+    // tail removed or added): for a list that shares nothing with the one before, so a view
+    // rebinds the delegates it has instead of dropping them and making new ones.
+    template<typename List>
+    void replaceRows(const List &rows)
+    {
+        m_inPlace = true;
+        setRows(rows);
+        m_inPlace = false;
+    }
+
     int count() const { return m_count; }
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_count; }
     QVariant data(const QModelIndex &index, int role) const override;
@@ -202,6 +213,12 @@ private:
                 return (*fns)[index]((*rows)[row]);
             };
             const int count = static_cast<int>(rows->size());
+            if (m_inPlace) {
+                *shown = rows;
+                match(List{}, *rows);
+                replaceInPlace(count, std::move(rowsFn));
+                return;
+            }
             if (!*shown) { // what a previous binding showed has no keys to match
                 *shown = rows;
                 match(List{}, *rows);
@@ -222,6 +239,7 @@ private:
 
     // Starts over: a reset, or rows inserted when the model is empty and insertIntoEmpty.
     void resetRows(int count, RowsFn rows, bool insertIntoEmpty);
+    void replaceInPlace(int count, RowsFn rows);
     // previousRowOf: for each new row, its row before the update or -1; changed: for each new
     // row, whether its values differ from that row's.
     void updateRows(int count, RowsFn rows, const std::vector<int> &previousRowOf, const std::vector<char> &changed);
@@ -232,6 +250,7 @@ private:
     Subscription m_subscription;
     std::shared_ptr<void> m_ownRows; // std::function<void(const List *)> after keyRows
     const std::type_info *m_ownRowsType{nullptr};
+    bool m_inPlace{false};
     QHash<int, QByteArray> m_roleNames;
     RowsFn m_rows;
     int m_count{0};

@@ -25,8 +25,11 @@ GlassPill {
     label: currentName.length > 0 ? currentName : L10n.tr("catalogCategoriesPill")
     selected: currentName.length > 0
     dropdown: true
+    // where the keyboard was when the picker opened, to go back there when it closes
+    property Item focusBefore: null
 
     onTapped: {
+        root.focusBefore = root.Window.activeFocusItem
         const request = CatalogControls.pickerEntries(categories, recentIds)
         picker.entries = request.entries
         picker.recentCount = request.recentCount
@@ -35,9 +38,18 @@ GlassPill {
         picker.show()
     }
 
+    function giveFocusBack() {
+        const back = root.focusBefore
+        root.focusBefore = null
+        if (back && back.visible)
+            back.forceActiveFocus()
+    }
+
     CatalogCategoryPicker {
         id: picker
+        onDismissed: root.giveFocusBack()
         onPicked: function(id) {
+            root.giveFocusBack()
             root.recordRecent(id)
             root.categoryChosen(id)
         }

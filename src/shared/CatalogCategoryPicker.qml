@@ -63,6 +63,21 @@ Popup {
         list.contentY = pickerModel.initialOffset + list.originY
         if (pickerModel.searchable)
             field.forceActiveFocus()
+        else
+            list.forceActiveFocus()
+    }
+    // Up and Down in a short list: the first press lands on the selected entry (or the first)
+    function keyStep(delta) {
+        if (pickerModel.highlight < 0) {
+            let start = 0
+            for (let i = 0; i < pickerModel.visibleCount; ++i) {
+                if (pickerModel.idAt(i) === root.selectedId) { start = i; break }
+            }
+            pickerModel.highlightAt(start)
+        } else {
+            pickerModel.moveHighlight(delta)
+        }
+        root.ensureVisible(pickerModel.highlight)
     }
 
     Overlay.modal: Rectangle { color: Theme.scrim(0.45) }
@@ -167,6 +182,15 @@ Popup {
                 rightMargin: 12
                 boundsBehavior: Flickable.StopAtBounds
                 keyNavigationEnabled: false
+                Keys.onUpPressed: root.keyStep(-1)
+                Keys.onDownPressed: root.keyStep(1)
+                Keys.onPressed: function(event) {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        if (pickerModel.highlight >= 0)
+                            root.pick(pickerModel.submitId())
+                        event.accepted = true
+                    }
+                }
                 delegate: Item {
                     id: row
                     required property int kind

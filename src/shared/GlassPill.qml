@@ -2,7 +2,8 @@ import QtQuick
 import TavoroTV.Shared
 
 // The pill-shaped toggle and filter button of the catalogue category rows, followed by 8 of
-// space before the next pill. Mouse only; it takes no keyboard focus.
+// space before the next pill. Takes no keyboard focus unless given activeFocusOnTab; focused, Enter
+// or Space taps it and, with keyboardRing, a ring shows where the keyboard is.
 Item {
     id: root
 
@@ -16,7 +17,17 @@ Item {
     readonly property bool hovered: hover.hovered
     readonly property color contentColor: selected ? Theme.contentOnSelectedFill : Theme.withAlpha(Theme.text, 0.82)
 
+    // draws its own ring while focused (rows that move the keyboard themselves draw theirs)
+    property bool keyboardRing: false
+
     signal tapped()
+
+    Keys.onPressed: function(event) {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            root.tapped()
+            event.accepted = true
+        }
+    }
 
     implicitWidth: pill.width + 8
     implicitHeight: pill.height
@@ -92,5 +103,18 @@ Item {
         }
         TapHandler { onTapped: root.tapped() }
         ToolTipArea { text: root.hasAsset ? root.label : ""; hovered: root.highlighted }
+    }
+    ShapeSurface {
+        objectName: "pillKeyboardRing"
+        visible: root.keyboardRing && root.activeFocus
+        x: pill.x - 3
+        y: pill.y - 3
+        width: pill.width + 6
+        height: pill.height + 6
+        squircle: false
+        radius: height / 2
+        color: "transparent"
+        borderWidth: 2
+        borderColor: Theme.accent
     }
 }

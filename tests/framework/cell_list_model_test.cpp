@@ -292,3 +292,41 @@ TEST(CellListModel, ARowSetByTheOwnerChangesInPlace)
     EXPECT_EQ(structural, 0);
     EXPECT_EQ(model.data(model.index(1), Qt::UserRole).toString(), QStringLiteral("TWO"));
 }
+
+TEST(CellListModel, ReplacedRowsTakeThePlacesOfTheShownOnesAndLaterUpdatesMatchByKey)
+{
+    struct Case {
+        const char *before;
+        const char *after;
+    };
+    const Case cases[] = {{"abc", "xyz"}, {"abcd", "xy"}, {"ab", "wxyz"}, {"", "xy"}, {"ab", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        fw::CellListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        KeyedRowsView view(model);
+        model.keyRows<std::vector<KeyedRow>>([](const KeyedRow &r) { return r.id; },
+                                             {{"title", [](const KeyedRow &r) { return r.title; }}});
+        model.setRows(keyedRows(QString::fromLatin1(c.before)));
+        const auto before = view.delegates();
+
+        model.replaceRows(keyedRows(QString::fromLatin1(c.after)));
+        EXPECT_EQ(view.titles(), QString::fromLatin1(c.after));
+        EXPECT_EQ(model.count(), int(std::strlen(c.after)));
+        EXPECT_EQ(view.resets, 0);
+        // the delegates of the kept places now show the new rows
+        const QString after = QString::fromLatin1(c.after);
+        const QString was = QString::fromLatin1(c.before);
+        for (int i = 0; i < std::min(after.size(), was.size()); ++i)
+            EXPECT_EQ(view.delegates().at(after.mid(i, 1)), before.at(was.mid(i, 1)));
+
+        // the rows replaced in place are the ones the next update is matched against
+        QString next = after;
+        next.remove(0, std::min<qsizetype>(1, next.size()));
+        const auto kept = view.delegates();
+        model.setRows(keyedRows(next));
+        EXPECT_EQ(view.titles(), next);
+        for (const QChar id : next)
+            EXPECT_EQ(view.delegates().at(QString(id)), kept.at(QString(id)));
+    }
+}

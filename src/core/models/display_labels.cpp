@@ -25,29 +25,52 @@ icu::Locale labelIcuLocale(const QLocale &locale)
     return icu::Locale(locale.name().toUtf8().constData());
 }
 
+// Building a formatter loads the locale's symbols (and a pattern generator its whole skeleton
+// table): ms each, which a screen of guide tiles paid per label. Kept per thread, as ICU
+// formatters are not safe to share.
+icu::SimpleDateFormat *labelCachedFormat(const QLocale &locale, const icu::UnicodeString &pattern)
+{
+    thread_local QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formats;
+    const QString key = locale.name() + u'|'
+        + QString(reinterpret_cast<const QChar *>(pattern.getBuffer()), pattern.length());
+    if (const auto it = formats.constFind(key); it != formats.cend())
+        return it->get();
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_shared<icu::SimpleDateFormat>(pattern, labelIcuLocale(locale), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    formats.insert(key, format);
+    return format.get();
+}
+
 QString labelFormatIcu(const QLocale &locale, const icu::UnicodeString &pattern, const QDateTime &time)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(pattern, labelIcuLocale(locale), status);
-    if (U_FAILURE(status))
+    icu::SimpleDateFormat *format = labelCachedFormat(locale, pattern);
+    if (!format)
         return {};
-    format.adoptTimeZone(icu::TimeZone::createDefault());
+    format->adoptTimeZone(icu::TimeZone::createDefault());
     icu::UnicodeString out;
-    format.format(static_cast<UDate>(time.toMSecsSinceEpoch()), out);
+    format->format(static_cast<UDate>(time.toMSecsSinceEpoch()), out);
     return QString(reinterpret_cast<const QChar *>(out.getBuffer()), out.length());
 }
 
 QString labelFormatSkeleton(const QLocale &locale, const char *skeleton, const QDateTime &time)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(labelIcuLocale(locale), status));
-    if (U_FAILURE(status))
-        return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    if (U_FAILURE(status))
-        return {};
-    return labelFormatIcu(locale, pattern, time);
+    thread_local QHash<QString, icu::UnicodeString> patterns;
+    const QString key = locale.name() + u'|' + QLatin1String(skeleton);
+    auto it = patterns.constFind(key);
+    if (it == patterns.cend()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(labelIcuLocale(locale), status));
+        if (U_FAILURE(status))
+            return {};
+        const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+        if (U_FAILURE(status))
+            return {};
+        it = patterns.insert(key, pattern);
+    }
+    return labelFormatIcu(locale, *it, time);
 }
 
 bool labelParseInt(QStringView s, qint64 *out)

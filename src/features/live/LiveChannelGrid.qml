@@ -67,6 +67,14 @@ FocusScope {
             onOpened: root.opened(index)
         }
     }
+    // another category or search keeps the delegates but starts at the top
+    Connections {
+        target: root.vm
+        function onSelectionChanged() {
+            view.currentIndex = -1
+            view.positionViewAtBeginning()
+        }
+    }
     Component {
         id: sortHeader
         Item {

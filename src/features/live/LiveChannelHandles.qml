@@ -69,57 +69,71 @@ Item {
         grabPermissions: PointerHandler.CanTakeOverFromAnything
         onActiveChanged: {
             if (active) {
+                labelLoader.active = true
+                const label = labelLoader.item
+                label.parent = handles.Window.contentItem
                 label.payloadId = handles.streamId
                 label.payloadName = handles.name
                 label.Drag.active = true
-            } else {
+            } else if (labelLoader.item) {
+                const label = labelLoader.item
                 if (label.Drag.target)
                     label.Drag.drop()
                 label.Drag.active = false
+                labelLoader.active = false
             }
         }
     }
 
-    // follows the pointer above every view while a drag lasts
-    Rectangle {
-        id: label
-        objectName: "liveDragLabel"
-        property var payloadId
-        property string payloadName
-        readonly property point pointer: handles.Window.contentItem
-                                         ? drag.centroid.scenePosition : Qt.point(0, 0)
-        parent: handles.Window.contentItem
-        visible: drag.active
-        z: 1000
-        x: pointer.x + 12
-        y: pointer.y + 12
-        width: Math.min(220, labelRow.implicitWidth + 20)
-        height: 30
-        radius: 10
-        color: Theme.withAlpha(Theme.surface2, 0.94)
-        border.width: 1
-        border.color: Theme.monoOverlay(0.14)
-        Drag.keys: ["tavoro/live-favorite"]
-        Drag.hotSpot.x: -12
-        Drag.hotSpot.y: -12
-        Row {
-            id: labelRow
-            anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
-            spacing: 6
-            MaterialIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "drive_file_move"
-                size: 15
-                color: Theme.textMuted
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, 220 - 20 - 15 - 6)
-                text: label.payloadName
-                font: Theme.inter(12, Font.Medium)
-                color: Theme.text
-                elide: Text.ElideRight
-                maximumLineCount: 1
+    // follows the pointer above every view while a drag lasts; made only then, as every tile
+    // on screen carries these handles
+    Loader {
+        id: labelLoader
+        active: false
+        sourceComponent: dragLabel
+    }
+    Component {
+        id: dragLabel
+        Rectangle {
+            id: label
+            objectName: "liveDragLabel"
+            property var payloadId
+            property string payloadName
+            readonly property point pointer: handles.Window.contentItem
+                                             ? drag.centroid.scenePosition : Qt.point(0, 0)
+            parent: handles.Window.contentItem
+            visible: drag.active
+            z: 1000
+            x: pointer.x + 12
+            y: pointer.y + 12
+            width: Math.min(220, labelRow.implicitWidth + 20)
+            height: 30
+            radius: 10
+            color: Theme.withAlpha(Theme.surface2, 0.94)
+            border.width: 1
+            border.color: Theme.monoOverlay(0.14)
+            Drag.keys: ["tavoro/live-favorite"]
+            Drag.hotSpot.x: -12
+            Drag.hotSpot.y: -12
+            Row {
+                id: labelRow
+                anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                spacing: 6
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "drive_file_move"
+                    size: 15
+                    color: Theme.textMuted
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, 220 - 20 - 15 - 6)
+                    text: label.payloadName
+                    font: Theme.inter(12, Font.Medium)
+                    color: Theme.text
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
             }
         }
     }

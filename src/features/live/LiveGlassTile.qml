@@ -39,6 +39,10 @@ GlassCard {
     hoverScale: 1.03
     opacity: actions.dragging ? 0.35 : 1
     onTapped: tile.opened()
+    // the shell's background takes the logo's colour while the channel is pointed at or chosen
+    onHoverEntered: ShellAmbient.activateFromLiveLogo(tile.logo, tile.name)
+    onHoverExited: ShellAmbient.scheduleClear()
+    onKeyboardCurrentChanged: keyboardCurrent ? ShellAmbient.activateFromLiveLogo(tile.logo, tile.name) : ShellAmbient.scheduleClear()
 
     LiveLogoTint { id: tint; url: tile.logo }
     LiveGuideState {

@@ -32,6 +32,10 @@ GlassCard {
     hoverScale: 1.0225
     opacity: actions.dragging ? 0.35 : 1
     onTapped: row.opened()
+    // the shell's background takes the logo's colour while the channel is pointed at or chosen
+    onHoverEntered: ShellAmbient.activateFromLiveLogo(row.logo, row.name)
+    onHoverExited: ShellAmbient.scheduleClear()
+    onKeyboardCurrentChanged: keyboardCurrent ? ShellAmbient.activateFromLiveLogo(row.logo, row.name) : ShellAmbient.scheduleClear()
 
     LiveLogoTint { id: tint; url: row.logo }
     LiveGuideState {

@@ -28,6 +28,9 @@ GlassCard {
     tappable: true
     hoverScale: 1.03
     onTapped: card.opened()
+    onHoverEntered: ShellAmbient.activateFromLiveLogo(card.logo, card.name)
+    onHoverExited: ShellAmbient.scheduleClear()
+    onKeyboardCurrentChanged: keyboardCurrent ? ShellAmbient.activateFromLiveLogo(card.logo, card.name) : ShellAmbient.scheduleClear()
 
     LiveLogoTint { id: tint; url: card.logo }
 

@@ -34,11 +34,19 @@ FocusScope {
         id: content
         objectName: "liveContent"
         anchors.fill: parent
-        sourceComponent: page.vm.discovery ? discovery
+        // the channel view outlives a category switch: its delegates are reused for the next
+        // category instead of being made again
+        sourceComponent: page.vm.discovery ? discovery : page.vm.viewMode === "guide" ? guide : grid
+    }
+    Loader {
+        id: status
+        objectName: "liveStatus"
+        anchors.fill: parent
+        active: sourceComponent !== null
+        sourceComponent: page.vm.discovery ? null
                          : page.vm.failed ? failedCard
                          : page.vm.loading ? loadingRing
-                         : page.vm.empty ? emptyCard
-                         : page.vm.viewMode === "guide" ? guide : grid
+                         : page.vm.empty ? emptyCard : null
     }
 
     Component {

@@ -2,8 +2,10 @@
 
 #include "features/player/player_cells.h"
 #include "features/player/player_live_bar.h"
+#include "features/player/player_titles.h"
 #include "live_app_hooks.h"
 #include "live_favorite_actions.h"
+#include "live_replay_cells.h"
 #include "shared/live_favorite_flows.h"
 #include "shared/router/app_routes.h"
 #include "short_epg_cells.h"
@@ -25,6 +27,9 @@ FeatureRegistration liveFeature()
             playerCatchupSheetPageProvider.overrideWithValue(QStringLiteral("Live/LiveCatchupSheet.qml")),
             playerShortGuideProvider.overrideWith([](fw::Ref &ref, qint64 streamId) -> QCoro::Task<QList<ShortEpgListing>> {
                 co_return co_await ref.watchAsync(shortEpgForStreamProvider(streamId));
+            }),
+            playerCatchupProgrammesProvider.overrideWith([](fw::Ref &ref, qint64 streamId) -> QCoro::Task<QList<CatchupProgramme>> {
+                co_return co_await ref.watchAsync(catchupProgrammesProvider(streamId));
             })};
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {

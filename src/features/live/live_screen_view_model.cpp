@@ -167,10 +167,10 @@ void LiveScreenViewModel::readSelection()
 void LiveScreenViewModel::bindChannels()
 {
     m_channelCells.clear();
-    // another selection's rows share nothing with these: the view starts over instead of
-    // matching thousands of rows one by one
+    // another selection's rows share nothing with these: they take the places of the rows shown
+    // instead of being matched one by one among thousands
     m_items.reset();
-    resetRows();
+    m_startOver = true;
     const QString key = selectedId();
     m_channelCells.bind(liveStreamsProvider(key), [this](const auto &) { readChannels(); });
     if (isLiveSortableCategory(key))
@@ -228,9 +228,18 @@ void LiveScreenViewModel::showRows(bool startOver)
         }
     }
     m_shown = std::move(rows);
-    if (startOver)
+    if (startOver) {
+        // a new search: the view makes the matches' tiles in its next frame rather than
+        // rebinding every tile within the keystroke
         resetRows();
-    m_rows.setRows(m_shown);
+        m_rows.setRows(m_shown);
+    } else if (m_startOver) {
+        m_rows.replaceRows(m_shown);
+    } else {
+        m_rows.setRows(m_shown);
+    }
+    // the new selection has started over once its rows are in place
+    m_startOver = m_startOver && !m_items;
     if (m_empty != m_shown.isEmpty()) {
         m_empty = m_shown.isEmpty();
         Q_EMIT channelsStateChanged();

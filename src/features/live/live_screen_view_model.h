@@ -132,6 +132,8 @@ private:
     std::shared_ptr<const FuzzySearchIndex> m_index;
     quint64 m_indexGeneration{0};
     QList<LiveChannelRow> m_shown;
+    // the next rows shown belong to another selection
+    bool m_startOver{false};
     bool m_empty{true};
     bool m_loading{true};
     bool m_failed{false};

@@ -368,18 +368,19 @@ Rectangle {
                 chromeVisible: page.controlsVisible
                 onTapped: page.goBack()
             }
-            // a live channel's title sits in its bar, except in the compact chrome
+            // every title sits in its bottom bar, except in the compact chrome
             Column {
-                visible: page.compact || !page.vm.live
+                visible: page.compact
                 anchors { left: backButton.right; leftMargin: 12; right: topActions.left; rightMargin: 12
                           verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "playerTitle"
                     width: parent.width
-                    // a channel (live or replayed) over its programme
-                    text: liveBar.headerTitle.length > 0 ? liveBar.headerTitle : page.shownTitle
+                    // a channel (live or replayed) over its programme; an episode over its series
+                    text: liveBar.headerTitle.length > 0 ? liveBar.headerTitle
+                          : titles.headerTitle.length > 0 ? titles.headerTitle : page.shownTitle
                     color: Theme.mediaTitle
-                    font: Theme.inter(page.compact ? 17 : 20, 600)
+                    font: Theme.inter(15, titles.headerIsEpisode ? Font.DemiBold : Font.Medium)
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -392,9 +393,9 @@ Rectangle {
                         id: subtitle
                         width: Math.min(implicitWidth, parent.width - (parent.progressShown ? 54 : 0))
                         // live and replays: the programme under the channel
-                        text: page.vm.live || page.type === "catchup" ? liveBar.headerSubtitle : L10n.tr("playerNowPlaying")
-                        color: Theme.mediaOverlay(0.65)
-                        font: Theme.inter(13, 500)
+                        text: page.vm.live || page.type === "catchup" ? liveBar.headerSubtitle : titles.headerSubtitle
+                        color: Theme.mediaOverlay(0.6)
+                        font: Theme.inter(12)
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -552,11 +553,55 @@ Rectangle {
             }
             Item {
                 width: parent.width
-                height: 44
+                height: Math.max(44, bottomTitle.visible ? bottomTitle.height : 0)
+                // the item's title block: a replay's programme under its channel over what comes
+                // next, an episode's series over its episode, a film's title
+                Column {
+                    id: bottomTitle
+                    objectName: "playerBottomTitle"
+                    visible: !page.compact && titles.bottomTitle.length > 0
+                    anchors { left: parent.left; bottom: parent.bottom
+                              right: episodeActions.visible ? episodeActions.left : vodActions.left; rightMargin: 16 }
+                    Text {
+                        objectName: "playerBottomKicker"
+                        visible: text.length > 0
+                        width: parent.width
+                        bottomPadding: 5
+                        text: titles.bottomKicker.toUpperCase()
+                        color: Theme.mediaOverlay(0.68)
+                        font: Theme.inter(11.5, Font.DemiBold, 1.2)
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Text {
+                        objectName: "playerBottomMainTitle"
+                        width: parent.width
+                        text: titles.bottomTitle
+                        color: Theme.mediaTitle
+                        font: Theme.inter(28, Font.DemiBold, -0.4)
+                        lineHeight: 1.05
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Text {
+                        objectName: "playerBottomSubtitle"
+                        visible: text.length > 0
+                        width: parent.width
+                        topPadding: 4
+                        text: titles.bottomSubtitle
+                        color: Theme.mediaOverlay(0.72)
+                        font: Theme.inter(14)
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
                 // a series' episodes: the tray and the neighbours in its queue
                 Row {
                     id: episodeActions
-                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    anchors { left: page.compact ? parent.left : undefined; right: page.compact ? undefined : vodActions.left
+                              rightMargin: page.compact ? 0 : 12; bottom: parent.bottom; bottomMargin: 2 }
                     spacing: 6
                     visible: page.type === "series" || liveBar.backToLiveLocation.length > 0
                     // a replay goes back to the channel it was chosen from
@@ -611,7 +656,7 @@ Rectangle {
                 }
                 Row {
                     id: vodActions
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; bottom: parent.bottom; bottomMargin: 2 }
                     spacing: 6
                     PlayerIconButton {
                         objectName: "playerTracksButton"
@@ -668,17 +713,17 @@ Rectangle {
             }
             Item {
                 width: parent.width
-                height: elapsed.implicitHeight
+                height: Math.max(elapsed.implicitHeight, 17)
                 LayoutMirroring.enabled: false
                 LayoutMirroring.childrenInherit: true
-                Text {
+                TabularTime {
                     id: elapsed
                     objectName: "playerElapsed"
                     text: barModel.elapsedText
                     color: Theme.mediaText
                     font: Theme.inter(13, 500)
                 }
-                Text {
+                TabularTime {
                     objectName: "playerRemaining"
                     anchors.right: parent.right
                     text: barModel.remainingText
@@ -728,6 +773,11 @@ Rectangle {
         id: liveBar
         routeLocation: page.router ? page.router.location : ""
         windowWidth: page.width
+    }
+    PlayerTitles {
+        id: titles
+        routeLocation: page.router ? page.router.location : ""
+        nextWord: L10n.tr("liveGuideNext")
     }
     PlayerCatchupMenu {
         id: catchupMenu

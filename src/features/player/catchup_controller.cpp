@@ -10,6 +10,7 @@
 #include "player_catalog.h"
 #include "player_feedback.h"
 #include "player_log.h"
+#include "player_titles.h"
 #include "shared/router/player_locations.h"
 #include "vod_recovery.h"
 
@@ -55,6 +56,7 @@ QCoro::Task<> CatchupController::open(std::optional<QString> posterUrl, qint64 r
     if (!m_session.alive())
         co_return;
     m_programme = session;
+    publish();
     co_await openAt(resumeMs);
 }
 
@@ -283,9 +285,26 @@ QCoro::Task<> CatchupController::continueWithNextProgramme(std::shared_ptr<Sessi
     following->opensInFlight = 0;
     following->noNextProgramme = false;
     m_programme = following;
+    publish();
     const qint64 position = std::max<qint64>(0, session->timelineStartMs() + timelinePosMs - following->timelineStartMs());
     qCInfo(lcPlayer) << "[PLAYER] catch-up continues with the next programme";
     co_await openAt(position);
+}
+
+void CatchupController::end()
+{
+    m_programme.reset();
+    publish();
+}
+
+void CatchupController::publish()
+{
+    if (!m_session.alive())
+        return;
+    std::optional<PlayerCatchupSession> now;
+    if (m_programme)
+        now = PlayerCatchupSession{m_programme->streamId, m_programme->programmeStartsAt, m_programme->programmeEndsAt};
+    m_session.cells().read(playerCatchupSessionProvider.notifier()).set(now);
 }
 
 } // namespace tavoro

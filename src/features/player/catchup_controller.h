@@ -26,7 +26,7 @@ public:
     // Opens the programme at resumeMs on its timeline; the player has been closed before.
     QCoro::Task<> open(std::optional<QString> posterUrl, qint64 resumeMs, QDateTime startsAt, QDateTime endsAt, qint64 streamId,
                        QString title);
-    void end() { m_programme.reset(); }
+    void end();
     // Another format or channel is left to try.
     bool hasFallback() const;
     // The player location that continues the playing item elsewhere (5 s back), or nothing
@@ -69,6 +69,8 @@ private:
     QCoro::Task<bool> tryFeed(std::shared_ptr<Session> session);
     qint64 windowFor(const Session &session, qint64 targetMs, qint64 currentMs) const;
     QCoro::Task<> continueWithNextProgramme(std::shared_ptr<Session> session, qint64 timelinePosMs);
+    // Tells the bars which programme plays now.
+    void publish();
 
     PlayerSession &m_session;
     const VodRecovery &m_vod;

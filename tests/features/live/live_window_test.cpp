@@ -131,6 +131,48 @@ TEST_F(LiveWindow, KeyboardThroughPillsPickerGridAndGuideThenPlayAndBack)
     EXPECT_LE(cells().read(epgRequestQueueProvider)->peakRunning(), 4);
 }
 
+TEST_F(LiveWindow, TheCategoryPickerIsChosenWithArrowsAndEscapeGivesTheKeyboardBackToThePills)
+{
+    openProfileAndLive();
+    const auto openPicker = [&] {
+        ASSERT_TRUE(tabTo(QStringLiteral("livePills")));
+        QQuickItem *bar = item(QStringLiteral("livePills"));
+        bar->setProperty("current", 2);
+        key(Qt::Key_Return);
+        ASSERT_NE(waitForItem(QStringLiteral("pickerRow-3")), nullptr);
+        // a short list takes the keyboard itself, a long one through its search field
+        ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("pickerList")) || focusedIn(QStringLiteral("pickerSearch")); }, 2s));
+    };
+    openPicker();
+    if (HasFatalFailure())
+        return;
+    // Escape closes it and the keyboard is back where it was
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("pickerRow-3")) == nullptr || !item(QStringLiteral("pickerRow-3"))->isVisible(); }, 2s));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("livePills")); }, 2s));
+
+    openPicker();
+    if (HasFatalFailure())
+        return;
+    QObject *model = item(QStringLiteral("pickerList"))->property("model").value<QObject *>();
+    ASSERT_NE(model, nullptr);
+    const auto highlighted = [&] {
+        QString id;
+        QMetaObject::invokeMethod(model, "idAt", Q_RETURN_ARG(QString, id), Q_ARG(int, model->property("highlight").toInt()));
+        return id;
+    };
+    const int rows = model->property("visibleCount").toInt();
+    for (int i = 0; i < rows; ++i)
+        key(Qt::Key_Up);
+    for (int i = 0; i < rows && highlighted() != QStringLiteral("3"); ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(highlighted(), QStringLiteral("3"));
+    shoot(QStringLiteral("picker-keyboard"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return viewModel()->property("selectedId").toString() == QStringLiteral("3"); }));
+    EXPECT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("livePills")); }, 2s));
+}
+
 TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguagesAndSizes)
 {
     openProfileAndLive();

@@ -13,6 +13,7 @@
 #include "features/player/player_cells.h"
 #include "features/player/player_feature.h"
 #include "features/player/player_live_bar.h"
+#include "features/player/player_titles.h"
 #include "features/player/player_notifier.h"
 #include "features/player/stream_connectivity.h"
 #include "framework/cells.h"
@@ -98,6 +99,10 @@ protected:
                     {QStringLiteral("Les Feux de l'amour"), std::nullopt, hour.addSecs(-86400), hour.addSecs(-84600), true}};
             }),
             playerCatchupSheetPageProvider.overrideWithValue(QStringLiteral("Live/LiveCatchupSheet.qml")),
+            // as the live family serves it
+            playerCatchupProgrammesProvider.overrideWith([](fw::Ref &ref, qint64 streamId) -> QCoro::Task<QList<CatchupProgramme>> {
+                co_return co_await ref.watchAsync(catchupProgrammesProvider(streamId));
+            }),
         });
         container->read(credentialProvider.notifier()).set(Credential::fromXtreamInput("http://127.0.0.1:9", "anna", "pw"));
         fw::setAppContainer(container.get());
@@ -247,6 +252,14 @@ TEST_F(LiveBarWindow, TheCatchupMenuReplaysAProgrammeAndTheReplayGoesBackToTheSo
         QMetaObject::invokeMethod(chrome(), "showControlsBriefly");
         return (back = harness->findVisible(QStringLiteral("playerBackToLive"))) != nullptr;
     }, 5s)) << "a replay's bar offers the way back";
+    // the programme under its channel, and the archive's next programme under it
+    EXPECT_EQ(harness->read(QStringLiteral("playerBottomMainTitle"), "text").toString(), QStringLiteral("Météo"));
+    EXPECT_EQ(harness->read(QStringLiteral("playerBottomKicker"), "text").toString(), channel.toUpper());
+    EXPECT_TRUE(waitUntil([&] {
+        const QString next = harness->read(QStringLiteral("playerBottomSubtitle"), "text").toString();
+        return next.startsWith(QStringLiteral("Next · ")) && next.endsWith(QStringLiteral(" · Le Journal de 20 heures"));
+    }, 5s)) << harness->read(QStringLiteral("playerBottomSubtitle"), "text").toString().toStdString();
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("playerTitle"))) << "the cinema chrome's title is in the bar";
     picture();
     shootAll(QStringLiteral("catchup-replay"));
     QMetaObject::invokeMethod(chrome(), "showControlsBriefly");

@@ -179,7 +179,8 @@ TEST_F(PlayerScreenWindow, FilmShowsItsChromeThenHidesItWhilePlaying)
     ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
     playing();
     EXPECT_TRUE(harness->findVisible(QStringLiteral("playerSeekBar")));
-    EXPECT_EQ(harness->read(QStringLiteral("playerTitle"), "text").toString(), "Dune: Part Two");
+    EXPECT_EQ(harness->read(QStringLiteral("playerBottomMainTitle"), "text").toString(), "Dune: Part Two") << "a film's title is in its bar";
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("playerTitle")));
     shootAll(QStringLiteral("film"));
     // rest the pointer where the click will land: a press elsewhere first moves the pointer, and a
     // movement shows the chrome, so the click would then hide it again
