@@ -4,7 +4,9 @@
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
+#include "core/sports/league_guide_rules.h"
 #include "core/sports/sports_feeds.h"
+#include "core/sports/ufc_replay_rule.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/caught.h"
 #include "framework/clock.h"
@@ -59,6 +61,18 @@ QCoro::Task<T> leagueTable(fw::Ref &ref, QCoro::Task<T> (TavoroBackendClient::*f
 }
 
 } // namespace
+
+std::shared_ptr<const SportsReplayRule> leagueReplayRule(SportKind sport)
+{
+    if (sport == SportKind::ufc) {
+        static const auto ufc = std::make_shared<const UfcReplayRule>();
+        return ufc;
+    }
+    const auto team = std::dynamic_pointer_cast<const TeamLeagueGuideRule>(leagueGuideRule(sport));
+    if (!team)
+        return nullptr;
+    return std::make_shared<const TeamLeagueReplayRule>(team, team->leagueWords());
+}
 
 bool isLeagueSport(SportKind sport)
 {
@@ -129,7 +143,9 @@ const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leagueMatchesProvi
             co_return QList<SportsMatch>{};
         const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
         SportsCategoryNames names = co_await liveCategoryNamesById(ref);
-        co_return co_await resolveLeague(std::move(names), channels, fixtures.fixtures);
+        QList<SportsMatch> matches = co_await resolveLeague(std::move(names), channels, fixtures.fixtures);
+        // the league's own reading of the guide puts the channels that air the game first
+        co_return co_await sortMatchesOnGuide(ref, SportsGuideInput{fixtures.fixtures, std::move(matches), leagueGuideRule(league)});
     },
     {.name = "leagueMatchesProvider", .autoDispose = true});
 
@@ -166,7 +182,7 @@ const fw::FutureProviderFamily<QHash<QString, SportsReplay>, SportKind> leagueRe
             co_return QHash<QString, SportsReplay>{};
         const QList<SportsMatch> current = co_await ref.watchAsync(leagueMatchesProvider(league));
         const QList<SportsMatch> past = co_await ref.watchAsync(leaguePastMatchesProvider(league));
-        co_return co_await settleSportsReplays(ref, current + past);
+        co_return co_await settleSportsReplays(ref, current + past, leagueReplayRule(league));
     },
     {.name = "leagueReplaysProvider", .autoDispose = true});
 
