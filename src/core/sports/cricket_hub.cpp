@@ -60,9 +60,4 @@ CricketEmptyReason cricketEmptyReason(std::optional<bool> answered, bool hasFixt
     return hasFixtures ? CricketEmptyReason::playlistGap : CricketEmptyReason::noMatch;
 }
 
-QString cricketStandingsCompetition(const QString &leagueCode)
-{
-    return leagueCode.isEmpty() ? QString() : QStringLiteral("cricket:") + leagueCode;
-}
-
 } // namespace tavoro

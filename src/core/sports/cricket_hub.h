@@ -25,7 +25,5 @@ std::optional<QString> cricketHubNote(const AppLocalizations &messages, const st
                                       const QString &team);
 // answered: the backend replied (none while loading); matchesKnown: the channels were matched.
 CricketEmptyReason cricketEmptyReason(std::optional<bool> answered, bool hasFixtures, bool matchesKnown);
-// The competition a cricket match carries to the player's standings: "cricket:IPL".
-QString cricketStandingsCompetition(const QString &leagueCode);
 
 } // namespace tavoro

@@ -131,19 +131,7 @@ SportsDiscoveryViewModel::~SportsDiscoveryViewModel()
 
 void SportsDiscoveryViewModel::rebuildLater()
 {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    std::weak_ptr<bool> alive = m_alive;
-    QMetaObject::invokeMethod(
-        this,
-        [this, alive] {
-            if (!alive.lock())
-                return;
-            m_rebuildQueued = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
+    m_rebuild.request();
 }
 
 void SportsDiscoveryViewModel::rebuild()

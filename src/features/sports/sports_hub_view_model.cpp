@@ -84,19 +84,7 @@ SportsHubViewModel::~SportsHubViewModel()
 
 void SportsHubViewModel::rebuildLater()
 {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    std::weak_ptr<bool> alive = m_alive;
-    QMetaObject::invokeMethod(
-        this,
-        [this, alive] {
-            if (!alive.lock())
-                return;
-            m_rebuildQueued = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
+    m_rebuild.request();
 }
 
 QString SportsHubViewModel::emblemUrl(const QString &competition, const QString &backendEmblem)

@@ -5,6 +5,8 @@
 // and league screens fill it on every change of their data.
 #pragma once
 
+#include "coalesced_rebuild.h"
+
 #include "core/sports/sports_hub.h"
 #include "core/sports/sports_interests.h"
 #include "core/sports/sports_replays.h"
@@ -138,7 +140,7 @@ private:
     QVariantList m_days;
     QVariantList m_lines;
     QVariantMap m_table;
-    bool m_rebuildQueued{false};
+    CoalescedRebuild m_rebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace tavoro

@@ -146,6 +146,4 @@ TEST(CricketHub, NetRunRateTableNotesAndEmptyReasons)
     EXPECT_EQ(cricketEmptyReason(false, false, true), CricketEmptyReason::unavailable);
     EXPECT_EQ(cricketEmptyReason(true, false, true), CricketEmptyReason::noMatch);
     EXPECT_EQ(cricketEmptyReason(true, true, true), CricketEmptyReason::playlistGap);
-    EXPECT_EQ(cricketStandingsCompetition("IPL"), "cricket:IPL");
-    EXPECT_EQ(cricketStandingsCompetition(""), "");
 }
