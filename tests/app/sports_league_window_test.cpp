@@ -34,7 +34,7 @@ protected:
         if (!screen)
             return nullptr;
         for (QObject *child : screen->children())
-            if (QByteArray(child->metaObject()->className()).contains("LeagueHubViewModel"))
+            if (QByteArray(child->metaObject()->className()).contains("HubViewModel"))
                 return child;
         return nullptr;
     }
@@ -104,6 +104,51 @@ TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
         ASSERT_NE(vm, nullptr) << path;
         shoot(QString::fromLatin1(name));
     }
+}
+
+TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+
+    // the grand prix weekend: its sessions as one programme under the weekend's heading, the
+    // next session featured, the championship beside them
+    QObject *f1 = openLeague(QStringLiteral("/formula1"), QStringLiteral("formula1Screen"));
+    ASSERT_NE(f1, nullptr);
+    const QVariantList lines = f1->property("lines").toList();
+    EXPECT_EQ(lines.front().toMap().value("title").toString(), "Practice 1");
+    EXPECT_FALSE(lines.front().toMap().value("channels").toString().isEmpty());
+    EXPECT_FALSE(f1->property("programmeTitle").toString().isEmpty());
+    EXPECT_TRUE(f1->property("days").toList().isEmpty());
+    const QVariantList groups = f1->property("table").toMap().value("groups").toList();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups.front().toMap().value("title").toString(), "Drivers");
+    ASSERT_TRUE(waitUntil([&] { return !f1->property("featured").toList().isEmpty(); }));
+    EXPECT_EQ(f1->property("featured").toList().front().toMap().value("event").toString(), "Chinese Grand Prix");
+    shootAcross(QStringLiteral("formula1"));
+
+    // a session opens its channels; the picker is titled by the grand prix and the session
+    click(waitForItem(QStringLiteral("sportsLine0")));
+    QQuickItem *picker = waitForItem(QStringLiteral("sportsFeedList"), 20s);
+    ASSERT_NE(picker, nullptr);
+    shoot(QStringLiteral("formula1-feed-picker"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player/live/")); }, 10s)) << router->path().toStdString();
+    EXPECT_TRUE(router->locationText().contains(QStringLiteral("standingsCompetition=formula1"))) << router->locationText().toStdString();
+
+    router->go(QStringLiteral("/cricket"));
+    ASSERT_NE(waitForItem(QStringLiteral("cricketScreen"), 20s), nullptr);
+    QObject *cricket = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        cricket = hub(QStringLiteral("cricketScreen"));
+        return cricket && !cricket->property("lines").toList().isEmpty() && !cricket->property("featured").toList().isEmpty();
+    }, 60s));
+    bool channels = false;
+    for (const QVariant &l : cricket->property("lines").toList())
+        channels = channels || !l.toMap().value("channels").toString().isEmpty();
+    EXPECT_TRUE(channels);
+    // one league: no league tabs
+    EXPECT_TRUE(cricket->property("leagues").toList().isEmpty());
+    shootAcross(QStringLiteral("cricket"), {QSize(1280, 800)});
 }
 
 TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)

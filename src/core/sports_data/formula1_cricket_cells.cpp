@@ -35,7 +35,7 @@ QCoro::Task<QList<Formula1SessionMatch>> resolveFormula1Sessions(fw::Ref &ref, F
 }
 
 template<typename T>
-std::optional<T> valueOf(const fw::AsyncValue<T> &v)
+std::optional<T> f1CricketValueOf(const fw::AsyncValue<T> &v)
 {
     return v.hasValue() ? std::optional<T>(v.value()) : std::nullopt;
 }
@@ -128,7 +128,7 @@ const fw::FutureProvider<Formula1Standings> formula1StandingsProvider(
 
 const fw::Provider<Formula1EmptyReason> formula1EmptyReasonProvider(
     [](fw::Ref &ref) {
-        return formula1EmptyReason(valueOf(ref.watch(formula1WeekendProvider)), ref.watch(formula1SessionsProvider).hasValue());
+        return formula1EmptyReason(f1CricketValueOf(ref.watch(formula1WeekendProvider)), ref.watch(formula1SessionsProvider).hasValue());
     },
     {.name = "formula1EmptyReasonProvider", .autoDispose = true});
 
@@ -137,7 +137,7 @@ const fw::Provider<bool> formula1EntryVisibleProvider(
         const std::shared_ptr<LocalStorage> storage = ref.watch(localStorageProvider);
         const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
         const bool stored = profileId ? getSportsEntryVisible(*storage, profileId, kFormula1EntryKey).value_or(false) : false;
-        const std::optional<Formula1WeekendAnswer> answer = valueOf(ref.watch(formula1WeekendProvider));
+        const std::optional<Formula1WeekendAnswer> answer = f1CricketValueOf(ref.watch(formula1WeekendProvider));
         if (!answer || !answer->answered || !answer->weekend)
             return stored;
         bool visible = answer->weekend->covered;
@@ -221,7 +221,7 @@ const fw::FutureProviderFamily<CricketStandings, QString> cricketStandingsProvid
 
 const fw::Provider<CricketEmptyReason> cricketEmptyReasonProvider(
     [](fw::Ref &ref) {
-        const std::optional<CricketFixtures> fixtures = valueOf(ref.watch(cricketFixturesProvider));
+        const std::optional<CricketFixtures> fixtures = f1CricketValueOf(ref.watch(cricketFixturesProvider));
         return cricketEmptyReason(fixtures ? std::optional<bool>(fixtures->answered) : std::nullopt,
                                   fixtures && !fixtures->fixtures.isEmpty(), ref.watch(cricketMatchesProvider).hasValue());
     },
@@ -232,7 +232,7 @@ const fw::Provider<bool> cricketEntryVisibleProvider(
         const std::shared_ptr<LocalStorage> storage = ref.watch(localStorageProvider);
         const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
         const bool stored = profileId ? getSportsEntryVisible(*storage, profileId, kCricketEntryKey).value_or(true) : true;
-        const std::optional<CricketFixtures> fixtures = valueOf(ref.watch(cricketFixturesProvider));
+        const std::optional<CricketFixtures> fixtures = f1CricketValueOf(ref.watch(cricketFixturesProvider));
         const auto &matches = ref.watch(cricketMatchesProvider);
         if (!fixtures || !matches.hasValue() || !fixtures->answered)
             return stored;

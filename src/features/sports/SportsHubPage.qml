@@ -265,7 +265,7 @@ Rectangle {
                             border.width: activeFocus ? 2 : 1
                             activeFocusOnTab: true
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData.home + " – " + modelData.away
+                            Accessible.name: (modelData.event || "").length > 0 ? modelData.event + " – " + modelData.session : modelData.home + " – " + modelData.away
                             Keys.onReturnPressed: vm.openMatch(modelData.id)
                             Keys.onSpacePressed: vm.openMatch(modelData.id)
                             Column {
@@ -312,17 +312,19 @@ Rectangle {
                                     }
                                 }
                                 Repeater {
-                                    model: [
-                                        { name: card.modelData.home, crest: card.modelData.homeCrest, note: card.modelData.homeNote },
-                                        { name: card.modelData.away, crest: card.modelData.awayCrest, note: card.modelData.awayNote }
-                                    ]
+                                    // a session card names its event and the session, without crests
+                                    model: (card.modelData.event || "").length > 0
+                                           ? [ { name: card.modelData.event, crest: "", note: "", session: true },
+                                               { name: card.modelData.session, crest: "", note: "", session: true } ]
+                                           : [ { name: card.modelData.home, crest: card.modelData.homeCrest, note: card.modelData.homeNote, session: false },
+                                               { name: card.modelData.away, crest: card.modelData.awayCrest, note: card.modelData.awayNote, session: false } ]
                                     delegate: Row {
                                         required property var modelData
                                         width: card.width - 28
                                         spacing: 10
-                                        Crest { source: modelData.crest; name: modelData.name; anchors.verticalCenter: parent.verticalCenter }
+                                        Crest { visible: !modelData.session; source: modelData.crest; name: modelData.name; anchors.verticalCenter: parent.verticalCenter }
                                         Text {
-                                            width: parent.width - 38 - noteText.width - 10
+                                            width: parent.width - (modelData.session ? 0 : 38) - noteText.width - 10
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: modelData.name
                                             elide: Text.ElideRight
@@ -359,6 +361,27 @@ Rectangle {
                                 onClicked: vm.openMatch(card.modelData.id)
                             }
                         }
+                    }
+                }
+
+                // a heading over the programme (the grand prix weekend) with its dates
+                Row {
+                    objectName: "sportsProgrammeTitle"
+                    visible: vm.programmeTitle.length > 0
+                    spacing: 12
+                    Text {
+                        text: vm.programmeTitle
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        anchors.baseline: parent.children[0].baseline
+                        text: vm.programmeNote
+                        color: Theme.textMuted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
                     }
                 }
 
@@ -407,7 +430,7 @@ Rectangle {
                             border.width: 2
                             activeFocusOnTab: true
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData.home + " – " + modelData.away
+                            Accessible.name: (modelData.title || "").length > 0 ? modelData.title + " – " + modelData.competition : modelData.home + " – " + modelData.away
                             Keys.onReturnPressed: vm.openMatch(modelData.id)
                             Keys.onSpacePressed: vm.openMatch(modelData.id)
                             MouseArea {
@@ -471,17 +494,19 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 4
                                 Repeater {
-                                    model: [
-                                        { name: line.modelData.home, crest: line.modelData.homeCrest },
-                                        { name: line.modelData.away, crest: line.modelData.awayCrest }
-                                    ]
+                                    // a session line (Formula 1) has its name alone
+                                    model: (line.modelData.title || "").length > 0
+                                           ? [ { name: line.modelData.title, crest: "", session: true } ]
+                                           : [ { name: line.modelData.home, crest: line.modelData.homeCrest, session: false },
+                                               { name: line.modelData.away, crest: line.modelData.awayCrest, session: false } ]
                                     delegate: Row {
                                         required property var modelData
                                         spacing: 8
                                         width: teams.width
-                                        Crest { width: 20; height: 20; source: modelData.crest; name: modelData.name }
+                                        Crest { visible: !modelData.session; width: 20; height: 20; source: modelData.crest; name: modelData.name }
                                         Text {
-                                            width: parent.width - 28
+                                            width: parent.width - (modelData.session ? 0 : 28)
+                                            font.weight: modelData.session ? Font.DemiBold : Font.Normal
                                             text: modelData.name
                                             elide: Text.ElideRight
                                             color: Theme.text
@@ -722,7 +747,7 @@ Rectangle {
         MaterialIcon {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: vm.emptyReason !== "loading"
-            name: "sports_soccer"
+            name: page.sportIcon
             size: 48
             color: Theme.textDim
         }

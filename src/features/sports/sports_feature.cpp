@@ -10,12 +10,6 @@ namespace tavoro {
 
 namespace {
 
-FeatureRoute plannedLeague(QLatin1String path, const char *page)
-{
-    return {.path = path, .page = QLatin1String(page), .titleKey = QStringLiteral("pageSectionsTabSports"),
-            .state = FeatureRoute::Page::planned};
-}
-
 FeatureRoute league(QLatin1String path, const char *page)
 {
     return {.path = path, .page = QLatin1String(page), .titleKey = QStringLiteral("pageSectionsTabSports")};
@@ -45,13 +39,13 @@ FeatureRegistration sportsFeature()
     f.routes = {
         FeatureRoute{.path = approutes::sports, .page = QStringLiteral("Sports/SportsScreen.qml"),
                      .titleKey = QStringLiteral("pageSectionsTabSports")},
-        plannedLeague(approutes::formula1, "Sports/Formula1Screen.qml"),
+        league(approutes::formula1, "Sports/Formula1Screen.qml"),
         league(approutes::nba, "Sports/NbaScreen.qml"),
         league(approutes::nhl, "Sports/NhlScreen.qml"),
         league(approutes::nfl, "Sports/NflScreen.qml"),
         league(approutes::ufc, "Sports/UfcScreen.qml"),
         league(approutes::tennis, "Sports/TennisScreen.qml"),
-        plannedLeague(approutes::cricket, "Sports/CricketScreen.qml"),
+        league(approutes::cricket, "Sports/CricketScreen.qml"),
     };
     f.cellOverrides = [] {
         return std::vector<fw::Override>{sportsReminderDeliveryProvider.overrideWith(

@@ -324,7 +324,7 @@ TEST_F(SportsDataCellsTest, AgainstTheFakePanelEveryMatchListsItsChannelsAndRepl
     const XtreamService xtream(std::make_shared<XtreamClient>(credentialOf(panel).baseUrl()), credentialOf(panel));
     channels = runTask(xtream.getLiveStreams());
     const QList<Category> categories = runTask(xtream.getLiveCategories());
-    ASSERT_EQ(channels.size(), 24);
+    ASSERT_EQ(channels.size(), fakes::FakeXtreamPanel::sampleSportsLiveStreams().size());
     start({"fr", "gb", "de"}, QStringLiteral("fr"), {liveCategoriesProvider.overrideWithValue(categories)});
 
     auto keep = watchUntilSettled(sportsMatchesProvider);
