@@ -3,6 +3,7 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/profiles/active_profile.h"
 #include "core/sports_data/sports_reminders.h"
+#include "features/player/player_standings.h"
 #include "shared/router/app_routes.h"
 #include "sports_reminder_delivery.h"
 
@@ -48,8 +49,11 @@ FeatureRegistration sportsFeature()
         league(approutes::cricket, "Sports/CricketScreen.qml"),
     };
     f.cellOverrides = [] {
-        return std::vector<fw::Override>{sportsReminderDeliveryProvider.overrideWith(
-            [](fw::Ref &) -> std::shared_ptr<SportsReminderDelivery> { return std::make_shared<DesktopSportsReminderDelivery>(); })};
+        return std::vector<fw::Override>{
+            sportsReminderDeliveryProvider.overrideWith(
+                [](fw::Ref &) -> std::shared_ptr<SportsReminderDelivery> { return std::make_shared<DesktopSportsReminderDelivery>(); }),
+            // the player lays the match's table over a live sports channel
+            playerStandingsPageProvider.overrideWithValue(QStringLiteral("Sports/PlayerStandingsCard.qml"))};
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         fw::ProviderContainer *cells = &context.cells;

@@ -45,7 +45,10 @@ QString feedDetail(const BroadcasterFeed &feed)
     return names.join(QStringLiteral(" · "));
 }
 
-QVariantMap tableMap(const SportsHubTable &t)
+
+} // namespace
+
+QVariantMap sportsHubTableMap(const SportsHubTable &t)
 {
     QVariantList groups;
     for (const SportsHubTableGroup &g : t.groups) {
@@ -67,8 +70,6 @@ QVariantMap tableMap(const SportsHubTable &t)
                        {"label", t.label},   {"emblem", t.emblem},
                        {"groups", groups},   {"footer", t.footer}};
 }
-
-} // namespace
 
 SportsHubViewModel::SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent)
     : QObject(parent), m_cells(&cells), m_sport(sport)
@@ -155,7 +156,7 @@ void SportsHubViewModel::publish(Shown shown)
     }
     watchFeedGuides(dayLines, shown.now);
 
-    m_table = shown.table ? tableMap(*shown.table) : QVariantMap{};
+    m_table = shown.table ? sportsHubTableMap(*shown.table) : QVariantMap{};
     m_programmeTitle = shown.programmeTitle;
     m_programmeNote = shown.programmeNote;
     Q_EMIT changed();

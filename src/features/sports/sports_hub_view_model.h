@@ -23,6 +23,9 @@
 
 namespace tavoro {
 
+// A table as the page's SportsTable draws it.
+QVariantMap sportsHubTableMap(const SportsHubTable &table);
+
 class SportsHubViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
