@@ -48,7 +48,7 @@ const QList<SportCard> &sportCards()
         {SportsEntry::cricket, SportKind::cricket, "sports_cricket", 0xFF2E7D6B, approutes::cricket},
         {SportsEntry::nhl, SportKind::nhl, "sports_hockey", 0xFF4F6D8A, approutes::nhl},
         {SportsEntry::nfl, SportKind::nfl, "sports_football", 0xFF013369, approutes::nfl},
-        {SportsEntry::ufc, SportKind::ufc, "sports_mma", 0xFFC8102E, approutes::ufc},
+        {SportsEntry::ufc, SportKind::ufc, "sports_martial_arts", 0xFFC8102E, approutes::ufc},
         {SportsEntry::tennis, SportKind::tennis, "sports_tennis", 0xFF3E7C17, approutes::tennis},
     };
     return cards;
