@@ -419,8 +419,9 @@ TEST_F(SportsDataCellsTest, ALeagueAsksTheFirstMarketAndListsTheChannelsOfItsGam
     for (qsizetype i = 0; i < matches.size(); ++i) {
         if (i > 0)
             EXPECT_LE(matches[i - 1].fixture.kickoff, matches[i].fixture.kickoff);
-        ASSERT_FALSE(matches[i].feeds.isEmpty());
-        EXPECT_TRUE(matches[i].feeds.front().label.startsWith("beIN Sports")) << matches[i].feeds.front().label.toStdString();
+        // a broadcaster that holds the whole league (not per match) is offered as an alternate
+        ASSERT_FALSE(matches[i].offered().isEmpty());
+        EXPECT_TRUE(matches[i].offered().front().label.startsWith("beIN Sports")) << matches[i].offered().front().label.toStdString();
     }
     // the table is the conference standings, asked once
     EXPECT_FALSE(settle(nbaStandingsProvider).isEmpty());
