@@ -261,8 +261,18 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     }, 10s));
     ASSERT_TRUE(waitUntil([&] { return model() && model()->property("undoOffered").toBool(); }, 10s));
     click(waitForItem(QStringLiteral("sportsForYouUndo")));
-    ASSERT_TRUE(waitUntil([&] { return keys().contains(firstKey); }, 10s)) << keys().join(' ').toStdString() << " / " << firstKey.toStdString();
+    // the stopped sport's listings were let go: they are read again
+    ASSERT_TRUE(waitUntil([&] { return keys().contains(firstKey); }, 30s)) << keys().join(' ').toStdString() << " / " << firstKey.toStdString();
     ASSERT_NE(nbaCard = waitForItem(QStringLiteral("sportsCard-nba")), nullptr);
+    // the page was scrolled to its end for the pictures: bring the sports row into view
+    if (QQuickItem *page = item(QStringLiteral("liveDiscovery")))
+        for (QQuickItem *child : page->childItems())
+            if (child->inherits("QQuickFlickable")) {
+                QQuickItem *content = child->property("contentItem").value<QQuickItem *>();
+                const double y = content ? nbaCard->mapToItem(content, QPointF(0, 0)).y() : 0;
+                child->setProperty("contentY", std::max(0.0, y - child->height() / 2));
+            }
+    QTest::qWait(300);
     click(nbaCard);
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/nba"); }, 10s)) << router->path().toStdString();
 }
