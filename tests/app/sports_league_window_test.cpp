@@ -34,7 +34,7 @@ protected:
         if (!screen)
             return nullptr;
         for (QObject *child : screen->children())
-            if (QByteArray(child->metaObject()->className()).contains("LeagueHubViewModel"))
+            if (QByteArray(child->metaObject()->className()).contains("HubViewModel"))
                 return child;
         return nullptr;
     }
@@ -106,6 +106,94 @@ TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
     }
 }
 
+TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+
+    // the grand prix weekend: its sessions as one programme under the weekend's heading, the
+    // next session featured, the championship beside them
+    QObject *f1 = openLeague(QStringLiteral("/formula1"), QStringLiteral("formula1Screen"));
+    ASSERT_NE(f1, nullptr);
+    const QVariantList lines = f1->property("lines").toList();
+    // the fake weekend runs Friday to Sunday: depending on the hour a session is on air, still to
+    // come or a replay
+    int upcoming = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_FALSE(lines[i].toMap().value("title").toString().isEmpty());
+        EXPECT_FALSE(lines[i].toMap().value("channels").toString().isEmpty());
+        if (upcoming < 0 && !lines[i].toMap().value("replay").toBool())
+            upcoming = i;
+    }
+    ASSERT_GE(upcoming, 0);
+    EXPECT_FALSE(f1->property("programmeTitle").toString().isEmpty());
+    EXPECT_TRUE(f1->property("days").toList().isEmpty());
+    const QVariantList groups = f1->property("table").toMap().value("groups").toList();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups.front().toMap().value("title").toString(), "Drivers");
+    ASSERT_TRUE(waitUntil([&] { return !f1->property("featured").toList().isEmpty(); }));
+    EXPECT_EQ(f1->property("featured").toList().front().toMap().value("event").toString(), "Chinese Grand Prix");
+    shootAcross(QStringLiteral("formula1"));
+
+    // a session opens its channels; the picker is titled by the grand prix and the session
+    click(waitForItem(QStringLiteral("sportsLine%1").arg(upcoming)));
+    QQuickItem *picker = waitForItem(QStringLiteral("sportsFeedList"), 20s);
+    ASSERT_NE(picker, nullptr);
+    shoot(QStringLiteral("formula1-feed-picker"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player/live/")); }, 10s)) << router->path().toStdString();
+    EXPECT_TRUE(router->locationText().contains(QStringLiteral("standingsCompetition=formula1"))) << router->locationText().toStdString();
+
+    // the live bar offers the championship over the video; the card keeps the controls up
+    QQuickItem *toggle = waitForItem(QStringLiteral("playerStandingsButton"), 20s);
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return toggle->isVisible(); }, 20s));
+    click(toggle);
+    QQuickItem *card = waitForItem(QStringLiteral("playerStandingsCard"), 10s);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return card->height() > 100; }, 20s));
+    EXPECT_EQ(card->width(), 548);
+    QTest::qWait(400);
+    shoot(QStringLiteral("player-standings-1280x800-dark"));
+    // another look may build the player anew: the standings are opened again where they went
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    for (const bool arabic : {false, true})
+        for (const bool light : {false, true}) {
+            setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+            mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+            QTest::qWait(300);
+            if (!item(QStringLiteral("playerStandingsCard")))
+                click(waitForItem(QStringLiteral("playerStandingsButton"), 10s));
+            ASSERT_NE(waitForItem(QStringLiteral("playerStandingsCard"), 10s), nullptr);
+            QTest::qWait(400);
+            shoot(QStringLiteral("player-standings-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
+        }
+    setLanguage(QStringLiteral("english"));
+    mode.setMode(AppAppearanceMode::dark);
+    QTest::qWait(300);
+    if (!item(QStringLiteral("playerStandingsCard")))
+        click(waitForItem(QStringLiteral("playerStandingsButton"), 10s));
+    ASSERT_NE(waitForItem(QStringLiteral("playerStandingsCard"), 10s), nullptr);
+    // Escape closes the standings before it leaves the player
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("playerStandingsCard")) == nullptr; }, 10s));
+    EXPECT_TRUE(router->path().startsWith(QStringLiteral("/player/live/")));
+
+    router->go(QStringLiteral("/cricket"));
+    ASSERT_NE(waitForItem(QStringLiteral("cricketScreen"), 20s), nullptr);
+    QObject *cricket = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        cricket = hub(QStringLiteral("cricketScreen"));
+        return cricket && !cricket->property("lines").toList().isEmpty() && !cricket->property("featured").toList().isEmpty();
+    }, 60s));
+    bool channels = false;
+    for (const QVariant &l : cricket->property("lines").toList())
+        channels = channels || !l.toMap().value("channels").toString().isEmpty();
+    EXPECT_TRUE(channels);
+    // one league: no league tabs
+    EXPECT_TRUE(cricket->property("leagues").toList().isEmpty());
+    shootAcross(QStringLiteral("cricket"), {QSize(1280, 800)});
+}
+
 TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
 {
     signInAndOpenProfile(QStringLiteral("Anna"));
@@ -173,8 +261,18 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     }, 10s));
     ASSERT_TRUE(waitUntil([&] { return model() && model()->property("undoOffered").toBool(); }, 10s));
     click(waitForItem(QStringLiteral("sportsForYouUndo")));
-    ASSERT_TRUE(waitUntil([&] { return keys().contains(firstKey); }, 10s)) << keys().join(' ').toStdString() << " / " << firstKey.toStdString();
+    // the stopped sport's listings were let go: they are read again
+    ASSERT_TRUE(waitUntil([&] { return keys().contains(firstKey); }, 30s)) << keys().join(' ').toStdString() << " / " << firstKey.toStdString();
     ASSERT_NE(nbaCard = waitForItem(QStringLiteral("sportsCard-nba")), nullptr);
+    // the page was scrolled to its end for the pictures: bring the sports row into view
+    if (QQuickItem *page = item(QStringLiteral("liveDiscovery")))
+        for (QQuickItem *child : page->childItems())
+            if (child->inherits("QQuickFlickable")) {
+                QQuickItem *content = child->property("contentItem").value<QQuickItem *>();
+                const double y = content ? nbaCard->mapToItem(content, QPointF(0, 0)).y() : 0;
+                child->setProperty("contentY", std::max(0.0, y - child->height() / 2));
+            }
+    QTest::qWait(300);
     click(nbaCard);
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/nba"); }, 10s)) << router->path().toStdString();
 }

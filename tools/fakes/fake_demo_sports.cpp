@@ -79,6 +79,26 @@ std::vector<GuideChannel> sportsGuideChannels(const QJsonArray &streams, const Q
                 }
             }
         }
+        // the leagues' games on their broadcasters' channels, so their replays are in the archive
+        for (const char *league : {"nba", "nfl", "nhl"}) {
+            for (const QJsonValue &v : FakeTavoroBackend::leagueListings(QLatin1String(league), country, first, last)) {
+                const QJsonObject f = v.toObject();
+                const QDateTime kickoff = QDateTime::fromString(f.value("kickoff").toString(), Qt::ISODate).toUTC();
+                const QDateTime start = kickoff.addSecs(-15 * 60);
+                const QDateTime stop = kickoff.addSecs(3 * 3600);
+                const QString title = f.value("competition").toString() + QStringLiteral(" : ") + f.value("home").toString() +
+                                      QStringLiteral(" - ") + f.value("away").toString();
+                for (const QJsonValue &b : f.value("broadcasters").toArray()) {
+                    const QString brand = b.toObject().value("brand").toString().toLower();
+                    for (Channel &c : channels) {
+                        if (c.market != prefix || !c.name.toLower().contains(brand) || busy(c, start, stop))
+                            continue;
+                        c.slots.push_back({start, stop, title, QStringLiteral("Live. ") + f.value("competition").toString()});
+                        break;
+                    }
+                }
+            }
+        }
     }
     return channels;
 }

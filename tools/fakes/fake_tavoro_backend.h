@@ -134,6 +134,8 @@ public:
     // The generated football fixtures of a country from one day to another: the same listings
     // every fake makes for those days (the demo panel's guide airs them).
     static QJsonArray footballListings(const QString &country, const QDate &first, const QDate &last, int perDay = 24);
+    // The NBA, NFL or NHL games ("nba", "nfl", "nhl") the backend lists for a country and days.
+    static QJsonArray leagueListings(const QString &league, const QString &country, const QDate &first, const QDate &last);
 
     // ---- failures: the next `times` requests whose path matches get this reply
     void failNext(const QString &pathPattern, const FakeReply &reply, int times = 1);

@@ -216,6 +216,17 @@ QJsonArray FakeTavoroBackend::footballListings(const QString &country, const QDa
     return fakeFootballFixtures(country, first, last, perDay);
 }
 
+QJsonArray FakeTavoroBackend::leagueListings(const QString &league, const QString &country, const QDate &first, const QDate &last)
+{
+    if (league == QLatin1String("nba"))
+        return fakeLeagueFixtures("nba", "NBA", kFakeNbaEast + kFakeNbaWest, fakeLeagueBrands("nba", country), country, first, last, 0);
+    if (league == QLatin1String("nfl"))
+        return fakeLeagueFixtures("nfl", "NFL", kFakeNflAfc + kFakeNflNfc, fakeLeagueBrands("nfl", country), country, first, last, 18);
+    if (league == QLatin1String("nhl"))
+        return fakeLeagueFixtures("nhl", "NHL", kFakeNhlEast + kFakeNhlWest, fakeLeagueBrands("nhl", country), country, first, last, 23);
+    return {};
+}
+
 QJsonObject FakeTavoroBackend::sportsFixtures(const QString &country, int pastDays) const
 {
     std::lock_guard lock(m_stateMutex);
@@ -271,14 +282,11 @@ FakeReply FakeTavoroBackend::sportsRoute(const FakeRequest &request)
         return jsonReply(QJsonObject{{"competition", code}, {"matchday", 0}, {"groups", QJsonArray()}});
     }
     if (path == QLatin1String("/sports/nba"))
-        return jsonReply(QJsonObject{{"fixtures", fakeLeagueFixtures("nba", "NBA", kFakeNbaEast + kFakeNbaWest, fakeLeagueBrands("nba", country),
-                                                                     country, first, last, 0)}});
+        return jsonReply(QJsonObject{{"fixtures", leagueListings("nba", country, first, last)}});
     if (path == QLatin1String("/sports/nfl"))
-        return jsonReply(QJsonObject{{"fixtures", fakeLeagueFixtures("nfl", "NFL", kFakeNflAfc + kFakeNflNfc, fakeLeagueBrands("nfl", country),
-                                                                     country, first, last, 18)}});
+        return jsonReply(QJsonObject{{"fixtures", leagueListings("nfl", country, first, last)}});
     if (path == QLatin1String("/sports/nhl"))
-        return jsonReply(QJsonObject{{"fixtures", fakeLeagueFixtures("nhl", "NHL", kFakeNhlEast + kFakeNhlWest, fakeLeagueBrands("nhl", country),
-                                                                     country, first, last, 23)}});
+        return jsonReply(QJsonObject{{"fixtures", leagueListings("nhl", country, first, last)}});
     if (path == QLatin1String("/sports/tennis"))
         return jsonReply(QJsonObject{{"fixtures", fakeLeagueFixtures("atp", "ATP Tour", {"Jannik Sinner", "Carlos Alcaraz", "Alexander Zverev",
                                                                                          "Taylor Fritz", "Novak Djokovic", "Casper Ruud"},

@@ -30,6 +30,7 @@ QJsonArray FakeXtreamPanel::sampleSportsLiveStreams()
         {"UK: Premier Sports 1", "502", 0}, {"UK: Premier League 1 FHD", "502", 0}, {"DE: Sky Sport 1 HD", "503", 1},
         {"DE: DAZN 1 HD", "503", 0},        {"DE: DAZN 2 HD", "503", 0},         {"ES: DAZN 1", "504", 0},
         {"ES: Movistar Plus+", "504", 1},   {"PPV 1: Lyon v Nice 20:45", "505", 0}, {"PPV 2: Arsenal v Chelsea 21:00", "505", 0},
+        {"UK: Sky Sports F1 HD", "502", 1},
     };
     QJsonArray out;
     int num = 1;

@@ -28,6 +28,11 @@ enum class SportsHubDay { today, upcoming, yesterday, replays };
 struct SportsHubLine {
     SportsMatch match;
     bool replay{false}; // a past match whose catch-up recording can be played
+    // A session (Formula 1) rather than two sides: its name, the picker's title and the heading
+    // of its group; empty for a match.
+    QString title;
+    QString label;
+    QString section;
 };
 using SportsHubProgramme = QMap<SportsHubDay, QList<SportsHubLine>>;
 

@@ -4,7 +4,11 @@
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
+#include "core/catalog_store/catalog_compute_gate.h"
+#include "core/sports/league_game_feeds.h"
+#include "core/sports/league_guide_rules.h"
 #include "core/sports/sports_feeds.h"
+#include "core/sports/ufc_replay_rule.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/caught.h"
 #include "framework/clock.h"
@@ -39,10 +43,32 @@ QCoro::Task<LeagueFixtures> fetchLeague(std::shared_ptr<TavoroBackendClient> cli
     co_return out;
 }
 
-// Fixtures joined with the channels of their broadcasters and, for event channels, of both sides.
-QCoro::Task<QList<SportsMatch>> resolveLeague(SportsCategoryNames names, QList<StreamItem> channels, QList<SportsFixture> fixtures)
+struct LeagueFeedsJob {
+    LeagueMatcherSpec spec;
+    SportsCategoryNames names;
+    QList<StreamItem> channels;
+    QList<SportsFixture> fixtures;
+    std::optional<QString> language;
+};
+
+// The league's own matcher on a worker of the catalogue gate, over the channels its words can
+// reach; fixtures without a channel are left out, the others by kick-off.
+QCoro::Task<QList<SportsMatch>> resolveLeague(SportKind league, SportsCategoryNames names, QList<StreamItem> channels,
+                                              QList<SportsFixture> fixtures, std::optional<QString> language)
 {
-    co_return co_await resolveSportsMatches(false, std::move(names), std::move(channels), std::move(fixtures), false, true);
+    const std::optional<LeagueMatcherSpec> spec = leagueMatcherSpec(league);
+    if (!spec || fixtures.isEmpty())
+        co_return QList<SportsMatch>{};
+    LeagueFeedsJob job{*spec, std::move(names), leagueSearchChannels(*spec, channels, fixtures), fixtures, std::move(language)};
+    const QHash<QString, LeagueGameFeeds> feeds = co_await gatedCatalogCompute(
+        [](LeagueFeedsJob j) { return resolveLeagueGameFeeds(j.spec, j.names, j.channels, j.fixtures, j.language); }, std::move(job),
+        QStringLiteral("league_feeds"));
+    QList<SportsMatch> out;
+    for (const SportsFixture &f : fixtures)
+        if (const auto it = feeds.constFind(f.id); it != feeds.constEnd())
+            out.append(SportsMatch{f, it->feeds, it->alternates});
+    std::stable_sort(out.begin(), out.end(), [](const SportsMatch &a, const SportsMatch &b) { return a.fixture.kickoff < b.fixture.kickoff; });
+    co_return out;
 }
 
 // A table that cannot be had is an empty one; it is not asked for again until rebuilt.
@@ -59,6 +85,18 @@ QCoro::Task<T> leagueTable(fw::Ref &ref, QCoro::Task<T> (TavoroBackendClient::*f
 }
 
 } // namespace
+
+std::shared_ptr<const SportsReplayRule> leagueReplayRule(SportKind sport)
+{
+    if (sport == SportKind::ufc) {
+        static const auto ufc = std::make_shared<const UfcReplayRule>();
+        return ufc;
+    }
+    const auto team = std::dynamic_pointer_cast<const TeamLeagueGuideRule>(leagueGuideRule(sport));
+    if (!team)
+        return nullptr;
+    return std::make_shared<const TeamLeagueReplayRule>(team, team->leagueWords());
+}
 
 bool isLeagueSport(SportKind sport)
 {
@@ -123,13 +161,15 @@ const fw::FutureProviderFamily<LeagueFixtures, SportKind> leagueFixturesProvider
 const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leagueMatchesProvider(
     [](fw::Ref &ref, const SportKind &sport) -> QCoro::Task<QList<SportsMatch>> {
         const SportKind league = sport;
-        ref.watch(sportsViewerLanguageProvider);
+        const std::optional<QString> language = ref.watch(sportsViewerLanguageProvider);
         const LeagueFixtures fixtures = co_await ref.watchAsync(leagueFixturesProvider(league));
         if (fixtures.fixtures.isEmpty())
             co_return QList<SportsMatch>{};
         const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
         SportsCategoryNames names = co_await liveCategoryNamesById(ref);
-        co_return co_await resolveLeague(std::move(names), channels, fixtures.fixtures);
+        QList<SportsMatch> matches = co_await resolveLeague(league, std::move(names), channels, fixtures.fixtures, language);
+        // the league's own reading of the guide puts the channels that air the game first
+        co_return co_await sortMatchesOnGuide(ref, SportsGuideInput{fixtures.fixtures, std::move(matches), leagueGuideRule(league)});
     },
     {.name = "leagueMatchesProvider", .autoDispose = true});
 
@@ -149,10 +189,10 @@ const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leaguePastMatchesP
                 co_return past.fixtures;
             },
             fixtures.fixtures,
-            [](QList<SportsFixture> past, QList<StreamItem> channels, std::optional<QString>,
-               SportsCategoryNames names) -> QCoro::Task<QHash<QString, SportsLeagueFeeds>> {
+            [league](QList<SportsFixture> past, QList<StreamItem> channels, std::optional<QString> language,
+                     SportsCategoryNames names) -> QCoro::Task<QHash<QString, SportsLeagueFeeds>> {
                 QHash<QString, SportsLeagueFeeds> out;
-                for (const SportsMatch &m : co_await resolveLeague(std::move(names), std::move(channels), std::move(past)))
+                for (const SportsMatch &m : co_await resolveLeague(league, std::move(names), std::move(channels), std::move(past), language))
                     out.insert(m.fixture.id, {m.alternates, m.feeds});
                 co_return out;
             });
@@ -166,7 +206,7 @@ const fw::FutureProviderFamily<QHash<QString, SportsReplay>, SportKind> leagueRe
             co_return QHash<QString, SportsReplay>{};
         const QList<SportsMatch> current = co_await ref.watchAsync(leagueMatchesProvider(league));
         const QList<SportsMatch> past = co_await ref.watchAsync(leaguePastMatchesProvider(league));
-        co_return co_await settleSportsReplays(ref, current + past);
+        co_return co_await settleSportsReplays(ref, current + past, leagueReplayRule(league));
     },
     {.name = "leagueReplaysProvider", .autoDispose = true});
 

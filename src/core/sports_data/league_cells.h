@@ -22,6 +22,8 @@ namespace tavoro {
 bool isLeagueSport(SportKind sport);
 // "_nba": the key of the league's stored entry visibility.
 QString leagueEntryKey(SportKind sport);
+// How a past game's recording is judged: the UFC's own rule, the team leagues' by their guide rule.
+std::shared_ptr<const SportsReplayRule> leagueReplayRule(SportKind sport);
 // The competition code a league's matches carry to the player ("nba"; UFC has none).
 QString leagueCompetitionCode(SportKind sport);
 

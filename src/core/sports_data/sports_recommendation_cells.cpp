@@ -1,6 +1,7 @@
 #include "sports_recommendation_cells.h"
 
 #include "core/sports/sports_interests_notifier.h"
+#include "formula1_cricket_cells.h"
 #include "framework/clock.h"
 #include "league_cells.h"
 #include "sports_data_cells.h"
@@ -43,8 +44,11 @@ const fw::Provider<QList<SportsEntry>> sportsEntriesShownProvider(
     [](fw::Ref &ref) {
         QList<SportsEntry> shown;
         for (const SportsEntry entry : ref.watch(sportsEntryLayoutProvider).visible()) {
-            // Formula 1 and cricket answer for their own entries once they exist
             if (entry == SportsEntry::football && ref.watch(sportsEntryVisibleProvider))
+                shown.append(entry);
+            else if (entry == SportsEntry::formula1 && ref.watch(formula1EntryVisibleProvider))
+                shown.append(entry);
+            else if (entry == SportsEntry::cricket && ref.watch(cricketEntryVisibleProvider))
                 shown.append(entry);
             else if (const auto league = leagueOfEntry(entry); league && ref.watch(leagueEntryVisibleProvider(*league)))
                 shown.append(entry);
@@ -68,6 +72,10 @@ const fw::Provider<QList<SportsRecommendation>> sportsRecommendationsProvider(
                 return false;
             if (sport == SportKind::football)
                 return visible.contains(SportsEntry::football) && ref.watch(sportsEntryVisibleProvider);
+            if (sport == SportKind::formula1)
+                return visible.contains(SportsEntry::formula1) && ref.watch(formula1EntryVisibleProvider);
+            if (sport == SportKind::cricket)
+                return visible.contains(SportsEntry::cricket) && ref.watch(cricketEntryVisibleProvider);
             for (const SportsEntry entry : visible)
                 if (leagueOfEntry(entry) == sport)
                     return ref.watch(leagueEntryVisibleProvider(sport));
@@ -94,6 +102,20 @@ const fw::Provider<QList<SportsRecommendation>> sportsRecommendationsProvider(
                 for (const SportsMatch &m : matches.value())
                     if (!m.offered().isEmpty())
                         candidates.append({league, m, leagueCompetitionCode(league), std::nullopt, {}});
+        }
+        if (follows.sportsWithFollows.contains(SportKind::formula1) || offered(SportKind::formula1)) {
+            const fw::AsyncValue<QList<Formula1SessionMatch>> &sessions = ref.watch(formula1SessionsProvider);
+            if (sessions.hasValue())
+                for (const Formula1SessionMatch &s : sessions.value())
+                    if (!s.match.offered().isEmpty())
+                        candidates.append({SportKind::formula1, s.match, QStringLiteral("formula1"), s.session.kind, s.grandPrixName});
+        }
+        if (follows.sportsWithFollows.contains(SportKind::cricket) || offered(SportKind::cricket)) {
+            const fw::AsyncValue<QList<SportsMatch>> &matches = ref.watch(cricketMatchesProvider);
+            if (matches.hasValue())
+                for (const SportsMatch &m : matches.value())
+                    if (!m.offered().isEmpty())
+                        candidates.append({SportKind::cricket, m, QString(), std::nullopt, {}});
         }
         return recommendSports(candidates, profile, interests, now);
     },

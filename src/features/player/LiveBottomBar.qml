@@ -18,6 +18,9 @@ Item {
     property bool fullScreen: false
     property bool chromeVisible: true
     property bool guideShown: true
+    // a sports match: the toggle of its table laid over the video
+    property bool standingsShown: false
+    property bool standingsOn: false
 
     signal guideRequested()
     signal catchupRequested()
@@ -25,6 +28,7 @@ Item {
     signal sourcesRequested()
     signal aspectRequested()
     signal fullScreenRequested()
+    signal standingsRequested()
 
     readonly property real buttonSize: compact ? 40 : 36
     readonly property real iconSize: compact ? 19 : 20
@@ -61,6 +65,19 @@ Item {
             tooltip: L10n.tr("playerCatchup")
             chromeVisible: root.chromeVisible
             onTapped: root.catchupRequested()
+        }
+        PlayerIconButton {
+            objectName: "playerStandingsButton"
+            visible: root.standingsShown
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: root.standingsOn ? "close" : "leaderboard"
+            active: root.standingsOn
+            iconSize: root.iconSize
+            buttonSize: root.buttonSize
+            label: actions.withLabels ? (root.standingsOn ? L10n.tr("playerHideStandings") : L10n.tr("playerShowStandings")) : ""
+            tooltip: root.standingsOn ? L10n.tr("playerHideStandings") : L10n.tr("playerShowStandings")
+            chromeVisible: root.chromeVisible
+            onTapped: root.standingsRequested()
         }
         PlayerIconButton {
             objectName: "playerTracksButton"

@@ -751,6 +751,9 @@ Rectangle {
             onSourcesRequested: page.openMenu(sourcesMenu)
             onAspectRequested: page.openMenu(aspectMenu)
             onFullScreenRequested: page.toggleFullScreen()
+            standingsShown: standingsPlacement.offered
+            standingsOn: chromeState.standingsVisible
+            onStandingsRequested: chromeState.standingsVisible = !chromeState.standingsVisible
         }
     }
 
@@ -1051,6 +1054,38 @@ Rectangle {
                 gestures.forceActiveFocus()
             }
             function onLocationChosen(location) { page.playChannelLocation(location) }
+        }
+    }
+
+    // the match's table over the video, served by the sports family
+    PlayerStandingsPlacement {
+        id: standingsPlacement
+        windowWidth: page.width
+        windowHeight: page.height
+        routeType: page.type
+        competition: page.route ? page.route.standingsCompetition : ""
+    }
+    Loader {
+        id: standingsOverlay
+        objectName: "playerStandingsOverlay"
+        anchors.fill: parent
+        active: chromeState.standingsVisible && standingsPlacement.offered
+        source: active ? "qrc:/TavoroTV/" + standingsPlacement.page : ""
+        onLoaded: {
+            item.competition = Qt.binding(function() { return standingsPlacement.competition })
+            item.compact = Qt.binding(function() { return standingsPlacement.compact })
+            item.cardWidth = Qt.binding(function() { return standingsPlacement.cardWidth })
+            item.topInset = Qt.binding(function() { return standingsPlacement.topInset })
+            item.sideInset = Qt.binding(function() { return standingsPlacement.sideInset })
+            item.bottomReserve = Qt.binding(function() { return standingsPlacement.bottomReserve })
+        }
+        Connections {
+            target: standingsOverlay.item
+            ignoreUnknownSignals: true
+            function onCloseRequested() {
+                chromeState.standingsVisible = false
+                gestures.forceActiveFocus()
+            }
         }
     }
 }

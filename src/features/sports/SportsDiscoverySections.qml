@@ -44,8 +44,11 @@ Column {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        // right to left, the strip starts at its right end
-        onContentWidthChanged: if (L10n.mirrored) contentX = Math.max(0, contentWidth - width)
+        // right to left, the strip starts at its right end; a change of language starts it over
+        readonly property bool mirrored: L10n.mirrored
+        function toStart() { contentX = mirrored ? Math.max(0, contentWidth - width) : 0 }
+        onContentWidthChanged: toStart()
+        onMirroredChanged: toStart()
         Row {
             id: sportsRow
             x: L10n.mirrored ? Math.max(28, sportsStrip.width - width - 28) : 28

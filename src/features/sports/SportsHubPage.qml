@@ -265,7 +265,7 @@ Rectangle {
                             border.width: activeFocus ? 2 : 1
                             activeFocusOnTab: true
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData.home + " – " + modelData.away
+                            Accessible.name: (modelData.event || "").length > 0 ? modelData.event + " – " + modelData.session : modelData.home + " – " + modelData.away
                             Keys.onReturnPressed: vm.openMatch(modelData.id)
                             Keys.onSpacePressed: vm.openMatch(modelData.id)
                             Column {
@@ -312,17 +312,19 @@ Rectangle {
                                     }
                                 }
                                 Repeater {
-                                    model: [
-                                        { name: card.modelData.home, crest: card.modelData.homeCrest, note: card.modelData.homeNote },
-                                        { name: card.modelData.away, crest: card.modelData.awayCrest, note: card.modelData.awayNote }
-                                    ]
+                                    // a session card names its event and the session, without crests
+                                    model: (card.modelData.event || "").length > 0
+                                           ? [ { name: card.modelData.event, crest: "", note: "", session: true },
+                                               { name: card.modelData.session, crest: "", note: "", session: true } ]
+                                           : [ { name: card.modelData.home, crest: card.modelData.homeCrest, note: card.modelData.homeNote, session: false },
+                                               { name: card.modelData.away, crest: card.modelData.awayCrest, note: card.modelData.awayNote, session: false } ]
                                     delegate: Row {
                                         required property var modelData
                                         width: card.width - 28
                                         spacing: 10
-                                        Crest { source: modelData.crest; name: modelData.name; anchors.verticalCenter: parent.verticalCenter }
+                                        Crest { visible: !modelData.session; source: modelData.crest; name: modelData.name; anchors.verticalCenter: parent.verticalCenter }
                                         Text {
-                                            width: parent.width - 38 - noteText.width - 10
+                                            width: parent.width - (modelData.session ? 0 : 38) - noteText.width - 10
                                             anchors.verticalCenter: parent.verticalCenter
                                             text: modelData.name
                                             elide: Text.ElideRight
@@ -359,6 +361,27 @@ Rectangle {
                                 onClicked: vm.openMatch(card.modelData.id)
                             }
                         }
+                    }
+                }
+
+                // a heading over the programme (the grand prix weekend) with its dates
+                Row {
+                    objectName: "sportsProgrammeTitle"
+                    visible: vm.programmeTitle.length > 0
+                    spacing: 12
+                    Text {
+                        text: vm.programmeTitle
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        anchors.baseline: parent.children[0].baseline
+                        text: vm.programmeNote
+                        color: Theme.textMuted
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
                     }
                 }
 
@@ -407,7 +430,7 @@ Rectangle {
                             border.width: 2
                             activeFocusOnTab: true
                             Accessible.role: Accessible.Button
-                            Accessible.name: modelData.home + " – " + modelData.away
+                            Accessible.name: (modelData.title || "").length > 0 ? modelData.title + " – " + modelData.competition : modelData.home + " – " + modelData.away
                             Keys.onReturnPressed: vm.openMatch(modelData.id)
                             Keys.onSpacePressed: vm.openMatch(modelData.id)
                             MouseArea {
@@ -471,17 +494,19 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 4
                                 Repeater {
-                                    model: [
-                                        { name: line.modelData.home, crest: line.modelData.homeCrest },
-                                        { name: line.modelData.away, crest: line.modelData.awayCrest }
-                                    ]
+                                    // a session line (Formula 1) has its name alone
+                                    model: (line.modelData.title || "").length > 0
+                                           ? [ { name: line.modelData.title, crest: "", session: true } ]
+                                           : [ { name: line.modelData.home, crest: line.modelData.homeCrest, session: false },
+                                               { name: line.modelData.away, crest: line.modelData.awayCrest, session: false } ]
                                     delegate: Row {
                                         required property var modelData
                                         spacing: 8
                                         width: teams.width
-                                        Crest { width: 20; height: 20; source: modelData.crest; name: modelData.name }
+                                        Crest { visible: !modelData.session; width: 20; height: 20; source: modelData.crest; name: modelData.name }
                                         Text {
-                                            width: parent.width - 28
+                                            width: parent.width - (modelData.session ? 0 : 28)
+                                            font.weight: modelData.session ? Font.DemiBold : Font.Normal
                                             text: modelData.name
                                             elide: Text.ElideRight
                                             color: Theme.text
@@ -566,141 +591,12 @@ Rectangle {
                 radius: Theme.borderRadiusLg
                 color: Theme.surface
                 border.color: Theme.border
-                Column {
+                SportsTable {
                     id: tableColumn
                     x: 14
                     y: 14
                     width: parent.width - 28
-                    spacing: 8
-                    Row {
-                        width: parent.width
-                        spacing: 8
-                        Image {
-                            visible: status === Image.Ready
-                            width: visible ? 22 : 0
-                            height: 22
-                            anchors.verticalCenter: parent.verticalCenter
-                            source: vm.table.emblem || ""
-                            sourceSize.width: 44
-                            sourceSize.height: 44
-                            asynchronous: true
-                        }
-                        Text {
-                            id: tableTitle
-                            text: vm.table.title || ""
-                            color: Theme.text
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 16
-                            font.weight: Font.Bold
-                        }
-                        Text {
-                            anchors.baseline: tableTitle.baseline
-                            text: (vm.table.label || "") + ((vm.table.subtitle || "").length > 0 ? " · " + vm.table.subtitle : "")
-                            color: Theme.textMuted
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 12
-                        }
-                    }
-                    Repeater {
-                        model: vm.table.groups || []
-                        delegate: Column {
-                            id: group
-                            required property var modelData
-                            width: tableColumn.width
-                            spacing: 2
-                            Text {
-                                visible: group.modelData.title.length > 0
-                                text: group.modelData.title
-                                color: Theme.textMuted
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 12
-                                font.weight: Font.DemiBold
-                            }
-                            Row {
-                                width: parent.width
-                                height: 24
-                                Item { width: parent.width - valuesHeader.width; height: 1 }
-                                Row {
-                                    id: valuesHeader
-                                    Repeater {
-                                        model: group.modelData.columns
-                                        delegate: Text {
-                                            required property var modelData
-                                            width: modelData.width
-                                            text: modelData.label
-                                            horizontalAlignment: Text.AlignHCenter
-                                            color: Theme.textDim
-                                            font.family: Theme.fontFamily
-                                            font.pixelSize: 11
-                                            font.weight: modelData.emphasis ? Font.Bold : Font.Normal
-                                        }
-                                    }
-                                }
-                            }
-                            Repeater {
-                                model: group.modelData.rows
-                                delegate: Rectangle {
-                                    id: tableRow
-                                    required property var modelData
-                                    width: group.width
-                                    height: 30
-                                    radius: Theme.borderRadiusXs
-                                    color: modelData.followed ? Theme.withAlpha(Theme.accent, 0.14) : "transparent"
-                                    Row {
-                                        anchors.fill: parent
-                                        spacing: 0
-                                        Text {
-                                            width: 26
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: tableRow.modelData.position
-                                            color: Theme.textMuted
-                                            font.family: Theme.fontFamily
-                                            font.pixelSize: 12
-                                            horizontalAlignment: Text.AlignHCenter
-                                        }
-                                        Crest { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter; source: tableRow.modelData.crest; name: tableRow.modelData.team }
-                                        Text {
-                                            width: parent.width - 26 - 18 - rowValues.width - 8
-                                            leftPadding: 8
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            // a fight row names both corners
-                                            text: tableRow.modelData.team + (tableRow.modelData.side.length > 0 ? " – " + tableRow.modelData.side : "")
-                                            elide: Text.ElideRight
-                                            color: Theme.text
-                                            font.family: Theme.fontFamily
-                                            font.pixelSize: 13
-                                            font.weight: tableRow.modelData.followed ? Font.DemiBold : Font.Normal
-                                            horizontalAlignment: Text.AlignLeft
-                                        }
-                                        Row {
-                                            id: rowValues
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            Repeater {
-                                                model: tableRow.modelData.values
-                                                delegate: Text {
-                                                    required property var modelData
-                                                    required property int index
-                                                    width: group.modelData.columns[index].width
-                                                    text: modelData
-                                                    horizontalAlignment: Text.AlignHCenter
-                                                    color: group.modelData.columns[index].emphasis ? Theme.text : Theme.textMuted
-                                                    font.family: Theme.fontFamily
-                                                    font.pixelSize: 12
-                                                    font.weight: group.modelData.columns[index].emphasis ? Font.Bold : Font.Normal
-                                                }
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                    Text {
-                        text: vm.table.footer || ""
-                        color: Theme.textDim
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 11
-                    }
+                    table: vm.table
                 }
             }
         }
@@ -722,7 +618,7 @@ Rectangle {
         MaterialIcon {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: vm.emptyReason !== "loading"
-            name: "sports_soccer"
+            name: page.sportIcon
             size: 48
             color: Theme.textDim
         }

@@ -5,7 +5,7 @@ import TavoroTV.Sports
 // The UFC hub: the league's games by day, its replays and its table.
 SportsHubPage {
     objectName: "ufcScreen"
-    sportIcon: "sports_mma"
+    sportIcon: "sports_martial_arts"
     sportTitle: L10n.tr("ufc")
     vm: LeagueHubViewModel { sport: "ufc" }
 }

@@ -6,6 +6,7 @@
 #include "core/models/display_labels.h"
 #include "core/sports/competition_keys.h"
 #include "core/sports/match_day_labels.h"
+#include "core/sports/formula1_hub.h"
 #include "core/sports/sports_feed_order.h"
 #include "core/sports/sports_interests_notifier.h"
 #include "core/sports_data/league_cells.h"
@@ -47,7 +48,7 @@ const QList<SportCard> &sportCards()
         {SportsEntry::cricket, SportKind::cricket, "sports_cricket", 0xFF2E7D6B, approutes::cricket},
         {SportsEntry::nhl, SportKind::nhl, "sports_hockey", 0xFF4F6D8A, approutes::nhl},
         {SportsEntry::nfl, SportKind::nfl, "sports_football", 0xFF013369, approutes::nfl},
-        {SportsEntry::ufc, SportKind::ufc, "sports_mma", 0xFFC8102E, approutes::ufc},
+        {SportsEntry::ufc, SportKind::ufc, "sports_martial_arts", 0xFFC8102E, approutes::ufc},
         {SportsEntry::tennis, SportKind::tennis, "sports_tennis", 0xFF3E7C17, approutes::tennis},
     };
     return cards;
@@ -131,19 +132,7 @@ SportsDiscoveryViewModel::~SportsDiscoveryViewModel()
 
 void SportsDiscoveryViewModel::rebuildLater()
 {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    std::weak_ptr<bool> alive = m_alive;
-    QMetaObject::invokeMethod(
-        this,
-        [this, alive] {
-            if (!alive.lock())
-                return;
-            m_rebuildQueued = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
+    m_rebuild.request();
 }
 
 void SportsDiscoveryViewModel::rebuild()
@@ -185,8 +174,9 @@ void SportsDiscoveryViewModel::rebuild()
         m_recommendations.append(QVariantMap{
             {"key", sportWireName(r.candidate.sport) + u':' + f.id},
             {"competition", f.competition.trimmed()},
-            {"home", f.home},
-            {"away", f.away},
+            // a Formula 1 session names its grand prix and the session
+            {"home", r.candidate.sessionKind ? r.candidate.headline : f.home},
+            {"away", r.candidate.sessionKind ? formula1SessionLabel(texts(), *r.candidate.sessionKind) : f.away},
             {"homeCrest", f.homeCrest},
             {"awayCrest", f.awayCrest},
             {"live", live},
@@ -268,7 +258,9 @@ void SportsDiscoveryViewModel::open(int index)
     QVariantList list;
     for (const BroadcasterFeed &feed : feeds)
         list.append(QVariantMap{{"label", feed.label}, {"detail", feed.primary().name.trimmed()}, {"streamId", feed.primary().streamId}});
-    Q_EMIT feedsRequested(index, m.fixture.home + QStringLiteral(" – ") + m.fixture.away, list);
+    const QString title = c.sessionKind ? c.headline + QStringLiteral(" (") + formula1SessionLabel(texts(), *c.sessionKind) + u')'
+                                        : m.fixture.home + QStringLiteral(" – ") + m.fixture.away;
+    Q_EMIT feedsRequested(index, title, list);
 }
 
 void SportsDiscoveryViewModel::playFeed(int index, int feedIndex)

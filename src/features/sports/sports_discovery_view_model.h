@@ -5,6 +5,8 @@
 // team, competition or sport, with an undo).
 #pragma once
 
+#include "coalesced_rebuild.h"
+
 #include "core/sports/sports_recommendations.h"
 #include "framework/cells.h"
 
@@ -70,7 +72,7 @@ private:
     QVariantList m_sports;
     QVariantList m_recommendations;
     std::optional<SportsInterests> m_undo;
-    bool m_rebuildQueued{false};
+    CoalescedRebuild m_rebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace tavoro

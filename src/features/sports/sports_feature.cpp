@@ -3,18 +3,13 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/profiles/active_profile.h"
 #include "core/sports_data/sports_reminders.h"
+#include "features/player/player_standings.h"
 #include "shared/router/app_routes.h"
 #include "sports_reminder_delivery.h"
 
 namespace tavoro {
 
 namespace {
-
-FeatureRoute plannedLeague(QLatin1String path, const char *page)
-{
-    return {.path = path, .page = QLatin1String(page), .titleKey = QStringLiteral("pageSectionsTabSports"),
-            .state = FeatureRoute::Page::planned};
-}
 
 FeatureRoute league(QLatin1String path, const char *page)
 {
@@ -45,17 +40,20 @@ FeatureRegistration sportsFeature()
     f.routes = {
         FeatureRoute{.path = approutes::sports, .page = QStringLiteral("Sports/SportsScreen.qml"),
                      .titleKey = QStringLiteral("pageSectionsTabSports")},
-        plannedLeague(approutes::formula1, "Sports/Formula1Screen.qml"),
+        league(approutes::formula1, "Sports/Formula1Screen.qml"),
         league(approutes::nba, "Sports/NbaScreen.qml"),
         league(approutes::nhl, "Sports/NhlScreen.qml"),
         league(approutes::nfl, "Sports/NflScreen.qml"),
         league(approutes::ufc, "Sports/UfcScreen.qml"),
         league(approutes::tennis, "Sports/TennisScreen.qml"),
-        plannedLeague(approutes::cricket, "Sports/CricketScreen.qml"),
+        league(approutes::cricket, "Sports/CricketScreen.qml"),
     };
     f.cellOverrides = [] {
-        return std::vector<fw::Override>{sportsReminderDeliveryProvider.overrideWith(
-            [](fw::Ref &) -> std::shared_ptr<SportsReminderDelivery> { return std::make_shared<DesktopSportsReminderDelivery>(); })};
+        return std::vector<fw::Override>{
+            sportsReminderDeliveryProvider.overrideWith(
+                [](fw::Ref &) -> std::shared_ptr<SportsReminderDelivery> { return std::make_shared<DesktopSportsReminderDelivery>(); }),
+            // the player lays the match's table over a live sports channel
+            playerStandingsPageProvider.overrideWithValue(QStringLiteral("Sports/PlayerStandingsCard.qml"))};
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         fw::ProviderContainer *cells = &context.cells;

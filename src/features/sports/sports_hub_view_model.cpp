@@ -45,7 +45,10 @@ QString feedDetail(const BroadcasterFeed &feed)
     return names.join(QStringLiteral(" · "));
 }
 
-QVariantMap tableMap(const SportsHubTable &t)
+
+} // namespace
+
+QVariantMap sportsHubTableMap(const SportsHubTable &t)
 {
     QVariantList groups;
     for (const SportsHubTableGroup &g : t.groups) {
@@ -68,8 +71,6 @@ QVariantMap tableMap(const SportsHubTable &t)
                        {"groups", groups},   {"footer", t.footer}};
 }
 
-} // namespace
-
 SportsHubViewModel::SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent)
     : QObject(parent), m_cells(&cells), m_sport(sport)
 {
@@ -84,19 +85,7 @@ SportsHubViewModel::~SportsHubViewModel()
 
 void SportsHubViewModel::rebuildLater()
 {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    std::weak_ptr<bool> alive = m_alive;
-    QMetaObject::invokeMethod(
-        this,
-        [this, alive] {
-            if (!alive.lock())
-                return;
-            m_rebuildQueued = false;
-            rebuild();
-        },
-        Qt::QueuedConnection);
+    m_rebuild.request();
 }
 
 QString SportsHubViewModel::emblemUrl(const QString &competition, const QString &backendEmblem)
@@ -129,10 +118,10 @@ void SportsHubViewModel::publish(Shown shown)
     m_byId.clear();
     for (auto it = shown.programme.cbegin(); it != shown.programme.cend(); ++it)
         for (const SportsHubLine &l : it.value())
-            m_byId.insert(l.match.fixture.id, Line{l.match, l.replay, shown.codeOf(l.match)});
+            m_byId.insert(l.match.fixture.id, Line{l.match, l.replay, shown.codeOf(l.match), l.title, l.label, l.section});
     for (const Feature &f : shown.featured)
         if (!m_byId.contains(f.match.fixture.id))
-            m_byId.insert(f.match.fixture.id, Line{f.match, false, shown.codeOf(f.match)});
+            m_byId.insert(f.match.fixture.id, Line{f.match, false, shown.codeOf(f.match), f.session, f.label, QString()});
 
     m_featured.clear();
     for (const Feature &f : shown.featured) {
@@ -141,6 +130,11 @@ void SportsHubViewModel::publish(Shown shown)
         card.insert("homeNote", f.homeNote.value_or(QString()));
         card.insert("awayNote", f.awayNote.value_or(QString()));
         card.insert("dayLabel", matchDayLabel(texts, display, f.match.fixture.kickoff, shown.now));
+        if (!f.title.isEmpty()) {
+            card.insert("event", f.title);
+            card.insert("session", f.session);
+            card.insert("competition", f.kicker);
+        }
         m_featured.append(card);
     }
     m_carouselIndex = shown.featured.size() <= 1 ? 0 : std::clamp(m_storedCarousel, 0, int(shown.featured.size()) - 1);
@@ -155,13 +149,16 @@ void SportsHubViewModel::publish(Shown shown)
     const QList<SportsHubLine> dayLines = shown.programme.value(day);
     for (const SportsHubLine &l : dayLines) {
         QVariantMap row = lineMap(m_byId.value(l.match.fixture.id), shown.now);
-        if (day == SportsHubDay::upcoming || day == SportsHubDay::replays)
+        // a weekend's sessions run over several days in one list
+        if (day == SportsHubDay::upcoming || day == SportsHubDay::replays || !l.title.isEmpty())
             row.insert("dayLabel", matchDayLabel(texts, display, l.match.fixture.kickoff, shown.now));
         m_lines.append(row);
     }
     watchFeedGuides(dayLines, shown.now);
 
-    m_table = shown.table ? tableMap(*shown.table) : QVariantMap{};
+    m_table = shown.table ? sportsHubTableMap(*shown.table) : QVariantMap{};
+    m_programmeTitle = shown.programmeTitle;
+    m_programmeNote = shown.programmeNote;
     Q_EMIT changed();
     tryOpenReminder();
 }
@@ -194,11 +191,11 @@ QVariantMap SportsHubViewModel::lineMap(const Line &line, const QDateTime &now) 
     const bool live = f.isLiveAt(now);
     return QVariantMap{
         {"id", f.id},
-        {"home", f.home},
-        {"away", f.away},
+        {"home", line.title.isEmpty() ? f.home : line.title},
+        {"away", line.title.isEmpty() ? f.away : QString()},
         {"homeCrest", f.homeCrest},
         {"awayCrest", f.awayCrest},
-        {"competition", f.competition.trimmed()},
+        {"competition", line.section.isEmpty() ? f.competition.trimmed() : line.section},
         {"kickoff", matchKickoffTime(DisplayContext::system(), f.kickoff)},
         {"live", live},
         {"ended", !live && !f.isUpcomingAt(now)},
@@ -209,7 +206,16 @@ QVariantMap SportsHubViewModel::lineMap(const Line &line, const QDateTime &now) 
         {"playable", !line.match.offered().isEmpty()},
         {"reminderOffered", !line.replay && sportsReminderOffered(line.match, now)},
         {"reminderOn", reminders.contains(sportsReminderId(m_sport, f.id))},
+        {"title", line.title},
+        {"section", line.section},
     };
+}
+
+QString SportsHubViewModel::titleOf(const Line &line)
+{
+    if (!line.label.isEmpty())
+        return line.label;
+    return line.match.fixture.home + QStringLiteral(" – ") + line.match.fixture.away;
 }
 
 const SportsHubViewModel::Line *SportsHubViewModel::lineOf(const QString &fixtureId) const
@@ -261,7 +267,7 @@ void SportsHubViewModel::openMatch(const QString &fixtureId)
         return;
     const SportsMatch &m = line->match;
     const SportsFixture &f = m.fixture;
-    const QString title = f.home + QStringLiteral(" – ") + f.away;
+    const QString title = titleOf(*line);
     QList<BroadcasterFeed> feeds;
     if (line->replay) {
         // the recorded channels: those that showed the match first (by what they air now), the
@@ -308,7 +314,7 @@ void SportsHubViewModel::playFeed(const QString &fixtureId, int feedIndex)
     }
     const SportsFixture f = line->match.fixture;
     const SportsReplayWindow window = m_replays.value(f.id).windows.value(channel.streamId, SportsReplayWindow{f.kickoff, f.end()});
-    const QString title = f.home + QStringLiteral(" – ") + f.away + QStringLiteral(" · ") + channel.name.trimmed();
+    const QString title = titleOf(*line) + QStringLiteral(" · ") + channel.name.trimmed();
     // the archive may sit on a recorded copy of the channel rather than on the channel itself
     [](fw::ProviderContainer *cells, StreamItem channel, QString live, SportsReplayWindow window, QString title,
        std::weak_ptr<bool> alive, SportsHubViewModel *self) -> QCoro::Task<> {

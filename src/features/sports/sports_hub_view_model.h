@@ -5,6 +5,8 @@
 // and league screens fill it on every change of their data.
 #pragma once
 
+#include "coalesced_rebuild.h"
+
 #include "core/sports/sports_hub.h"
 #include "core/sports/sports_interests.h"
 #include "core/sports/sports_replays.h"
@@ -21,6 +23,9 @@
 
 namespace tavoro {
 
+// A table as the page's SportsTable draws it.
+QVariantMap sportsHubTableMap(const SportsHubTable &table);
+
 class SportsHubViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +41,8 @@ class SportsHubViewModel : public QObject {
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
     Q_PROPERTY(QVariantMap table READ table NOTIFY changed)
     Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
+    Q_PROPERTY(QString programmeTitle READ programmeTitle NOTIFY changed)
+    Q_PROPERTY(QString programmeNote READ programmeNote NOTIFY changed)
 
 public:
     ~SportsHubViewModel() override;
@@ -51,6 +58,8 @@ public:
     QVariantList lines() const { return m_lines; }
     QVariantMap table() const { return m_table; }
     bool hasTable() const { return !m_table.isEmpty(); }
+    QString programmeTitle() const { return m_programmeTitle; }
+    QString programmeNote() const { return m_programmeNote; }
 
     Q_INVOKABLE void selectLeague(const QString &key);
     Q_INVOKABLE void selectDay(int day);
@@ -78,6 +87,11 @@ protected:
         QString emblem;
         std::optional<QString> homeNote;
         std::optional<QString> awayNote;
+        // A session (Formula 1): the event, the line above it, the session and the picker's title.
+        QString title;
+        QString kicker;
+        QString session;
+        QString label;
     };
     struct Shown {
         SportsHubProgramme programme;
@@ -87,6 +101,9 @@ protected:
         std::optional<SportsHubTable> table;
         QHash<QString, SportsReplay> replays;
         QDateTime now;
+        // A heading over the programme (Formula 1's weekend) and the note beside it.
+        QString programmeTitle;
+        QString programmeNote;
     };
 
     virtual void rebuild() {}
@@ -119,7 +136,12 @@ private:
         SportsMatch match;
         bool replay{false};
         QString competitionCode;
+        QString title;
+        QString label;
+        QString section;
     };
+    // What the picker and the player's title call a line: its label, else "home – away".
+    static QString titleOf(const Line &line);
     void tryOpenReminder();
     const Line *lineOf(const QString &fixtureId) const;
     QVariantMap lineMap(const Line &line, const QDateTime &now) const;
@@ -138,7 +160,9 @@ private:
     QVariantList m_days;
     QVariantList m_lines;
     QVariantMap m_table;
-    bool m_rebuildQueued{false};
+    QString m_programmeTitle;
+    QString m_programmeNote;
+    CoalescedRebuild m_rebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace tavoro

@@ -20,6 +20,8 @@ struct PlayerRouteArguments {
     // what the page shows before the player has its own state
     Q_PROPERTY(QString type MEMBER type)
     Q_PROPERTY(QString title MEMBER title)
+    // the competition whose table the live bar offers; empty without one
+    Q_PROPERTY(QString standingsCompetition READ standingsCompetitionText)
 
 public:
     QString type{QStringLiteral("live")};
@@ -38,6 +40,8 @@ public:
     std::optional<QDateTime> catchupStart;
     std::optional<QDateTime> catchupStop;
     QString liveLocation;
+
+    QString standingsCompetitionText() const { return standingsCompetition.value_or(QString()); }
 
     // {"route": this}: the page's one property.
     QVariantMap toPageProperties() const;

@@ -15,6 +15,7 @@
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_guide_cells.h"
 #include "core/sports_data/league_cells.h"
+#include "core/sports_data/formula1_cricket_cells.h"
 #include "core/home/home_search_cells.h"
 #include "core/sports_data/sports_live_links.h"
 #include "core/sports_data/sports_recommendation_cells.h"
@@ -323,7 +324,7 @@ TEST_F(SportsDataCellsTest, AgainstTheFakePanelEveryMatchListsItsChannelsAndRepl
     const XtreamService xtream(std::make_shared<XtreamClient>(credentialOf(panel).baseUrl()), credentialOf(panel));
     channels = runTask(xtream.getLiveStreams());
     const QList<Category> categories = runTask(xtream.getLiveCategories());
-    ASSERT_EQ(channels.size(), 24);
+    ASSERT_EQ(channels.size(), fakes::FakeXtreamPanel::sampleSportsLiveStreams().size());
     start({"fr", "gb", "de"}, QStringLiteral("fr"), {liveCategoriesProvider.overrideWithValue(categories)});
 
     auto keep = watchUntilSettled(sportsMatchesProvider);
@@ -418,8 +419,9 @@ TEST_F(SportsDataCellsTest, ALeagueAsksTheFirstMarketAndListsTheChannelsOfItsGam
     for (qsizetype i = 0; i < matches.size(); ++i) {
         if (i > 0)
             EXPECT_LE(matches[i - 1].fixture.kickoff, matches[i].fixture.kickoff);
-        ASSERT_FALSE(matches[i].feeds.isEmpty());
-        EXPECT_TRUE(matches[i].feeds.front().label.startsWith("beIN Sports")) << matches[i].feeds.front().label.toStdString();
+        // a broadcaster that holds the whole league (not per match) is offered as an alternate
+        ASSERT_FALSE(matches[i].offered().isEmpty());
+        EXPECT_TRUE(matches[i].offered().front().label.startsWith("beIN Sports")) << matches[i].offered().front().label.toStdString();
     }
     // the table is the conference standings, asked once
     EXPECT_FALSE(settle(nbaStandingsProvider).isEmpty());
@@ -463,6 +465,87 @@ TEST_F(SportsDataCellsTest, ALeagueWithoutGamesHasNoGameAndItsEntryIsStoredHidde
     EXPECT_FALSE(cells->read(leagueEntryVisibleProvider(SportKind::nfl)));
     EXPECT_EQ(getSportsEntryVisible(*storage, noor, leagueEntryKey(SportKind::nfl)), false);
     EXPECT_EQ(backend.lastRequest()->query.queryItemValue("country"), "gb");
+}
+
+TEST_F(SportsDataCellsTest, Formula1BorrowsTheFirstCoveredWeekendAndListsTheSessionsItsChannelsCarry)
+{
+    // Morocco has no Formula 1 listings: France's weekend is used, borrowed
+    start({"ma"}, QStringLiteral("fr"), {localStorageProvider.overrideWithValue(storage)});
+    const std::optional<QString> anna = QStringLiteral("p-anna");
+    cells->read(activeProfileIdProvider.notifier()).activate(*anna, *storage);
+    auto visible = cells->listen(formula1EntryVisibleProvider, [](const auto &) {});
+    auto keep = watchUntilSettled(formula1ScreenSessionsProvider);
+    const Formula1WeekendAnswer answer = cells->read(formula1WeekendProvider).value();
+    EXPECT_TRUE(answer.answered);
+    EXPECT_TRUE(answer.borrowed);
+    EXPECT_EQ(answer.country, "fr");
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/f1"), 2);
+    EXPECT_EQ(backend.lastRequest()->query.queryItemValue("previous"), "1");
+    const QList<Formula1SessionMatch> sessions = cells->read(formula1ScreenSessionsProvider).value();
+    ASSERT_FALSE(sessions.isEmpty());
+    for (const Formula1SessionMatch &s : sessions) {
+        EXPECT_EQ(s.match.fixture.competition, "Formula 1");
+        EXPECT_EQ(s.grandPrixName, "Chinese Grand Prix");
+        ASSERT_FALSE(s.match.offered().isEmpty());
+        EXPECT_TRUE(s.match.offered().front().label.contains("Canal+", Qt::CaseInsensitive)) << s.match.offered().front().label.toStdString();
+    }
+    // a borrowed weekend shows the entry once the playlist carries a session of it
+    waitUntil([&] { return cells->read(formula1EntryVisibleProvider); });
+    EXPECT_EQ(getSportsEntryVisible(*storage, anna, QStringLiteral("_f1")), true);
+    EXPECT_EQ(settle(formula1StandingsProvider).drivers.size(), 2);
+    EXPECT_EQ(cells->read(formula1GuideInputProvider).value().rule->id(), "formula1");
+}
+
+TEST_F(SportsDataCellsTest, Formula1WithoutChannelsIsAPlaylistGapAndAFailureIsRetried)
+{
+    channels = {sportsDataChannel(11, "FR: TF1 HD", "1")};
+    backend.failNext(QStringLiteral("^/sports/f1$"), FakeReply::json(R"({"error":"upstream"})", 503));
+    start({"fr"});
+    auto keep = watchUntilSettled(formula1SessionsProvider);
+    auto reason = cells->listen(formula1EmptyReasonProvider, [](const auto &) {});
+    waitUntil([&] { return cells->read(formula1EmptyReasonProvider) != Formula1EmptyReason::loading; });
+    EXPECT_EQ(cells->read(formula1EmptyReasonProvider), Formula1EmptyReason::unavailable);
+    clock->advance(120s);
+    waitUntil([&] { return cells->read(formula1EmptyReasonProvider) == Formula1EmptyReason::playlistGap; });
+    EXPECT_EQ(backend.requestsTo("GET", "/sports/f1"), 2);
+}
+
+TEST_F(SportsDataCellsTest, CricketAsksTheFirstMarketReadsItsGuideAndTablesByLeague)
+{
+    start({}, QStringLiteral("fr"), {localStorageProvider.overrideWithValue(storage)});
+    auto keep = watchUntilSettled(cricketScreenMatchesProvider);
+    EXPECT_EQ(backend.lastRequest()->query.queryItemValue("country"), "fr");
+    const CricketFixtures fixtures = cells->read(cricketFixturesProvider).value();
+    EXPECT_TRUE(fixtures.answered);
+    ASSERT_EQ(fixtures.competitions.size(), 1);
+    EXPECT_EQ(fixtures.competitions.front().code, "IPL");
+    const QList<SportsMatch> matches = cells->read(cricketScreenMatchesProvider).value();
+    ASSERT_FALSE(matches.isEmpty());
+    EXPECT_TRUE(matches.front().offered().front().label.startsWith("beIN Sports"));
+    EXPECT_EQ(cells->read(cricketGuideInputProvider).value().rule->id(), "cricket");
+    EXPECT_EQ(settle(cricketStandingsProvider(QStringLiteral("IPL"))).rows.size(), 2);
+    EXPECT_EQ(backend.lastRequest()->query.queryItemValue("league"), "IPL");
+    // a code that could steer the query is refused before any request, and is an empty table
+    EXPECT_TRUE(settle(cricketStandingsProvider(QStringLiteral("ipl&x=1"))).rows.isEmpty());
+    EXPECT_EQ(backend.lastRequest()->query.queryItemValue("league"), "IPL");
+}
+
+TEST_F(SportsDataCellsTest, CricketFailureIsUnavailableAndAnEmptyWindowKeepsTheEntry)
+{
+    const std::optional<QString> noor = QStringLiteral("p-noor");
+    backend.failNext(QStringLiteral("^/sports/cricket$"), FakeReply::json(R"({"error":"upstream"})", 503));
+    start({"gb"}, QStringLiteral("en"), {localStorageProvider.overrideWithValue(storage)});
+    cells->read(activeProfileIdProvider.notifier()).activate(*noor, *storage);
+    auto visible = cells->listen(cricketEntryVisibleProvider, [](const auto &) {});
+    auto reason = cells->listen(cricketEmptyReasonProvider, [](const auto &) {});
+    waitUntil([&] { return cells->read(cricketEmptyReasonProvider) != CricketEmptyReason::loading; });
+    EXPECT_EQ(cells->read(cricketEmptyReasonProvider), CricketEmptyReason::unavailable);
+    EXPECT_TRUE(cells->read(cricketEntryVisibleProvider)); // nothing stored: shown
+
+    backend.setSportsReply(QStringLiteral("/sports/cricket"), QJsonObject{{"fixtures", QJsonArray()}});
+    clock->advance(120s);
+    waitUntil([&] { return cells->read(cricketEmptyReasonProvider) == CricketEmptyReason::noMatch; });
+    EXPECT_TRUE(cells->read(cricketEntryVisibleProvider));
 }
 
 TEST_F(SportsDataCellsTest, LeagueGamesWithoutAChannelAreAPlaylistGap)

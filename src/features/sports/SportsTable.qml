@@ -1,0 +1,178 @@
+import QtQuick
+import TavoroTV.Shared
+
+// A standings table of the sports hub: its heading with the competition's emblem, its groups
+// (a conference, a league, drivers and constructors) with their columns, the followed teams
+// marked, and the footer. The hub's side card and the player's standings card draw it.
+Column {
+    id: root
+    // {title, subtitle, label, emblem, groups: [{title, columns, rows}], footer}
+    property var table: ({})
+    // the player's dark panel gives its own colours
+    property color textColor: Theme.text
+    property color mutedColor: Theme.textMuted
+    property color dimColor: Theme.textDim
+    spacing: 8
+
+    component Crest: Item {
+        id: crest
+        property string source
+        property string name
+        width: 28
+        height: 28
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            visible: image.status !== Image.Ready
+            color: Theme.monoOverlay(0.08)
+            border.color: Theme.border
+            Text {
+                anchors.centerIn: parent
+                text: crest.name.length > 0 ? crest.name.charAt(0).toUpperCase() : ""
+                color: Theme.textMuted
+                font.family: Theme.fontFamily
+                font.pixelSize: Math.round(crest.height * 0.45)
+                font.weight: Font.DemiBold
+            }
+        }
+        Image {
+            id: image
+            anchors.fill: parent
+            source: crest.source
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            sourceSize.width: 64
+            sourceSize.height: 64
+        }
+    }
+
+    Row {
+        width: parent.width
+        spacing: 8
+        Image {
+            visible: status === Image.Ready
+            width: visible ? 22 : 0
+            height: 22
+            anchors.verticalCenter: parent.verticalCenter
+            source: root.table.emblem || ""
+            sourceSize.width: 44
+            sourceSize.height: 44
+            asynchronous: true
+        }
+        Text {
+            id: tableTitle
+            text: root.table.title || ""
+            color: root.textColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.Bold
+        }
+        Text {
+            anchors.baseline: tableTitle.baseline
+            text: (root.table.label || "") + ((root.table.subtitle || "").length > 0 ? " · " + root.table.subtitle : "")
+            color: root.mutedColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+        }
+    }
+    Repeater {
+        model: root.table.groups || []
+        delegate: Column {
+            id: group
+            required property var modelData
+            width: root.width
+            spacing: 2
+            Text {
+                visible: group.modelData.title.length > 0
+                text: group.modelData.title
+                color: root.mutedColor
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+            }
+            Row {
+                width: parent.width
+                height: 24
+                Item { width: parent.width - valuesHeader.width; height: 1 }
+                Row {
+                    id: valuesHeader
+                    Repeater {
+                        model: group.modelData.columns
+                        delegate: Text {
+                            required property var modelData
+                            width: modelData.width
+                            text: modelData.label
+                            horizontalAlignment: Text.AlignHCenter
+                            color: root.dimColor
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 11
+                            font.weight: modelData.emphasis ? Font.Bold : Font.Normal
+                        }
+                    }
+                }
+            }
+            Repeater {
+                model: group.modelData.rows
+                delegate: Rectangle {
+                    id: tableRow
+                    required property var modelData
+                    width: group.width
+                    height: 30
+                    radius: Theme.borderRadiusXs
+                    color: modelData.followed ? Theme.withAlpha(Theme.accent, 0.14) : "transparent"
+                    Row {
+                        anchors.fill: parent
+                        spacing: 0
+                        Text {
+                            width: 26
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: tableRow.modelData.position
+                            color: root.mutedColor
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                            horizontalAlignment: Text.AlignHCenter
+                        }
+                        Crest { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter; source: tableRow.modelData.crest; name: tableRow.modelData.team }
+                        Text {
+                            width: parent.width - 26 - 18 - rowValues.width - 8
+                            leftPadding: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            // a fight row names both corners
+                            text: tableRow.modelData.team + (tableRow.modelData.side.length > 0 ? " – " + tableRow.modelData.side : "")
+                            elide: Text.ElideRight
+                            color: root.textColor
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            font.weight: tableRow.modelData.followed ? Font.DemiBold : Font.Normal
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        Row {
+                            id: rowValues
+                            anchors.verticalCenter: parent.verticalCenter
+                            Repeater {
+                                model: tableRow.modelData.values
+                                delegate: Text {
+                                    required property var modelData
+                                    required property int index
+                                    width: group.modelData.columns[index].width
+                                    text: modelData
+                                    horizontalAlignment: Text.AlignHCenter
+                                    color: group.modelData.columns[index].emphasis ? root.textColor : root.mutedColor
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 12
+                                    font.weight: group.modelData.columns[index].emphasis ? Font.Bold : Font.Normal
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Text {
+        text: root.table.footer || ""
+        color: root.dimColor
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+    }
+}

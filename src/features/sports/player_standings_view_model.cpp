@@ -1,0 +1,149 @@
+#include "player_standings_view_model.h"
+
+#include "app_localizations.h"
+#include "core/sports/competition_keys.h"
+#include "core/sports/cricket_hub.h"
+#include "core/sports/formula1_hub.h"
+#include "core/sports/league_hub.h"
+#include "core/sports/sports_interests_notifier.h"
+#include "core/sports_data/formula1_cricket_cells.h"
+#include "core/sports_data/league_cells.h"
+#include "core/sports_data/sports_data_cells.h"
+#include "framework/clock.h"
+#include "l10n/language_controller.h"
+#include "shared/router/player_locations.h"
+#include "sports_hub_view_model.h"
+
+namespace tavoro {
+
+namespace {
+
+template<typename T>
+std::optional<T> standingsValueOf(const fw::AsyncValue<T> &v)
+{
+    return v.hasValue() ? std::optional<T>(v.value()) : std::nullopt;
+}
+
+QString standingsEmblem(const QString &competition)
+{
+    if (const std::optional<QString> bundled = bundledCompetitionEmblem(competition))
+        return QStringLiteral("qrc:/TavoroTV/Sports/") + *bundled;
+    return {};
+}
+
+} // namespace
+
+std::optional<StandingsChoice> standingsChoiceOf(const QString &competition)
+{
+    const QString c = competition.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    if (const std::optional<QString> league = cricketLeagueOfStandings(c))
+        return StandingsChoice{StandingsSource::cricket, *league};
+    static const QList<std::pair<QString, StandingsSource>> named = {
+        {QStringLiteral("nba"), StandingsSource::nba},         {QStringLiteral("nfl"), StandingsSource::nfl},
+        {QStringLiteral("nhl"), StandingsSource::nhl},         {QStringLiteral("tennis"), StandingsSource::tennis},
+        {QStringLiteral("formula1"), StandingsSource::formula1},
+    };
+    for (const auto &[name, source] : named)
+        if (c == name)
+            return StandingsChoice{source, {}};
+    // any other key is a football competition
+    return StandingsChoice{StandingsSource::football, c};
+}
+
+PlayerStandingsViewModel::PlayerStandingsViewModel(QObject *parent) : PlayerStandingsViewModel(fw::appContainer(), parent) {}
+
+PlayerStandingsViewModel::PlayerStandingsViewModel(fw::ProviderContainer &cells, QObject *parent) : QObject(parent), m_cells(&cells)
+{
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { rebuild(); });
+}
+
+PlayerStandingsViewModel::~PlayerStandingsViewModel()
+{
+    for (fw::Subscription &s : m_subscriptions)
+        s.close();
+}
+
+template<typename P>
+void PlayerStandingsViewModel::follow(const P &provider)
+{
+    m_subscriptions.push_back(m_cells->listen(provider, [this](const auto &) { rebuild(); }));
+}
+
+void PlayerStandingsViewModel::setCompetition(const QString &competition)
+{
+    if (competition == m_competition)
+        return;
+    m_competition = competition;
+    for (fw::Subscription &s : m_subscriptions)
+        s.close();
+    m_subscriptions.clear();
+    if (const std::optional<StandingsChoice> choice = standingsChoiceOf(competition)) {
+        follow(sportsInterestsProvider);
+        switch (choice->source) {
+        case StandingsSource::nba: follow(nbaStandingsProvider); break;
+        case StandingsSource::nfl: follow(nflStandingsProvider); break;
+        case StandingsSource::nhl: follow(nhlStandingsProvider); break;
+        case StandingsSource::tennis: follow(tennisRankingsProvider); break;
+        case StandingsSource::formula1: follow(formula1StandingsProvider); break;
+        case StandingsSource::cricket: follow(cricketStandingsProvider(choice->code)); break;
+        case StandingsSource::football: follow(sportsStandingsProvider(choice->code)); break;
+        }
+    }
+    rebuild();
+}
+
+std::optional<SportsHubTable> PlayerStandingsViewModel::build(const StandingsChoice &choice)
+{
+    const AppLocalizations &texts = LanguageController::instance()->catalogue();
+    const QString locale = texts.localeName();
+    const QSet<QString> followed = m_cells->read(sportsInterestsProvider).follows(fw::Clock::instance().now().toMSecsSinceEpoch()).teams;
+    switch (choice.source) {
+    case StandingsSource::nba:
+        if (const auto s = standingsValueOf(m_cells->read(nbaStandingsProvider)); s && !s->isEmpty())
+            return nbaHubTable(followed, texts, locale, *s);
+        break;
+    case StandingsSource::nfl:
+        if (const auto s = standingsValueOf(m_cells->read(nflStandingsProvider)); s && !s->isEmpty())
+            return nflHubTable(followed, texts, locale, *s);
+        break;
+    case StandingsSource::nhl:
+        if (const auto s = standingsValueOf(m_cells->read(nhlStandingsProvider)); s && !s->isEmpty())
+            return nhlHubTable(followed, texts, *s);
+        break;
+    case StandingsSource::tennis:
+        if (const auto s = standingsValueOf(m_cells->read(tennisRankingsProvider)); s && !s->isEmpty())
+            return tennisHubTable(followed, texts, *s);
+        break;
+    case StandingsSource::formula1:
+        if (const auto s = standingsValueOf(m_cells->read(formula1StandingsProvider)); s && (!s->drivers.isEmpty() || !s->constructors.isEmpty()))
+            return formula1HubTable(texts, *s);
+        break;
+    case StandingsSource::cricket:
+        if (const auto s = standingsValueOf(m_cells->read(cricketStandingsProvider(choice.code))); s && !s->rows.isEmpty())
+            return cricketHubTable(QString(), followed, texts, std::nullopt, *s);
+        break;
+    case StandingsSource::football:
+        if (const auto s = standingsValueOf(m_cells->read(sportsStandingsProvider(choice.code))); s && !s->isEmpty()) {
+            // the table is named after its first group, the competition's own name
+            const QString name = s->groups.isEmpty() || s->groups.front().name.isEmpty() ? choice.code : s->groups.front().name;
+            return footballHubTable(standingsEmblem(name), followed, texts, name, *s);
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+void PlayerStandingsViewModel::rebuild()
+{
+    const std::optional<StandingsChoice> choice = standingsChoiceOf(m_competition);
+    const std::optional<SportsHubTable> table = choice ? build(*choice) : std::nullopt;
+    QVariantMap map = table ? sportsHubTableMap(*table) : QVariantMap{};
+    if (table && map.value("emblem").toString().isEmpty())
+        map.insert("emblem", standingsEmblem(table->label));
+    m_table = map;
+    Q_EMIT changed();
+}
+
+} // namespace tavoro

@@ -1,0 +1,61 @@
+// The table the player lays over a sports match: the competition the hub handed to the player
+// ("nba", "tennis", "formula1", "cricket:<league>", or a football competition code) turned back
+// into that competition's table, loaded through the sports cells.
+#pragma once
+
+#include "core/sports/sports_hub.h"
+#include "framework/cells.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavoro {
+
+enum class StandingsSource { nba, nfl, nhl, tennis, formula1, cricket, football };
+struct StandingsChoice {
+    StandingsSource source{StandingsSource::football};
+    // The cricket league or the football competition code; empty otherwise.
+    QString code;
+    bool operator==(const StandingsChoice &) const = default;
+};
+// None for an empty competition (no table, no toggle).
+std::optional<StandingsChoice> standingsChoiceOf(const QString &competition);
+
+class PlayerStandingsViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString competition READ competition WRITE setCompetition NOTIFY changed)
+    Q_PROPERTY(QVariantMap table READ table NOTIFY changed)
+    Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
+
+public:
+    explicit PlayerStandingsViewModel(QObject *parent = nullptr);
+    PlayerStandingsViewModel(fw::ProviderContainer &cells, QObject *parent = nullptr);
+    ~PlayerStandingsViewModel() override;
+
+    QString competition() const { return m_competition; }
+    void setCompetition(const QString &competition);
+    QVariantMap table() const { return m_table; }
+    bool hasTable() const { return !m_table.isEmpty(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void rebuild();
+    std::optional<SportsHubTable> build(const StandingsChoice &choice);
+    template<typename P>
+    void follow(const P &provider);
+
+    fw::ProviderContainer *m_cells;
+    QString m_competition;
+    QVariantMap m_table;
+    std::vector<fw::Subscription> m_subscriptions;
+};
+
+} // namespace tavoro
