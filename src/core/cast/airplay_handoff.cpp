@@ -1,4 +1,5 @@
 #include "airplay_handoff.h"
+#include "cast_errors.h"
 
 #include "cast_load_attempts.h"
 #include "cast_session_port.h"
@@ -21,7 +22,7 @@ Q_LOGGING_CATEGORY(lcAirPlay, "tavoro.cast.airplay")
 
 QCoro::Task<std::optional<QString>> UnavailableAirPlayService::castMedia(QString, Millis)
 {
-    throw CastException(kMessage);
+    throw CastException(castErrorMessage(CastError::airPlayUnavailable).toStdString());
     co_return std::nullopt;
 }
 

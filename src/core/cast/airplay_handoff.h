@@ -64,7 +64,6 @@ public:
 // message the cast state can show.
 class UnavailableAirPlayService final : public AirPlayService {
 public:
-    static constexpr const char *kMessage = "AirPlay is not available on this device.";
     bool isAvailable() const override { return false; }
     QCoro::Task<std::optional<QString>> castMedia(QString, Millis) override;
     QCoro::Task<std::optional<QVariantMap>> progress() override;

@@ -1,4 +1,5 @@
 #include "cast_notifier.h"
+#include "cast_errors.h"
 
 #include "cast_load_attempts.h"
 #include "core/prefs/playback_preferences.h"
@@ -18,7 +19,7 @@ QString failureText(const std::exception_ptr &error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Cast failed.");
+        return castErrorMessage(CastError::failed);
     }
 }
 }  // namespace
@@ -97,7 +98,7 @@ QCoro::Task<> CastNotifier::connectAndCast(CastDevice device, CastMediaRequest r
         const CastSessionFactory factory = ref().read(castSessionFactoryProvider);
         m_session = factory ? factory() : nullptr;
         if (!m_session)
-            throw CastException("Casting is not available.");
+            throw CastException(castErrorMessage(CastError::unavailable).toStdString());
         CastSessionPort *session = m_session.get();
         m_session->onEnded = [this, session, device] {
             if (!mounted() || session != m_session.get())
@@ -110,7 +111,7 @@ QCoro::Task<> CastNotifier::connectAndCast(CastDevice device, CastMediaRequest r
                 return;
             const QString text = message.trimmed();
             update({.connectedDevice = device, .connecting = false, .casting = false,
-                    .error = text.isEmpty() ? QStringLiteral("Cast playback failed.") : text,
+                    .error = text.isEmpty() ? castErrorMessage(CastError::playbackFailed) : text,
                     .diagnostics = sessionLog(), .resumeLocalPlayback = true});
         };
         co_await m_session->connect(device);
@@ -142,7 +143,7 @@ QCoro::Task<> CastNotifier::castViaAirPlay(CastMediaRequest request)
         old->stopRelay();
     std::shared_ptr<AirPlayService> service = ref().read(airPlayServiceProvider);
     if (!service)
-        throw CastException(UnavailableAirPlayService::kMessage);
+        throw CastException(castErrorMessage(CastError::airPlayUnavailable).toStdString());
     auto handoff = std::make_shared<AirPlayHandoff>(service, ref().read(airPlayRelayStarterProvider));
     const std::optional<QString> name = co_await handoff->start(request.streamUrl, request.startPosition);
     if (!mounted())

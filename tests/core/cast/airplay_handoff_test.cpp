@@ -88,7 +88,7 @@ TEST(AirPlayHandoff, OnLinuxTheRouteReportsItselfUnavailable)
     const CastState &s = cells.read(castProvider);
     EXPECT_FALSE(s.casting);
     EXPECT_FALSE(s.connecting);
-    EXPECT_EQ(s.error, QString::fromLatin1(UnavailableAirPlayService::kMessage));
+    EXPECT_EQ(s.error, QStringLiteral("AirPlay is not available on this device."));
     EXPECT_TRUE(s.resumeLocalPlayback);
 }
 
