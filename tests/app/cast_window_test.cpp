@@ -160,11 +160,15 @@ TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
         setLanguage(QString::fromLatin1(look.language));
         mode.setMode(look.appearance);
         // sending paused the film; the chrome stays up
+        // the last flight's dialog has gone; the chrome is called back for the button
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sendToTvCard")) == nullptr; }, 5s));
         showChrome();
-        click(item(QStringLiteral("playerSendToTv")));
+        QQuickItem *send = waitForItem(QStringLiteral("playerSendToTv"), 10s);
+        ASSERT_NE(send, nullptr) << look.shot;
+        click(send);
         click(waitForItem(QStringLiteral("sendToTvSend"), 15s));
         ASSERT_NE(waitForItem(QStringLiteral("sendToTvFlightPainter"), 10s), nullptr) << look.shot;
-        QTest::qWait(700);
+        QTest::qWait(450);
         shoot(QString::fromLatin1(look.shot));
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sendToTvFlightPainter")) == nullptr; }, 5s));
     }
