@@ -44,6 +44,7 @@
 #include <QSGRendererInterface>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QEventLoop>
 #include <QTimer>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QUrl>
@@ -75,6 +76,21 @@ QElapsedTimer &processClock()
 QString appDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The window has closed: a cast still running on a television is ended (within the
+// bootstrap's limit) before the state it needs goes away.
+void endCastAtExit(AppBootstrap &bootstrap)
+{
+    QEventLoop loop;
+    bool done = false;
+    [](AppBootstrap &b, bool &finished, QEventLoop &l) -> QCoro::Task<> {
+        co_await b.onExitRequested();
+        finished = true;
+        l.quit();
+    }(bootstrap, done, loop);
+    if (!done)
+        loop.exec();
 }
 
 // The frame log reads the render loop's timings on the GUI thread, one frame per batch.
@@ -348,6 +364,7 @@ int appMain(QGuiApplication &app)
     });
     bootstrap.start();
     const int rc = app.exec();
+    endCastAtExit(bootstrap);
     // while the session and views still exist: background work waiting for its turn unwinds
     fw::endBackgroundWaits();
     engine.clearComponentCache();

@@ -13,6 +13,9 @@ Item {
     // the bar keeps its last words while it slides away
     property string barText
     property string barActionText
+    // a failure: white on the theme's danger colour
+    property bool barDanger: false
+    readonly property color barTextColor: barDanger ? Theme.mediaTextBright : Theme.snackBarText
 
     function present() {
         // read from the queue itself: the look binding may not have caught up yet
@@ -20,6 +23,7 @@ Item {
         if (look === "bar") {
             host.barText = Toasts.text.length > 0 ? Toasts.text : L10n.tr(Toasts.messageKey)
             host.barActionText = Toasts.actionText
+            host.barDanger = Toasts.danger
         }
         bar.shown = look === "bar"
         if (look === "card") {
@@ -72,7 +76,7 @@ Item {
         width: Math.min(parent.width - 48, content.implicitWidth + 32)
         height: content.implicitHeight + 24
         radius: Theme.borderRadiusXs
-        color: Theme.snackBarSurface
+        color: host.barDanger ? Theme.withAlpha(Theme.danger, 0.8) : Theme.snackBarSurface
 
         Row {
             id: content
@@ -83,7 +87,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, host.width - 48 - 32 - (action.visible ? action.width + 16 : 0) - (close.visible ? 40 : 0))
                 text: host.barText
-                color: Theme.snackBarText
+                color: host.barTextColor
                 font.family: "Inter"
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
@@ -94,7 +98,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: host.barActionText.length > 0
                 text: host.barActionText
-                color: Theme.snackBarAction
+                color: host.barDanger ? Theme.mediaTextBright : Theme.snackBarAction
                 font.family: "Inter"
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
@@ -111,7 +115,7 @@ Item {
                 visible: host.barActionText.length > 0
                 name: "close"
                 size: 18
-                color: Theme.snackBarText
+                color: host.barTextColor
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: Toasts.dismiss() }
             }
         }

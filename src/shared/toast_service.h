@@ -23,10 +23,14 @@ struct Toast {
         note, // the account pages' plain note, 24 above the edge
     };
 
+    // Danger: a failure, on the theme's danger colour.
+    enum class Tone { normal, danger };
+
     QString text;
     // A message key shown in the interface language instead of text (follows a language change).
     QString messageKey;
     Look look{Look::bar};
+    Tone tone{Tone::normal};
     QString actionText;
     // Pressing the action opens this location on top of the current one.
     QString actionLocation;
@@ -47,6 +51,7 @@ class ToastService : public QObject {
     Q_PROPERTY(QString messageKey READ messageKey NOTIFY currentChanged)
     Q_PROPERTY(QString look READ look NOTIFY currentChanged)
     Q_PROPERTY(QString actionText READ actionText NOTIFY currentChanged)
+    Q_PROPERTY(bool danger READ danger NOTIFY currentChanged)
     // Counts every toast shown, so the host replays its entrance for a toast equal to the last.
     Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
 
@@ -72,6 +77,7 @@ public:
     QString messageKey() const;
     QString look() const;
     QString actionText() const;
+    bool danger() const { return m_current && m_current->tone == Toast::Tone::danger; }
     int serial() const { return m_serial; }
     int waiting() const { return int(m_queue.size()); }
 

@@ -103,6 +103,19 @@ TEST_F(CastAppWindow, AFilmIsCastToTheDemoTelevisionAndTheWindowFollowsIt)
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("playerCastingLayer")) == nullptr; }, 5s));
 }
 
+TEST_F(CastAppWindow, ClosingTheAppEndsTheCastOnTheTelevision)
+{
+    auto &cast = cells().read(cast::castProvider.notifier());
+    runTask(cast.connectAndCast({.name = QStringLiteral("Demo TV"), .host = QStringLiteral("127.0.0.1"), .port = receiver.port()},
+                                {.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/u/p/201.mp4"), .title = QStringLiteral("Heat")}),
+            30s);
+    ASSERT_TRUE(cells().read(cast::castProvider).casting);
+    ASSERT_FALSE(receiver.requestTypes().contains(QStringLiteral("STOP")));
+    runTask(app.session->bootstrap().onExitRequested(), 10s);
+    EXPECT_TRUE(waitUntil([&] { return receiver.requestTypes().contains(QStringLiteral("STOP")); }, 5s)) << "the television stops the film";
+    EXPECT_FALSE(cells().read(cast::castProvider).isActive()) << "and the session lets go of it";
+}
+
 TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
 {
     const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
@@ -129,6 +142,39 @@ TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
     ASSERT_NE(waitForItem(QStringLiteral("sendToTvFlightPainter"), 5s), nullptr);
     QTest::qWait(700);
     shoot(QStringLiteral("send-to-tv-flight"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sendToTvFlightPainter")) == nullptr; }, 5s)) << "the flight closes itself";
+
+    // a flight lasts under two seconds: one send per appearance and language, each shot as the
+    // capsule rests above the button
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    const struct {
+        const char *language;
+        AppAppearanceMode appearance;
+        const char *shot;
+    } looks[] = {
+        {"english", AppAppearanceMode::light, "send-to-tv-flight-light"},
+        {"arabic", AppAppearanceMode::dark, "send-to-tv-flight-dark-arabic"},
+        {"arabic", AppAppearanceMode::light, "send-to-tv-flight-light-arabic"},
+    };
+    for (const auto &look : looks) {
+        setLanguage(QString::fromLatin1(look.language));
+        mode.setMode(look.appearance);
+        // sending paused the film; the chrome stays up
+        // the last flight's dialog has gone; the chrome is called back for the button
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sendToTvCard")) == nullptr; }, 5s));
+        showChrome();
+        QQuickItem *send = waitForItem(QStringLiteral("playerSendToTv"), 10s);
+        ASSERT_NE(send, nullptr) << look.shot;
+        click(send);
+        click(waitForItem(QStringLiteral("sendToTvSend"), 15s));
+        ASSERT_NE(waitForItem(QStringLiteral("sendToTvFlightPainter"), 10s), nullptr) << look.shot;
+        QTest::qWait(450);
+        shoot(QString::fromLatin1(look.shot));
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sendToTvFlightPainter")) == nullptr; }, 5s));
+    }
+    EXPECT_EQ(backend.remotePlayRequests().size(), 4);
+    setLanguage(QStringLiteral("english"));
+    mode.setMode(AppAppearanceMode::dark);
 }
 
 } // namespace

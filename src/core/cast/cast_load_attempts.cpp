@@ -1,4 +1,5 @@
 #include "cast_load_attempts.h"
+#include "cast_errors.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -98,23 +99,21 @@ QList<CastLoadAttempt> castLoadAttempts(const QString &url)
 QString castDescribeIdleReason(const QString &reason)
 {
     if (reason == QLatin1String("ERROR"))
-        return QStringLiteral("Cast playback error: the stream is unreachable or in a format not supported by "
-                              "Chromecast (check CORS, HTTPS, and codecs).");
+        return castErrorMessage(CastError::playbackError);
     if (reason == QLatin1String("CANCELLED"))
-        return QStringLiteral("Cast playback was cancelled.");
+        return castErrorMessage(CastError::cancelled);
     if (reason == QLatin1String("FINISHED"))
-        return QStringLiteral("Cast playback finished.");
-    return QStringLiteral("Cast playback stopped (%1).").arg(reason);
+        return castErrorMessage(CastError::finished);
+    return castErrorMessage(CastError::stoppedWithReason, reason);
 }
 
 QString castDescribeError(const QString &result)
 {
     if (result == QLatin1String("timeout"))
-        return QStringLiteral("Chromecast did not respond. The stream URL may be unreachable from your TV (check "
-                              "HTTPS, CORS, or the network).");
+        return castErrorMessage(CastError::noResponse);
     if (result.startsWith(QLatin1String("IDLE:")))
         return castDescribeIdleReason(result.mid(5));
-    return QStringLiteral("Chromecast rejected the media: %1. The format or URL may not be supported.").arg(result);
+    return castErrorMessage(CastError::rejected, result);
 }
 
 }  // namespace tavoro::cast

@@ -1,4 +1,5 @@
 #include "cast_notifier.h"
+#include "cast_errors.h"
 
 #include "cast_load_attempts.h"
 #include "core/prefs/playback_preferences.h"
@@ -18,7 +19,7 @@ QString failureText(const std::exception_ptr &error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Cast failed.");
+        return castErrorMessage(CastError::failed);
     }
 }
 }  // namespace
@@ -97,7 +98,7 @@ QCoro::Task<> CastNotifier::connectAndCast(CastDevice device, CastMediaRequest r
         const CastSessionFactory factory = ref().read(castSessionFactoryProvider);
         m_session = factory ? factory() : nullptr;
         if (!m_session)
-            throw CastException("Casting is not available.");
+            throw CastException(castErrorMessage(CastError::unavailable).toStdString());
         CastSessionPort *session = m_session.get();
         m_session->onEnded = [this, session, device] {
             if (!mounted() || session != m_session.get())
@@ -110,7 +111,7 @@ QCoro::Task<> CastNotifier::connectAndCast(CastDevice device, CastMediaRequest r
                 return;
             const QString text = message.trimmed();
             update({.connectedDevice = device, .connecting = false, .casting = false,
-                    .error = text.isEmpty() ? QStringLiteral("Cast playback failed.") : text,
+                    .error = text.isEmpty() ? castErrorMessage(CastError::playbackFailed) : text,
                     .diagnostics = sessionLog(), .resumeLocalPlayback = true});
         };
         co_await m_session->connect(device);
@@ -137,21 +138,21 @@ QCoro::Task<> CastNotifier::castViaAirPlay(CastMediaRequest request)
         auto old = std::move(m_session);
         co_await old->disconnect();
     }
+    // the receiver takes the new stream; only the earlier relay has to go
+    if (auto old = std::move(m_airPlay))
+        old->stopRelay();
     std::shared_ptr<AirPlayService> service = ref().read(airPlayServiceProvider);
     if (!service)
-        throw CastException(UnavailableAirPlayService::kMessage);
-    // a live stream goes as its HLS variant; the receiver cannot take MPEG-TS from the start
-    QString url = request.streamUrl;
-    if (castStreamTypeForUrl(url) == QLatin1String("LIVE"))
-        url = airPlayLiveHlsUrl(url).value_or(url);
-    const std::optional<QString> name = co_await service->castMedia(url, request.startPosition);
+        throw CastException(castErrorMessage(CastError::airPlayUnavailable).toStdString());
+    auto handoff = std::make_shared<AirPlayHandoff>(service, ref().read(airPlayRelayStarterProvider));
+    const std::optional<QString> name = co_await handoff->start(request.streamUrl, request.startPosition);
     if (!mounted())
         co_return;
     if (!name) {
         update({.connecting = false});
         co_return;
     }
-    m_airPlay = service;
+    m_airPlay = std::move(handoff);
     m_pendingSeek.reset();
     startProgressPolling();
     update({.connectedDevice = CastDevice{.name = *name, .host = QString(), .port = 0, .isAirPlay = true}, .connecting = false,
@@ -217,7 +218,7 @@ QCoro::Task<> CastNotifier::togglePlayPause()
     if (state().casting && m_airPlay) {
         std::optional<bool> playing;
         try {
-            playing = co_await m_airPlay->playPause();
+            playing = co_await std::shared_ptr<AirPlayHandoff>(m_airPlay)->playPause();
         } catch (...) {
             fw::logCaught(kLog, "AirPlay play or pause");
         }
@@ -244,7 +245,7 @@ void CastNotifier::seekTo(Millis position)
     if (!state().casting)
         return;
     if (m_airPlay) {
-        [](std::shared_ptr<AirPlayService> s, Millis p) -> QCoro::Task<> {
+        [](std::shared_ptr<AirPlayHandoff> s, Millis p) -> QCoro::Task<> {
             try {
                 co_await s->seekTo(p);
             } catch (...) {
@@ -261,7 +262,7 @@ void CastNotifier::seekRelative(Millis delta)
     if (!state().casting)
         return;
     if (m_airPlay) {
-        [](std::shared_ptr<AirPlayService> s, Millis d) -> QCoro::Task<> {
+        [](std::shared_ptr<AirPlayHandoff> s, Millis d) -> QCoro::Task<> {
             try {
                 co_await s->seekBy(d);
             } catch (...) {
@@ -323,17 +324,17 @@ void CastNotifier::startProgressPolling()
 QCoro::Task<> CastNotifier::pollAirPlayProgress()
 {
     auto self = retainSelf();
-    const std::shared_ptr<AirPlayService> handoff = m_airPlay;
-    std::optional<QVariantMap> answer;
+    const std::shared_ptr<AirPlayHandoff> handoff = m_airPlay;
+    std::optional<CastProgress> progress;
     try {
-        answer = co_await handoff->progress();
+        progress = co_await handoff->progress();
     } catch (...) {
         co_return;
     }
     // an answer for a hand-off that was replaced meanwhile is dropped
     if (!mounted() || handoff != m_airPlay || !state().casting)
         co_return;
-    if (const auto progress = airPlayProgressFrom(answer)) {
+    if (progress) {
         CastStateChange change{.castPlaying = progress->playing, .castPosition = progress->position};
         if (progress->duration)
             change.castDuration = progress->duration;

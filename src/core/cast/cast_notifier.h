@@ -54,7 +54,7 @@ private:
 
     std::unique_ptr<CastSessionPort> m_session;
     // the active AirPlay hand-off, if any
-    std::shared_ptr<AirPlayService> m_airPlay;
+    std::shared_ptr<AirPlayHandoff> m_airPlay;
     bool m_recasting{false};
     fw::Timer m_progressTimer;
     fw::Timer m_seekTimer;

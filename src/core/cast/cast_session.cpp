@@ -1,4 +1,5 @@
 #include "cast_session.h"
+#include "cast_errors.h"
 
 #include "core/relay/audio_transcode.h"
 #include "framework/clock.h"
@@ -103,11 +104,7 @@ QCoro::Task<> CastSession::connect(CastDevice device)
         socket->abort();
         socket->deleteLater();
         logLine(QStringLiteral("Connection failed: %1").arg(error));
-        throw CastException(QStringLiteral("Could not connect to %1:%2. Make sure the device is on and on the same "
-                                           "network.")
-                                .arg(device.host)
-                                .arg(port)
-                                .toStdString());
+        throw CastException(castErrorMessage(CastError::connectFailed, device.host, QString::number(port)).toStdString());
     }
     socket->disconnect(&settled);
     m_socket = socket;
@@ -119,7 +116,7 @@ QCoro::Task<> CastSession::connect(CastDevice device)
         if (error == QAbstractSocket::RemoteHostClosedError || !m_socket)
             return;
         logLine(QStringLiteral("Socket error: %1").arg(m_socket->errorString()));
-        endCast(QStringLiteral("Cast connection was lost."));
+        endCast(castErrorMessage(CastError::connectionLost));
     });
     QObject::connect(socket, &QSslSocket::disconnected, this, [this] {
         logLine(QStringLiteral("Socket closed"));
@@ -149,7 +146,7 @@ void CastSession::onData()
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
-        endCast(QStringLiteral("Cast connection was lost."));
+        endCast(castErrorMessage(CastError::connectionLost));
     }
 }
 

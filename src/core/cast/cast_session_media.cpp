@@ -1,5 +1,6 @@
 // Loading media and driving the cast once the receiver plays it.
 #include "cast_session.h"
+#include "cast_errors.h"
 
 #include "core/relay/audio_transcode.h"
 #include "framework/clock.h"
@@ -109,11 +110,11 @@ QCoro::Task<QList<CastLoadAttempt>> CastSession::buildAttempts(CastMediaRequest 
         const auto transport = m_transportId;
         TranscodeStart started = co_await startTranscodeAway(std::move(options));
         if (!self)
-            throw CastException("The Cast session ended.");
+            throw CastException(castErrorMessage(CastError::sessionEnded).toStdString());
         if (m_transportId != transport) {
             if (started.stream)
                 started.stream->stop();
-            throw CastException("The cast was stopped.");
+            throw CastException(castErrorMessage(CastError::stopped).toStdString());
         }
         try {
             if (started.failure)
@@ -129,8 +130,7 @@ QCoro::Task<QList<CastLoadAttempt>> CastSession::buildAttempts(CastMediaRequest 
     }
     if (attempts.isEmpty()
         && castPrefersCompatibilityVariant(request.streamUrl, castGuessContentType(request.streamUrl)))
-        throw CastException("Cast audio needs FFmpeg on this PC. Install FFmpeg or place ffmpeg.exe next to the app, "
-                            "then cast again.");
+        throw CastException(castErrorMessage(CastError::needsFfmpeg).toStdString());
     attempts += castLoadAttempts(request.streamUrl);
     co_return attempts;
 }
@@ -138,10 +138,10 @@ QCoro::Task<QList<CastLoadAttempt>> CastSession::buildAttempts(CastMediaRequest 
 QCoro::Task<> CastSession::loadMedia(CastMediaRequest request)
 {
     if (!m_socket)
-        throw CastException("No Cast device connected.");
+        throw CastException(castErrorMessage(CastError::noDevice).toStdString());
     const auto app = co_await forceLaunchReceiver();
     if (!app)
-        throw CastException("Could not start the Cast receiver on the device.");
+        throw CastException(castErrorMessage(CastError::receiverNotStarted).toStdString());
     m_transportId = app->transportId;
     m_receiverSessionId = app->sessionId;
     m_mediaSessionId.reset();
@@ -524,7 +524,7 @@ void CastSession::endCast(std::optional<QString> error)
     }
     const QString text = error->trimmed();
     if (onError)
-        onError(text.isEmpty() ? QStringLiteral("Cast playback failed.") : text);
+        onError(text.isEmpty() ? castErrorMessage(CastError::playbackFailed) : text);
 }
 
 QCoro::Task<> CastSession::stop()

@@ -49,6 +49,9 @@ std::optional<QHostAddress> chooseLocalAddress(const QString &television, const 
 
 std::optional<QHostAddress> localAddressFacing(const QString &television)
 {
+    // a television on this machine (the demo stack's) reaches only what listens on loopback
+    if (const QHostAddress tv(television); !television.isEmpty() && tv.isLoopback())
+        return QHostAddress(QHostAddress::LocalHost);
     QList<LocalInterfaceAddress> addresses;
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
         if (!(iface.flags() & QNetworkInterface::IsUp) || (iface.flags() & QNetworkInterface::IsLoopBack))

@@ -1,10 +1,30 @@
 #include "cast_picker_view_model.h"
 
 #include "core/cast/cast_notifier.h"
+#include "shared/toast_service.h"
 
 #include <QRegularExpression>
 
 namespace tavoro {
+
+namespace {
+// The picker has closed by now: only the AirPlay refusals are its to tell, everything else
+// shows from the cast state where the cast is watched.
+QCoro::Task<> startCastOn(fw::ProviderContainer *cells, cast::CastDevice device, cast::CastMediaRequest request)
+{
+    co_await cells->read(cast::castProvider.notifier()).connectAndCast(std::move(device), std::move(request));
+    if (const QString key = castFailureMessageKey(cells->read(cast::castProvider).failure); !key.isEmpty())
+        ToastService::instance()->show({.messageKey = key, .tone = Toast::Tone::danger, .durationMs = 8000});
+}
+} // namespace
+
+QString castFailureMessageKey(std::optional<cast::CastFailure> failure)
+{
+    if (!failure)
+        return {};
+    return *failure == cast::CastFailure::airPlayAudioUnsupported ? QStringLiteral("castAirPlayAudioUnsupported")
+                                                                  : QStringLiteral("castAirPlayFormatUnsupported");
+}
 
 std::variant<ManualCastTarget, QString> validateManualCastTarget(const QString &address, const QString &port)
 {
@@ -101,8 +121,7 @@ void CastPickerViewModel::connectDevice(int row)
         return;
     const cast::CastDevice device = list[row];
     Q_EMIT closeRequested();
-    m_container->read(cast::castProvider.notifier())
-        .connectAndCast(device, {m_streamUrl, m_title, m_posterUrl, cast::Millis(m_startPositionMs)});
+    startCastOn(m_container, device, {m_streamUrl, m_title, m_posterUrl, cast::Millis(m_startPositionMs)});
 }
 
 void CastPickerViewModel::connectManual(const QString &address, const QString &port)

@@ -21,6 +21,9 @@ struct ManualCastTarget {
 };
 std::variant<ManualCastTarget, QString> validateManualCastTarget(const QString &address, const QString &port);
 
+// The snack bar a cast's AirPlay refusal shows; empty for any other outcome.
+QString castFailureMessageKey(std::optional<cast::CastFailure> failure);
+
 // What the picker shows first: "searching", "denied", "failed", "empty" or "devices".
 QString castPickerContent(const cast::CastState &state);
 

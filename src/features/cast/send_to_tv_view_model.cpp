@@ -170,7 +170,7 @@ QCoro::Task<> SendToTvViewModel::send()
     if (!self)
         co_return;
     if (!sent)
-        ToastService::instance()->show({.messageKey = QStringLiteral("sendToTvFailed")});
+        ToastService::instance()->show({.messageKey = QStringLiteral("sendToTvFailed"), .tone = Toast::Tone::danger});
     finish(sent, sent ? message : QString());
 }
 

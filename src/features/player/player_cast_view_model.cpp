@@ -82,7 +82,8 @@ void PlayerCastViewModel::reportCastChange(bool startedCasting, const std::optio
     if (!s.error || s.error == previousError)
         return;
     const QString text = s.error->trimmed();
-    Toast toast{.text = text, .messageKey = text.isEmpty() ? QStringLiteral("castPlaybackFailed") : QString(), .durationMs = 6000};
+    Toast toast{.text = text, .messageKey = text.isEmpty() ? QStringLiteral("castPlaybackFailed") : QString(),
+                .tone = Toast::Tone::danger, .durationMs = 6000};
     if (text.isEmpty())
         toast.text.clear();
     if (!s.diagnostics.isEmpty()) {

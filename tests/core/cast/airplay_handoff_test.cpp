@@ -1,6 +1,7 @@
 #include "core/cast/airplay_handoff.h"
 #include "core/cast/cast_notifier.h"
 #include "core/prefs/playback_preferences.h"
+#include "core/relay/cast_relay.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,11 @@ struct RecordingAirPlay : AirPlayService {
 
 const CastDevice kAirPlay{.name = QStringLiteral("AirPlay"), .host = QString(), .port = 0, .isAirPlay = true};
 
+// No local address for a relay: sources go to the service as they are, and nothing is fetched.
+const auto kNoRelay = airPlayRelayStarterProvider.overrideWithValue(AirPlayRelayStarter([](const QUrl &) {
+    return std::unique_ptr<relay::CastRelay>();
+}));
+
 } // namespace
 
 TEST(AirPlayHandoff, LiveStreamsGoAsTheirHlsVariant)
@@ -76,13 +82,13 @@ TEST(AirPlayHandoff, ProgressAnswersAreReadLeniently)
 TEST(AirPlayHandoff, OnLinuxTheRouteReportsItselfUnavailable)
 {
     fw::ScopedFakeClock clock;
-    fw::ProviderContainer cells;
+    fw::ProviderContainer cells{kNoRelay};
     EXPECT_FALSE(cells.read(airPlayServiceProvider)->isAvailable());
     tavoro::testing::runTask(cells.read(castProvider.notifier()).connectAndCast(kAirPlay, {.streamUrl = "http://p/1.mp4"}));
     const CastState &s = cells.read(castProvider);
     EXPECT_FALSE(s.casting);
     EXPECT_FALSE(s.connecting);
-    EXPECT_EQ(s.error, QString::fromLatin1(UnavailableAirPlayService::kMessage));
+    EXPECT_EQ(s.error, QStringLiteral("AirPlay is not available on this device."));
     EXPECT_TRUE(s.resumeLocalPlayback);
 }
 
@@ -91,7 +97,7 @@ TEST(AirPlayHandoff, TheControllerDrivesAHandOffWhereThereIsAService)
     fw::ScopedFakeClock clock;
     auto service = std::make_shared<RecordingAirPlay>();
     fw::ProviderContainer cells{airPlayServiceProvider.overrideWithValue(std::shared_ptr<AirPlayService>(service)),
-                                skipDurationProvider.overrideWithValue(std::chrono::seconds(10))};
+                                skipDurationProvider.overrideWithValue(std::chrono::seconds(10)), kNoRelay};
     CastNotifier &cast = cells.read(castProvider.notifier());
     tavoro::testing::runTask(cast.connectAndCast(kAirPlay, {.streamUrl = "http://p/live/u/p/7.ts", .startPosition = 90500ms}));
     const CastState &s = cells.read(castProvider);
@@ -121,7 +127,7 @@ TEST(AirPlayHandoff, ACancelledChoiceOnlyEndsConnectingAndAFormatRefusalIsAFailu
     fw::ScopedFakeClock clock;
     auto service = std::make_shared<RecordingAirPlay>();
     service->device.reset();
-    fw::ProviderContainer cells{airPlayServiceProvider.overrideWithValue(std::shared_ptr<AirPlayService>(service))};
+    fw::ProviderContainer cells{airPlayServiceProvider.overrideWithValue(std::shared_ptr<AirPlayService>(service)), kNoRelay};
     CastNotifier &cast = cells.read(castProvider.notifier());
     tavoro::testing::runTask(cast.connectAndCast(kAirPlay, {.streamUrl = "http://p/1.mp4"}));
     EXPECT_FALSE(cells.read(castProvider).connecting);

@@ -4,14 +4,20 @@
 #include "core/relay/audio_transcode.h"
 
 #include "fake_cast_receiver.h"
+#include "fake_server.h"
 #include "test_support.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <thread>
+
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +190,43 @@ TEST_F(CastSessionTest, ALiveStreamWithoutTranscodeAsksForFfmpegBeforeAnyLoad)
               QStringLiteral("Cast audio needs FFmpeg on this PC. Install FFmpeg or place ffmpeg.exe next to the app, then "
                              "cast again."));
     EXPECT_FALSE(sent(QStringLiteral("LOAD")));
+}
+
+TEST_F(CastSessionTest, ALiveChannelIsCastThroughTheFfmpegTranscode)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath("live.ts");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=160x90:rate=25:duration=8", "-f", "lavfi",
+                                            "-i", "sine=duration=8:sample_rate=48000", "-c:v", "libx264", "-g", "25", "-c:a", "ac3", "-f", "mpegts", clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0);
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    fakes::FakeServer provider;
+    provider.route("GET", "/live/bob/pw123/5.ts", [bytes = file.readAll()](const fakes::FakeRequest &r) {
+        return fakes::FakeReply::ranged(r, bytes, "video/mp2t");
+    });
+    CastSession live{CastSessionTimings{.statusBeforeLaunch = 300ms, .afterStoppingOldApp = 50ms, .launch = 1s, .mediaReady = 300ms,
+                                        .loadResult = 1s}};
+    // the television is on this machine: everything it is given listens on loopback
+    runTask(live.connect(tv));
+    runTask(live.loadMedia({.streamUrl = provider.url("/live/bob/pw123/5.ts").toString(), .title = QStringLiteral("News")}), 60s);
+    ASSERT_TRUE(live.hasLoadedMedia()) << live.log().join('\n').toStdString();
+    QVariantMap media;
+    for (const fakes::FakeCastRequest &r : receiver.requests())
+        if (r.type() == QLatin1String("LOAD"))
+            media = r.payload.value(QStringLiteral("media")).toMap();
+    const QUrl served(media.value(QStringLiteral("contentId")).toString());
+    EXPECT_EQ(media.value(QStringLiteral("contentType")), QStringLiteral("application/x-mpegURL"));
+    EXPECT_EQ(served.host(), QStringLiteral("127.0.0.1"));
+    httplib::Client client(served.host().toStdString(), served.port());
+    const auto playlist = client.Get(served.path().toStdString());
+    ASSERT_TRUE(playlist);
+    EXPECT_EQ(playlist->status, 200);
+    EXPECT_TRUE(QByteArray::fromStdString(playlist->body).startsWith("#EXTM3U"));
+    EXPECT_FALSE(live.log().join('\n').contains(QLatin1String("pw123")));
+    runTask(live.stop());
+    EXPECT_FALSE(client.Get(served.path().toStdString())) << "stopping the cast ends the transcode's server";
 }
 
 TEST_F(CastSessionTest, ARunningReceiverAppIsStoppedBeforeTheLaunch)

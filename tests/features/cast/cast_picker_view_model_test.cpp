@@ -1,7 +1,10 @@
 #include "features/cast/cast_picker_view_model.h"
 
 #include "core/cast/cast_notifier.h"
+#include "core/cast/airplay_handoff.h"
 #include "core/prefs/playback_preferences.h"
+#include "core/relay/cast_relay.h"
+#include "shared/toast_service.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -163,4 +166,56 @@ TEST(CastPickerContent, TheFirstCaseThatAppliesIsShown)
     };
     for (const Case &c : cases)
         EXPECT_EQ(castPickerContent(c.state), QString::fromLatin1(c.content)) << c.name;
+}
+
+namespace {
+// A receiver that cannot play what it is given.
+struct RefusingAirPlay : AirPlayService {
+    bool audio{true};
+    bool isAvailable() const override { return true; }
+    QCoro::Task<std::optional<QString>> castMedia(QString, Millis) override
+    {
+        throw AirPlayUnsupportedFormat(audio);
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QVariantMap>> progress() override { co_return std::nullopt; }
+    QCoro::Task<> seekTo(Millis) override { co_return; }
+    QCoro::Task<> seekBy(Millis) override { co_return; }
+    QCoro::Task<std::optional<bool>> playPause() override { co_return std::nullopt; }
+    QCoro::Task<> stop() override { co_return; }
+};
+} // namespace
+
+TEST(CastPickerAirPlay, AnAirPlayRefusalIsToldOnTheDangerColourForEightSeconds)
+{
+    EXPECT_EQ(castFailureMessageKey(std::nullopt), QString());
+    for (const bool audio : {true, false}) {
+        auto airPlay = std::make_shared<RefusingAirPlay>();
+        airPlay->audio = audio;
+        fw::ProviderContainer cells{
+            castDiscoveryFactoryProvider.overrideWithValue(CastDiscoveryFactory([] {
+                auto d = std::make_unique<ListedDiscovery>();
+                d->devices = {{.name = QStringLiteral("Apple TV"), .host = QString(), .port = 0, .isAirPlay = true}};
+                return d;
+            })),
+            airPlayServiceProvider.overrideWithValue(std::shared_ptr<AirPlayService>(airPlay)),
+            airPlayRelayStarterProvider.overrideWithValue(AirPlayRelayStarter([](const QUrl &) { return std::unique_ptr<relay::CastRelay>(); })),
+        };
+        CastPickerViewModel vm{cells};
+        vm.setProperty("streamUrl", QStringLiteral("http://127.0.0.1:9/movie/u/p/1.mkv"));
+        vm.search();
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return vm.content() == QLatin1String("devices"); }));
+        ToastService::instance()->clear();
+        int duration = 0;
+        auto seen = QObject::connect(ToastService::instance(), &ToastService::requested,
+                                     [&](const QString &, const QString &, const QString &, int ms) { duration = ms; });
+        vm.connectDevice(0);
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return ToastService::instance()->showing(); }));
+        QObject::disconnect(seen);
+        EXPECT_EQ(ToastService::instance()->messageKey(),
+                  audio ? QStringLiteral("castAirPlayAudioUnsupported") : QStringLiteral("castAirPlayFormatUnsupported"));
+        EXPECT_TRUE(ToastService::instance()->danger());
+        EXPECT_EQ(duration, 8000);
+        ToastService::instance()->clear();
+    }
 }

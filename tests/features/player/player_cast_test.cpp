@@ -113,6 +113,7 @@ TEST_F(PlayerCastTest, WhileCastingTheKeysAndTheBarDriveTheTelevision)
                                           .startPosition = 60s}));
     ASSERT_TRUE(vm.casting());
     EXPECT_EQ(ToastService::instance()->text(), QStringLiteral("Casting to Living room"));
+    EXPECT_FALSE(ToastService::instance()->danger());
     // the progress poll brings the television's length
     ASSERT_TRUE(waitUntil([&] {
         clock->advance(200ms);
@@ -155,6 +156,7 @@ TEST_F(PlayerCastTest, AFailedCastShowsItsTextWithTheDiagnosticsBehindDetails)
     EXPECT_TRUE(ToastService::instance()->text().startsWith(QStringLiteral("Could not connect to 127.0.0.1:")))
         << ToastService::instance()->text().toStdString();
     EXPECT_FALSE(ToastService::instance()->actionText().isEmpty()) << "the session's log is one tap away";
+    EXPECT_TRUE(ToastService::instance()->danger()) << "a failure shows on the danger colour";
     ToastService::instance()->clear();
 }
 

@@ -81,4 +81,9 @@ TEST(RemotePlayLocationBuilder, TheReceiverRefusesNumbersThatAreNot)
     EXPECT_FALSE(isAcceptedRemotePlayLocation("/player/movie/7?ext=mkv&resume=-5"));
     EXPECT_FALSE(isAcceptedRemotePlayLocation("/player/series/7?seriesId=1e9"));
     EXPECT_FALSE(isAcceptedRemotePlayLocation("/player/live/7?source=%2E%2E"));
+    // digits of other scripts are not ids: the id ends up in the stream address
+    EXPECT_FALSE(isAcceptedRemotePlayLocation(QString::fromUtf8("/player/live/\u0664\u0662")));
+    EXPECT_FALSE(isAcceptedRemotePlayLocation(QString::fromUtf8("/player/movie/\uFF17")));
+    EXPECT_FALSE(isAcceptedRemotePlayLocation(QString::fromUtf8("/player/movie/7?resume=\u0664\u0662")));
+    EXPECT_FALSE(isAcceptedRemotePlayLocation("/player/movie/7?ext=%6Dkv%00"));
 }
