@@ -49,6 +49,8 @@ public:
         const int genreId = args.genreId;
         const QString query = args.query;
         const bool officialTitles = args.officialTitles;
+        // a search still running for the body shown before answers into nothing
+        ++m_searchGeneration;
         std::vector<fw::Subscription> out;
         fw::ProviderContainer *container = &cells;
         const auto failedOrLoading = [](const auto &value, const Sink &to) {

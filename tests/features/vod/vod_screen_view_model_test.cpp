@@ -18,6 +18,7 @@
 
 #include <QAbstractItemModel>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,21 @@ TEST_F(VodScreenViewModelTest, SearchShowsOneCardPerFilmOnceTheListIsLarge)
         vm.reset();
         cells.reset();
     }
+}
+
+TEST_F(VodScreenViewModelTest, ASearchLeftBeforeItAnswersNeverReplacesTheGrid)
+{
+    open();
+    vm->selectCategory(QStringLiteral("10"));
+    ASSERT_TRUE(waitUntil([&] { return vm->gridState() == u"ready" && vm->grid()->rowCount() == 2500; }));
+    // a large list is searched on the worker; the text is cleared before it answers
+    cells->read(appSearchQueryProvider.notifier()).set(QStringLiteral("Film 2499"));
+    cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+    cells->read(appSearchQueryProvider.notifier()).clear();
+    cells->read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+    EXPECT_EQ(vm->body(), QStringLiteral("catalog"));
+    QTest::qWait(600);
+    EXPECT_EQ(vm->grid()->rowCount(), 2500) << "the late answer of the search is dropped";
 }
 
 } // namespace
