@@ -2,6 +2,7 @@
 #include "router_resolution.h"
 
 #include <QDebug>
+#include <QJSValue>
 #include <QMetaObject>
 #include <QSet>
 
@@ -88,19 +89,28 @@ Router::~Router() = default;
 
 // ---- public navigation ---------------------------------------------------------------------
 
+namespace {
+// An object handed over from QML arrives wrapped as a script value; redirect rules and pages read
+// plain maps and lists.
+QVariant plainExtra(const QVariant &extra)
+{
+    return extra.metaType() == QMetaType::fromType<QJSValue>() ? extra.value<QJSValue>().toVariant() : extra;
+}
+} // namespace
+
 void Router::go(const QString &location, const QVariant &extra)
 {
-    go(Location::parse(location), extra);
+    go(Location::parse(location), plainExtra(extra));
 }
 
 int Router::push(const QString &location, const QVariant &extra)
 {
-    return push(Location::parse(location), extra);
+    return push(Location::parse(location), plainExtra(extra));
 }
 
 void Router::replace(const QString &location, const QVariant &extra)
 {
-    replace(Location::parse(location), extra);
+    replace(Location::parse(location), plainExtra(extra));
 }
 
 void Router::go(const Location &location, const QVariant &extra)

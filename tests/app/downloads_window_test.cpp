@@ -8,6 +8,7 @@
 #include "core/models/tmdb_image_host.h"
 #include "core/offline/offline_downloads.h"
 #include "core/profiles/active_profile.h"
+#include "features/player/player_notifier.h"
 #include "fake_film_library.h"
 #include "fake_tmdb.h"
 #include "shared/episode_download_picker_opener.h"
@@ -184,6 +185,30 @@ TEST_F(DownloadsWindow, AFilmDownloadsFromItsDetailAndTheEpisodePickerOpensInOne
     ASSERT_TRUE(waitUntil([&] { return pickerObject() == nullptr; }, 5s));
     ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("offlineRow_series:harbor lights")) != nullptr || item(QStringLiteral("offlineList")) != nullptr; }, 10s));
     shoot(QStringLiteral("offline-library-film-and-series-1280x800-dark"));
+
+    // signed out with the network down: the sign-in page offers the downloads, and the film
+    // plays from its file
+    const QString filmFile = QFileInfo(*record(filmKey)->localPath).fileName();
+    backend.setOverride(fakes::FakeReply::drop());
+    panel.stop();
+    runTask(cells().read(backendSessionProvider.notifier()).logout());
+    // the offline library stays open without an account; home sends a signed-out user to sign in
+    router->go(QStringLiteral("/"));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/tavoro-connect"); }, 15s)) << router->path().toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("offlineLoginNotice"), 30s), nullptr);
+    shootAcross(QStringLiteral("offline-sign-in-notice"), {QSize(1280, 800)});
+    click(waitForItem(QStringLiteral("offlineLoginOpenDownloads")));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/offline-library"); }, 5s)) << router->path().toStdString();
+    QQuickItem *row = waitForItem(QStringLiteral("offlineRow_") + filmKey);
+    ASSERT_NE(row, nullptr);
+    shoot(QStringLiteral("offline-library-signed-out-1280x800-dark"));
+    click(row);
+    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player")); }, 10s)) << router->path().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &state = cells().read(playerProvider);
+        return state && state->url.contains(filmFile);
+    }, 20s)) << (cells().read(playerProvider) ? cells().read(playerProvider)->url.toStdString() : std::string("no player"));
+    backend.setOverride(std::nullopt);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QJSEngine>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -391,6 +392,22 @@ TEST(Router, PageGetsPathAndQueryValuesAsProperties)
     EXPECT_EQ(topProperties(router),
               QVariantMap({{QStringLiteral("streamId"), QStringLiteral("a/b")}, {QStringLiteral("offline"), true}}));
     EXPECT_EQ(router.currentExtra(), QVariant(42));
+}
+
+// A page hands its extra over from QML, where a map becomes a script object: redirect rules and
+// the next page still read a plain map (an offline playback's marker lets it past the sign-in).
+TEST(Router, AnExtraFromQmlArrivesAsAPlainMap)
+{
+    Router router(routerTestTable());
+    QJSEngine engine;
+    QJSValue extra = engine.newObject();
+    extra.setProperty(QStringLiteral("offlinePlayback"), true);
+    extra.setProperty(QStringLiteral("filePath"), QStringLiteral("/media/vod_1.ts"));
+    router.push(QStringLiteral("/player/movie/1"), QVariant::fromValue(extra));
+    const QVariant arrived = router.currentExtra();
+    ASSERT_EQ(arrived.typeId(), QMetaType::QVariantMap);
+    EXPECT_TRUE(arrived.toMap().value(QStringLiteral("offlinePlayback")).toBool());
+    EXPECT_EQ(arrived.toMap().value(QStringLiteral("filePath")).toString(), QStringLiteral("/media/vod_1.ts"));
 }
 
 TEST(Router, SamePageWithNewQueryIsUpdatedInPlace)
