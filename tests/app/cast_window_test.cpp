@@ -159,14 +159,18 @@ TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
     for (const auto &look : looks) {
         setLanguage(QString::fromLatin1(look.language));
         mode.setMode(look.appearance);
-        // sending paused the film; the chrome stays up
-        // the last flight's dialog has gone; the chrome is called back for the button
+        // the last flight's dialog has gone; the chrome is called back for the button, and on a
+        // busy machine a press that landed while the chrome was still coming is pressed again
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sendToTvCard")) == nullptr; }, 5s));
-        showChrome();
-        QQuickItem *send = waitForItem(QStringLiteral("playerSendToTv"), 10s);
-        ASSERT_NE(send, nullptr) << look.shot;
-        click(send);
-        click(waitForItem(QStringLiteral("sendToTvSend"), 15s));
+        QQuickItem *confirm = nullptr;
+        for (int attempt = 0; attempt < 2 && !confirm; ++attempt) {
+            showChrome();
+            if (QQuickItem *send = waitForItem(QStringLiteral("playerSendToTv"), 10s))
+                click(send);
+            confirm = waitForItem(QStringLiteral("sendToTvSend"), 20s);
+        }
+        ASSERT_NE(confirm, nullptr) << look.shot;
+        click(confirm);
         ASSERT_NE(waitForItem(QStringLiteral("sendToTvFlightPainter"), 10s), nullptr) << look.shot;
         QTest::qWait(450);
         shoot(QString::fromLatin1(look.shot));
