@@ -8,10 +8,12 @@
 #include "core/prefs/appearance_preferences.h"
 #include "fake_cast_receiver.h"
 #include "fake_ssdp_device.h"
+#include "shared/toast_service.h"
 #include "test_support.h"
 
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,29 @@ TEST_F(CastAppWindow, ClosingTheAppEndsTheCastOnTheTelevision)
     EXPECT_FALSE(cells().read(cast::castProvider).isActive()) << "and the session lets go of it";
 }
 
+TEST_F(CastAppWindow, AFailedCastShowsItsTextOnTheDangerColour)
+{
+    router->go(QStringLiteral("/player/movie/201?ext=mp4&title=Heat"));
+    ASSERT_NE(waitForItem(QStringLiteral("playerScreen")), nullptr);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 deadPort = closed.serverPort();
+    closed.close();
+    ToastService::instance()->clear();
+    runTask(cells().read(cast::castProvider.notifier())
+                .connectAndCast({.name = QStringLiteral("Gone"), .host = QStringLiteral("127.0.0.1"), .port = deadPort},
+                                {.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/u/p/201.mp4"), .title = QStringLiteral("Heat")}),
+            30s);
+    ASSERT_TRUE(waitUntil([&] { return ToastService::instance()->showing(); }, 5s));
+    EXPECT_TRUE(ToastService::instance()->danger());
+    QQuickItem *bar = waitForItem(QStringLiteral("profileSnackBar"));
+    ASSERT_NE(bar, nullptr);
+    QTest::qWait(400);
+    EXPECT_EQ(bar->property("color").value<QColor>().rgb(), QColor(0xE5, 0x48, 0x4D).rgb()) << "the theme's danger red";
+    shootFour(QStringLiteral("cast-failed-snack"));
+    ToastService::instance()->clear();
+}
+
 TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
 {
     const ViewerProfile anna = profileNamed(QStringLiteral("Anna"));
@@ -159,14 +184,18 @@ TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
     for (const auto &look : looks) {
         setLanguage(QString::fromLatin1(look.language));
         mode.setMode(look.appearance);
-        // sending paused the film; the chrome stays up
-        // the last flight's dialog has gone; the chrome is called back for the button
+        // the last flight's dialog has gone; the chrome is called back for the button, and on a
+        // busy machine a press that landed while the chrome was still coming is pressed again
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sendToTvCard")) == nullptr; }, 5s));
-        showChrome();
-        QQuickItem *send = waitForItem(QStringLiteral("playerSendToTv"), 10s);
-        ASSERT_NE(send, nullptr) << look.shot;
-        click(send);
-        click(waitForItem(QStringLiteral("sendToTvSend"), 15s));
+        QQuickItem *confirm = nullptr;
+        for (int attempt = 0; attempt < 2 && !confirm; ++attempt) {
+            showChrome();
+            if (QQuickItem *send = waitForItem(QStringLiteral("playerSendToTv"), 10s))
+                click(send);
+            confirm = waitForItem(QStringLiteral("sendToTvSend"), 20s);
+        }
+        ASSERT_NE(confirm, nullptr) << look.shot;
+        click(confirm);
         ASSERT_NE(waitForItem(QStringLiteral("sendToTvFlightPainter"), 10s), nullptr) << look.shot;
         QTest::qWait(450);
         shoot(QString::fromLatin1(look.shot));

@@ -73,6 +73,8 @@ TEST_F(CastSessionTest, ConnectsLaunchesLoadsAndStartsPlayback)
 {
     castMovie();
     EXPECT_TRUE(session.hasLoadedMedia());
+    // the receiver reads the last requests on its own turn of the event loop
+    ASSERT_TRUE(waitUntil([&] { return receiver.requestTypes().contains(QStringLiteral("PLAY")); }));
     EXPECT_EQ(receiver.requestTypes(),
               (QStringList{QStringLiteral("CONNECT"), QStringLiteral("GET_STATUS"), QStringLiteral("LAUNCH"),
                            QStringLiteral("CONNECT"), QStringLiteral("SET_VOLUME"), QStringLiteral("LOAD"),
@@ -81,8 +83,8 @@ TEST_F(CastSessionTest, ConnectsLaunchesLoadsAndStartsPlayback)
     EXPECT_EQ(load.value(QStringLiteral("currentTime")).toDouble(), 90.0);
     EXPECT_EQ(load.value(QStringLiteral("media")).toMap().value(QStringLiteral("streamType")), QStringLiteral("BUFFERED"));
     ASSERT_TRUE(waitUntil([&] { return receiver.volume() == 0.75; }));
+    ASSERT_TRUE(waitUntil([&] { return session.playbackStatus().has_value(); }));
     const auto status = session.playbackStatus();
-    ASSERT_TRUE(status);
     EXPECT_GE(status->position, 90s);
     EXPECT_EQ(status->duration, Millis(5400s));
     for (const QString &line : session.log())
