@@ -318,6 +318,8 @@ int appMain(QGuiApplication &app)
             *first = {};
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
             session->bootstrap().firstFrameShown();
+            // the first playback then starts as fast as the next ones
+            libmpv::loadInBackground();
             // the catalogue rebuilder lives from the first frame on; the shell's refresh follows
             session->container().read(catalogPreferencesRebuilderProvider);
             session->container().read(playlistBackgroundRefreshProvider.notifier())
