@@ -4,10 +4,13 @@
 // through the mpv command line (`mpv --no-config`, when installed) side by side (aim: the
 // player within 1.2x of the command line). Zapping to the next channel until its first frame
 // (aim: within 1.2x of a fresh open), with the threads and file descriptors of the process
-// counted before and after (aim: the previous engine leaves nothing behind). The film bar fed
+// counted before and after (aim: the previous engine leaves nothing behind). The first open in the
+// process is reported apart from the later ones (aim: no slower; libmpv is opened on a thread at
+// start, as the app opens it after its first frame). The film bar fed
 // by an engine that reports its position every 50 ms (aim: at most one redraw per visible
 // change).
 #include "core/api/xtream_providers.h"
+#include "core/libmpv/libmpv_loader.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
 #include "features/player/engine/mpv_playback_engine.h"
@@ -31,7 +34,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <clocale>
+#include <vector>
 
 using namespace tavoro;
 
@@ -114,7 +119,11 @@ void BM_OpenLiveToFirstFrameBareEngine(benchmark::State &state)
 {
     auto &f = panelFixture();
     const QString url = f.panel.url(QStringLiteral("/live/%1/%2/5.ts").arg(f.panel.username(), f.panel.password())).toString();
+    // the first open in the process against the later ones (aim: no slower)
+    std::vector<double> opens;
+    QElapsedTimer clock;
     for (auto _ : state) {
+        clock.start();
         MpvPlaybackEngine engine(AudioPreset::original, std::nullopt, true, 32.0);
         bool opened = false;
         [](MpvPlaybackEngine &e, QString u, bool &done) -> QCoro::Task<> {
@@ -125,6 +134,7 @@ void BM_OpenLiveToFirstFrameBareEngine(benchmark::State &state)
             state.SkipWithError("no first frame");
             break;
         }
+        opens.push_back(double(clock.nsecsElapsed()) / 1e6);
         state.PauseTiming();
         bool disposed = false;
         [](MpvPlaybackEngine &e, bool &done) -> QCoro::Task<> {
@@ -133,6 +143,12 @@ void BM_OpenLiveToFirstFrameBareEngine(benchmark::State &state)
         }(engine, disposed);
         spinUntil([&] { return disposed; });
         state.ResumeTiming();
+    }
+    if (opens.size() > 1) {
+        state.counters["first_open_ms"] = opens.front();
+        std::vector<double> later(opens.begin() + 1, opens.end());
+        std::sort(later.begin(), later.end());
+        state.counters["later_open_median_ms"] = later[later.size() / 2];
     }
 }
 BENCHMARK(BM_OpenLiveToFirstFrameBareEngine)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
@@ -309,6 +325,10 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    // As the app does after its first frame; TAVORO_BENCH_COLD_LIBMPV=1 leaves libmpv to the
+    // first open, as before.
+    if (qEnvironmentVariableIsEmpty("TAVORO_BENCH_COLD_LIBMPV"))
+        libmpv::loadInBackground();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,6 +9,7 @@
 #include "core/caches/startup_cache_housekeeping.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/profile_catalog_cleanup.h"
+#include "core/libmpv/libmpv_loader.h"
 #include "core/observability/crash_spool.h"
 #include "core/observability/environmental_failure.h"
 #include "core/observability/frame_jank_log.h"
@@ -46,7 +47,6 @@
 #include <QThreadPool>
 #include <QEventLoop>
 #include <QTimer>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QUrl>
 #include <QVariant>
 
@@ -154,8 +154,10 @@ void prepareProcess()
 #endif
     // libmpv renders through OpenGL; another backend would draw no video.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // the trailer player's web view; must come before the application object
-    QtWebEngineQuick::initialize();
+    // The trailer player's web view draws through the shared OpenGL context, which the
+    // application object creates when asked before it exists. Web engine itself (its library
+    // alone relocates ~450k pointers) loads with the trailer dialog's import, not at start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVORO_VERSION));
@@ -332,6 +334,8 @@ int appMain(QGuiApplication &app)
             *first = {};
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
             session->bootstrap().firstFrameShown();
+            // the first playback then starts as fast as the next ones
+            libmpv::loadInBackground();
             // the catalogue rebuilder lives from the first frame on; the shell's refresh follows
             session->container().read(catalogPreferencesRebuilderProvider);
             session->container().read(playlistBackgroundRefreshProvider.notifier())

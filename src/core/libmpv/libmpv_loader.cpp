@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <thread>
 
 // Every libmpv function the app calls: name, return type, parameters, arguments, the result
 // when libmpv cannot be opened.
@@ -92,6 +93,14 @@ bool load()
 bool loaded()
 {
     return g_loaded;
+}
+
+void loadInBackground()
+{
+    if (g_loaded)
+        return;
+    // the function-local static makes a player that asks meanwhile wait for this opening
+    std::thread([] { (void)api(); }).detach();
 }
 
 } // namespace tavoro::libmpv

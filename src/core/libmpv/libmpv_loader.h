@@ -8,5 +8,8 @@ namespace tavoro::libmpv {
 bool load();
 // Whether libmpv is open in this process.
 bool loaded();
+// Opens libmpv on a thread of its own, so that the first playback does not wait for the dynamic
+// loader (a few hundred milliseconds of relocations for libmpv and its codec libraries).
+void loadInBackground();
 
 } // namespace tavoro::libmpv

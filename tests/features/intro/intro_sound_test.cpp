@@ -109,3 +109,13 @@ TEST(IntroSound, LibmpvIsOpenedByTheFirstPlayerNotAtStart)
     EXPECT_TRUE(tavoro::libmpv::loaded());
     EXPECT_TRUE(processMaps("libmpv"));
 }
+
+// after the test above: it wants libmpv still closed
+TEST(IntroSound, LibmpvWarmsUpOnAThreadOfItsOwn)
+{
+    tavoro::libmpv::loadInBackground();
+    tavoro::libmpv::loadInBackground(); // a second call while the first one opens it is harmless
+    EXPECT_TRUE(waitUntil([] { return tavoro::libmpv::loaded(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(processMaps("libmpv"));
+    EXPECT_TRUE(tavoro::libmpv::load());
+}
