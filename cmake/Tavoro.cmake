@@ -18,6 +18,34 @@ function(tavoro_qml_cachegen_arguments target)
 endfunction()
 set_property(GLOBAL PROPERTY TAVORO_QML_PLUGINS "")
 
+# Two shared precompiled headers, one per optimisation level: clang takes a precompiled header
+# only into files compiled at its own level. They carry Qt Core's definitions alone; a target
+# that adds more (QT_GUI_LIB, ...) still uses them, and the other modules' headers in the test
+# one need only their include folders.
+function(_tavoro_precompiled_header name header)
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled/anchor.cpp)
+  target_compile_features(${name} PRIVATE cxx_std_20)
+  target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
+  # Without a time stamp in it, ccache can keep the header and the files built with it.
+  target_compile_options(${name} PRIVATE -Wall -Wextra
+    "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+  target_link_libraries(${name} PRIVATE Qt6::Core QCoro6::Core)
+  foreach(module Gui Network Qml Quick)
+    target_include_directories(${name} SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${header})
+endfunction()
+
+function(tavoro_precompiled_headers)
+  if(NOT TAVORO_PCH)
+    return()
+  endif()
+  _tavoro_precompiled_header(tavoro_pch_optimised ${PROJECT_SOURCE_DIR}/cmake/precompiled/common.h)
+  _tavoro_precompiled_header(tavoro_pch_unoptimised ${PROJECT_SOURCE_DIR}/cmake/precompiled/tests.h)
+  _tavoro_unoptimised(tavoro_pch_unoptimised)
+endfunction()
+
 function(_tavoro_common target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
@@ -25,12 +53,23 @@ function(_tavoro_common target)
   if(TAVORO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
   endif()
+  _tavoro_reuse_precompiled_header(${target} tavoro_pch_optimised)
+endfunction()
+
+function(_tavoro_reuse_precompiled_header target pch)
+  if(TAVORO_PCH)
+    set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${pch})
+    add_dependencies(${target} ${pch})
+  endif()
 endfunction()
 
 # Test code itself is compiled without optimisation: it halves the code generation of the
 # tests (half the build), while the libraries under test keep the app's optimised build.
 function(_tavoro_unoptimised target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+  if(NOT target STREQUAL "tavoro_pch_unoptimised")
+    _tavoro_reuse_precompiled_header(${target} tavoro_pch_unoptimised)
+  endif()
 endfunction()
 
 # tavoro_add_library(<name> [URI <qml uri>] SOURCES ... [QML_FILES ...] [RESOURCES ...] [DEPENDS ...])
@@ -91,7 +130,10 @@ function(tavoro_add_test name)
   if(ARG_XVFB)
     add_test(NAME ${name}
       COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${ARG_TIMEOUT} LABELS ui)
+    # Window tests are the longest: a fresh checkout has no timings yet, so ctest is told to
+    # start them first rather than leave one running alone at the end.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${ARG_TIMEOUT}
+      LABELS ui COST ${ARG_TIMEOUT})
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST

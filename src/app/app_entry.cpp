@@ -36,6 +36,7 @@
 #include "shared/theme_fonts.h"
 #include "shared/visual_effects.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -249,7 +250,7 @@ std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
     }(folder, &failure));
     if (failure)
         std::rethrow_exception(failure);
-    HandoffPlaylistFile(HandoffPlaylistFile::defaultFolder()).removeLeftovers();
+    HandoffPlaylistFile(HandoffPlaylistFile::defaultFolder()).removeLeftovers(QDateTime::currentMSecsSinceEpoch());
     auto storage = std::make_shared<LocalStorage>();
     applyPerformanceMode(performanceMode(*storage));
     // a download folder chosen in an earlier run: its record follows a folder replaced meanwhile

@@ -15,7 +15,7 @@ ExternalPlayerHandoff::ExternalPlayerHandoff(std::shared_ptr<OpenWithChannel> ch
     : m_channel(std::move(channel))
     , m_files(std::move(files))
 {
-    m_files.removeLeftovers();
+    m_files.removeLeftovers(fw::Clock::instance().nowMs());
 }
 
 QCoro::Task<> ExternalPlayerHandoff::openStreamWithNativeAppPicker(std::shared_ptr<ExternalPlayerUi> ui, QString url)

@@ -104,15 +104,22 @@ std::optional<QString> HandoffPlaylistFile::write(const QString &url, qint64 now
     return filePath;
 }
 
-int HandoffPlaylistFile::removeLeftovers() const
+int HandoffPlaylistFile::removeLeftovers(qint64 nowMs) const
 {
+    constexpr qint64 kInUseMs = 60'000;
     QDir dir(m_folder);
     if (!dir.exists())
         return 0;
     int removed = 0;
     const QStringList files = dir.entryList({QStringLiteral("corvane_stream_*.m3u")}, QDir::Files | QDir::Hidden);
-    for (const QString &name : files)
+    for (const QString &name : files) {
+        const QStringView stem = QStringView(name).chopped(4); // ".m3u"
+        bool numeric = false;
+        const qint64 writtenMs = stem.mid(stem.lastIndexOf(u'_') + 1).toLongLong(&numeric);
+        if (numeric && writtenMs <= nowMs && nowMs - writtenMs < kInUseMs)
+            continue;
         removed += QFile::remove(dir.absoluteFilePath(name)) ? 1 : 0;
+    }
     return removed;
 }
 

@@ -25,8 +25,10 @@ public:
     // Writes the file and returns its absolute path; none on any failure (folder not private,
     // unsafe URL, write error). A file of the same name is replaced.
     std::optional<QString> write(const QString &url, qint64 nowMs) const;
-    // Deletes hand-off files left by an earlier run.
-    int removeLeftovers() const;
+    // Deletes hand-off files left by an earlier run. A file written within the last minute
+    // (by the time in its name) may belong to another instance still handing it over: it stays,
+    // and that instance deletes it.
+    int removeLeftovers(qint64 nowMs) const;
     static void remove(const QString &path);
 
     const QString &folder() const { return m_folder; }

@@ -187,6 +187,24 @@ TEST(HandoffPlaylistFile, LeftoversGoAtNextStartAndSameMillisecondReplaces)
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 
+TEST(HandoffPlaylistFile, AFileAnotherInstanceIsStillHandingOverStays)
+{
+    tavoro::testing::TempDir dir;
+    HandoffPlaylistFile files(dir.file(QStringLiteral("h")));
+    const qint64 now = 1'700'000'000'000;
+    const auto fresh = files.write(QStringLiteral("https://cdn.example/a.m3u8"), now - 5'000);
+    const auto old = files.write(QStringLiteral("https://cdn.example/b.m3u8"), now - 120'000);
+    const auto future = files.write(QStringLiteral("https://cdn.example/c.m3u8"), now + 5'000);
+    ASSERT_TRUE(fresh && old && future);
+    QFile stray(dir.file(QStringLiteral("h/corvane_stream_x.m3u")));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    EXPECT_EQ(files.removeLeftovers(now), 3);
+    EXPECT_TRUE(QFile::exists(*fresh));
+    EXPECT_FALSE(QFile::exists(*old));
+    EXPECT_FALSE(QFile::exists(*future)) << "a clock set back leaves no file for ever";
+}
+
 TEST(HandoffPlaylistFile, RefusesAFolderThatIsASymlink)
 {
     tavoro::testing::TempDir dir;
