@@ -62,10 +62,10 @@ FocusScope {
             onOpened: root.opened(index)
         }
     }
-    // another category or search keeps the delegates but starts at the top
+    // another category keeps the delegates but starts at the top
     Connections {
         target: root.vm
-        function onSelectionChanged() {
+        function onRowsStartingOver() {
             view.currentIndex = -1
             view.positionViewAtBeginning()
         }

@@ -37,6 +37,8 @@ FocusScope {
         // the channel view outlives a category switch: its delegates are reused for the next
         // category instead of being made again
         sourceComponent: page.vm.discovery ? discovery : page.vm.viewMode === "guide" ? guide : grid
+        // hidden, not dropped, while the status card stands in for it
+        visible: page.vm.discovery || !(page.vm.empty || page.vm.failed)
     }
     Loader {
         id: status

@@ -10,9 +10,6 @@
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "live_category_scope.h"
 
-#include "framework/background_job.h"
-#include "framework/worker_pool.h"
-
 namespace tavoro {
 
 namespace {
@@ -37,17 +34,6 @@ QList<qint64> favoriteLiveIds(const QSet<QString> &keys)
             ids.append(id);
     }
     return ids;
-}
-
-QList<CanonicalLiveChannel> canonicalCategoryChannels(const QList<StreamItem> &kept, const CatalogProfilePreferences &prefs)
-{
-    if (!prefs.showRawIptvSources)
-        return canonicalLiveChannels(kept, prefs);
-    QList<CanonicalLiveChannel> own;
-    own.reserve(kept.size());
-    for (const StreamItem &s : kept)
-        own.append({s, {s.streamId}});
-    return own;
 }
 
 } // namespace
@@ -83,29 +69,15 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
     if (raw.isEmpty())
         co_return {};
     const QString id = categoryId.trimmed();
-    if (raw.size() >= livechannels::kBackgroundFrom) {
-        // a large catalogue is filtered and grouped on a worker: done on the event loop, even in
-        // slices, it held up the frames of the screen waiting for it
-        struct Job {
-            QList<StreamItem> raw;
-            QString id;
-            CatalogProfilePreferences prefs;
-        };
-        // ahead of queued search indexes: a screen waits for these rows
-        co_return co_await fw::runInBackground(
-            fw::WorkerPool::shared(), Job{raw, id, prefs},
-            [](const Job &job) {
-                QList<StreamItem> kept;
-                for (const StreamItem &s : job.raw)
-                    if (s.categoryId && *s.categoryId == job.id)
-                        kept.append(s);
-                return canonicalCategoryChannels(kept, job.prefs);
-            },
-            {.priority = 1});
-    }
     const QList<StreamItem> kept =
         co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return s.categoryId && *s.categoryId == id; });
-    co_return canonicalCategoryChannels(kept, prefs);
+    if (!prefs.showRawIptvSources)
+        co_return canonicalLiveChannels(kept, prefs);
+    QList<CanonicalLiveChannel> own;
+    own.reserve(kept.size());
+    for (const StreamItem &s : kept)
+        own.append({s, {s.streamId}});
+    co_return own;
 }
 
 QCoro::Task<LiveCategoryChannels> buildLiveCategoryChannels(fw::Ref &ref, QString categoryId)

@@ -34,8 +34,6 @@ struct LiveCategoryChannels {
 
 namespace livechannels {
 inline constexpr qsizetype kFilterYieldEvery = 750;
-// catalogues this long have a category's channels grouped on a worker
-inline constexpr qsizetype kBackgroundFrom = 2000;
 } // namespace livechannels
 
 // The channels passing the test, in input order, yielding to the event loop every 750.

@@ -234,6 +234,7 @@ void LiveScreenViewModel::showRows(bool startOver)
         resetRows();
         m_rows.setRows(m_shown);
     } else if (m_startOver) {
+        Q_EMIT rowsStartingOver();
         m_rows.replaceRows(m_shown);
     } else {
         m_rows.setRows(m_shown);

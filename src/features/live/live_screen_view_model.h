@@ -104,6 +104,9 @@ Q_SIGNALS:
     void viewModeChanged();
     void channelsStateChanged();
     void nowChanged();
+    // Another selection's rows are about to take the places of the rows shown: the view goes
+    // back to the top first.
+    void rowsStartingOver();
 
 private:
     void start();
