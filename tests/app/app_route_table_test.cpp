@@ -81,8 +81,9 @@ TEST(AppRouteTable, KeepsEveryLocationWithBuiltPagesAndPlaceholders)
     // the pages not built yet show the placeholder
     EXPECT_EQ(pages.value("/nba"), QUrl("qrc:/TavoroTV/Sports/NbaScreen.qml"));
     EXPECT_EQ(pages.value("/ufc"), QUrl("qrc:/TavoroTV/Sports/UfcScreen.qml"));
-    for (const char *path : {"/ai-search", "/cricket"})
-        EXPECT_EQ(pages.value(QLatin1String(path)), QUrl(kPlaceholder)) << path;
+    EXPECT_EQ(pages.value("/formula1"), QUrl("qrc:/TavoroTV/Sports/Formula1Screen.qml"));
+    EXPECT_EQ(pages.value("/cricket"), QUrl("qrc:/TavoroTV/Sports/CricketScreen.qml"));
+    EXPECT_EQ(pages.value("/ai-search"), QUrl(kPlaceholder));
 
     QStringList branches;
     for (const fw::RouteDef &branch : table.shell.branches) {

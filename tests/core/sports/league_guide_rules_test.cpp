@@ -1,5 +1,7 @@
 #include "core/sports/league_guide_rules.h"
 
+#include "case_names.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavoro;
@@ -47,7 +49,7 @@ const SportsFixture kTennis = fixture("Carlos Alcaraz", "Jannik Sinner", "Alcara
 const SportsFixture kNoShort = fixture("Springfield Comets", "Shelbyville Hawks");
 const SportsFixture kShortWords = fixture("LA FC", "NY SC");
 
-class LeagueGuideRuleTable : public testing::TestWithParam<RuleCase> {};
+class LeagueGuideRuleTable : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(LeagueGuideRuleTable, JudgesTheSlot)
 {
@@ -57,7 +59,7 @@ TEST_P(LeagueGuideRuleTable, JudgesTheSlot)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, LeagueGuideRuleTable,
-    testing::Values(
+    ::testing::Values(
         RuleCase{"empty text", SportKind::nba, kNba, "", true, GuideVerdict::elsewhere},
         RuleCase{"both full names anywhere", SportKind::nba, kNba, "Springfield Comets at Shelbyville Hawks", false,
                  GuideVerdict::announced},
@@ -94,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"grand prix on the session's channel", SportKind::formula1, kNba, "Grand Prix de Monaco", true,
                  GuideVerdict::announced},
         RuleCase{"Formula 2 is not Formula 1", SportKind::formula1, kNba, "F1 weekend: Formula 2 sprint", true,
-                 GuideVerdict::elsewhere}));
+                 GuideVerdict::elsewhere}),
+    ::tavoro::testing::namedBy([](const RuleCase &c) { return std::string(c.name); }));
 
 TEST(LeagueGuideRules, TennisGivesUpOnAnotherPlayersFamilyName)
 {

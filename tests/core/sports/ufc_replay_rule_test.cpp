@@ -1,6 +1,8 @@
 #include "core/sports/sports_folded_text.h"
 #include "core/sports/ufc_replay_rule.h"
 
+#include "case_names.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavoro;
@@ -30,7 +32,7 @@ struct ReplayCase {
     SportsReplayVerdict expected;
 };
 
-class UfcReplayRuleTable : public testing::TestWithParam<ReplayCase> {};
+class UfcReplayRuleTable : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(UfcReplayRuleTable, JudgesTheProgramme)
 {
@@ -43,7 +45,7 @@ TEST_P(UfcReplayRuleTable, JudgesTheProgramme)
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, UfcReplayRuleTable,
-    testing::Values(
+    ::testing::Values(
         ReplayCase{"the same number", "UFC 301: Kowalski vs Pereira", "UFC 301 : carte principale", "", SportsReplayVerdict::confirmed},
         ReplayCase{"another number", "UFC 302: Kowalski vs Pereira", "UFC 301 : carte principale", "", SportsReplayVerdict::excluded},
         ReplayCase{"an event without a number", "UFC Fight Night: Kowalski vs Pereira", "UFC 301", "", SportsReplayVerdict::excluded},
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"a card fighter's bout", "UFC 301", "UFC: Simic vs Costa", "", SportsReplayVerdict::possible},
         ReplayCase{"both fighters in the description", "UFC 301", "Sports de combat", "Jon Kowalski face à Mateus Pereira",
                    SportsReplayVerdict::confirmed},
-        ReplayCase{"nothing of the UFC", "UFC 301", "Sports de combat", "", SportsReplayVerdict::excluded}));
+        ReplayCase{"nothing of the UFC", "UFC 301", "Sports de combat", "", SportsReplayVerdict::excluded}),
+    ::tavoro::testing::namedBy([](const ReplayCase &c) { return std::string(c.name); }));
 
 TEST(UfcReplayRule, SearchesTheLaterProgrammes)
 {
