@@ -138,8 +138,8 @@ TEST_F(HiddenContentWindow, HiddenCategoriesAndChannelsLeaveEveryScreenAndTheSea
         << "the live screen's categories";
     cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("1"));
     ASSERT_NE(waitForItem(QStringLiteral("liveTile-101"), 15s), nullptr);
-    QTest::qWait(300);
-    EXPECT_EQ(item(QStringLiteral("liveTile-1001")), nullptr) << "the hidden channel leaves its category";
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-1001")) == nullptr; }, 10s))
+        << "the hidden channel leaves its category";
     shoot(QStringLiteral("live-without-hidden"));
     cells().read(selectedLiveCategoryProvider.notifier()).select(std::nullopt);
     EXPECT_FALSE(openScreenCategories(2, QStringLiteral("vodScreen")).contains(filmCategory)) << "the movie screen";
