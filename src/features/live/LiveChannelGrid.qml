@@ -65,6 +65,8 @@ FocusScope {
             favorites: root.favorites
             keyboardCurrent: view.activeFocus && view.currentIndex === index
             onOpened: root.opened(index)
+            GridView.onPooled: pooled = true
+            GridView.onReused: pooled = false
         }
     }
     // another category keeps the delegates but starts at the top

@@ -60,6 +60,8 @@ FocusScope {
             favorites: root.favorites
             keyboardCurrent: view.activeFocus && view.currentIndex === index
             onOpened: root.opened(index)
+            ListView.onPooled: pooled = true
+            ListView.onReused: pooled = false
         }
     }
     // another category keeps the delegates but starts at the top

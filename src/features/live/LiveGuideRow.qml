@@ -25,7 +25,9 @@ GlassCard {
     function openMenu() { actions.openMenuAt(width / 2, height / 2) }
     function toggleFavorite() { actions.favorites ? actions.toggleFavorite() : favourite.toggle() }
 
-    objectName: "liveRow-" + streamId
+    // a delegate parked in its view's reuse pool shows no channel and answers to no name
+    property bool pooled: false
+    objectName: pooled ? "" : "liveRow-" + streamId
     height: 108
     clipContent: false
     tappable: true

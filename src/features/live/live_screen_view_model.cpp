@@ -167,8 +167,8 @@ void LiveScreenViewModel::readSelection()
 void LiveScreenViewModel::bindChannels()
 {
     m_channelCells.clear();
-    // another selection's rows share nothing with these: they take the places of the rows shown
-    // instead of being matched one by one among thousands
+    // another selection's rows share nothing with these: the view starts over (keeping its
+    // delegates for reuse) instead of matching thousands of rows one by one
     m_items.reset();
     m_startOver = true;
     const QString key = selectedId();
@@ -235,7 +235,8 @@ void LiveScreenViewModel::showRows(bool startOver)
         m_rows.setRows(m_shown);
     } else if (m_startOver) {
         Q_EMIT rowsStartingOver();
-        m_rows.replaceRows(m_shown);
+        resetRows();
+        m_rows.setRows(m_shown);
     } else {
         m_rows.setRows(m_shown);
     }

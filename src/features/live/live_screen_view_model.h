@@ -104,8 +104,8 @@ Q_SIGNALS:
     void viewModeChanged();
     void channelsStateChanged();
     void nowChanged();
-    // Another selection's rows are about to take the places of the rows shown: the view goes
-    // back to the top first.
+    // Another selection's rows are about to replace the rows shown: the view goes back to the
+    // top first.
     void rowsStartingOver();
 
 private:
