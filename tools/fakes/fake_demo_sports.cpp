@@ -60,45 +60,31 @@ std::vector<GuideChannel> sportsGuideChannels(const QJsonArray &streams, const Q
                 return true;
         return false;
     };
-    for (const auto &[country, prefix] : {std::pair{QStringLiteral("fr"), QStringLiteral("fr")}, std::pair{QStringLiteral("gb"), QStringLiteral("uk")}}) {
-        for (const QJsonValue &v : FakeTavoroBackend::footballListings(country, first, last)) {
+    // each listed game on the first free channel of the market whose name holds a broadcaster's brand
+    const auto air = [&](const QJsonArray &listings, const QString &market, int hours, const QString &descPrefix) {
+        for (const QJsonValue &v : listings) {
             const QJsonObject f = v.toObject();
             const QDateTime kickoff = QDateTime::fromString(f.value("kickoff").toString(), Qt::ISODate).toUTC();
             const QDateTime start = kickoff.addSecs(-15 * 60);
-            const QDateTime stop = kickoff.addSecs(2 * 3600);
+            const QDateTime stop = kickoff.addSecs(hours * 3600);
             const QString title = f.value("competition").toString() + QStringLiteral(" : ") + f.value("home").toString() +
                                   QStringLiteral(" - ") + f.value("away").toString();
             for (const QJsonValue &b : f.value("broadcasters").toArray()) {
                 const QString brand = b.toObject().value("brand").toString().toLower();
-                // the brand's first free channel of the market airs it
                 for (Channel &c : channels) {
-                    if (c.market != prefix || !c.name.toLower().contains(brand) || busy(c, start, stop))
+                    if (c.market != market || !c.name.toLower().contains(brand) || busy(c, start, stop))
                         continue;
-                    c.slots.push_back({start, stop, title, QStringLiteral("En direct. Match de football, ") + f.value("competition").toString()});
+                    c.slots.push_back({start, stop, title, descPrefix + f.value("competition").toString()});
                     break;
                 }
             }
         }
+    };
+    for (const auto &[country, prefix] : {std::pair{QStringLiteral("fr"), QStringLiteral("fr")}, std::pair{QStringLiteral("gb"), QStringLiteral("uk")}}) {
+        air(FakeTavoroBackend::footballListings(country, first, last), prefix, 2, QStringLiteral("En direct. Match de football, "));
         // the leagues' games on their broadcasters' channels, so their replays are in the archive
-        for (const char *league : {"nba", "nfl", "nhl"}) {
-            for (const QJsonValue &v : FakeTavoroBackend::leagueListings(QLatin1String(league), country, first, last)) {
-                const QJsonObject f = v.toObject();
-                const QDateTime kickoff = QDateTime::fromString(f.value("kickoff").toString(), Qt::ISODate).toUTC();
-                const QDateTime start = kickoff.addSecs(-15 * 60);
-                const QDateTime stop = kickoff.addSecs(3 * 3600);
-                const QString title = f.value("competition").toString() + QStringLiteral(" : ") + f.value("home").toString() +
-                                      QStringLiteral(" - ") + f.value("away").toString();
-                for (const QJsonValue &b : f.value("broadcasters").toArray()) {
-                    const QString brand = b.toObject().value("brand").toString().toLower();
-                    for (Channel &c : channels) {
-                        if (c.market != prefix || !c.name.toLower().contains(brand) || busy(c, start, stop))
-                            continue;
-                        c.slots.push_back({start, stop, title, QStringLiteral("Live. ") + f.value("competition").toString()});
-                        break;
-                    }
-                }
-            }
-        }
+        for (const char *league : {"nba", "nfl", "nhl"})
+            air(FakeTavoroBackend::leagueListings(QLatin1String(league), country, first, last), prefix, 3, QStringLiteral("Live. "));
     }
     return channels;
 }

@@ -134,6 +134,9 @@ QList<QVariantMap> movieTvActions(const MoviePlaybackFacts &facts, const MovieTv
     if (facts.download && facts.download->isCompleted())
         out << detailBarAction(QStringLiteral("delete-download"), QStringLiteral("deleteOfflineDownloadTooltip"), QStringLiteral("delete"));
     out << detailExternalPlayerAction();
+    QVariantMap send = detailBarAction(QStringLiteral("send-to-tv"), QStringLiteral("sendToTvAction"), QStringLiteral("cast"));
+    send.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/player/player_sendtv.svg"));
+    out << send;
     return out;
 }
 

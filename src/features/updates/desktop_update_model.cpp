@@ -101,7 +101,6 @@ bool DesktopUpdateModel::releaseNotesLoading() const
 
 void DesktopUpdateModel::activate()
 {
-    const DesktopUpdateState &state = m_container->read(desktopUpdateControllerProvider);
     auto &controller = m_container->read(desktopUpdateControllerProvider.notifier());
     if (offersInstall())
         controller.install();

@@ -18,6 +18,8 @@
 #include "core/tmdb/trailer_resolver.h"
 #include "framework/caught.h"
 #include "shared/external_player_launcher.h"
+#include "shared/media_card_menu.h"
+#include "shared/media_card_menu_actions.h"
 
 #include <QJsonArray>
 
@@ -426,6 +428,16 @@ void MovieDetailViewModel::runAction(const QString &id)
         m_cells.read(offlineDownloadsProvider.notifier()).removeDownload(OfflineDownloadRecord::innerKeyVod(movie.streamId));
     } else if (id == u"external-player") {
         openStreamInExternalPlayer(m_cells, streamUrl());
+    } else if (id == u"send-to-tv") {
+        // the television resumes where this device stopped
+        MediaCardMenuTarget target;
+        target.kind = QStringLiteral("movie");
+        target.id = movie.streamId;
+        target.containerExtension = m_facts.extension;
+        target.name = m_title.isEmpty() ? movie.name : m_title;
+        target.poster = m_artwork.posterUrl;
+        target.lastPositionMs = m_facts.lastPositionMs;
+        sendMenuTargetToTv(target);
     }
 }
 

@@ -101,7 +101,8 @@ public:
     QVariantList recommendations() const { return m_recommendations; }
     QVariantList sources() const { return m_sources; }
 
-    // "play", "play-from-start", "favorite", "download", "delete-download", "external-player", "trailer"
+    // "play", "play-from-start", "favorite", "download", "delete-download", "external-player", "send-to-tv",
+    // "trailer"
     Q_INVOKABLE void runAction(const QString &id);
     // What opening a recommendation, another source or a neighbour hands the page's host; an
     // invalid value when there is none.
