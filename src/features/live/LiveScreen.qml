@@ -44,11 +44,14 @@ FocusScope {
         id: status
         objectName: "liveStatus"
         anchors.fill: parent
-        active: sourceComponent !== null
-        sourceComponent: page.vm.discovery ? null
-                         : page.vm.failed ? failedCard
-                         : page.vm.loading ? loadingRing
-                         : page.vm.empty ? emptyCard : null
+        // the card is chosen once and both bindings read it: a Loader reports a changed source
+        // when it turns inactive, which would loop through a binding on its own source
+        readonly property Component card: page.vm.discovery ? null
+                                          : page.vm.failed ? failedCard
+                                          : page.vm.loading ? loadingRing
+                                          : page.vm.empty ? emptyCard : null
+        active: card !== null
+        sourceComponent: card
     }
 
     Component {
