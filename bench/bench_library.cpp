@@ -167,18 +167,31 @@ void BM_LibraryTitleKeysFirstSort200k(benchmark::State &state)
 }
 BENCHMARK(BM_LibraryTitleKeysFirstSort200k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The first title sort as the library runs it (sortCatalog: titles gathered here, keyed on
-// workers in parallel), over names never keyed before; with the main thread's longest stall.
-void BM_LibraryFirstTitleSortCatalog200k(benchmark::State &state)
+// The first title sort as the library runs it (sortCatalog: titles keyed on the main thread with
+// pauses, ordered on a worker), with the main thread's longest stall; warmed: after the library's
+// background job keyed the catalogue's titles (the case the 100 ms aim is for), else over titles
+// never keyed.
+void firstTitleSort(benchmark::State &state, bool warmed)
 {
     qint64 total = 0;
+    qint64 warming = 0;
     qint64 longestStall = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // fresh text buffers: the key memo has not seen them
+        catalogsort::_forgetTitleKeys();
+        // fresh text buffers, as a category read from its file has
         QList<Movie> list = films();
         for (Movie &m : list)
             m.name = QString(m.name.constData(), m.name.size());
+        if (warmed) {
+            QList<QString> titles;
+            for (const Movie &m : films())
+                titles.append(m.name);
+            QElapsedTimer warm;
+            warm.start();
+            catalogsort::warmTitleKeys(titles);
+            warming += warm.nsecsElapsed();
+        }
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
@@ -199,10 +212,65 @@ void BM_LibraryFirstTitleSortCatalog200k(benchmark::State &state)
         total += timer.nsecsElapsed();
         benchmark::DoNotOptimize(sorted);
     }
-    state.counters["ms"] = double(total) / 1e6 / std::max<qint64>(1, state.iterations());
+    const double iterations = double(std::max<qint64>(1, state.iterations()));
+    state.counters["ms"] = double(total) / 1e6 / iterations;
     state.counters["longest_stall_ms"] = double(longestStall);
+    if (warmed) {
+        state.counters["target_ms"] = 100;
+        state.counters["warm_up_ms"] = double(warming) / 1e6 / iterations;
+    }
+}
+
+void BM_LibraryFirstTitleSortCatalog200k(benchmark::State &state)
+{
+    firstTitleSort(state, false);
 }
 BENCHMARK(BM_LibraryFirstTitleSortCatalog200k)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LibraryFirstTitleSortAfterWarmUp200k(benchmark::State &state)
+{
+    firstTitleSort(state, true);
+}
+BENCHMARK(BM_LibraryFirstTitleSortAfterWarmUp200k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Where a warmed first title sort spends its time: the keys read from the memo, the order, and
+// the sorted copy of the records (no target; the parts of the sort above).
+void BM_LibraryTitleSortParts200k(benchmark::State &state)
+{
+    catalogsort::_forgetTitleKeys();
+    QList<QString> titles;
+    for (const Movie &m : films())
+        titles.append(m.name);
+    catalogsort::warmTitleKeys(titles);
+    QList<Movie> list = films();
+    for (Movie &m : list)
+        m.name = QString(m.name.constData(), m.name.size());
+    qint64 keying = 0, ordering = 0, copying = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QList<catalogsort::SortKey> keys;
+        keys.reserve(list.size());
+        for (const Movie &m : list)
+            keys.append(catalogsort::memoTitleKey(m.name));
+        keying += timer.nsecsElapsed();
+        timer.restart();
+        const QList<int> order = catalogsort::_sortedOrder(keys, CatalogSortMode::title);
+        ordering += timer.nsecsElapsed();
+        timer.restart();
+        QList<Movie> sorted;
+        sorted.reserve(list.size());
+        for (int pos : order)
+            sorted.append(list[pos]);
+        copying += timer.nsecsElapsed();
+        benchmark::DoNotOptimize(sorted);
+    }
+    const double n = double(std::max<qint64>(1, state.iterations())) * 1e6;
+    state.counters["keys_ms"] = double(keying) / n;
+    state.counters["order_ms"] = double(ordering) / n;
+    state.counters["copy_ms"] = double(copying) / n;
+}
+BENCHMARK(BM_LibraryTitleSortParts200k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The grid's model on the whole list and the 48 tiles of a first screen.
 template<typename Tiles, typename Record>

@@ -99,30 +99,92 @@ SortKey titleKey(const QString &title)
     return SortKey{.present = true, .title = std::move(key)};
 }
 
+namespace {
+
+// title -> its key (empty: the title has none). Titles are kept by value: a key built from a
+// buffer that was later changed or freed can never be found again.
+struct TitleKeyMemo {
+    QMutex mutex;
+    QHash<QString, QString> keys;
+};
+
+TitleKeyMemo &titleKeyMemo()
+{
+    static TitleKeyMemo memo;
+    return memo;
+}
+
+SortKey keyFromMemo(const QString &key)
+{
+    return key.isEmpty() ? SortKey{} : SortKey{.present = true, .title = key};
+}
+
+}  // namespace
+
 SortKey memoTitleKey(const QString &title)
 {
-    // Keyed by the title's text buffer, which the memo holds so it is neither freed nor reused
-    // while listed (a shared buffer is never written); hashing a pointer is much cheaper than
-    // hashing the text. Titles without a buffer of their own are keyed directly.
-    struct Entry {
-        QString title;
-        QString key;  // empty: no key
-    };
-    static QMutex mutex;
-    static QHash<const QChar *, Entry> keys;
-    if (!title.data_ptr().isMutable())
-        return titleKey(title);
+    TitleKeyMemo &memo = titleKeyMemo();
     {
-        QMutexLocker lock(&mutex);
-        if (const auto it = keys.constFind(title.constData()); it != keys.cend() && it->title.size() == title.size())
-            return it->key.isEmpty() ? SortKey{} : SortKey{.present = true, .title = it->key};
+        QMutexLocker lock(&memo.mutex);
+        if (const auto it = memo.keys.constFind(title); it != memo.keys.cend())
+            return keyFromMemo(*it);
     }
     SortKey key = titleKey(title);
-    QMutexLocker lock(&mutex);
-    if (keys.size() >= kTitleKeysKept)
-        keys.clear();
-    keys.insert(title.constData(), {title, key.title});
+    QMutexLocker lock(&memo.mutex);
+    if (memo.keys.size() >= kTitleKeysKept)
+        memo.keys.clear();
+    memo.keys.insert(title, key.title);
     return key;
+}
+
+void _forgetTitleKeys()
+{
+    TitleKeyMemo &memo = titleKeyMemo();
+    QMutexLocker lock(&memo.mutex);
+    memo.keys.clear();
+}
+
+qsizetype warmTitleKeys(const QList<QString> &titles)
+{
+    // looked up and stored in runs, so sorts on other threads wait for the lock only briefly
+    constexpr qsizetype kRun = 512;
+    TitleKeyMemo &memo = titleKeyMemo();
+    qsizetype lacking = 0;
+    for (qsizetype from = 0; from < titles.size(); from += kRun) {
+        QMutexLocker lock(&memo.mutex);
+        for (qsizetype i = from; i < std::min(titles.size(), from + kRun); ++i)
+            lacking += memo.keys.contains(titles[i]) ? 0 : 1;
+    }
+    if (lacking == 0)
+        return 0;
+    {
+        QMutexLocker lock(&memo.mutex);
+        if (memo.keys.size() + lacking > kTitleKeysKept)
+            memo.keys.clear();
+    }
+    qsizetype keyed = 0;
+    QList<QString> missing;
+    QList<QString> made;
+    for (qsizetype from = 0; from < titles.size(); from += kRun) {
+        const qsizetype to = std::min(titles.size(), from + kRun);
+        missing.clear();
+        {
+            QMutexLocker lock(&memo.mutex);
+            for (qsizetype i = from; i < to; ++i)
+                if (!memo.keys.contains(titles[i]))
+                    missing.append(titles[i]);
+        }
+        made.clear();
+        for (const QString &title : missing)
+            made.append(titleKey(title).title);
+        QMutexLocker lock(&memo.mutex);
+        for (qsizetype i = 0; i < missing.size() && memo.keys.size() < kTitleKeysKept; ++i)
+            memo.keys.insert(missing[i], made[i]);
+        keyed += missing.size();
+        if (memo.keys.size() >= kTitleKeysKept)
+            break;
+    }
+    return keyed;
 }
 
 namespace {

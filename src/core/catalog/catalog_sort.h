@@ -2,10 +2,12 @@
 
 // Sorts any catalogue list by a sort mode (date added, rating, title), stably, with items that
 // have no key last in their input order. Keys are taken on the calling thread with pauses for the
-// event loop; large lists are compared on a background worker, which sees only the keys.
+// event loop; large lists are ordered and copied into their new order on a background worker.
 
 #include "core/catalog_store/catalog_yield.h"
 #include "core/models/catalog_sort_mode.h"
+#include "framework/background_job.h"
+#include "framework/worker_pool.h"
 
 #include <QList>
 #include <QString>
@@ -37,14 +39,31 @@ SortKey addedKey(const std::optional<QString> &added);
 SortKey ratingKey(std::optional<double> rating);
 // Clean title (else the whole title), trimmed, lower-cased, accents folded.
 SortKey titleKey(const QString &title);
-// titleKey through a process-wide memo keyed by the title's text buffer, which records copied
-// from one catalogue share: sorting it by title again (another category, another visit) skips
-// the normalisation. Safe from any thread. Costs about 130 bytes per keyed title and keeps the
-// titles' text alive; emptied once it holds kTitleKeysKept titles.
+// titleKey through a process-wide memo keyed by the title's text, so any copy of a title (the
+// same film read again from another of the catalogue's files, another category, another visit)
+// skips the normalisation. Safe from any thread. Costs about 130 bytes per keyed title; emptied
+// once it holds kTitleKeysKept titles.
 SortKey memoTitleKey(const QString &title);
 constexpr qsizetype kTitleKeysKept = 300000;
+// Keys the titles the memo lacks, ahead of the sorts that will need them (a whole catalogue, on a
+// worker: normalising 200,000 titles takes most of a second). A memo too full for them is
+// emptied first, then filled with as many as it keeps. Returns how many titles were keyed here.
+qsizetype warmTitleKeys(const QList<QString> &titles);
+// Empties the memo (benchmarks of a first sort).
+void _forgetTitleKeys();
 
 QList<int> _sortedOrder(const QList<SortKey> &keys, CatalogSortMode mode);
+
+// The items in the given order.
+template<typename T>
+QList<T> _inOrder(const QList<T> &items, const QList<int> &order)
+{
+    QList<T> out;
+    out.reserve(order.size());
+    for (int pos : order)
+        out.append(items[pos]);
+    return out;
+}
 QCoro::Task<QList<int>> _sortedOrderInBackground(QList<SortKey> keys, CatalogSortMode mode);
 
 }  // namespace catalogsort
@@ -75,16 +94,19 @@ QCoro::Task<QList<T>> sortCatalog(QList<T> items, CatalogSortMode mode, AddedOf 
             break;
         }
     }
-    QList<int> order;
-    if (items.size() >= catalogsort::kBackgroundSortFrom)
-        order = co_await catalogsort::_sortedOrderInBackground(std::move(keys), mode);
-    else
-        order = catalogsort::_sortedOrder(keys, mode);
-    QList<T> sorted;
-    sorted.reserve(items.size());
-    for (int pos : order)
-        sorted.append(items[pos]);
-    co_return sorted;
+    if (items.size() < catalogsort::kBackgroundSortFrom)
+        co_return catalogsort::_inOrder(items, catalogsort::_sortedOrder(keys, mode));
+    // a large list is ordered and copied on a worker: copying its records costs more than
+    // ordering them, and the event loop keeps running meanwhile
+    struct Job {
+        QList<T> items;
+        QList<catalogsort::SortKey> keys;
+        CatalogSortMode mode;
+    };
+    co_return co_await fw::runInBackground(fw::WorkerPool::shared(), Job{std::move(items), std::move(keys), mode},
+                                           [](const Job &job) {
+                                               return catalogsort::_inOrder(job.items, catalogsort::_sortedOrder(job.keys, job.mode));
+                                           });
 }
 
 }  // namespace tavoro

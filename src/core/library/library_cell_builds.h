@@ -12,6 +12,8 @@
 #include "core/catalog/catalog_sort.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/category_item_counts.h"
+#include "core/catalog_state/profile_catalog.h"
+#include "core/catalog_store/catalog_publication.h"
 #include "core/catalog_state/watch_history_notifier.h"
 #include "core/catalog_store/atomic_file_replace.h"
 #include "core/catalog_store/catalog_compute_gate.h"
@@ -156,6 +158,38 @@ QCoro::Task<QList<typename Traits::Record>> buildSortedStreams(fw::Ref &ref)
     QList<Record> sorted = co_await sortCatalog(slice, mode, &Traits::addedOf, &Traits::titleOf, &Traits::ratingOf);
     memo.recent.insert(key, {slice, sorted});
     co_return sorted;
+}
+
+// The title sort keys of the kind's whole catalogue, made in the background once per catalogue
+// file: the first title sort of a large category (or of the favourites, or a search's list) then
+// finds every key ready instead of normalising each title while the viewer waits. The value is
+// how many titles were keyed.
+template<typename Traits>
+QCoro::Task<qsizetype> buildTitleKeyWarmUp(fw::Ref &ref)
+{
+    using Record = typename Traits::Record;
+    watchCatalogFiles(ref, Traits::catalogKind());
+    const std::optional<QString> profileId = ref.watch(activeProfileIdProvider);
+    const std::optional<CatalogDiskStore> store = ref.watch(catalogDiskStoreProvider);
+    std::optional<QString> path = _catalogDiskPathIfExists(store, profileId, Traits::catalogKind(), false);
+    if (!path)
+        co_return 0;
+    const auto warm = [](const QString &file) -> qsizetype {
+        QList<QString> titles;
+        try {
+            readCatalogJsonlRecords<Record>(file, [&titles](Record &&record) { titles.append(Traits::titleOf(record)); });
+        } catch (const std::exception &) {
+            // a file being replaced: the next one is keyed when it is published
+        }
+        return catalogsort::warmTitleKeys(titles);
+    };
+    try {
+        co_return co_await CatalogComputeGate::instance().compute(warm, std::move(*path), Traits::titleKeysJobName(),
+                                                                  GatePriority::background);
+    } catch (...) {
+        fw::logCaught("tavoro.library", "keying the catalogue's titles ahead");
+    }
+    co_return 0;
 }
 
 template<typename Traits>

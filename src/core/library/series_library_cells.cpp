@@ -26,6 +26,7 @@ struct SeriesLibraryTraits {
     static const QString &catalogKind() { return catalogkind::series; }
     static QString discoveryResultName() { return QStringLiteral("series_discovery"); }
     static QString discoveryJobName() { return QStringLiteral("series_discovery"); }
+    static QString titleKeysJobName() { return QStringLiteral("series_title_keys"); }
     static QString categoryJobName() { return QStringLiteral("canonical_series_category"); }
     static QString browseJobName(bool newArrivals)
     {
@@ -117,6 +118,11 @@ void invalidateSeriesDiscoveryDiskResultForWidget(fw::ProviderContainer &contain
 {
     SeriesLibraryTraits::discoveryState().recent.clear();
     container.invalidate(seriesDiscoveryRowsProvider);
+}
+
+QCoro::Task<qsizetype> buildSeriesTitleKeyWarmUp(fw::Ref &ref)
+{
+    return librarycells::buildTitleKeyWarmUp<SeriesLibraryTraits>(ref);
 }
 
 } // namespace tavoro

@@ -49,4 +49,10 @@ void invalidateSeriesDiscoveryDiskResultForWidget(fw::ProviderContainer &contain
 // The sort key of a show's rating text: "," read as ".", nothing when not a number.
 std::optional<double> seriesSortRating(const Series &series);
 
+// The title sort keys of the whole catalogue, made in the background once per catalogue file
+// while a library screen watches this (the value is how many titles were keyed).
+QCoro::Task<qsizetype> buildSeriesTitleKeyWarmUp(fw::Ref &ref);
+inline const auto seriesTitleKeyWarmUpProvider =
+    fw::FutureProvider<qsizetype>(&buildSeriesTitleKeyWarmUp, {.name = "seriesTitleKeyWarmUpProvider", .autoDispose = true});
+
 } // namespace tavoro

@@ -32,6 +32,7 @@ struct MovieLibraryTraits {
     static const QString &catalogKind() { return catalogkind::movies; }
     static QString discoveryResultName() { return QStringLiteral("vod_discovery"); }
     static QString discoveryJobName() { return QStringLiteral("vod_discovery"); }
+    static QString titleKeysJobName() { return QStringLiteral("movies_title_keys"); }
     static QString categoryJobName() { return QStringLiteral("canonical_movies_category"); }
     static QString browseJobName(bool newArrivals)
     {
@@ -101,6 +102,11 @@ void invalidateVodDiscoveryDiskResultForWidget(fw::ProviderContainer &container)
 {
     MovieLibraryTraits::discoveryState().recent.clear();
     container.invalidate(vodDiscoveryRowsProvider);
+}
+
+QCoro::Task<qsizetype> buildVodTitleKeyWarmUp(fw::Ref &ref)
+{
+    return librarycells::buildTitleKeyWarmUp<MovieLibraryTraits>(ref);
 }
 
 } // namespace tavoro

@@ -55,4 +55,10 @@ inline const auto vodNewArrivalsBrowseProvider = fw::FutureProvider<QList<Movie>
 void invalidateVodDiscoveryDiskResult(fw::Ref &ref);
 void invalidateVodDiscoveryDiskResultForWidget(fw::ProviderContainer &container);
 
+// The title sort keys of the whole catalogue, made in the background once per catalogue file
+// while a library screen watches this (the value is how many titles were keyed).
+QCoro::Task<qsizetype> buildVodTitleKeyWarmUp(fw::Ref &ref);
+inline const auto vodTitleKeyWarmUpProvider =
+    fw::FutureProvider<qsizetype>(&buildVodTitleKeyWarmUp, {.name = "vodTitleKeyWarmUpProvider", .autoDispose = true});
+
 } // namespace tavoro

@@ -23,7 +23,7 @@ struct SeriesScreenTraits {
         return {DiscoveryContentKind::series,          selectedSeriesCategoryProvider,  seriesCategoriesProvider,
                 hiddenSeriesCategoryIdsProvider,       recentSeriesCategoryIdsProvider, seriesSortModeProvider,
                 seriesDiscoverySectionLayoutProvider,  homeHasSeriesProvider,
-                QStringLiteral("series")};
+                QStringLiteral("series"), seriesTitleKeyWarmUpProvider};
     }
     static QVariantMap look()
     {

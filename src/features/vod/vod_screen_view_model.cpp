@@ -22,7 +22,7 @@ struct MovieScreenTraits {
         return {DiscoveryContentKind::movie,         selectedVodCategoryProvider,  vodCategoriesProvider,
                 hiddenVodCategoryIdsProvider,        recentVodCategoryIdsProvider, vodSortModeProvider,
                 movieDiscoverySectionLayoutProvider,  homeHasMoviesProvider,
-                QStringLiteral("movies")};
+                QStringLiteral("movies"), vodTitleKeyWarmUpProvider};
     }
     static QVariantMap look()
     {

@@ -37,6 +37,8 @@ struct LibraryKindCells {
     const fw::FutureProvider<bool> &hasTitles;
     // the catalogue kind of the stored files and the cold start ("movies", "series")
     QString catalogKind;
+    // the whole catalogue's title sort keys, made in the background while the screen exists
+    const fw::FutureProvider<qsizetype> &titleKeys;
 };
 
 // The tile models of the rails, kept from one build of the rails to the next so a rail keeps

@@ -93,6 +93,9 @@ void LibraryScreenViewModel::init()
     if (m_cells.read(m_kindCells.selected))
         m_mode = QStringLiteral("catalog");
 
+    // a sort by title over a large list then finds its keys made
+    m_subscriptions.push_back(m_cells.listen(m_kindCells.titleKeys, [](const auto &) {}));
+
     for (fw::Subscription &s : m_kind->listenRails(m_cells, [this] { rebuildRails(); }))
         m_subscriptions.push_back(std::move(s));
     rebuildRails();

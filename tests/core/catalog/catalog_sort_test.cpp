@@ -3,6 +3,9 @@
 #include "catalog_test_printers.h"
 #include "test_support.h"
 
+#include "framework/background_job.h"
+#include "framework/worker_pool.h"
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace tavoro;
 
@@ -202,4 +206,71 @@ TEST(CatalogSortTitles, ATitleChangedAfterKeyingGetsItsNewKey)
     title.clear();
     EXPECT_FALSE(catalogsort::memoTitleKey(title).present);
     EXPECT_EQ(catalogsort::memoTitleKey(QStringLiteral("Élan")).title, catalogsort::titleKey(QStringLiteral("Élan")).title);
+}
+
+namespace {
+
+// Provider-like titles: language prefixes, quality and bracket tags, years, pipes, accents and
+// other scripts, blanks; the same film often listed several ways.
+QList<SortRow> randomTitleRows(int count, quint32 seed)
+{
+    std::mt19937 rng(seed);
+    const char *words[] = {"Night", "city", "Élan", "amour", "GUERRE", "Straße", "Zürich", "the", "Matrix", "ça",
+                           "عمر", "Москва", "Ωmega", "4K", "HDR", "MULTI", "VOSTFR", "x265", "1080p", "Ærø",
+                           "l'été", "Dune", "2", "III", "Part", "😀", "Ｚ", "de", "La", "Nuit"};
+    const char *prefixes[] = {"", "", "", "FR - ", "|EN| ", "VF: ", "4K-FR | ", "[DE] ", "  ", "MULTI - "};
+    const char *suffixes[] = {"", "", "", " 4K", " [FHD]", " (Backup)", " HDR", " (2019)", " 1999", " | 2021", " (VOST)"};
+    QList<SortRow> rows;
+    QList<QString> films;
+    for (int i = 0; i < count; ++i) {
+        if (films.isEmpty() || rng() % 3 != 0) {
+            QString title;
+            const int n = 1 + int(rng() % 4);
+            for (int w = 0; w < n; ++w)
+                title += (w ? QStringLiteral(" ") : QString()) + QString::fromUtf8(words[rng() % 30]);
+            films.append(title);
+        }
+        QString name = QString::fromUtf8(prefixes[rng() % 10]) + films[rng() % films.size()]
+                       + QString::fromUtf8(suffixes[rng() % 11]);
+        if (rng() % 40 == 0)
+            name = QStringLiteral("   ");
+        rows.append({i, std::nullopt, name, std::nullopt});
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The keys made ahead on a worker are the keys a sort would make itself: the order of lists
+// keyed ahead, partly ahead, or read again from another copy of the same text is the order of
+// freshly made keys, element for element.
+TEST(CatalogSortTitles, KeysMadeAheadGiveTheSameOrderAsKeysMadeWhileSorting)
+{
+    for (const quint32 seed : {1u, 2u, 3u}) {
+        const QList<SortRow> rows = randomTitleRows(5000, seed);
+        QList<QString> titles;
+        for (const SortRow &r : rows)
+            titles.append(r.title);
+        const QList<int> expected = referenceTitleOrder(rows);
+        if (seed == 2)
+            titles = titles.mid(0, 2500);  // half the list keyed ahead, the rest while sorting
+        tavoro::testing::runTask([](QList<QString> titles) -> QCoro::Task<> {
+            co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(titles),
+                                         [](const QList<QString> &t) { return catalogsort::warmTitleKeys(t); });
+        }(titles));
+        EXPECT_EQ(catalogsort::warmTitleKeys(titles), 0) << "keyed once";
+        EXPECT_EQ(idsOf(sortRows(rows, CatalogSortMode::title)), expected) << seed;
+
+        // the same titles read again from a file: other buffers, the same text
+        QList<SortRow> copies = rows;
+        for (SortRow &r : copies)
+            r.title = QString(r.title.constData(), r.title.size());
+        EXPECT_EQ(idsOf(sortRows(copies, CatalogSortMode::title)), expected) << seed;
+        for (const SortRow &r : copies) {
+            const catalogsort::SortKey fresh = catalogsort::titleKey(r.title);
+            const catalogsort::SortKey memo = catalogsort::memoTitleKey(r.title);
+            ASSERT_EQ(memo.present, fresh.present) << r.title.toStdString();
+            ASSERT_EQ(memo.title, fresh.title) << r.title.toStdString();
+        }
+    }
 }
