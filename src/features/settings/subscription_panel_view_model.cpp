@@ -87,6 +87,8 @@ SubscriptionPanelViewModel::SubscriptionPanelViewModel(fw::ProviderContainer &ce
     watch(playlistRefreshFrequencyProvider);
     watch(playlistLastSuccessfulRefreshProvider);
     watch(twelveHourClockEnabledProvider);
+    // the server's status, expiry and connections are worded in the interface's language too
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SubscriptionPanelViewModel::statusChanged);
     m_own.push_back(m_cells.listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &state) {
         const bool now = state.phase == PlaylistRefreshPhase::refreshing;
         const bool ended = m_wasRefreshing && !now;
