@@ -42,11 +42,14 @@ struct EpisodeDownloadPickerService {
     std::function<void(SeriesInfo info, QString poster, std::optional<qint64> initialEpisodeId)> show;
 };
 
-// The profiles list with its actions as a page under qrc:/TavoroTV/ that another page embeds; it
-// takes "embedded" (true: the editor and the confirmations open over the window) (profiles).
+// The profiles list with its actions, and this device's start-up choices (the profile opened at
+// launch, the active profile's channel then), as pages under qrc:/TavoroTV/ that another page
+// embeds. The list takes "embedded" (true: the editor and the confirmations open over the
+// window); both take "vm", the profiles view model they may share (profiles).
 struct ProfilesPanelService {
     static constexpr auto kName = "profiles panel";
     QString page;
+    QString startupPage;
 };
 
 } // namespace tavoro

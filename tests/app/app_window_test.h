@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 namespace tavoro::testing {
 
@@ -59,14 +60,14 @@ protected:
     void openWindow(const QString &shotsFolder)
     {
         qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
-        ASSERT_TRUE(loadRoot(engine, app.open()));
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        ASSERT_TRUE(loadRoot(*engine, app.open()));
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         // without a window manager a later test's window is not made active by itself, and the
         // keyboard reaches only the active one
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        language = engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
+        language = engine->singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
         shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots/") + shotsFolder;
         QDir().mkpath(shots);
         AppBootstrap &bootstrap = app.session->bootstrap();
@@ -76,11 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        // A refresh still downloading when the session goes resumes into a container that is
-        // gone; the window tests end only once it has settled.
-        if (app.session)
-            waitUntil([&] { return !cells().read(playlistBackgroundRefreshProvider.notifier()).isRunning(); },
-                      std::chrono::seconds(30));
+        settleRefresh();
         if (language)
             language->setProperty("languageMode", QStringLiteral("english"));
         useClosedBackend();
@@ -96,6 +93,27 @@ protected:
         qputenv("TAVORO_TMDB_URL", tmdb.baseUrl().toUtf8());
         setTmdbImageBaseUrl(tmdb.baseUrl());
         tmdbInUse = true;
+    }
+
+    // A refresh still downloading when the session goes resumes into a container that is gone;
+    // a session ends only once it has settled.
+    void settleRefresh()
+    {
+        if (app.session)
+            waitUntil([&] { return !cells().read(playlistBackgroundRefreshProvider.notifier()).isRunning(); },
+                      std::chrono::seconds(30));
+    }
+    // Closes the window and the session and opens both again on the same data folder, as the
+    // next run of the app would; the account stays signed in.
+    void restartApp(const QString &shotsFolder)
+    {
+        settleRefresh();
+        language = nullptr;
+        window = nullptr;
+        router = nullptr;
+        engine = std::make_unique<AppTestEngine>(); // the old engine takes its window with it
+        app.close();
+        openWindow(shotsFolder);
     }
 
     fw::ProviderContainer &cells() { return app.session->container(); }
@@ -225,7 +243,7 @@ protected:
     fakes::FakeXtreamPanel panel;
     fakes::FakeTavoroBackend backend;
     AppTestSession app;
-    AppTestEngine engine;
+    std::unique_ptr<AppTestEngine> engine{std::make_unique<AppTestEngine>()};
     QQuickWindow *window{nullptr};
     QObject *language{nullptr};
     fw::Router *router{nullptr};

@@ -16,6 +16,7 @@
 #include "core/prefs/interface_language.h"
 #include "core/prefs/playback_preferences.h"
 #include "core/profiles/active_profile.h"
+#include "core/profiles/profile_session.h"
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
 #include "features/profiles/profile_open_transition_host.h"
@@ -269,6 +270,65 @@ TEST_F(SettingsWindow, KeyboardReachesEveryPanelAndTheReportReachesTheBackend)
     // back leaves the page
     click(waitForItem(QStringLiteral("settingsBack")));
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
+}
+
+TEST_F(SettingsWindow, StartupProfileChosenInThePlaylistPanelOpensByItselfAtTheNextStart)
+{
+    router->push(QStringLiteral("/settings?category=subscription"));
+    QQuickItem *row = waitForItem(QStringLiteral("startupProfileRow"));
+    ASSERT_NE(row, nullptr);
+    QQuickItem *profiles = waitForItem(QStringLiteral("profilesCard"));
+    QQuickItem *playlist = waitForItem(QStringLiteral("providerSummaryCard"));
+    ASSERT_TRUE(profiles && playlist);
+    QTest::qWait(300); // the panel's columns lay out on the next frame
+    const auto top = [](QQuickItem *it) { return it->mapToScene(QPointF(0, 0)).y(); };
+    EXPECT_GT(top(row), top(profiles) + profiles->height()) << "under the profiles list";
+    EXPECT_LT(top(row) + row->height(), top(playlist)) << "above the playlist card";
+    // the active profile's channel at launch, with its footnote
+    EXPECT_NE(item(QStringLiteral("startupChannelRow")), nullptr);
+    QQuickItem *footnote = item(QStringLiteral("startupFootnote"));
+    ASSERT_NE(footnote, nullptr);
+    EXPECT_TRUE(footnote->property("text").toString().contains(QStringLiteral("Anna")));
+    shootAll(QStringLiteral("subscription-startup"));
+
+    // the value stands at the end of the reading direction
+    const auto valueSide = [&] {
+        QQuickItem *label = findVisible(item(QStringLiteral("startupProfileRow")), QStringLiteral("valueLabel"));
+        QQuickItem *r = item(QStringLiteral("startupProfileRow"));
+        return label->mapToScene(QPointF(label->width() / 2, 0)).x() - r->mapToScene(QPointF(r->width() / 2, 0)).x();
+    };
+    EXPECT_GT(valueSide(), 0);
+    setLanguage(QStringLiteral("arabic"));
+    QTest::qWait(200);
+    EXPECT_LT(valueSide(), 0);
+    setLanguage(QStringLiteral("english"));
+    QTest::qWait(200);
+
+    // the keyboard alone: the row opens its menu, the arrows reach Kids, the focus comes back
+    const ViewerProfile kids = profileNamed(QStringLiteral("Kids"));
+    ASSERT_FALSE(kids.id.isEmpty());
+    ASSERT_TRUE(tabTo(QStringLiteral("startupProfileRow")));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_NE(waitForItem(QStringLiteral("cardMenuRow2")), nullptr) << "ask every time, Anna, Kids";
+    shoot(QStringLiteral("subscription-startup-menu-dark"));
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(focusedIn(QStringLiteral("cardMenuRow2")));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return cells().read(startupProfileIdProvider) == kids.id; }));
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("startupProfileRow")); }, 3s));
+    QQuickItem *value = findVisible(item(QStringLiteral("startupProfileRow")), QStringLiteral("valueLabel"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->property("text").toString(), QStringLiteral("Kids"));
+
+    // the next start: the picker opens Kids by itself
+    restartApp(QStringLiteral("settings"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return cells().read(activeProfileIdProvider) == kids.id; }, 20s))
+        << cells().read(activeProfileIdProvider).value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }, 10s)) << router->path().toStdString();
+    EXPECT_EQ(item(QStringLiteral("profileCircle-") + kids.id), nullptr) << "no choice was asked for";
 }
 
 } // namespace

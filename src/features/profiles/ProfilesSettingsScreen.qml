@@ -13,7 +13,6 @@ Rectangle {
 
     property Router router
     property ProfilesManagementViewModel vm: ProfilesManagementViewModel {}
-    readonly property color red: Theme.danger
 
     objectName: "profilesSettingsScreen"
     color: Theme.background
@@ -21,107 +20,6 @@ Rectangle {
         if (page.router)
             page.router.pop()
         event.accepted = true
-    }
-
-    component Card: ShapeSurface {
-        default property alias rows: cardColumn.data
-        width: parent.width
-        height: cardColumn.implicitHeight
-        radius: Theme.borderRadius
-        color: Theme.monoOverlay(0.04)
-        borderColor: Theme.monoOverlay(0.07)
-        borderWidth: 1
-        Column { id: cardColumn; width: parent.width }
-    }
-    component Divider: Rectangle {
-        property real indent: 16
-        x: L10n.mirrored ? 16 : indent
-        width: parent.width - indent - 16
-        height: 1
-        color: Theme.monoOverlay(0.07)
-    }
-    component RowFrame: Item {
-        id: frame
-        property alias hovered: rowMouse.containsMouse
-        signal activated()
-        width: parent.width
-        height: 64
-        activeFocusOnTab: true
-        Keys.onReturnPressed: activated()
-        Keys.onEnterPressed: activated()
-        Keys.onSpacePressed: activated()
-        Accessible.role: Accessible.Button
-        Rectangle {
-            anchors.fill: parent
-            color: frame.activeFocus || rowMouse.containsMouse ? Theme.monoOverlay(0.04) : "transparent"
-            radius: Theme.borderRadius
-        }
-        DialogActionFocusRing { z: 1; ringRadius: Theme.borderRadius; color: "transparent" }
-        MouseArea {
-            id: rowMouse
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: frame.activated()
-        }
-    }
-    component ValueRow: RowFrame {
-        id: valueRow
-        property string title
-        property var options: []
-        property string value
-        signal chosen(string value)
-        readonly property string valueLabel: {
-            for (let i = 0; i < options.length; ++i)
-                if (options[i].value === value)
-                    return options[i].label
-            return ""
-        }
-        height: 56
-        // under the value, hanging towards the reading direction
-        onActivated: menu.openAt(Qt.point(L10n.mirrored ? 12 + menu.width : valueRow.width - menu.width - 12, valueRow.height))
-        Accessible.name: title
-        Text {
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.right: valueBox.left
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            text: valueRow.title
-            elide: Text.ElideRight
-            ToolTipArea { text: parent.text; hovered: parent.truncated && valueRow.hovered }
-            color: Theme.text
-            font.family: "Inter"
-            font.pixelSize: 15
-            font.weight: Font.Medium
-        }
-        Row {
-            id: valueBox
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: valueRow.valueLabel
-                color: Theme.textMuted
-                font.family: "Inter"
-                font.pixelSize: 14
-                elide: Text.ElideRight
-                width: Math.min(implicitWidth, valueRow.width * 0.45)
-            }
-            MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "unfold_more"; size: 18; color: Theme.textMuted }
-        }
-        CardContextMenu {
-            id: menu
-            objectName: "startupMenu"
-            entries: valueRow.options.map(o => ({ label: o.label, icon: o.value === valueRow.value ? "check" : "radio_button_unchecked" }))
-            onChosen: function(index) {
-                const option = valueRow.options[index]
-                if (option && option.value !== valueRow.value)
-                    valueRow.chosen(option.value)
-            }
-        }
     }
 
     Flickable {
@@ -189,49 +87,9 @@ Rectangle {
             }
             Item { width: 1; height: 28 }
 
-            Text {
+            StartupProfileSection {
                 width: parent.width
-                leftPadding: 16
-                rightPadding: 16
-                elide: Text.ElideRight
-                text: L10n.tr("startupProfileSection").toUpperCase()
-                color: Theme.textMuted
-                font.family: "Inter"
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                font.letterSpacing: 0.9
-            }
-            Item { width: 1; height: 8 }
-            Card {
-                objectName: "startupCard"
-                ValueRow {
-                    objectName: "startupProfileRow"
-                    title: L10n.tr("startupProfileTitle")
-                    options: page.vm.startupProfileOptions
-                    value: page.vm.startupProfileValue
-                    onChosen: (value) => page.vm.chooseStartupProfile(value)
-                }
-                Divider { visible: page.vm.showStartupChannel }
-                ValueRow {
-                    objectName: "startupChannelRow"
-                    visible: page.vm.showStartupChannel
-                    title: L10n.tr("startupChannelTitle")
-                    options: page.vm.startupChannelOptions
-                    value: page.vm.startupChannelValue
-                    onChosen: (value) => page.vm.chooseStartupChannel(value)
-                }
-            }
-            Item { width: 1; height: 10; visible: page.vm.showStartupChannel }
-            Text {
-                visible: page.vm.showStartupChannel
-                width: parent.width
-                leftPadding: 16
-                rightPadding: 16
-                text: page.vm.startupFootnote
-                color: Theme.textMuted
-                font.family: "Inter"
-                font.pixelSize: 13
-                wrapMode: Text.Wrap
+                vm: page.vm
             }
         }
     }

@@ -24,7 +24,8 @@ FeatureRegistration profilesFeature()
             if (const auto profile = listedViewerProfile(*cells, profileId))
                 co_await activateViewerProfileSession(*cells, *profile, {.navigateHome = false});
         }});
-        context.services.provide(ProfilesPanelService{QStringLiteral("Profiles/ProfilesManagementPanel.qml")});
+        context.services.provide(ProfilesPanelService{QStringLiteral("Profiles/ProfilesManagementPanel.qml"),
+                                                      QStringLiteral("Profiles/StartupProfileSection.qml")});
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         auto hooks = context.cells.read(profileAppHooksProvider);

@@ -3,8 +3,8 @@ import TavoroTV.L10n
 import TavoroTV.Settings
 import TavoroTV.Shared
 
-// "Profiles & playlists": the profiles, the active profile's playlist card (or the invitation to
-// add one) and, with a playlist, its refresh settings.
+// "Profiles & playlists": the profiles, this device's start-up choices, the active profile's
+// playlist card (or the invitation to add one) and, with a playlist, its refresh settings.
 Column {
     id: panel
 
@@ -36,12 +36,12 @@ Column {
         caption: L10n.tr("profilesTitle")
         // the profiles with their actions, as on the profiles page
         Loader {
+            id: embeddedProfiles
             objectName: "embeddedProfiles"
             active: panel.vm.profilesPanelSource.toString().length > 0
             visible: active
             width: parent.width
             height: active && item ? item.implicitHeight : 0
-            Component.onCompleted: if (active) setSource(panel.vm.profilesPanelSource, { embedded: true })
         }
         SettingsCard {
             visible: panel.vm.profilesPanelSource.toString().length === 0
@@ -53,6 +53,27 @@ Column {
                 trailingIcon: "chevron_right"
                 onActivated: if (panel.router) panel.router.push(Routes.profilesSettings)
             }
+        }
+    }
+
+    // this device's start-up choices, on the same profiles view model as the list above
+    Loader {
+        id: embeddedStartup
+        objectName: "embeddedStartup"
+        active: panel.vm.startupSectionSource.toString().length > 0
+        visible: active
+        width: parent.width
+        height: active && item ? item.implicitHeight : 0
+    }
+
+    Component.onCompleted: {
+        if (embeddedProfiles.active)
+            embeddedProfiles.setSource(panel.vm.profilesPanelSource, { embedded: true })
+        if (embeddedStartup.active) {
+            const shown = { captionColor: Theme.textDim }
+            if (embeddedProfiles.item)
+                shown.vm = embeddedProfiles.item.vm
+            embeddedStartup.setSource(panel.vm.startupSectionSource, shown)
         }
     }
 

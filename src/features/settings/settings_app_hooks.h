@@ -1,6 +1,6 @@
-// What the settings take from the families around them: the page of the profiles list that the
-// playlist panel embeds (the profiles family serves it; without it the panel links to the
-// profiles page instead).
+// What the settings take from the families around them: the pages of the profiles list and of
+// the start-up choices that the playlist panel embeds (the profiles family serves them; without
+// them the panel links to the profiles page instead).
 #pragma once
 
 #include "framework/cells.h"
@@ -13,6 +13,7 @@ namespace tavoro {
 
 struct SettingsAppHooks {
     QString profilesPanelPage; // under qrc:/TavoroTV/
+    QString startupSectionPage; // under qrc:/TavoroTV/
 };
 
 inline const auto settingsAppHooksProvider = fw::Provider<std::shared_ptr<SettingsAppHooks>>(

@@ -50,8 +50,13 @@ FeatureRegistration settingsFeature()
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         auto hooks = context.cells.read(settingsAppHooksProvider);
-        hooks->profilesPanelPage = context.services.find<ProfilesPanelService>().page;
-        return [hooks] { hooks->profilesPanelPage.clear(); };
+        const ProfilesPanelService profiles = context.services.find<ProfilesPanelService>();
+        hooks->profilesPanelPage = profiles.page;
+        hooks->startupSectionPage = profiles.startupPage;
+        return [hooks] {
+            hooks->profilesPanelPage.clear();
+            hooks->startupSectionPage.clear();
+        };
     };
     return f;
 }

@@ -41,6 +41,12 @@ void showSubscriptionNotice(const QString &text)
 {
     ToastService::instance()->show({.text = text});
 }
+
+// a page another family serves, under qrc:/TavoroTV/; empty when none serves it
+QUrl servedPage(const QString &page)
+{
+    return page.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc:/TavoroTV/") + page);
+}
 } // namespace
 
 QString providerExpirationText(const std::optional<XtreamAccountInfo> &info, const QLocale &locale, const QString &unavailable)
@@ -65,8 +71,12 @@ QString providerExpirationAccent(const std::optional<XtreamAccountInfo> &info, c
 
 QUrl SubscriptionPanelViewModel::profilesPanelSource() const
 {
-    const QString page = m_cells.read(settingsAppHooksProvider)->profilesPanelPage;
-    return page.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc:/TavoroTV/") + page);
+    return servedPage(m_cells.read(settingsAppHooksProvider)->profilesPanelPage);
+}
+
+QUrl SubscriptionPanelViewModel::startupSectionSource() const
+{
+    return servedPage(m_cells.read(settingsAppHooksProvider)->startupSectionPage);
 }
 
 SubscriptionPanelViewModel::SubscriptionPanelViewModel(QObject *parent) : SubscriptionPanelViewModel(fw::appContainer(), {}, parent) {}
@@ -77,6 +87,8 @@ SubscriptionPanelViewModel::SubscriptionPanelViewModel(fw::ProviderContainer &ce
     watch(playlistRefreshFrequencyProvider);
     watch(playlistLastSuccessfulRefreshProvider);
     watch(twelveHourClockEnabledProvider);
+    // the server's status, expiry and connections are worded in the interface's language too
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, &SubscriptionPanelViewModel::statusChanged);
     m_own.push_back(m_cells.listen(playlistBackgroundRefreshProvider, [this](const PlaylistRefreshRunState &state) {
         const bool now = state.phase == PlaylistRefreshPhase::refreshing;
         const bool ended = m_wasRefreshing && !now;

@@ -25,6 +25,8 @@ class SubscriptionPanelViewModel : public SettingsPanelViewModel {
     Q_PROPERTY(bool hasCredential READ hasCredential NOTIFY changed)
     // The embedded profiles list; empty when no family serves it (the panel then links to the page).
     Q_PROPERTY(QUrl profilesPanelSource READ profilesPanelSource CONSTANT)
+    // The start-up choices shown under it; empty when no family serves them.
+    Q_PROPERTY(QUrl startupSectionSource READ startupSectionSource CONSTANT)
     Q_PROPERTY(bool isM3u READ isM3u NOTIFY changed)
     Q_PROPERTY(QString serverUrl READ serverUrl NOTIFY changed)
     Q_PROPERTY(QString username READ username NOTIFY changed)
@@ -50,6 +52,7 @@ public:
 
     bool hasCredential() const { return m_credential.has_value(); }
     QUrl profilesPanelSource() const;
+    QUrl startupSectionSource() const;
     bool isM3u() const { return m_credential && m_credential->isM3u(); }
     QString serverUrl() const { return m_credential ? m_credential->baseUrl() : QString(); }
     QString username() const { return m_credential && !m_credential->isM3u() ? m_credential->username : QString(); }

@@ -22,6 +22,7 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/prefs/download_folder_access.h"
 #include "features/settings/subscription_panel_view_model.h"
+#include "l10n/language_controller.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -155,6 +156,16 @@ TEST_F(SettingsPanelsTest, AnOlderServerCheckNeverOverwritesANewerOne)
     probes.calls[2]->answer = PlaylistHealth{PlaylistHealthStatus::slow, 2400, std::nullopt};
     ASSERT_TRUE(waitUntil([&] { return vm.status() == QLatin1String("slow"); }));
     EXPECT_EQ(vm.statusText(), QStringLiteral("Slow (2400 ms)"));
+
+    // another language rewords the status at once
+    int restated = 0;
+    QObject::connect(&vm, &SubscriptionPanelViewModel::statusChanged, [&] { ++restated; });
+    LanguageController::instance()->setLanguageModeText(QStringLiteral("german"));
+    const QString german = vm.statusText();
+    LanguageController::instance()->setLanguageModeText(QStringLiteral("english"));
+    EXPECT_EQ(restated, 2);
+    EXPECT_NE(german, QStringLiteral("Slow (2400 ms)"));
+    EXPECT_TRUE(german.contains(QStringLiteral("2400"))) << german.toStdString();
 }
 
 TEST_F(SettingsPanelsTest, ThePanelProbesTheFakePanelForItsAccountFacts)
