@@ -10,6 +10,7 @@
 #include "core/catalog/live_channel_grouping.h"
 #include "core/catalog/movie_grouping.h"
 #include "core/catalog/series_grouping.h"
+#include "core/models/json_line_text_blocks.h"
 #include "core/models/text_utils.h"
 #include "core/models/title_normalization.h"
 #include "framework/utf8_data.h"
@@ -211,7 +212,7 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
     seen.reserve(size_t(kept.capacity()));
     fw::adviseHugePagesForReserve(kept);
     qsizetype advisedCapacity = kept.capacity();
-    readCatalogJsonlRecords<T>(args.rawFilePath, [&](T &&record) {
+    const auto keep = [&](T &&record) {
         if (record.categoryId && hidden.contains(*record.categoryId))
             return;
         if (!accept(record))
@@ -223,6 +224,19 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
             advisedCapacity = kept.capacity();
             fw::adviseHugePagesForReserve(kept);
         }
+    };
+    // as readCatalogJsonlRecords, with the records' texts decoded into a few shared blocks rather
+    // than an allocation each: the list is dropped whole when the build ends
+    if (!QFile::exists(args.rawFilePath))
+        return kept;
+    JsonLineTextBlocks texts(QFileInfo(args.rawFilePath).size());
+    _forEachJsonlLineInBlocks(args.rawFilePath, [&](const char *bytes, qsizetype start, qsizetype end, qint64 offset) {
+        texts.atLine(bytes + start, offset);
+        if (std::optional<T> record = T::fromJsonLine(QByteArrayView(bytes + start, end - start), nullptr, &texts))
+            keep(std::move(*record));
+        else if (const std::optional<QJsonObject> json = _decodeJsonlLineBytes(bytes, start, end))
+            keep(T::fromJson(*json));
+        return false;
     });
     return kept;
 }
