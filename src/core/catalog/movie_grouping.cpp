@@ -46,28 +46,6 @@ std::optional<QString> movieDraftKnownYear(const TitleIdentityTable &table, Movi
     return std::nullopt;
 }
 
-// list[p] becomes the film that was at order[p] (order is a permutation), each moved once.
-void permuteMovies(QList<Movie> &list, const std::vector<qsizetype> &order)
-{
-    std::vector<char> done(order.size(), 0);
-    Movie *data = list.data();
-    for (size_t p = 0; p < order.size(); ++p) {
-        if (done[p])
-            continue;
-        Movie first = std::move(data[p]);
-        for (size_t q = p;;) {
-            done[q] = 1;
-            const size_t from = size_t(order[q]);
-            if (from == p) {
-                data[q] = std::move(first);
-                break;
-            }
-            data[q] = std::move(data[from]);
-            q = from;
-        }
-    }
-}
-
 // Films destroyed past the end of a shrinking list whose storage is given back at once.
 constexpr qsizetype kMovieTailRelease = qsizetype(4 * 1024 * 1024 / sizeof(Movie));
 
@@ -200,20 +178,6 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
     }
 }
 
-// Whether the drafts hold every film of a list of count exactly once, so its films can be moved.
-bool eachFilmOnce(const std::vector<qsizetype> &order, qsizetype count)
-{
-    if (order.size() != size_t(count))
-        return false;
-    std::vector<char> seen(size_t(count), 0);
-    for (const qsizetype m : order) {
-        if (m < 0 || m >= count || seen[size_t(m)])
-            return false;
-        seen[size_t(m)] = 1;
-    }
-    return true;
-}
-
 // The year the representative of draft d takes when its first film has none.
 template<typename StreamIdOf>
 std::optional<QString> movieDraftYear(const MovieDrafts &drafts, qsizetype d, const Movie &first,
@@ -236,7 +200,7 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
     const qsizetype count = movies.size();
     const qsizetype draftCount = drafted.count();
     // the films are moved only when each is in exactly one draft
-    const bool moveFilms = owned && eachFilmOnce(order, count);
+    const bool moveFilms = owned && namesEachEntryOnce(order, count);
     std::vector<qint64> ids;  // by list index, as the films' places change
     if (moveFilms) {
         ids.resize(size_t(count));
@@ -264,7 +228,7 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
     }
     // The films in draft order in their own list, then taken into the groups from its end while
     // that list shrinks: the read films and the grouped ones are not held in full at once.
-    permuteMovies(*owned, order);
+    permuteCatalogEntries(*owned, order);
     groups.resize(draftCount);
     qsizetype releasedFrom = owned->capacity();
     for (qsizetype d = draftCount - 1; d >= 0; --d) {
@@ -293,21 +257,10 @@ MovieGroupRows movieGroupRows(QList<Movie> &&movies, const CatalogProfilePrefere
     draftMovies(list, prefs, parallelMinimum, drafted);
     const qsizetype count = list.size();
     const qsizetype draftCount = drafted.count();
-    MovieGroupRows rows;
-    rows.starts.assign(drafted.drafts.starts.begin(), drafted.drafts.starts.end());
     std::vector<qint64> ids(static_cast<size_t>(count));  // by list index, as the films' places change
     for (qsizetype i = 0; i < count; ++i)
         ids[size_t(i)] = std::as_const(list)[i].streamId;
-    if (eachFilmOnce(drafted.order, count)) {
-        list.detach();
-        permuteMovies(list, drafted.order);
-        rows.films = std::move(list);
-    } else {
-        rows.films.reserve(qsizetype(drafted.order.size()));
-        for (const qsizetype m : drafted.order)
-            rows.films.append(std::as_const(list)[m]);
-        list = {};
-    }
+    MovieGroupRows rows = catalogGroupRows(std::move(list), drafted.order, drafted.drafts.starts);
     const auto streamIdOf = [&](qsizetype m) { return ids[size_t(m)]; };
     for (qsizetype d = 0; d < draftCount; ++d) {
         Movie &first = rows.representative(d);

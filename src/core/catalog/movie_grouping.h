@@ -4,6 +4,7 @@
 // best first, and a representative with the best artwork. Pure; runs on catalogue workers.
 
 #include "core/models/catalog_profile_preferences.h"
+#include "catalog_group_rows.h"
 #include "catalog_variant_score.h"
 #include "core/models/movie.h"
 #include "movie_identity.h"
@@ -17,24 +18,8 @@
 
 namespace tavoro {
 
-// The groups as one list of films in group order: group d holds films[starts[d]] up to
-// films[starts[d + 1]], best first, and its first film is already the group's representative.
-// The films behind the first hold what canonicalMovieGroups' variants hold; the first differs
-// from its variant only in what the representative takes from the others (artwork, year, TMDB
-// id), never in its id, name, category or container. No list per group and no second copy of a
-// group's film: what a build of a large catalogue needs.
-struct MovieGroupRows {
-    QList<Movie> films;
-    std::vector<qsizetype> starts{0};
-
-    qsizetype count() const { return qsizetype(starts.size()) - 1; }
-    Movie &representative(qsizetype d) { return films[starts[size_t(d)]]; }
-    const Movie &representative(qsizetype d) const { return films[starts[size_t(d)]]; }
-    std::span<const Movie> members(qsizetype d) const
-    {
-        return {films.constData() + starts[size_t(d)], size_t(starts[size_t(d) + 1] - starts[size_t(d)])};
-    }
-};
+// The groups as rows of one list of films (see CatalogGroupRows).
+using MovieGroupRows = CatalogGroupRows<Movie>;
 
 // Groups in the order in which each film first occurs in the input.
 QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,

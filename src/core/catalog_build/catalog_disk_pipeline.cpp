@@ -300,60 +300,36 @@ QStringList pipelineJournalFiles(const QJsonObject &journal)
 namespace {
 
 // What a film build and a show build differ in.
-// A build's groups: each one's primary record and its variants, best first. The films' groups
-// are rows of one list whose first variant is the primary itself (they differ in nothing the
-// variant lines and sibling categories read).
-class PipelineMovieGroups {
+// A build's groups: each one's primary record and its variants, best first, as rows of one
+// list whose first variant is the primary itself (they differ in nothing the variant lines and
+// sibling categories read).
+template<typename T>
+class PipelineGroups {
 public:
-    explicit PipelineMovieGroups(MovieGroupRows rows) : m_rows(std::move(rows)), m_films(m_rows.films.data()) {}
+    explicit PipelineGroups(CatalogGroupRows<T> rows) : m_rows(std::move(rows)), m_items(m_rows.items.data()) {}
     qsizetype count() const { return m_rows.count(); }
-    Movie &primary(qsizetype i) { return m_films[m_rows.starts[size_t(i)]]; }
-    const Movie &primary(qsizetype i) const { return m_films[m_rows.starts[size_t(i)]]; }
-    std::span<const Movie> variants(qsizetype i) const { return m_rows.members(i); }
+    T &primary(qsizetype i) { return m_items[m_rows.starts[size_t(i)]]; }
+    const T &primary(qsizetype i) const { return m_items[m_rows.starts[size_t(i)]]; }
+    std::span<const T> variants(qsizetype i) const { return m_rows.members(i); }
     void release()
     {
         m_rows = {};
-        m_films = nullptr;
+        m_items = nullptr;
     }
 
 private:
-    MovieGroupRows m_rows;
-    Movie *m_films;
-};
-
-class PipelineSeriesGroups {
-public:
-    explicit PipelineSeriesGroups(QList<CanonicalCatalogGroup<Series>> groups)
-        : m_groups(std::move(groups)), m_data(m_groups.data())
-    {
-    }
-    qsizetype count() const { return m_groups.size(); }
-    Series &primary(qsizetype i) { return m_data[i].representative; }
-    const Series &primary(qsizetype i) const { return m_data[i].representative; }
-    std::span<const Series> variants(qsizetype i) const
-    {
-        return {m_data[i].variants.constData(), size_t(m_data[i].variants.size())};
-    }
-    void release()
-    {
-        m_groups = {};
-        m_data = nullptr;
-    }
-
-private:
-    QList<CanonicalCatalogGroup<Series>> m_groups;
-    CanonicalCatalogGroup<Series> *m_data;
+    CatalogGroupRows<T> m_rows;
+    T *m_items;
 };
 
 // The read records are not needed once grouped.
-PipelineMovieGroups pipelineGroups(QList<Movie> &&kept, const CatalogProfilePreferences &prefs)
+PipelineGroups<Movie> pipelineGroups(QList<Movie> &&kept, const CatalogProfilePreferences &prefs)
 {
-    return PipelineMovieGroups(canonicalMovieGroupRows(std::move(kept), prefs));
+    return PipelineGroups<Movie>(canonicalMovieGroupRows(std::move(kept), prefs));
 }
-PipelineSeriesGroups pipelineGroups(QList<Series> &&kept, const CatalogProfilePreferences &prefs)
+PipelineGroups<Series> pipelineGroups(QList<Series> &&kept, const CatalogProfilePreferences &prefs)
 {
-    QList<Series> series = std::move(kept);
-    return PipelineSeriesGroups(canonicalSeriesGroups(series, prefs));
+    return PipelineGroups<Series>(canonicalSeriesGroupRows(std::move(kept), prefs));
 }
 std::optional<QString> pipelineMatchYear(const Movie &m)
 {

@@ -247,7 +247,7 @@ TEST(MovieGrouping, GroupRowsHoldTheListGroups)
             const MovieGroupRows rows = canonicalMovieGroupRows(std::move(shared), {});
             EXPECT_TRUE(movies == groupingLargeList(count, unsigned(count) * seed)) << count;
             ASSERT_EQ(rows.count(), reference.size()) << count;
-            ASSERT_EQ(rows.films.size(), count);
+            ASSERT_EQ(rows.items.size(), count);
             for (qsizetype d = 0; d < rows.count(); ++d) {
                 const CanonicalCatalogGroup<Movie> &group = reference[d];
                 const std::span<const Movie> members = rows.members(d);
