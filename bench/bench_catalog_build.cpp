@@ -73,6 +73,15 @@ double peakRssMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// User and system time of the whole process so far.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // VmHWM, or VmRSS: the peak resident memory since resetPeakRss, or the resident memory now.
 double statusMb(const char *key)
 {
@@ -94,14 +103,22 @@ void resetPeakRss()
 
 void BM_FullCatalogBuildTwoCores(benchmark::State &state)
 {
-    // TAVORO_CATALOG_BUILD_OUT keeps the files in that folder, to compare builds byte for byte
+    // TAVORO_CATALOG_BUILD_OUT keeps the files in that folder, to compare builds byte for byte;
+    // with TAVORO_CATALOG_BUILD_REUSE set, raw files already there are built again as they are
+    // (a profile of the build alone)
     QTemporaryDir dir;
     const QString out = qEnvironmentVariable("TAVORO_CATALOG_BUILD_OUT");
     CatalogDiskStore store(out.isEmpty() ? dir.path() : out);
     QDir().mkpath(store.catalogDir());
-    catalogbench::writeJsonlRecords(store._path(kBenchProfile, catalogkind::movies), catalogbench::generateMovies(200000));
-    catalogbench::writeJsonlRecords(store._path(kBenchProfile, catalogkind::series), catalogbench::generateSeries(50000));
-    catalogbench::writeJsonlRecords(store._path(kBenchProfile, catalogkind::live), generateLive(60000));
+    const bool reuse = !out.isEmpty() && qEnvironmentVariableIsSet("TAVORO_CATALOG_BUILD_REUSE");
+    const auto write = [&](const QString &kind, const auto &generate) {
+        const QString path = store._path(kBenchProfile, kind);
+        if (!reuse || !QFileInfo::exists(path))
+            catalogbench::writeJsonlRecords(path, generate());
+    };
+    write(catalogkind::movies, [] { return catalogbench::generateMovies(200000); });
+    write(catalogkind::series, [] { return catalogbench::generateSeries(50000); });
+    write(catalogkind::live, [] { return generateLive(60000); });
     CatalogDiskPipeline pipeline(store);
     const auto argsOf = [&](const QString &kind) { return pipeline.buildArgs(kind, {}, {}, kBenchProfile); };
 
@@ -109,6 +126,7 @@ void BM_FullCatalogBuildTwoCores(benchmark::State &state)
     malloc_trim(0);
     const double residentBeforeMb = statusMb("VmRSS:");
     resetPeakRss();
+    const double cpuBefore = cpuSeconds();
     for (auto _ : state) {
         int movies = 0;
         int series = 0;
@@ -129,6 +147,9 @@ void BM_FullCatalogBuildTwoCores(benchmark::State &state)
     state.counters["peak_rss_MB"] = peakRssMb();
     state.counters["build_peak_rss_MB"] = statusMb("VmHWM:");
     state.counters["resident_before_MB"] = residentBeforeMb;
+    // the processor time the build took on both threads, which a busy machine changes less than
+    // the wall time
+    state.counters["build_cpu_s"] = cpuSeconds() - cpuBefore;
 }
 BENCHMARK(BM_FullCatalogBuildTwoCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -56,6 +56,11 @@ void checkRecord(QByteArrayView line, const QJsonDocument &doc)
         fuzz::check(doc.isObject() && *fast == Record::fromJson(doc.object()), "record reads alike both ways");
     JsonLineTextBlocks texts(line);
     fuzz::check(Record::fromJsonLine(line, nullptr, &texts) == fast, "record reads alike with its texts in blocks");
+    // the same line as one of a source read a piece at a time
+    JsonLineTextBlocks streamed(qint64(line.size()) * 3);
+    streamed.atLine(line.data(), line.size());
+    fuzz::check(Record::fromJsonLine(line, nullptr, &streamed) == fast,
+                "record reads alike with its texts in blocks of a source read in pieces");
     // the line form written straight from the bytes is the general reading written out
     QByteArray lineForm = "held";
     const bool wrote = Record::appendJsonTextOfLine(line, lineForm);

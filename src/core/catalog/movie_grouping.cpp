@@ -46,28 +46,6 @@ std::optional<QString> movieDraftKnownYear(const TitleIdentityTable &table, Movi
     return std::nullopt;
 }
 
-// list[p] becomes the film that was at order[p] (order is a permutation), each moved once.
-void permuteMovies(QList<Movie> &list, const std::vector<qsizetype> &order)
-{
-    std::vector<char> done(order.size(), 0);
-    Movie *data = list.data();
-    for (size_t p = 0; p < order.size(); ++p) {
-        if (done[p])
-            continue;
-        Movie first = std::move(data[p]);
-        for (size_t q = p;;) {
-            done[q] = 1;
-            const size_t from = size_t(order[q]);
-            if (from == p) {
-                data[q] = std::move(first);
-                break;
-            }
-            data[q] = std::move(data[from]);
-            q = from;
-        }
-    }
-}
-
 // Films destroyed past the end of a shrinking list whose storage is given back at once.
 constexpr qsizetype kMovieTailRelease = qsizetype(4 * 1024 * 1024 / sizeof(Movie));
 
@@ -96,7 +74,7 @@ bool isBlankText(const std::optional<QString> &text)
     return !text || textutil::trimmed(*text).isEmpty();
 }
 
-Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, const std::optional<QString> &knownYear)
+Movie movieWithBestArtwork(const Movie &first, std::span<const Movie> variants, const std::optional<QString> &knownYear)
 {
     MovieChanges changes;
     changes.streamIcon = isBlankText(first.streamIcon)
@@ -123,12 +101,26 @@ Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, con
 
 namespace {
 
-// `owned`, when given, is `movies` itself: its films are moved into the groups.
-QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QList<Movie> *owned,
-                                                const CatalogProfilePreferences &prefs, qsizetype parallelMinimum)
+// The drafts of a film list, with each draft's films best first.
+struct MovieDrafts {
+    TitleIdentityTable table{TitleIdentityTable::Kind::movie};
+    TitleDrafts drafts;
+    // every draft's films, best first, as list indices, draft after draft
+    std::vector<qsizetype> order;
+
+    qsizetype count() const { return drafts.count(); }
+    MovieMembers membersOf(qsizetype d) const
+    {
+        return MovieMembers(drafts.members.data() + drafts.starts[size_t(d)],
+                            size_t(drafts.starts[size_t(d) + 1] - drafts.starts[size_t(d)]));
+    }
+};
+
+void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs, qsizetype parallelMinimum,
+                 MovieDrafts &out)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
-    TitleIdentityTable table(TitleIdentityTable::Kind::movie);
+    TitleIdentityTable &table = out.table;
     table.reserve(movies.size());
     std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
@@ -165,21 +157,16 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
         for (qsizetype i = start; i < end; ++i)
             table.addPrepared(identities[size_t(i - start)]);
     }
-    const TitleDrafts drafts = buildTitleDrafts(table, &added);
+    out.drafts = buildTitleDrafts(table, &added);
 
-    // every draft's films, best first, as list indices, draft after draft
-    const qsizetype draftCount = drafts.count();
-    const auto membersOf = [&](qsizetype d) {
-        return MovieMembers(drafts.members.data() + drafts.starts[size_t(d)],
-                            size_t(drafts.starts[size_t(d) + 1] - drafts.starts[size_t(d)]));
-    };
-    std::vector<qsizetype> order(drafts.members.size());
+    const qsizetype draftCount = out.count();
+    out.order.resize(out.drafts.members.size());
     std::vector<catalogvariant::ScoredVariantKey> keys;
     for (qsizetype d = 0; d < draftCount; ++d) {
-        const MovieMembers members = membersOf(d);
-        const size_t start = size_t(drafts.starts[size_t(d)]);
+        const MovieMembers members = out.membersOf(d);
+        const size_t start = size_t(out.drafts.starts[size_t(d)]);
         if (members.size() == 1) {
-            order[start] = members.front();
+            out.order[start] = members.front();
             continue;
         }
         keys.clear();
@@ -187,20 +174,33 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
             keys.push_back(scores[size_t(m)].key(m, movies[m].streamId));
         catalogvariant::sortScoredVariantsInPlace(keys);
         for (size_t j = 0; j < keys.size(); ++j)
-            order[start + j] = keys[j].index;
+            out.order[start + j] = keys[j].index;
     }
+}
+
+// The year the representative of draft d takes when its first film has none.
+template<typename StreamIdOf>
+std::optional<QString> movieDraftYear(const MovieDrafts &drafts, qsizetype d, const Movie &first,
+                                      const StreamIdOf &streamIdOf)
+{
+    // only a first variant without a year takes the draft's
+    return moviegrouping::isBlankText(first.year)
+               ? movieDraftKnownYear(drafts.table, drafts.membersOf(d), streamIdOf, first.streamId)
+               : std::nullopt;
+}
+
+// `owned`, when given, is `movies` itself: its films are moved into the groups.
+QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QList<Movie> *owned,
+                                                const CatalogProfilePreferences &prefs, qsizetype parallelMinimum)
+{
+    MovieDrafts drafted;
+    draftMovies(movies, prefs, parallelMinimum, drafted);
+    const TitleDrafts &drafts = drafted.drafts;
+    const std::vector<qsizetype> &order = drafted.order;
+    const qsizetype count = movies.size();
+    const qsizetype draftCount = drafted.count();
     // the films are moved only when each is in exactly one draft
-    bool moveFilms = owned && order.size() == size_t(count);
-    if (moveFilms) {
-        std::vector<char> seen(size_t(count), 0);
-        for (const qsizetype m : order) {
-            if (m < 0 || m >= count || seen[size_t(m)]) {
-                moveFilms = false;
-                break;
-            }
-            seen[size_t(m)] = 1;
-        }
-    }
+    const bool moveFilms = owned && namesEachEntryOnce(order, count);
     std::vector<qint64> ids;  // by list index, as the films' places change
     if (moveFilms) {
         ids.resize(size_t(count));
@@ -209,10 +209,7 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
     }
     const auto streamIdOf = [&](qsizetype m) { return moveFilms ? ids[size_t(m)] : movies[m].streamId; };
     const auto group = [&](qsizetype d, QList<Movie> &&variants) {
-        // only a first variant without a year takes the draft's
-        const auto knownYear = moviegrouping::isBlankText(variants.front().year)
-                                   ? movieDraftKnownYear(table, membersOf(d), streamIdOf, variants.front().streamId)
-                                   : std::nullopt;
+        const auto knownYear = movieDraftYear(drafted, d, variants.front(), streamIdOf);
         Movie representative = moviegrouping::movieWithBestArtwork(variants.front(), variants, knownYear);
         return CanonicalCatalogGroup<Movie>{std::move(representative), std::move(variants)};
     };
@@ -222,7 +219,7 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
         groups.reserve(draftCount);
         for (qsizetype d = 0; d < draftCount; ++d) {
             QList<Movie> variants;
-            variants.reserve(qsizetype(membersOf(d).size()));
+            variants.reserve(qsizetype(drafted.membersOf(d).size()));
             for (qsizetype p = drafts.starts[size_t(d)]; p < drafts.starts[size_t(d) + 1]; ++p)
                 variants.append(movies[order[size_t(p)]]);
             groups.append(group(d, std::move(variants)));
@@ -231,7 +228,7 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
     }
     // The films in draft order in their own list, then taken into the groups from its end while
     // that list shrinks: the read films and the grouped ones are not held in full at once.
-    permuteMovies(*owned, order);
+    permuteCatalogEntries(*owned, order);
     groups.resize(draftCount);
     qsizetype releasedFrom = owned->capacity();
     for (qsizetype d = draftCount - 1; d >= 0; --d) {
@@ -249,6 +246,28 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
         groups[d] = group(d, std::move(variants));
     }
     return groups;
+}
+
+// The rows form of movieGroups: the films stay in one list, put in draft order.
+MovieGroupRows movieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs,
+                              qsizetype parallelMinimum)
+{
+    QList<Movie> list = std::move(movies);
+    MovieDrafts drafted;
+    draftMovies(list, prefs, parallelMinimum, drafted);
+    const qsizetype count = list.size();
+    const qsizetype draftCount = drafted.count();
+    std::vector<qint64> ids(static_cast<size_t>(count));  // by list index, as the films' places change
+    for (qsizetype i = 0; i < count; ++i)
+        ids[size_t(i)] = std::as_const(list)[i].streamId;
+    MovieGroupRows rows = catalogGroupRows(std::move(list), drafted.order, drafted.drafts.starts);
+    const auto streamIdOf = [&](qsizetype m) { return ids[size_t(m)]; };
+    for (qsizetype d = 0; d < draftCount; ++d) {
+        Movie &first = rows.representative(d);
+        const auto knownYear = movieDraftYear(drafted, d, first, streamIdOf);
+        first = moviegrouping::movieWithBestArtwork(first, rows.members(d), knownYear);
+    }
+    return rows;
 }
 
 }  // namespace
@@ -275,6 +294,11 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroupsOnOneThread(const QList<
 }
 
 }  // namespace moviegrouping
+
+MovieGroupRows canonicalMovieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs)
+{
+    return movieGroupRows(std::move(movies), prefs, kMovieGroupingParallelMinimum);
+}
 
 QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs)
 {

@@ -4,6 +4,7 @@
 // best first, and a representative with the best artwork. Pure; runs on catalogue workers.
 
 #include "core/models/catalog_profile_preferences.h"
+#include "catalog_group_rows.h"
 #include "catalog_variant_score.h"
 #include "core/models/movie.h"
 #include "movie_identity.h"
@@ -12,8 +13,13 @@
 #include <QList>
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tavoro {
+
+// The groups as rows of one list of films (see CatalogGroupRows).
+using MovieGroupRows = CatalogGroupRows<Movie>;
 
 // Groups in the order in which each film first occurs in the input.
 QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &movies,
@@ -21,6 +27,8 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
 // The same groups, moving the films into them rather than copying them.
 QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(QList<Movie> &&movies, const CatalogProfilePreferences &prefs);
 QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs);
+// The same groups as rows, moving the films into them.
+MovieGroupRows canonicalMovieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs);
 
 namespace moviegrouping {
 
@@ -29,15 +37,20 @@ namespace moviegrouping {
 QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroupsOnOneThread(const QList<Movie> &movies,
                                                                     const CatalogProfilePreferences &prefs);
 
-Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants, const std::optional<QString> &knownYear);
+Movie movieWithBestArtwork(const Movie &first, std::span<const Movie> variants, const std::optional<QString> &knownYear);
+inline Movie movieWithBestArtwork(const Movie &first, const QList<Movie> &variants,
+                                  const std::optional<QString> &knownYear)
+{
+    return movieWithBestArtwork(first, std::span<const Movie>(variants.constData(), size_t(variants.size())), knownYear);
+}
 
 // Absent for a missing or blank text.
 bool isBlankText(const std::optional<QString> &text);
 // The first variant value that is neither blank nor "null", trimmed.
-template<typename T, typename Get>
-std::optional<QString> firstUsableText(const QList<T> &variants, Get get)
+template<typename Variants, typename Get>
+std::optional<QString> firstUsableText(const Variants &variants, Get get)
 {
-    for (const T &v : variants) {
+    for (const auto &v : variants) {
         const std::optional<QString> &text = get(v);
         if (!text)
             continue;

@@ -110,7 +110,7 @@ bool seriesFuzzyShortTokensVetoed(QStringView keyA, QStringView keyB)
     return seriesLeadingSingleLetter(keyA) != seriesLeadingSingleLetter(keyB);
 }
 
-Series seriesWithBestArtwork(const Series &first, const QList<Series> &variants)
+Series seriesWithBestArtwork(const Series &first, std::span<const Series> variants)
 {
     using moviegrouping::firstUsableText;
     using moviegrouping::isBlankText;
@@ -170,8 +170,15 @@ bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b)
     return seriesgrouping::seriesContentTokensCompatible(a.contentTokens, b.contentTokens);
 }
 
-QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &series,
-                                                           const CatalogProfilePreferences &prefs)
+namespace {
+
+// The drafts of a show list, with each draft's shows best first as list indices, draft after draft.
+struct SeriesDrafts {
+    TitleDrafts drafts;
+    std::vector<qsizetype> order;
+};
+
+SeriesDrafts draftSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::series);
@@ -187,32 +194,62 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
         scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
                              sig.backupSource};
     }
-    const TitleDrafts drafts = buildTitleDrafts(table, nullptr);
-
-    QList<CanonicalCatalogGroup<Series>> groups;
-    groups.reserve(drafts.count());
+    SeriesDrafts out;
+    out.drafts = buildTitleDrafts(table, nullptr);
+    const TitleDrafts &drafts = out.drafts;
+    out.order.resize(drafts.members.size());
     std::vector<catalogvariant::ScoredVariantKey> keys;
     for (qsizetype d = 0; d < drafts.count(); ++d) {
         const qsizetype begin = drafts.starts[size_t(d)];
         const qsizetype count = drafts.starts[size_t(d) + 1] - begin;
-        QList<Series> variants;
-        variants.reserve(count);
         if (count == 1) {
-            variants.append(series[drafts.members[size_t(begin)]]);
-        } else {
-            keys.clear();
-            for (qsizetype j = 0; j < count; ++j) {
-                const qsizetype m = drafts.members[size_t(begin + j)];
-                keys.push_back(scores[size_t(m)].key(m, series[m].seriesId));
-            }
-            catalogvariant::sortScoredVariantsInPlace(keys);
-            for (const auto &k : keys)
-                variants.append(series[k.index]);
+            out.order[size_t(begin)] = drafts.members[size_t(begin)];
+            continue;
         }
+        keys.clear();
+        for (qsizetype j = 0; j < count; ++j) {
+            const qsizetype m = drafts.members[size_t(begin + j)];
+            keys.push_back(scores[size_t(m)].key(m, series[m].seriesId));
+        }
+        catalogvariant::sortScoredVariantsInPlace(keys);
+        for (qsizetype j = 0; j < count; ++j)
+            out.order[size_t(begin + j)] = keys[size_t(j)].index;
+    }
+    return out;
+}
+
+}  // namespace
+
+QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &series,
+                                                           const CatalogProfilePreferences &prefs)
+{
+    const SeriesDrafts drafted = draftSeries(series, prefs);
+    const TitleDrafts &drafts = drafted.drafts;
+    QList<CanonicalCatalogGroup<Series>> groups;
+    groups.reserve(drafts.count());
+    for (qsizetype d = 0; d < drafts.count(); ++d) {
+        const qsizetype begin = drafts.starts[size_t(d)];
+        const qsizetype end = drafts.starts[size_t(d) + 1];
+        QList<Series> variants;
+        variants.reserve(end - begin);
+        for (qsizetype p = begin; p < end; ++p)
+            variants.append(series[drafted.order[size_t(p)]]);
         Series representative = seriesgrouping::seriesWithBestArtwork(variants.front(), variants);
         groups.append({std::move(representative), std::move(variants)});
     }
     return groups;
+}
+
+CatalogGroupRows<Series> canonicalSeriesGroupRows(QList<Series> &&series, const CatalogProfilePreferences &prefs)
+{
+    QList<Series> list = std::move(series);
+    const SeriesDrafts drafted = draftSeries(list, prefs);
+    CatalogGroupRows<Series> rows = catalogGroupRows(std::move(list), drafted.order, drafted.drafts.starts);
+    for (qsizetype d = 0; d < rows.count(); ++d) {
+        Series &first = rows.representative(d);
+        first = seriesgrouping::seriesWithBestArtwork(first, rows.members(d));
+    }
+    return rows;
 }
 
 QList<Series> canonicalSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs)

@@ -4,6 +4,7 @@
 // tests: a veto on differing numbers or leading single letters, no added-date rule.
 
 #include "core/models/catalog_profile_preferences.h"
+#include "catalog_group_rows.h"
 #include "catalog_variant_score.h"
 #include "movie_identity.h"
 #include "core/models/series.h"
@@ -12,11 +13,15 @@
 #include <QSet>
 #include <QStringList>
 
+#include <span>
+
 namespace tavoro {
 
 QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &series,
                                                            const CatalogProfilePreferences &prefs);
 QList<Series> canonicalSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs);
+// The same groups as rows of one list (see CatalogGroupRows), moving the shows into them.
+CatalogGroupRows<Series> canonicalSeriesGroupRows(QList<Series> &&series, const CatalogProfilePreferences &prefs);
 
 MovieIdentity seriesIdentity(const Series &series);
 bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b);
@@ -28,7 +33,11 @@ QStringList seriesBucketKeys(const QStringList &matchKeys);
 QStringList seriesContentTokens(const QStringList &matchKeys);
 bool seriesContentTokensCompatible(const QStringList &a, const QStringList &b);
 bool seriesFuzzyShortTokensVetoed(QStringView keyA, QStringView keyB);
-Series seriesWithBestArtwork(const Series &first, const QList<Series> &variants);
+Series seriesWithBestArtwork(const Series &first, std::span<const Series> variants);
+inline Series seriesWithBestArtwork(const Series &first, const QList<Series> &variants)
+{
+    return seriesWithBestArtwork(first, std::span<const Series>(variants.constData(), size_t(variants.size())));
+}
 
 }  // namespace seriesgrouping
 

@@ -121,11 +121,11 @@ void appendSeriesScoringLine(QByteArray &out, const Series &s, const std::option
     w.close();
 }
 
-void appendMovieVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Movie> &group)
+void appendMovieVariantIndexLine(QByteArray &out, std::span<const Movie> variants)
 {
     out += "{\"v\":[";
-    for (qsizetype i = 0; i < group.variants.size(); ++i) {
-        const Movie &m = group.variants[i];
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const Movie &m = variants[i];
         if (i > 0)
             out += ',';
         JsonObjectWriter(out)
@@ -137,11 +137,11 @@ void appendMovieVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Mo
     out += "]}";
 }
 
-void appendSeriesVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Series> &group)
+void appendSeriesVariantIndexLine(QByteArray &out, std::span<const Series> variants)
 {
     out += "{\"v\":[";
-    for (qsizetype i = 0; i < group.variants.size(); ++i) {
-        const Series &s = group.variants[i];
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const Series &s = variants[i];
         if (i > 0)
             out += ',';
         JsonObjectWriter(out).field("id", s.seriesId).field("n", QStringView(s.name)).close();

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 
 namespace tavoro::catalogbuild {
 
@@ -28,8 +29,17 @@ void appendLiveSearchIndexLine(QByteArray &out, const StreamItem &stream);
 void appendMovieScoringLine(QByteArray &out, const Movie &movie, const std::optional<QStringList> &siblings);
 void appendSeriesScoringLine(QByteArray &out, const Series &series, const std::optional<QStringList> &siblings);
 
-void appendMovieVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Movie> &group);
-void appendSeriesVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Series> &group);
+// A group's variants; only their ids, names and (films) containers are written.
+void appendMovieVariantIndexLine(QByteArray &out, std::span<const Movie> variants);
+void appendSeriesVariantIndexLine(QByteArray &out, std::span<const Series> variants);
+inline void appendMovieVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Movie> &group)
+{
+    appendMovieVariantIndexLine(out, {group.variants.constData(), size_t(group.variants.size())});
+}
+inline void appendSeriesVariantIndexLine(QByteArray &out, const CanonicalCatalogGroup<Series> &group)
+{
+    appendSeriesVariantIndexLine(out, {group.variants.constData(), size_t(group.variants.size())});
+}
 
 // The other categories a film is listed in: at most 8, in member order; none when there are none.
 std::optional<QStringList> siblingCategoryIds(const QList<std::optional<QString>> &memberCategoryIds,

@@ -10,6 +10,7 @@
 #include "core/catalog/live_channel_grouping.h"
 #include "core/catalog/movie_grouping.h"
 #include "core/catalog/series_grouping.h"
+#include "core/models/json_line_text_blocks.h"
 #include "core/models/text_utils.h"
 #include "core/models/title_normalization.h"
 #include "framework/utf8_data.h"
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <unistd.h>
 
@@ -210,7 +212,7 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
     seen.reserve(size_t(kept.capacity()));
     fw::adviseHugePagesForReserve(kept);
     qsizetype advisedCapacity = kept.capacity();
-    readCatalogJsonlRecords<T>(args.rawFilePath, [&](T &&record) {
+    const auto keep = [&](T &&record) {
         if (record.categoryId && hidden.contains(*record.categoryId))
             return;
         if (!accept(record))
@@ -222,6 +224,19 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
             advisedCapacity = kept.capacity();
             fw::adviseHugePagesForReserve(kept);
         }
+    };
+    // as readCatalogJsonlRecords, with the records' texts decoded into a few shared blocks rather
+    // than an allocation each: the list is dropped whole when the build ends
+    if (!QFile::exists(args.rawFilePath))
+        return kept;
+    JsonLineTextBlocks texts(QFileInfo(args.rawFilePath).size());
+    _forEachJsonlLineInBlocks(args.rawFilePath, [&](const char *bytes, qsizetype start, qsizetype end, qint64 offset) {
+        texts.atLine(bytes + start, offset);
+        if (std::optional<T> record = T::fromJsonLine(QByteArrayView(bytes + start, end - start), nullptr, &texts))
+            keep(std::move(*record));
+        else if (const std::optional<QJsonObject> json = _decodeJsonlLineBytes(bytes, start, end))
+            keep(T::fromJson(*json));
+        return false;
     });
     return kept;
 }
@@ -230,10 +245,10 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
 template<typename T>
 class PipelineSiblings {
 public:
-    std::optional<QStringList> of(const CanonicalCatalogGroup<T> &group, const std::optional<QString> &primary)
+    std::optional<QStringList> of(std::span<const T> variants, const std::optional<QString> &primary)
     {
         m_members.clear();
-        for (const T &member : group.variants)
+        for (const T &member : variants)
             m_members.append(member.categoryId);
         return catalogbuild::siblingCategoryIds(m_members, primary);
     }
@@ -245,16 +260,15 @@ private:
 // Sets the title match key of every group's primary record and gives the clean title of each
 // primary's trimmed name for its search text, so one normalisation of a title serves both. The
 // second half of a large catalogue is worked on a second thread.
-template<typename T, typename FallbackYear>
-QStringList pipelineSetMatchKeys(QList<CanonicalCatalogGroup<T>> &groups, FallbackYear fallbackYear)
+template<typename Groups, typename FallbackYear>
+QStringList pipelineSetMatchKeys(Groups &groups, FallbackYear fallbackYear)
 {
-    const qsizetype n = groups.size();
+    const qsizetype n = groups.count();
     QStringList clean(n);
-    CanonicalCatalogGroup<T> *const group = groups.data();
     QString *const cleanTitle = clean.data();
     const auto work = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
-            T &primary = group[i].representative;
+            auto &primary = groups.primary(i);
             const NormalizedTitle normalized = normalizeVodTitle(primary.name);
             primary.titleMatchKey = CatalogTitleMatchKey::fromNormalizedTitle(normalized, fallbackYear(primary));
             const QStringView trimmed = textutil::trimmed(primary.name);
@@ -286,15 +300,36 @@ QStringList pipelineJournalFiles(const QJsonObject &journal)
 namespace {
 
 // What a film build and a show build differ in.
+// A build's groups: each one's primary record and its variants, best first, as rows of one
+// list whose first variant is the primary itself (they differ in nothing the variant lines and
+// sibling categories read).
+template<typename T>
+class PipelineGroups {
+public:
+    explicit PipelineGroups(CatalogGroupRows<T> rows) : m_rows(std::move(rows)), m_items(m_rows.items.data()) {}
+    qsizetype count() const { return m_rows.count(); }
+    T &primary(qsizetype i) { return m_items[m_rows.starts[size_t(i)]]; }
+    const T &primary(qsizetype i) const { return m_items[m_rows.starts[size_t(i)]]; }
+    std::span<const T> variants(qsizetype i) const { return m_rows.members(i); }
+    void release()
+    {
+        m_rows = {};
+        m_items = nullptr;
+    }
+
+private:
+    CatalogGroupRows<T> m_rows;
+    T *m_items;
+};
+
 // The read records are not needed once grouped.
-QList<CanonicalCatalogGroup<Movie>> pipelineGroups(QList<Movie> &&kept, const CatalogProfilePreferences &prefs)
+PipelineGroups<Movie> pipelineGroups(QList<Movie> &&kept, const CatalogProfilePreferences &prefs)
 {
-    return canonicalMovieGroups(std::move(kept), prefs);
+    return PipelineGroups<Movie>(canonicalMovieGroupRows(std::move(kept), prefs));
 }
-QList<CanonicalCatalogGroup<Series>> pipelineGroups(QList<Series> &&kept, const CatalogProfilePreferences &prefs)
+PipelineGroups<Series> pipelineGroups(QList<Series> &&kept, const CatalogProfilePreferences &prefs)
 {
-    QList<Series> series = std::move(kept);
-    return canonicalSeriesGroups(series, prefs);
+    return PipelineGroups<Series>(canonicalSeriesGroupRows(std::move(kept), prefs));
 }
 std::optional<QString> pipelineMatchYear(const Movie &m)
 {
@@ -320,13 +355,13 @@ void pipelineAppendScoringLine(QByteArray &out, const Series &s, const std::opti
 {
     catalogbuild::appendSeriesScoringLine(out, s, siblings);
 }
-void pipelineAppendVariantLine(QByteArray &out, const CanonicalCatalogGroup<Movie> &group)
+void pipelineAppendVariantLine(QByteArray &out, std::span<const Movie> variants)
 {
-    catalogbuild::appendMovieVariantIndexLine(out, group);
+    catalogbuild::appendMovieVariantIndexLine(out, variants);
 }
-void pipelineAppendVariantLine(QByteArray &out, const CanonicalCatalogGroup<Series> &group)
+void pipelineAppendVariantLine(QByteArray &out, std::span<const Series> variants)
 {
-    catalogbuild::appendSeriesVariantIndexLine(out, group);
+    catalogbuild::appendSeriesVariantIndexLine(out, variants);
 }
 
 template<typename T>
@@ -338,13 +373,13 @@ int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kind
     QList<T> kept = pipelineReadKept<T>(args, [](const T &t) { return !isLikelyAdultVodTitle(t.name); });
     const qint64 readMs = watch.restart();
 
-    QList<CanonicalCatalogGroup<T>> groups = pipelineGroups(std::move(kept), prefs);
+    auto groups = pipelineGroups(std::move(kept), prefs);
     QStringList cleanTitles = pipelineSetMatchKeys(groups, [](const T &t) { return pipelineMatchYear(t); });
-    const qsizetype count = groups.size();
+    const qsizetype count = groups.count();
     const qint64 groupMs = watch.restart();
 
     // the search lines (with their search texts, the heaviest part) beside the others
-    const auto primary = [&groups](qsizetype i) -> const T & { return groups.at(i).representative; };
+    const auto primary = [&groups](qsizetype i) -> const T & { return std::as_const(groups).primary(i); };
     PipelineSiblings<T> siblings;
     std::vector<PipelineDerivedFile> files;
     files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
@@ -361,21 +396,22 @@ int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kind
     if (args.scoringIndexFilePath) {
         files.push_back({*args.scoringIndexFilePath, [&](qsizetype i, QByteArray &out) {
                              const T &t = primary(i);
-                             pipelineAppendScoringLine(out, t, siblings.of(groups.at(i), t.categoryId));
+                             pipelineAppendScoringLine(out, t, siblings.of(groups.variants(i), t.categoryId));
                              return true;
                          }});
     }
     if (args.variantIndexFilePath) {
         files.push_back({*args.variantIndexFilePath, [&](qsizetype i, QByteArray &out) {
-                             if (groups.at(i).variants.size() < 2)
+                             const std::span<const T> variants = groups.variants(i);
+                             if (variants.size() < 2)
                                  return false;
-                             pipelineAppendVariantLine(out, groups.at(i));
+                             pipelineAppendVariantLine(out, variants);
                              return true;
                          }});
     }
     pipelinePublishSet(args, files, count, [&] {
         kept = {};
-        groups = {};
+        groups.release();
         cleanTitles = {};
     });
     qInfo().noquote() << QStringLiteral("[CATALOG] build %1 phases: read=%2ms group=%3ms write=%4ms count=%5")

@@ -44,6 +44,11 @@ JsonLineTextBlocks::JsonLineTextBlocks(QByteArrayView source)
 {
 }
 
+JsonLineTextBlocks::JsonLineTextBlocks(qint64 sourceBytes)
+    : m_streamBytes(std::max<qint64>(sourceBytes, 0))
+{
+}
+
 QString JsonLineTextBlocks::string(const JsonLineValue &value)
 {
     if (value.kind != JsonLineValue::Kind::String || value.size == 0
@@ -65,10 +70,18 @@ QString JsonLineTextBlocks::string(const JsonLineValue &value)
 
 void JsonLineTextBlocks::startBlock(const JsonLineValue &value, qsizetype need)
 {
-    const bool inSource = value.begin >= m_sourceBegin && value.begin < m_sourceEnd;
     // the texts still to come lie in the source's remaining bytes, each with its quotes
-    const qsizetype left = inSource ? m_sourceEnd - value.begin : need;
-    const qsizetype read = inSource ? value.begin - m_sourceBegin : 0;
+    qsizetype left = need;
+    qsizetype read = 0;
+    if (m_streamBytes >= 0) {
+        if (m_lineBegin && value.begin >= m_lineBegin) {
+            read = qsizetype(std::min<qint64>(m_lineOffset + (value.begin - m_lineBegin), m_streamBytes));
+            left = std::max(need, qsizetype(m_streamBytes - read));
+        }
+    } else if (value.begin >= m_sourceBegin && value.begin < m_sourceEnd) {
+        left = m_sourceEnd - value.begin;
+        read = value.begin - m_sourceBegin;
+    }
     if (m_block.d)
         m_unitsBefore += m_next - m_block.data();
     qsizetype units = kTextBlocksFirstUnits;

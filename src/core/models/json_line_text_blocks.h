@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QtGlobal>
 
 namespace tavoro {
 
@@ -18,6 +19,14 @@ public:
     // short list never gets a large block. A text kept after its list is gone keeps its block (at
     // most 2 MB) alive.
     explicit JsonLineTextBlocks(QByteArrayView source);
+    // For a source read a piece at a time (a file of sourceBytes read in blocks): before each
+    // line's values are read, atLine tells where that line begins in memory and in the source.
+    explicit JsonLineTextBlocks(qint64 sourceBytes);
+    void atLine(const char *begin, qint64 sourceOffset)
+    {
+        m_lineBegin = begin;
+        m_lineOffset = sourceOffset;
+    }
     JsonLineTextBlocks(const JsonLineTextBlocks &) = delete;
     JsonLineTextBlocks &operator=(const JsonLineTextBlocks &) = delete;
 
@@ -27,8 +36,12 @@ public:
 private:
     void startBlock(const JsonLineValue &value, qsizetype need);
 
-    const char *m_sourceBegin;
-    const char *m_sourceEnd;
+    const char *m_sourceBegin{nullptr};
+    const char *m_sourceEnd{nullptr};
+    // the source read in pieces: its size (else -1) and where the current line begins
+    qint64 m_streamBytes{-1};
+    const char *m_lineBegin{nullptr};
+    qint64 m_lineOffset{0};
     QString::DataPointer m_block;
     char16_t *m_next{nullptr};
     char16_t *m_end{nullptr};

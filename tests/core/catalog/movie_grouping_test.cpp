@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 
 using namespace tavoro;
 
@@ -231,6 +232,37 @@ TEST(MovieGrouping, SharedTextWorkAndMovedFilmsGiveTheOneThreadGroups)
         QList<Movie> shared = movies; // still shared with `movies`: that list is left as it was
         EXPECT_TRUE(canonicalMovieGroups(std::move(shared), {}) == reference) << count;
         EXPECT_TRUE(movies == groupingLargeList(count, unsigned(count))) << count;
+    }
+}
+
+// The rows form holds the list form's groups: each group's films in order, its first film the
+// representative (which differs from its variant only in what it took from the others).
+TEST(MovieGrouping, GroupRowsHoldTheListGroups)
+{
+    for (const int count : {1, 100, 5000, 20000}) {
+        for (const unsigned seed : {1u, 7u}) {
+            const QList<Movie> movies = groupingLargeList(count, unsigned(count) * seed);
+            const auto reference = canonicalMovieGroups(movies, {});
+            QList<Movie> shared = movies; // still shared with `movies`: that list is left as it was
+            const MovieGroupRows rows = canonicalMovieGroupRows(std::move(shared), {});
+            EXPECT_TRUE(movies == groupingLargeList(count, unsigned(count) * seed)) << count;
+            ASSERT_EQ(rows.count(), reference.size()) << count;
+            ASSERT_EQ(rows.items.size(), count);
+            for (qsizetype d = 0; d < rows.count(); ++d) {
+                const CanonicalCatalogGroup<Movie> &group = reference[d];
+                const std::span<const Movie> members = rows.members(d);
+                ASSERT_TRUE(rows.representative(d) == group.representative) << count << " group " << d;
+                ASSERT_EQ(qsizetype(members.size()), group.variants.size()) << count << " group " << d;
+                const Movie &first = members.front();
+                const Movie &firstVariant = group.variants.front();
+                ASSERT_EQ(first.streamId, firstVariant.streamId);
+                ASSERT_EQ(first.name, firstVariant.name);
+                ASSERT_EQ(first.categoryId, firstVariant.categoryId);
+                ASSERT_EQ(first.containerExtension, firstVariant.containerExtension);
+                for (size_t j = 1; j < members.size(); ++j)
+                    ASSERT_TRUE(members[j] == group.variants[qsizetype(j)]) << count << " group " << d << " film " << j;
+            }
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <span>
+
 using namespace tavoro;
 
 namespace {
@@ -93,4 +96,49 @@ TEST(SeriesGrouping, RepresentativeKeepsItsYearAndBorrowsArtwork)
     EXPECT_EQ(rep.backdrop, u"http://img/dark-bg.jpg"_qs);
     EXPECT_EQ(rep.tmdbId, 70523);
     EXPECT_EQ(canonicalSeries({a, b}, {}).size(), 1);
+}
+
+// The rows form holds the list form's groups: each group's shows in order, its first show the
+// representative (which differs from its variant only in the artwork and TMDB id it took).
+TEST(SeriesGrouping, GroupRowsHoldTheListGroups)
+{
+    static const char *words[] = {"Dark", "Night", "City", "Roi", "Kalo", "Mira", "Sol", "2", "III", "The", "Été"};
+    static const char *decorations[] = {"%1", "FR - %1", "%1 (2019)", "%1 [4K]", "|EN| %1 MULTI", "%1 S01"};
+    for (const int count : {1, 300, 4000}) {
+        std::mt19937 rng{unsigned(count)};
+        QList<Series> shows;
+        for (int i = 0; i < count; ++i) {
+            QString title;
+            for (int w = 0, n = 1 + int(rng() % 2); w < n; ++w)
+                title += (w ? u" "_qs : QString()) + QString::fromUtf8(words[rng() % std::size(words)]);
+            Series s = groupingSeries(i + 1, "");
+            s.name = QString::fromUtf8(decorations[rng() % std::size(decorations)]).arg(title);
+            if (rng() % 3)
+                s.categoryId = QString::number(rng() % 9);
+            if (rng() % 3 == 0)
+                s.cover = QStringLiteral("http://img/%1.jpg").arg(i);
+            if (rng() % 4 == 0)
+                s.backdrop = QStringLiteral("http://img/bg%1.jpg").arg(i);
+            if (rng() % 3 == 0)
+                s.tmdbId = qint64(1 + rng() % 200);
+            shows.append(std::move(s));
+        }
+        const auto reference = canonicalSeriesGroups(shows, {});
+        QList<Series> shared = shows; // still shared with `shows`: that list is left as it was
+        const CatalogGroupRows<Series> rows = canonicalSeriesGroupRows(std::move(shared), {});
+        ASSERT_EQ(shows.size(), count);
+        ASSERT_EQ(rows.count(), reference.size()) << count;
+        ASSERT_EQ(rows.items.size(), count);
+        for (qsizetype d = 0; d < rows.count(); ++d) {
+            const CanonicalCatalogGroup<Series> &group = reference[d];
+            const std::span<const Series> members = rows.members(d);
+            ASSERT_TRUE(rows.representative(d) == group.representative) << count << " group " << d;
+            ASSERT_EQ(qsizetype(members.size()), group.variants.size()) << count << " group " << d;
+            ASSERT_EQ(members.front().seriesId, group.variants.front().seriesId);
+            ASSERT_EQ(members.front().name, group.variants.front().name);
+            ASSERT_EQ(members.front().categoryId, group.variants.front().categoryId);
+            for (size_t j = 1; j < members.size(); ++j)
+                ASSERT_TRUE(members[j] == group.variants[qsizetype(j)]) << count << " group " << d << " show " << j;
+        }
+    }
 }

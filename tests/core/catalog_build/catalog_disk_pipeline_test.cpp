@@ -1,5 +1,6 @@
 #include "core/catalog_build/catalog_disk_pipeline.h"
 
+#include "core/catalog/movie_grouping.h"
 #include "core/catalog_build/catalog_build_lines.h"
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_file_readers.h"
@@ -14,6 +15,8 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace tavoro;
 using tavoro::testing::runTask;
@@ -139,6 +142,84 @@ TEST_F(PipelineFixture, LargeCatalogueLinesMatchTheirRecordsOneForOne)
             ASSERT_EQ(search[i].value(u"st").toString(), fuzzy::normalize(titleForCatalogSearch(name)));
             ASSERT_EQ(scoring[i].value(idKey), c.value(idKey));
             ASSERT_EQ(scoring[i].value(u"_match"), c.value(u"_match"));
+        }
+    }
+}
+
+// Random films, several listed more than once with gaps in their artwork, year and TMDB id, so
+// representatives take them from their other entries.
+QList<Movie> pipelineRandomFilms(int count, unsigned seed)
+{
+    static const char *decorations[] = {"%1", "FR - %1", "%1 (1999)", "  %1 [4K] ", "|EN| %1 MULTI", "%1 (Backup)"};
+    std::mt19937 rng(seed);
+    QList<Movie> out;
+    for (int i = 0; i < count; ++i) {
+        Movie m;
+        m.streamId = i + 1;
+        m.name = QString::fromUtf8(decorations[rng() % 6]).arg(pipelineWordTitle(int(rng() % (count / 2 + 1))));
+        if (rng() % 4)
+            m.categoryId = QString::number(rng() % 12);
+        m.containerExtension = rng() % 2 ? u"mkv"_qs : u"mp4"_qs;
+        if (rng() % 3 == 0)
+            m.streamIcon = QStringLiteral("http://i/%1.jpg").arg(i);
+        if (rng() % 5 == 0)
+            m.backdrop = QStringLiteral("http://i/bg%1.jpg").arg(i);
+        if (rng() % 4 == 0)
+            m.year = QString::number(1990 + rng() % 30);
+        if (rng() % 3 == 0)
+            m.tmdbId = qint64(1 + rng() % 500);
+        if (rng() % 2)
+            m.added = QString::number(1500000000 + rng() % 100000000);
+        if (rng() % 3 == 0)
+            m.plot = QStringLiteral("Plot of %1").arg(i);
+        out.append(std::move(m));
+    }
+    return out;
+}
+
+// The films' canonical and variant files hold, byte for byte, the lines of the list form of
+// the grouping (canonicalMovieGroups), and the scoring lines its sibling categories.
+TEST_F(PipelineFixture, FilmFilesHoldTheListGroupsByteForByte)
+{
+    for (const auto &[count, seed] : {std::pair{50, 1u}, std::pair{3000, 2u}, std::pair{6000, 3u}}) {
+        QList<QByteArray> raw;
+        for (const Movie &m : pipelineRandomFilms(count, seed))
+            raw.append(m.toJsonText());
+        writeRaw(catalogkind::movies, raw);
+        QList<Movie> films;
+        readCatalogJsonlRecords<Movie>(store._path(kPipelineProfile, catalogkind::movies),
+                                       [&films](Movie &&m) { films.append(std::move(m)); });
+        ASSERT_EQ(films.size(), count);
+        const QList<CanonicalCatalogGroup<Movie>> groups = canonicalMovieGroups(films, {});
+        QByteArray canonical;
+        QByteArray variants;
+        QList<std::optional<QStringList>> siblings;
+        for (const CanonicalCatalogGroup<Movie> &group : groups) {
+            Movie primary = group.representative;
+            primary.titleMatchKey =
+                CatalogTitleMatchKey::build(primary.name, primary.year ? primary.year : primary.releaseDate);
+            primary.appendJsonText(canonical);
+            canonical += '\n';
+            if (group.variants.size() > 1) {
+                catalogbuild::appendMovieVariantIndexLine(variants, group);
+                variants += '\n';
+            }
+            QList<std::optional<QString>> categories;
+            for (const Movie &v : group.variants)
+                categories.append(v.categoryId);
+            siblings.append(catalogbuild::siblingCategoryIds(categories, primary.categoryId));
+        }
+
+        CatalogDiskPipeline pipeline(store, &gate);
+        ASSERT_EQ(qsizetype(runCanonicalMoviesBuild(pipeline.buildArgs(catalogkind::movies, {}, {}, kPipelineProfile))),
+                  groups.size());
+        EXPECT_TRUE(read(store.canonicalPath(kPipelineProfile, catalogkind::movies)) == canonical) << count;
+        EXPECT_TRUE(read(store.variantIndexPath(kPipelineProfile, catalogkind::movies)) == variants) << count;
+        const auto scoring = lines(store.scoringIndexPath(kPipelineProfile, catalogkind::movies));
+        ASSERT_EQ(scoring.size(), groups.size());
+        for (qsizetype i = 0; i < scoring.size(); ++i) {
+            const QJsonValue expected = siblings[i] ? QJsonValue(QJsonArray::fromStringList(*siblings[i])) : QJsonValue(QJsonValue::Undefined);
+            ASSERT_EQ(scoring[i].value(u"sibling_category_ids"), expected) << count << " line " << i;
         }
     }
 }

@@ -184,3 +184,36 @@ TEST(JsonLineTextBlocks, TextsOutliveTheirListAndEndInAZero)
         }
     }
 }
+
+TEST(JsonLineTextBlocks, LinesReadAPieceAtATimeShareFewBlocks)
+{
+    // as a file read in blocks: each line lies in a buffer of its own, its place in the source told
+    QList<QByteArray> lines;
+    qint64 sourceBytes = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray name = i % 7 == 0 ? "Caf\\u00e9 " + QByteArray::number(i) : "Film number " + QByteArray::number(i * 31);
+        lines.append("{\"stream_id\":" + QByteArray::number(i + 1) + ",\"name\":\"" + name
+                     + "\",\"stream_icon\":\"http://img.example.net/p/" + QByteArray::number(i) + ".jpg\",\"added\":\"16"
+                     + QByteArray::number(10000000 + i) + "\"}");
+        sourceBytes += lines.back().size() + 1;
+    }
+    JsonLineTextBlocks texts(sourceBytes);
+    QList<Movie> records;
+    QSet<const void *> blocks;
+    qint64 offset = 0;
+    for (const QByteArray &line : std::as_const(lines)) {
+        const QByteArray piece = line;  // a buffer of its own
+        texts.atLine(piece.constData(), offset);
+        std::optional<Movie> record = Movie::fromJsonLine(piece, nullptr, &texts);
+        ASSERT_TRUE(record.has_value()) << line.toStdString();
+        const std::optional<Movie> alone = Movie::fromJsonLine(line);
+        ASSERT_TRUE(*record == *alone) << line.toStdString();
+        blocks.insert(record->name.data_ptr().d);
+        records.append(std::move(*record));
+        offset += line.size() + 1;
+    }
+    // the texts went into blocks sized from the source, not one allocation each
+    EXPECT_LT(blocks.size(), 40);
+    for (qsizetype i = 0; i < records.size(); ++i)
+        ASSERT_EQ(records[i].name.utf16()[records[i].name.size()], 0);
+}
