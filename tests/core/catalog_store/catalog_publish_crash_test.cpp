@@ -51,7 +51,9 @@ TEST(CatalogPublishCrash, KilledWriterLeavesEveryTargetWhole)
     const QStringList targets = {"p1__movies_canonical.jsonl", "p1__movies_search_index.jsonl",
                                  "p1__movies_scoring.jsonl", "p1__movies_variant_index.jsonl"};
     int killsWithDraftLeft = 0;
-    for (int round = 0; round < 8; ++round) {
+    // On a busy disk a kill can keep landing in the directory sync after the rename, when no
+    // draft exists: go on killing until one lands inside a draft, so that case is seen too.
+    for (int round = 0; round < 8 || (killsWithDraftLeft == 0 && round < 64); ++round) {
         QProcess child;
         child.start(QStringLiteral(CATALOG_PUBLISH_CRASH_CHILD), {dir.path()});
         ASSERT_TRUE(child.waitForStarted(5000));
@@ -71,7 +73,7 @@ TEST(CatalogPublishCrash, KilledWriterLeavesEveryTargetWhole)
         const QList<QJsonObject> canonical = readCatalogJsonl(dir.filePath(targets[0]));
         EXPECT_FALSE(canonical.isEmpty());
     }
-    // Almost every kill lands while a draft is being written; it stays beside its target.
+    // A kill inside a draft leaves it beside its target.
     EXPECT_GT(killsWithDraftLeft, 0);
 
     // A copy of the profile leaves the drafts behind.
