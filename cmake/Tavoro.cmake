@@ -72,6 +72,17 @@ function(_tavoro_unoptimised target)
   endif()
 endfunction()
 
+# A QML module brings object libraries of its own (resources, the bytecode loader, the plugin's
+# import) that declare no QObject: moc would still scan each one and an empty file be compiled.
+function(_tavoro_no_moc_in_qml_helpers name)
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    if(target MATCHES "^${name}(_resources_[0-9]+|_qmlcache|plugin_init)$")
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    endif()
+  endforeach()
+endfunction()
+
 # tavoro_add_library(<name> [URI <qml uri>] SOURCES ... [QML_FILES ...] [RESOURCES ...] [DEPENDS ...])
 # Adds a static library (an interface library when it has only headers) linked into App.
 # With URI it is also a QML module whose plugin App imports.
@@ -105,6 +116,7 @@ function(tavoro_add_library name)
       RESOURCES ${ARG_RESOURCES}
     )
     tavoro_qml_cachegen_arguments(${name})
+    _tavoro_no_moc_in_qml_helpers(${name})
     string(REPLACE "." "_" plugin_class "${ARG_URI}")
     set_property(GLOBAL APPEND PROPERTY TAVORO_QML_PLUGINS "${name}plugin;${plugin_class}Plugin")
   endif()
@@ -135,13 +147,43 @@ function(tavoro_add_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${ARG_TIMEOUT}
       LABELS ui COST ${ARG_TIMEOUT})
   else()
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      # CTest names a case as GoogleTest does, never after the printed bytes of its value
-      NO_PRETTY_VALUES
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
+    _tavoro_add_test_suites(${name} ${ARG_TIMEOUT})
   endif()
+endfunction()
+
+# One ctest test per GoogleTest suite, <program>:<suite>, run in a process of its own (see
+# cmake/TestSuites.cmake). The suites are listed when the program links; a program whose list
+# is missing (not built) shows as one failing test. A suite may take its cases' time limit
+# several times over, up to a bound that still catches a hang.
+function(_tavoro_add_test_suites name timeout)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${CMAKE_COMMAND} -D MODE=LIST -D PROGRAM=$<TARGET_FILE:${name}> -D OUTPUT=${list_file}
+            -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
+    VERBATIM)
+  math(EXPR longest "${timeout} * 6")
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT "\
+if(EXISTS \"${list_file}\")
+  file(STRINGS \"${list_file}\" suites)
+  foreach(line IN LISTS suites)
+    string(REPLACE \" \" \";\" fields \"\${line}\")
+    list(GET fields 0 suite)
+    list(GET fields 1 cases)
+    math(EXPR limit \"${timeout} * \${cases}\")
+    if(limit GREATER ${longest})
+      set(limit ${longest})
+    endif()
+    add_test(\"${name}:\${suite}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")
+    set_tests_properties(\"${name}:\${suite}\" PROPERTIES
+      ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT \${limit})
+  endforeach()
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Benchmarks stay out of the default build (and so out of `make test`); `make bench` builds
