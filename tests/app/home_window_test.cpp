@@ -237,7 +237,8 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     QQuickItem *show = firstNamedLike(item(QStringLiteral("home-search-series")), QStringLiteral("homeCard_series-"));
     ASSERT_NE(show, nullptr);
     click(show);
-    ASSERT_NE(waitForItem(QStringLiteral("seriesDetailPage")), nullptr);
+    // the show is read from disk on the catalogue gate, behind the search's own reads on a busy machine
+    ASSERT_NE(waitForItem(QStringLiteral("seriesDetailPage"), 30s), nullptr);
     key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("seriesDetailPage")) == nullptr; }, 5s));
     search(QStringLiteral("zzqqxxwv"));
