@@ -86,7 +86,9 @@ for _ in $(seq 1 50); do [ -z "$(stack_left)$(app_left)" ] && break; sleep 0.1; 
 
 # 3: a port taken by another program: that fake takes another one and the rest start as before
 busy=$(port_of tmdb)
-python3 -c "import socket,time; s=socket.socket(); s.bind(('127.0.0.1',$busy)); s.listen(); time.sleep(30)" &
+# SO_REUSEADDR: the last run's connections may keep the port in TIME_WAIT, which a plain bind
+# refuses; a listener still keeps the fake (which sets it too) off the port.
+python3 -c "import socket,time; s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); s.bind(('127.0.0.1',$busy)); s.listen(); time.sleep(30)" &
 holder=$!
 sleep 0.3
 DEMO_TEST_RUN=3 DEMO_TEST_MODE=exit "$src/scripts/run-demo" "$build" >"$work/run3.log" 2>&1 || { kill "$holder"; cat "$work/run3.log"; fail "third run"; }

@@ -180,6 +180,7 @@ QCoro::Task<qsizetype> buildTitleKeyWarmUp(fw::Ref &ref)
             readCatalogJsonlRecords<Record>(file, [&titles](Record &&record) { titles.append(Traits::titleOf(record)); });
         } catch (const std::exception &) {
             // a file being replaced: the next one is keyed when it is published
+            return qsizetype(0);
         }
         return catalogsort::warmTitleKeys(titles);
     };
