@@ -10,8 +10,16 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavoro {
 
@@ -19,15 +27,55 @@ namespace tavoro {
 // settled the match and confirmed none; announced: it confirmed at least one channel.
 enum class SportsMatchGuide { unread, read, announced };
 
+class SportsGuidedMatches;
+
 struct SportsMatch {
     SportsFixture fixture;
     QList<BroadcasterFeed> feeds;      // no two with the same first stream
     QList<BroadcasterFeed> alternates; // none of their channels is in feeds
     SportsMatchGuide guide{SportsMatchGuide::unread};
+    // Set while the guide is still being read: the list of guided matches that will replace the
+    // one this match came in, shared by every match of that list.
+    std::shared_ptr<SportsGuidedMatches> guided{};
 
     const QList<BroadcasterFeed> &offered() const { return feeds.isEmpty() ? alternates : feeds; }
     QList<BroadcasterFeed> alsoOffered() const { return feeds.isEmpty() ? QList<BroadcasterFeed>{} : alternates; }
+    // Whether a guided list is still awaited.
+    bool guidePending() const;
 };
+
+// The matches a guide still being read will give. Settled once: with the matches after the guide,
+// or with the matches as they were when the guide fails or comes too late. Waiters are called
+// from the event loop, never inside settle().
+class SportsGuidedMatches : public std::enable_shared_from_this<SportsGuidedMatches> {
+public:
+    bool isSettled() const { return m_settled; }
+    // Empty before it settles.
+    const QList<SportsMatch> &matches() const { return m_matches; }
+    // The first call wins.
+    void settle(QList<SportsMatch> matches);
+    // fn runs once settled (soon after when it already is), unless context is gone by then.
+    void whenSettled(QObject *context, std::function<void(const QList<SportsMatch> &)> fn);
+
+    struct Awaiter {
+        std::shared_ptr<SportsGuidedMatches> guided{};
+        bool await_ready() const noexcept { return guided->m_settled; }
+        void await_suspend(std::coroutine_handle<> h);
+        QList<SportsMatch> await_resume() const { return guided->m_matches; }
+    };
+    Awaiter operator co_await() { return Awaiter{shared_from_this()}; }
+
+private:
+    bool m_settled{false};
+    QList<SportsMatch> m_matches;
+    std::vector<std::function<void()>> m_waiters;
+};
+
+// The guided version of a match: the match of the same fixture in its guided list once that is
+// known, else the match itself.
+QCoro::Task<SportsMatch> sportsGuidedSelf(SportsMatch match);
+// The same without waiting: the match itself while the list is still awaited.
+SportsMatch sportsGuidedSelfNow(const SportsMatch &match);
 
 // "brand|scope", the scope empty when absent.
 QString sportsBrandFeedKey(const QString &brand, const std::optional<QString> &scope);

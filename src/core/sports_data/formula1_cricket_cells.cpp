@@ -206,6 +206,14 @@ const fw::FutureProvider<QList<SportsMatch>> cricketScreenMatchesProvider(
     },
     {.name = "cricketScreenMatchesProvider", .autoDispose = true});
 
+const fw::FutureProvider<QHash<QString, SportsReplay>> cricketReplaysProvider(
+    [](fw::Ref &ref) -> QCoro::Task<QHash<QString, SportsReplay>> {
+        QList<SportsMatch> matches = co_await ref.watchAsync(cricketMatchesProvider);
+        // a recording that names a side is the match; one that names only the league may be
+        co_return co_await settleSportsReplays(ref, std::move(matches));
+    },
+    {.name = "cricketReplaysProvider", .autoDispose = true});
+
 const fw::FutureProviderFamily<CricketStandings, QString> cricketStandingsProvider(
     [](fw::Ref &ref, const QString &league) -> QCoro::Task<CricketStandings> {
         const QString code = league;

@@ -9,6 +9,7 @@
 #include "core/sports/cricket_hub.h"
 #include "core/sports/formula1_hub.h"
 #include "core/sports/sports_guide_filter.h"
+#include "core/sports/sports_replays.h"
 #include "framework/cells.h"
 
 #include <QHash>
@@ -36,6 +37,8 @@ extern const fw::FutureProvider<CricketFixtures> cricketFixturesProvider;
 extern const fw::FutureProvider<QList<SportsMatch>> cricketMatchesProvider;
 extern const fw::FutureProvider<SportsGuideInput> cricketGuideInputProvider;
 extern const fw::FutureProvider<QList<SportsMatch>> cricketScreenMatchesProvider;
+// The recordings of the matches that have started (a running match can be watched from the start).
+extern const fw::FutureProvider<QHash<QString, SportsReplay>> cricketReplaysProvider;
 // By league code; a failed table is an empty one.
 extern const fw::FutureProviderFamily<CricketStandings, QString> cricketStandingsProvider;
 extern const fw::Provider<CricketEmptyReason> cricketEmptyReasonProvider;

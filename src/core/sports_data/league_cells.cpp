@@ -98,6 +98,18 @@ std::shared_ptr<const SportsReplayRule> leagueReplayRule(SportKind sport)
     return std::make_shared<const TeamLeagueReplayRule>(team, team->leagueWords());
 }
 
+std::optional<SportKind> leagueOfEntry(SportsEntry entry)
+{
+    switch (entry) {
+    case SportsEntry::nba: return SportKind::nba;
+    case SportsEntry::nfl: return SportKind::nfl;
+    case SportsEntry::nhl: return SportKind::nhl;
+    case SportsEntry::ufc: return SportKind::ufc;
+    case SportsEntry::tennis: return SportKind::tennis;
+    default: return std::nullopt;
+    }
+}
+
 bool isLeagueSport(SportKind sport)
 {
     return sport == SportKind::nba || sport == SportKind::nfl || sport == SportKind::nhl || sport == SportKind::tennis ||
@@ -158,18 +170,25 @@ const fw::FutureProviderFamily<LeagueFixtures, SportKind> leagueFixturesProvider
     },
     {.name = "leagueFixturesProvider", .autoDispose = true});
 
-const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leagueMatchesProvider(
-    [](fw::Ref &ref, const SportKind &sport) -> QCoro::Task<QList<SportsMatch>> {
+const fw::FutureProviderFamily<SportsGuideInput, SportKind> leagueGuideInputProvider(
+    [](fw::Ref &ref, const SportKind &sport) -> QCoro::Task<SportsGuideInput> {
         const SportKind league = sport;
         const std::optional<QString> language = ref.watch(sportsViewerLanguageProvider);
         const LeagueFixtures fixtures = co_await ref.watchAsync(leagueFixturesProvider(league));
         if (fixtures.fixtures.isEmpty())
-            co_return QList<SportsMatch>{};
+            co_return SportsGuideInput{{}, {}, leagueGuideRule(league)};
         const QList<StreamItem> channels = co_await ref.watchAsync(liveStreamsCatalogProvider);
         SportsCategoryNames names = co_await liveCategoryNamesById(ref);
         QList<SportsMatch> matches = co_await resolveLeague(league, std::move(names), channels, fixtures.fixtures, language);
+        co_return SportsGuideInput{fixtures.fixtures, std::move(matches), leagueGuideRule(league)};
+    },
+    {.name = "leagueGuideInputProvider", .autoDispose = true});
+
+const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leagueMatchesProvider(
+    [](fw::Ref &ref, const SportKind &sport) -> QCoro::Task<QList<SportsMatch>> {
         // the league's own reading of the guide puts the channels that air the game first
-        co_return co_await sortMatchesOnGuide(ref, SportsGuideInput{fixtures.fixtures, std::move(matches), leagueGuideRule(league)});
+        SportsGuideInput input = co_await ref.watchAsync(leagueGuideInputProvider(sport));
+        co_return co_await sortMatchesOnGuide(ref, std::move(input));
     },
     {.name = "leagueMatchesProvider", .autoDispose = true});
 

@@ -6,6 +6,8 @@
 // for again after 120 s while watched; a failed table is an empty one.
 #pragma once
 
+#include "core/arrangement/section_layout.h"
+#include "core/sports/sports_guide_filter.h"
 #include "core/sports/sports_interests.h"
 #include "core/sports/sports_match.h"
 #include "core/sports/sports_replays.h"
@@ -20,6 +22,8 @@ namespace tavoro {
 
 // NBA, NFL, NHL, tennis and UFC.
 bool isLeagueSport(SportKind sport);
+// The league a sports layout entry stands for (none for football, Formula 1 and cricket).
+std::optional<SportKind> leagueOfEntry(SportsEntry entry);
 // "_nba": the key of the league's stored entry visibility.
 QString leagueEntryKey(SportKind sport);
 // How a past game's recording is judged: the UFC's own rule, the team leagues' by their guide rule.
@@ -41,6 +45,8 @@ LeagueEmptyReason leagueEmptyReason(const fw::AsyncValue<LeagueFixtures> &fixtur
 QList<UfcEvent> ufcCardsAt(const QList<UfcEvent> &events, const QDateTime &now);
 
 extern const fw::FutureProviderFamily<LeagueFixtures, SportKind> leagueFixturesProvider;
+// The fixtures, their games joined with the live channels (before the guide) and the league's rule.
+extern const fw::FutureProviderFamily<SportsGuideInput, SportKind> leagueGuideInputProvider;
 // The fixtures joined with the live channels, by kick-off; fixtures without a channel are left out.
 extern const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leagueMatchesProvider;
 extern const fw::FutureProviderFamily<QList<SportsMatch>, SportKind> leaguePastMatchesProvider;

@@ -14,15 +14,58 @@
 #include "framework/time_limit.h"
 #include "sports_data_cells.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace tavoro {
 
 namespace {
 
 constexpr std::chrono::milliseconds kGuideWait{1000};
+// after the first second's wait
+constexpr std::chrono::milliseconds kGuidedWait{7000};
 
 SportsXmltvOpener xmltvOf(std::shared_ptr<XtreamService> service)
 {
     return [service]() -> QCoro::Task<std::shared_ptr<XtreamByteStream>> { co_return co_await service->getXmltvStream(); };
+}
+
+// The channels by guide id, grouped once per catalogue list (the lists share their data while
+// unchanged) rather than once per screen and guide.
+std::shared_ptr<const SportsChannelsByGuide> channelsByGuideOf(const QList<StreamItem> &streams)
+{
+    static QList<StreamItem> grouped;
+    static std::shared_ptr<const SportsChannelsByGuide> last;
+    if (!last || grouped.constData() != streams.constData() || grouped.size() != streams.size()) {
+        last = std::make_shared<const SportsChannelsByGuide>(sportsChannelsByGuide(streams));
+        grouped = streams;
+    }
+    return last;
+}
+
+QCoro::Task<QList<SportsMatch>> guidedList(std::shared_ptr<SportsGuidedMatches> guided)
+{
+    co_return co_await *guided;
+}
+
+// Listens to the guide cell (which keeps it alive) until it settles or the whole wait is over,
+// whichever comes first; the listener goes from a later turn, never inside its own call.
+template<typename Cell, typename Sorted>
+std::shared_ptr<SportsGuidedMatches> waitForGuide(fw::ProviderContainer &cells, const Cell &cell, Sorted sorted,
+                                                  QList<SportsMatch> unchanged)
+{
+    auto guided = std::make_shared<SportsGuidedMatches>();
+    auto listening = std::make_shared<fw::Subscription>();
+    std::weak_ptr<SportsGuidedMatches> weak = guided;
+    *listening = cells.listen(cell, [weak, sorted, unchanged](const fw::AsyncValue<std::optional<SportsGuide>> &v) {
+        const std::shared_ptr<SportsGuidedMatches> g = weak.lock();
+        if (!g || v.isLoading())
+            return;
+        g->settle(v.hasValue() ? sorted(v.value()) : unchanged);
+    });
+    QTimer::singleShot(kGuideWait + kGuidedWait, QCoreApplication::instance(), [guided, unchanged] { guided->settle(unchanged); });
+    guided->whenSettled(QCoreApplication::instance(), [listening](const QList<SportsMatch> &) { listening->close(); });
+    return guided;
 }
 
 } // namespace
@@ -70,10 +113,10 @@ QCoro::Task<QList<SportsMatch>> sortMatchesOnGuide(fw::Ref &ref, SportsGuideInpu
         co_return input.matches;
     const SportsGuideRequest request = co_await sportsGuideRequest(ref, input);
     const QList<StreamItem> streams = co_await ref.watchAsync(liveStreamsCatalogProvider);
-    const auto sorted = [&](const std::optional<SportsGuide> &guide) {
+    const auto sorted = [byGuide = channelsByGuideOf(streams), input](const std::optional<SportsGuide> &guide) {
         if (!guide || guide->isEmpty())
             return input.matches;
-        return applySportsGuide(streams, input.fixtures, *guide, input.matches, fw::Clock::instance().now().toUTC(), *input.rule);
+        return applySportsGuide(*byGuide, input.fixtures, *guide, input.matches, fw::Clock::instance().now().toUTC(), *input.rule);
     };
     const auto cell = sportsGuideProvider(request);
     const fw::AsyncValue<std::optional<SportsGuide>> &now = ref.watch(cell);
@@ -81,15 +124,17 @@ QCoro::Task<QList<SportsMatch>> sortMatchesOnGuide(fw::Ref &ref, SportsGuideInpu
         co_return sorted(now.value());
     if (now.hasError())
         co_return input.matches;
-    try {
-        // the cell runs again when the guide comes later, and sorts then
-        const auto guide = co_await fw::atMost(ref.watchAsync(cell), kGuideWait);
-        co_return guide ? sorted(*guide) : input.matches;
-    } catch (const fw::ClockStopped &) {
-        throw;
-    } catch (...) {
-        co_return input.matches;
-    }
+    // the guided list outlives this build: the matches handed out below wait for it, and it
+    // settles with the unchanged matches once the guide is later than its time
+    const std::shared_ptr<SportsGuidedMatches> guided = waitForGuide(ref.container(), cell, sorted, input.matches);
+    if (const std::optional<QList<SportsMatch>> inTime = co_await fw::atMost(guidedList(guided), kGuideWait))
+        co_return *inTime;
+    // the cell runs again when the guide comes, and sorts then; until then each match carries
+    // the list that will replace it
+    QList<SportsMatch> waiting = input.matches;
+    for (SportsMatch &m : waiting)
+        m.guided = guided;
+    co_return waiting;
 }
 
 const fw::FutureProvider<QList<SportsMatch>> sportsScreenMatchesProvider(
@@ -98,41 +143,6 @@ const fw::FutureProvider<QList<SportsMatch>> sportsScreenMatchesProvider(
         co_return co_await sortMatchesOnGuide(ref, std::move(input));
     },
     {.name = "sportsScreenMatchesProvider", .autoDispose = true});
-
-const fw::FutureProvider<bool> sportsGuideWarmupProvider(
-    [](fw::Ref &ref) -> QCoro::Task<bool> {
-        const std::optional<Credential> credential = ref.watch(credentialProvider);
-        const std::shared_ptr<XtreamService> service = ref.watch(xtreamServiceProvider);
-        if (!credential || !service || credential->isM3u())
-            co_return true;
-        if (!ref.watch(sportsEntryVisibleProvider))
-            co_return true;
-        fw::CancelToken disposed;
-        ref.onDispose([disposed] { disposed.cancel(); });
-        co_await awaitCatalogIsolateQuiet();
-        if (disposed.isCancelled())
-            co_return true;
-        std::optional<SportsGuideInput> input;
-        try {
-            input = co_await ref.watchAsync(sportsGuideInputProvider);
-        } catch (const fw::ClockStopped &) {
-            throw;
-        } catch (...) {
-            fw::logCaught("tavoro.sports", "reading the football guide input");
-        }
-        if (disposed.isCancelled() || !input || input->fixtures.isEmpty())
-            co_return true;
-        const SportsGuideRequest request = co_await sportsGuideRequest(ref, *input);
-        if (request.guideIds.isEmpty())
-            co_return true;
-        const std::optional<QString> buildKey = co_await appBuildKey(ref.container());
-        if (disposed.isCancelled())
-            co_return true;
-        const std::shared_ptr<SportsGuideReads> reads = ref.read(sportsGuideReadsProvider);
-        co_await reads->warm({request}, buildKey, disposed, service.get(), xmltvOf(service), xtreamAccountKey(*credential));
-        co_return true;
-    },
-    {.name = "sportsGuideWarmupProvider", .autoDispose = true});
 
 void retrySportsGuide(fw::ProviderContainer &container)
 {

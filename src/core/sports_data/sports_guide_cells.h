@@ -1,7 +1,6 @@
 // The sports guide as cells: one reads cache for the application, the guide of a request, the
-// football guide input, the football matches confronted with the guide, and the warm-up that
-// reads the guide ahead of time once the catalogue work is quiet. Only Xtream playlists have an
-// XMLTV guide: for an M3U playlist every read answers nothing.
+// football guide input and the football matches confronted with the guide. Only Xtream playlists
+// have an XMLTV guide: for an M3U playlist every read answers nothing.
 #pragma once
 
 #include "core/sports/sports_guide_filter.h"
@@ -23,8 +22,6 @@ extern const fw::FutureProvider<SportsGuideInput> sportsGuideInputProvider;
 // The football matches after the guide: at once when the guide is known or within a second,
 // otherwise as resolved, then again when the guide arrives.
 extern const fw::FutureProvider<QList<SportsMatch>> sportsScreenMatchesProvider;
-// No value of its own (true once done).
-extern const fw::FutureProvider<bool> sportsGuideWarmupProvider;
 
 QCoro::Task<SportsGuideRequest> sportsGuideRequest(fw::Ref &ref, SportsGuideInput input);
 QCoro::Task<QList<SportsMatch>> sortMatchesOnGuide(fw::Ref &ref, SportsGuideInput input);

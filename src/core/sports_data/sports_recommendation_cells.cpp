@@ -8,22 +8,6 @@
 
 namespace tavoro {
 
-namespace {
-
-// The leagues with entries of their own, as the sports layout names them.
-std::optional<SportKind> leagueOfEntry(SportsEntry entry)
-{
-    switch (entry) {
-    case SportsEntry::nba: return SportKind::nba;
-    case SportsEntry::nfl: return SportKind::nfl;
-    case SportsEntry::nhl: return SportKind::nhl;
-    case SportsEntry::ufc: return SportKind::ufc;
-    case SportsEntry::tennis: return SportKind::tennis;
-    default: return std::nullopt;
-    }
-}
-
-} // namespace
 
 const fw::Provider<SportsDiscoveryProfile> sportsDiscoveryProfileProvider(
     [](fw::Ref &ref) {

@@ -7,6 +7,8 @@
 #include "core/storage/local_storage_provider.h"
 #include "framework/caught.h"
 #include "framework/utf8_data.h"
+#include "formula1_cricket_cells.h"
+#include "league_cells.h"
 #include "sports_data_cells.h"
 
 #include <QCoreApplication>
@@ -390,14 +392,54 @@ const fw::NotifierProvider<SportsRemindersNotifier> sportsRemindersProvider({.na
 const fw::NotifierProvider<SportsReminderValue> sportsReminderTapPendingProvider({.name = "sportsReminderTapPendingProvider"});
 const fw::NotifierProvider<SportsReminderValue> sportsReminderToOpenProvider({.name = "sportsReminderToOpenProvider"});
 
-const fw::Provider<bool> footballRemindersFollowProvider(
-    [](fw::Ref &ref) {
+namespace {
+
+// A sport's answered listings, as far as reminders reach them; none before an answer.
+std::optional<QList<SportsFixture>> listedFixtures(fw::Ref &ref, SportKind sport)
+{
+    switch (sport) {
+    case SportKind::football: {
         const fw::AsyncValue<SportsFixtureWindow> &window = ref.watch(sportsFixturesProvider);
         if (!window.hasValue() || !window.value().answered)
+            return std::nullopt;
+        return window.value().fixtures;
+    }
+    case SportKind::formula1: {
+        const fw::AsyncValue<Formula1WeekendAnswer> &answer = ref.watch(formula1WeekendProvider);
+        if (!answer.hasValue() || !answer.value().answered || !answer.value().weekend)
+            return std::nullopt;
+        const Formula1Weekend &weekend = *answer.value().weekend;
+        QList<SportsFixture> sessions;
+        for (const auto *gp : {&weekend.previousGrandPrix, &weekend.grandPrix})
+            if (*gp)
+                sessions += formula1SessionFixtures(weekend, **gp);
+        return sessions;
+    }
+    case SportKind::cricket: {
+        const fw::AsyncValue<CricketFixtures> &fixtures = ref.watch(cricketFixturesProvider);
+        if (!fixtures.hasValue() || !fixtures.value().answered)
+            return std::nullopt;
+        return fixtures.value().fixtures;
+    }
+    default: {
+        const fw::AsyncValue<LeagueFixtures> &fixtures = ref.watch(leagueFixturesProvider(sport));
+        if (!fixtures.hasValue() || !fixtures.value().answered)
+            return std::nullopt;
+        return fixtures.value().fixtures;
+    }
+    }
+}
+
+} // namespace
+
+const fw::ProviderFamily<bool, SportKind> sportsRemindersFollowProvider(
+    [](fw::Ref &ref, const SportKind &sport) {
+        const std::optional<QList<SportsFixture>> listed = listedFixtures(ref, sport);
+        if (!listed)
             return false;
-        ref.read(sportsRemindersProvider.notifier()).followLater(SportKind::football, window.value().fixtures);
+        ref.read(sportsRemindersProvider.notifier()).followLater(sport, *listed);
         return true;
     },
-    {.name = "footballRemindersFollowProvider", .autoDispose = true});
+    {.name = "sportsRemindersFollowProvider", .autoDispose = true});
 
 } // namespace tavoro

@@ -144,8 +144,10 @@ extern const fw::NotifierProvider<SportsReminderValue> sportsReminderTapPendingP
 // The id of the reminder whose match a sports hub screen should open.
 extern const fw::NotifierProvider<SportsReminderValue> sportsReminderToOpenProvider;
 
-// Keeps the football reminders on the fixture window: reschedules moved matches and cancels
-// removed ones whenever the window changes. Watched by the app while it runs.
-extern const fw::Provider<bool> footballRemindersFollowProvider;
+// Keeps a sport's reminders on its listings (football's fixture window, the Formula 1 weekend's
+// sessions, the cricket and league fixtures): reschedules moved matches and cancels removed ones
+// whenever the listings change. Watched by the app while a reminder of the sport is set, and by
+// the sport's screen.
+extern const fw::ProviderFamily<bool, SportKind> sportsRemindersFollowProvider;
 
 } // namespace tavoro

@@ -7,18 +7,73 @@ import TavoroTV.Sports
 // something to show, opening its hub) and the "For you" rail of recommended matches (a card
 // plays the match or offers its channels, a running match with a recording offers a replay from
 // kick-off, and a secondary click stops the recommendation by team, competition or sport).
+// `part` shows one of them ("sports" or "forYou") where the page's section order puts it, and the
+// page drives it by keys like its channel rails: move, activate, the menu key.
 Column {
     id: root
 
     property SportsDiscoveryViewModel vm: SportsDiscoveryViewModel {}
+    // "sports", "forYou", or both when empty
+    property string part: ""
+    // the page's keyboard is on this section: its current card shows it
+    property bool keyboardActive: false
+    property int currentIndex: 0
 
     signal opened(string location)
 
-    objectName: "sportsDiscovery"
+    readonly property bool showsSports: part === "" || part === "sports"
+    readonly property bool showsForYou: part === "" || part === "forYou"
+    readonly property int cardCount: part === "forYou" ? vm.recommendations.length : part === "sports" ? vm.sports.length : 0
+
+    objectName: part === "" ? "sportsDiscovery" : part === "sports" ? "sportsDiscoveryRow" : "sportsDiscoveryForYou"
     spacing: 32
     // what the host shows the sections by (visible follows the host's own)
-    readonly property bool hasContent: vm.sports.length > 0 || vm.recommendations.length > 0 || vm.undoOffered
+    readonly property bool hasContent: (showsSports && vm.sports.length > 0)
+                                       || (showsForYou && (vm.recommendations.length > 0 || vm.undoOffered))
     visible: hasContent
+
+    onCardCountChanged: if (currentIndex >= cardCount) currentIndex = Math.max(0, cardCount - 1)
+
+    function move(step) {
+        if (cardCount === 0)
+            return
+        root.currentIndex = Math.max(0, Math.min(cardCount - 1, root.currentIndex + step))
+        showCurrent()
+    }
+    function showCurrent() {
+        if (root.currentIndex >= cardCount)
+            root.currentIndex = Math.max(0, cardCount - 1)
+        if (root.part === "forYou") {
+            forYou.positionViewAtIndex(root.currentIndex, ListView.Contain)
+        } else if (root.part === "sports") {
+            const card = sportsRepeater.itemAt(root.currentIndex)
+            if (!card)
+                return
+            const left = sportsRow.x + card.x - 28
+            const right = sportsRow.x + card.x + card.width + 28 - sportsStrip.width
+            sportsStrip.contentX = Math.max(0, Math.min(sportsStrip.contentWidth - sportsStrip.width,
+                                                        Math.max(right, Math.min(sportsStrip.contentX, left))))
+        }
+    }
+    function activate() {
+        if (root.part === "forYou" && root.currentIndex < vm.recommendations.length)
+            root.vm.open(root.currentIndex)
+        else if (root.part === "sports" && root.currentIndex < vm.sports.length)
+            root.opened(vm.sports[root.currentIndex].location)
+    }
+    // the stop menu of the current recommendation (the menu key)
+    function openCurrentMenu() {
+        if (root.part !== "forYou")
+            return
+        const card = forYou.itemAtIndex(root.currentIndex)
+        if (card)
+            root.openStopMenu(card, card.width / 2, card.height / 2)
+    }
+    function openStopMenu(card, x, y) {
+        menu.cardIndex = card.index
+        menu.entries = root.vm.stopEntries(card.index).map(function(e) { return { label: e.label, icon: "visibility_off" } })
+        menu.openAt(card.mapToItem(menu.parent, x, y))
+    }
 
     Connections {
         target: root.vm
@@ -37,7 +92,7 @@ Column {
         objectName: "sportsRow"
         readonly property int count: root.vm.sports.length
         readonly property real cardWidth: count > 0 ? Math.max(250, Math.min(340, (width - 56 - (count - 1) * 14) / count)) : 0
-        visible: count > 0
+        visible: root.showsSports && count > 0
         width: root.width
         height: visible ? 80 : 0
         contentWidth: sportsRow.width + 56
@@ -55,12 +110,14 @@ Column {
             spacing: 14
             LayoutMirroring.enabled: L10n.mirrored
             Repeater {
+                id: sportsRepeater
                 model: root.vm.sports
                 delegate: GlassCard {
                     id: sportCard
                     required property var modelData
                     required property int index
                     objectName: "sportsCard-" + modelData.key
+                    readonly property bool current: activeFocus || (root.keyboardActive && root.currentIndex === index)
                     width: sportsStrip.cardWidth
                     height: 80
                     radius: Theme.borderRadiusLg
@@ -79,8 +136,8 @@ Column {
                             GradientStop { position: 0; color: Theme.withAlpha(sportCard.modelData.accent, sportCard.hovered ? 0.42 : 0.32) }
                             GradientStop { position: 1; color: Theme.withAlpha(sportCard.modelData.accent, 0.04) }
                         }
-                        border.color: sportCard.activeFocus ? Theme.accent : Theme.withAlpha(sportCard.modelData.accent, 0.55)
-                        border.width: sportCard.activeFocus ? 2 : 1
+                        border.color: sportCard.current ? Theme.accent : Theme.withAlpha(sportCard.modelData.accent, 0.55)
+                        border.width: sportCard.current ? 2 : 1
                     }
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
@@ -112,7 +169,7 @@ Column {
     Column {
         objectName: "sportsForYou"
         // stays while an undo is offered, even when the stop emptied it
-        visible: root.vm.recommendations.length > 0 || root.vm.undoOffered
+        visible: root.showsForYou && (root.vm.recommendations.length > 0 || root.vm.undoOffered)
         width: root.width
         spacing: 10
         Row {
@@ -147,12 +204,15 @@ Column {
             rightMargin: 28
             spacing: 14
             clip: true
+            // right to left, the first card sits at the right
+            LayoutMirroring.enabled: L10n.mirrored
             model: root.vm.recommendations
             delegate: GlassCard {
                 id: card
                 required property var modelData
                 required property int index
                 objectName: "sportsForYouCard" + index
+                readonly property bool current: activeFocus || (root.keyboardActive && root.currentIndex === index)
                 width: 340
                 height: 122
                 radius: Theme.borderRadiusLg
@@ -167,8 +227,8 @@ Column {
                     anchors.fill: parent
                     radius: card.radius
                     color: Theme.withAlpha(card.modelData.tint, card.hovered ? 0.22 : 0.14)
-                    border.color: card.activeFocus ? Theme.accent : Theme.withAlpha(card.modelData.tint, 0.6)
-                    border.width: card.activeFocus ? 2 : 1
+                    border.color: card.current ? Theme.accent : Theme.withAlpha(card.modelData.tint, 0.6)
+                    border.width: card.current ? 2 : 1
                 }
                 Item {
                     id: pane
@@ -246,16 +306,12 @@ Column {
                     diameter: 28
                     icon: "replay"
                     iconSize: 14
-                    Accessible.name: L10n.tr("sportsReplayTooltip")
+                    Accessible.name: L10n.tr(card.modelData.replayTooltip)
                     onTapped: root.vm.openReplay(card.index)
                 }
                 TapHandler {
                     acceptedButtons: Qt.RightButton
-                    onTapped: function(eventPoint) {
-                        menu.cardIndex = card.index
-                        menu.entries = root.vm.stopEntries(card.index).map(function(e) { return { label: e.label, icon: "visibility_off" } })
-                        menu.openAt(card.mapToItem(menu.parent, eventPoint.position.x, eventPoint.position.y))
-                    }
+                    onTapped: function(eventPoint) { root.openStopMenu(card, eventPoint.position.x, eventPoint.position.y) }
                 }
             }
         }

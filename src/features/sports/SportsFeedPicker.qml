@@ -11,6 +11,20 @@ HostedDialog {
     property string title
     property string message
     property var feeds: []
+    // a page whose guide may still reorder this match's feeds while the picker is open
+    property QtObject updates: null
+    property string fixtureId
+
+    Connections {
+        target: dialog.updates
+        ignoreUnknownSignals: true
+        function onFeedsUpdated(id, message, feeds) {
+            if (id !== dialog.fixtureId)
+                return
+            dialog.message = message
+            dialog.feeds = feeds
+        }
+    }
 
     objectName: "sportsFeedPicker"
     padding: 20

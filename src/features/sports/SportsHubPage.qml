@@ -37,7 +37,7 @@ Rectangle {
     Connections {
         target: vm
         function onFeedsRequested(fixtureId, title, message, feeds) {
-            Dialogs.open("Sports/SportsFeedPicker.qml", { title: title, message: message, feeds: feeds }, function(index) {
+            Dialogs.open("Sports/SportsFeedPicker.qml", { title: title, message: message, feeds: feeds, updates: vm, fixtureId: fixtureId }, function(index) {
                 if (index !== undefined && index !== null && index >= 0)
                     vm.playFeed(fixtureId, index)
             })
@@ -532,15 +532,28 @@ Rectangle {
                                     font.pixelSize: 12
                                     horizontalAlignment: Text.AlignRight
                                 }
-                                Text {
-                                    width: parent.width
-                                    text: line.modelData.channels + (line.modelData.moreChannels > 0 ? "  +" + line.modelData.moreChannels : "")
-                                    elide: Text.ElideRight
-                                    color: line.modelData.announced ? Theme.accent : Theme.text
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: 13
-                                    font.weight: Font.Medium
-                                    horizontalAlignment: Text.AlignRight
+                                Row {
+                                    // the guide is still being read: its channels may change
+                                    anchors.right: parent.right
+                                    spacing: 6
+                                    SpinnerArc {
+                                        objectName: "sportsLineGuidePending" + line.index
+                                        visible: line.modelData.guidePending
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 12
+                                        height: 12
+                                        Accessible.ignored: true
+                                    }
+                                    Text {
+                                        width: Math.min(implicitWidth, channelBox.width - (line.modelData.guidePending ? 18 : 0))
+                                        text: line.modelData.channels + (line.modelData.moreChannels > 0 ? "  +" + line.modelData.moreChannels : "")
+                                        elide: Text.ElideRight
+                                        color: line.modelData.announced ? Theme.accent : Theme.text
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: 13
+                                        font.weight: Font.Medium
+                                        horizontalAlignment: Text.AlignRight
+                                    }
                                 }
                             }
                             Item {

@@ -28,6 +28,7 @@ CricketHubViewModel::CricketHubViewModel(fw::ProviderContainer &cells, QObject *
     follow(sportsInterestsProvider);
     follow(sportsRemindersProvider);
     follow(sportsReminderToOpenProvider);
+    keep(m_cells->listen(sportsRemindersFollowProvider(SportKind::cricket), [](bool) {}));
     rebuild();
 }
 

@@ -5,6 +5,7 @@
 #include "core/sports/competition_channel_index.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_guide_cells.h"
+#include "core/sports_data/sports_guide_warmup.h"
 #include "core/sports/sports_interests_notifier.h"
 #include "core/sports_data/sports_reminders.h"
 
@@ -30,7 +31,7 @@ FootballHubViewModel::FootballHubViewModel(fw::ProviderContainer &cells, QObject
     follow(sportsRemindersProvider);
     follow(sportsReplaysProvider(true));
     follow(sportsReminderToOpenProvider);
-    keep(m_cells->listen(footballRemindersFollowProvider, [](bool) {}));
+    keep(m_cells->listen(sportsRemindersFollowProvider(SportKind::football), [](bool) {}));
     keep(m_cells->listen(sportsGuideWarmupProvider, [](const auto &) {}));
     rebuild();
 }

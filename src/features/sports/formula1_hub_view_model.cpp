@@ -33,6 +33,8 @@ Formula1HubViewModel::Formula1HubViewModel(fw::ProviderContainer &cells, QObject
     follow(sportsClockProvider);
     follow(sportsRemindersProvider);
     follow(sportsReminderToOpenProvider);
+    // a session that moves takes its reminder along
+    keep(m_cells->listen(sportsRemindersFollowProvider(SportKind::formula1), [](bool) {}));
     rebuild();
 }
 

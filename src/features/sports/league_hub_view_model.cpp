@@ -74,6 +74,7 @@ void LeagueHubViewModel::start()
     follow(sportsInterestsProvider);
     follow(sportsRemindersProvider);
     follow(sportsReminderToOpenProvider);
+    keep(m_cells->listen(sportsRemindersFollowProvider(m_sport), [](bool) {}));
     switch (m_sport) {
     case SportKind::nba: follow(nbaStandingsProvider); break;
     case SportKind::nfl: follow(nflStandingsProvider); break;

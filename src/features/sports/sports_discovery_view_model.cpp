@@ -9,9 +9,11 @@
 #include "core/sports/formula1_hub.h"
 #include "core/sports/sports_feed_order.h"
 #include "core/sports/sports_interests_notifier.h"
+#include "core/sports_data/formula1_cricket_cells.h"
 #include "core/sports_data/league_cells.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_guide_cells.h"
+#include "core/sports_data/sports_guide_warmup.h"
 #include "core/sports_data/sports_live_links.h"
 #include "core/sports_data/sports_recommendation_cells.h"
 #include "framework/clock.h"
@@ -118,7 +120,6 @@ SportsDiscoveryViewModel::SportsDiscoveryViewModel(fw::ProviderContainer &cells,
     m_subscriptions.push_back(m_cells->listen(sportsEntriesShownProvider, again));
     m_subscriptions.push_back(m_cells->listen(sportsRecommendationsProvider, again));
     m_subscriptions.push_back(m_cells->listen(sportsClockProvider, again));
-    m_subscriptions.push_back(m_cells->listen(sportsReplaysProvider(false), again));
     // the guide is read ahead while the sports sections are on screen
     m_subscriptions.push_back(m_cells->listen(sportsGuideWarmupProvider, [](const auto &) {}));
     connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] { rebuildLater(); });
@@ -153,22 +154,14 @@ void SportsDiscoveryViewModel::rebuild()
 
     const auto &clock = m_cells->read(sportsClockProvider);
     const QDateTime now = clock.hasValue() ? clock.value() : fw::Clock::instance().now().toLocalTime();
-    const auto &football = m_cells->read(sportsReplaysProvider(false));
     m_shown = sections.contains(LiveDiscoverySection::forYou) ? m_cells->read(sportsRecommendationsProvider) : QList<SportsRecommendation>{};
     m_recommendations.clear();
     const DisplayContext display = DisplayContext::system();
     for (const SportsRecommendation &r : m_shown) {
         const SportsFixture &f = r.candidate.match.fixture;
         const bool live = f.isLiveAt(now);
-        bool replay = false;
-        if (live) {
-            if (r.candidate.sport == SportKind::football)
-                replay = football.hasValue() && football.value().contains(f.id);
-            else if (isLeagueSport(r.candidate.sport) && m_cells->exists(leagueReplaysProvider(r.candidate.sport))) {
-                const auto &league = m_cells->read(leagueReplaysProvider(r.candidate.sport));
-                replay = league.hasValue() && league.value().contains(f.id);
-            }
-        }
+        // a running match whose recording the archive holds can be watched from the start
+        const bool replay = live && replayOf(r.candidate.sport, f.id).has_value();
         const qint64 length = f.kickoff.secsTo(f.end());
         const double progress = live && length > 0 ? std::clamp(double(f.kickoff.secsTo(now)) / double(length), 0.0, 1.0) : 0.0;
         m_recommendations.append(QVariantMap{
@@ -184,9 +177,40 @@ void SportsDiscoveryViewModel::rebuild()
             {"progress", progress},
             {"tint", forYouTint(r.candidate)},
             {"replay", replay},
+            {"replayTooltip", r.candidate.sport == SportKind::formula1 ? QStringLiteral("formula1ReplayTooltip")
+                                                                        : QStringLiteral("sportsReplayTooltip")},
         });
     }
     Q_EMIT changed();
+}
+
+std::optional<SportsReplay> SportsDiscoveryViewModel::replayOf(SportKind sport, const QString &fixtureId)
+{
+    // each sport's recordings are read only once one of its matches is live on the rail
+    if (!m_replaysFollowed.contains(sport)) {
+        const auto again = [this](const auto &) { rebuildLater(); };
+        switch (sport) {
+        case SportKind::football: m_replaysFollowed.emplace(sport, m_cells->listen(sportsReplaysProvider(false), again)); break;
+        case SportKind::formula1: m_replaysFollowed.emplace(sport, m_cells->listen(formula1ReplaysProvider, again)); break;
+        case SportKind::cricket: m_replaysFollowed.emplace(sport, m_cells->listen(cricketReplaysProvider, again)); break;
+        default:
+            if (sport == SportKind::tennis || !isLeagueSport(sport))
+                return std::nullopt;
+            m_replaysFollowed.emplace(sport, m_cells->listen(leagueReplaysProvider(sport), again));
+            break;
+        }
+    }
+    const auto from = [&fixtureId](const fw::AsyncValue<QHash<QString, SportsReplay>> &v) -> std::optional<SportsReplay> {
+        if (!v.hasValue() || !v.value().contains(fixtureId))
+            return std::nullopt;
+        return v.value().value(fixtureId);
+    };
+    switch (sport) {
+    case SportKind::football: return from(m_cells->read(sportsReplaysProvider(false)));
+    case SportKind::formula1: return from(m_cells->read(formula1ReplaysProvider));
+    case SportKind::cricket: return from(m_cells->read(cricketReplaysProvider));
+    default: return from(m_cells->read(leagueReplaysProvider(sport)));
+    }
 }
 
 QList<SportsDiscoveryViewModel::StopEntry> SportsDiscoveryViewModel::stopEntriesOf(const SportsRecommendation &recommendation)
@@ -277,16 +301,7 @@ void SportsDiscoveryViewModel::openReplay(int index)
         return;
     const SportsCandidate c = m_shown[index].candidate;
     const SportsFixture f = c.match.fixture;
-    std::optional<SportsReplay> replay;
-    if (c.sport == SportKind::football) {
-        const auto &v = m_cells->read(sportsReplaysProvider(false));
-        if (v.hasValue() && v.value().contains(f.id))
-            replay = v.value().value(f.id);
-    } else if (isLeagueSport(c.sport) && m_cells->exists(leagueReplaysProvider(c.sport))) {
-        const auto &v = m_cells->read(leagueReplaysProvider(c.sport));
-        if (v.hasValue() && v.value().contains(f.id))
-            replay = v.value().value(f.id);
-    }
+    const std::optional<SportsReplay> replay = replayOf(c.sport, f.id);
     if (!replay)
         return;
     const QList<BroadcasterFeed> feeds = orderFeedsForPicker(replay->feeds, f.away, f.competition, f.home) + replay->alternates;
@@ -296,7 +311,10 @@ void SportsDiscoveryViewModel::openReplay(int index)
     const StreamItem channel = feeds.front().primary();
     const SportsReplayWindow window = replay->windows.value(channel.streamId, SportsReplayWindow{f.kickoff, f.end()});
     const QString live = liveChannelPlayerLocation(channel, c.competitionCode);
-    const QString title = f.home + QStringLiteral(" – ") + f.away + QStringLiteral(" · ") + channel.name.trimmed();
+    // a Formula 1 session by its grand prix and the session
+    const QString name = c.sessionKind ? c.headline + QStringLiteral(" (") + formula1SessionLabel(texts(), *c.sessionKind) + u')'
+                                       : f.home + QStringLiteral(" – ") + f.away;
+    const QString title = name + QStringLiteral(" · ") + channel.name.trimmed();
     [](fw::ProviderContainer *cells, StreamItem channel, QString live, SportsReplayWindow window, QString title, std::weak_ptr<bool> alive,
        SportsDiscoveryViewModel *self) -> QCoro::Task<> {
         std::optional<StreamItem> source;

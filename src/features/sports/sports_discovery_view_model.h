@@ -8,12 +8,14 @@
 #include "coalesced_rebuild.h"
 
 #include "core/sports/sports_recommendations.h"
+#include "core/sports/sports_replays.h"
 #include "framework/cells.h"
 
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,9 +65,12 @@ Q_SIGNALS:
 private:
     void rebuild();
     void rebuildLater();
+    // The recording of a started match of the sport, when its archive holds one.
+    std::optional<SportsReplay> replayOf(SportKind sport, const QString &fixtureId);
 
     fw::ProviderContainer *m_cells;
     std::vector<fw::Subscription> m_subscriptions;
+    std::map<SportKind, fw::Subscription> m_replaysFollowed;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QList<SportsRecommendation> m_shown;
     QHash<int, QList<BroadcasterFeed>> m_pickerFeeds;

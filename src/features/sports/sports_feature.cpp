@@ -7,6 +7,9 @@
 #include "shared/router/app_routes.h"
 #include "sports_reminder_delivery.h"
 
+#include <map>
+#include <set>
+
 namespace tavoro {
 
 namespace {
@@ -75,26 +78,25 @@ FeatureRegistration sportsFeature()
         subscriptions->push_back(cells->listen(backendSessionProvider, [handle](const auto &) { (*handle)(); }));
         subscriptions->push_back(cells->listen(activeProfileIdProvider, [handle](const auto &) { (*handle)(); }));
         // pending reminders are armed from the start, whether or not a sports screen is shown;
-        // while any is set, the football listings are followed so that a moved match's reminder
+        // while a sport has one set, its listings are followed so that a moved match's reminder
         // moves with it and a removed match's goes
-        auto following = std::make_shared<std::optional<fw::Subscription>>();
+        auto following = std::make_shared<std::map<SportKind, fw::Subscription>>();
         subscriptions->push_back(cells->listen(
             sportsRemindersProvider,
             [cells, following](const QSet<QString> &ids) {
-                bool football = false;
+                std::set<SportKind> sports;
                 for (const QString &id : ids)
-                    football = football || sportsReminderSport(id) == SportKind::football;
-                if (football && !*following)
-                    *following = cells->listen(footballRemindersFollowProvider, [](bool) {});
-                else if (!football && *following) {
-                    (*following)->close();
-                    following->reset();
-                }
+                    if (const auto sport = sportsReminderSport(id))
+                        sports.insert(*sport);
+                for (auto it = following->begin(); it != following->end();)
+                    it = sports.contains(it->first) ? std::next(it) : following->erase(it);
+                for (const SportKind sport : sports)
+                    if (!following->contains(sport))
+                        following->emplace(sport, cells->listen(sportsRemindersFollowProvider(sport), [](bool) {}));
             },
             true));
         return [subscriptions, following] {
-            if (*following)
-                (*following)->close();
+            following->clear();
             for (auto &s : *subscriptions)
                 s.close();
         };

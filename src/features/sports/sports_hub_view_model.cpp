@@ -45,6 +45,15 @@ QString feedDetail(const BroadcasterFeed &feed)
     return names.join(QStringLiteral(" · "));
 }
 
+// The picker's rows.
+QVariantList feedList(const QList<BroadcasterFeed> &feeds)
+{
+    QVariantList list;
+    for (const BroadcasterFeed &feed : feeds)
+        list.append(QVariantMap{{"label", feed.label}, {"detail", feedDetail(feed)}, {"streamId", feed.primary().streamId}});
+    return list;
+}
+
 
 } // namespace
 
@@ -159,8 +168,29 @@ void SportsHubViewModel::publish(Shown shown)
     m_table = shown.table ? sportsHubTableMap(*shown.table) : QVariantMap{};
     m_programmeTitle = shown.programmeTitle;
     m_programmeNote = shown.programmeNote;
+    followPendingGuides();
     Q_EMIT changed();
     tryOpenReminder();
+}
+
+void SportsHubViewModel::followPendingGuides()
+{
+    std::erase_if(m_pendingGuides, [](const std::weak_ptr<SportsGuidedMatches> &w) {
+        const auto g = w.lock();
+        return !g || g->isSettled();
+    });
+    for (const Line &line : std::as_const(m_byId)) {
+        if (!line.match.guidePending())
+            continue;
+        const std::shared_ptr<SportsGuidedMatches> &guided = line.match.guided;
+        const bool followed = std::any_of(m_pendingGuides.begin(), m_pendingGuides.end(),
+                                          [&guided](const std::weak_ptr<SportsGuidedMatches> &w) { return w.lock() == guided; });
+        if (followed)
+            continue;
+        m_pendingGuides.push_back(guided);
+        // a guide later than its time leaves the matches as they were: the lines stop waiting
+        guided->whenSettled(this, [this](const QList<SportsMatch> &) { rebuildLater(); });
+    }
 }
 
 void SportsHubViewModel::watchFeedGuides(const QList<SportsHubLine> &lines, const QDateTime &now)
@@ -201,6 +231,8 @@ QVariantMap SportsHubViewModel::lineMap(const Line &line, const QDateTime &now) 
         {"ended", !live && !f.isUpcomingAt(now)},
         {"replay", line.replay},
         {"announced", line.match.guide == SportsMatchGuide::announced},
+        // the guide is still being read: the channels may change
+        {"guidePending", !line.replay && line.match.guidePending()},
         {"channels", channels.mid(0, 3).join(QStringLiteral(" · "))},
         {"moreChannels", std::max<qsizetype>(0, channels.size() - 3)},
         {"playable", !line.match.offered().isEmpty()},
@@ -277,27 +309,61 @@ void SportsHubViewModel::openMatch(const QString &fixtureId)
         const QList<BroadcasterFeed> replayAlternates = it == m_replays.constEnd() ? m.alternates : it->alternates;
         feeds = orderFeedsForPicker(replayFeeds, f.away, f.competition, f.home) + replayAlternates;
     } else {
-        if (m.offered().isEmpty()) {
-            ToastService::instance()->show({.text = hubTexts().sportsNoFeedMessage()});
+        const SportsMatch now = sportsGuidedSelfNow(m);
+        if (now.guidePending() && now.offered().isEmpty()) {
+            // nothing to offer before the guide: its answer opens the picker (or says so)
+            [](SportsHubViewModel *self, std::weak_ptr<bool> alive, QString id, SportsMatch waiting) -> QCoro::Task<> {
+                const SportsMatch guided = co_await sportsGuidedSelf(std::move(waiting));
+                if (!alive.lock())
+                    co_return;
+                if (const Line *l = self->lineOf(id))
+                    self->openLive(*l, guided);
+            }(this, m_alive, fixtureId, now);
             return;
         }
-        m_cells->read(sportsInterestsProvider.notifier()).expect(m_sport, m);
-        feeds = m.offered();
-        if (m.guide == SportsMatchGuide::unread)
-            feeds = orderFeedsForPicker(feeds, f.away, f.competition, f.home, loadedSportsFeedGuides(*m_cells, feeds), f.kickoff,
-                                        fw::Clock::instance().now().toUTC());
-        feeds += m.alsoOffered();
+        openLive(*line, now);
+        if (now.guidePending())
+            now.guided->whenSettled(this, [this, fixtureId](const QList<SportsMatch> &) {
+                const Line *l = lineOf(fixtureId);
+                if (!l || l->replay || !m_pickerFeeds.contains(fixtureId))
+                    return;
+                const Picker picker = pickerOf(*l, sportsGuidedSelfNow(l->match));
+                if (picker.feeds.isEmpty())
+                    return;
+                m_pickerFeeds.insert(fixtureId, picker.feeds);
+                Q_EMIT feedsUpdated(fixtureId, picker.message, feedList(picker.feeds));
+            });
+        return;
     }
     if (feeds.isEmpty())
         return;
-    QVariantList list;
-    for (const BroadcasterFeed &feed : feeds)
-        list.append(QVariantMap{{"label", feed.label}, {"detail", feedDetail(feed)}, {"streamId", feed.primary().streamId}});
-    const QString message = line->replay || m.guide == SportsMatchGuide::announced || feeds.size() < 2
-                                ? QString()
-                                : hubTexts().sportsPickFeedMessage(QVariant(title));
     m_pickerFeeds.insert(fixtureId, feeds);
-    Q_EMIT feedsRequested(fixtureId, line->replay ? hubTexts().sportsHubReplay() + QStringLiteral(" · ") + title : title, message, list);
+    Q_EMIT feedsRequested(fixtureId, hubTexts().sportsHubReplay() + QStringLiteral(" · ") + title, QString(), feedList(feeds));
+}
+
+SportsHubViewModel::Picker SportsHubViewModel::pickerOf(const Line &line, const SportsMatch &m) const
+{
+    const SportsFixture &f = m.fixture;
+    QList<BroadcasterFeed> feeds = m.offered();
+    if (m.guide == SportsMatchGuide::unread)
+        feeds = orderFeedsForPicker(feeds, f.away, f.competition, f.home, loadedSportsFeedGuides(*m_cells, feeds), f.kickoff,
+                                    fw::Clock::instance().now().toUTC());
+    feeds += m.alsoOffered();
+    const QString message = m.guide == SportsMatchGuide::announced || feeds.size() < 2 ? QString()
+                                                                                      : hubTexts().sportsPickFeedMessage(QVariant(titleOf(line)));
+    return {feeds, message};
+}
+
+void SportsHubViewModel::openLive(const Line &line, const SportsMatch &m)
+{
+    if (m.offered().isEmpty()) {
+        ToastService::instance()->show({.text = hubTexts().sportsNoFeedMessage()});
+        return;
+    }
+    m_cells->read(sportsInterestsProvider.notifier()).expect(m_sport, m);
+    const Picker picker = pickerOf(line, m);
+    m_pickerFeeds.insert(m.fixture.id, picker.feeds);
+    Q_EMIT feedsRequested(m.fixture.id, titleOf(line), picker.message, feedList(picker.feeds));
 }
 
 void SportsHubViewModel::playFeed(const QString &fixtureId, int feedIndex)
@@ -346,14 +412,17 @@ void SportsHubViewModel::toggleReminder(const QString &fixtureId)
         reminders.cancel(id);
         return;
     }
-    [](SportsRemindersNotifier *n, SportKind sport, SportsMatch match, std::weak_ptr<bool> alive) -> QCoro::Task<> {
-        const bool set = co_await n->remind(sport, match, std::nullopt, hubTexts().sportsReminderBody(), hubTexts().sportsReminderChannelName());
+    // a Formula 1 session is named by its grand prix and the session, a match by its teams
+    const std::optional<QString> label = line->label.isEmpty() ? std::nullopt : std::optional<QString>(line->label);
+    [](SportsRemindersNotifier *n, SportKind sport, SportsMatch match, std::optional<QString> label,
+       std::weak_ptr<bool> alive) -> QCoro::Task<> {
+        const bool set = co_await n->remind(sport, match, label, hubTexts().sportsReminderBody(), hubTexts().sportsReminderChannelName());
         // the switch that turns them back on is in the settings
         if (!set && alive.lock())
             ToastService::instance()->show({.text = hubTexts().sportsReminderPermissionOff(),
                                             .actionText = hubTexts().navSettings(),
                                             .actionLocation = settingsLocation(QStringLiteral("playback"))});
-    }(&reminders, m_sport, line->match, m_alive);
+    }(&reminders, m_sport, line->match, label, m_alive);
 }
 
 void SportsHubViewModel::openReminder(const QString &id)

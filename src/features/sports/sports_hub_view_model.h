@@ -77,6 +77,8 @@ Q_SIGNALS:
     void changed();
     // The page shows the feed picker: feeds are {label, detail, streamId}; it answers playFeed.
     void feedsRequested(const QString &fixtureId, const QString &title, const QString &message, const QVariantList &feeds);
+    // The guide came while the picker was open: the same picker with the guided feeds.
+    void feedsUpdated(const QString &fixtureId, const QString &message, const QVariantList &feeds);
     void navigate(const QString &location);
 
 protected:
@@ -142,6 +144,15 @@ private:
     };
     // What the picker and the player's title call a line: its label, else "home – away".
     static QString titleOf(const Line &line);
+    struct Picker {
+        QList<BroadcasterFeed> feeds;
+        QString message;
+    };
+    // The feeds a live line's picker offers for the match (its guided version when known).
+    Picker pickerOf(const Line &line, const SportsMatch &match) const;
+    void openLive(const Line &line, const SportsMatch &match);
+    // Lines whose guided list is still awaited show it; its end rebuilds them.
+    void followPendingGuides();
     void tryOpenReminder();
     const Line *lineOf(const QString &fixtureId) const;
     QVariantMap lineMap(const Line &line, const QDateTime &now) const;
@@ -149,6 +160,7 @@ private:
 
     std::vector<fw::Subscription> m_subscriptions;
     std::vector<fw::Subscription> m_feedGuides;
+    std::vector<std::weak_ptr<SportsGuidedMatches>> m_pendingGuides;
     QHash<QString, Line> m_byId;
     QHash<QString, QList<BroadcasterFeed>> m_pickerFeeds;
     QHash<QString, SportsReplay> m_replays;

@@ -14,6 +14,8 @@
 #include "core/sports/sports_feeds.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_guide_cells.h"
+#include "core/sports_data/sports_guide_warmup.h"
+#include "core/sports/league_guide_rules.h"
 #include "core/sports_data/league_cells.h"
 #include "core/sports_data/formula1_cricket_cells.h"
 #include "core/home/home_search_cells.h"
@@ -401,6 +403,75 @@ TEST_F(SportsDataCellsTest, ThePanelsGuideConfirmsTheChannelsOfTheMatches)
         ASSERT_FALSE(m.feeds.isEmpty());
     }
     EXPECT_GT(confirmed, 3);
+}
+
+TEST_F(SportsDataCellsTest, TheWarmUpReadsTheGuidesOfEveryShownSportWithFixturesInOnePass)
+{
+    fakes::FakeXtreamPanel panel;
+    panel.setCategories("live", fakes::FakeXtreamPanel::sampleSportsLiveCategories());
+    panel.setStreams("live", fakes::FakeXtreamPanel::sampleSportsLiveStreams());
+    panel.setXmltv(fakes::FakeXtreamPanel::sampleSportsGuide(fakes::FakeXtreamPanel::sampleSportsLiveStreams(), clock->now()));
+    const XtreamService xtream(std::make_shared<XtreamClient>(credentialOf(panel).baseUrl()), credentialOf(panel));
+    channels = runTask(xtream.getLiveStreams());
+    SportsFixture game;
+    game.id = QStringLiteral("g1");
+    game.home = QStringLiteral("Boston Celtics");
+    game.away = QStringLiteral("New York Knicks");
+    game.competition = QStringLiteral("NBA");
+    game.kickoff = clock->now().addSecs(3600);
+    SportsFixture match = game;
+    match.id = QStringLiteral("m1");
+    match.home = QStringLiteral("Olympique Lyonnais");
+    match.away = QStringLiteral("OGC Nice");
+    match.competition = QStringLiteral("Ligue 1");
+    // football and the NBA have fixtures, Formula 1 has none, cricket cannot be read
+    start({"fr"}, QStringLiteral("fr"),
+          {sportsEntriesShownProvider.overrideWithValue(
+               QList<SportsEntry>{SportsEntry::football, SportsEntry::formula1, SportsEntry::cricket, SportsEntry::nba}),
+           sportsGuideInputProvider.overrideWithValue(SportsGuideInput{{match}, {}, footballGuideRule()}),
+           formula1GuideInputProvider.overrideWithValue(SportsGuideInput{{}, {}, leagueGuideRule(SportKind::formula1)}),
+           cricketGuideInputProvider.overrideWith([](fw::Ref &) -> QCoro::Task<SportsGuideInput> {
+               throw std::runtime_error("no cricket");
+               co_return SportsGuideInput{};
+           }),
+           leagueGuideInputProvider.overrideWith([game](fw::Ref &, const SportKind &sport) -> QCoro::Task<SportsGuideInput> {
+               co_return SportsGuideInput{{game}, {}, leagueGuideRule(sport)};
+           })});
+    cells->read(credentialProvider.notifier()).set(credentialOf(panel));
+    const std::shared_ptr<SportsGuideReads> reads = cells->read(sportsGuideReadsProvider);
+
+    fw::Subscription warm = cells->listen(sportsGuideWarmupProvider, [](const auto &) {});
+    // the catalogue worker has been quiet long enough
+    clock->advance(std::chrono::seconds(4));
+    ASSERT_TRUE(waitUntil([&] { return cells->read(sportsGuideWarmupProvider).hasValue(); }, 15s));
+    EXPECT_EQ(panel.requestsTo(QStringLiteral("/xmltv.php")).size(), 1u) << "one pass for every sport";
+    EXPECT_EQ(reads->entryCount(), 2) << "football and the NBA";
+    EXPECT_EQ(reads->downloadsStarted(), 1);
+}
+
+TEST_F(SportsDataCellsTest, TheWarmUpReadsNothingForAnM3uPlaylistOrWithoutAShownSport)
+{
+    fakes::FakeXtreamPanel panel;
+    SportsFixture match;
+    match.id = QStringLiteral("m1");
+    match.home = QStringLiteral("Olympique Lyonnais");
+    match.away = QStringLiteral("OGC Nice");
+    match.kickoff = clock->now().addSecs(3600);
+    for (const bool m3u : {true, false}) {
+        start({"fr"}, QStringLiteral("fr"),
+              {sportsEntriesShownProvider.overrideWithValue(m3u ? QList<SportsEntry>{SportsEntry::football} : QList<SportsEntry>{}),
+               sportsGuideInputProvider.overrideWithValue(SportsGuideInput{{match}, {}, footballGuideRule()})});
+        Credential credential = credentialOf(panel);
+        if (m3u)
+            credential = Credential::m3uList(credentialOf(panel).baseUrl() + QStringLiteral("/get.php"));
+        cells->read(credentialProvider.notifier()).set(credential);
+        fw::Subscription warm = cells->listen(sportsGuideWarmupProvider, [](const auto &) {});
+        clock->advance(std::chrono::seconds(4));
+        ASSERT_TRUE(waitUntil([&] { return cells->read(sportsGuideWarmupProvider).hasValue(); }));
+        EXPECT_EQ(cells->read(sportsGuideReadsProvider)->entryCount(), 0) << m3u;
+        warm.close();
+    }
+    EXPECT_TRUE(panel.requestsTo(QStringLiteral("/xmltv.php")).empty());
 }
 
 // ---- the leagues with endpoints of their own

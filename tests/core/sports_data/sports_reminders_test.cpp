@@ -1,6 +1,7 @@
 // Match reminders on the app's own service: scheduled at kick-off on the app's clock, kept in a
 // file across restarts, following a moved kick-off and cancelled with a removed match; a tap on
 // the delivered reminder becomes the pending tap.
+#include "core/sports_data/formula1_cricket_cells.h"
 #include "core/sports_data/sports_reminders.h"
 #include "core/storage/local_storage.h"
 #include <QScopeGuard>
@@ -165,6 +166,56 @@ TEST_F(SportsRemindersTest, MovedMatchFollowsItsNewKickoffRemovedMatchCancels)
     clock.advance(std::chrono::minutes(45));
     ASSERT_EQ(delivery->delivered.size(), 1);
     EXPECT_EQ(delivery->delivered[0].id, "football:1");
+}
+
+TEST_F(SportsRemindersTest, Formula1SessionsAndCricketMatchesFollowTheirListingsToo)
+{
+    // a qualifying whose reminder was set with its grand prix and session for a title, a cricket
+    // match, and another cricket match that leaves the listings
+    SportsMatch qualifying = match("q-2026-02", 60);
+    qualifying.fixture.home.clear();
+    qualifying.fixture.away.clear();
+    const SportsMatch cricket = match("ipl-7", 120);
+    const SportsMatch dropped = match("ipl-8", 150);
+    ASSERT_TRUE(runTask(reminders().remind(SportKind::formula1, qualifying, QStringLiteral("Chinese Grand Prix (Qualifying)"), "b", "c")));
+    ASSERT_TRUE(runTask(reminders().remind(SportKind::cricket, cricket, std::nullopt, "b", "c")));
+    ASSERT_TRUE(runTask(reminders().remind(SportKind::cricket, dropped, std::nullopt, "b", "c")));
+
+    // the weekend moves the qualifying by half an hour; the cricket match by an hour
+    Formula1Weekend weekend;
+    weekend.covered = true;
+    Formula1GrandPrix gp;
+    gp.name = QStringLiteral("Chinese Grand Prix");
+    gp.sessions = {Formula1Session{"q-2026-02", Formula1SessionKind::qualifying, qualifying.fixture.kickoff.addSecs(1800),
+                                   qualifying.fixture.kickoff.addSecs(5400), {}},
+                   Formula1Session{"r-2026-02", Formula1SessionKind::race, clock.now().addDays(1), clock.now().addDays(1).addSecs(7200), {}}};
+    weekend.grandPrix = gp;
+    SportsFixture movedCricket = cricket.fixture;
+    movedCricket.kickoff = movedCricket.kickoff.addSecs(3600);
+    SportsFixture lastOfTheWindow = match("ipl-9", 24 * 60).fixture;
+    cells.reset();
+    const QString path = folder.filePath("sports_reminders.json");
+    cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+        sportsReminderServiceProvider.overrideWith([path, d = delivery](fw::Ref &) -> std::shared_ptr<SportsReminderService> {
+            return std::make_shared<LocalSportsReminderService>(path, d, [](const QString &) {});
+        }),
+        formula1WeekendProvider.overrideWithValue(Formula1WeekendAnswer{true, false, "gb", weekend}),
+        cricketFixturesProvider.overrideWithValue(CricketFixtures{true, {}, {movedCricket, lastOfTheWindow}})});
+    ASSERT_TRUE(waitUntil([&] { return ids().size() == 3; })) << "the reminders come back from the file";
+    fw::Subscription f1 = cells->listen(sportsRemindersFollowProvider(SportKind::formula1), [](bool) {});
+    fw::Subscription cr = cells->listen(sportsRemindersFollowProvider(SportKind::cricket), [](bool) {});
+    ASSERT_TRUE(waitUntil([&] { return ids() == QSet<QString>{"formula1:q-2026-02", "cricket:ipl-7"}; }))
+        << QStringList(ids().values()).join(' ').toStdString();
+
+    clock.advance(std::chrono::minutes(60));
+    EXPECT_TRUE(delivery->delivered.isEmpty()) << "the old start passes quietly";
+    clock.advance(std::chrono::minutes(30));
+    ASSERT_EQ(delivery->delivered.size(), 1);
+    EXPECT_EQ(delivery->delivered[0].id, "formula1:q-2026-02");
+    EXPECT_EQ(delivery->delivered[0].title, "Chinese Grand Prix (Qualifying)");
+    clock.advance(std::chrono::minutes(90));
+    ASSERT_EQ(delivery->delivered.size(), 2);
+    EXPECT_EQ(delivery->delivered[1].id, "cricket:ipl-7");
 }
 
 } // namespace

@@ -1,0 +1,133 @@
+// A hub's lines while the sports guide is still being read: a line whose match waits for its
+// guided list says so and stops saying so when the list settles; a picker opened meanwhile gets
+// the guided feeds; a match with nothing to offer before the guide opens its picker once the
+// guide places it on a channel.
+#include "core/profiles/active_profile.h"
+#include "core/sports/sports_interests_notifier.h"
+#include "core/sports_data/formula1_cricket_cells.h"
+#include "core/sports_data/sports_reminders.h"
+#include "core/storage/local_storage_provider.h"
+#include "features/sports/cricket_hub_view_model.h"
+#include "local_storage_fixture.h"
+
+#include <QSignalSpy>
+
+namespace tavoro::testing {
+namespace {
+
+StreamItem hubChannel(qint64 id, const QString &name)
+{
+    StreamItem s;
+    s.streamId = id;
+    s.name = name;
+    return s;
+}
+
+BroadcasterFeed hubFeed(const StreamItem &channel)
+{
+    return BroadcasterFeed{channel.name, channel.name, std::nullopt, {channel}};
+}
+
+class SportsHubGuidedLines : public LocalStorageFixture {
+protected:
+    void SetUp() override
+    {
+        LocalStorageFixture::SetUp();
+        init();
+        SportsFixture f;
+        f.id = QStringLiteral("ipl-1");
+        f.home = QStringLiteral("Mumbai Indians");
+        f.away = QStringLiteral("Chennai Super Kings");
+        f.competition = QStringLiteral("Indian Premier League");
+        f.kickoff = QDateTime::currentDateTimeUtc().addSecs(3600);
+        SportsFixture g = f;
+        g.id = QStringLiteral("ipl-2");
+        g.home = QStringLiteral("Royal Challengers Bengaluru");
+        g.away = QStringLiteral("Kolkata Knight Riders");
+        g.kickoff = f.kickoff.addSecs(600);
+        fixtures = {f, g};
+        // the first match on the brand's first channel, the second with nothing yet
+        waiting = {SportsMatch{f, {hubFeed(star1), hubFeed(star2)}, {}}, SportsMatch{g, {}, {}}};
+        for (SportsMatch &m : waiting)
+            m.guided = guided;
+        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+            localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
+            sportsReminderServiceProvider.overrideWith([](fw::Ref &) -> std::shared_ptr<SportsReminderService> {
+                return std::make_shared<LocalSportsReminderService>(QString(), nullptr, [](const QString &) {});
+            }),
+            cricketFixturesProvider.overrideWithValue(CricketFixtures{true, {}, fixtures}),
+            cricketMatchesProvider.overrideWithValue(waiting),
+            cricketScreenMatchesProvider.overrideWithValue(waiting)});
+        cells->read(activeProfileIdProvider.notifier()).activate("p1", storage);
+    }
+    void TearDown() override
+    {
+        cells.reset();
+        LocalStorageFixture::TearDown();
+    }
+    QVariantMap lineOf(const CricketHubViewModel &vm, const QString &id) const
+    {
+        for (const QVariant &l : vm.lines())
+            if (l.toMap().value("id").toString() == id)
+                return l.toMap();
+        for (const QVariant &l : vm.featured())
+            if (l.toMap().value("id").toString() == id)
+                return l.toMap();
+        return {};
+    }
+    static QList<qint64> streamIdsOf(const QVariantList &feeds)
+    {
+        QList<qint64> out;
+        for (const QVariant &f : feeds)
+            out << f.toMap().value("streamId").toLongLong();
+        return out;
+    }
+
+    LocalStorage storage;
+    StreamItem star1 = hubChannel(1, "IN: Star Sports 1");
+    StreamItem star2 = hubChannel(2, "IN: Star Sports 2");
+    StreamItem willow = hubChannel(3, "US: Willow HD");
+    QList<SportsFixture> fixtures;
+    std::shared_ptr<SportsGuidedMatches> guided = std::make_shared<SportsGuidedMatches>();
+    QList<SportsMatch> waiting;
+    std::unique_ptr<fw::ProviderContainer> cells;
+};
+
+TEST_F(SportsHubGuidedLines, LinesWaitForTheGuideAndAnOpenPickerTakesItsFeeds)
+{
+    CricketHubViewModel vm(*cells);
+    QSignalSpy requested(&vm, &SportsHubViewModel::feedsRequested);
+    QSignalSpy updated(&vm, &SportsHubViewModel::feedsUpdated);
+    ASSERT_TRUE(waitUntil([&] { return !lineOf(vm, "ipl-1").isEmpty(); }));
+    EXPECT_TRUE(lineOf(vm, "ipl-1").value("guidePending").toBool());
+    EXPECT_TRUE(lineOf(vm, "ipl-2").value("guidePending").toBool());
+
+    // the picker opens at once with what the match has
+    vm.openMatch("ipl-1");
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(streamIdsOf(requested[0][3].toList()).value(0), 1);
+    // nothing to offer yet: the picker waits for the guide
+    vm.openMatch("ipl-2");
+    EXPECT_EQ(requested.size(), 1);
+
+    // the guide airs the first match on the second channel and the second match on Willow
+    SportsMatch first = waiting[0];
+    first.feeds = {hubFeed(star2), hubFeed(star1)};
+    first.guide = SportsMatchGuide::announced;
+    SportsMatch second = waiting[1];
+    second.feeds = {hubFeed(willow)};
+    second.guide = SportsMatchGuide::announced;
+    guided->settle({first, second});
+
+    ASSERT_TRUE(waitUntil([&] { return updated.size() == 1 && requested.size() == 2; }));
+    EXPECT_EQ(updated[0][0].toString(), "ipl-1");
+    EXPECT_EQ(streamIdsOf(updated[0][2].toList()), (QList<qint64>{2, 1}));
+    EXPECT_TRUE(updated[0][1].toString().isEmpty()) << "the guide chose: no \"pick a feed\" note";
+    EXPECT_EQ(requested[1][0].toString(), "ipl-2");
+    EXPECT_EQ(streamIdsOf(requested[1][3].toList()), (QList<qint64>{3}));
+    ASSERT_TRUE(waitUntil([&] { return !lineOf(vm, "ipl-1").value("guidePending").toBool(); }));
+    EXPECT_FALSE(lineOf(vm, "ipl-2").value("guidePending").toBool());
+}
+
+} // namespace
+} // namespace tavoro::testing
