@@ -19,6 +19,7 @@
 #include "local_storage_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QUrlQuery>
@@ -461,6 +462,23 @@ TEST_F(VodScreenViewModelTest, ContinueWatchingRailShowsTheFilmsToResumeOnceItsS
     cells->read(movieDiscoverySectionLayoutProvider.notifier()).setVisible(CatalogDiscoverySection::continueWatching, false);
     QCoreApplication::processEvents();
     EXPECT_EQ(vm->continueWatching(), nullptr);
+}
+
+
+// Every browse genre of both kinds has its tile artwork among the resources.
+TEST_F(VodScreenViewModelTest, EveryBrowseGenreHasItsArtwork)
+{
+    open();
+    const QVariantList genres = vm->browseGenres();
+    ASSERT_EQ(genres.size(), 18);
+    for (const DiscoveryContentKind kind : {DiscoveryContentKind::movie, DiscoveryContentKind::series})
+        for (const int id : tmdbBrowseGenreIds(kind)) {
+            const QString url = tmdbGenreArtworkUrl(kind, id);
+            ASSERT_TRUE(url.startsWith(u"qrc:/"));
+            EXPECT_TRUE(QFile::exists(url.mid(3))) << url.toStdString();
+        }
+    EXPECT_EQ(genres.first().toMap().value(QStringLiteral("artwork")).toString(),
+              tmdbGenreArtworkUrl(DiscoveryContentKind::movie, 28));
 }
 
 } // namespace
