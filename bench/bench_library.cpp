@@ -178,7 +178,7 @@ void firstTitleSort(benchmark::State &state, bool warmed)
     qint64 total = 0;
     qint64 warming = 0;
     qint64 longestStall = 0;
-    // the last sort's list is let go while the timing is paused
+    // a sort's list is let go while the next one's timing is paused (ms counts up to the sorted list)
     QList<Movie> sorted;
     for (auto _ : state) {
         state.PauseTiming();
@@ -216,9 +216,6 @@ void firstTitleSort(benchmark::State &state, bool warmed)
         total += timer.nsecsElapsed();
         benchmark::DoNotOptimize(sorted);
     }
-    state.PauseTiming();
-    sorted = {};
-    state.ResumeTiming();
     const double iterations = double(std::max<qint64>(1, state.iterations()));
     state.counters["ms"] = double(total) / 1e6 / iterations;
     state.counters["longest_stall_ms"] = double(longestStall);
