@@ -1,6 +1,7 @@
 // The movie library over 200,000 films. Aims: the discovery rows computed in under 500 ms on
 // one worker; the stored discovery result read back in under 50 ms; a category switch (the
-// films of one category of the raw list) and a sort change under 100 ms; the grid's model
+// films of one category of the raw list) and a sort change under 100 ms, also the first sort by
+// title once the library's background job has keyed the catalogue's titles; the grid's model
 // opened on the whole list, with its first screen of tiles, in under 200 ms.
 // The series library over 50,000 shows. Aims: the grid's model opened on the whole list, with
 // its first screen of tiles, in under 200 ms; the discovery rows in under 300 ms on a worker; a
@@ -8,6 +9,7 @@
 // slice is made stays under 50 ms).
 #include "catalog_bench_data.h"
 #include "core/catalog/catalog_sort.h"
+#include "core/models/json_line_text_blocks.h"
 #include "core/library/discovery_result_file.h"
 #include "core/library/discovery_rows.h"
 #include "core/library/library_slices.h"
@@ -176,8 +178,11 @@ void firstTitleSort(benchmark::State &state, bool warmed)
     qint64 total = 0;
     qint64 warming = 0;
     qint64 longestStall = 0;
+    // a sort's list is let go while the next one's timing is paused (ms counts up to the sorted list)
+    QList<Movie> sorted;
     for (auto _ : state) {
         state.PauseTiming();
+        sorted = {};
         catalogsort::_forgetTitleKeys();
         // fresh text buffers, as a category read from its file has
         QList<Movie> list = films();
@@ -201,7 +206,6 @@ void firstTitleSort(benchmark::State &state, bool warmed)
         QObject::connect(&beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, tick.restart()); });
         beat.start(2);
         bool done = false;
-        QList<Movie> sorted;
         [](QList<Movie> list, QList<Movie> *out, bool *done) -> QCoro::Task<> {
             *out = co_await sortCatalog(std::move(list), CatalogSortMode::title, [](const Movie &m) { return m.added; },
                                         [](const Movie &m) { return m.name; }, [](const Movie &m) { return m.rating; });
@@ -233,8 +237,32 @@ void BM_LibraryFirstTitleSortAfterWarmUp200k(benchmark::State &state)
 }
 BENCHMARK(BM_LibraryFirstTitleSortAfterWarmUp200k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The films as a read of their file gives them: with sharedTexts, the texts of many records in
+// one allocation (as the panel's lists are read), else each text in its own.
+QList<Movie> filmsAsRead(bool sharedTexts)
+{
+    QByteArray file;
+    for (const Movie &m : films()) {
+        m.appendJsonText(file);
+        file += '\n';
+    }
+    QList<Movie> out;
+    out.reserve(films().size());
+    JsonLineTextBlocks texts(file);
+    for (QByteArrayView rest(file); !rest.isEmpty();) {
+        qsizetype used = 0;
+        std::optional<Movie> m = Movie::fromJsonLine(rest, &used, sharedTexts ? &texts : nullptr);
+        if (!m)
+            break;
+        out.append(std::move(*m));
+        rest = rest.sliced(std::min(rest.size(), used + 1));
+    }
+    return out;
+}
+
 // Where a warmed first title sort spends its time: the keys read from the memo, the order, and
-// the sorted copy of the records (no target; the parts of the sort above).
+// the sorted copy of the records (no target; the parts of the sort above), for records whose
+// texts are each allocated on their own (range 0) or share blocks (1).
 void BM_LibraryTitleSortParts200k(benchmark::State &state)
 {
     catalogsort::_forgetTitleKeys();
@@ -242,9 +270,9 @@ void BM_LibraryTitleSortParts200k(benchmark::State &state)
     for (const Movie &m : films())
         titles.append(m.name);
     catalogsort::warmTitleKeys(titles);
-    QList<Movie> list = films();
-    for (Movie &m : list)
-        m.name = QString(m.name.constData(), m.name.size());
+    const QList<Movie> list = filmsAsRead(state.range(0) == 1);
+    if (list.size() != films().size())
+        state.SkipWithError("the films were not read back");
     qint64 keying = 0, ordering = 0, copying = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -258,10 +286,7 @@ void BM_LibraryTitleSortParts200k(benchmark::State &state)
         const QList<int> order = catalogsort::_sortedOrder(keys, CatalogSortMode::title);
         ordering += timer.nsecsElapsed();
         timer.restart();
-        QList<Movie> sorted;
-        sorted.reserve(list.size());
-        for (int pos : order)
-            sorted.append(list[pos]);
+        const QList<Movie> sorted = catalogsort::_inOrder(list, order);
         copying += timer.nsecsElapsed();
         benchmark::DoNotOptimize(sorted);
     }
@@ -270,7 +295,7 @@ void BM_LibraryTitleSortParts200k(benchmark::State &state)
     state.counters["order_ms"] = double(ordering) / n;
     state.counters["copy_ms"] = double(copying) / n;
 }
-BENCHMARK(BM_LibraryTitleSortParts200k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibraryTitleSortParts200k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The grid's model on the whole list and the 48 tiles of a first screen.
 template<typename Tiles, typename Record>

@@ -9,6 +9,8 @@
 #include "core/arrangement/section_layout.h"
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_store_cells.h"
+#include "core/catalog_state/watch_history_notifier.h"
+#include "core/history/watch_history_store.h"
 #include "core/library/vod_library_cells.h"
 #include "core/models/tmdb_image_host.h"
 #include "core/prefs/appearance_preferences.h"
@@ -162,6 +164,32 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     EXPECT_FALSE(cards.first()->property("title").toString().isEmpty());
     EXPECT_TRUE(cards.first()->property("posterUrl").toString().startsWith(u"http"));
     shootLooks(QStringLiteral("discovery"));
+
+    // the genre tiles show their artwork
+    QList<QQuickItem *> genreTiles;
+    ASSERT_NE(item(QStringLiteral("vodGenreRail")), nullptr);
+    vodCollectType(item(QStringLiteral("vodGenreRail")), "TmdbGenreTile", genreTiles);
+    ASSERT_FALSE(genreTiles.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return genreTiles.first()->property("artworkShown").toBool(); }, 5s));
+
+    // a film half watched: once its section is shown, the continue-watching rail offers it
+    {
+        WatchHistoryStore history(app.session->storage());
+        const Movie &watched = rows.newArrivals.first();
+        runTask(history.addToHistory(QStringLiteral("movie"), watched.streamId, watched.name, watched.streamIcon,
+                                     watched.containerExtension));
+        runTask(history.updateProgress(QStringLiteral("movie"), watched.streamId, 0.35, 2100000, 6000000));
+        runTask(cells().read(watchHistoryProvider.notifier()).refresh());
+    }
+    layout.setVisible(CatalogDiscoverySection::continueWatching, true);
+    ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"continueWatching"); }, 20s)) << railKeys().join(u' ').toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("vodRail-continueWatching"), 10s), nullptr);
+    QList<QQuickItem *> continueCards;
+    vodCollectType(item(QStringLiteral("vodRail-continueWatching")), "ContentCard", continueCards);
+    EXPECT_EQ(continueCards.size(), 1);
+    shootLooks(QStringLiteral("discovery-continue-watching"));
+    layout.setVisible(CatalogDiscoverySection::continueWatching, false);
+    ASSERT_TRUE(waitUntil([&] { return !railKeys().contains(u"continueWatching"); }, 10s));
 
     // keys: into the pills, along them, down into the rails and along a rail, both directions
     ASSERT_NO_FATAL_FAILURE(walkPillsAndRail(QStringLiteral("vod"), QStringLiteral("mustWatch"),

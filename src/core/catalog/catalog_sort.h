@@ -7,6 +7,7 @@
 #include "core/catalog_store/catalog_yield.h"
 #include "core/models/catalog_sort_mode.h"
 #include "framework/background_job.h"
+#include "framework/huge_pages.h"
 #include "framework/worker_pool.h"
 
 #include <QList>
@@ -60,6 +61,8 @@ QList<T> _inOrder(const QList<T> &items, const QList<int> &order)
 {
     QList<T> out;
     out.reserve(order.size());
+    // a large list fills fresh memory: a fault per page costs more than the copying itself
+    fw::adviseHugePagesForReserve(out);
     for (int pos : order)
         out.append(items[pos]);
     return out;
@@ -103,10 +106,11 @@ QCoro::Task<QList<T>> sortCatalog(QList<T> items, CatalogSortMode mode, AddedOf 
         QList<catalogsort::SortKey> keys;
         CatalogSortMode mode;
     };
-    co_return co_await fw::runInBackground(fw::WorkerPool::shared(), Job{std::move(items), std::move(keys), mode},
-                                           [](const Job &job) {
-                                               return catalogsort::_inOrder(job.items, catalogsort::_sortedOrder(job.keys, job.mode));
-                                           });
+    // the viewer waits for it: ahead of queued background work
+    co_return co_await fw::runInBackground(
+        fw::WorkerPool::shared(), Job{std::move(items), std::move(keys), mode},
+        [](const Job &job) { return catalogsort::_inOrder(job.items, catalogsort::_sortedOrder(job.keys, job.mode)); },
+        fw::JobOptions{.priority = 1});
 }
 
 }  // namespace tavoro

@@ -179,8 +179,8 @@ QCoro::Task<qsizetype> buildTitleKeyWarmUp(fw::Ref &ref)
         try {
             readCatalogJsonlRecords<Record>(file, [&titles](Record &&record) { titles.append(Traits::titleOf(record)); });
         } catch (const std::exception &) {
-            // a file being replaced: the next one is keyed when it is published
-            return qsizetype(0);
+            // a file being replaced: the titles read so far are keyed, the next file when published
+            fw::logCaught("tavoro.library", "reading the catalogue's titles ahead");
         }
         return catalogsort::warmTitleKeys(titles);
     };

@@ -32,6 +32,9 @@ const fw::Provider<std::shared_ptr<const EnrichmentService>> enrichmentServicePr
 const fw::FutureProviderFamily<std::optional<EnrichedContent>, EnrichMovieKey> enrichMovieProvider(
     [](fw::Ref &ref, const EnrichMovieKey &key) -> QCoro::Task<std::optional<EnrichedContent>> {
         const auto service = ref.watch(enrichmentServiceProvider);
+        // no service (a container without TMDB): nothing is known of the title
+        if (!service)
+            co_return std::nullopt;
         co_return co_await service->enrichMovie(key.title, key.year);
     },
     {.name = "enrichMovieProvider"});
@@ -39,6 +42,8 @@ const fw::FutureProviderFamily<std::optional<EnrichedContent>, EnrichMovieKey> e
 const fw::FutureProviderFamily<std::optional<EnrichedContent>, QString> enrichSeriesProvider(
     [](fw::Ref &ref, const QString &title) -> QCoro::Task<std::optional<EnrichedContent>> {
         const auto service = ref.watch(enrichmentServiceProvider);
+        if (!service)
+            co_return std::nullopt;
         co_return co_await service->enrichSeries(title);
     },
     {.name = "enrichSeriesProvider"});

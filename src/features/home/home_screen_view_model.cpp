@@ -2,7 +2,6 @@
 
 #include "core/library/movie_detail_request.h"
 
-#include "continue_watching_titles.h"
 #include "home_hero_slides.h"
 
 #include "core/api/xtream_providers.h"
@@ -73,25 +72,6 @@ QString entryText(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// Entries synced from another device carry no name or poster: the catalogue's film fills them in.
-QVariantMap withCatalogTitle(QVariantMap entry, const QHash<qint64, Movie> &movies)
-{
-    if (entry.value(QStringLiteral("type")).toString() != u"movie")
-        return entry;
-    const qint64 id = readIntValue(entry.value(QStringLiteral("id")));
-    const auto it = movies.constFind(id);
-    if (it == movies.cend())
-        return entry;
-    const QString name = entryText(entry.value(QStringLiteral("name"))).trimmed();
-    if (name.isEmpty() || name == QStringLiteral("Movie ") + QString::number(id))
-        entry.insert(QStringLiteral("name"), it->name);
-    if (entryText(entry.value(QStringLiteral("poster"))).trimmed().isEmpty() && it->streamIcon)
-        entry.insert(QStringLiteral("poster"), *it->streamIcon);
-    if (entryText(entry.value(QStringLiteral("ext"))).trimmed().isEmpty() && it->containerExtension)
-        entry.insert(QStringLiteral("ext"), *it->containerExtension);
-    return entry;
-}
-
 HomeCard continueWatchingCard(const QVariantMap &entry)
 {
     HomeCard card;
@@ -108,14 +88,8 @@ HomeCard continueWatchingCard(const QVariantMap &entry)
     if (card.kind == u"live") {
         card.subtitle = message(QStringLiteral("playerLiveNow"));
     } else {
-        const double progress = readDoubleValue(entry.value(QStringLiteral("progress")));
-        card.progress = progress;
-        if (const auto minutes = continueWatchingMinutesLeft(entry)) {
-            card.subtitle = *minutes < 60 ? message(QStringLiteral("continueWatchingLeftMinutes"), {*minutes})
-                                          : message(QStringLiteral("continueWatchingLeftHours"), {*minutes / 60, *minutes % 60});
-        } else {
-            card.subtitle = QString::number(int(progress * 100)) + QLatin1Char('%');
-        }
+        card.progress = readDoubleValue(entry.value(QStringLiteral("progress")));
+        card.subtitle = continueWatchingSubtitle(entry);
     }
     card.location = continueWatchingPlayerLocation(entry).value_or(QString());
     return card;
@@ -314,10 +288,14 @@ void HomeScreenViewModel::rebuildRails()
             const QHash<qint64, Movie> movies = inCatalog.hasValue() && *inCatalog.valueOrNull() ? **inCatalog.valueOrNull()
                                                                                               : QHash<qint64, Movie>();
             for (QVariantMap &entry : m_continueWatching)
-                entry = withCatalogTitle(entry, movies);
+                entry = continueWatchingEntryWithCatalogTitle(entry, movies);
             m_continueTitles.watch(m_continueWatching, [this] { m_rebuild.start(); });
             for (const QVariantMap &entry : m_continueWatching)
-                rail.cards.append(m_continueTitles.apply(continueWatchingCard(entry), entry));
+            {
+                HomeCard card = continueWatchingCard(entry);
+                card.title = m_continueTitles.titleOf(card.title, entry);
+                rail.cards.append(card);
+            }
             note(loading, rail.cards.isEmpty());
             if (loading || !rail.cards.isEmpty())
                 rails.append(rail);

@@ -4,7 +4,7 @@
 // search is quick.
 #pragma once
 
-#include "continue_watching_titles.h"
+#include "shared/library/continue_watching_cards.h"
 #include "home_rails_model.h"
 #include "home_search_results.h"
 

@@ -12,11 +12,11 @@ LibraryScreen {
     vm: SeriesScreenViewModel {}
 
     // the show of a row, with the list it stands in, in its detail dialog
-    function openDetail(model, row) {
-        const detail = model.detailOf(row)
+    function showDetail(detail) {
         if (detail && detail.request !== undefined)
             SeriesDetail.show(screen.router, detail.request, screen)
     }
 
-    onOpenTile: function(model, row) { screen.openDetail(model, row) }
+    onOpenTile: function(model, row) { screen.showDetail(model.detailOf(row)) }
+    onOpenDetail: function(detail) { screen.showDetail(detail) }
 }

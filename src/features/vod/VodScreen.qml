@@ -13,11 +13,11 @@ LibraryScreen {
 
     // the film of a row, with the list it stands in, in its detail dialog (or the sheet of a small
     // window)
-    function openDetail(model, row) {
-        const detail = model.detailOf(row)
+    function showDetail(detail) {
         if (detail && detail.request !== undefined)
             VodDetail.show(screen.router, detail.request, screen)
     }
 
-    onOpenTile: function(model, row) { screen.openDetail(model, row) }
+    onOpenTile: function(model, row) { screen.showDetail(model.detailOf(row)) }
+    onOpenDetail: function(detail) { screen.showDetail(detail) }
 }

@@ -19,6 +19,8 @@ FocusScope {
 
     signal leaveUp()
     signal openTile(var model, int row)
+    // {request}: a title's detail page, found for a continue-watching card
+    signal openDetail(var detail)
 
     objectName: prefix + "DiscoveryPage"
 
@@ -85,7 +87,9 @@ FocusScope {
             required property var seedTmdbId
             readonly property bool currentRail: rails.activeFocus && page.railIndex === index
             width: rails.width
-            sourceComponent: railKey === "genres" ? genreRail : (loading ? loadingRail : titleRail)
+            sourceComponent: railKey === "genres" ? genreRail
+                           : loading ? loadingRail
+                           : railKey === "continueWatching" ? continueRail : titleRail
         }
 
         Keys.onPressed: function(event) {
@@ -157,6 +161,15 @@ FocusScope {
             }
             function activate() { page.vm.openGenre(page.vm.browseGenres[cursor].id) }
             objectName: page.prefix + "GenreRail"
+            // the genre grids' title index is computed while the tiles are at least partly on screen
+            readonly property bool onScreen: {
+                rails.contentY; rails.height
+                const top = row.mapToItem(rails, 0, 0).y
+                return row.visible && rails.visible && top < rails.height && top + row.height > 0
+            }
+            onOnScreenChanged: if (page.vm) page.vm.setGenreTilesVisible(onScreen)
+            Component.onCompleted: if (page.vm) page.vm.setGenreTilesVisible(onScreen)
+            Component.onDestruction: if (page.vm) page.vm.setGenreTilesVisible(false)
             width: parent ? parent.width : 0
             title: L10n.tr("browseByGenre")
             stripHeight: 148
@@ -169,9 +182,100 @@ FocusScope {
                 TmdbGenreTile {
                     anchors.centerIn: parent
                     label: L10n.tr(modelData.key)
+                    artwork: modelData.artwork
                     hue: (index * 47) % 360
                     current: row.railItem && row.railItem.currentRail && row.cursor === index
                     onTapped: page.vm.openGenre(modelData.id)
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: page.vm ? page.vm.continueWatching : null
+        function onDetailReady(detail) { page.openDetail(detail) }
+    }
+
+    // what the viewer started: a card plays on from where it stopped; its menu removes the
+    // title from the history or opens its detail page
+    Component {
+        id: continueRail
+        SectionRow {
+            id: row
+            readonly property var railItem: parent
+            readonly property var cards: page.vm ? page.vm.continueWatching : null
+            property int cursor: 0
+            function step(delta) {
+                cursor = Math.max(0, Math.min(list.count - 1, cursor + delta))
+                list.positionViewAtIndex(cursor, ListView.Contain)
+            }
+            function activate() { open(cursor) }
+            function open(index) {
+                const location = cards ? cards.locationOf(index) : ""
+                if (location.length > 0 && page.router)
+                    page.router.push(location)
+            }
+            objectName: page.prefix + "Rail-continueWatching"
+            width: parent ? parent.width : 0
+            title: L10n.tr("continueWatching")
+            stripHeight: 298
+            model: cards
+            delegate: Item {
+                id: card
+                required property int index
+                required property string cardKey
+                required property string type
+                required property var cardId
+                required property var seriesId
+                required property string title
+                required property string posterUrl
+                required property string subtitle
+                required property real progress
+                required property string ext
+                required property var lastPositionMs
+                readonly property bool keyboardCurrent: row.railItem && row.railItem.currentRail && row.cursor === index
+                objectName: page.prefix + "ContinueCard_" + cardKey
+                width: dissolve.implicitWidth
+                height: 240 + 58
+                onKeyboardCurrentChanged: keyboardCurrent ? ShellAmbient.activateFromPoster(posterUrl) : ShellAmbient.scheduleClear()
+                // a removed card dissolves and closes its place before the history lets it go
+                ParticleDissolveOnRemove {
+                    id: dissolve
+                    removal: function() { row.cards.remove(card.index) }
+                    ContentCard {
+                        cardWidth: 170
+                        posterHeight: 240
+                        posterUrl: card.posterUrl
+                        title: card.title
+                        subtitle: card.subtitle
+                        progress: card.progress
+                        target: card.type === "series"
+                                ? ({ kind: "series", id: card.cardId, seriesId: card.seriesId >= 1 ? card.seriesId : 0,
+                                     containerExtension: card.ext, name: card.title, poster: card.posterUrl,
+                                     lastPositionMs: card.lastPositionMs })
+                                : ({ kind: "movie", id: card.cardId, containerExtension: card.ext, name: card.title,
+                                     poster: card.posterUrl, lastPositionMs: card.lastPositionMs })
+                        hasRemove: true
+                        removeLabel: L10n.tr("removeFromContinueWatching")
+                        hasShowDetail: true
+                        onTapped: row.open(card.index)
+                        onRemoveRequested: dissolve.remove()
+                        onShowDetailRequested: row.cards.requestDetail(card.index)
+                        onPosterFailed: row.cards.repairPoster(card.index, card.posterUrl)
+                        onHoverEntered: ShellAmbient.activateFromPoster(card.posterUrl)
+                        onHoverExited: ShellAmbient.scheduleClear()
+                    }
+                }
+                Rectangle {
+                    visible: card.keyboardCurrent
+                    x: -4
+                    y: -4
+                    width: 170 + 8
+                    height: 240 + 8
+                    radius: Theme.borderRadius + 4
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.accent
                 }
             }
         }

@@ -17,6 +17,8 @@ FocusScope {
     readonly property var look: vm ? vm.look : ({})
 
     signal openTile(var model, int row)
+    // {request}: a detail page to open (a continue-watching card's title)
+    signal openDetail(var detail)
 
     focus: true
 
@@ -51,6 +53,7 @@ FocusScope {
             topInset: screen.bodyTop + 22
             onLeaveUp: screen.focusPills()
             onOpenTile: function(model, row) { screen.openTile(model, row) }
+            onOpenDetail: function(detail) { screen.openDetail(detail) }
         }
     }
 

@@ -390,8 +390,11 @@ QList<DiscoveryRail> LibraryKindOf<Traits>::rails(fw::ProviderContainer &cells, 
                 out.append(rail);
             }
             break;
+        case CatalogDiscoverySection::continueWatching:
+            // its place only: the screen's view model fills it from the history, or drops it
+            out.append({.key = QStringLiteral("continueWatching"), .title = QStringLiteral("continueWatching")});
+            break;
         default:
-            // continue watching comes with the home page's rail
             break;
         }
     }

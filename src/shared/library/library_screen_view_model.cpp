@@ -6,11 +6,14 @@
 #include "core/home/home_catalog_cells.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
 #include "core/discovery/browse_requests.h"
+#include "core/discovery/genre_browse_index.h"
 #include "core/library/library_slices.h"
 #include "core/models/catalog_sort_mode.h"
 #include "core/search/search_query_state.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace tavoro {
 
@@ -18,6 +21,13 @@ namespace {
 // a growing genre list counts as loading more until it has been quiet this long
 constexpr int kGrowthQuietMs = 1200;
 } // namespace
+
+QString tmdbGenreArtworkUrl(DiscoveryContentKind kind, int genreId)
+{
+    return QStringLiteral("qrc:/TavoroTV/Shared/assets/genre_artwork/")
+           + (kind == DiscoveryContentKind::movie ? QStringLiteral("movie_") : QStringLiteral("series_"))
+           + QString::number(genreId) + QStringLiteral(".jpg");
+}
 
 LibraryTileModel *LibraryRailTiles::next()
 {
@@ -168,8 +178,24 @@ QVariantList LibraryScreenViewModel::browseGenres() const
 {
     QVariantList out;
     for (const int id : tmdbBrowseGenreIds(m_kindCells.kind))
-        out.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("key"), tmdbBrowseGenreMessageKey(id)}});
+        out.append(QVariantMap{{QStringLiteral("id"), id},
+                               {QStringLiteral("key"), tmdbBrowseGenreMessageKey(id)},
+                               {QStringLiteral("artwork"), tmdbGenreArtworkUrl(m_kindCells.kind, id)}});
     return out;
+}
+
+void LibraryScreenViewModel::setGenreTilesVisible(bool visible)
+{
+    if (visible == bool(m_genreIndexWarmUp))
+        return;
+    if (!visible) {
+        m_genreIndexWarmUp.reset();
+        return;
+    }
+    // watched only for its computation: the genre grids it serves open at once afterwards
+    const auto ignore = [](const auto &) {};
+    m_genreIndexWarmUp = m_kindCells.kind == DiscoveryContentKind::movie ? m_cells.listen(genreBrowseMovieIndexProvider, ignore)
+                                                                        : m_cells.listen(genreBrowseShowIndexProvider, ignore);
 }
 
 void LibraryScreenViewModel::setMode(const QString &mode)
@@ -355,7 +381,29 @@ void LibraryScreenViewModel::rebindGrid()
 void LibraryScreenViewModel::rebuildRails()
 {
     m_railTiles.restart();
-    m_rails->setRails(m_kind->rails(m_cells, m_railTiles));
+    QList<DiscoveryRail> rails = m_kind->rails(m_cells, m_railTiles);
+    const auto continueAt = std::find_if(rails.begin(), rails.end(), [](const DiscoveryRail &r) { return r.key == u"continueWatching"; });
+    const bool wanted = continueAt != rails.end();
+    // the history is followed only while the section is part of the page
+    if (wanted && !m_continueWatching) {
+        m_continueWatching = new ContinueWatchingRailModel(
+            m_cells, m_kindCells.kind == DiscoveryContentKind::movie ? ContinueWatchingScope::movies : ContinueWatchingScope::series, this);
+        connect(m_continueWatching, &ContinueWatchingRailModel::shownChanged, this, &LibraryScreenViewModel::rebuildRails);
+        Q_EMIT continueWatchingChanged();
+    } else if (!wanted && m_continueWatching) {
+        m_continueWatching->disconnect(this);
+        m_continueWatching->deleteLater();
+        m_continueWatching = nullptr;
+        Q_EMIT continueWatchingChanged();
+    }
+    if (wanted) {
+        // no resumable title: the rail takes no place (and no keyboard stop)
+        if (m_continueWatching->shown())
+            continueAt->loading = m_continueWatching->loading();
+        else
+            rails.erase(continueAt);
+    }
+    m_rails->setRails(std::move(rails));
 }
 
 } // namespace tavoro

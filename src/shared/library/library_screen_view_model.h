@@ -5,6 +5,7 @@
 // its LibraryKind.
 #pragma once
 
+#include "continue_watching_cards.h"
 #include "library_discovery_rails_model.h"
 #include "library_kind.h"
 #include "library_tile_model.h"
@@ -17,11 +18,15 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavoro {
 
 class BrowseRequestConsumer;
+
+// The artwork of a browse genre's tile among the app's resources ("qrc:/…/movie_28.jpg").
+QString tmdbGenreArtworkUrl(DiscoveryContentKind kind, int genreId);
 
 class LibraryScreenViewModel : public QObject {
     Q_OBJECT
@@ -47,6 +52,8 @@ class LibraryScreenViewModel : public QObject {
     Q_PROPERTY(bool gridLoadingMore READ gridLoadingMore NOTIFY gridChanged)
     Q_PROPERTY(tavoro::LibraryDiscoveryRailsModel *rails READ rails CONSTANT)
     Q_PROPERTY(QVariantList browseGenres READ browseGenres CONSTANT)
+    // the cards of the continue-watching rail; none while the profile hides that section
+    Q_PROPERTY(tavoro::ContinueWatchingRailModel *continueWatching READ continueWatching NOTIFY continueWatchingChanged)
     // the profile has a playlist (else the discovery page shows only the way to add one)
     Q_PROPERTY(bool hasPlaylist READ hasPlaylist NOTIFY hasPlaylistChanged)
     // the catalogue has no visible title of the kind, or no file of it: the discovery page offers
@@ -75,13 +82,17 @@ public:
     QString gridState() const { return m_gridState; }
     bool gridLoadingMore() const { return m_gridLoadingMore; }
     LibraryDiscoveryRailsModel *rails() const { return m_rails; }
-    // {id, key} of the TMDB genres offered for browsing, in display order
+    ContinueWatchingRailModel *continueWatching() const { return m_continueWatching; }
+    // {id, key, artwork} of the TMDB genres offered for browsing, in display order
     QVariantList browseGenres() const;
     bool hasPlaylist() const;
     bool catalogueEmpty() const;
     QVariantMap look() const { return m_look; }
 
     Q_INVOKABLE void showDiscovery();
+    // While the genre tiles are at least partly on screen the title index of the genre grids is
+    // computed (and kept); a page that never shows them never starts it.
+    Q_INVOKABLE void setGenreTilesVisible(bool visible);
     Q_INVOKABLE void selectCategory(const QString &categoryId);
     Q_INVOKABLE void openGenre(int genreId);
     Q_INVOKABLE void openList(const QString &listMode);
@@ -106,6 +117,7 @@ Q_SIGNALS:
     void sortModeChanged();
     void gridChanged();
     void hasPlaylistChanged();
+    void continueWatchingChanged();
 
 private:
     void init();
@@ -137,10 +149,12 @@ private:
     QTimer m_growthQuiet;
     LibraryDiscoveryRailsModel *m_rails;
     LibraryRailTiles m_railTiles{this};
+    ContinueWatchingRailModel *m_continueWatching{nullptr};
     std::vector<fw::Subscription> m_subscriptions;
     // the grid's current list cell; replaced when the body changes
     std::vector<fw::Subscription> m_gridSubscriptions;
     std::unique_ptr<BrowseRequestConsumer> m_requests;
+    std::optional<fw::Subscription> m_genreIndexWarmUp;
 };
 
 } // namespace tavoro

@@ -1,4 +1,7 @@
 #include "core/api/xtream_providers.h"
+#include "core/arrangement/section_layout.h"
+#include "core/catalog_state/watch_history_notifier.h"
+#include "core/history/watch_history_store.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/discovery/browse_requests.h"
 #include "core/home/home_trending.h"
@@ -14,6 +17,9 @@
 #include "local_storage_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QUrl>
+#include <QTest>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +142,34 @@ TEST_F(SeriesScreenViewModelTest, TilesAskThePanelForDetailsFourAtATime)
     EXPECT_EQ(queue.waiting(), 1);
     EXPECT_TRUE(waitUntil([&] { return queue.running() == 0; }, 10s));
     EXPECT_EQ(panel.actionsSeen().count(QStringLiteral("get_series_info")), 5);
+}
+
+
+// The shows' continue-watching rail: one card per show, for its most recent episode, never a film;
+// the card resumes that episode of its show.
+TEST_F(SeriesScreenViewModelTest, ContinueWatchingRailHoldsOneCardPerShow)
+{
+    WatchHistoryStore history(*storage);
+    runTask(history.addToHistory(QStringLiteral("series"), 501, QStringLiteral("Dark - S01E01 - Secrets"), std::nullopt,
+                                 QStringLiteral("mkv"), 90));
+    runTask(history.updateProgress(QStringLiteral("series"), 501, 0.96, 3456000, 3600000));
+    QTest::qWait(5);
+    runTask(history.addToHistory(QStringLiteral("series"), 502, QStringLiteral("Dark - S01E02 - Lies"), std::nullopt,
+                                 QStringLiteral("mkv"), 90));
+    runTask(history.updateProgress(QStringLiteral("series"), 502, 0.25, 900000, 3600000));
+    runTask(history.addToHistory(QStringLiteral("movie"), 7, QStringLiteral("Film 7")));
+    runTask(history.updateProgress(QStringLiteral("movie"), 7, 0.5, 1800000, 3600000));
+    open();
+    cells->read(seriesDiscoverySectionLayoutProvider.notifier()).setVisible(CatalogDiscoverySection::continueWatching, true);
+    ASSERT_TRUE(waitUntil([&] { return vm->continueWatching() && vm->continueWatching()->count() == 1; }));
+    ContinueWatchingRailModel *cards = vm->continueWatching();
+    EXPECT_EQ(cards->data(cards->index(0), ContinueWatchingRailModel::cardIdRole).toLongLong(), 502);
+    EXPECT_EQ(cards->data(cards->index(0), ContinueWatchingRailModel::seriesIdRole).toLongLong(), 90);
+    EXPECT_EQ(cards->data(cards->index(0), ContinueWatchingRailModel::titleRole).toString(), QStringLiteral("Dark S1 E2"));
+    const QUrl location(cards->locationOf(0));
+    EXPECT_EQ(location.path(), QStringLiteral("/player/series/502"));
+    EXPECT_EQ(QUrlQuery(location).queryItemValue(QStringLiteral("seriesId")), QStringLiteral("90"));
+    EXPECT_EQ(QUrlQuery(location).queryItemValue(QStringLiteral("resume")), QStringLiteral("900000"));
 }
 
 } // namespace

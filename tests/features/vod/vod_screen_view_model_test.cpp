@@ -3,6 +3,8 @@
 #include "core/arrangement/section_layout.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/discovery/browse_requests.h"
+#include "core/catalog_state/watch_history_notifier.h"
+#include "core/history/watch_history_store.h"
 #include "core/catalog_state/profile_catalog.h"
 #include "core/catalog_store/catalog_cold_window.h"
 #include "core/home/home_because_you_watched.h"
@@ -17,7 +19,10 @@
 #include "local_storage_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QSignalSpy>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -411,6 +416,69 @@ TEST_F(VodScreenViewModelTest, ASearchLeftBeforeItAnswersNeverReplacesTheGrid)
     EXPECT_EQ(vm->body(), QStringLiteral("catalog"));
     QTest::qWait(600);
     EXPECT_EQ(vm->grid()->rowCount(), 2500) << "the late answer of the search is dropped";
+}
+
+
+// Hidden by default; once shown, the rail holds the films worth resuming (not the finished one,
+// never a show), plays on from where a film stopped, and leaves the page when its last card is
+// removed.
+TEST_F(VodScreenViewModelTest, ContinueWatchingRailShowsTheFilmsToResumeOnceItsSectionIsShown)
+{
+    WatchHistoryStore history(*storage);
+    runTask(history.addToHistory(QStringLiteral("movie"), 7, QStringLiteral("Film 7"), QStringLiteral("http://panel.example/p/7.jpg"),
+                                 QStringLiteral("mkv")));
+    runTask(history.updateProgress(QStringLiteral("movie"), 7, 0.4, 2400000, 6000000));
+    runTask(history.addToHistory(QStringLiteral("movie"), 8, QStringLiteral("Film 8")));
+    runTask(history.updateProgress(QStringLiteral("movie"), 8, 0.97, 5820000, 6000000));
+    runTask(history.addToHistory(QStringLiteral("series"), 501, QStringLiteral("Dark - S01E02 - Lies"), std::nullopt, std::nullopt, 90));
+    open();
+    const auto keys = [&] {
+        QStringList out;
+        for (const Rail &r : rails())
+            out.append(r.key);
+        return out;
+    };
+    EXPECT_FALSE(keys().contains(QStringLiteral("continueWatching")));
+    EXPECT_EQ(vm->continueWatching(), nullptr) << "a hidden section does not follow the history";
+
+    cells->read(movieDiscoverySectionLayoutProvider.notifier()).setVisible(CatalogDiscoverySection::continueWatching, true);
+    ASSERT_TRUE(waitUntil([&] { return vm->continueWatching() && vm->continueWatching()->count() == 1; }));
+    // in the section's own place: after the genre tiles, before the rest
+    EXPECT_EQ(keys().mid(0, 3), (QStringList{QStringLiteral("genres"), QStringLiteral("continueWatching"), QStringLiteral("mustWatch")}));
+    ContinueWatchingRailModel *cards = vm->continueWatching();
+    EXPECT_EQ(cards->data(cards->index(0), ContinueWatchingRailModel::cardIdRole).toLongLong(), 7);
+    EXPECT_EQ(cards->data(cards->index(0), ContinueWatchingRailModel::subtitleRole).toString(), QStringLiteral("1 h 0 min left"));
+    EXPECT_EQ(cards->data(cards->index(0), ContinueWatchingRailModel::extRole).toString(), QStringLiteral("mkv"));
+    const QUrl location(cards->locationOf(0));
+    EXPECT_EQ(location.path(), QStringLiteral("/player/movie/7"));
+    EXPECT_EQ(QUrlQuery(location).queryItemValue(QStringLiteral("resume")), QStringLiteral("2400000"));
+    EXPECT_EQ(cards->locationOf(1), QString());
+
+    cards->remove(0);
+    EXPECT_TRUE(waitUntil([&] { return !keys().contains(QStringLiteral("continueWatching")); }))
+        << "no film left to resume: the rail takes no place";
+    EXPECT_TRUE(WatchHistoryStore(*storage).getWatchHistory().size() == 2) << "only the film's own entry went";
+
+    cells->read(movieDiscoverySectionLayoutProvider.notifier()).setVisible(CatalogDiscoverySection::continueWatching, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm->continueWatching(), nullptr);
+}
+
+
+// Every browse genre of both kinds has its tile artwork among the resources.
+TEST_F(VodScreenViewModelTest, EveryBrowseGenreHasItsArtwork)
+{
+    open();
+    const QVariantList genres = vm->browseGenres();
+    ASSERT_EQ(genres.size(), 18);
+    for (const DiscoveryContentKind kind : {DiscoveryContentKind::movie, DiscoveryContentKind::series})
+        for (const int id : tmdbBrowseGenreIds(kind)) {
+            const QString url = tmdbGenreArtworkUrl(kind, id);
+            ASSERT_TRUE(url.startsWith(u"qrc:/"));
+            EXPECT_TRUE(QFile::exists(url.mid(3))) << url.toStdString();
+        }
+    EXPECT_EQ(genres.first().toMap().value(QStringLiteral("artwork")).toString(),
+              tmdbGenreArtworkUrl(DiscoveryContentKind::movie, 28));
 }
 
 } // namespace

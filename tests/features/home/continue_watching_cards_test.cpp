@@ -1,6 +1,6 @@
 // The continue-watching card's text: the official title once known, the episode code after one
 // space, and the history's name until then.
-#include "features/home/continue_watching_titles.h"
+#include "shared/library/continue_watching_cards.h"
 
 #include "core/home/continue_watching_cells.h"
 #include "test_support.h"
@@ -43,11 +43,7 @@ TEST(ContinueWatchingTitles, OfficialTitlesAndEpisodeCodesReplaceTheHistoryNameO
     ContinueWatchingTitles titles(cells);
     int changes = 0;
     titles.watch(entries, [&] { ++changes; });
-    const auto titleOf = [&](int row) {
-        HomeCard card;
-        card.title = entries[row].value("name").toString();
-        return titles.apply(card, entries[row]).title;
-    };
+    const auto titleOf = [&](int row) { return titles.titleOf(entries[row].value("name").toString(), entries[row]); };
     ASSERT_TRUE(waitUntil([&] { return titleOf(0) == u"The Last Harbor" && titleOf(2) == u"Harbor Station S2 E3"; }));
     EXPECT_GT(changes, 0) << "an answer that comes later asks for the rail to be rebuilt";
     EXPECT_EQ(titleOf(1), QStringLiteral("EN: Heat (1995)")) << "no official title: the history's name stays";
@@ -55,9 +51,7 @@ TEST(ContinueWatchingTitles, OfficialTitlesAndEpisodeCodesReplaceTheHistoryNameO
 
     // a card no longer shown is not looked up any more
     titles.watch(entries.mid(0, 1), [] {});
-    HomeCard gone;
-    gone.title = QStringLiteral("HS - Episode 3");
-    EXPECT_EQ(titles.apply(gone, entries[2]).title, QStringLiteral("HS - Episode 3"));
+    EXPECT_EQ(titles.titleOf(QStringLiteral("HS - Episode 3"), entries[2]), QStringLiteral("HS - Episode 3"));
 
     EXPECT_EQ(continueWatchingCardTitle(QStringLiteral("Dark"), QStringLiteral("E4")), QStringLiteral("Dark E4"));
     EXPECT_EQ(continueWatchingShowName(QStringLiteral("Dark - S01E02 - Secrets")), QStringLiteral("Dark"));
