@@ -58,7 +58,10 @@ private:
 // The app's engine for window tests. A QML window on the threaded render loop hands its
 // render-thread signals to the main thread through small objects that free themselves only if
 // the window is still there when they arrive; so the windows stop drawing and what they sent is
-// delivered before they go.
+// delivered before they go. Then the windows go while the engine is whole, and with them what
+// they handed to deleteLater (a view's pooled delegates, a loader's last page): left queued, those
+// would be deleted in the next test's event loop, after this engine, tearing down bindings and
+// contexts whose engine data is freed already.
 class AppTestEngine : public QQmlApplicationEngine {
 public:
     ~AppTestEngine() override
@@ -69,6 +72,11 @@ public:
                 window->hide();
         }
         QCoreApplication::sendPostedEvents();
+        // the engine forgets a root that is deleted
+        qDeleteAll(roots);
+        // a deletion may queue more
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

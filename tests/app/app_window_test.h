@@ -6,6 +6,7 @@
 
 #include "app/app_entry.h"
 #include "app_test_session.h"
+#include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/models/viewer_profile.h"
 #include "core/prefs/appearance_preferences.h"
@@ -80,6 +81,10 @@ protected:
         settleRefresh();
         if (language)
             language->setProperty("languageMode", QStringLiteral("english"));
+        // A push of the account's preferences still under way would resume in the next test,
+        // against that test's store: the session ends once it is through.
+        if (app.session)
+            waitUntil([&] { return !accountSyncService(cells())->isBusy(); }, std::chrono::seconds(30));
         useClosedBackend();
         if (tmdbInUse) {
             useClosedTmdb();
