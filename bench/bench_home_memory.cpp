@@ -6,7 +6,9 @@
 // Aim: peak resident memory under 400 MB ("peak_rss_MB"); "settled_rss_MB" is what the app
 // keeps once the page has settled. Needs a display: `make bench` runs it under Xvfb.
 // TAVORO_BENCH_TRACE=1 prints each new peak with malloc's in-use and held heap, to tell what the
-// app holds from what the allocator keeps.
+// app holds from what the allocator keeps, and the same once settled. To list what the settled
+// app holds, run it under heaptrack with TAVORO_BENCH_SETTLE_MS=45000 (the slowed app's jobs need
+// the time) and TAVORO_BENCH_EXIT_SETTLED=1 (what is held then shows as never freed).
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "core/backend/backend_session_notifier.h"
@@ -36,6 +38,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <malloc.h>
 #include <thread>
@@ -134,12 +137,15 @@ public:
     {
         return QRegularExpression(pattern).match(QString::fromUtf8(m_out)).captured(1);
     }
-    ~FakeProcess()
+    void stop()
     {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
         m_process.terminate();
         if (!m_process.waitForFinished(5000))
             m_process.kill();
     }
+    ~FakeProcess() { stop(); }
 
 private:
     QProcess m_process;
@@ -251,7 +257,10 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
         catalogueSeconds = double(clock.elapsed()) / 1000.0;
         // the home page takes the new catalogue (its rails, search and recommendations are made
         // on workers) and settles: at least five seconds, then until the peak has held for three
-        waitFor([] { return false; }, 5000);
+        // (TAVORO_BENCH_SETTLE_MS waits longer, for a run slowed by a profiler)
+        waitFor([] { return false; }, qEnvironmentVariableIntValue("TAVORO_BENCH_SETTLE_MS") > 0
+                                          ? qEnvironmentVariableIntValue("TAVORO_BENCH_SETTLE_MS")
+                                          : 5000);
         QElapsedTimer held;
         held.start();
         double lastPeak = statusMb("VmHWM:");
@@ -264,6 +273,21 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
         }, 60000);
         peakMb = statusMb("VmHWM:");
         settledMb = statusMb("VmRSS:");
+        if (qEnvironmentVariableIsSet("TAVORO_BENCH_TRACE")) {
+            const struct mallinfo2 mi = mallinfo2();
+            std::fprintf(stderr, "[SETTLED] rss=%.0fMB anon=%.0fMB files=%.0fMB heap_in_use=%.0fMB heap_held=%.0fMB mmapped=%.0fMB\n",
+                         settledMb, statusMb("RssAnon:"), statusMb("RssFile:"),
+                         double(mi.uordblks + mi.hblkhd) / 1048576.0, double(mi.arena) / 1048576.0,
+                         double(mi.hblkhd) / 1048576.0);
+        }
+        // TAVORO_BENCH_EXIT_SETTLED=1 ends the process here, so a heap profiler (heaptrack) lists
+        // what the settled app holds as never freed
+        if (qEnvironmentVariableIsSet("TAVORO_BENCH_EXIT_SETTLED")) {
+            std::fprintf(stderr, "peak_rss_MB=%.0f settled_rss_MB=%.0f\n", peakMb, settledMb);
+            for (FakeProcess *fake : {&panel, &backend, &tmdb})
+                fake->stop();
+            std::exit(0);
+        }
         window->hide();
         QCoreApplication::sendPostedEvents();
     }
