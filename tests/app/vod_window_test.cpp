@@ -173,21 +173,38 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     EXPECT_TRUE(waitUntil([&] { return genreTiles.first()->property("artworkShown").toBool(); }, 5s));
 
     // a film half watched: once its section is shown, the continue-watching rail offers it
+    ASSERT_GE(rows.newArrivals.size(), 3);
     {
         WatchHistoryStore history(app.session->storage());
-        const Movie &watched = rows.newArrivals.first();
-        runTask(history.addToHistory(QStringLiteral("movie"), watched.streamId, watched.name, watched.streamIcon,
-                                     watched.containerExtension));
-        runTask(history.updateProgress(QStringLiteral("movie"), watched.streamId, 0.35, 2100000, 6000000));
+        for (int i = 2; i >= 0; --i) {
+            const Movie &watched = rows.newArrivals.at(i);
+            runTask(history.addToHistory(QStringLiteral("movie"), watched.streamId, watched.name, watched.streamIcon,
+                                         watched.containerExtension));
+            runTask(history.updateProgress(QStringLiteral("movie"), watched.streamId, 0.35 + 0.1 * i, 2100000, 6000000));
+            QTest::qWait(5);
+        }
         runTask(cells().read(watchHistoryProvider.notifier()).refresh());
     }
     layout.setVisible(CatalogDiscoverySection::continueWatching, true);
     ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"continueWatching"); }, 20s)) << railKeys().join(u' ').toStdString();
     ASSERT_NE(waitForItem(QStringLiteral("vodRail-continueWatching"), 10s), nullptr);
     QList<QQuickItem *> continueCards;
-    vodCollectType(item(QStringLiteral("vodRail-continueWatching")), "ContentCard", continueCards);
-    EXPECT_EQ(continueCards.size(), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        continueCards.clear();
+        vodCollectType(item(QStringLiteral("vodRail-continueWatching")), "ContentCard", continueCards);
+        return continueCards.size() == 3;
+    }, 10s)) << continueCards.size();
+    // the newest first
+    QAbstractItemModel *continueModel = model("continueWatching");
+    ASSERT_NE(continueModel, nullptr);
+    EXPECT_EQ(continueModel->index(0, 0).data(continueModel->roleNames().key("cardId")).toLongLong(),
+              rows.newArrivals.first().streamId);
     shootLooks(QStringLiteral("discovery-continue-watching"));
+    // keys along it in both reading directions (the page remembers its rail: the walk starts at the top)
+    item(QStringLiteral("vodDiscoveryPage"))->setProperty("railIndex", 0);
+    ASSERT_NO_FATAL_FAILURE(walkPillsAndRail(QStringLiteral("vod"), QStringLiteral("continueWatching"),
+                                             int(railKeys().indexOf(QStringLiteral("continueWatching")))));
+    item(QStringLiteral("vodDiscoveryPage"))->setProperty("railIndex", 0);
     layout.setVisible(CatalogDiscoverySection::continueWatching, false);
     ASSERT_TRUE(waitUntil([&] { return !railKeys().contains(u"continueWatching"); }, 10s));
 
