@@ -113,13 +113,17 @@ MediaCardMenuRegion {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: 3
                 Rectangle { anchors.fill: parent; color: Theme.scrim(0.5) }
+                // from the reading side: the anchor mirrors, the gradient is turned by hand
                 Rectangle {
+                    id: watchedFill
+                    objectName: "watchedFill"
+                    readonly property bool mirrored: LayoutMirroring.enabled
+                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
                     width: parent.width * root.progressValue
-                    height: parent.height
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Theme.mediaAccent }
-                        GradientStop { position: 1; color: Theme.withAlpha(Theme.mediaAccent, 0.8) }
+                        GradientStop { position: 0; color: watchedFill.mirrored ? Theme.withAlpha(Theme.mediaAccent, 0.8) : Theme.mediaAccent }
+                        GradientStop { position: 1; color: watchedFill.mirrored ? Theme.mediaAccent : Theme.withAlpha(Theme.mediaAccent, 0.8) }
                     }
                 }
             }
