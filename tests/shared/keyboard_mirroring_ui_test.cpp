@@ -327,6 +327,28 @@ Item {
     }
 }
 
+TEST_F(KeyboardMirroringUi, MirroredCardWatchedLineFillsFromTheRight)
+{
+    for (const bool mirrored : {false, true}) {
+        load(QByteArray(R"(
+import QtQuick
+import TavoroTV.Shared
+Item {
+    width: 400; height: 500
+    LayoutMirroring.enabled: )") + (mirrored ? "true" : "false") + R"(
+    LayoutMirroring.childrenInherit: true
+    ContentCard { x: 20; y: 20; cardWidth: 200; posterHeight: 300; title: "Harbor Station"; progress: 0.25 }
+}
+)");
+        QQuickItem *fill = harness.find(QStringLiteral("watchedFill"));
+        ASSERT_TRUE(fill);
+        const qreal line = fill->parentItem()->width();
+        ASSERT_GT(line, 0);
+        EXPECT_NEAR(fill->width(), line * 0.25, 0.5) << mirrored;
+        EXPECT_NEAR(fill->x(), mirrored ? line * 0.75 : 0, 0.5) << mirrored;
+    }
+}
+
 TEST_F(KeyboardMirroringUi, CardMenuOpensTowardsTheReadingSideAndStaysInTheWindow)
 {
     struct Case {
