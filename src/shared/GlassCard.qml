@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as C
 import TavoroTV.Shared
 
 // The hover-reactive frame of poster and tile cards. It has no fill of its own: a resting
@@ -60,8 +61,22 @@ Item {
         // callbacks run after the frame, as the card's own flag changes at once
         onHoveredChanged: Qt.callLater(hovered ? card.hoverEntered : card.hoverExited)
     }
+    // Whether a dialog opened through Dialogs lies over the card (a card inside a dialog is not
+    // under it).
+    function coveredByDialog() {
+        if (Dialogs.openCount === 0)
+            return false
+        for (let p = card.parent; p; p = p.parent)
+            if (p === card.C.Overlay.overlay)
+                return false
+        return true
+    }
     TapHandler {
+        // the modal scrim lets handlers below it see a press: the click that closes a dialog
+        // lying over the card does not also tap the card
+        property bool coveredAtPress: false
         enabled: card.tappable
-        onTapped: card.tapped()
+        onPressedChanged: if (pressed) coveredAtPress = card.coveredByDialog()
+        onTapped: if (!coveredAtPress) card.tapped()
     }
 }

@@ -3,6 +3,7 @@
 // that carry them, its table (conferences, the ATP ranking, the fight card) and the feed picker
 // playing a chosen channel; screenshots light and dark, English and Arabic, small and large.
 #include "app_window_test.h"
+#include "core/arrangement/section_layout.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/sports_data/sports_reminders.h"
 #include "framework/router.h"
@@ -202,15 +203,23 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     QQuickItem *nbaCard = waitForItem(QStringLiteral("sportsCard-nba"), 60s);
     ASSERT_NE(nbaCard, nullptr);
     ASSERT_NE(waitForItem(QStringLiteral("sportsCard-football"), 30s), nullptr);
-    QQuickItem *sections = item(QStringLiteral("sportsDiscovery"));
+    // the "For you" rail: recommended matches of the sports the viewer's market follows (the rail
+    // shows once it has one)
+    ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 60s), nullptr);
+    QQuickItem *sections = item(QStringLiteral("sportsDiscoveryForYou"));
     ASSERT_NE(sections, nullptr);
     QObject *vm = sections->property("vm").value<QObject *>();
     ASSERT_NE(vm, nullptr);
-    // the "For you" rail: recommended matches of the sports the viewer's market follows
-    ASSERT_TRUE(waitUntil([&] { return !vm->property("recommendations").toList().isEmpty(); }, 60s));
-    QQuickItem *flick = waitForItem(QStringLiteral("sportsForYouCard0"), 10s);
-    ASSERT_NE(flick, nullptr);
-    // the sections follow the channel rails: the page scrolled to its end for the pictures
+    ASSERT_FALSE(vm->property("recommendations").toList().isEmpty());
+    // the sections sit where the profile's layout puts them: first by default
+    const auto top = [&](const char *rail) {
+        QQuickItem *r = item(QString::fromLatin1(rail));
+        return r ? r->mapToScene(QPointF(0, 0)).y() : -1.0;
+    };
+    ASSERT_NE(waitForItem(QStringLiteral("liveRail-favorites"), 20s), nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        return top("liveRail-sports") < top("liveRail-forYou") && top("liveRail-forYou") < top("liveRail-favorites");
+    })) << top("liveRail-sports") << " " << top("liveRail-forYou") << " " << top("liveRail-favorites");
     auto &mode = cells().read(appAppearanceModeProvider.notifier());
     for (const bool arabic : {false, true}) {
         setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
@@ -218,17 +227,14 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
             mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
             ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 20s), nullptr);
             QTest::qWait(300);
-            if (QQuickItem *page = item(QStringLiteral("liveDiscovery")))
-                for (QQuickItem *child : page->childItems())
-                    if (child->inherits("QQuickFlickable"))
-                        child->setProperty("contentY", std::max(0.0, child->property("contentHeight").toDouble() - child->height()));
             shoot(QStringLiteral("live-sports-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
         }
     }
     setLanguage(QStringLiteral("english"));
+    mode.setMode(AppAppearanceMode::dark);
     // another appearance builds the pages anew
     ASSERT_TRUE(waitUntil([&] {
-        sections = item(QStringLiteral("sportsDiscovery"));
+        sections = item(QStringLiteral("sportsDiscoveryForYou"));
         vm = sections ? sections->property("vm").value<QObject *>() : nullptr;
         return vm && !vm->property("recommendations").toList().isEmpty();
     }, 30s));
@@ -236,7 +242,7 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     // stopping a recommendation by its sport takes that sport's matches off; undo brings them back
     // (the sections may be built anew meanwhile: their model is looked up each time)
     const auto model = [&]() -> QObject * {
-        QQuickItem *s = item(QStringLiteral("sportsDiscovery"));
+        QQuickItem *s = item(QStringLiteral("sportsDiscoveryForYou"));
         return s ? s->property("vm").value<QObject *>() : nullptr;
     };
     const auto keys = [&]() {
@@ -275,6 +281,82 @@ TEST_F(SportsLeagueWindow, TheLivePageLeadsIntoSportAndRecommendsMatches)
     QTest::qWait(300);
     click(nbaCard);
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/nba"); }, 10s)) << router->path().toStdString();
+}
+
+TEST_F(SportsLeagueWindow, TheArrowsReachTheSportsSectionsInTheLayoutsOrderAlsoRightToLeft)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    router->go(QStringLiteral("/live"));
+    ASSERT_NE(waitForItem(QStringLiteral("sportsCard-nba"), 60s), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("sportsForYouCard0"), 60s), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("liveRail-favorites"), 20s), nullptr);
+    const auto sports = [&] {
+        QQuickItem *row = item(QStringLiteral("sportsDiscoveryRow"));
+        return row ? row->property("vm").value<QObject *>()->property("sports").toList() : QVariantList{};
+    };
+    ASSERT_TRUE(waitUntil([&] { return sports().size() >= 2; }));
+    const auto current = [&](const char *section) {
+        QQuickItem *s = item(QString::fromLatin1(section));
+        return s && s->property("keyboardActive").toBool() ? s->property("currentIndex").toInt() : -1;
+    };
+
+    for (const bool arabic : {false, true}) {
+        setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+        QQuickItem *page = waitForItem(QStringLiteral("liveDiscovery"), 20s);
+        ASSERT_NE(page, nullptr);
+        page->forceActiveFocus();
+        // the sports row leads; forward is Left right to left
+        ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryRow") == 0; })) << arabic;
+        key(arabic ? Qt::Key_Left : Qt::Key_Right);
+        ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryRow") == 1; })) << arabic;
+        shoot(QStringLiteral("live-sports-keys-row-%1").arg(arabic ? "arabic" : "english"));
+        // down to "For you" (where the keys left it), then to the favourites; up again
+        key(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryForYou") >= 0; }));
+        const int was = current("sportsDiscoveryForYou");
+        key(arabic ? Qt::Key_Left : Qt::Key_Right);
+        const int recommendations = int(item(QStringLiteral("sportsDiscoveryForYou"))->property("cardCount").toInt());
+        ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryForYou") == std::min(was + 1, recommendations - 1); }));
+        shoot(QStringLiteral("live-sports-keys-foryou-%1").arg(arabic ? "arabic" : "english"));
+        key(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryForYou") == -1; }));
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);
+        ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryRow") == 1; }));
+        key(arabic ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryRow") == 0; }));
+    }
+    setLanguage(QStringLiteral("english"));
+
+    // Enter on a sports card opens its hub
+    QQuickItem *page = waitForItem(QStringLiteral("liveDiscovery"), 20s);
+    page->forceActiveFocus();
+    key(Qt::Key_Right);
+    const QString hub = sports().value(1).toMap().value("location").toString();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path() == hub; }, 10s)) << router->path().toStdString() << " / " << hub.toStdString();
+    router->pop();
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/live"); }, 10s)) << router->path().toStdString();
+
+    // the profile moves "For you" below the favourites and hides the sports row: the page follows,
+    // and the keys go from the favourites down into "For you"
+    auto &layout = cells().read(liveDiscoverySectionLayoutProvider.notifier());
+    const QList<LiveDiscoverySection> order = cells().read(liveDiscoverySectionLayoutProvider).order;
+    layout.move(int(order.indexOf(LiveDiscoverySection::forYou)), int(order.indexOf(LiveDiscoverySection::favorites)));
+    layout.setVisible(LiveDiscoverySection::sports, false);
+    const auto top = [&](const char *rail) {
+        QQuickItem *r = item(QString::fromLatin1(rail));
+        return r && r->isVisible() ? r->mapToScene(QPointF(0, 0)).y() : -1.0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return top("liveRail-favorites") >= 0 && top("liveRail-forYou") > top("liveRail-favorites"); }, 10s));
+    EXPECT_EQ(item(QStringLiteral("liveRail-sports")), nullptr);
+    page = waitForItem(QStringLiteral("liveDiscovery"), 20s);
+    page->forceActiveFocus();
+    key(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryForYou") >= 0; }));
+    QTest::qWait(300);
+    shoot(QStringLiteral("live-sports-reordered"));
+    layout.reset();
 }
 
 TEST_F(SportsLeagueWindow, RemindersTurnedOffInTheSettingsAreRefusedWithTheWayBack)

@@ -5,7 +5,8 @@ import TavoroTV.Live
 
 // One rail of the live discovery view: its title over a strip of channel tiles (or on-now
 // cards), the favourites rail ending with its manage card; a loading bar while the popular
-// channels are first computed.
+// channels are first computed; or, for the sports row and the "For you" rail, that section of
+// the sports hub, in the place the page's layout gives it and driven by the same keys.
 Item {
     id: root
 
@@ -21,6 +22,9 @@ Item {
     property LiveFavoritesViewModel favorites: null
 
     readonly property bool nowCards: kind === "onNow"
+    readonly property bool sportsKind: kind === "sports" || kind === "forYou"
+    // the sports sections take the keyboard only while they show something
+    readonly property bool navigable: !sportsKind || (sports.item !== null && sports.item.hasContent)
     readonly property real tileWidth: nowCards ? 340 : 196
     readonly property real tileHeight: nowCards ? 122 : 0.56 * 196 + 58
     // the cards, then the manage card when there is one
@@ -30,32 +34,56 @@ Item {
     signal catchupRequested(var card)
     signal manageOpened()
     signal removeRequested(var card)
+    signal locationOpened(string location)
 
     objectName: "liveRail-" + railKey
-    height: kind === "loading" ? loading.height + 32 + 14 : row.height
+    height: sportsKind ? (navigable ? sports.item.implicitHeight : 0) : kind === "loading" ? loading.height + 32 + 14 : row.height
+    visible: navigable
 
     function currentCard() {
+        if (root.sportsKind)
+            return null
         const entry = root.entries[row.list.currentIndex]
         return entry && !entry.manage ? entry : null
     }
     function move(step) {
+        if (root.sportsKind) {
+            if (sports.item)
+                sports.item.move(step)
+            return
+        }
         const next = Math.max(0, Math.min(root.entries.length - 1, row.list.currentIndex + step))
         row.list.currentIndex = next
         row.list.positionViewAtIndex(next, ListView.Contain)
     }
     function showCurrent() {
+        if (root.sportsKind) {
+            if (sports.item)
+                sports.item.showCurrent()
+            return
+        }
         if (row.list.currentIndex < 0 || row.list.currentIndex >= root.entries.length)
             row.list.currentIndex = 0
         row.list.positionViewAtIndex(row.list.currentIndex, ListView.Contain)
     }
     // the current tile's channel menu (the menu key)
     function openCurrentMenu() {
+        if (root.sportsKind) {
+            if (sports.item)
+                sports.item.openCurrentMenu()
+            return
+        }
         const slot = row.list.currentItem
         const card = slot ? slot.card : null
         if (card && card.openMenu !== undefined)
             card.openMenu()
     }
     function activate() {
+        if (root.sportsKind) {
+            if (sports.item)
+                sports.item.activate()
+            return
+        }
         const entry = root.entries[row.list.currentIndex]
         if (!entry)
             return
@@ -65,6 +93,23 @@ Item {
             root.cardOpened(entry)
     }
 
+    // the sports hub's own sections, loaded by address (the hub is another screen family)
+    Loader {
+        id: sports
+        width: root.width
+        onLoaded: {
+            item.width = Qt.binding(function() { return root.width })
+            item.keyboardActive = Qt.binding(function() { return root.keyboardActive })
+        }
+    }
+    // the section is built knowing its part, so it never shows the other one meanwhile
+    Component.onCompleted: if (root.sportsKind) sports.setSource("qrc:/TavoroTV/Sports/SportsDiscoverySections.qml", { part: root.kind })
+    Connections {
+        target: sports.item
+        ignoreUnknownSignals: true
+        function onOpened(location) { root.locationOpened(location) }
+    }
+
     Column {
         id: loading
         visible: root.kind === "loading"
@@ -72,7 +117,7 @@ Item {
         width: root.width
         Text {
             leftPadding: 28
-            text: L10n.tr(root.titleKey)
+            text: root.titleKey.length > 0 ? L10n.tr(root.titleKey) : ""
             font: Theme.inter(20, Font.Medium)
             color: Theme.text
         }
@@ -81,12 +126,12 @@ Item {
 
     SectionRow {
         id: row
-        visible: root.kind !== "loading"
+        visible: root.kind !== "loading" && !root.sportsKind
         width: root.width
-        title: L10n.tr(root.titleKey)
+        title: root.titleKey.length > 0 ? L10n.tr(root.titleKey) : ""
         itemSpacing: 8
         stripHeight: root.tileHeight + 10
-        model: root.kind === "loading" ? [] : root.entries
+        model: root.kind === "loading" || root.sportsKind ? [] : root.entries
         list.currentIndex: 0
         list.highlightFollowsCurrentItem: false
         list.LayoutMirroring.enabled: L10n.mirrored

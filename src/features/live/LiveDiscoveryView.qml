@@ -3,9 +3,11 @@ import TavoroTV.L10n
 import TavoroTV.Shared
 import TavoroTV.Live
 
-// The live page while no category is selected: the profile's rails (favourites with the manage
-// card, on now, popular, themes; recently watched when shown) and a hint when none has anything.
-// Keyboard: Up and Down move between rails, Left and Right along one, Enter opens the channel,
+// The live page while no category is selected: the profile's sections in the order of its layout
+// (the sports row and the "For you" rail, favourites with the manage card, on now, popular,
+// themes; recently watched when shown) and a hint when none has anything.
+// Keyboard: Up and Down move between rails (skipping a sports section with nothing to show),
+// Left and Right along one (mirrored right to left), Enter opens the channel, card or match,
 // C opens the catch-up of a recorded channel, the menu key opens a tile's channel menu, Delete
 // (or that menu's entry) takes a channel off the recent rail, and Up
 // from the first rail or Escape goes back to the pills.
@@ -26,6 +28,17 @@ FocusScope {
     objectName: "liveDiscovery"
 
     function railAt(i) { return rails.itemAt(i) }
+    function navigableAt(i) {
+        const rail = rails.itemAt(i)
+        return rail !== null && rail.navigable
+    }
+    // the next rail the keys can reach from `from` in direction `step`, or -1
+    function nextRail(from, step) {
+        for (let i = from + step; i >= 0 && i < rails.count; i += step)
+            if (navigableAt(i))
+                return i
+        return -1
+    }
     function openCard(card) {
         const location = root.vm.openLocation(card.streamId)
         if (location.length > 0)
@@ -50,20 +63,25 @@ FocusScope {
     }
     onActiveFocusChanged: if (activeFocus) {
         root.currentRail = Math.min(root.currentRail, Math.max(0, rails.count - 1))
+        if (!navigableAt(root.currentRail)) {
+            const next = nextRail(root.currentRail, 1)
+            root.currentRail = next >= 0 ? next : Math.max(0, nextRail(root.currentRail, -1))
+        }
         showCurrent()
     }
     Keys.onPressed: function(event) {
         const rail = railAt(root.currentRail)
         const forward = L10n.mirrored ? Qt.Key_Left : Qt.Key_Right
         const back = L10n.mirrored ? Qt.Key_Right : Qt.Key_Left
-        if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Up && root.currentRail === 0)) {
+        if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Up && nextRail(root.currentRail, -1) < 0)) {
             root.leaveUp()
         } else if (event.key === Qt.Key_Up) {
-            root.currentRail -= 1
+            root.currentRail = nextRail(root.currentRail, -1)
             showCurrent()
         } else if (event.key === Qt.Key_Down) {
-            if (root.currentRail < rails.count - 1) {
-                root.currentRail += 1
+            const below = nextRail(root.currentRail, 1)
+            if (below >= 0) {
+                root.currentRail = below
                 showCurrent()
             }
         } else if (rail && event.key === forward) {
@@ -86,12 +104,6 @@ FocusScope {
             return
         }
         event.accepted = true
-    }
-
-    Connections {
-        target: sportsSections.item
-        ignoreUnknownSignals: true
-        function onOpened(location) { root.opened(location) }
     }
 
     Flickable {
@@ -121,15 +133,8 @@ FocusScope {
                     onManageOpened: root.vm.openFavorites()
                     favorites: root.favorites
                     onRemoveRequested: card => root.vm.removeRecent(card.streamId)
+                    onLocationOpened: location => root.opened(location)
                 }
-            }
-            // the sports row and the "For you" rail come with the sports hub
-            Loader {
-                id: sportsSections
-                width: column.width
-                visible: item ? item.hasContent : false
-                height: visible ? item.implicitHeight : 0
-                source: "qrc:/TavoroTV/Sports/SportsDiscoverySections.qml"
             }
             Item {
                 visible: root.vm.emptyHint

@@ -230,8 +230,12 @@ void LiveDiscoveryViewModel::rebuild()
             }
             break;
         }
+        // the sports hub fills these two in their place; the page skips them while empty
         case LiveDiscoverySection::sports:
+            rails.append({QStringLiteral("sports"), QStringLiteral("sports"), QString(), {}, false, false, false});
+            break;
         case LiveDiscoverySection::forYou:
+            rails.append({QStringLiteral("forYou"), QStringLiteral("forYou"), QString(), {}, false, false, false});
             break;
         }
     }

@@ -1,7 +1,8 @@
 // The live discovery view shown while no category is selected: the sections of the profile's
 // page layout in its order (recently watched, favourites with the manage card, on now, popular,
-// themes ordered by what the profile watched), each a rail of channel cards, and the hint shown
-// when none of them has anything. Rows are keyed by section so a rebuild keeps the rails.
+// themes ordered by what the profile watched), each a rail of channel cards, with a place for the
+// sports row and the "For you" rail that the sports hub fills, and the hint shown when none of
+// the channel rails has anything. Rows are keyed by section so a rebuild keeps the rails.
 #pragma once
 
 #include "core/models/stream_item.h"
@@ -21,8 +22,8 @@ class LiveCatchupIndex;
 struct LiveBrandRails;
 
 struct LiveDiscoveryRail {
-    QString key;   // "recent", "favorites", "onNow", "popular", "theme:<name>"
-    QString kind;  // "channels", "onNow" or "loading"
+    QString key;   // "recent", "favorites", "onNow", "popular", "theme:<name>", "sports", "forYou"
+    QString kind;  // "channels", "onNow", "loading", or "sports" and "forYou" (the sports hub's sections)
     QString title;
     QVariantList cards;
     bool manageCard{false};

@@ -220,7 +220,7 @@ Column {
                 tappable: true
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.home + " – " + modelData.away
+                Accessible.name: modelData.away.length > 0 ? modelData.home + " – " + modelData.away : modelData.competition + " – " + modelData.home
                 Keys.onReturnPressed: root.vm.open(index)
                 onTapped: root.vm.open(index)
                 Rectangle {
@@ -266,7 +266,7 @@ Column {
                     }
                     Item { width: 1; height: 3 }
                     Repeater {
-                        model: [card.modelData.home, card.modelData.away]
+                        model: card.modelData.away.length > 0 ? [card.modelData.home, card.modelData.away] : [card.modelData.home]
                         delegate: Text {
                             required property var modelData
                             width: parent.width

@@ -24,6 +24,7 @@ CricketHubViewModel::CricketHubViewModel(fw::ProviderContainer &cells, QObject *
 {
     follow(cricketScreenMatchesProvider);
     follow(cricketFixturesProvider);
+    follow(cricketReplaysProvider);
     follow(sportsClockProvider);
     follow(sportsInterestsProvider);
     follow(sportsRemindersProvider);
@@ -68,7 +69,22 @@ void CricketHubViewModel::rebuild()
 
     Shown shown;
     shown.now = now;
-    shown.programme = sportsHubProgramme(shownMatches, now);
+    // a match that has ended is a replay line while the archive of a channel that carried it
+    // holds it, as in the other leagues
+    const auto &replaysValue = m_cells->read(cricketReplaysProvider);
+    if (replaysValue.hasValue())
+        shown.replays = replaysValue.value();
+    QHash<QString, QList<BroadcasterFeed>> replayFeeds;
+    for (auto it = shown.replays.cbegin(); it != shown.replays.cend(); ++it)
+        if (!it->feeds.isEmpty() || !it->alternates.isEmpty())
+            replayFeeds.insert(it.key(), it->feeds + it->alternates);
+    QList<SportsMatch> current;
+    QList<SportsMatch> ended;
+    for (const SportsMatch &m : shownMatches) {
+        const bool over = !m.fixture.isLiveAt(now) && !m.fixture.isUpcomingAt(now);
+        (over && replayFeeds.contains(m.fixture.id) ? ended : current).append(m);
+    }
+    shown.programme = sportsHubProgramme(current, now, ended, replayFeeds);
     QHash<QString, QString> codes;
     for (const SportsCompetitionEntry &e : entries)
         if (!e.code.isEmpty())

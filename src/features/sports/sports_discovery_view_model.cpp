@@ -166,10 +166,10 @@ void SportsDiscoveryViewModel::rebuild()
         const double progress = live && length > 0 ? std::clamp(double(f.kickoff.secsTo(now)) / double(length), 0.0, 1.0) : 0.0;
         m_recommendations.append(QVariantMap{
             {"key", sportWireName(r.candidate.sport) + u':' + f.id},
-            {"competition", f.competition.trimmed()},
-            // a Formula 1 session names its grand prix and the session
-            {"home", r.candidate.sessionKind ? r.candidate.headline : f.home},
-            {"away", r.candidate.sessionKind ? formula1SessionLabel(texts(), *r.candidate.sessionKind) : f.away},
+            // a Formula 1 session: its grand prix over the session
+            {"competition", r.candidate.sessionKind && !r.candidate.headline.isEmpty() ? r.candidate.headline : f.competition.trimmed()},
+            {"home", r.candidate.sessionKind ? formula1SessionLabel(texts(), *r.candidate.sessionKind) : f.home},
+            {"away", r.candidate.sessionKind ? QString() : f.away},
             {"homeCrest", f.homeCrest},
             {"awayCrest", f.awayCrest},
             {"live", live},

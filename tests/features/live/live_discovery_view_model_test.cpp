@@ -42,10 +42,13 @@ TEST_F(LiveDiscoveryModel, ShowsTheLayoutsRailsWithTheManageCardAndPopularChanne
     LiveDiscoveryViewModel vm(*container);
     ASSERT_TRUE(waitUntil([&] { return railKeys(vm).contains("popular") && !vm.shownRails().isEmpty()
                                         && vm.shownRails().last().kind == "channels"; }));
-    // recent is hidden by default; the favourites rail holds only its manage card
-    EXPECT_EQ(railKeys(vm), (QStringList{"favorites", "popular", "theme:news"}));
-    EXPECT_TRUE(vm.shownRails().first().cards.isEmpty());
-    EXPECT_TRUE(vm.shownRails().first().manageCard);
+    // recent is hidden by default; the sports sections keep their places for the sports hub; the
+    // favourites rail holds only its manage card
+    EXPECT_EQ(railKeys(vm), (QStringList{"sports", "forYou", "favorites", "popular", "theme:news"}));
+    EXPECT_EQ(vm.shownRails()[0].kind, "sports");
+    EXPECT_EQ(vm.shownRails()[1].kind, "forYou");
+    EXPECT_TRUE(vm.shownRails()[2].cards.isEmpty());
+    EXPECT_TRUE(vm.shownRails()[2].manageCard);
     EXPECT_FALSE(vm.emptyHint());
     EXPECT_TRUE(vm.openLocation(1).startsWith("/player/live/1?"));
     EXPECT_TRUE(vm.openLocation(999).isEmpty());
@@ -54,8 +57,27 @@ TEST_F(LiveDiscoveryModel, ShowsTheLayoutsRailsWithTheManageCardAndPopularChanne
     auto &favourites = container->read(favoritesProvider.notifier());
     for (int i = 0; i < 16; ++i)
         runTask(favourites.setFavorite("live", 100 + i, true));
-    ASSERT_TRUE(waitUntil([&] { return vm.shownRails().first().cards.size() == 15; }));
-    EXPECT_TRUE(vm.shownRails().first().moreToShow);
+    ASSERT_TRUE(waitUntil([&] { return vm.shownRails()[2].cards.size() == 15; }));
+    EXPECT_TRUE(vm.shownRails()[2].moreToShow);
+}
+
+TEST_F(LiveDiscoveryModel, TheSportsSectionsFollowTheLayoutsOrderAndVisibility)
+{
+    QList<StreamItem> channels;
+    for (int i = 0; i < 8; ++i)
+        channels << liveChannel(i + 1, QStringLiteral("FR: Chaine %1").arg(i), "1");
+    makeContainer(channels, {playlistMarketsProvider.overrideWithValue(QStringList{"fr"})});
+    auto &layout = container->read(liveDiscoverySectionLayoutProvider.notifier());
+    // "For you" after the favourites, the sports row hidden
+    const QList<LiveDiscoverySection> order = container->read(liveDiscoverySectionLayoutProvider).order;
+    layout.move(int(order.indexOf(LiveDiscoverySection::forYou)), int(order.indexOf(LiveDiscoverySection::favorites)));
+    layout.setVisible(LiveDiscoverySection::sports, false);
+    LiveDiscoveryViewModel vm(*container);
+    ASSERT_TRUE(waitUntil([&] { return railKeys(vm).contains("favorites"); }));
+    const QStringList keys = railKeys(vm);
+    EXPECT_FALSE(keys.contains("sports"));
+    ASSERT_TRUE(keys.contains("forYou"));
+    EXPECT_EQ(keys.indexOf("forYou"), keys.indexOf("favorites") + 1) << keys.join(' ').toStdString();
 }
 
 TEST_F(LiveDiscoveryModel, EmptyCatalogueShowsTheHint)
@@ -63,7 +85,7 @@ TEST_F(LiveDiscoveryModel, EmptyCatalogueShowsTheHint)
     makeContainer({}, {playlistMarketsProvider.overrideWithValue(QStringList{})});
     LiveDiscoveryViewModel vm(*container);
     ASSERT_TRUE(waitUntil([&] { return vm.emptyHint(); }));
-    EXPECT_EQ(railKeys(vm), (QStringList{"favorites"}));
+    EXPECT_EQ(railKeys(vm), (QStringList{"sports", "forYou", "favorites"}));
 }
 
 } // namespace

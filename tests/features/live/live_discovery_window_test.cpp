@@ -56,6 +56,30 @@ protected:
         ASSERT_NE(waitForItem(QStringLiteral("liveRail-popular"), 30s), nullptr);
     }
 
+    // Scrolls the discovery page so that the item is on screen (the sports sections lead the page).
+    void bringIntoView(QQuickItem *target)
+    {
+        QQuickItem *page = item(QStringLiteral("liveDiscovery"));
+        if (!page || !target)
+            return;
+        for (QQuickItem *child : page->childItems())
+            if (child->inherits("QQuickFlickable")) {
+                QQuickItem *content = child->property("contentItem").value<QQuickItem *>();
+                const double y = content ? target->mapToItem(content, QPointF(0, 0)).y() : 0;
+                // below the status cards at the window's top
+                child->setProperty("contentY", std::max(0.0, y - child->height() * 0.6));
+            }
+        QTest::qWait(200);
+    }
+
+    // The channel rails alone: the sports sections, first by default, have their own tests.
+    void channelRailsOnly()
+    {
+        auto &layout = cells().read(liveDiscoverySectionLayoutProvider.notifier());
+        layout.setVisible(LiveDiscoverySection::sports, false);
+        layout.setVisible(LiveDiscoverySection::forYou, false);
+    }
+
     void TearDown() override
     {
         AppWindowTest::TearDown();
@@ -89,6 +113,7 @@ TEST_F(LiveDiscoveryWindow, ARecentChannelLeavesItsRailThroughTheTileMenuAndTheD
     openLive();
     if (HasFatalFailure())
         return;
+    channelRailsOnly();
     cells().read(liveDiscoverySectionLayoutProvider.notifier()).setVisible(LiveDiscoverySection::recent, true);
     for (qint64 id : {1002, 1001})
         cells().read(recentLiveChannelsProvider.notifier()).record(id);
@@ -109,8 +134,11 @@ TEST_F(LiveDiscoveryWindow, ARecentChannelLeavesItsRailThroughTheTileMenuAndTheD
     EXPECT_TRUE(waitUntil([&] { return findNamedItem(rail, QStringLiteral("liveTile-1001")) == nullptr; }, 3s)) << "gone at once";
     EXPECT_TRUE(cells().read(recentLiveChannelsProvider).contains(1002));
 
-    // the keyboard: the menu key opens the current tile's menu
-    item(QStringLiteral("liveDiscovery"))->forceActiveFocus();
+    // the keyboard: the menu key opens the current tile's menu (the page may be built anew once
+    // the playlist refresh ends)
+    QQuickItem *page = waitForItem(QStringLiteral("liveDiscovery"), 15s);
+    ASSERT_NE(page, nullptr);
+    page->forceActiveFocus();
     QTest::qWait(200);
     key(Qt::Key_Menu);
     EXPECT_TRUE(waitUntil([&] { return menuRow(QStringLiteral("Remove from Recently watched")) != nullptr; }, 3s));
@@ -144,6 +172,10 @@ TEST_F(LiveDiscoveryWindow, ARecentChannelLeavesItsRailThroughTheTileMenuAndTheD
 TEST_F(LiveDiscoveryWindow, KeyboardThroughTheRailsAndTheCatchupDialogPlaysYesterday)
 {
     openLive();
+    channelRailsOnly();
+    // the first playlist refresh builds the page anew when it ends: the keys come after it
+    ASSERT_TRUE(waitUntil([&] { return !cells().read(playlistBackgroundRefreshProvider.notifier()).isRunning(); }, 60s));
+    ASSERT_NE(waitForItem(QStringLiteral("liveRail-popular"), 30s), nullptr);
     EXPECT_NE(item(QStringLiteral("liveRail-favorites")), nullptr) << "the favourites rail holds its manage card";
     EXPECT_NE(item(QStringLiteral("liveManageFavorites")), nullptr);
     // France 2 (101) leads the French popular rail of the demo panel
@@ -162,8 +194,9 @@ TEST_F(LiveDiscoveryWindow, KeyboardThroughTheRailsAndTheCatchupDialogPlaysYeste
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/live"); }, 5s)) << router->path().toStdString();
 
     // France 2 keeps a week of archive: C opens its catch-up dialog
-    ASSERT_NE(waitForItem(QStringLiteral("liveDiscovery")), nullptr);
-    item(QStringLiteral("liveDiscovery"))->forceActiveFocus();
+    QQuickItem *page = waitForItem(QStringLiteral("liveDiscovery"), 15s);
+    ASSERT_NE(page, nullptr);
+    page->forceActiveFocus();
     key(Qt::Key_Down);
     key(Qt::Key_Right);
     key(Qt::Key_C);
@@ -210,6 +243,8 @@ TEST_F(LiveDiscoveryWindow, KeyboardThroughTheRailsAndTheCatchupDialogPlaysYeste
 TEST_F(LiveDiscoveryWindow, ScreenshotsInBothAppearancesLanguagesAndSizes)
 {
     openLive();
+    // the first playlist refresh rebuilds the page when it ends: the pictures come after it
+    ASSERT_TRUE(waitUntil([&] { return !cells().read(playlistBackgroundRefreshProvider.notifier()).isRunning(); }, 60s));
     auto &appearance = cells().read(appAppearanceModeProvider.notifier());
     for (const QSize &size : {QSize(1024, 640), QSize(1920, 1080)}) {
         window->resize(size);
@@ -217,18 +252,29 @@ TEST_F(LiveDiscoveryWindow, ScreenshotsInBothAppearancesLanguagesAndSizes)
             setLanguage(QLatin1String(lang));
             for (const bool light : {false, true}) {
                 appearance.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
-                ASSERT_NE(waitForItem(QStringLiteral("liveRail-popular")), nullptr);
+                // the page as it stands once the playlist refresh has given it its channels
+                ASSERT_TRUE(waitUntil([&] {
+                    QQuickItem *popular = item(QStringLiteral("liveRail-popular"));
+                    return popular && popular->isVisible() && popular->height() > 0;
+                }, 30s));
                 const QString tag = QStringLiteral("%1x%2-%3-%4").arg(size.width()).arg(size.height()).arg(QLatin1String(lang),
                                                                                                          light ? "light" : "dark");
                 shoot(QStringLiteral("discovery-") + tag);
                 // the catch-up button of the on-now card opens the dialog, not the channel
-                QQuickItem *card = waitForItem(QStringLiteral("liveOnNow-101"), 15s);
-                ASSERT_NE(card, nullptr);
+                // (the page is built anew for another appearance: the card and its button come back)
+                QQuickItem *card = nullptr;
+                ASSERT_TRUE(waitUntil([&] {
+                    card = item(QStringLiteral("liveOnNow-101"));
+                    QQuickItem *button = card ? findNamedItem(card, QStringLiteral("onNowCatchup")) : nullptr;
+                    return button && button->isVisible() && card->isVisible();
+                }, 15s));
+                bringIntoView(card);
                 click(findNamedItem(card, QStringLiteral("onNowCatchup")));
                 ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("catchupProgramme-0")) != nullptr; }, 10s));
                 shoot(QStringLiteral("catchup-") + tag);
                 click(item(QStringLiteral("catchupClose")));
                 ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveCatchupDialog")) == nullptr; }, 5s));
+                bringIntoView(item(QStringLiteral("liveRail-sports")));
             }
         }
     }

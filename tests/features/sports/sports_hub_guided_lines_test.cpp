@@ -50,14 +50,22 @@ protected:
         waiting = {SportsMatch{f, {hubFeed(star1), hubFeed(star2)}, {}}, SportsMatch{g, {}, {}}};
         for (SportsMatch &m : waiting)
             m.guided = guided;
-        cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
+        makeCells(waiting);
+    }
+    void makeCells(const QList<SportsMatch> &matches, std::vector<fw::Override> more = {})
+    {
+        cells.reset();
+        std::vector<fw::Override> overrides{
             localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
             sportsReminderServiceProvider.overrideWith([](fw::Ref &) -> std::shared_ptr<SportsReminderService> {
                 return std::make_shared<LocalSportsReminderService>(QString(), nullptr, [](const QString &) {});
             }),
             cricketFixturesProvider.overrideWithValue(CricketFixtures{true, {}, fixtures}),
-            cricketMatchesProvider.overrideWithValue(waiting),
-            cricketScreenMatchesProvider.overrideWithValue(waiting)});
+            cricketMatchesProvider.overrideWithValue(matches),
+            cricketScreenMatchesProvider.overrideWithValue(matches)};
+        for (auto &o : more)
+            overrides.push_back(std::move(o));
+        cells = std::make_unique<fw::ProviderContainer>(std::move(overrides));
         cells->read(activeProfileIdProvider.notifier()).activate("p1", storage);
     }
     void TearDown() override
@@ -127,6 +135,33 @@ TEST_F(SportsHubGuidedLines, LinesWaitForTheGuideAndAnOpenPickerTakesItsFeeds)
     EXPECT_EQ(streamIdsOf(requested[1][3].toList()), (QList<qint64>{3}));
     ASSERT_TRUE(waitUntil([&] { return !lineOf(vm, "ipl-1").value("guidePending").toBool(); }));
     EXPECT_FALSE(lineOf(vm, "ipl-2").value("guidePending").toBool());
+}
+
+TEST_F(SportsHubGuidedLines, AnEndedCricketMatchWithARecordingIsAReplayLikeTheOtherLeagues)
+{
+    // the first match ended an hour ago and a channel's archive holds it; the second is on air
+    fixtures[0].kickoff = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
+    fixtures[0].endsAt = fixtures[0].kickoff.addSecs(4 * 3600);
+    fixtures[1].kickoff = QDateTime::currentDateTimeUtc().addSecs(-600);
+    // (early in the day the ended match belongs to yesterday: keep both on one day)
+    if (fixtures[0].kickoff.toLocalTime().date() != fixtures[1].kickoff.toLocalTime().date())
+        GTEST_SKIP() << "the two kick-offs fall on two days at this hour";
+    const QList<SportsMatch> matches{SportsMatch{fixtures[0], {hubFeed(star1)}, {}}, SportsMatch{fixtures[1], {hubFeed(star2)}, {}}};
+    SportsReplay recorded;
+    recorded.feeds = {hubFeed(willow)};
+    makeCells(matches, {cricketReplaysProvider.overrideWithValue(QHash<QString, SportsReplay>{{"ipl-1", recorded}})});
+    CricketHubViewModel vm(*cells);
+    ASSERT_TRUE(waitUntil([&] { return vm.lines().size() == 2; }));
+    const QVariantMap ended = lineOf(vm, "ipl-1");
+    EXPECT_TRUE(ended.value("replay").toBool());
+    EXPECT_FALSE(ended.value("live").toBool());
+    EXPECT_TRUE(lineOf(vm, "ipl-2").value("live").toBool());
+    EXPECT_FALSE(lineOf(vm, "ipl-2").value("replay").toBool());
+    // the replay's picker offers the recorded channel
+    QSignalSpy requested(&vm, &SportsHubViewModel::feedsRequested);
+    vm.openMatch("ipl-1");
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(streamIdsOf(requested[0][3].toList()), (QList<qint64>{3}));
 }
 
 } // namespace
