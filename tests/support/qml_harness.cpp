@@ -31,17 +31,26 @@ QQuickItem *harnessFind(QQuickItem *item, const QString &name, bool visibleOnly)
 
 } // namespace
 
+// The engine's own roots go while the engine is whole (it forgets a root that is deleted), and
+// with them what they handed to deleteLater (a view's pooled delegates, a loader's last page):
+// left queued, those would be deleted in a later test's event loop, after this engine, tearing
+// down bindings whose engine data is freed already.
+static void releaseEngineObjects(QQmlApplicationEngine &engine)
+{
+    const QList<QObject *> roots = engine.rootObjects();
+    qDeleteAll(roots);
+    // a deletion may queue more
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Qt 6.4's software scene graph (the offscreen platform's) keeps an image's texture past its
 // window while the image is still cached, and frees it only once the image has left the cache
-// and a window syncs again. So the engine's own roots go now (it forgets a root that is
-// deleted) with the pages they let go of later, the cache is emptied and a small window drawn.
-static void freeLeftoverTextures(QQmlApplicationEngine &engine)
+// and a window syncs again: the cache is emptied and a small window drawn.
+static void freeLeftoverTextures()
 {
     if (QGuiApplication::platformName() != u"offscreen")
         return;
-    const QList<QObject *> roots = engine.rootObjects();
-    qDeleteAll(roots);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QQuickWindow window;
     window.resize(8, 8);
     window.show();
@@ -64,7 +73,8 @@ QmlHarness::~QmlHarness()
     if (m_root && !m_engine.rootObjects().contains(m_root.data()))
         delete m_root.data();
     m_ownWindow.reset();
-    freeLeftoverTextures(m_engine);
+    releaseEngineObjects(m_engine);
+    freeLeftoverTextures();
 }
 
 QObject *QmlHarness::load(const QUrl &url, const QVariantMap &initialProperties)
