@@ -67,12 +67,12 @@ void LiveScreenViewModel::start()
 void LiveScreenViewModel::resetRows()
 {
     m_rows.keyRows<QList<LiveChannelRow>>(
-        [](const LiveChannelRow &r) { return r.channel.streamId; },
-        {{"streamId", [](const LiveChannelRow &r) { return QVariant(r.channel.streamId); }},
-         {"name", [](const LiveChannelRow &r) { return QVariant(r.channel.name); }},
-         {"logo", [](const LiveChannelRow &r) { return QVariant(r.channel.streamIcon.value_or(QString()).trimmed()); }},
-         {"currentProgram", [](const LiveChannelRow &r) { return QVariant(r.channel.currentProgram.value_or(QString())); }},
-         {"hasCatchup", [](const LiveChannelRow &r) { return QVariant(r.channel.hasCatchup()); }},
+        [](const LiveChannelRow &r) { return r.channel().streamId; },
+        {{"streamId", [](const LiveChannelRow &r) { return QVariant(r.channel().streamId); }},
+         {"name", [](const LiveChannelRow &r) { return QVariant(r.channel().name); }},
+         {"logo", [](const LiveChannelRow &r) { return QVariant(r.channel().streamIcon.value_or(QString()).trimmed()); }},
+         {"currentProgram", [](const LiveChannelRow &r) { return QVariant(r.channel().currentProgram.value_or(QString())); }},
+         {"hasCatchup", [](const LiveChannelRow &r) { return QVariant(r.channel().hasCatchup()); }},
          {"pinned", [](const LiveChannelRow &r) { return QVariant(r.pinned); }}});
 }
 
@@ -212,16 +212,16 @@ void LiveScreenViewModel::showRows(bool startOver)
     QList<LiveChannelRow> rows;
     if (m_items) {
         const bool pins = isLiveSortableCategory(m_selected) && !m_pinned.isEmpty();
-        auto rowOf = [&](const StreamItem &s) { return LiveChannelRow{s, pins && m_pinned.contains(s.streamId)}; };
+        auto rowOf = [&](qsizetype i) { return LiveChannelRow{m_items, i, pins && m_pinned.contains(m_items->at(i).streamId)}; };
         if (m_query.trimmed().isEmpty()) {
             rows.reserve(m_items->size());
-            for (const StreamItem &s : *m_items)
-                rows.append(rowOf(s));
+            for (qsizetype i = 0; i < m_items->size(); ++i)
+                rows.append(rowOf(i));
         } else if (m_index) {
             const std::vector<FuzzyScanHit> hits = m_index->search(m_query, livescreen::kSearchLimit);
             rows.reserve(qsizetype(hits.size()));
             for (const FuzzyScanHit &hit : hits)
-                rows.append(rowOf(m_items->at(hit.index)));
+                rows.append(rowOf(hit.index));
         } else {
             // the index is on its way: the rows shown stay until it is there
             return;
@@ -235,7 +235,12 @@ void LiveScreenViewModel::showRows(bool startOver)
         m_rows.setRows(m_shown);
     } else if (m_startOver) {
         Q_EMIT rowsStartingOver();
-        resetRows();
+        // the shown rows leave, then the new ones come in, rather than a reset: a view gives the
+        // delegates of removed rows to its reuse pool, while a reset destroys them. The view
+        // lays out the empty list in between, so it makes delegates only for the new rows on
+        // screen.
+        m_rows.setRows(QList<LiveChannelRow>{});
+        Q_EMIT rowsCleared();
         m_rows.setRows(m_shown);
     } else {
         m_rows.setRows(m_shown);
@@ -321,8 +326,8 @@ QString LiveScreenViewModel::openLocation(int row)
 {
     if (row < 0 || row >= m_shown.size())
         return {};
-    m_lastOpened = m_shown.at(row).channel.streamId;
-    return liveChannelPlayerLocation(m_shown.at(row).channel);
+    m_lastOpened = m_shown.at(row).channel().streamId;
+    return liveChannelPlayerLocation(m_shown.at(row).channel());
 }
 
 } // namespace tavoro

@@ -20,11 +20,19 @@
 
 namespace tavoro {
 
+// A row points into the list of channels it was taken from, which it shares, rather than
+// copying the channel: a category's rows are made anew on every switch.
 struct LiveChannelRow {
-    StreamItem channel;
+    std::shared_ptr<const QList<StreamItem>> list;
+    qsizetype index{0};
     bool pinned{false};
 
-    bool operator==(const LiveChannelRow &) const = default;
+    const StreamItem &channel() const { return list->at(index); }
+    bool operator==(const LiveChannelRow &other) const
+    {
+        return pinned == other.pinned
+            && ((list == other.list && index == other.index) || channel() == other.channel());
+    }
 };
 
 namespace livescreen {
@@ -107,6 +115,9 @@ Q_SIGNALS:
     // Another selection's rows are about to replace the rows shown: the view goes back to the
     // top first.
     void rowsStartingOver();
+    // The rows shown have left for another selection's, which come next: the view lays out
+    // the empty list first.
+    void rowsCleared();
 
 private:
     void start();
