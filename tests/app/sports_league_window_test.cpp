@@ -359,6 +359,68 @@ TEST_F(SportsLeagueWindow, TheArrowsReachTheSportsSectionsInTheLayoutsOrderAlsoR
     layout.reset();
 }
 
+TEST_F(SportsLeagueWindow, AFormula1SessionsAndACricketMatchsReminderOpenTheirChannel)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    struct Hub {
+        const char *path, *screen, *sport;
+    };
+    for (const Hub hub : {Hub{"/formula1", "formula1Screen", "formula1"}, Hub{"/cricket", "cricketScreen", "cricket"}}) {
+        // (the cricket table of the demo comes only with a followed league: the lines suffice)
+        router->go(QString::fromLatin1(hub.path));
+        ASSERT_NE(waitForItem(QString::fromLatin1(hub.screen), 20s), nullptr) << hub.path;
+        QObject *vm = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            vm = this->hub(QString::fromLatin1(hub.screen));
+            return vm && !vm->property("lines").toList().isEmpty();
+        }, 60s)) << hub.path;
+        // a session or match still to come: its reminder is set
+        int upcoming = -1;
+        QString fixtureId;
+        const auto findUpcoming = [&] {
+            const QVariantList ls = vm->property("lines").toList();
+            for (int i = 0; i < ls.size(); ++i)
+                if (ls[i].toMap().value("reminderOffered").toBool()) {
+                    upcoming = i;
+                    fixtureId = ls[i].toMap().value("id").toString();
+                    return true;
+                }
+            return false;
+        };
+        if (!waitUntil(findUpcoming, 5s) && item(QStringLiteral("sportsDay1"))) {
+            click(item(QStringLiteral("sportsDay1")));
+            ASSERT_TRUE(waitUntil(findUpcoming, 10s)) << hub.path;
+        }
+        ASSERT_GE(upcoming, 0) << hub.path;
+        // (the bell itself is pressed in the football and reminder tests; the lines move as the
+        // sessions go by, so the line is named by its match here)
+        QMetaObject::invokeMethod(vm, "toggleReminder", Q_ARG(QString, fixtureId));
+        const QString id = QString::fromLatin1(hub.sport) + u':' + fixtureId;
+        ASSERT_TRUE(waitUntil([&] { return cells().read(sportsRemindersProvider).contains(id); })) << id.toStdString();
+        // a session's reminder is titled with its grand prix and the session
+        for (const SportsReminderRequest &r : cells().read(sportsReminderServiceProvider)->scheduled())
+            if (r.id == id && QLatin1String(hub.sport) == QLatin1String("formula1"))
+                EXPECT_TRUE(r.title.startsWith(QStringLiteral("Chinese Grand Prix ("))) << r.title.toStdString();
+        shoot(QStringLiteral("%1-reminder-set").arg(QLatin1String(hub.sport)));
+
+        // the delivered reminder's tap opens the hub on the match's feed picker; a feed plays
+        router->go(QStringLiteral("/"));
+        ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
+        cells().read(sportsReminderTapPendingProvider.notifier()).set(id);
+        QQuickItem *picker = waitForItem(QStringLiteral("sportsFeedList"), 30s);
+        ASSERT_NE(picker, nullptr) << hub.path << " " << router->path().toStdString();
+        EXPECT_EQ(router->path(), QString::fromLatin1(hub.path));
+        const QVariantList feeds = picker->property("model").toList();
+        ASSERT_FALSE(feeds.isEmpty());
+        const qint64 channel = feeds.front().toMap().value("streamId").toLongLong();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player/live/")); }, 10s)) << router->path().toStdString();
+        EXPECT_EQ(router->path(), QStringLiteral("/player/live/%1").arg(channel));
+        key(Qt::Key_Escape);
+        QTest::qWait(300);
+    }
+}
+
 TEST_F(SportsLeagueWindow, RemindersTurnedOffInTheSettingsAreRefusedWithTheWayBack)
 {
     signInAndOpenProfile(QStringLiteral("Anna"));
