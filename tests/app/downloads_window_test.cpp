@@ -116,7 +116,7 @@ TEST_F(DownloadsWindow, AFilmDownloadsFromItsDetailAndTheEpisodePickerOpensInOne
     ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, 20s));
 
     // the detail's Download action starts it; the page shows it running
-    QMetaObject::invokeMethod(screen, "openDetail", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(QVariant, 0));
+    QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, 0));
     ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
     QObject *vm = detailVm();
     ASSERT_TRUE(waitUntil([&] { return vm->property("posterUrl").toString().startsWith(tmdb.baseUrl()); }, 20s));

@@ -120,7 +120,7 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, 20s));
 
     // the first film of the category: "The Last Harbor" (1975), which the panel lists twice
-    QMetaObject::invokeMethod(screen, "openDetail", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(QVariant, 0));
+    QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, 0));
     ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
     QObject *vm = detailVm();
     ASSERT_TRUE(waitUntil([&] { return vm->property("overview").toString().contains(u"follows"); }, 20s))
@@ -299,7 +299,7 @@ TEST_F(MovieDetailWindow, SmallWindowOpensTheBottomSheet)
     QMetaObject::invokeMethod(libraryVm, "selectCategory", Q_ARG(QString, QStringLiteral("100")));
     QObject *grid = libraryVm->property("grid").value<QObject *>();
     ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, 20s));
-    QMetaObject::invokeMethod(screen, "openDetail", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(QVariant, 0));
+    QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, 0));
     QQuickItem *page = waitForItem(QStringLiteral("vodMovieDetailSheetPage"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(item(QStringLiteral("vodMovieDetail")), nullptr);

@@ -109,7 +109,7 @@ protected:
             }
             return row >= 0;
         }, 20s));
-        QMetaObject::invokeMethod(screen, "openDetail", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(QVariant, row));
+        QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, row));
         ASSERT_NE(waitForItem(page), nullptr);
     }
     // The shown items of that name under root, in the order they are laid out along x.
