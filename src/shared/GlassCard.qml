@@ -48,11 +48,14 @@ Item {
         layer.enabled: card.clipContent
         layer.smooth: true
     }
-    ShapeImage {
+    // the rounded copy of the content, made only for a card that clips
+    Loader {
         anchors.fill: parent
-        visible: card.clipContent
-        source: card.clipContent ? holder : null
-        radius: card.radius
+        active: card.clipContent
+        sourceComponent: ShapeImage {
+            source: holder
+            radius: card.radius
+        }
     }
 
     HoverHandler {

@@ -46,12 +46,15 @@ Item {
         }
     }
 
-    TvAwareBackdropBlur {
+    // made only when asked for: rows and tiles carry many buttons without it
+    Loader {
         anchors.fill: parent
-        visible: root.blur
-        sigma: 16
-        radius: root.diameter / 2
-        squircle: false
+        active: root.blur
+        sourceComponent: TvAwareBackdropBlur {
+            sigma: 16
+            radius: root.diameter / 2
+            squircle: false
+        }
     }
     ShapeSurface {
         anchors.fill: parent
@@ -71,14 +74,16 @@ Item {
         size: root.iconSize
         color: root.iconColor
     }
-    TintedIcon {
-        visible: root.iconAsset.toString().length > 0
+    Loader {
+        active: root.iconAsset.toString().length > 0
         width: root.iconSize
         height: root.iconSize
         anchors.centerIn: parent
         anchors.verticalCenterOffset: root.iconAssetOffset
-        source: root.iconAsset
-        color: root.iconColor
+        sourceComponent: TintedIcon {
+            source: root.iconAsset
+            color: root.iconColor
+        }
     }
     HoverHandler {
         id: hover

@@ -76,9 +76,6 @@ FocusScope {
             view.currentIndex = -1
             view.positionViewAtBeginning()
         }
-        // the delegates of the rows that left go to the reuse pool now; laid out together with
-        // the new rows, the view would make delegates for all of those before the first shown
-        function onRowsCleared() { view.forceLayout() }
     }
     Component {
         id: sortHeader

@@ -161,21 +161,24 @@ GlassCard {
         borderColor: tile.keyboardCurrent ? Theme.accent
                      : tint.hasTint ? Theme.withAlpha(tint.tint, 0.4) : Theme.monoOverlay(0.1)
     }
-    MaterialIcon {
-        objectName: "tileCatchup"
-        visible: replay.available
+    // made only for a recorded channel: most tiles have none
+    Loader {
+        active: replay.available
         anchors { left: parent.left; top: parent.top; margins: 10 }
-        name: "history"
-        size: 15
-        color: Theme.textDim
-        ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: catchupHover.hovered }
-        HoverHandler { id: catchupHover }
-        // takes the press, so the tile itself does not open the channel
-        MouseArea {
-            anchors { fill: parent; margins: -6 }
-            cursorShape: Qt.PointingHandCursor
-            onClicked: Dialogs.open("Live/LiveCatchupDialog.qml",
-                                    { streamId: tile.streamId, channelName: tile.name, logo: tile.logo }, function() {})
+        sourceComponent: MaterialIcon {
+            objectName: "tileCatchup"
+            name: "history"
+            size: 15
+            color: Theme.textDim
+            ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: catchupHover.hovered }
+            HoverHandler { id: catchupHover }
+            // takes the press, so the tile itself does not open the channel
+            MouseArea {
+                anchors { fill: parent; margins: -6 }
+                cursorShape: Qt.PointingHandCursor
+                onClicked: Dialogs.open("Live/LiveCatchupDialog.qml",
+                                        { streamId: tile.streamId, channelName: tile.name, logo: tile.logo }, function() {})
+            }
         }
     }
     GlassIconButton {

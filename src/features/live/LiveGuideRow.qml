@@ -129,25 +129,29 @@ GlassCard {
             guide: guide
         }
         Item { visible: replay.available; width: 10; height: 1 }
-        Item {
-            visible: replay.available
+        // made only for a recorded channel: most rows have none
+        Loader {
+            active: replay.available
+            visible: active
             width: 34
             height: parent.height
-            MaterialIcon {
-                objectName: "rowCatchup"
-                anchors.centerIn: parent
-                name: "history"
-                size: 16
-                color: Theme.textDim
-                ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: catchupHover.hovered }
-                HoverHandler { id: catchupHover }
-            }
-            // takes the press, so the row itself does not open the channel
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: Dialogs.open("Live/LiveCatchupDialog.qml",
-                                        { streamId: row.streamId, channelName: row.name, logo: row.logo }, function() {})
+            sourceComponent: Item {
+                MaterialIcon {
+                    objectName: "rowCatchup"
+                    anchors.centerIn: parent
+                    name: "history"
+                    size: 16
+                    color: Theme.textDim
+                    ToolTipArea { anchors.fill: parent; text: L10n.tr("liveCatchupTooltip"); hovered: catchupHover.hovered }
+                    HoverHandler { id: catchupHover }
+                }
+                // takes the press, so the row itself does not open the channel
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: Dialogs.open("Live/LiveCatchupDialog.qml",
+                                            { streamId: row.streamId, channelName: row.name, logo: row.logo }, function() {})
+                }
             }
         }
         Item { visible: row.metrics.favoriteButton; width: 10; height: 1 }

@@ -235,12 +235,7 @@ void LiveScreenViewModel::showRows(bool startOver)
         m_rows.setRows(m_shown);
     } else if (m_startOver) {
         Q_EMIT rowsStartingOver();
-        // the shown rows leave, then the new ones come in, rather than a reset: a view gives the
-        // delegates of removed rows to its reuse pool, while a reset destroys them. The view
-        // lays out the empty list in between, so it makes delegates only for the new rows on
-        // screen.
-        m_rows.setRows(QList<LiveChannelRow>{});
-        Q_EMIT rowsCleared();
+        resetRows();
         m_rows.setRows(m_shown);
     } else {
         m_rows.setRows(m_shown);

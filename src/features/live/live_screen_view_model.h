@@ -115,9 +115,6 @@ Q_SIGNALS:
     // Another selection's rows are about to replace the rows shown: the view goes back to the
     // top first.
     void rowsStartingOver();
-    // The rows shown have left for another selection's, which come next: the view lays out
-    // the empty list first.
-    void rowsCleared();
 
 private:
     void start();

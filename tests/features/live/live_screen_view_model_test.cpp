@@ -89,31 +89,6 @@ TEST_F(LiveScreenModel, SearchNarrowsTheSelectionAndClearingBringsItBack)
     EXPECT_FALSE(vm->discovery());
 }
 
-TEST_F(LiveScreenModel, AnotherCategoryRemovesTheShownRowsThenInsertsItsOwnWithoutAReset)
-{
-    select(QStringLiteral("news"));
-    ASSERT_TRUE(settledOn(30));
-    // what a view sees: a reset would destroy its delegates, removed rows go to its reuse pool;
-    // it lays out the empty list before the new rows come
-    QStringList seen;
-    fw::CellListModel *rows = vm->channels();
-    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { seen << QStringLiteral("reset"); });
-    QObject::connect(rows, &QAbstractItemModel::rowsRemoved,
-                     [&](const QModelIndex &, int first, int last) { seen << QStringLiteral("removed %1-%2").arg(first).arg(last); });
-    QObject::connect(rows, &QAbstractItemModel::rowsInserted,
-                     [&](const QModelIndex &, int first, int last) { seen << QStringLiteral("inserted %1-%2").arg(first).arg(last); });
-    QObject::connect(vm.get(), &LiveScreenViewModel::rowsStartingOver, [&] { seen << QStringLiteral("starting over"); });
-    QObject::connect(vm.get(), &LiveScreenViewModel::rowsCleared, [&] {
-        seen << QStringLiteral("cleared at %1").arg(rows->rowCount());
-    });
-    select(QStringLiteral("sport"));
-    ASSERT_TRUE(settledOn(2));
-    EXPECT_EQ(seen, QStringList({QStringLiteral("starting over"), QStringLiteral("removed 0-29"), QStringLiteral("cleared at 0"),
-                                 QStringLiteral("inserted 0-1")}));
-    EXPECT_EQ(shownIds(), QList<qint64>({500, 501}));
-    EXPECT_EQ(rows->data(rows->index(1), Qt::UserRole + 1).toString(), QStringLiteral("Eurosport 2"));
-}
-
 TEST_F(LiveScreenModel, PinnedRowsAreMarkedAndOpeningRemembersTheChannel)
 {
     container->read(liveChannelArrangementProvider.notifier()).pin(QStringLiteral("sport"), 501);
