@@ -222,13 +222,14 @@ TEST_F(SettingsWindow, KeyboardReachesEveryPanelAndTheReportReachesTheBackend)
     QTest::keyClick(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return cells().read(subtitlesAlwaysOffProvider); }));
 
-    for (const QString &id : {QStringLiteral("catalog"), QStringLiteral("subscription"), QStringLiteral("appearance")}) {
-        ASSERT_TRUE(tabTo(QStringLiteral("categoryTile-") + id)) << id.toStdString();
+    const std::pair<const char *, const char *> panelRows[] = {{"catalog", "switchRow-rawSources"},
+                                                               {"subscription", "refreshNowRow"},
+                                                               {"storage", "clearCacheRow"},
+                                                               {"appearance", "valueRow-performance"}};
+    for (const auto &[id, row] : panelRows) {
+        ASSERT_TRUE(tabTo(QStringLiteral("categoryTile-") + QLatin1String(id))) << id;
         QTest::keyClick(window, Qt::Key_Return);
-        ASSERT_TRUE(tabTo(id == QLatin1String("catalog") ? QStringLiteral("switchRow-rawSources")
-                          : id == QLatin1String("subscription") ? QStringLiteral("refreshNowRow")
-                                                                 : QStringLiteral("valueRow-performance")))
-            << id.toStdString();
+        ASSERT_TRUE(tabTo(QLatin1String(row))) << id;
     }
 
     // the problem report from the keyboard: the dialog's send button holds the focus
