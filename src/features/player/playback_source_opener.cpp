@@ -107,11 +107,15 @@ QCoro::Task<> PlaybackSourceOpener::openLive(PlaybackSourceOption option, std::o
                                            std::move(poster), std::move(options), index));
 
     std::exception_ptr failure;
+    // a newer open or a closed session may have disposed of the engine while this open waited
+    const QPointer<PlaybackEngine> alive(engine);
     try {
         co_await withinTime(engine->open(option.url), kOpenLimit);
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!alive)
+        co_return;
     if (m_host.overtaken(generation, engine)) {
         if (engine != m_session.engine())
             co_await m_host.disposeEngine(engine);

@@ -27,3 +27,21 @@ TEST_F(HangingOpen, TimeOutAfterTheSessionClosedLeavesItsDeletedEngineAlone)
     clock->advance(11s);
     EXPECT_TRUE(waitUntil([&] { return !state(); }, 1s));
 }
+
+TEST_F(HangingOpen, LiveTimeOutAfterTheSessionClosedLeavesItsDeletedEngineAlone)
+{
+    onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
+    auto opening = [](PlayerNotifier &p) -> QCoro::Task<> {
+        try {
+            co_await p.openStream("live", "31", "Channel", "ts", std::nullopt, 0);
+        } catch (...) {
+        }
+    }(player());
+    ASSERT_TRUE(waitUntil([&] { return engine(0) != nullptr; }, 2s));
+    QPointer<FakePlaybackEngine> first = engine(0);
+    runTask(player().disposePlayer());
+    delete first.data();
+    ASSERT_FALSE(first);
+    clock->advance(11s);
+    EXPECT_TRUE(waitUntil([&] { return !state(); }, 1s));
+}
