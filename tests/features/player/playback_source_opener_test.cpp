@@ -12,36 +12,26 @@ class HangingOpen : public PlayerFixture {};
 
 TEST_F(HangingOpen, TimeOutAfterTheSessionClosedLeavesItsDeletedEngineAlone)
 {
-    onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
-    auto opening = [](PlayerNotifier &p) -> QCoro::Task<> {
-        try {
-            co_await p.openStream("movie", "31", "Film", "mp4", std::nullopt, 0);
-        } catch (...) {
-        }
-    }(player());
-    ASSERT_TRUE(waitUntil([&] { return engine(0) != nullptr; }, 2s));
-    QPointer<FakePlaybackEngine> first = engine(0);
-    runTask(player().disposePlayer());
-    delete first.data();
-    ASSERT_FALSE(first);
-    clock->advance(11s);
-    EXPECT_TRUE(waitUntil([&] { return !state(); }, 1s));
-}
-
-TEST_F(HangingOpen, LiveTimeOutAfterTheSessionClosedLeavesItsDeletedEngineAlone)
-{
-    onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
-    auto opening = [](PlayerNotifier &p) -> QCoro::Task<> {
-        try {
-            co_await p.openStream("live", "31", "Channel", "ts", std::nullopt, 0);
-        } catch (...) {
-        }
-    }(player());
-    ASSERT_TRUE(waitUntil([&] { return engine(0) != nullptr; }, 2s));
-    QPointer<FakePlaybackEngine> first = engine(0);
-    runTask(player().disposePlayer());
-    delete first.data();
-    ASSERT_FALSE(first);
-    clock->advance(11s);
-    EXPECT_TRUE(waitUntil([&] { return !state(); }, 1s));
+    struct Case {
+        const char *type;
+        const char *ext;
+    };
+    for (const Case c : {Case{"movie", "mp4"}, Case{"live", "ts"}}) {
+        SCOPED_TRACE(c.type);
+        onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
+        const int index = int(engines.size());
+        auto opening = [](PlayerNotifier &p, QString type, QString ext) -> QCoro::Task<> {
+            try {
+                co_await p.openStream(type, "31", "Title", ext, std::nullopt, 0);
+            } catch (...) {
+            }
+        }(player(), QString::fromLatin1(c.type), QString::fromLatin1(c.ext));
+        ASSERT_TRUE(waitUntil([&] { return engine(index) != nullptr; }, 2s));
+        QPointer<FakePlaybackEngine> first = engine(index);
+        runTask(player().disposePlayer());
+        delete first.data();
+        ASSERT_FALSE(first);
+        clock->advance(11s);
+        EXPECT_TRUE(waitUntil([&] { return !state(); }, 1s));
+    }
 }
