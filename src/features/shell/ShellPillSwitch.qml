@@ -53,7 +53,9 @@ Item {
         revision++
     }
     Component.onCompleted: {
-        if (content) {
+        // a content that changed while the switch was being made already has its entry; a second
+        // one would be left behind, shown for good
+        if (content && !currentEntry) {
             currentEntry = entryComponent.createObject(host, { pillKey: content.key, look: content })
             currentEntry.transition.show()
             revision++

@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         fw::setAppContainer(&cells);
-        harness = openTestWindow(kPillsHost);
+        harness = openTestWindow(host());
         ASSERT_TRUE(harness);
         shots = std::make_unique<WindowShots>(*harness, QStringLiteral("shell-pills"));
         waitUntil([] { return false; }, std::chrono::milliseconds(100)); // the first frame's start
@@ -80,6 +80,7 @@ protected:
         closeShotWindow(shots, harness);
         fw::setAppContainer(nullptr);
     }
+    virtual QByteArray host() const { return kPillsHost; }
     // Lets the switches' frames run: the fake clock's and the window's.
     void advance(int ms)
     {
@@ -277,6 +278,36 @@ TEST_F(StatusPillsWindow, RefreshPillSwapsByPhaseAndRunAndItsButtonsAct)
     EXPECT_NEAR(rebuild->opacity(), 0.8809, 0.01);
     EXPECT_NEAR(slideOf(rebuild).x(), 0, 1e-4);
     EXPECT_NEAR(slideOf(rebuild).y(), 0, 1e-4);
+}
+
+} // namespace tavoro::testing
+
+namespace tavoro::testing {
+namespace {
+
+// The refresh starts while the pills are being made (the shell opens with the profile).
+class StatusPillsMadeDuringARefresh : public StatusPillsWindow {
+protected:
+    QByteArray host() const override
+    {
+        return QByteArray(kPillsHost).replace("property alias cancels",
+                                              "Component.onCompleted: refreshKind = \"running\"\n    property alias cancels");
+    }
+};
+
+} // namespace
+
+// The pill of a refresh that began while the switch was being made leaves when the refresh ends;
+// it stayed, spinning, for as long as the window was open.
+TEST_F(StatusPillsMadeDuringARefresh, TheRunningPillLeavesWhenTheRefreshEnds)
+{
+    harness->settle();
+    ASSERT_TRUE(harness->findVisible(QStringLiteral("refreshPill-running-0")));
+    harness->root()->setProperty("refreshKind", QStringLiteral("none"));
+    advance(240);
+    advance(240);
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("refreshPill-running-0")));
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("leaving-refreshPill-running-0")));
 }
 
 } // namespace tavoro::testing
