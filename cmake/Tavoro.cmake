@@ -144,7 +144,10 @@ function(tavoro_add_test name)
       COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
     # Window tests are the longest: a fresh checkout has no timings yet, so ctest is told to
     # start them first rather than leave one running alone at the end.
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${ARG_TIMEOUT}
+    # The software renderer draws in the render thread itself: its pool of a thread per core,
+    # one pool per test program running side by side, made a window test take 30-70 % more
+    # processor time for no faster a run.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LP_NUM_THREADS=0" TIMEOUT ${ARG_TIMEOUT}
       LABELS ui COST ${ARG_TIMEOUT})
   else()
     _tavoro_add_test_suites(${name} ${ARG_TIMEOUT})
@@ -177,7 +180,7 @@ if(EXISTS \"${list_file}\")
     endif()
     add_test(\"${name}:\${suite}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")
     set_tests_properties(\"${name}:\${suite}\" PROPERTIES
-      ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT \${limit})
+      ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=0\" TIMEOUT \${limit})
   endforeach()
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
