@@ -717,6 +717,18 @@ QJsonObject FakeXtreamPanel::archiveEpgAnswer(qint64 streamId) const
 
 FakeReply FakeXtreamPanel::playerApi(const FakeRequest &request)
 {
+    // The sample answers name their artwork on a made-up host; the panel draws it itself, so an
+    // app reading them looks up no name outside this machine.
+    FakeReply reply = playerApiAnswer(request);
+    static const QByteArray sampleArtHost = QByteArrayLiteral("http://images.example/");
+    const QByteArray host = request.header("host");
+    if (reply.mode == FakeReply::Mode::normal && !host.isEmpty() && reply.body.contains(sampleArtHost))
+        reply.body.replace(sampleArtHost, "http://" + host + "/images/");
+    return reply;
+}
+
+FakeReply FakeXtreamPanel::playerApiAnswer(const FakeRequest &request)
+{
     if (!accountMatches(request))
         return fakePanelJsonReply(QJsonObject{{"user_info", QJsonObject{{"auth", 0}}}});
     const QString action = request.param(QStringLiteral("action"));
@@ -854,6 +866,9 @@ FakeReply FakeXtreamPanel::unmatched(const FakeRequest &request)
         return m3uPlaylist(request);
     // film posters and show covers, drawn on request: "/posters/<stream id>.bmp", "/posters/series-<id>.bmp"
     if (request.path.startsWith(QLatin1String("/posters/")) && request.path.endsWith(QLatin1String(".bmp")))
+        return FakeReply::bytes(fakePosterImage(request.path), "image/bmp");
+    // the sample answers' artwork, whatever its name says
+    if (request.path.startsWith(QLatin1String("/images/")))
         return FakeReply::bytes(fakePosterImage(request.path), "image/bmp");
     for (const char *kind : {"live", "movie", "series", "timeshift"}) {
         if (request.path.startsWith(QLatin1Char('/') + QLatin1String(kind) + QLatin1Char('/')))

@@ -144,6 +144,7 @@ protected:
 
 private:
     FakeReply playerApi(const FakeRequest &request);
+    FakeReply playerApiAnswer(const FakeRequest &request);
     FakeReply media(const FakeRequest &request, const QString &kind);
     QJsonObject authenticateAnswer() const;
     bool accountMatches(const FakeRequest &request) const;

@@ -92,7 +92,8 @@ TEST_P(PanelFamilyTest, FilmDetailsForTheIdAskedFor)
     EXPECT_EQ(heat.director, QStringLiteral("Michael Mann"));
     EXPECT_EQ(heat.plot, QStringLiteral("A group of professional bank robbers."));
     EXPECT_EQ(heat.cast, QStringLiteral("Al Pacino, Robert De Niro"));
-    EXPECT_EQ(heat.image, QStringLiteral("http://images.example/heat.jpg"));
+    // the sample's artwork is drawn by the panel itself
+    EXPECT_EQ(heat.image, panel.url(QStringLiteral("/images/heat.jpg")).toString());
     EXPECT_EQ(heat.releaseDate, QStringLiteral("1995-12-15"));
     EXPECT_EQ(panel.requestsTo("/player_api.php").back().param("vod_id"), QStringLiteral("201"));
     // an unknown film: {"info": []}
