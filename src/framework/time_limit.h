@@ -2,6 +2,8 @@
 // first, and the task runs on to its end unobserved (what it stores still lands).
 #pragma once
 
+#include "clock.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
@@ -19,8 +21,9 @@ namespace tavoro::fw {
 
 // The task's value, or nothing when limit passed first; the task's failure is rethrown when it
 // came in time. The waiter resumes from the event loop, never inside the task's last step.
+// The limit runs on real time, or on the given clock (the app's, which tests replace).
 template<typename T>
-QCoro::Task<std::optional<T>> atMost(QCoro::Task<T> task, std::chrono::milliseconds limit)
+QCoro::Task<std::optional<T>> atMost(QCoro::Task<T> task, std::chrono::milliseconds limit, Clock *clock = nullptr)
 {
     struct State {
         std::optional<T> value;
@@ -47,7 +50,11 @@ QCoro::Task<std::optional<T>> atMost(QCoro::Task<T> task, std::chrono::milliseco
         }
         settle();
     }(std::move(task), state, settle);
-    QTimer::singleShot(limit, QCoreApplication::instance(), settle);
+    // the limit's call after an answer in time does nothing
+    if (clock)
+        clock->schedule(limit, settle, QCoreApplication::instance());
+    else
+        QTimer::singleShot(limit, QCoreApplication::instance(), settle);
 
     struct Wait {
         std::shared_ptr<State> state;

@@ -74,12 +74,29 @@ Item {
                 return false
         return true
     }
+    // Whether an open popup (a card menu, a picker) lies over this point of the card: handlers
+    // below a popup see its presses too.
+    function coveredByPopupAt(x, y) {
+        const overlay = card.C.Overlay.overlay
+        if (!overlay)
+            return false
+        for (let p = card.parent; p; p = p.parent)
+            if (p === overlay)
+                return false
+        const layers = overlay.children
+        for (let i = 0; i < layers.length; ++i) {
+            const layer = layers[i]
+            if (layer.visible && layer.enabled && layer.contains(card.mapToItem(layer, x, y)))
+                return true
+        }
+        return false
+    }
     TapHandler {
         // the modal scrim lets handlers below it see a press: the click that closes a dialog
-        // lying over the card does not also tap the card
+        // lying over the card, or chooses a row of a menu open over it, does not also tap the card
         property bool coveredAtPress: false
         enabled: card.tappable
-        onPressedChanged: if (pressed) coveredAtPress = card.coveredByDialog()
+        onPressedChanged: if (pressed) coveredAtPress = card.coveredByDialog() || card.coveredByPopupAt(point.pressPosition.x, point.pressPosition.y)
         onTapped: if (!coveredAtPress) card.tapped()
     }
 }

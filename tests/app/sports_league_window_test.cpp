@@ -10,10 +10,14 @@
 #include "shared/toast_service.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tavoro::testing {
 namespace {
@@ -356,6 +360,126 @@ TEST_F(SportsLeagueWindow, TheArrowsReachTheSportsSectionsInTheLayoutsOrderAlsoR
     ASSERT_TRUE(waitUntil([&] { return current("sportsDiscoveryForYou") >= 0; }));
     QTest::qWait(300);
     shoot(QStringLiteral("live-sports-reordered"));
+    layout.reset();
+}
+
+TEST_F(SportsLeagueWindow, ASportsCardsMenuArrangesTheSportsOnThePageSectionsSportsTab)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    router->go(QStringLiteral("/live"));
+    ASSERT_NE(waitForItem(QStringLiteral("sportsCard-nba"), 60s), nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("liveRail-favorites"), 20s), nullptr);
+    // the sports with something to show come one by one: wait until the row holds still
+    const auto shownSports = [&] {
+        QQuickItem *row = item(QStringLiteral("sportsDiscoveryRow"));
+        return row ? row->property("cardCount").toInt() : 0;
+    };
+    int count = -1;
+    QElapsedTimer still;
+    ASSERT_TRUE(waitUntil([&] {
+        if (shownSports() != count) {
+            count = shownSports();
+            still.start();
+        }
+        return still.elapsed() > 2000;
+    }, 60s));
+    // the page is built anew on a change of appearance or language: the card is looked up each time
+    const auto card = [&] { return waitForItem(QStringLiteral("sportsCard-nba"), 20s); };
+    const auto cardPoint = [&] {
+        QTest::qWait(300);
+        QQuickItem *target = card();
+        return target ? target->mapToScene(QPointF(target->width() / 3, target->height() / 2)).toPoint() : QPoint(-1, -1);
+    };
+    const auto menuOpen = [&] { return item(QStringLiteral("cardMenuRow0")) != nullptr; };
+    const auto closeMenu = [&] {
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, 5s));
+    };
+    const auto backToLive = [&] {
+        router->go(QStringLiteral("/live"));
+        ASSERT_NE(waitForItem(QStringLiteral("sportsCard-nba"), 30s), nullptr);
+    };
+
+    // a secondary click: one entry, "Arrange sports" with the reorder icon, at the pointer
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    for (const bool arabic : {false, true}) {
+        setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+        for (const bool light : {false, true}) {
+            mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+            const QPoint at = cardPoint();
+            ASSERT_GE(at.x(), 0);
+            QTest::mouseClick(window, Qt::RightButton, {}, at);
+            ASSERT_TRUE(waitUntil(menuOpen, 5s)) << arabic << light;
+            QQuickItem *row = item(QStringLiteral("cardMenuRow0"));
+            EXPECT_EQ(item(QStringLiteral("cardMenuRow1")), nullptr);
+            QQuickItem *label = findNamedItem(row, QStringLiteral("cardMenuLabel"));
+            QQuickItem *icon = findNamedItem(row, QStringLiteral("cardMenuIcon"));
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(label->property("text").toString(),
+                      arabic ? QStringLiteral("ترتيب الرياضات") : QStringLiteral("Arrange sports"));
+            EXPECT_EQ(icon->property("name").toString(), QStringLiteral("reorder"));
+            // it hangs from the pointer towards the reading direction
+            const QPointF corner = row->mapToScene(QPointF(arabic ? row->width() : 0, 0));
+            EXPECT_LT(std::abs(corner.x() - at.x()), 24) << corner.x() << " " << at.x();
+            QTest::qWait(200);
+            shoot(QStringLiteral("live-sports-card-menu-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
+            closeMenu();
+            EXPECT_EQ(router->path(), QStringLiteral("/live")) << "the secondary click did not open the hub";
+        }
+    }
+    setLanguage(QStringLiteral("english"));
+    mode.setMode(AppAppearanceMode::dark);
+
+    // choosing it opens the page sections on the sports tab
+    QTest::mouseClick(window, Qt::RightButton, {}, cardPoint());
+    ASSERT_TRUE(waitUntil(menuOpen, 5s));
+    click(item(QStringLiteral("cardMenuRow0")));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings/page-sections"); }, 10s)) << router->path().toStdString();
+    ASSERT_NE(waitForItem(QStringLiteral("pageSectionsScreen")), nullptr);
+    EXPECT_NE(waitForItem(QStringLiteral("sectionRow-tennis")), nullptr) << "the sports tab is the one shown";
+    QTest::qWait(300);
+    shoot(QStringLiteral("live-sports-card-menu-arranged"));
+    backToLive();
+
+    // a long press opens the same menu, and only the menu
+    const QPoint held = cardPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, held);
+    ASSERT_TRUE(waitUntil(menuOpen, 5s));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, held);
+    QTest::qWait(300);
+    EXPECT_EQ(router->path(), QStringLiteral("/live")) << "a long press does not open the hub";
+    EXPECT_TRUE(menuOpen());
+    closeMenu();
+
+    // the menu key on the card the page's keys are on, and Enter chooses
+    QQuickItem *page = waitForItem(QStringLiteral("liveDiscovery"), 20s);
+    ASSERT_NE(page, nullptr);
+    page->forceActiveFocus();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *row = item(QStringLiteral("sportsDiscoveryRow"));
+        return row && row->property("keyboardActive").toBool();
+    }));
+    key(Qt::Key_Menu);
+    ASSERT_TRUE(waitUntil(menuOpen, 5s));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings/page-sections"); }, 10s)) << router->path().toStdString();
+    EXPECT_NE(waitForItem(QStringLiteral("sectionRow-tennis")), nullptr);
+    backToLive();
+
+    // a card gone while its menu was open (the profile hid the sports row): the choice does nothing
+    QTest::mouseClick(window, Qt::RightButton, {}, cardPoint());
+    ASSERT_TRUE(waitUntil(menuOpen, 5s));
+    QPointer<QQuickItem> row = item(QStringLiteral("cardMenuRow0"));
+    auto &layout = cells().read(liveDiscoverySectionLayoutProvider.notifier());
+    layout.setVisible(LiveDiscoverySection::sports, false);
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sportsCard-nba")) == nullptr; }, 10s));
+    if (row && row->isVisible()) {
+        click(row);
+        QTest::qWait(500);
+    }
+    EXPECT_EQ(router->path(), QStringLiteral("/live"));
     layout.reset();
 }
 

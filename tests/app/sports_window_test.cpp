@@ -12,8 +12,10 @@
 #include "features/sports/sports_reminder_delivery.h"
 #include "fake_xtream_panel.h"
 #include "framework/router.h"
+#include "shared/app_theme.h"
 #include "test_support.h"
 
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -161,6 +163,60 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     ASSERT_NE(waitForItem(QStringLiteral("sportsFeedList"), 20s), nullptr);
     EXPECT_EQ(router->path(), QStringLiteral("/sports"));
     key(Qt::Key_Escape);
+}
+
+// While the sports guide is still being read (the panel's XMLTV does not answer), a line stands a
+// thin ring where its channels will be, and a featured match says "on" and the ring; a guide later
+// than its time leaves the channels as they were.
+TEST_F(SportsWindow, WhileTheGuideIsReadALineShowsARingWhereItsChannelsWillBe)
+{
+    panel.route("GET", QStringLiteral("/xmltv.php"), fakes::FakeReply::hang());
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    const auto pendingLine = [&]() -> int {
+        QObject *vm = hub();
+        if (!vm)
+            return -1;
+        const QVariantList lines = vm->property("lines").toList();
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].toMap().value("guidePending").toBool())
+                return i;
+        return -1;
+    };
+    auto &mode = cells().read(appAppearanceModeProvider.notifier());
+    for (const bool arabic : {false, true}) {
+        setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
+        for (const bool light : {false, true}) {
+            mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+            // the screen's matches are asked for anew, with a fresh wait for the guide
+            router->go(QStringLiteral("/"));
+            ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
+            QTest::qWait(300);
+            router->go(QStringLiteral("/sports"));
+            int line = -1;
+            ASSERT_TRUE(waitUntil([&] { return (line = pendingLine()) >= 0; }, 60s)) << arabic << light;
+            QQuickItem *ring = waitForItem(QStringLiteral("sportsLineGuidePending%1").arg(line), 5s);
+            ASSERT_NE(ring, nullptr);
+            EXPECT_NEAR(ring->width(), 0.84 * 15, 0.01);
+            EXPECT_NEAR(ring->property("strokeWidth").toDouble(), 1.6, 0.01);
+            EXPECT_EQ(ring->property("color").value<QColor>(), AppTheme::textDim()) << "the theme's dim text colour";
+            EXPECT_EQ(item(QStringLiteral("sportsLineChannels%1").arg(line)), nullptr) << "no channels beside the ring";
+            if (QQuickItem *featured = item(QStringLiteral("sportsFeaturedGuidePending0")))
+                EXPECT_NEAR(featured->width(), 11.5, 0.01);
+            shoot(QStringLiteral("football-guide-pending-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
+        }
+    }
+    setLanguage(QStringLiteral("english"));
+    mode.setMode(AppAppearanceMode::dark);
+
+    // eight seconds in all: the lines stop waiting and name their channels as they were
+    int line = -1;
+    ASSERT_TRUE(waitUntil([&] { return (line = pendingLine()) >= 0; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return pendingLine() < 0; }, 20s));
+    QObject *vm = hub();
+    ASSERT_NE(vm, nullptr);
+    EXPECT_FALSE(vm->property("lines").toList().value(line).toMap().value("channels").toString().isEmpty());
+    EXPECT_NE(waitForItem(QStringLiteral("sportsLineChannels%1").arg(line)), nullptr);
+    EXPECT_EQ(item(QStringLiteral("sportsLineGuidePending%1").arg(line)), nullptr);
 }
 
 } // namespace

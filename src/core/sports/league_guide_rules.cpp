@@ -15,18 +15,10 @@ constexpr qint64 kCricketDaySecs = 86400;
 constexpr qint64 kCricketReadFromDayStartSecs = 600;
 constexpr qint64 kCricketReadSecs = 3600;
 
-bool leagueHasWord(const QString &padded, const QStringList &words)
-{
-    for (const QString &w : words)
-        if (padded.contains(w))
-            return true;
-    return false;
-}
-
 // The opening every rule shares: nothing to read, or a word that marks another programme.
 bool leagueOpensElsewhere(const QString &padded, const QStringList &excluded)
 {
-    return padded.trimmed().isEmpty() || leagueHasWord(padded, excluded);
+    return padded.trimmed().isEmpty() || guideTextHasAnyWord(padded, excluded);
 }
 
 bool leagueSideCounts(const QString &padded, const QString &name, const QString &shortName)
@@ -129,7 +121,7 @@ GuideVerdict TeamLeagueGuideRule::slotVerdict(const QString &paddedText, const S
         return GuideVerdict::announced;
     if (!leagueSideCounts(paddedText, fixture.home, fixture.homeShort) || !leagueSideCounts(paddedText, fixture.away, fixture.awayShort))
         return GuideVerdict::elsewhere;
-    if (feedChannel || leagueHasWord(paddedText, m_leagueWords))
+    if (feedChannel || guideTextHasAnyWord(paddedText, m_leagueWords))
         return GuideVerdict::announced;
     return GuideVerdict::elsewhere;
 }
@@ -153,7 +145,7 @@ GuideVerdict TennisGuideRule::slotVerdict(const QString &paddedText, const Sport
         return GuideVerdict::announced;
     const bool home = leagueSideCounts(paddedText, fixture.home, fixture.homeShort);
     const bool away = leagueSideCounts(paddedText, fixture.away, fixture.awayShort);
-    const bool tennis = leagueHasWord(paddedText, kTennisWords);
+    const bool tennis = guideTextHasAnyWord(paddedText, kTennisWords);
     if (home && away)
         return feedChannel || tennis ? GuideVerdict::announced : GuideVerdict::elsewhere;
     if (!home && !away)
@@ -186,9 +178,9 @@ GuideVerdict Formula1GuideRule::slotVerdict(const QString &paddedText, const Spo
                                                 " qualifying ", " qualifications ", " sprint "});
     if (leagueOpensElsewhere(paddedText, excluded))
         return GuideVerdict::elsewhere;
-    if (leagueHasWord(paddedText, kSeries))
+    if (guideTextHasAnyWord(paddedText, kSeries))
         return GuideVerdict::announced;
-    if (feedChannel && leagueHasWord(paddedText, kSessions))
+    if (feedChannel && guideTextHasAnyWord(paddedText, kSessions))
         return GuideVerdict::announced;
     return GuideVerdict::elsewhere;
 }
@@ -228,7 +220,7 @@ GuideVerdict CricketGuideRule::slotVerdict(const QString &paddedText, const Spor
     if (leagueOpensElsewhere(paddedText, excluded))
         return GuideVerdict::elsewhere;
     const bool paired = cricketPairsCodes(paddedText, fixture.home, fixture.away);
-    if (!feedChannel && !leagueHasWord(paddedText, kCricketWords) && !(paired && paddedText.contains(QLatin1String(" cri "))) &&
+    if (!feedChannel && !guideTextHasAnyWord(paddedText, kCricketWords) && !(paired && paddedText.contains(QLatin1String(" cri "))) &&
         !guideNamesCompetition(paddedText, fixture.competition))
         return GuideVerdict::elsewhere;
     const bool home = textNamesTeam(paddedText, fixture.home);
@@ -257,7 +249,7 @@ bool CricketGuideRule::airsEventUnnamed(const QString &paddedText, qint64 slotSe
         formatWords = leagueWordList({" test "});
     else
         formatWords = leagueWordList({" t20 ", " t20i ", " t20is ", " twenty20 "});
-    if (!leagueHasWord(paddedText, formatWords))
+    if (!guideTextHasAnyWord(paddedText, formatWords))
         return false;
     const qint64 length = std::min(fixture.kickoff.secsTo(fixture.end()), kCricketPlayingDaySecs);
     return 4 * slotSecs >= 3 * length;

@@ -13,20 +13,12 @@ constexpr qint64 kReadFromKickoffSecs = 600;
 constexpr qint64 kReadLengthSecs = 3600;
 constexpr qint64 kShiftedReachSecs = 43200;
 
-bool containsAny(const QString &padded, const QStringList &words)
-{
-    for (const QString &w : words)
-        if (padded.contains(w))
-            return true;
-    return false;
-}
-
 // A rule's own verdict with the excluded words applied by the frame.
 GuideVerdict verdictOf(const SportsGuideRule &rule, const QString &text, const SportsFixture &fixture, const QStringList &excluded,
                        const QStringList &otherTeams, bool feedChannel)
 {
     const GuideVerdict v = rule.slotVerdict(text, fixture, {}, otherTeams, feedChannel);
-    if (v != GuideVerdict::elsewhere && containsAny(text, excluded))
+    if (v != GuideVerdict::elsewhere && guideTextHasAnyWord(text, excluded))
         return GuideVerdict::elsewhere;
     return v;
 }
@@ -74,7 +66,7 @@ GuideVerdict FootballGuideRule::slotVerdict(const QString &paddedText, const Spo
     // the team test first: most slots name neither team, and then no excluded word matters
     if (!textNamesTeam(paddedText, fixture.home) || !textNamesTeam(paddedText, fixture.away))
         return GuideVerdict::elsewhere;
-    return containsAny(paddedText, excluded) ? GuideVerdict::elsewhere : GuideVerdict::announced;
+    return guideTextHasAnyWord(paddedText, excluded) ? GuideVerdict::elsewhere : GuideVerdict::announced;
 }
 
 std::shared_ptr<const SportsGuideRule> footballGuideRule()
@@ -86,6 +78,14 @@ std::shared_ptr<const SportsGuideRule> footballGuideRule()
 QString paddedGuideText(const QString &text)
 {
     return u' ' + normalizeForComparison(text) + u' ';
+}
+
+bool guideTextHasAnyWord(const QString &paddedText, const QStringList &paddedWords)
+{
+    for (const QString &w : paddedWords)
+        if (paddedText.contains(w))
+            return true;
+    return false;
 }
 
 XmltvProgramme sportsGuideProgramme(const QString &channel, const QDateTime &start, const QDateTime &stop, const QString &text)

@@ -61,6 +61,8 @@ std::shared_ptr<const SportsGuideRule> footballGuideRule();
 // A programme's title and description as every word test reads them: normalised, one space on
 // each side.
 QString paddedGuideText(const QString &text);
+// Whether padded guide text holds any of the words (each padded too, so only whole words count).
+bool guideTextHasAnyWord(const QString &paddedText, const QStringList &paddedWords);
 XmltvProgramme sportsGuideProgramme(const QString &channel, const QDateTime &start, const QDateTime &stop, const QString &text);
 
 // The words, padded, that the fixture's own competition and team names do not contain.

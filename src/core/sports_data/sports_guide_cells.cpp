@@ -15,7 +15,6 @@
 #include "sports_data_cells.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 namespace tavoro {
 
@@ -63,7 +62,9 @@ std::shared_ptr<SportsGuidedMatches> waitForGuide(fw::ProviderContainer &cells, 
             return;
         g->settle(v.hasValue() ? sorted(v.value()) : unchanged);
     });
-    QTimer::singleShot(kGuideWait + kGuidedWait, QCoreApplication::instance(), [guided, unchanged] { guided->settle(unchanged); });
+    // the whole wait runs on the app's clock, like every other wait of the sports data
+    fw::Clock::instance().schedule(kGuideWait + kGuidedWait, [guided, unchanged] { guided->settle(unchanged); },
+                                   QCoreApplication::instance());
     guided->whenSettled(QCoreApplication::instance(), [listening](const QList<SportsMatch> &) { listening->close(); });
     return guided;
 }
@@ -127,7 +128,7 @@ QCoro::Task<QList<SportsMatch>> sortMatchesOnGuide(fw::Ref &ref, SportsGuideInpu
     // the guided list outlives this build: the matches handed out below wait for it, and it
     // settles with the unchanged matches once the guide is later than its time
     const std::shared_ptr<SportsGuidedMatches> guided = waitForGuide(ref.container(), cell, sorted, input.matches);
-    if (const std::optional<QList<SportsMatch>> inTime = co_await fw::atMost(guidedList(guided), kGuideWait))
+    if (const std::optional<QList<SportsMatch>> inTime = co_await fw::atMost(guidedList(guided), kGuideWait, &fw::Clock::instance()))
         co_return *inTime;
     // the cell runs again when the guide comes, and sorts then; until then each match carries
     // the list that will replace it

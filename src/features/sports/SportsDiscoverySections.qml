@@ -4,7 +4,8 @@ import TavoroTV.Shared
 import TavoroTV.Sports
 
 // The sports sections of the live discovery page: the sports row (a card per sport with
-// something to show, opening its hub) and the "For you" rail of recommended matches (a card
+// something to show, opening its hub; its menu, by a secondary click, a long press or the menu
+// key, arranges the sports) and the "For you" rail of recommended matches (a card
 // plays the match or offers its channels, a running match with a recording offers a replay from
 // kick-off, and a secondary click stops the recommendation by team, competition or sport).
 // `part` shows one of them ("sports" or "forYou") where the page's section order puts it, and the
@@ -61,13 +62,27 @@ Column {
         else if (root.part === "sports" && root.currentIndex < vm.sports.length)
             root.opened(vm.sports[root.currentIndex].location)
     }
-    // the stop menu of the current recommendation (the menu key)
+    // the menu of the current card (the menu key): a recommendation's stop menu, a sport's card menu
     function openCurrentMenu() {
+        if (root.part === "sports") {
+            const sportCard = sportsRepeater.itemAt(root.currentIndex)
+            if (sportCard)
+                root.openSportsMenu(sportCard, sportCard.width / 2, sportCard.height / 2)
+            return
+        }
         if (root.part !== "forYou")
             return
         const card = forYou.itemAtIndex(root.currentIndex)
         if (card)
             root.openStopMenu(card, card.width / 2, card.height / 2)
+    }
+    function openSportsMenu(card, x, y) {
+        sportsMenu.card = card
+        sportsMenu.entries = root.vm.sportsCardMenu()
+        sportsMenu.openAt(card.mapToItem(sportsMenu.parent, x, y))
+    }
+    function isMenuKey(event) {
+        return event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
     }
     function openStopMenu(card, x, y) {
         menu.cardIndex = card.index
@@ -127,7 +142,28 @@ Column {
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.label
                     Keys.onReturnPressed: root.opened(modelData.location)
-                    onTapped: root.opened(modelData.location)
+                    Keys.onPressed: function(event) {
+                        if (root.isMenuKey(event)) {
+                            event.accepted = true
+                            root.openSportsMenu(sportCard, sportCard.width / 2, sportCard.height / 2)
+                        }
+                    }
+                    // the release that ends a long press is no tap
+                    property bool held: false
+                    onTapped: if (!held) root.opened(modelData.location)
+                    // a secondary click or a long press: the card menu at the pointer
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: function(eventPoint) { root.openSportsMenu(sportCard, eventPoint.position.x, eventPoint.position.y) }
+                    }
+                    TapHandler {
+                        acceptedButtons: Qt.LeftButton
+                        onPressedChanged: if (pressed) sportCard.held = false
+                        onLongPressed: {
+                            sportCard.held = true
+                            root.openSportsMenu(sportCard, point.position.x, point.position.y)
+                        }
+                    }
                     Rectangle {
                         anchors.fill: parent
                         radius: sportCard.radius
@@ -222,6 +258,12 @@ Column {
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.away.length > 0 ? modelData.home + " – " + modelData.away : modelData.competition + " – " + modelData.home
                 Keys.onReturnPressed: root.vm.open(index)
+                Keys.onPressed: function(event) {
+                    if (root.isMenuKey(event)) {
+                        event.accepted = true
+                        root.openStopMenu(card, card.width / 2, card.height / 2)
+                    }
+                }
                 onTapped: root.vm.open(index)
                 Rectangle {
                     anchors.fill: parent
@@ -314,6 +356,19 @@ Column {
                     onTapped: function(eventPoint) { root.openStopMenu(card, eventPoint.position.x, eventPoint.position.y) }
                 }
             }
+        }
+    }
+
+    CardContextMenu {
+        id: sportsMenu
+        objectName: "sportsCardMenu"
+        // the card it was opened on: gone or hidden (the row rebuilt, the page left), the choice
+        // does nothing
+        property Item card: null
+        parent: root.Window.contentItem
+        onChosen: function(index) {
+            if (sportsMenu.card && sportsMenu.card.visible)
+                root.vm.chooseSportsCardMenu(index)
         }
     }
 

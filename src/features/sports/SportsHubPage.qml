@@ -344,14 +344,51 @@ Rectangle {
                                         }
                                     }
                                 }
-                                Text {
+                                // "on" and the first channel, "and 2 other channels"; while the guide is
+                                // still being read, "on" and a ring where the channel will be
+                                Row {
+                                    id: channelLine
+                                    objectName: "sportsFeaturedChannel" + card.index
+                                    readonly property real f: 11.5
+                                    readonly property bool waiting: card.modelData.guidePending
+                                    visible: waiting || card.modelData.firstChannel.length > 0
                                     width: parent.width
-                                    text: card.modelData.channels
-                                    elide: Text.ElideRight
-                                    color: Theme.accent
-                                    font.family: Theme.fontFamily
-                                    font.pixelSize: 12
-                                    horizontalAlignment: Text.AlignLeft
+                                    spacing: 0.5 * f
+                                    Text {
+                                        id: onWord
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: L10n.tr("sportsHubOn")
+                                        color: Theme.textMuted
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: channelLine.f
+                                    }
+                                    SportsGuidePending {
+                                        objectName: "sportsFeaturedGuidePending" + card.index
+                                        visible: channelLine.waiting
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        size: channelLine.f
+                                    }
+                                    Text {
+                                        visible: !channelLine.waiting
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, channelLine.width - onWord.width - channelLine.spacing
+                                                        - (more.visible ? more.implicitWidth + channelLine.spacing : 0))
+                                        text: card.modelData.firstChannel
+                                        elide: Text.ElideRight
+                                        color: Theme.text
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: channelLine.f
+                                        font.weight: Font.DemiBold
+                                    }
+                                    Text {
+                                        id: more
+                                        visible: !channelLine.waiting && card.modelData.otherChannels > 0
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: L10n.tr("sportsHubMoreChannels", [card.modelData.otherChannels])
+                                        color: Theme.textMuted
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: channelLine.f
+                                    }
                                 }
                             }
                             MouseArea {
@@ -532,28 +569,25 @@ Rectangle {
                                     font.pixelSize: 12
                                     horizontalAlignment: Text.AlignRight
                                 }
-                                Row {
-                                    // the guide is still being read: its channels may change
+                                // the guide is still being read: the ring stands where the channels will be
+                                SportsGuidePending {
+                                    objectName: "sportsLineGuidePending" + line.index
+                                    visible: line.modelData.guidePending
                                     anchors.right: parent.right
-                                    spacing: 6
-                                    SpinnerArc {
-                                        objectName: "sportsLineGuidePending" + line.index
-                                        visible: line.modelData.guidePending
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: 12
-                                        height: 12
-                                        Accessible.ignored: true
-                                    }
-                                    Text {
-                                        width: Math.min(implicitWidth, channelBox.width - (line.modelData.guidePending ? 18 : 0))
-                                        text: line.modelData.channels + (line.modelData.moreChannels > 0 ? "  +" + line.modelData.moreChannels : "")
-                                        elide: Text.ElideRight
-                                        color: line.modelData.announced ? Theme.accent : Theme.text
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: 13
-                                        font.weight: Font.Medium
-                                        horizontalAlignment: Text.AlignRight
-                                    }
+                                    // 0.84 of the line's text size
+                                    size: 0.84 * 15
+                                }
+                                Text {
+                                    objectName: "sportsLineChannels" + line.index
+                                    visible: !line.modelData.guidePending
+                                    width: parent.width
+                                    text: line.modelData.channels + (line.modelData.moreChannels > 0 ? "  +" + line.modelData.moreChannels : "")
+                                    elide: Text.ElideRight
+                                    color: line.modelData.announced ? Theme.accent : Theme.text
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 13
+                                    font.weight: Font.Medium
+                                    horizontalAlignment: Text.AlignRight
                                 }
                             }
                             Item {

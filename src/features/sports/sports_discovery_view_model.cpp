@@ -213,6 +213,17 @@ std::optional<SportsReplay> SportsDiscoveryViewModel::replayOf(SportKind sport, 
     }
 }
 
+QVariantList SportsDiscoveryViewModel::sportsCardMenu() const
+{
+    return {QVariantMap{{"labelKey", QStringLiteral("pageSectionsOrganizeSports")}, {"icon", QStringLiteral("reorder")}}};
+}
+
+void SportsDiscoveryViewModel::chooseSportsCardMenu(int entry)
+{
+    if (entry == 0)
+        Q_EMIT navigate(pageSectionsLocation(QStringLiteral("sports")));
+}
+
 QList<SportsDiscoveryViewModel::StopEntry> SportsDiscoveryViewModel::stopEntriesOf(const SportsRecommendation &recommendation)
 {
     QList<StopEntry> out;

@@ -38,6 +38,10 @@ public:
     QVariantList recommendations() const { return m_recommendations; }
     bool undoOffered() const { return m_undo.has_value(); }
 
+    // The menu of a sports card: {labelKey, icon}; its one entry opens the sports tab of the page
+    // sections page.
+    Q_INVOKABLE QVariantList sportsCardMenu() const;
+    Q_INVOKABLE void chooseSportsCardMenu(int entry);
     // A recommended match: its only channel plays, several are offered, none says so.
     Q_INVOKABLE void open(int index);
     // A running match from kick-off, on a channel whose archive holds it.

@@ -210,11 +210,20 @@ void SportsHubViewModel::watchFeedGuides(const QList<SportsHubLine> &lines, cons
     m_feedGuides = std::move(held);
 }
 
+QString SportsHubViewModel::feedName(const BroadcasterFeed &feed)
+{
+    return feed.brand.isEmpty() ? feed.label : feed.brand;
+}
+
 QVariantMap SportsHubViewModel::lineMap(const Line &line, const QDateTime &now) const
 {
     const SportsFixture &f = line.match.fixture;
+    // once the guide has come, a line names the channels it gives, even before the screen's
+    // matches are sorted on it
+    const SportsMatch shown = sportsGuidedSelfNow(line.match);
+    const QList<BroadcasterFeed> &offered = shown.offered();
     QStringList channels;
-    for (const BroadcasterFeed &feed : line.match.offered())
+    for (const BroadcasterFeed &feed : offered)
         if (!channels.contains(feed.label))
             channels << feed.label;
     const QSet<QString> reminders = m_cells->read(sportsRemindersProvider);
@@ -230,12 +239,15 @@ QVariantMap SportsHubViewModel::lineMap(const Line &line, const QDateTime &now) 
         {"live", live},
         {"ended", !live && !f.isUpcomingAt(now)},
         {"replay", line.replay},
-        {"announced", line.match.guide == SportsMatchGuide::announced},
+        {"announced", shown.guide == SportsMatchGuide::announced},
         // the guide is still being read: the channels may change
         {"guidePending", !line.replay && line.match.guidePending()},
         {"channels", channels.mid(0, 3).join(QStringLiteral(" · "))},
         {"moreChannels", std::max<qsizetype>(0, channels.size() - 3)},
-        {"playable", !line.match.offered().isEmpty()},
+        // the featured card's channel line: the first offered feed by its brand, and how many more
+        {"firstChannel", offered.isEmpty() ? QString() : feedName(offered.front())},
+        {"otherChannels", std::max<qsizetype>(0, offered.size() - 1)},
+        {"playable", !offered.isEmpty()},
         {"reminderOffered", !line.replay && sportsReminderOffered(line.match, now)},
         {"reminderOn", reminders.contains(sportsReminderId(m_sport, f.id))},
         {"title", line.title},

@@ -144,6 +144,8 @@ private:
     };
     // What the picker and the player's title call a line: its label, else "home – away".
     static QString titleOf(const Line &line);
+    // A feed as a match's channel line names it: its brand, else its label.
+    static QString feedName(const BroadcasterFeed &feed);
     struct Picker {
         QList<BroadcasterFeed> feeds;
         QString message;

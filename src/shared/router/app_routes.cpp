@@ -21,6 +21,13 @@ QString settingsLocation(const QString &category)
     return approutes::settings + QStringLiteral("?category=") + category;
 }
 
+QString pageSectionsLocation(const QString &tab)
+{
+    if (tab.isEmpty())
+        return approutes::pageSections;
+    return approutes::pageSections + QStringLiteral("?tab=") + fw::Location::encodeComponent(tab);
+}
+
 QString playerLocation(QStringView type, const QString &id)
 {
     return QStringLiteral("/player/") + type.toString() + QLatin1Char('/') + id;

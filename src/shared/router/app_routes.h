@@ -47,6 +47,8 @@ inline constexpr QLatin1String player{"/player/:type/:id"};
 // "account", "subscription", "information", "storage"); empty: the first.
 QString settingsLocation(const QString &category = {});
 bool isSettingsCategory(const QString &category);
+// The page sections page, opened on a tab ("sports"); empty: its first.
+QString pageSectionsLocation(const QString &tab = {});
 
 // "/offline-library/series/<key>" and its season page ".../season/<number or none>".
 QString offlineSeriesLocation(const QString &seriesKey);

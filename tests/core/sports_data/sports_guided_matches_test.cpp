@@ -1,15 +1,14 @@
 // The guide applied to the matches of a screen: at once when the guide is known, within a second
 // when it comes quickly, and otherwise the matches as they were, each carrying the guided list
 // that a late guide settles (or, when it fails or is later than eight seconds, the unchanged one).
+// Every wait runs on the app's clock, which these tests move by hand.
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/sports/sports_guide_rule.h"
 #include "core/sports_data/sports_guide_cells.h"
 #include "framework/clock.h"
 #include "test_support.h"
 
-#include <QElapsedTimer>
-#include <qcoro/qcorosignal.h>
-#include <QTimer>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +69,7 @@ const fw::FutureProvider<QList<SportsMatch>> testGuidedMatchesProvider(
 
 class SportsGuidedMatchesTest : public ::testing::Test {
 protected:
-    // The guide answers after `delay` (real time): the guide, nothing, or a failure.
+    // The guide answers after `delay` on the app's clock: the guide, or a failure.
     enum class Answer { guide, failure };
     void start(std::chrono::milliseconds delay, Answer answer = Answer::guide)
     {
@@ -80,24 +79,31 @@ protected:
             liveStreamsCatalogProvider.overrideWithValue(scene.channels),
             sportsGuideProvider.overrideWith([this, delay, answer](fw::Ref &, const SportsGuideRequest &) -> QCoro::Task<std::optional<SportsGuide>> {
                 ++guideReads;
-                if (delay > 0ms) {
-                    QTimer timer;
-                    timer.setSingleShot(true);
-                    timer.start(delay);
-                    co_await qCoro(&timer, &QTimer::timeout);
-                }
+                co_await fw::Clock::instance().delay(delay);
                 if (answer == Answer::failure)
                     throw std::runtime_error("no guide");
                 co_return GuidedScene().guide;
             })});
         keep = cells->listen(testGuidedMatchesProvider, [](const auto &) {});
+        // the guide's answer, the first second's wait and the whole wait all run on the clock
+        ASSERT_TRUE(waitUntil([&] { return guideReads == 1 && clock->pendingTimers() == 3; }));
+    }
+    // Moves the clock and lets what it woke run.
+    void pass(std::chrono::milliseconds by)
+    {
+        clock->advance(by);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
     void TearDown() override
     {
         keep.close();
+        clock->releaseWaiters();
+        QCoreApplication::processEvents();
         cells.reset();
     }
     const fw::AsyncValue<QList<SportsMatch>> &value() { return cells->read(testGuidedMatchesProvider); }
+    bool sorted() { return value().hasValue() && firstChannels(value().value()) == QList<qint64>{2, 3}; }
 
     static QList<qint64> firstChannels(const QList<SportsMatch> &matches)
     {
@@ -116,6 +122,9 @@ protected:
 TEST_F(SportsGuidedMatchesTest, AQuickGuideSortsTheMatchesWithoutAGuidedList)
 {
     start(200ms);
+    pass(199ms);
+    EXPECT_TRUE(value().isLoading() && !value().hasValue()) << "the screen waits up to a second for the guide";
+    pass(1ms);
     ASSERT_TRUE(waitUntil([&] { return value().hasValue() && !value().isLoading(); }));
     const QList<SportsMatch> matches = value().value();
     // each match leads with the channel the guide airs it on
@@ -129,10 +138,10 @@ TEST_F(SportsGuidedMatchesTest, AQuickGuideSortsTheMatchesWithoutAGuidedList)
 TEST_F(SportsGuidedMatchesTest, ASlowGuideFirstGivesTheMatchesAsTheyWereThenEachOnesGuidedResult)
 {
     start(3000ms);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    ASSERT_TRUE(waitUntil([&] { return value().hasValue(); }, 5s));
-    EXPECT_LT(elapsed.elapsed(), 2500);
+    pass(999ms);
+    EXPECT_FALSE(value().hasValue());
+    pass(1ms);
+    ASSERT_TRUE(waitUntil([&] { return value().hasValue(); }));
     const QList<SportsMatch> first = value().value();
     ASSERT_EQ(first.size(), 2);
     EXPECT_EQ(firstChannels(first), (QList<qint64>{1, 1}));
@@ -141,11 +150,13 @@ TEST_F(SportsGuidedMatchesTest, ASlowGuideFirstGivesTheMatchesAsTheyWereThenEach
     EXPECT_EQ(first[0].guided, first[1].guided);
     EXPECT_TRUE(first[0].guidePending());
     EXPECT_EQ(sportsGuidedSelfNow(first[1]).feeds.front().primary().streamId, 1);
+    pass(1999ms);
+    EXPECT_TRUE(first[0].guidePending());
 
+    pass(1ms);
     // each match finds its own guided version: its verdict and the channel the guide airs it on
-    const SportsMatch lyon = runTask(sportsGuidedSelf(first[0]), 10s);
-    const SportsMatch paris = runTask(sportsGuidedSelf(first[1]), 10s);
-    EXPECT_GT(elapsed.elapsed(), 2500);
+    const SportsMatch lyon = runTask(sportsGuidedSelf(first[0]));
+    const SportsMatch paris = runTask(sportsGuidedSelf(first[1]));
     EXPECT_EQ(lyon.fixture.id, "10");
     EXPECT_EQ(lyon.guide, SportsMatchGuide::announced);
     EXPECT_EQ(lyon.feeds.front().primary().streamId, 2);
@@ -156,7 +167,7 @@ TEST_F(SportsGuidedMatchesTest, ASlowGuideFirstGivesTheMatchesAsTheyWereThenEach
     EXPECT_EQ(sportsGuidedSelfNow(first[1]).feeds.front().primary().streamId, 3);
 
     // the cell, which watches the guide, gives the sorted matches itself
-    ASSERT_TRUE(waitUntil([&] { return value().hasValue() && firstChannels(value().value()) == QList<qint64>{2, 3}; }));
+    ASSERT_TRUE(waitUntil([&] { return sorted(); }));
     EXPECT_FALSE(value().value().front().guided);
     EXPECT_EQ(guideReads, 1);
 }
@@ -164,10 +175,12 @@ TEST_F(SportsGuidedMatchesTest, ASlowGuideFirstGivesTheMatchesAsTheyWereThenEach
 TEST_F(SportsGuidedMatchesTest, AFailedGuideSettlesTheGuidedListWithTheMatchesAsTheyWere)
 {
     start(1500ms, Answer::failure);
-    ASSERT_TRUE(waitUntil([&] { return value().hasValue(); }, 5s));
+    pass(1000ms);
+    ASSERT_TRUE(waitUntil([&] { return value().hasValue(); }));
     const QList<SportsMatch> first = value().value();
     ASSERT_TRUE(first[0].guided);
-    const SportsMatch lyon = runTask(sportsGuidedSelf(first[0]), 10s);
+    pass(500ms);
+    const SportsMatch lyon = runTask(sportsGuidedSelf(first[0]));
     EXPECT_EQ(lyon.guide, SportsMatchGuide::unread);
     EXPECT_EQ(lyon.feeds.front().primary().streamId, 1);
 }
@@ -175,16 +188,22 @@ TEST_F(SportsGuidedMatchesTest, AFailedGuideSettlesTheGuidedListWithTheMatchesAs
 TEST_F(SportsGuidedMatchesTest, AGuideLaterThanEightSecondsNoLongerReachesTheHandedOutList)
 {
     start(11000ms);
-    ASSERT_TRUE(waitUntil([&] { return value().hasValue(); }, 5s));
+    pass(1000ms);
+    ASSERT_TRUE(waitUntil([&] { return value().hasValue(); }));
     const QList<SportsMatch> first = value().value();
     ASSERT_TRUE(first[0].guided);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const SportsMatch lyon = runTask(sportsGuidedSelf(first[0]), 12s);
-    EXPECT_LT(elapsed.elapsed(), 9000);
+    // eight seconds in all: seven more after the first
+    pass(6999ms);
+    EXPECT_TRUE(first[0].guidePending());
+    pass(1ms);
+    EXPECT_FALSE(first[0].guidePending());
+    const SportsMatch lyon = runTask(sportsGuidedSelf(first[0]));
     EXPECT_EQ(lyon.guide, SportsMatchGuide::unread);
+    EXPECT_EQ(lyon.feeds.front().primary().streamId, 1);
     // the guide still lands in the cell when it comes
-    ASSERT_TRUE(waitUntil([&] { return value().hasValue() && firstChannels(value().value()) == QList<qint64>{2, 3}; }, 8s));
+    EXPECT_FALSE(sorted());
+    pass(3000ms);
+    ASSERT_TRUE(waitUntil([&] { return sorted(); }));
 }
 
 TEST(SportsGuidedMatches, WaitersAreCalledOnceFromALaterTurnAndNotAfterTheirContextIsGone)

@@ -4,6 +4,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/refresh_preferences.h"
 #include "core/prefs/playback_preferences.h"
+#include "core/sports/sports_interests_notifier.h"
 #include "player_fixture.h"
 
 #include <gtest/gtest.h>
@@ -393,6 +394,34 @@ TEST_F(PlayerNotifierTest, ChannelIsRecordedInRecentsAfterSixtySecondsOfPlaying)
         EXPECT_EQ(has, c.recorded) << c.paused.count() << " " << c.played.count();
         runTask(player().disposePlayer());
     }
+}
+
+// A match opened from the sports hub becomes a watch of the viewer's interests once one of its
+// channels has played live for a minute; another channel leaves it pending.
+TEST_F(PlayerNotifierTest, AMinuteOfAnOpenedMatchsChannelBecomesASportsWatch)
+{
+    SportsFixture fixture;
+    fixture.id = QStringLiteral("7");
+    fixture.competition = QStringLiteral("Premier League");
+    fixture.home = QStringLiteral("Arsenal");
+    fixture.away = QStringLiteral("Chelsea");
+    fixture.kickoff = clock->now().addSecs(-600);
+    StreamItem sky;
+    sky.streamId = 301;
+    auto &interests = container->read(sportsInterestsProvider.notifier());
+    interests.expect(SportKind::football, SportsMatch{fixture, {BroadcasterFeed{"Sky", "Sky Sports 1", 1, {sky}}}, {}});
+    const auto watches = [&] { return container->read(sportsInterestsProvider).watches(); };
+
+    runTask(player().openStream("live", "302", "Other", "ts", std::nullopt, 0));
+    clock->advance(60s);
+    EXPECT_TRUE(watches().isEmpty()) << "not one of the match's channels";
+    runTask(player().openStream("live", "301", "Sky Sports 1", "ts", std::nullopt, 0));
+    clock->advance(55s);
+    EXPECT_TRUE(watches().isEmpty());
+    clock->advance(5s);
+    ASSERT_EQ(watches().size(), 1);
+    EXPECT_EQ(watches().front().fixtureKey, QStringLiteral("football:7"));
+    runTask(player().disposePlayer());
 }
 
 TEST_F(PlayerNotifierTest, FallbackVariantIsRecordedInPlaceOfTheRequestedOne)

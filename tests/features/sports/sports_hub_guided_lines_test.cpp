@@ -135,6 +135,11 @@ TEST_F(SportsHubGuidedLines, LinesWaitForTheGuideAndAnOpenPickerTakesItsFeeds)
     EXPECT_EQ(streamIdsOf(requested[1][3].toList()), (QList<qint64>{3}));
     ASSERT_TRUE(waitUntil([&] { return !lineOf(vm, "ipl-1").value("guidePending").toBool(); }));
     EXPECT_FALSE(lineOf(vm, "ipl-2").value("guidePending").toBool());
+    // the channel line names the guide's first channel and counts the others
+    EXPECT_EQ(lineOf(vm, "ipl-1").value("firstChannel").toString(), "IN: Star Sports 2");
+    EXPECT_EQ(lineOf(vm, "ipl-1").value("otherChannels").toInt(), 1);
+    EXPECT_EQ(lineOf(vm, "ipl-2").value("firstChannel").toString(), "US: Willow HD");
+    EXPECT_EQ(lineOf(vm, "ipl-2").value("otherChannels").toInt(), 0);
 }
 
 TEST_F(SportsHubGuidedLines, AnEndedCricketMatchWithARecordingIsAReplayLikeTheOtherLeagues)
