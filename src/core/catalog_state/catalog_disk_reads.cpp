@@ -4,6 +4,7 @@
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_disk_store.h"
 #include "core/catalog_store/catalog_yield.h"
+#include "core/models/json_line_text_blocks.h"
 #include "framework/huge_pages.h"
 #include "framework/shared_task.h"
 
@@ -30,8 +31,11 @@ qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString>
                           qsizetype capacity)
 {
     qsizetype filled = 0;
+    // the list is kept as long as the catalogue is shown: its texts go into a few large blocks
+    // instead of an allocation each (a third of their room at 100k films)
+    JsonLineTextBlocks texts(QByteArrayView(begin, size));
     CatalogJsonlLineCutter cutter([&](const char *bytes, qsizetype start, qsizetype end, qint64) {
-        std::optional<T> record = T::fromJsonLine(QByteArrayView(bytes + start, end - start));
+        std::optional<T> record = T::fromJsonLine(QByteArrayView(bytes + start, end - start), nullptr, &texts);
         if (!record) {
             if (const std::optional<QJsonObject> json = _decodeJsonlLineBytes(bytes, start, end))
                 record = T::fromJson(*json);

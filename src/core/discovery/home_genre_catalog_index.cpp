@@ -1,5 +1,6 @@
 #include "home_genre_catalog_index.h"
 
+#include "core/models/preferred_language_ranking.h"
 #include "core/models/same_film_rule.h"
 #include "core/models/title_normalization.h"
 
@@ -17,48 +18,97 @@ QString homeGenreHistoryTitleKey(const QString &name)
 HomeGenreCatalogIndex::HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &items,
                                              const QHash<QString, QString> &categoryNames, DiscoveryContentKind kind,
                                              QString language)
-    : m_kind(kind), m_language(std::move(language)), m_items(items), m_parts(size_t(items.size()))
+    : HomeGenreCatalogIndex(
+          FromTitles{},
+          [&items](const std::function<void(const HomeGenrePayloadItem &)> &add) {
+              for (const HomeGenrePayloadItem &item : items)
+                  add(item);
+          },
+          categoryNames, kind, std::move(language), items.size())
 {
-    HomeGenreFamilies families(categoryNames);
-    m_titles.reserve(items.size());
-    m_firstById.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const HomeGenrePayloadItem &item = items.at(i);
-        HomeGenreIndexedTitle title;
-        title.id = item.id;
-        title.name = item.name;
-        title.families = families.of(item);
-        m_titles.append(std::move(title));
+}
 
-        const QList<qsizetype> *earlier = nullptr;
-        const auto first = m_firstById.constFind(item.id);
-        if (first == m_firstById.cend()) {
-            m_firstById.insert(item.id, i);
-        } else {
-            QList<qsizetype> &positions = m_repeatedIds[item.id];
-            if (positions.isEmpty())
-                positions.append(*first);
-            earlier = &positions;
-        }
-        // a family lists an id once: at its first title with that family
-        for (const QString &family : m_titles.last().families) {
-            const bool listed = earlier && std::any_of(earlier->cbegin(), earlier->cend(), [&](qsizetype at) {
-                                    return m_titles.at(at).families.contains(family);
-                                });
-            if (!listed)
-                m_families[family].append(i);
-        }
-        if (earlier)
-            m_repeatedIds[item.id].append(i);
+std::shared_ptr<const HomeGenreCatalogIndex> HomeGenreCatalogIndex::fromTitles(const TitleSource &titles,
+                                                                               const QHash<QString, QString> &categoryNames,
+                                                                               DiscoveryContentKind kind, QString language,
+                                                                               qsizetype expectedSize)
+{
+    return std::shared_ptr<const HomeGenreCatalogIndex>(
+        new HomeGenreCatalogIndex(FromTitles{}, titles, categoryNames, kind, std::move(language), expectedSize));
+}
+
+HomeGenreCatalogIndex::HomeGenreCatalogIndex(FromTitles, const TitleSource &titles,
+                                             const QHash<QString, QString> &categoryNames, DiscoveryContentKind kind,
+                                             QString language, qsizetype expectedSize)
+    : m_kind(kind), m_language(std::move(language))
+{
+    // sized for a few more than expected: grown by doubling, the tables would keep up to twice
+    // the room they use
+    const qsizetype room = expectedSize + expectedSize / 20;
+    m_titles.reserve(room);
+    m_firstById.reserve(room);
+    m_matchTitles.reserve(size_t(room));
+    m_matchYears.reserve(size_t(room));
+    m_parts.reserve(size_t(room));
+    HomeGenreFamilies families(categoryNames);
+    titles([&](const HomeGenrePayloadItem &item) { add(item, families); });
+    finish();
+}
+
+void HomeGenreCatalogIndex::add(const HomeGenrePayloadItem &item, HomeGenreFamilies &families)
+{
+    const qsizetype i = m_titles.size();
+    HomeGenreIndexedTitle title;
+    title.id = item.id;
+    title.name = item.name;
+    title.families = families.of(item);
+    m_titles.append(std::move(title));
+
+    const QList<qsizetype> *earlier = nullptr;
+    const auto first = m_firstById.constFind(item.id);
+    if (first == m_firstById.cend()) {
+        m_firstById.insert(item.id, i);
+    } else {
+        QList<qsizetype> &positions = m_repeatedIds[item.id];
+        if (positions.isEmpty())
+            positions.append(*first);
+        earlier = &positions;
     }
+    // a family lists an id once: at its first title with that family
+    for (const QString &family : m_titles.last().families) {
+        const bool listed = earlier && std::any_of(earlier->cbegin(), earlier->cend(), [&](qsizetype at) {
+                                return m_titles.at(at).families.contains(family);
+                            });
+        if (!listed)
+            m_families[family].append(i);
+    }
+    if (earlier)
+        m_repeatedIds[item.id].append(i);
+
+    const bool matched = item.matchTitle && !item.matchTitle->isEmpty();
+    m_matchTitles.push_back(matched ? *item.matchTitle : QString());
+    m_matchYears.push_back(matched ? year4Value(item.matchYear) : std::nullopt);
+    m_parts.push_back(homeGenreScorePartsBesideLanguage(item, m_kind == DiscoveryContentKind::series));
+}
+
+void HomeGenreCatalogIndex::finish()
+{
+    if (m_titles.capacity() > m_titles.size() + m_titles.size() / 8)
+        m_titles.squeeze();
+    m_matchTitles.shrink_to_fit();
+    m_matchYears.shrink_to_fit();
+    m_parts.shrink_to_fit();
+    m_languageFitted.assign(m_parts.size(), false);
 }
 
 double HomeGenreCatalogIndex::scoreLocked(qsizetype i, bool watched) const
 {
-    std::optional<HomeGenreScoreParts> &parts = m_parts[size_t(i)];
-    if (!parts)
-        parts = homeGenreScoreParts(m_items.at(i), m_kind == DiscoveryContentKind::series, m_language);
-    return homeGenreRailScore(*parts, watched);
+    HomeGenreScoreParts &parts = m_parts[size_t(i)];
+    if (!m_languageFitted[size_t(i)]) {
+        parts.languageBoost = vodCatalogLanguageBoost(m_language, m_titles.at(i).name);
+        m_languageFitted[size_t(i)] = true;
+    }
+    return homeGenreRailScore(parts, watched);
 }
 
 double HomeGenreCatalogIndex::scoreAt(qsizetype i, bool watched) const
@@ -100,21 +150,21 @@ std::optional<qsizetype> HomeGenreCatalogIndex::byHistoryTitleKey(const QString 
 void HomeGenreCatalogIndex::indexMatchTitles() const
 {
     std::call_once(m_matchTitlesOnce, [this] {
-        m_nextSameMatchTitle.assign(size_t(m_items.size()), -1);
-        m_matchYears.resize(size_t(m_items.size()));
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
-            const std::optional<QString> &title = m_items.at(i).matchTitle;
-            if (!title || title->isEmpty())
+        m_nextSameMatchTitle.assign(m_matchTitles.size(), -1);
+        for (qsizetype i = 0; i < qsizetype(m_matchTitles.size()); ++i) {
+            const QString &title = m_matchTitles[size_t(i)];
+            if (title.isEmpty())
                 continue;
-            m_matchYears[size_t(i)] = year4Value(m_items.at(i).matchYear);
-            auto chain = m_matchTitleChains.find(*title);
+            auto chain = m_matchTitleChains.find(title);
             if (chain == m_matchTitleChains.end()) {
-                m_matchTitleChains.insert(*title, {i, i});
+                m_matchTitleChains.insert(title, {i, i});
             } else {
                 m_nextSameMatchTitle[size_t(chain->second)] = i;
                 chain->second = i;
             }
         }
+        // the chains' keys hold the texts now
+        std::vector<QString>().swap(m_matchTitles);
     });
 }
 
@@ -132,7 +182,6 @@ QList<qsizetype> HomeGenreCatalogIndex::byMatchTitle(const QString &key) const
 
 std::optional<int> HomeGenreCatalogIndex::matchYearOf(qsizetype i) const
 {
-    indexMatchTitles();
     return m_matchYears[size_t(i)];
 }
 

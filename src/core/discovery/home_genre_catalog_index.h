@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,10 +28,21 @@ struct HomeGenreIndexedTitle {
     QStringList families;
 };
 
+// The index keeps of each title only what its answers need (id, name, families, the score's
+// parts and the match title), not the title's texts: at 100k titles that is a tenth of the room.
 class HomeGenreCatalogIndex {
 public:
+    // Hands every title to `add` in catalogue order; a title need not outlive the call.
+    using TitleSource = std::function<void(const std::function<void(const HomeGenrePayloadItem &)> &add)>;
+
     HomeGenreCatalogIndex(const QList<HomeGenrePayloadItem> &items, const QHash<QString, QString> &categoryNames,
                           DiscoveryContentKind kind, QString language);
+    // The titles read one at a time (from a file), so the whole list is never held; expectedSize
+    // only sizes the tables.
+    static std::shared_ptr<const HomeGenreCatalogIndex> fromTitles(const TitleSource &titles,
+                                                                   const QHash<QString, QString> &categoryNames,
+                                                                   DiscoveryContentKind kind, QString language,
+                                                                   qsizetype expectedSize = 0);
     HomeGenreCatalogIndex(const HomeGenreCatalogIndex &) = delete;
     HomeGenreCatalogIndex &operator=(const HomeGenreCatalogIndex &) = delete;
 
@@ -58,23 +70,32 @@ public:
     std::shared_ptr<const QList<qsizetype>> familyByScore(const QString &family) const;
 
 private:
+    struct FromTitles {};
+    HomeGenreCatalogIndex(FromTitles, const TitleSource &titles, const QHash<QString, QString> &categoryNames,
+                          DiscoveryContentKind kind, QString language, qsizetype expectedSize);
+    void add(const HomeGenrePayloadItem &item, HomeGenreFamilies &families);
+    void finish();
     double scoreLocked(qsizetype i, bool watched) const;
     void indexMatchTitles() const;
 
     DiscoveryContentKind m_kind;
     QString m_language;
-    QList<HomeGenrePayloadItem> m_items;
     QList<HomeGenreIndexedTitle> m_titles;
     QHash<qint64, qsizetype> m_firstById;
     QHash<qint64, QList<qsizetype>> m_repeatedIds; // every position of an id listed more than once
+    // each title's match title until the chains are made of them (then emptied)
+    mutable std::vector<QString> m_matchTitles;
+    std::vector<std::optional<int>> m_matchYears;
     // titles of one match title chained in catalogue order: first and last, and each one's next
     mutable std::once_flag m_matchTitlesOnce;
     mutable QHash<QString, std::pair<qsizetype, qsizetype>> m_matchTitleChains;
     mutable std::vector<qsizetype> m_nextSameMatchTitle;
-    mutable std::vector<std::optional<int>> m_matchYears;
     QHash<QString, QList<qsizetype>> m_families; // in catalogue order
     mutable std::mutex m_scoresLock;
-    mutable std::vector<std::optional<HomeGenreScoreParts>> m_parts;
+    // the parts read from the title's fields when indexed; the language fit, costly, added when
+    // the title is first scored
+    mutable std::vector<HomeGenreScoreParts> m_parts;
+    mutable std::vector<bool> m_languageFitted;
     mutable QHash<QString, std::shared_ptr<const QList<qsizetype>>> m_familiesByScore;
     // most history entries are found by id: the costly title keys are made only when one is not
     mutable std::once_flag m_titleKeysOnce;

@@ -277,6 +277,13 @@ std::optional<double> _movieRating(const HomeGenrePayloadItem &item)
 
 HomeGenreScoreParts homeGenreScoreParts(const HomeGenrePayloadItem &item, bool series, const QString &language)
 {
+    HomeGenreScoreParts parts = homeGenreScorePartsBesideLanguage(item, series);
+    parts.languageBoost = vodCatalogLanguageBoost(language, item.name);
+    return parts;
+}
+
+HomeGenreScoreParts homeGenreScorePartsBesideLanguage(const HomeGenrePayloadItem &item, bool series)
+{
     HomeGenreScoreParts parts;
     std::optional<qint64> date;
     if (series) {
@@ -296,7 +303,6 @@ HomeGenreScoreParts homeGenreScoreParts(const HomeGenrePayloadItem &item, bool s
     if (!date)
         if (const std::optional<int> year = _yearFrom({item.year, item.releaseDate}))
             date = *year;
-    parts.languageBoost = vodCatalogLanguageBoost(language, item.name);
     parts.tmdb = item.tmdbId.has_value();
     parts.date = date.value_or(0);
     return parts;

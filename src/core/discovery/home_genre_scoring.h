@@ -70,6 +70,8 @@ struct HomeGenreScoreParts {
     qint64 date{0};
 };
 HomeGenreScoreParts homeGenreScoreParts(const HomeGenrePayloadItem &item, bool series, const QString &language);
+// The same without the language fit (languageBoost 0), the costly part: it reads only the name.
+HomeGenreScoreParts homeGenreScorePartsBesideLanguage(const HomeGenrePayloadItem &item, bool series);
 // Rating, language fit, TMDB match and date; a watched title falls behind every other.
 double homeGenreRailScore(const HomeGenreScoreParts &parts, bool watched);
 

@@ -50,25 +50,23 @@ QString indexVersion(const QString &canonicalPath, const QString &scoringPath, c
         .join(QChar(0x1e));
 }
 
+// The file's titles handed to the index one batch at a time: the index keeps a little of each,
+// so the titles' whole list is never held.
 template<typename T>
-QList<HomeGenrePayloadItem> diskPayload(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hidden)
+HomeGenreCatalogIndex::TitleSource diskTitles(const QString &canonicalPath, const QString &scoringPath, const QSet<QString> &hidden)
 {
-    QList<HomeGenrePayloadItem> out;
-    // sized from the file: grown by doubling, the index would keep up to twice the room it uses
-    out.reserve(estimateCatalogJsonlLineCount(catalogScoringSourcePath(canonicalPath, scoringPath)) * 21 / 20);
-    readCatalogScoringJsonlBatches(canonicalPath, scoringPath, [&](QList<QJsonObject> batch) {
-        for (const QJsonObject &record : std::as_const(batch)) {
-            const T item = T::discoveryFields(record);
-            if (item.categoryId && hidden.contains(*item.categoryId))
-                continue;
-            out.append(homeGenrePayloadItem(item, record.value(QStringLiteral("sibling_category_ids")),
-                                            record.value(QStringLiteral("_match"))));
-        }
-        return true;
-    });
-    if (out.capacity() > out.size() + out.size() / 8)
-        out.squeeze();
-    return out;
+    return [&](const std::function<void(const HomeGenrePayloadItem &)> &add) {
+        readCatalogScoringJsonlBatches(canonicalPath, scoringPath, [&](QList<QJsonObject> batch) {
+            for (const QJsonObject &record : std::as_const(batch)) {
+                const T item = T::discoveryFields(record);
+                if (item.categoryId && hidden.contains(*item.categoryId))
+                    continue;
+                add(homeGenrePayloadItem(item, record.value(QStringLiteral("sibling_category_ids")),
+                                         record.value(QStringLiteral("_match"))));
+            }
+            return true;
+        });
+    };
 }
 
 } // namespace
@@ -88,10 +86,12 @@ std::shared_ptr<const HomeGenreCatalogIndex> homeGenreCatalogIndexFromDisk(Disco
         if (memo && memo->version == version)
             return memo->index;
     }
-    const QList<HomeGenrePayloadItem> items =
-        kind == DiscoveryContentKind::series ? diskPayload<Series>(canonicalPath, scoringPath, hiddenCategoryIds)
-                                             : diskPayload<Movie>(canonicalPath, scoringPath, hiddenCategoryIds);
-    auto index = std::make_shared<const HomeGenreCatalogIndex>(items, categoryNames, kind, language);
+    const HomeGenreCatalogIndex::TitleSource titles =
+        kind == DiscoveryContentKind::series ? diskTitles<Series>(canonicalPath, scoringPath, hiddenCategoryIds)
+                                             : diskTitles<Movie>(canonicalPath, scoringPath, hiddenCategoryIds);
+    std::shared_ptr<const HomeGenreCatalogIndex> index = HomeGenreCatalogIndex::fromTitles(
+        titles, categoryNames, kind, language,
+        estimateCatalogJsonlLineCount(catalogScoringSourcePath(canonicalPath, scoringPath)));
     ++g_builds;
     // a file rewritten while it was read is read again next time
     if (indexVersion(canonicalPath, scoringPath, hiddenCategoryIds, categoryNames, language) == version) {

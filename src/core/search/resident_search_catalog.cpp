@@ -46,7 +46,7 @@ QString searchKeyOfRecord(const QJsonObject &record, bool vod)
     return fuzzy::normalize(name);
 }
 
-void ResidentSearchCatalog::add(QByteArrayView line, const QSet<QString> &hidden, bool vod, QStringList &keys)
+void ResidentSearchCatalog::add(QByteArrayView line, qint64 offset, const QSet<QString> &hidden, bool vod, QStringList &keys)
 {
     if (line.trimmed().isEmpty())
         return;
@@ -63,13 +63,19 @@ void ResidentSearchCatalog::add(QByteArrayView line, const QSet<QString> &hidden
             return;
     }
     // the block's offsets are 32-bit; what does not fit is left out rather than wrapped
-    if (qsizetype(m_lineBytes.size()) + line.size() > qsizetype(std::numeric_limits<quint32>::max())) {
+    if (m_keptBytes + line.size() > qint64(std::numeric_limits<quint32>::max())) {
         ++m_skippedLines;
         return;
     }
     keys.append(searchKeyOfRecord(record, vod));
-    m_lineBytes.append(line.data(), line.size());
-    m_lineEnds.push_back(quint32(m_lineBytes.size()));
+    m_keptBytes += line.size();
+    if (m_file) {
+        m_lineStarts.push_back(offset);
+    } else {
+        m_lineStarts.push_back(m_lineBytes.size());
+        m_lineBytes.append(line.data(), line.size());
+    }
+    m_lineSizes.push_back(quint32(line.size()));
 }
 
 ResidentSearchCatalog ResidentSearchCatalog::fromBytes(const QByteArray &bytes, const QSet<QString> &hiddenCategoryIds, bool vod)
@@ -81,7 +87,7 @@ ResidentSearchCatalog ResidentSearchCatalog::fromBytes(const QByteArray &bytes, 
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        catalog.add(QByteArrayView(bytes.constData() + start, end - start), hiddenCategoryIds, vod, keys);
+        catalog.add(QByteArrayView(bytes.constData() + start, end - start), 0, hiddenCategoryIds, vod, keys);
         start = end + 1;
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++start;
@@ -94,35 +100,39 @@ ResidentSearchCatalog ResidentSearchCatalog::load(const std::optional<QString> &
 {
     if (!path || path->isEmpty() || !QFile::exists(*path))
         return {};
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SearchIndexReadError("search index cannot be opened: " + file.errorString().toStdString());
+    auto file = std::make_shared<QFile>(*path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw SearchIndexReadError("search index cannot be opened: " + file->errorString().toStdString());
     ResidentSearchCatalog catalog;
+    catalog.m_file = file;
     QStringList keys;
-    // the kept lines are at most the file: grown by doubling, the block would keep up to twice
-    catalog.m_lineBytes.reserve(qsizetype(std::min<qint64>(file.size(), std::numeric_limits<quint32>::max())));
     QByteArray carry;
+    qint64 carryOffset = 0;
     constexpr qint64 kBlock = 1 << 20;
     while (true) {
-        QByteArray block = file.read(kBlock);
+        const qint64 readAt = file->pos();
+        QByteArray block = file->read(kBlock);
         if (block.isEmpty()) {
-            if (file.error() != QFileDevice::NoError)
-                throw SearchIndexReadError("search index cannot be read: " + file.errorString().toStdString());
+            if (file->error() != QFileDevice::NoError)
+                throw SearchIndexReadError("search index cannot be read: " + file->errorString().toStdString());
             break;
         }
         if (!carry.isEmpty())
             block.prepend(carry);
+        const qint64 blockOffset = readAt - carry.size();
         qsizetype start = 0;
         for (qsizetype i = 0; i < block.size(); ++i) {
             if (block[i] == '\n' || block[i] == '\r') {
-                catalog.add(QByteArrayView(block.constData() + start, i - start), hiddenCategoryIds, vod, keys);
+                catalog.add(QByteArrayView(block.constData() + start, i - start), blockOffset + start, hiddenCategoryIds,
+                            vod, keys);
                 start = i + 1;
             }
         }
         carry = block.mid(start);
+        carryOffset = blockOffset + start;
     }
     if (!carry.isEmpty())
-        catalog.add(carry, hiddenCategoryIds, vod, keys);
+        catalog.add(carry, carryOffset, hiddenCategoryIds, vod, keys);
     catalog.m_keys = FuzzySearchIndex::fromNormalizedTexts(keys);
     if (catalog.m_skippedLines > 0)
         qCWarning(lcHomeSearch) << "search index: skipped" << catalog.m_skippedLines << "bad lines";
@@ -133,9 +143,17 @@ QJsonObject ResidentSearchCatalog::entry(qsizetype i) const
 {
     if (i < 0 || i >= size())
         return {};
-    const quint32 begin = i == 0 ? 0 : m_lineEnds[size_t(i - 1)];
-    const quint32 end = m_lineEnds[size_t(i)];
-    return QJsonDocument::fromJson(QByteArray::fromRawData(m_lineBytes.constData() + begin, qsizetype(end - begin))).object();
+    const qint64 start = m_lineStarts[size_t(i)];
+    const qint64 lineSize = m_lineSizes[size_t(i)];
+    if (!m_file)
+        return QJsonDocument::fromJson(QByteArray::fromRawData(m_lineBytes.constData() + start, qsizetype(lineSize))).object();
+    // the file is replaced, never rewritten in place; one cut short since gives no record
+    if (!m_file->seek(start))
+        return {};
+    const QByteArray line = m_file->read(lineSize);
+    if (line.size() != lineSize)
+        return {};
+    return QJsonDocument::fromJson(line).object();
 }
 
 } // namespace tavoro

@@ -1,16 +1,20 @@
 // One search index file held by the search worker: the normalised search key of every kept
-// record and the record lines themselves as one byte block with 32-bit end offsets, decoded only
-// when a record is returned. Bad lines are skipped and counted; a file that cannot be read fails.
+// record and where each record's line is, read back and decoded only when the record is returned.
+// A loaded catalogue keeps its file open and reads the lines from it (a replaced file is a new
+// one, so the open one stays as it was loaded); one made from bytes keeps the kept lines in one
+// block. Bad lines are skipped and counted; a file that cannot be read fails.
 #pragma once
 
 #include "core/models/fuzzy_search.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -58,7 +62,7 @@ public:
     // The same from the lines of a file already read (for tests and fuzzing).
     static ResidentSearchCatalog fromBytes(const QByteArray &bytes, const QSet<QString> &hiddenCategoryIds, bool vod);
 
-    qsizetype size() const { return qsizetype(m_lineEnds.size()); }
+    qsizetype size() const { return qsizetype(m_lineStarts.size()); }
     const FuzzySearchIndex &keys() const { return m_keys; }
     // The record at a position, decoded from its line.
     QJsonObject entry(qsizetype i) const;
@@ -66,11 +70,18 @@ public:
     int skippedLines() const { return m_skippedLines; }
 
 private:
-    void add(QByteArrayView line, const QSet<QString> &hidden, bool vod, QStringList &keys);
+    // offset: where the line begins in the file (loaded catalogues only)
+    void add(QByteArrayView line, qint64 offset, const QSet<QString> &hidden, bool vod, QStringList &keys);
 
     FuzzySearchIndex m_keys;
+    // the kept lines, in memory (made from bytes) or where they are in the open file (loaded);
+    // the file's lines are not held: at 100k films they are a tenth of the application's memory
     QByteArray m_lineBytes;
-    std::vector<quint32> m_lineEnds;
+    std::shared_ptr<QFile> m_file;
+    std::vector<qint64> m_lineStarts;
+    std::vector<quint32> m_lineSizes;
+    // the kept lines' bytes: no more than 32-bit offsets reach, as when they were one block
+    qint64 m_keptBytes{0};
     int m_skippedLines{0};
 };
 

@@ -30,6 +30,9 @@ TEST(CatalogDiskReads, SlicedReadEqualsTheLineByLineRead)
             extra += QStringLiteral(R"(,"year":"19\u00e9%1")").arg(i % 100);
         if (i % 17 == 0)
             extra += QStringLiteral(R"(,"tmdb_id":1.5e3)"); // left to the general parser
+        // texts too long to share a block of texts get their own
+        if (i % 9973 == 0)
+            extra += QStringLiteral(R"(,"cast":"%1")").arg(QString(70000 + i % 3, QLatin1Char('c')));
         f.write(movieLine(i, name, QString::number(i % 9), extra));
         if (i < count)
             f.write(i % 997 == 0 ? "\r\n\n" : "\n");

@@ -1,6 +1,7 @@
 #include "core/home/home_genre_catalog_memo.h"
 #include "core/home/home_genre_disk_result.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,4 +71,73 @@ TEST(HomeGenreCatalogMemo, TheIndexIsKeptUntilTheCatalogueOrItsHiddenCategoriesC
     args.movieCategoryNames = {{QStringLiteral("1"), QStringLiteral("Comedy")}};
     EXPECT_EQ(railFilmIds(args, draft).size(), 8);
     EXPECT_EQ(homeGenreCatalogIndexBuilds(), before + 4);
+}
+
+namespace {
+
+// A catalogue file of `count` films with what the rails read, varied by a fixed generator; some
+// films hidden by category, some ids repeated, most with a stored match key.
+void writeRandomFilms(const QString &path, quint64 seed, int count)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    quint64 state = seed;
+    const auto below = [&state](int n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((state >> 33) % quint64(n));
+    };
+    const QStringList genres{"Action", "Drama", "Comedy, Romance", "Horror", "Thriller | Crime", "Famille", ""};
+    const QStringList added{"1700000000", "2021-04-05", "soon", ""};
+    for (int i = 0; i < count; ++i) {
+        Movie m;
+        m.streamId = below(10) == 0 ? 1 + below(i + 1) : 1000 + i;
+        m.name = QStringList{"FR: Film", "EN - Heat", "Night (1995)", "[DE] Tag"}.at(below(4)) + QString::number(below(500));
+        if (below(10) < 7)
+            m.genre = genres.at(below(int(genres.size())));
+        m.categoryId = QString::number(1 + below(4));
+        if (below(2))
+            m.rating = below(100) / 10.0;
+        if (below(10) < 7)
+            m.added = added.at(below(int(added.size())));
+        if (below(2))
+            m.year = QString::number(1990 + below(30));
+        if (below(10) < 4)
+            m.tmdbId = 1 + below(10000);
+        QJsonObject record = m.toJson();
+        if (below(10) < 8)
+            record.insert("_match", QJsonArray{1, QStringLiteral("title %1").arg(below(300)), below(2) ? QJsonValue("2010") : QJsonValue()});
+        if (below(10) < 3)
+            record.insert("sibling_category_ids", QJsonArray{"2", "3"});
+        file.write(QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n');
+    }
+}
+
+} // namespace
+
+// The rails computed from catalogue files, as this code gave them when the index was built from
+// the titles' whole list: the digest of the result, rows and hydrated records alike.
+TEST(HomeGenreCatalogMemo, RailsFromRandomFilesStayAsTheyWere)
+{
+    const std::pair<quint64, const char *> cases[] = {{21, "8227019be63d2e9d21992bfeaa516b9cd99f87dc9040c167bc1ddc2acaef06a2"},
+                                                       {22, "7b086c18fc08d0f066f56614865cbc3786ca13830be637a74e3277c9023c95c0"}};
+    for (const auto &[seed, expected] : cases) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        _forgetHomeGenreCatalogIndexes();
+        QTemporaryDir dir;
+        _HomeGenreDiskArgs args;
+        args.movieCanonicalPath = dir.filePath("movies.jsonl");
+        args.resultPath = dir.filePath("genre.json");
+        args.language = QStringLiteral("fr-FR");
+        args.periodIndex = 5;
+        args.hiddenMovieCategoryIds = {QStringLiteral("4")};
+        args.movieCategoryNames = {{QStringLiteral("1"), QStringLiteral("Comedy")}, {QStringLiteral("2"), QStringLiteral("Action")}};
+        writeRandomFilms(args.movieCanonicalPath, seed, 3000);
+        for (int i = 0; i < 12; ++i)
+            args.history.append(QVariantMap{{"type", "movie"}, {"id", 1000 + i * 211}, {"name", "Film"}, {"progress", 0.5}});
+        QJsonObject result = _homeGenreDiskCompute(args, dir.filePath("genre.draft"));
+        EXPECT_FALSE(result.value("rows").toArray().isEmpty());
+        const QByteArray text = QJsonDocument(result).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().toStdString(), std::string(expected))
+            << text.left(3000).toStdString();
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,64 @@ TEST(ResidentSearchCatalog, ReadsCrLfLinesAndALastLineWithoutEnd)
     const ResidentSearchCatalog catalog = ResidentSearchCatalog::load(file.fileName(), {}, false);
     EXPECT_EQ(idsOf(catalog), (QList<qint64>{1, 2}));
     EXPECT_EQ(catalog.skippedLines(), 0);
+}
+
+// A loaded catalogue reads its records back from the file: over several read blocks, with every
+// line end, blank, bad and hidden lines, it gives the records, keys and skipped count that the
+// same bytes held in memory give; and a file replaced after the load leaves the loaded records
+// as they were.
+TEST(ResidentSearchCatalog, ALoadedFileGivesTheRecordsOfItsBytesAndKeepsThemWhenReplaced)
+{
+    QByteArray bytes;
+    const char *ends[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r\n"};
+    const QString padding(400, QLatin1Char('p'));
+    for (int i = 1; i <= 6000; ++i) {
+        if (i % 997 == 0)
+            bytes += "{not json";
+        else
+            bytes += QJsonDocument(QJsonObject{{"stream_id", i},
+                                               {"name", QStringLiteral("Film %1 é %2").arg(i).arg(i % 7 ? padding : QString())},
+                                               {"category_id", i % 5 == 0 ? QJsonValue(9) : QJsonValue("1")}})
+                         .toJson(QJsonDocument::Compact);
+        bytes += ends[i % 5];
+    }
+    bytes += "{\"stream_id\":7001,\"name\":\"Last\"}";
+    ASSERT_GT(bytes.size(), 2 << 20); // lines cross the loader's 1 MB read blocks
+    tavoro::testing::TempDir dir;
+    const QString path = dir.file(QStringLiteral("movies.jsonl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QSet<QString> hidden{QStringLiteral("9")};
+    const ResidentSearchCatalog held = ResidentSearchCatalog::fromBytes(bytes, hidden, true);
+    const ResidentSearchCatalog loaded = ResidentSearchCatalog::load(path, hidden, true);
+    ASSERT_EQ(loaded.size(), held.size());
+    EXPECT_EQ(loaded.skippedLines(), held.skippedLines());
+    EXPECT_GT(held.size(), 4000);
+    const auto sameRecords = [&] {
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            if (loaded.entry(i) != held.entry(i))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(sameRecords());
+    for (const QString &query : {QStringLiteral("film 42"), QStringLiteral("flim 1"), QStringLiteral("last")}) {
+        const auto a = loaded.keys().search(query, 10), b = held.keys().search(query, 10);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_TRUE(!a.empty() || query != QStringLiteral("film 42"));
+        for (size_t k = 0; k < size_t(a.size()); ++k)
+            EXPECT_TRUE(a[k].index == b[k].index && a[k].score == b[k].score) << query.toStdString() << k;
+    }
+    EXPECT_TRUE(loaded.entry(held.size()).isEmpty());
+
+    // a refresh writes a new file and renames it over the old one
+    QFile next(path + QStringLiteral(".tmp"));
+    ASSERT_TRUE(next.open(QIODevice::WriteOnly));
+    next.write("{\"stream_id\":1,\"name\":\"Other\"}\n");
+    next.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".tmp"), path));
+    EXPECT_TRUE(sameRecords());
 }
