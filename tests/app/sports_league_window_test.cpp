@@ -468,6 +468,20 @@ TEST_F(SportsLeagueWindow, ASportsCardsMenuArrangesTheSportsOnThePageSectionsSpo
     EXPECT_NE(waitForItem(QStringLiteral("sectionRow-tennis")), nullptr);
     backToLive();
 
+    // a card with the keyboard focus of its own (Tab): the menu key and Shift+F10
+    for (const bool shiftF10 : {false, true}) {
+        QQuickItem *focused = card();
+        ASSERT_NE(focused, nullptr);
+        focused->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return focused->hasActiveFocus(); }));
+        if (shiftF10)
+            QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+        else
+            key(Qt::Key_Menu);
+        ASSERT_TRUE(waitUntil(menuOpen, 5s)) << shiftF10;
+        closeMenu();
+    }
+
     // a card gone while its menu was open (the profile hid the sports row): the choice does nothing
     QTest::mouseClick(window, Qt::RightButton, {}, cardPoint());
     ASSERT_TRUE(waitUntil(menuOpen, 5s));

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,7 +82,12 @@ private:
     QVariantList m_sports;
     QVariantList m_recommendations;
     std::optional<SportsInterests> m_undo;
-    CoalescedRebuild m_rebuild{this, [this] { rebuild(); }};
+    // a view that outlived its cells (still queued for deletion when its session closed) reads
+    // nothing more
+    CoalescedRebuild m_rebuild{this, [this] {
+        if (std::any_of(m_subscriptions.begin(), m_subscriptions.end(), [](const fw::Subscription &s) { return s.isActive(); }))
+            rebuild();
+    }};
 };
 
 } // namespace tavoro

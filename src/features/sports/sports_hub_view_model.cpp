@@ -17,6 +17,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 namespace tavoro {
 
 namespace {
@@ -90,6 +92,12 @@ SportsHubViewModel::SportsHubViewModel(fw::ProviderContainer &cells, SportKind s
 SportsHubViewModel::~SportsHubViewModel()
 {
     *m_alive = false;
+}
+
+bool SportsHubViewModel::cellsLive() const
+{
+    return m_subscriptions.empty()
+           || std::any_of(m_subscriptions.begin(), m_subscriptions.end(), [](const fw::Subscription &s) { return s.isActive(); });
 }
 
 void SportsHubViewModel::rebuildLater()
@@ -189,7 +197,10 @@ void SportsHubViewModel::followPendingGuides()
             continue;
         m_pendingGuides.push_back(guided);
         // a guide later than its time leaves the matches as they were: the lines stop waiting
-        guided->whenSettled(this, [this](const QList<SportsMatch> &) { rebuildLater(); });
+        guided->whenSettled(this, [this](const QList<SportsMatch> &) {
+            if (cellsLive())
+                rebuildLater();
+        });
     }
 }
 
@@ -326,7 +337,7 @@ void SportsHubViewModel::openMatch(const QString &fixtureId)
             // nothing to offer before the guide: its answer opens the picker (or says so)
             [](SportsHubViewModel *self, std::weak_ptr<bool> alive, QString id, SportsMatch waiting) -> QCoro::Task<> {
                 const SportsMatch guided = co_await sportsGuidedSelf(std::move(waiting));
-                if (!alive.lock())
+                if (!alive.lock() || !self->cellsLive())
                     co_return;
                 if (const Line *l = self->lineOf(id))
                     self->openLive(*l, guided);
@@ -336,6 +347,8 @@ void SportsHubViewModel::openMatch(const QString &fixtureId)
         openLive(*line, now);
         if (now.guidePending())
             now.guided->whenSettled(this, [this, fixtureId](const QList<SportsMatch> &) {
+                if (!cellsLive())
+                    return;
                 const Line *l = lineOf(fixtureId);
                 if (!l || l->replay || !m_pickerFeeds.contains(fixtureId))
                     return;

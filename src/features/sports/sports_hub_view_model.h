@@ -119,6 +119,10 @@ protected:
         m_subscriptions.push_back(m_cells->listen(provider, [this](const auto &) { rebuildLater(); }));
     }
     void keep(fw::Subscription s) { m_subscriptions.push_back(std::move(s)); }
+    // Whether the cells this view follows still exist. A view may outlive them (a page still
+    // queued for deletion when its session closed); then a late call (a guide that settles
+    // seconds later, a queued rebuild) must not read them.
+    bool cellsLive() const;
     // Lines, featured cards, day tabs and the table; then a pending reminder opens its match.
     void publish(Shown shown);
     void setEmpty(const QString &reason, const QString &title = QString(), const QString &message = QString());
@@ -176,7 +180,10 @@ private:
     QVariantMap m_table;
     QString m_programmeTitle;
     QString m_programmeNote;
-    CoalescedRebuild m_rebuild{this, [this] { rebuild(); }};
+    CoalescedRebuild m_rebuild{this, [this] {
+        if (cellsLive())
+            rebuild();
+    }};
 };
 
 } // namespace tavoro

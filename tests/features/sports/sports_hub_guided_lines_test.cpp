@@ -142,6 +142,23 @@ TEST_F(SportsHubGuidedLines, LinesWaitForTheGuideAndAnOpenPickerTakesItsFeeds)
     EXPECT_EQ(lineOf(vm, "ipl-2").value("otherChannels").toInt(), 0);
 }
 
+// A view whose cells ended first (a page still queued for deletion when its session closed) is
+// left alone by a guide that settles later: nothing reads the cells that are gone.
+TEST_F(SportsHubGuidedLines, AGuideSettledAfterTheCellsEndedLeavesTheViewAlone)
+{
+    auto vm = std::make_unique<CricketHubViewModel>(*cells);
+    ASSERT_TRUE(waitUntil([&] { return !lineOf(*vm, "ipl-1").isEmpty(); }));
+    EXPECT_TRUE(lineOf(*vm, "ipl-1").value("guidePending").toBool());
+    // the feed picker opened meanwhile also waits for the guide
+    vm->openMatch("ipl-1");
+    cells.reset();
+    guided->settle(waiting);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(lineOf(*vm, "ipl-1").value("guidePending").toBool()) << "the last lines stay as they were";
+    vm.reset();
+}
+
 TEST_F(SportsHubGuidedLines, AnEndedCricketMatchWithARecordingIsAReplayLikeTheOtherLeagues)
 {
     // the first match ended an hour ago and a channel's archive holds it; the second is on air
