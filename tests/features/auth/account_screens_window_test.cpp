@@ -227,8 +227,10 @@ TEST_P(AccountScreensMotion, EntranceGlowAndRevealsFollowTheDesktopsWish)
     QMetaObject::invokeMethod(vm, "submit", Q_ARG(QString, QStringLiteral("new@example.com")), Q_ARG(QString, QStringLiteral("long-enough")));
     ASSERT_EQ(vm->property("errorKey").toString(), QStringLiteral("signupTermsRequired"));
     EXPECT_EQ(error->property("progress").toReal() == 1.0, reduced) << "a reveal jumps only with less motion";
+    // the scene graph's animations step by frames: on a busy machine 600 ms of frames take longer
     settle(600);
-    EXPECT_EQ(error->property("progress").toReal(), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return error->property("progress").toReal() == 1.0; }, std::chrono::seconds(5)))
+        << error->property("progress").toReal();
     EXPECT_EQ(screen->property("clock").toReal() == 0.0, reduced) << "the glow drifts only with motion allowed";
     if (reduced)
         shoot(QStringLiteral("reduced-motion-signup"));
