@@ -18,7 +18,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -95,32 +94,71 @@ SortKey titleKey(const QString &title)
 
 namespace {
 
-// title -> its key (empty: the title has none). Titles are kept by value: a key built from a
-// buffer that was later changed or freed can never be found again. Equal keys of different
-// titles (one film listed several ways) share one text, which a sort then compares by address.
+using TitlePrefix = RowKeys::TitlePrefix;
+
+// The first eight UTF-16 units of a key, big-endian and zero-padded: comparing these orders keys
+// like QString::compare until they tie, so most comparisons touch no string text.
+TitlePrefix titlePrefix(const QString &title)
+{
+    TitlePrefix prefix;
+    const qsizetype n = std::min<qsizetype>(title.size(), 8);
+    const QChar *text = title.constData();
+    for (qsizetype i = 0; i < 8; ++i) {
+        quint64 &half = i < 4 ? prefix.high : prefix.low;
+        half = (half << 16) | (i < n ? text[i].unicode() : 0u);
+    }
+    return prefix;
+}
+
+}  // namespace
+
+// A title's key as the memo keeps it: its text and first letters, never changed once kept.
+struct RowKeys::KeptKey {
+    QString text;
+    TitlePrefix prefix;
+};
+
+namespace {
+
+using KeptKey = RowKeys::KeptKey;
+
+// What the memo keeps until it is emptied. A sort holds the store it read keys from, so emptying
+// the memo never frees a key a sort still compares.
+struct KeyStore {
+    // title -> its key (nullptr: the title has none). Titles are kept by value: a key built from
+    // a buffer that was later changed or freed can never be found again.
+    QHash<QString, const KeptKey *> keys;
+    // key text -> its one kept copy: equal keys of different titles (one film listed several
+    // ways) share it, and a sort compares them by address
+    QHash<QString, const KeptKey *> texts;
+    // never moved once kept
+    std::deque<KeptKey> kept;
+
+    const KeptKey *insert(const QString &title, const QString &key)
+    {
+        const KeptKey *kept_ = nullptr;
+        if (!key.isEmpty()) {
+            if (const auto it = texts.constFind(key); it != texts.cend()) {
+                kept_ = *it;
+            } else {
+                kept.push_back({key, titlePrefix(key)});
+                kept_ = &kept.back();
+                texts.insert(key, kept_);
+            }
+        }
+        keys.insert(title, kept_);
+        return kept_;
+    }
+};
+
 struct TitleKeyMemo {
     // sorts on several threads look keys up at once
     QReadWriteLock lock;
-    QHash<QString, QString> keys;
-    QSet<QString> texts;
+    std::shared_ptr<KeyStore> store{std::make_shared<KeyStore>()};
 
-    // With the write lock; gives back the key as kept.
-    QString insert(const QString &title, QString key)
-    {
-        if (!key.isEmpty()) {
-            if (const auto it = texts.constFind(key); it != texts.cend())
-                key = *it;
-            else
-                texts.insert(key);
-        }
-        keys.insert(title, key);
-        return key;
-    }
-    void clear()
-    {
-        keys.clear();
-        texts.clear();
-    }
+    // with the write lock
+    void clear() { store = std::make_shared<KeyStore>(); }
+    qsizetype size() const { return store->keys.size(); }
 };
 
 TitleKeyMemo &titleKeyMemo()
@@ -129,27 +167,37 @@ TitleKeyMemo &titleKeyMemo()
     return memo;
 }
 
-SortKey keyFromMemo(const QString &key)
+SortKey keyFromMemo(const KeptKey *key)
 {
-    return key.isEmpty() ? SortKey{} : SortKey{.present = true, .title = key};
+    return key ? SortKey{.present = true, .title = key->text} : SortKey{};
+}
+
+// The title's key as kept by the memo, made and kept when it lacks it; *store: the store that
+// keeps it.
+const KeptKey *keptTitleKey(const QString &title, std::shared_ptr<const KeyStore> *store)
+{
+    TitleKeyMemo &memo = titleKeyMemo();
+    {
+        QReadLocker lock(&memo.lock);
+        if (const auto it = memo.store->keys.constFind(title); it != memo.store->keys.cend()) {
+            *store = memo.store;
+            return *it;
+        }
+    }
+    const SortKey key = titleKey(title);
+    QWriteLocker lock(&memo.lock);
+    if (memo.size() >= kTitleKeysKept)
+        memo.clear();
+    *store = memo.store;
+    return memo.store->insert(title, key.title);
 }
 
 }  // namespace
 
 SortKey memoTitleKey(const QString &title)
 {
-    TitleKeyMemo &memo = titleKeyMemo();
-    {
-        QReadLocker lock(&memo.lock);
-        if (const auto it = memo.keys.constFind(title); it != memo.keys.cend())
-            return keyFromMemo(*it);
-    }
-    SortKey key = titleKey(title);
-    QWriteLocker lock(&memo.lock);
-    if (memo.keys.size() >= kTitleKeysKept)
-        memo.clear();
-    key.title = memo.insert(title, key.title);
-    return key;
+    std::shared_ptr<const KeyStore> store;
+    return keyFromMemo(keptTitleKey(title, &store));
 }
 
 void _forgetTitleKeys()
@@ -168,13 +216,13 @@ qsizetype warmTitleKeys(const QList<QString> &titles)
     for (qsizetype from = 0; from < titles.size(); from += kRun) {
         QReadLocker lock(&memo.lock);
         for (qsizetype i = from; i < std::min(titles.size(), from + kRun); ++i)
-            lacking += memo.keys.contains(titles[i]) ? 0 : 1;
+            lacking += memo.store->keys.contains(titles[i]) ? 0 : 1;
     }
     if (lacking == 0)
         return 0;
     {
         QWriteLocker lock(&memo.lock);
-        if (memo.keys.size() + lacking > kTitleKeysKept)
+        if (memo.size() + lacking > kTitleKeysKept)
             memo.clear();
     }
     qsizetype keyed = 0;
@@ -186,39 +234,23 @@ qsizetype warmTitleKeys(const QList<QString> &titles)
         {
             QReadLocker lock(&memo.lock);
             for (qsizetype i = from; i < to; ++i)
-                if (!memo.keys.contains(titles[i]))
+                if (!memo.store->keys.contains(titles[i]))
                     missing.append(titles[i]);
         }
         made.clear();
         for (const QString &title : missing)
             made.append(titleKey(title).title);
         QWriteLocker lock(&memo.lock);
-        for (qsizetype i = 0; i < missing.size() && memo.keys.size() < kTitleKeysKept; ++i)
-            memo.insert(missing[i], made[i]);
+        for (qsizetype i = 0; i < missing.size() && memo.size() < kTitleKeysKept; ++i)
+            memo.store->insert(missing[i], made[i]);
         keyed += missing.size();
-        if (memo.keys.size() >= kTitleKeysKept)
+        if (memo.size() >= kTitleKeysKept)
             break;
     }
     return keyed;
 }
 
 namespace {
-
-using TitlePrefix = RowKeys::TitlePrefix;
-
-// The first eight UTF-16 units of a key, big-endian and zero-padded: comparing these orders keys
-// like QString::compare until they tie, so most comparisons touch no string text.
-TitlePrefix titlePrefix(const QString &title)
-{
-    TitlePrefix prefix;
-    const qsizetype n = std::min<qsizetype>(title.size(), 8);
-    const QChar *text = title.constData();
-    for (qsizetype i = 0; i < 8; ++i) {
-        quint64 &half = i < 4 ? prefix.high : prefix.low;
-        half = (half << 16) | (i < n ? text[i].unicode() : 0u);
-    }
-    return prefix;
-}
 
 // Title order: by key, then row.
 struct TitleBefore {
@@ -293,8 +325,6 @@ RowKeys::RowKeys(CatalogSortMode mode, qsizetype count, qsizetype firstRow)
         m_numbered.reserve(size_t(count));
         fw::adviseHugePagesFor(m_numbered.data(), m_numbered.data() + m_numbered.capacity());
     } else {
-        m_titles.reserve(size_t(count));
-        m_titlesReserved = m_titles.capacity();
         m_titled.reserve(size_t(count));
         fw::adviseHugePagesFor(m_titled.data(), m_titled.data() + m_titled.capacity());
         m_waiting.reserve(kTitleRun);
@@ -310,16 +340,12 @@ void RowKeys::addNumber(std::optional<quint64> number)
     ++m_next;
 }
 
-void RowKeys::addTitleKey(QString key)
+void RowKeys::addKept(const KeptKey *key)
 {
-    // the rows' keys stay where they are: the entries point at them
-    if (m_titles.size() == m_titlesReserved)
-        throw std::logic_error("more title keys than rows");
-    m_titles.push_back(std::move(key));
-    if (m_titles.back().isEmpty())
-        m_unkeyed.push_back(m_next);
+    if (key)
+        m_titled.push_back({key->prefix, &key->text, m_next});
     else
-        m_titled.push_back({titlePrefix(m_titles.back()), &m_titles.back(), m_next});
+        m_unkeyed.push_back(m_next);
     ++m_next;
 }
 
@@ -346,17 +372,29 @@ void RowKeys::lookUpTitles()
 {
     if (m_waiting.empty())
         return;
-    // found: the key; else none yet, keyed (and kept) one by one below
-    std::array<std::optional<QString>, kTitleRun> found;
+    // found: the kept key (nullptr: none); the memo lacks the title: made and kept one by one below
+    static const KeptKey lacking{};
+    std::array<const KeptKey *, kTitleRun> found;
     TitleKeyMemo &memo = titleKeyMemo();
     {
         QReadLocker lock(&memo.lock);
-        for (size_t i = 0; i < m_waiting.size(); ++i)
-            if (const auto it = memo.keys.constFind(m_waiting[i]); it != memo.keys.cend())
-                found[i] = *it;
+        const KeyStore &store = *memo.store;
+        if (m_stores.empty() || m_stores.back() != memo.store)
+            m_stores.push_back(memo.store);
+        for (size_t i = 0; i < m_waiting.size(); ++i) {
+            const auto it = store.keys.constFind(m_waiting[i]);
+            found[i] = it != store.keys.cend() ? *it : &lacking;
+        }
     }
-    for (size_t i = 0; i < m_waiting.size(); ++i)
-        addTitleKey(found[i] ? std::move(*found[i]) : memoTitleKey(m_waiting[i]).title);
+    for (size_t i = 0; i < m_waiting.size(); ++i) {
+        if (found[i] == &lacking) {
+            std::shared_ptr<const KeyStore> store;
+            found[i] = keptTitleKey(m_waiting[i], &store);
+            if (m_stores.back() != store)
+                m_stores.push_back(std::move(store));
+        }
+        addKept(found[i]);
+    }
     m_waiting.clear();
 }
 
@@ -373,7 +411,12 @@ void RowKeys::add(const SortKey &key)
     default:
         // titleKey gives no key for an empty one
         lookUpTitles();
-        addTitleKey(key.present ? key.title : QString());
+        if (key.present && !key.title.isEmpty()) {
+            m_own.push_back(key.title);
+            m_titled.push_back({titlePrefix(m_own.back()), &m_own.back(), m_next++});
+        } else {
+            m_unkeyed.push_back(m_next++);
+        }
         break;
     }
 }

@@ -17,6 +17,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,7 +73,7 @@ public:
     CatalogSortMode mode() const { return m_mode; }
     void addAdded(const std::optional<QString> &added);
     void addRating(std::optional<double> rating);
-    // through the memo, looked up in runs
+    // through the memo, looked up in runs; the keys are read where the memo keeps them
     void addTitle(QString title);
     void add(const SortKey &key);
     // Keyed rows by key, ties in input order; then the unkeyed rows in input order.
@@ -89,15 +90,16 @@ public:
     };
     struct Titled {
         TitlePrefix prefix;
-        // the row's key, in m_titles (which never grows past what it reserved)
+        // the row's key: kept by the memo (whose keys this holds) or in m_own
         const QString *title;
         quint32 row;
     };
+    struct KeptKey;
 
 private:
     friend Rows _sortedRowsInParts(CatalogSortMode, qsizetype, const std::function<void(RowKeys &, qsizetype, qsizetype)> &);
     void addNumber(std::optional<quint64> number);
-    void addTitleKey(QString key);
+    void addKept(const KeptKey *key);
     void lookUpTitles();
     // The keyed titles by key (the sort of one run, or all), then the rest.
     void sortTitles();
@@ -107,9 +109,9 @@ private:
     quint32 m_first;
     quint32 m_next;
     std::vector<Numbered> m_numbered;
-    // by row - m_first; empty: no key
-    std::vector<QString> m_titles;
-    size_t m_titlesReserved{0};
+    // the memo's keys read here, kept alive while this compares them
+    std::vector<std::shared_ptr<const void>> m_stores;
+    std::deque<QString> m_own;
     std::vector<Titled> m_titled;
     std::vector<QString> m_waiting;
     Rows m_unkeyed;

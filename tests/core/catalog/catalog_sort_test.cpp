@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -378,5 +379,33 @@ TEST(CatalogSortOrder, AnOrderOverTheListGivesTheCopiedSortElementForElement)
             EXPECT_EQ(ordered.source().constData(), rows.constData()) << "the records are not copied";
             EXPECT_EQ(idsOf(sortRows(rows, mode)), expected) << count << " copied, mode " << int(mode);
         }
+    }
+}
+
+// The memo emptied while a sort still holds keys it read from it (the catalogue's warm-up
+// empties a full memo at any time): the sort keeps comparing the keys it read, in one run and
+// in several.
+TEST(CatalogSortOrder, TheMemoEmptiedDuringASortLeavesItsKeysReadable)
+{
+    for (const qsizetype count : {qsizetype(5000), 2 * catalogsort::kKeyRunFrom + 3}) {
+        const QList<SortRow> rows = randomProviderRows(int(count), 99);
+        const QList<int> expected = idsOf(copiedReferenceSort(rows, CatalogSortMode::title));
+        std::atomic<int> emptied{0};
+        const catalogsort::Rows order = catalogsort::_sortedRowsInParts(
+            CatalogSortMode::title, rows.size(), [&](catalogsort::RowKeys &keys, qsizetype from, qsizetype to) {
+                for (qsizetype i = from; i < to; ++i) {
+                    if ((i - from) % 700 == 699) {
+                        catalogsort::_forgetTitleKeys();
+                        ++emptied;
+                    }
+                    // each title in a buffer of its own, as read from another file
+                    keys.addTitle(QString(rows[i].title.constData(), rows[i].title.size()));
+                }
+            });
+        EXPECT_GT(emptied.load(), 5);
+        QList<int> ids;
+        for (const quint32 row : order)
+            ids.append(rows[qsizetype(row)].id);
+        EXPECT_EQ(ids, expected) << count;
     }
 }
