@@ -22,6 +22,7 @@
 #include "features/series/series_tile_source.h"
 #include "features/vod/movie_tile_source.h"
 #include "framework/cells.h"
+#include "framework/huge_pages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,6 +70,7 @@ void discoveryRows(benchmark::State &state, const QList<Record> &list, Discovery
         LibraryDiscoveryInput input;
         input.kind = kind;
         input.items.reserve(list.size());
+        fw::adviseHugePagesForReserve(input.items);
         for (const Record &r : list)
             input.items.append(libraryDiscoveryItem(r));
         input.preferredLanguages = {QStringLiteral("en-US")};

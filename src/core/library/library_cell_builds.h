@@ -29,6 +29,7 @@
 #include "framework/background_job.h"
 #include "framework/caught.h"
 #include "framework/clock.h"
+#include "framework/huge_pages.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -231,6 +232,8 @@ DiscoveryJobResult<typename Traits::Record> runDiscoveryJob(DiscoveryJob<typenam
         readCatalogJsonlRecords<Record>(*job.cataloguePath, [&job](Record &&record) { job.records.append(std::move(record)); });
     }
     job.input.items.reserve(job.records.size());
+    // 200,000 items fill tens of megabytes of fresh memory: a fault per page costs more than the filling
+    fw::adviseHugePagesForReserve(job.input.items);
     for (const Record &record : job.records)
         job.input.items.append(libraryDiscoveryItem(record));
     DiscoveryJobResult<Record> result;
@@ -381,6 +384,7 @@ QList<typename Traits::Record> runBrowseListJob(BrowseListJob<typename Traits::R
 {
     using Record = typename Traits::Record;
     job.input.items.reserve(job.records.size());
+    fw::adviseHugePagesForReserve(job.input.items);
     for (const Record &record : job.records)
         job.input.items.append(libraryDiscoveryItem(record));
     QList<qint64> rowIds;
