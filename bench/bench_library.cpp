@@ -22,6 +22,7 @@
 #include "features/series/series_tile_source.h"
 #include "features/vod/movie_tile_source.h"
 #include "framework/cells.h"
+#include "framework/huge_pages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,6 +70,7 @@ void discoveryRows(benchmark::State &state, const QList<Record> &list, Discovery
         LibraryDiscoveryInput input;
         input.kind = kind;
         input.items.reserve(list.size());
+        fw::adviseHugePagesForReserve(input.items);
         for (const Record &r : list)
             input.items.append(libraryDiscoveryItem(r));
         input.preferredLanguages = {QStringLiteral("en-US")};
@@ -122,8 +124,8 @@ void BM_LibraryCategorySwitch200k(benchmark::State &state)
 }
 BENCHMARK(BM_LibraryCategorySwitch200k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A sort change over the whole list: the keys, then the order (a worker's part for 3,000 or more).
-// Title keys come from the memo, as in the app once the catalogue's titles have been keyed.
+// A sort change over the whole list: the keys, then the order (the worker's part for 3,000 or
+// more). Title keys come from the memo, as in the app once the catalogue's titles have been keyed.
 void BM_LibrarySortChange200k(benchmark::State &state)
 {
     const QList<Movie> &list = films();
@@ -133,21 +135,72 @@ void BM_LibrarySortChange200k(benchmark::State &state)
             catalogsort::memoTitleKey(m.name);
     QElapsedTimer timer;
     timer.start();
-    for (auto _ : state) {
-        QList<catalogsort::SortKey> keys;
-        keys.reserve(list.size());
-        for (const Movie &m : list)
-            keys.append(mode == CatalogSortMode::title ? catalogsort::memoTitleKey(m.name)
-                        : mode == CatalogSortMode::rating ? catalogsort::ratingKey(m.rating)
-                                                          : catalogsort::addedKey(m.added));
-        benchmark::DoNotOptimize(catalogsort::_sortedOrder(keys, mode));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(catalogsort::sortedRows(
+            list, mode, [](const Movie &m) { return m.added; }, [](const Movie &m) { return m.name; },
+            [](const Movie &m) { return m.rating; }));
     report(state, timer, 100);
 }
 BENCHMARK(BM_LibrarySortChange200k)
     ->Arg(int(CatalogSortMode::newest))
     ->Arg(int(CatalogSortMode::rating))
     ->Arg(int(CatalogSortMode::title))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A sort change as the library runs it (sortCatalogOrder over the category's list, which the
+// cell it came from still holds, the worker's part included), with the main thread's longest
+// stall meanwhile; title keys made ahead. Range 1: the sorted copy live channels still get
+// (sortCatalog), for comparison.
+void BM_LibrarySortChangeAsRun200k(benchmark::State &state)
+{
+    const QList<Movie> &list = films();
+    const CatalogSortMode mode = CatalogSortMode(state.range(0));
+    const bool copied = state.range(1) == 1;
+    if (mode == CatalogSortMode::title)
+        for (const Movie &m : list)
+            catalogsort::memoTitleKey(m.name);
+    qint64 total = 0;
+    qint64 longestStall = 0;
+    OrderedList<Movie> sorted;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sorted = {};
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        QElapsedTimer tick;
+        tick.start();
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, tick.restart()); });
+        beat.start(2);
+        bool done = false;
+        [](QList<Movie> list, CatalogSortMode mode, bool copied, OrderedList<Movie> *out, bool *done) -> QCoro::Task<> {
+            const auto addedOf = [](const Movie &m) { return m.added; };
+            const auto titleOf = [](const Movie &m) { return m.name; };
+            const auto ratingOf = [](const Movie &m) { return m.rating; };
+            if (copied)
+                *out = co_await sortCatalog(std::move(list), mode, addedOf, titleOf, ratingOf);
+            else
+                *out = co_await sortCatalogOrder(std::move(list), mode, addedOf, titleOf, ratingOf);
+            *done = true;
+        }(list, mode, copied, &sorted, &done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        total += timer.nsecsElapsed();
+        longestStall = std::max(longestStall, tick.elapsed());
+        benchmark::DoNotOptimize(sorted);
+    }
+    state.counters["ms"] = double(total) / 1e6 / double(std::max<qint64>(1, state.iterations()));
+    state.counters["longest_stall_ms"] = double(longestStall);
+    if (!copied)
+        state.counters["target_ms"] = 100;
+}
+BENCHMARK(BM_LibrarySortChangeAsRun200k)
+    ->Args({int(CatalogSortMode::newest), 0})
+    ->Args({int(CatalogSortMode::rating), 0})
+    ->Args({int(CatalogSortMode::title), 0})
+    ->Args({int(CatalogSortMode::title), 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -169,8 +222,8 @@ void BM_LibraryTitleKeysFirstSort200k(benchmark::State &state)
 }
 BENCHMARK(BM_LibraryTitleKeysFirstSort200k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The first title sort as the library runs it (sortCatalog: titles keyed on the main thread with
-// pauses, ordered on a worker), with the main thread's longest stall; warmed: after the library's
+// The first title sort as the library runs it (sortCatalogOrder: titles keyed and ordered on a
+// worker), with the main thread's longest stall; warmed: after the library's
 // background job keyed the catalogue's titles (the case the 100 ms aim is for), else over titles
 // never keyed.
 void firstTitleSort(benchmark::State &state, bool warmed)
@@ -179,7 +232,7 @@ void firstTitleSort(benchmark::State &state, bool warmed)
     qint64 warming = 0;
     qint64 longestStall = 0;
     // a sort's list is let go while the next one's timing is paused (ms counts up to the sorted list)
-    QList<Movie> sorted;
+    OrderedList<Movie> sorted;
     for (auto _ : state) {
         state.PauseTiming();
         sorted = {};
@@ -206,8 +259,8 @@ void firstTitleSort(benchmark::State &state, bool warmed)
         QObject::connect(&beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, tick.restart()); });
         beat.start(2);
         bool done = false;
-        [](QList<Movie> list, QList<Movie> *out, bool *done) -> QCoro::Task<> {
-            *out = co_await sortCatalog(std::move(list), CatalogSortMode::title, [](const Movie &m) { return m.added; },
+        [](QList<Movie> list, OrderedList<Movie> *out, bool *done) -> QCoro::Task<> {
+            *out = co_await sortCatalogOrder(std::move(list), CatalogSortMode::title, [](const Movie &m) { return m.added; },
                                         [](const Movie &m) { return m.name; }, [](const Movie &m) { return m.rating; });
             *done = true;
         }(std::move(list), &sorted, &done);

@@ -2,6 +2,8 @@
 // before and after it. Films and shows share it; idOf tells two records of one title apart.
 #pragma once
 
+#include "core/models/ordered_list.h"
+
 #include <QList>
 
 #include <optional>
@@ -13,8 +15,10 @@ class DetailSequence {
 public:
     DetailSequence() = default;
     DetailSequence(QList<T> items, int index) : m_items(std::move(items)), m_index(index) {}
+    // A sorted library list: the order over its records, not a copy of them.
+    DetailSequence(OrderedList<T> items, int index) : m_items(std::move(items)), m_index(index) {}
 
-    const QList<T> &items() const { return m_items; }
+    const OrderedList<T> &items() const { return m_items; }
     int index() const { return m_index; }
 
     // The remembered position when it still holds the title, else the first that does; -1: absent.
@@ -48,7 +52,7 @@ public:
     std::optional<T> neighbourOf(const T &item, int step) const { return step > 0 ? nextOf(item) : previousOf(item); }
 
 private:
-    QList<T> m_items;
+    OrderedList<T> m_items;
     int m_index{-1};
 };
 

@@ -2,24 +2,33 @@
 
 #include "core/discovery/home_genre_scoring.h"
 
+#include <utility>
+
 namespace tavoro {
 
 LibraryDiscoveryPicks computeLibraryDiscoveryPicks(const LibraryDiscoveryInput &input)
 {
     DiscoveryMustWatchShortlist shortlist(input.currentYear, input.preferredLanguages);
+    // the visible items: the input itself until a hidden one turns up (copying 200,000 items
+    // costs more than the rest of the rows)
+    bool hiddenSeen = false;
     QList<LibraryDiscoveryItem> visible;
-    visible.reserve(input.items.size());
     // stream id -> position in the genre list; a later duplicate replaces the item in place
     QHash<qint64, qsizetype> genrePosition;
     QList<LibraryDiscoveryItem> genreItems;
     QHash<QString, int> familyCounts;
     GenreLabelMemo memo;
-    for (const LibraryDiscoveryItem &item : input.items) {
-        if (item.categoryId && input.hiddenCategoryIds.contains(*item.categoryId))
+    for (qsizetype at = 0; at < input.items.size(); ++at) {
+        const LibraryDiscoveryItem &item = input.items[at];
+        if (item.categoryId && input.hiddenCategoryIds.contains(*item.categoryId)) {
+            if (!std::exchange(hiddenSeen, true))
+                visible = input.items.first(at);
             continue;
+        }
         shortlist.offer(item.tmdbId && *item.tmdbId > 0, item.id, item.name, libraryItemRating(item, input.kind),
                         _yearFrom({item.year, item.releaseDate}));
-        visible.append(item);
+        if (hiddenSeen)
+            visible.append(item);
 
         const QStringList labels = libraryGenreLabelsOf(item, input.categoryNames, memo);
         QStringList families;
@@ -45,7 +54,7 @@ LibraryDiscoveryPicks computeLibraryDiscoveryPicks(const LibraryDiscoveryInput &
     }
 
     LibraryDiscoveryPicks picks;
-    picks.newArrivals = pickLibraryNewArrivalIds(visible, input.language);
+    picks.newArrivals = pickLibraryNewArrivalIds(hiddenSeen ? visible : input.items, input.language);
     const QSet<qint64> newIds(picks.newArrivals.cbegin(), picks.newArrivals.cend());
     picks.mustWatch = pickLibraryMustWatchIds(shortlist.candidates(), newIds, input.history, input.kind,
                                               input.language, input.week);

@@ -29,6 +29,7 @@
 #include "framework/background_job.h"
 #include "framework/caught.h"
 #include "framework/clock.h"
+#include "framework/huge_pages.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -128,13 +129,10 @@ QCoro::Task<QList<typename Traits::Record>> buildStreams(fw::Ref &ref)
 }
 
 // The last sorts of a kind, so going back to a sort mode or a list seen a moment ago is instant.
-// Each entry holds its source list, so the list it was made from stays the very same one.
+// Each entry is an order over its source list, which it holds, so the list stays the very same one.
 template<typename Record>
 struct SortedSlices {
-    struct Entry {
-        QList<Record> source;
-        QList<Record> sorted;
-    };
+    using Entry = OrderedList<Record>;
     LruCache<QString, Entry> recent{4};
     static QString keyOf(const QList<Record> &list, CatalogSortMode mode)
     {
@@ -143,20 +141,22 @@ struct SortedSlices {
     }
 };
 
+// The category's list in the chosen order: an order over the list, never a copy of its records.
 template<typename Traits>
-QCoro::Task<QList<typename Traits::Record>> buildSortedStreams(fw::Ref &ref)
+QCoro::Task<OrderedList<typename Traits::Record>> buildSortedStreams(fw::Ref &ref)
 {
     using Record = typename Traits::Record;
     QList<Record> slice = co_await ref.watchAsync(Traits::streams());
     const CatalogSortMode mode = ref.watch(Traits::sortMode());
     if (mode == CatalogSortMode::provider || slice.size() < 2)
-        co_return slice;
+        co_return OrderedList<Record>(std::move(slice));
     static SortedSlices<Record> memo;
     const QString key = SortedSlices<Record>::keyOf(slice, mode);
-    if (const auto *hit = memo.recent.find(key); hit && hit->source.constData() == slice.constData())
-        co_return hit->sorted;
-    QList<Record> sorted = co_await sortCatalog(slice, mode, &Traits::addedOf, &Traits::titleOf, &Traits::ratingOf);
-    memo.recent.insert(key, {slice, sorted});
+    if (const auto *hit = memo.recent.find(key); hit && hit->source().constData() == slice.constData())
+        co_return *hit;
+    OrderedList<Record> sorted =
+        co_await sortCatalogOrder(std::move(slice), mode, &Traits::addedOf, &Traits::titleOf, &Traits::ratingOf);
+    memo.recent.insert(key, sorted);
     co_return sorted;
 }
 
@@ -232,6 +232,8 @@ DiscoveryJobResult<typename Traits::Record> runDiscoveryJob(DiscoveryJob<typenam
         readCatalogJsonlRecords<Record>(*job.cataloguePath, [&job](Record &&record) { job.records.append(std::move(record)); });
     }
     job.input.items.reserve(job.records.size());
+    // 200,000 items fill tens of megabytes of fresh memory: a fault per page costs more than the filling
+    fw::adviseHugePagesForReserve(job.input.items);
     for (const Record &record : job.records)
         job.input.items.append(libraryDiscoveryItem(record));
     DiscoveryJobResult<Record> result;
@@ -382,6 +384,7 @@ QList<typename Traits::Record> runBrowseListJob(BrowseListJob<typename Traits::R
 {
     using Record = typename Traits::Record;
     job.input.items.reserve(job.records.size());
+    fw::adviseHugePagesForReserve(job.input.items);
     for (const Record &record : job.records)
         job.input.items.append(libraryDiscoveryItem(record));
     QList<qint64> rowIds;

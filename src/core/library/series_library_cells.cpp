@@ -83,7 +83,7 @@ QCoro::Task<QList<Series>> buildSeriesList(fw::Ref &ref)
     return librarycells::buildStreams<SeriesLibraryTraits>(ref);
 }
 
-QCoro::Task<QList<Series>> buildSeriesSortedList(fw::Ref &ref)
+QCoro::Task<OrderedList<Series>> buildSeriesSortedList(fw::Ref &ref)
 {
     return librarycells::buildSortedStreams<SeriesLibraryTraits>(ref);
 }

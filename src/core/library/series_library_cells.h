@@ -6,6 +6,7 @@
 #include "discovery_result_file.h"
 #include "vod_library_cells.h"
 
+#include "core/models/ordered_list.h"
 #include "core/models/series.h"
 #include "framework/cells.h"
 
@@ -22,7 +23,7 @@ inline const auto selectedSeriesCategoryProvider =
 // The ids of the shows with a visible episode download, joined with ",".
 QString buildSeriesDownloadIdsKey(fw::Ref &ref);
 QCoro::Task<QList<Series>> buildSeriesList(fw::Ref &ref);
-QCoro::Task<QList<Series>> buildSeriesSortedList(fw::Ref &ref);
+QCoro::Task<OrderedList<Series>> buildSeriesSortedList(fw::Ref &ref);
 QCoro::Task<LibraryDiscoveryRows<Series>> buildSeriesDiscoveryRows(fw::Ref &ref);
 QCoro::Task<QList<Series>> buildSeriesDiscoveryFavorites(fw::Ref &ref);
 QCoro::Task<QList<Series>> buildSeriesMustWatchBrowse(fw::Ref &ref);
@@ -31,8 +32,9 @@ QCoro::Task<QList<Series>> buildSeriesNewArrivalsBrowse(fw::Ref &ref);
 inline const auto seriesDownloadIdsKeyProvider =
     fw::Provider<QString>(&buildSeriesDownloadIdsKey, {.name = "seriesDownloadIdsKeyProvider"});
 inline const auto seriesListProvider = fw::FutureProvider<QList<Series>>(&buildSeriesList, {.name = "seriesListProvider"});
+// An order over the shows of seriesListProvider, not a copy of them.
 inline const auto seriesSortedListProvider =
-    fw::FutureProvider<QList<Series>>(&buildSeriesSortedList, {.name = "seriesSortedListProvider"});
+    fw::FutureProvider<OrderedList<Series>>(&buildSeriesSortedList, {.name = "seriesSortedListProvider"});
 inline const auto seriesDiscoveryRowsProvider =
     fw::FutureProvider<LibraryDiscoveryRows<Series>>(&buildSeriesDiscoveryRows, {.name = "seriesDiscoveryRowsProvider"});
 inline const auto seriesDiscoveryFavoritesProvider = fw::FutureProvider<QList<Series>>(

@@ -67,7 +67,7 @@ QCoro::Task<QList<Movie>> buildVodStreams(fw::Ref &ref)
     return librarycells::buildStreams<MovieLibraryTraits>(ref);
 }
 
-QCoro::Task<QList<Movie>> buildVodSortedStreams(fw::Ref &ref)
+QCoro::Task<OrderedList<Movie>> buildVodSortedStreams(fw::Ref &ref)
 {
     return librarycells::buildSortedStreams<MovieLibraryTraits>(ref);
 }

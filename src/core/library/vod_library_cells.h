@@ -7,6 +7,7 @@
 #include "discovery_result_file.h"
 
 #include "core/models/movie.h"
+#include "core/models/ordered_list.h"
 #include "framework/cells.h"
 
 #include <QList>
@@ -30,15 +31,16 @@ inline const auto selectedVodCategoryProvider =
     fw::NotifierProvider<SelectedLibraryCategoryNotifier>({.name = "selectedVodCategoryProvider"});
 
 QCoro::Task<QList<Movie>> buildVodStreams(fw::Ref &ref);
-QCoro::Task<QList<Movie>> buildVodSortedStreams(fw::Ref &ref);
+QCoro::Task<OrderedList<Movie>> buildVodSortedStreams(fw::Ref &ref);
 QCoro::Task<LibraryDiscoveryRows<Movie>> buildVodDiscoveryRows(fw::Ref &ref);
 QCoro::Task<QList<Movie>> buildVodDiscoveryFavorites(fw::Ref &ref);
 QCoro::Task<QList<Movie>> buildVodMustWatchBrowse(fw::Ref &ref);
 QCoro::Task<QList<Movie>> buildVodNewArrivalsBrowse(fw::Ref &ref);
 
 inline const auto vodStreamsProvider = fw::FutureProvider<QList<Movie>>(&buildVodStreams, {.name = "vodStreamsProvider"});
+// An order over the films of vodStreamsProvider, not a copy of them.
 inline const auto vodSortedStreamsProvider =
-    fw::FutureProvider<QList<Movie>>(&buildVodSortedStreams, {.name = "vodSortedStreamsProvider"});
+    fw::FutureProvider<OrderedList<Movie>>(&buildVodSortedStreams, {.name = "vodSortedStreamsProvider"});
 inline const auto vodDiscoveryRowsProvider =
     fw::FutureProvider<LibraryDiscoveryRows<Movie>>(&buildVodDiscoveryRows, {.name = "vodDiscoveryRowsProvider"});
 inline const auto vodDiscoveryFavoritesProvider = fw::FutureProvider<QList<Movie>>(

@@ -75,7 +75,7 @@ struct CoverRace {
 
 } // namespace
 
-SeriesTileSource::SeriesTileSource(QList<Series> series, fw::ProviderContainer &cells, bool officialTitles)
+SeriesTileSource::SeriesTileSource(OrderedList<Series> series, fw::ProviderContainer &cells, bool officialTitles)
     : LibraryRecordTiles(std::move(series), {}, cells, officialTitles, libraryEnrichmentService(cells))
 {
     // a show without a cover of its own borrows one, in the grid too

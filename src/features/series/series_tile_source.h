@@ -14,7 +14,7 @@ class BoundedRequestQueue;
 
 class SeriesTileSource : public LibraryRecordTiles<Series> {
 public:
-    SeriesTileSource(QList<Series> series, fw::ProviderContainer &cells, bool officialTitles);
+    SeriesTileSource(OrderedList<Series> series, fw::ProviderContainer &cells, bool officialTitles);
     // With the tiles a rail hands in (a trending rail's TMDB name, poster and line), row by row.
     SeriesTileSource(QList<Series> series, QList<LibraryTile> provided, fw::ProviderContainer &cells);
 

@@ -34,7 +34,7 @@ QString text(const std::optional<QString> &value)
 
 } // namespace
 
-MovieTileSource::MovieTileSource(QList<Movie> movies, fw::ProviderContainer &cells, bool officialTitles)
+MovieTileSource::MovieTileSource(OrderedList<Movie> movies, fw::ProviderContainer &cells, bool officialTitles)
     : LibraryRecordTiles(std::move(movies), {}, cells, officialTitles, libraryEnrichmentService(cells))
 {
 }

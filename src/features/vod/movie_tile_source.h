@@ -11,7 +11,7 @@ namespace tavoro {
 
 class MovieTileSource : public LibraryRecordTiles<Movie> {
 public:
-    MovieTileSource(QList<Movie> movies, fw::ProviderContainer &cells, bool officialTitles);
+    MovieTileSource(OrderedList<Movie> movies, fw::ProviderContainer &cells, bool officialTitles);
     // With the tiles a rail hands in (a trending rail's TMDB title, poster and line), row by row.
     MovieTileSource(QList<Movie> movies, QList<LibraryTile> provided, fw::ProviderContainer &cells);
 
@@ -21,7 +21,7 @@ public:
     QString pinKind() const override { return QStringLiteral("vod"); }
     QVariantMap detailOf(int row) const override;
 
-    const QList<Movie> &movies() const { return m_records; }
+    const OrderedList<Movie> &movies() const { return m_records; }
 
 protected:
     LibraryTile tileOf(const Movie &movie) const override;

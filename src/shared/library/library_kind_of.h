@@ -56,7 +56,7 @@ public:
         const auto failedOrLoading = [](const auto &value, const Sink &to) {
             to({.state = value.hasError() ? QStringLiteral("failed") : QStringLiteral("loading")});
         };
-        const auto ready = [container](QList<Record> list, bool official) {
+        const auto ready = [container](OrderedList<Record> list, bool official) {
             return ListUpdate{.state = QStringLiteral("ready"), .tiles = std::make_shared<Tiles>(std::move(list), *container, official)};
         };
         if (body == u"search" && indexedSearch(cells)) {
@@ -66,8 +66,8 @@ public:
             const bool searched = body == u"search";
             out.push_back(cells.listen(
                 Traits::sortedList(),
-                [this, searched, query, officialTitles, sink, ready, failedOrLoading, container](const fw::AsyncValue<QList<Record>> &value) {
-                    if (const QList<Record> *list = value.valueOrNull()) {
+                [this, searched, query, officialTitles, sink, ready, failedOrLoading, container](const fw::AsyncValue<OrderedList<Record>> &value) {
+                    if (const OrderedList<Record> *list = value.valueOrNull()) {
                         if (searched)
                             search(*container, *list, query, ++m_searchGeneration, sink);
                         else
@@ -165,7 +165,7 @@ public:
     QList<DiscoveryRail> rails(fw::ProviderContainer &cells, LibraryRailTiles &pool) override;
 
 private:
-    void search(fw::ProviderContainer &cells, QList<Record> list, QString query, int generation, Sink sink);
+    void search(fw::ProviderContainer &cells, OrderedList<Record> list, QString query, int generation, Sink sink);
     // The index to search the whole library with, when it serves this search.
     std::optional<SearchIndexConfig> indexedSearch(fw::ProviderContainer &cells) const;
 
@@ -193,10 +193,10 @@ std::optional<SearchIndexConfig> LibraryKindOf<Traits>::indexedSearch(fw::Provid
 // else by fuzzy matching of the list (on the search worker from 2,000 titles); then the
 // viewer's languages first and one card per film or show.
 template<typename Traits>
-void LibraryKindOf<Traits>::search(fw::ProviderContainer &cells, QList<Record> list, QString query, int generation, Sink sink)
+void LibraryKindOf<Traits>::search(fw::ProviderContainer &cells, OrderedList<Record> list, QString query, int generation, Sink sink)
 {
     sink({.state = QStringLiteral("loading")});
-    [](LibraryKindOf *self, std::shared_ptr<bool> alive, fw::ProviderContainer *cells, QList<Record> list, QString query,
+    [](LibraryKindOf *self, std::shared_ptr<bool> alive, fw::ProviderContainer *cells, OrderedList<Record> list, QString query,
        int generation, Sink sink) -> QCoro::Task<> {
         QList<SearchResult<Record>> matches;
         bool answered = false;
@@ -223,14 +223,17 @@ void LibraryKindOf<Traits>::search(fw::ProviderContainer &cells, QList<Record> l
             if (!answered && list.size() >= librarykind::searchOnWorkerFrom) {
                 static int lists = 0;
                 const int catalogId = Traits::searchCatalogBase + (++lists % 4);
-                const std::vector<FuzzyScanHit> hits = co_await CatalogSearchWorker::instance().filter<Record>(
-                    catalogId, list, &Traits::searchText, librarykind::searchLimit, query);
+                CatalogSearchWorker::TextAt textAt = [list](qsizetype i) { return Traits::searchText(list.at(i)); };
+                // a named task: g++ 12 may destroy temporaries of a co_await operand twice
+                QCoro::Task<std::vector<FuzzyScanHit>> filtering = CatalogSearchWorker::instance().filterTexts(
+                    catalogId, list.size(), std::move(textAt), librarykind::searchLimit, query);
+                const std::vector<FuzzyScanHit> hits = co_await std::move(filtering);
                 for (const FuzzyScanHit &hit : hits)
                     if (hit.index >= 0 && hit.index < list.size())
                         matches.append({list[hit.index], hit.score});
             } else if (!answered) {
                 // a short list is matched at once and keeps every source of a film
-                matches = fuzzyFilter<Record>(query, list, &Traits::searchText, librarykind::searchLimit);
+                matches = fuzzyFilter<Record>(query, list.toList(), &Traits::searchText, librarykind::searchLimit);
                 merged = false;
             }
         } catch (...) {

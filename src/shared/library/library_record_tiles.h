@@ -1,4 +1,5 @@
-// The part of a tile source that is the same for every kind: the list of records, the tiles a
+// The part of a tile source that is the same for every kind: the list of records (a sorted
+// library list is an order over its records, not a copy of them), the tiles a
 // rail hands in (a trending rail's TMDB title, poster and line) served first, and the
 // enrichment service of the account for cached official records. A kind says how one record
 // becomes a tile, how its official artwork is looked up, and what its detail page needs.
@@ -6,6 +7,7 @@
 
 #include "library_tile_model.h"
 
+#include "core/models/ordered_list.h"
 #include "framework/caught.h"
 #include "framework/cells.h"
 
@@ -23,13 +25,13 @@ public:
     int count() const override { return int(m_records.size()); }
     LibraryTile tileAt(int row) const override { return row < m_provided.size() ? m_provided.at(row) : tileOf(m_records.at(row)); }
 
-    const QList<Record> &records() const { return m_records; }
+    const OrderedList<Record> &records() const { return m_records; }
     // Rows whose lookups find no poster borrow one from another entry of the same title
     // (discovery cards; show tiles always).
     void setBorrowsPosters(bool borrows) { m_borrows = borrows; }
 
 protected:
-    LibraryRecordTiles(QList<Record> records, QList<LibraryTile> provided, fw::ProviderContainer &cells, bool officialTitles,
+    LibraryRecordTiles(OrderedList<Record> records, QList<LibraryTile> provided, fw::ProviderContainer &cells, bool officialTitles,
                        std::shared_ptr<const EnrichmentService> enrichment)
         : m_records(std::move(records)), m_provided(std::move(provided)), m_cells(&cells),
           m_enrichment(std::move(enrichment)), m_officialTitles(officialTitles)
@@ -40,7 +42,7 @@ protected:
     // A rail handed in a TMDB poster for the row: nothing better is to be found.
     bool hasProvidedTmdbPoster(int row) const;
 
-    QList<Record> m_records;
+    OrderedList<Record> m_records;
     QList<LibraryTile> m_provided;
     fw::ProviderContainer *m_cells;
     std::shared_ptr<const EnrichmentService> m_enrichment;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -272,5 +273,139 @@ TEST(CatalogSortTitles, KeysMadeAheadGiveTheSameOrderAsKeysMadeWhileSorting)
             ASSERT_EQ(memo.present, fresh.present) << r.title.toStdString();
             ASSERT_EQ(memo.title, fresh.title) << r.title.toStdString();
         }
+    }
+}
+
+namespace {
+
+// The order the library showed while it copied its sorted lists: a stable sort of a copy by
+// freshly made keys, keyed items first (descending for newest and rating), unkeyed ones after
+// them in input order.
+QList<SortRow> copiedReferenceSort(const QList<SortRow> &rows, CatalogSortMode mode)
+{
+    if (mode == CatalogSortMode::provider)
+        return rows;
+    const auto keyOf = [mode](const SortRow &r) {
+        return mode == CatalogSortMode::rating                                       ? catalogsort::ratingKey(r.rating)
+               : mode == CatalogSortMode::newest || mode == CatalogSortMode::oldest ? catalogsort::addedKey(r.added)
+                                                                                    : catalogsort::titleKey(r.title);
+    };
+    QList<std::pair<catalogsort::SortKey, SortRow>> keyed;
+    for (const SortRow &r : rows)
+        keyed.append({keyOf(r), r});
+    const bool descending = mode == CatalogSortMode::newest || mode == CatalogSortMode::rating;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+        const catalogsort::SortKey &ka = a.first;
+        const catalogsort::SortKey &kb = b.first;
+        if (!ka.present || !kb.present)
+            return ka.present && !kb.present;
+        int c = 0;
+        if (mode == CatalogSortMode::title)
+            c = QString::compare(ka.title, kb.title, Qt::CaseSensitive);
+        else if (mode == CatalogSortMode::rating)
+            c = ka.rating < kb.rating ? -1 : (ka.rating > kb.rating ? 1 : 0);
+        else
+            c = ka.epoch < kb.epoch ? -1 : (ka.epoch > kb.epoch ? 1 : 0);
+        return descending ? c > 0 : c < 0;
+    });
+    QList<SortRow> out;
+    for (const auto &k : keyed)
+        out.append(k.second);
+    return out;
+}
+
+// Provider-style rows: dates as integers, ISO dates with and without time or zone, blanks,
+// zero, negative and unreadable ones, many shared (ties); ratings with ties, zero, negative,
+// NaN, none; titles as randomTitleRows makes them (German, Arabic, blanks, tags only).
+QList<SortRow> randomProviderRows(int count, quint32 seed)
+{
+    std::mt19937 rng(seed);
+    QList<SortRow> rows = randomTitleRows(count, seed);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (SortRow &r : rows) {
+        switch (rng() % 12) {
+        case 0: r.added = std::nullopt; break;
+        case 1: r.added = QString(); break;
+        case 2: r.added = QStringLiteral("0"); break;
+        case 3: r.added = QStringLiteral("-1700000000"); break;
+        case 4: r.added = QStringLiteral("yesterday"); break;
+        case 5: r.added = QStringLiteral("2023-0%1-1%2").arg(1 + rng() % 9).arg(rng() % 10); break;
+        case 6: r.added = QStringLiteral("2023-05-0%1 1%2:00:00").arg(1 + rng() % 9).arg(rng() % 10); break;
+        case 7: r.added = QStringLiteral("1969-07-20T20:17:00Z"); break;
+        // a few values shared by many rows: long runs of ties
+        case 8: r.added = QString::number(1600000000 + rng() % 4); break;
+        default: r.added = QStringLiteral(" %1 ").arg(1500000000 + rng() % 200000000); break;
+        }
+        switch (rng() % 8) {
+        case 0: r.rating = std::nullopt; break;
+        case 1: r.rating = 0.0; break;
+        case 2: r.rating = -3.0; break;
+        case 3: r.rating = nan; break;
+        case 4: r.rating = double(rng() % 3) + 7; break;
+        default: r.rating = double(rng() % 100) / 10 + 0.1; break;
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The library's sorted lists are orders over the list, no longer copies: element for element
+// they are what the copied sort gave, for every mode, on both sides of the worker threshold,
+// keyed in one run or in several merged, and the records are the very list handed in (shared with a cell, it was read without a write
+// access that would have copied every record on the interface thread).
+TEST(CatalogSortOrder, AnOrderOverTheListGivesTheCopiedSortElementForElement)
+{
+    const CatalogSortMode modes[] = {CatalogSortMode::provider, CatalogSortMode::newest, CatalogSortMode::oldest,
+                                     CatalogSortMode::rating, CatalogSortMode::title};
+    quint32 seed = 40;
+    for (const qsizetype count : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(57), qsizetype(2999),
+                                  qsizetype(3000), qsizetype(6000), 2 * catalogsort::kKeyRunFrom + 1,
+                                  4 * catalogsort::kKeyRunFrom + 7}) {
+        const QList<SortRow> rows = randomProviderRows(int(count), ++seed);
+        for (const CatalogSortMode mode : modes) {
+            const QList<int> expected = idsOf(copiedReferenceSort(rows, mode));
+            const OrderedList<SortRow> ordered = tavoro::testing::runTask(sortCatalogOrder(
+                rows, mode, [](const SortRow &r) { return r.added; }, [](const SortRow &r) { return r.title; },
+                [](const SortRow &r) { return r.rating; }));
+            ASSERT_EQ(ordered.size(), rows.size()) << count << " " << int(mode);
+            QList<int> seen;
+            for (const SortRow &r : ordered)
+                seen.append(r.id);
+            EXPECT_EQ(seen, expected) << count << " mode " << int(mode);
+            EXPECT_EQ(idsOf(ordered.toList()), expected) << count << " mode " << int(mode);
+            for (qsizetype i = 0; i < ordered.size(); ++i)
+                ASSERT_EQ(ordered.at(i).id, rows.at(ordered.sourceRow(i)).id);
+            EXPECT_EQ(ordered.source().constData(), rows.constData()) << "the records are not copied";
+            EXPECT_EQ(idsOf(sortRows(rows, mode)), expected) << count << " copied, mode " << int(mode);
+        }
+    }
+}
+
+// The memo emptied while a sort still holds keys it read from it (the catalogue's warm-up
+// empties a full memo at any time): the sort keeps comparing the keys it read, in one run and
+// in several.
+TEST(CatalogSortOrder, TheMemoEmptiedDuringASortLeavesItsKeysReadable)
+{
+    for (const qsizetype count : {qsizetype(5000), 2 * catalogsort::kKeyRunFrom + 3}) {
+        const QList<SortRow> rows = randomProviderRows(int(count), 99);
+        const QList<int> expected = idsOf(copiedReferenceSort(rows, CatalogSortMode::title));
+        std::atomic<int> emptied{0};
+        const catalogsort::Rows order = catalogsort::_sortedRowsInParts(
+            CatalogSortMode::title, rows.size(), [&](catalogsort::RowKeys &keys, qsizetype from, qsizetype to) {
+                for (qsizetype i = from; i < to; ++i) {
+                    if ((i - from) % 700 == 699) {
+                        catalogsort::_forgetTitleKeys();
+                        ++emptied;
+                    }
+                    // each title in a buffer of its own, as read from another file
+                    keys.addTitle(QString(rows[i].title.constData(), rows[i].title.size()));
+                }
+            });
+        EXPECT_GT(emptied.load(), 5);
+        QList<int> ids;
+        for (const quint32 row : order)
+            ids.append(rows[qsizetype(row)].id);
+        EXPECT_EQ(ids, expected) << count;
     }
 }

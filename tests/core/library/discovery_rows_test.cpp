@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tavoro {
 namespace {
 
@@ -38,6 +40,45 @@ TEST(LibraryDiscoveryPass, HiddenCategoriesReachNoRow)
     ASSERT_FALSE(all.isEmpty());
     for (const qint64 id : all)
         EXPECT_EQ(id % 2, 1) << id;
+}
+
+// Hidden items anywhere in the list (first, among others, last, none): the rows are those of
+// the list without them.
+TEST(LibraryDiscoveryPass, RowsOfAListWithHiddenItemsAreTheRowsOfTheListWithoutThem)
+{
+    const auto hiddenWhere = [](int position) {
+        return std::function<bool(int)>([position](int i) { return position == 0 ? i % 7 == 1 : i == position; });
+    };
+    const struct {
+        const char *name;
+        std::function<bool(int)> hidden;
+    } cases[] = {
+        {"none", [](int) { return false; }},
+        {"the first", hiddenWhere(1)},
+        {"one among others", hiddenWhere(77)},
+        {"the last", hiddenWhere(150)},
+        {"every seventh, from the first", hiddenWhere(0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LibraryDiscoveryInput withHidden;
+        LibraryDiscoveryInput without;
+        for (int i = 1; i <= 150; ++i) {
+            const LibraryDiscoveryItem item = film(i, i % 3 ? QStringLiteral("Action") : QStringLiteral("Comedy"),
+                                                   c.hidden(i) ? QStringLiteral("hidden") : QStringLiteral("open"));
+            withHidden.items.append(item);
+            if (!c.hidden(i))
+                without.items.append(item);
+        }
+        withHidden.hiddenCategoryIds = {QStringLiteral("hidden")};
+        const LibraryDiscoveryPicks a = computeLibraryDiscoveryPicks(withHidden);
+        const LibraryDiscoveryPicks b = computeLibraryDiscoveryPicks(without);
+        EXPECT_EQ(a.newArrivals, b.newArrivals);
+        EXPECT_EQ(a.mustWatch, b.mustWatch);
+        ASSERT_EQ(a.rails.size(), b.rails.size());
+        for (qsizetype r = 0; r < a.rails.size(); ++r)
+            EXPECT_EQ(a.rails[r].ids, b.rails[r].ids) << r;
+    }
 }
 
 TEST(LibraryDiscoveryPass, RowsDoNotRepeatEachOther)

@@ -145,7 +145,7 @@ TEST_F(SeriesLibraryCells, SortByRatingReadsADecimalComma)
     EXPECT_FALSE(seriesSortRating(unrated));
     auto c = container();
     c->read(seriesSortModeProvider.notifier()).select(CatalogSortMode::rating);
-    const QList<Series> sorted = runTask(c->readAsync(seriesSortedListProvider));
+    const OrderedList<Series> sorted = runTask(c->readAsync(seriesSortedListProvider));
     ASSERT_EQ(sorted.size(), 90);
     EXPECT_EQ(sorted.first().rating, QStringLiteral("9,5"));
 }

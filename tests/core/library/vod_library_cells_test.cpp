@@ -1,4 +1,5 @@
 #include "core/arrangement/category_visibility.h"
+#include "core/catalog/catalog_sort.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/catalog_store/catalog_store_cells.h"
@@ -73,7 +74,7 @@ protected:
         return c;
     }
 
-    static QList<qint64> ids(const QList<Movie> &list)
+    static QList<qint64> ids(const OrderedList<Movie> &list)
     {
         QList<qint64> out;
         for (const Movie &m : list)
@@ -122,6 +123,33 @@ TEST_F(VodLibraryCells, SortModesOrderTheSliceAndComeBackUnchanged)
     EXPECT_EQ(ids(runTask(c->readAsync(vodSortedStreamsProvider))), newest);
     c->read(vodSortModeProvider.notifier()).select(CatalogSortMode::provider);
     EXPECT_EQ(ids(runTask(c->readAsync(vodSortedStreamsProvider))), provider);
+}
+
+// A category past the worker threshold, sorted: an order over the category's own list (its
+// films are not copied), element for element the copied sort of that list.
+TEST_F(VodLibraryCells, ALargeSortedCategoryIsAnOrderOverTheCategorysOwnList)
+{
+    for (int i = 121; i <= 4200; ++i) {
+        Movie m = film(i, QStringLiteral("30"), QStringLiteral("Drama"));
+        m.name = (i % 3 ? QStringLiteral("Straße %1") : QStringLiteral("الرسالة %1")).arg(i);
+        // runs of equal dates and ratings: ties keep the list's order
+        m.added = i % 11 ? std::optional<QString>(QString::number(1600000000 + i % 40)) : std::nullopt;
+        films.append(m);
+    }
+    auto c = container();
+    c->read(selectedVodCategoryProvider.notifier()).select(QStringLiteral("30"));
+    const QList<Movie> slice = runTask(c->readAsync(vodStreamsProvider));
+    ASSERT_EQ(slice.size(), 4080);
+    for (const CatalogSortMode mode :
+         {CatalogSortMode::newest, CatalogSortMode::oldest, CatalogSortMode::rating, CatalogSortMode::title}) {
+        c->read(vodSortModeProvider.notifier()).select(mode);
+        const OrderedList<Movie> sorted = runTask(c->readAsync(vodSortedStreamsProvider));
+        EXPECT_TRUE(sorted.source().isSharedWith(slice)) << int(mode);
+        const QList<Movie> copied = runTask(sortCatalog(
+            slice, mode, [](const Movie &m) { return m.added; }, [](const Movie &m) { return m.name; },
+            [](const Movie &m) { return m.rating; }));
+        EXPECT_EQ(ids(sorted), ids(copied)) << int(mode);
+    }
 }
 
 TEST_F(VodLibraryCells, DiscoveryIsComputedOnceThenServedFromTheStoredResult)

@@ -1,3 +1,4 @@
+#include "core/library/movie_detail_request.h"
 #include "core/library/movie_variant_artwork.h"
 #include "core/tmdb/enrichment_cells.h"
 #include "features/vod/movie_tile_source.h"
@@ -54,6 +55,34 @@ TEST(MovieTiles, DiscoveryCardsWithoutAPosterBorrowOneGridTilesNever)
             EXPECT_EQ(poster(), QString());
     }
     EXPECT_EQ(asked, 1) << "the borrowed artwork of a film is looked up once";
+}
+
+// A sorted grid is an order over the category's films: its rows, their ids and the detail page's
+// swipe-through order follow the order, not the list's own.
+TEST(MovieTiles, ASortedGridShowsAndStepsThroughItsOrder)
+{
+    fw::ProviderContainer cells({enrichmentServiceProvider.overrideWithValue(nullptr)});
+    const QList<Movie> films{film(1, std::nullopt), film(2, std::nullopt), film(3, std::nullopt), film(4, std::nullopt)};
+    const OrderedList<Movie> sorted(films, std::make_shared<const OrderedList<Movie>::Order>(OrderedList<Movie>::Order{2, 0, 3, 1}));
+    LibraryTileModel model;
+    model.setSource(std::make_shared<MovieTileSource>(sorted, cells, false));
+    ASSERT_EQ(model.rowCount(), 4);
+    QList<qint64> shown;
+    for (int row = 0; row < 4; ++row) {
+        shown.append(model.idAt(row));
+        EXPECT_EQ(model.data(model.index(row), LibraryTileModel::titleRole).toString(), QStringLiteral("Film %1").arg(shown.last()));
+    }
+    EXPECT_EQ(shown, (QList<qint64>{3, 1, 4, 2}));
+
+    const QVariantMap detail = model.detailOf(1);
+    EXPECT_EQ(detail.value(QStringLiteral("id")).toLongLong(), 1);
+    const auto request = detail.value(QStringLiteral("request")).value<MovieDetailRequest>();
+    ASSERT_TRUE(request.sequence);
+    EXPECT_EQ(request.sequence->index(), 1);
+    EXPECT_EQ(detailNeighbour(request.sequence, request.movie, 1)->streamId, 4);
+    EXPECT_EQ(detailNeighbour(request.sequence, request.movie, -1)->streamId, 3);
+    EXPECT_FALSE(detailNeighbour(request.sequence, films[1], 1)) << "the last of the order";
+    EXPECT_FALSE(detailNeighbour(request.sequence, films[2], -1)) << "the first of the order";
 }
 
 } // namespace
