@@ -32,8 +32,9 @@ qsizetype fillRecordSlots(const char *begin, qsizetype size, const QSet<QString>
 {
     qsizetype filled = 0;
     // the list is kept as long as the catalogue is shown: its texts go into a few large blocks
-    // instead of an allocation each (a third of their room at 100k films)
-    JsonLineTextBlocks texts(QByteArrayView(begin, size));
+    // instead of an allocation each (a quarter of their room at 100k films), in small pages, so
+    // each slice's last block holds only the pages its texts fill
+    JsonLineTextBlocks texts(QByteArrayView(begin, size), false);
     CatalogJsonlLineCutter cutter([&](const char *bytes, qsizetype start, qsizetype end, qint64) {
         std::optional<T> record = T::fromJsonLine(QByteArrayView(bytes + start, end - start), nullptr, &texts);
         if (!record) {

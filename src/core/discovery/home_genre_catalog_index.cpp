@@ -95,6 +95,9 @@ void HomeGenreCatalogIndex::finish()
 {
     if (m_titles.capacity() > m_titles.size() + m_titles.size() / 8)
         m_titles.squeeze();
+    // the families' lists grew by doubling as titles came
+    for (QList<qsizetype> &members : m_families)
+        members.squeeze();
     m_matchTitles.shrink_to_fit();
     m_matchYears.shrink_to_fit();
     m_parts.shrink_to_fit();

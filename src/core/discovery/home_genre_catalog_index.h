@@ -29,7 +29,7 @@ struct HomeGenreIndexedTitle {
 };
 
 // The index keeps of each title only what its answers need (id, name, families, the score's
-// parts and the match title), not the title's texts: at 100k titles that is a tenth of the room.
+// parts and the match title), not the title's other texts: at 100k titles a third of the room.
 class HomeGenreCatalogIndex {
 public:
     // Hands every title to `add` in catalogue order; a title need not outlive the call.

@@ -38,8 +38,9 @@ QString::DataPointer textBlocksHugeBlock()
 
 }  // namespace
 
-JsonLineTextBlocks::JsonLineTextBlocks(QByteArrayView source)
-    : m_sourceBegin(source.data())
+JsonLineTextBlocks::JsonLineTextBlocks(QByteArrayView source, bool hugePages)
+    : m_hugePages(hugePages)
+    , m_sourceBegin(source.data())
     , m_sourceEnd(source.data() + source.size())
 {
 }
@@ -89,7 +90,7 @@ void JsonLineTextBlocks::startBlock(const JsonLineValue &value, qsizetype need)
     if (m_unitsBefore > 0 && read > 0)
         units = qsizetype(double(m_unitsBefore) / double(read) * double(left) * 1.1);
     units = std::max(std::min({std::max(units, kTextBlocksFirstUnits), kTextBlocksMostUnits, left}), need);
-    m_block = units >= kTextBlocksHugeFromUnits
+    m_block = m_hugePages && units >= kTextBlocksHugeFromUnits
                   ? textBlocksHugeBlock()
                   : QString::DataPointer(QTypedArrayData<char16_t>::allocate(units, QArrayData::KeepSize));
     Q_CHECK_PTR(m_block.data());

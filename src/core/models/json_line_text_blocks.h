@@ -18,7 +18,9 @@ public:
     // source: the text the values are read from; its size bounds what their texts can need, so a
     // short list never gets a large block. A text kept after its list is gone keeps its block (at
     // most 2 MB) alive.
-    explicit JsonLineTextBlocks(QByteArrayView source);
+    // Blocks of a huge page's size are huge pages unless hugePages is false: a list that is
+    // kept (not dropped when a build ends) would keep the unused end of its last huge page.
+    explicit JsonLineTextBlocks(QByteArrayView source, bool hugePages = true);
     // For a source read a piece at a time (a file of sourceBytes read in blocks): before each
     // line's values are read, atLine tells where that line begins in memory and in the source.
     explicit JsonLineTextBlocks(qint64 sourceBytes);
@@ -36,6 +38,7 @@ public:
 private:
     void startBlock(const JsonLineValue &value, qsizetype need);
 
+    bool m_hugePages{true};
     const char *m_sourceBegin{nullptr};
     const char *m_sourceEnd{nullptr};
     // the source read in pieces: its size (else -1) and where the current line begins

@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcHomeSearch, "tavoro.search")
 
 namespace tavoro {
@@ -101,7 +106,8 @@ ResidentSearchCatalog ResidentSearchCatalog::load(const std::optional<QString> &
     if (!path || path->isEmpty() || !QFile::exists(*path))
         return {};
     auto file = std::make_shared<QFile>(*path);
-    if (!file->open(QIODevice::ReadOnly))
+    // unbuffered: read in large blocks here, and records later one line each
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw SearchIndexReadError("search index cannot be opened: " + file->errorString().toStdString());
     ResidentSearchCatalog catalog;
     catalog.m_file = file;
@@ -148,11 +154,22 @@ QJsonObject ResidentSearchCatalog::entry(qsizetype i) const
     if (!m_file)
         return QJsonDocument::fromJson(QByteArray::fromRawData(m_lineBytes.constData() + start, qsizetype(lineSize))).object();
     // the file is replaced, never rewritten in place; one cut short since gives no record
-    if (!m_file->seek(start))
+    QByteArray line(qsizetype(lineSize), Qt::Uninitialized);
+#ifdef Q_OS_UNIX
+    // one call, and the file's position is left alone
+    qint64 got = 0;
+    while (got < lineSize) {
+        const ssize_t n = ::pread(m_file->handle(), line.data() + got, size_t(lineSize - got), off_t(start + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        got += n;
+    }
+#else
+    if (!m_file->seek(start) || m_file->read(line.data(), lineSize) != lineSize)
         return {};
-    const QByteArray line = m_file->read(lineSize);
-    if (line.size() != lineSize)
-        return {};
+#endif
     return QJsonDocument::fromJson(line).object();
 }
 
