@@ -263,6 +263,12 @@ void BM_LiveCategoryCellsCold(benchmark::State &state)
 {
     LiveBench &b = bench();
     int n = 0;
+    // the catalogue is read for the category lists once, on a worker, when the screen starts
+    QElapsedTimer indexed;
+    indexed.start();
+    const auto index = benchWait(b.cells->readAsync(liveCatalogueIndexProvider));
+    state.counters["index_wait_ms"] = double(indexed.nsecsElapsed()) / 1e6;
+    state.counters["indexed_names"] = index ? double(index->names.size()) : 0;
     for (auto _ : state) {
         const QString key = QStringLiteral("big");
         b.cells->invalidate(liveCategoryCanonicalChannelsProvider(key));

@@ -43,6 +43,9 @@ void LiveScreenViewModel::start()
     // and the channel cells wait on it
     m_cells.bind(liveStreamsCatalogRawProvider, [](const auto &) {});
     m_cells.bind(liveStreamsCatalogProvider, [](const auto &) {});
+    // the catalogue is read for the category lists on a worker as soon as it is there, so a
+    // category opened later groups its channels at once
+    m_cells.bind(liveCatalogueIndexProvider, [](const auto &) {});
     m_cells.bind(liveCategoriesProvider, [this](const auto &) { readCategories(); });
     m_cells.bind(hiddenLiveCategoryIdsProvider, [this](const QSet<QString> &hidden) {
         readCategories();
