@@ -217,6 +217,54 @@ TEST_F(LiveWindow, ACategorySwitchRebindsTheTilesAndLeavesNoneOfTheLastCategory)
     cells().read(liveChannelArrangementProvider.notifier()).unhide(QStringLiteral("1"), 1003);
 }
 
+// A tile's favourite heart is made the first time it shows: it shows on the tile pointed at and
+// stays on a favourite's tile; tiles neither pointed at nor favourites have none. Its click (and
+// a guide row's) marks the favourite without opening the channel.
+TEST_F(LiveWindow, ATilesHeartShowsWhenPointedAtAndOnAFavourite)
+{
+    openProfileAndLive();
+    if (HasFatalFailure())
+        return;
+    cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("1"));
+    QQuickItem *pointed = waitForItem(QStringLiteral("liveTile-1002"));
+    QQuickItem *other = waitForItem(QStringLiteral("liveTile-1004"));
+    ASSERT_NE(pointed, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto heartOpacity = [&](QQuickItem *tile) {
+        QQuickItem *heart = findNamedItem(tile, QStringLiteral("tileFavorite"));
+        return heart ? heart->opacity() : -1.0;
+    };
+    EXPECT_EQ(heartOpacity(pointed), -1.0) << "no heart before it is wanted";
+    QTest::mouseMove(window, pointed->mapToScene(QPointF(pointed->width() / 2, pointed->height() / 2)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return heartOpacity(pointed) == 1.0; }, 5s)) << heartOpacity(pointed);
+    // the favourite toggled from the heart stays shown once the pointer has left
+    QQuickItem *heart = findNamedItem(pointed, QStringLiteral("tileFavorite"));
+    ASSERT_NE(heart, nullptr);
+    click(heart);
+    EXPECT_EQ(router->path(), QStringLiteral("/live")) << "the heart's click does not open the channel as well";
+    QTest::mouseMove(window, QPoint(window->width() - 5, window->height() - 5));
+    EXPECT_TRUE(waitUntil([&] { return heart->property("icon").toString() == QStringLiteral("favorite"); }, 5s));
+    QTest::qWait(600);
+    EXPECT_EQ(heartOpacity(pointed), 1.0) << "a favourite keeps its heart";
+    EXPECT_EQ(heartOpacity(other), -1.0) << "a tile never pointed at has none";
+    click(heart);
+    QTest::mouseMove(window, QPoint(window->width() - 5, window->height() - 5));
+    EXPECT_TRUE(waitUntil([&] { return heartOpacity(pointed) == 0.0; }, 5s)) << "no longer a favourite, not pointed at";
+
+    // the same for a guide row's heart
+    viewModel()->setProperty("viewMode", QStringLiteral("guide"));
+    QQuickItem *row = waitForItem(QStringLiteral("liveRow-1002"));
+    ASSERT_NE(row, nullptr);
+    QQuickItem *rowHeart = findNamedItem(row, QStringLiteral("rowFavorite"));
+    ASSERT_NE(rowHeart, nullptr);
+    click(rowHeart);
+    EXPECT_TRUE(waitUntil([&] { return rowHeart->property("icon").toString() == QStringLiteral("favorite"); }, 5s));
+    EXPECT_EQ(router->path(), QStringLiteral("/live")) << "the row's heart does not open the channel as well";
+    click(rowHeart);
+    EXPECT_TRUE(waitUntil([&] { return rowHeart->property("icon").toString() == QStringLiteral("favorite_border"); }, 5s));
+    viewModel()->setProperty("viewMode", QStringLiteral("logos"));
+}
+
 TEST_F(LiveWindow, TheCategoryPickerIsChosenWithArrowsAndEscapeGivesTheKeyboardBackToThePills)
 {
     openProfileAndLive();
