@@ -129,6 +129,28 @@ struct LiveBench {
             std::exit(2);
         page = window->property("page").value<QQuickItem *>();
         vm = page->property("vm").value<QObject *>();
+        followRendering();
+    }
+
+    // The renderer's share of the wall time: from the start of each frame's rendering to its
+    // swap (under Xvfb's software GL most of a frame). Wall time less this is the app's own work:
+    // cells, rows, the view's layout and delegates, and the sync of their nodes.
+    QElapsedTimer clock;
+    qint64 renderingSince{-1};
+    qint64 renderedNs{0};
+    void followRendering()
+    {
+        clock.start();
+        QObject::connect(window, &QQuickWindow::beforeRendering, window, [this] { renderingSince = clock.nsecsElapsed(); },
+                         Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            if (renderingSince >= 0 && qEnvironmentVariableIsSet("BENCH_LIVE_FRAMES"))
+                std::fprintf(stderr, "  frame at %.1f ms, rendered in %.1f ms\n", double(renderingSince) / 1e6,
+                             double(clock.nsecsElapsed() - renderingSince) / 1e6);
+            if (renderingSince >= 0)
+                renderedNs += clock.nsecsElapsed() - renderingSince;
+            renderingSince = -1;
+        }, Qt::DirectConnection);
     }
 
     QQuickItem *view() const
@@ -163,19 +185,27 @@ struct LiveBench {
         QObject::disconnect(c);
     }
     double rowsMs{0};
+    // the last select's wall time less its frames' rendering
+    double appMs{0};
     double select(const QString &category, int count)
     {
         QElapsedTimer timer;
         timer.start();
+        const qint64 renderedBefore = renderedNs;
+        if (qEnvironmentVariableIsSet("BENCH_LIVE_FRAMES"))
+            std::fprintf(stderr, "select %s at %.1f ms\n", qPrintable(category), double(clock.nsecsElapsed()) / 1e6);
         cells->read(selectedLiveCategoryProvider.notifier()).select(category);
+        if (qEnvironmentVariableIsSet("BENCH_LIVE_FRAMES"))
+            std::fprintf(stderr, "  selected at %.1f ms\n", double(clock.nsecsElapsed()) / 1e6);
         QObject *rows = vm->property("channels").value<QObject *>();
         while (rows->property("count").toInt() != count)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rowsMs = double(timer.nsecsElapsed()) / 1e6;
         frameWith(count);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        appMs = ms - double(renderedNs - renderedBefore) / 1e6;
         if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE"))
-            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms\n", qPrintable(category), rowsMs, ms);
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms)\n", qPrintable(category), rowsMs, ms, appMs);
         return ms;
     }
     // Tiles or rows on screen now, by stream id.
@@ -233,6 +263,12 @@ void BM_LiveCategoryCellsCold(benchmark::State &state)
 {
     LiveBench &b = bench();
     int n = 0;
+    // the catalogue is read for the category lists once, on a worker, when the screen starts
+    QElapsedTimer indexed;
+    indexed.start();
+    const auto index = benchWait(b.cells->readAsync(liveCatalogueIndexProvider));
+    state.counters["index_wait_ms"] = double(indexed.nsecsElapsed()) / 1e6;
+    state.counters["indexed_names"] = index ? double(index->names.size()) : 0;
     for (auto _ : state) {
         const QString key = QStringLiteral("big");
         b.cells->invalidate(liveCategoryCanonicalChannelsProvider(key));
@@ -251,20 +287,25 @@ void BM_LiveGridOpensAndSwitchesCategory(benchmark::State &state)
 {
     LiveBench &b = bench();
     b.vm->setProperty("viewMode", QStringLiteral("logos"));
-    double first = 0, switchMs = 0;
+    double first = 0, firstApp = 0, switchMs = 0, switchApp = 0;
     int switches = 0;
     for (auto _ : state) {
         first = b.select(QStringLiteral("big"), kBig);
+        firstApp = b.appMs;
         state.counters["first_rows_ms"] = b.rowsMs;
         for (int i = 0; i < 4; ++i) {
-            switchMs = std::max(switchMs, b.select(QStringLiteral("small"), kSmall));
-            switchMs = std::max(switchMs, b.select(QStringLiteral("big"), kBig));
+            for (const auto &[category, count] : {std::pair(QStringLiteral("small"), kSmall), std::pair(QStringLiteral("big"), kBig)}) {
+                switchMs = std::max(switchMs, b.select(category, count));
+                switchApp = std::max(switchApp, b.appMs);
+            }
             state.counters["switch_rows_ms"] = b.rowsMs;
             switches += 2;
         }
     }
     state.counters["first_open_ms"] = first;
+    state.counters["first_open_app_ms"] = firstApp;
     state.counters["slowest_switch_ms"] = switchMs;
+    state.counters["slowest_switch_app_ms"] = switchApp;
     over("opening the grid of 20,000 channels", first, kOpenTargetMs);
     over("switching category", switchMs, kSwitchTargetMs);
 }
@@ -273,17 +314,20 @@ BENCHMARK(BM_LiveGridOpensAndSwitchesCategory)->Unit(benchmark::kMillisecond)->I
 void BM_LiveGuideOpens(benchmark::State &state)
 {
     LiveBench &b = bench();
-    double ms = 0;
+    double ms = 0, app = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const qint64 renderedBefore = b.renderedNs;
         b.vm->setProperty("viewMode", QStringLiteral("guide"));
         b.frameWith(kBig);
         ms = double(timer.nsecsElapsed()) / 1e6;
+        app = ms - double(b.renderedNs - renderedBefore) / 1e6;
         b.vm->setProperty("viewMode", QStringLiteral("logos"));
         b.frameWith(kBig);
     }
     state.counters["open_ms"] = ms;
+    state.counters["open_app_ms"] = app;
     over("opening the guide of 20,000 channels", ms, kOpenTargetMs);
 }
 BENCHMARK(BM_LiveGuideOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -321,6 +365,7 @@ void BM_LiveGridIdleFrame(benchmark::State &state)
     b.frameWith(kBig);
     QElapsedTimer timer;
     timer.start();
+    const qint64 renderedBefore = b.renderedNs;
     for (auto _ : state) {
         bool swapped = false;
         const auto c = QObject::connect(b.window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
@@ -330,6 +375,7 @@ void BM_LiveGridIdleFrame(benchmark::State &state)
         QObject::disconnect(c);
     }
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["rendering_ms_per_frame"] = double(b.renderedNs - renderedBefore) / 1e6 / std::max<qint64>(1, state.iterations());
 }
 BENCHMARK(BM_LiveGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 

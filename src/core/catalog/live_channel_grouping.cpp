@@ -63,7 +63,24 @@ QString liveTitleChannelKey(QStringView name, const QString &titleKey)
     return QStringLiteral("title:") + scope + u':' + titleKey;
 }
 
-LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams)
+LiveNameFacts readLiveName(const QString &name, const LiveChannelNameFactsIndex *known)
+{
+    LiveNameFacts facts;
+    if (known) {
+        const auto it = known->constFind(name);
+        if (it != known->constEnd()) {
+            facts.bare = it->bare;
+            facts.titleKey = it->titleKey;
+            facts.titleChannelKey = it->titleChannelKey;
+            return facts;
+        }
+    }
+    facts.bare = normalizeLiveChannelTitle(name);
+    facts.titleKey = normalizeForComparison(facts.bare);
+    return facts;
+}
+
+LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams, const LiveChannelNameFactsIndex *known = nullptr)
 {
     LiveKeyWork work;
     work.keyById.reserve(streams.size());
@@ -77,11 +94,8 @@ LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams)
         const StreamItem &stream = streams[i];
         auto factIt = factByName.constFind(stream.name);
         if (factIt == factByName.constEnd()) {
-            LiveNameFacts facts;
-            facts.bare = normalizeLiveChannelTitle(stream.name);
-            facts.titleKey = normalizeForComparison(facts.bare);
             factIt = factByName.insert(stream.name, qsizetype(work.facts.size()));
-            work.facts.push_back(std::move(facts));
+            work.facts.push_back(readLiveName(stream.name, known));
         }
         work.factOfStream[size_t(i)] = *factIt;
         LiveNameFacts &facts = work.facts[size_t(*factIt)];
@@ -150,11 +164,12 @@ QHash<qint64, QString> canonicalLiveChannelKeys(const QList<StreamItem> &streams
     return computeLiveKeys(streams).keyById;
 }
 
-QList<CanonicalCatalogGroup<StreamItem>> canonicalLiveGroups(const QList<StreamItem> &streams,
-                                                             const CatalogProfilePreferences &prefs)
-{
-    LiveKeyWork work = computeLiveKeys(streams);
+namespace {
 
+// Each channel's streams by position, channels in order of first appearance, streams in list
+// order.
+std::vector<std::vector<qsizetype>> liveKeyBuckets(const QList<StreamItem> &streams, const LiveKeyWork &work)
+{
     QHash<QString, qsizetype> bucketOf;
     bucketOf.reserve(streams.size());
     std::vector<std::vector<qsizetype>> buckets;
@@ -167,38 +182,73 @@ QList<CanonicalCatalogGroup<StreamItem>> canonicalLiveGroups(const QList<StreamI
         }
         buckets[size_t(it.value())].push_back(i);
     }
+    return buckets;
+}
 
-    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
+// A channel's streams best first.
+std::vector<qsizetype> orderedLiveVariants(const QList<StreamItem> &streams, const std::vector<qsizetype> &bucket,
+                                           LiveKeyWork &work, const catalogvariant::PreparedCatalogPreferences &prepared)
+{
+    if (bucket.size() == 1)
+        return bucket;
     const DevicePlaybackCaps noLimits;
+    std::vector<catalogvariant::ScoredVariantKey> keys;
+    keys.reserve(bucket.size());
+    for (const qsizetype i : bucket) {
+        const StreamItem &s = streams[i];
+        LiveNameFacts &facts = work.facts[work.factOfStream[size_t(i)]];
+        if (!facts.scored) {
+            const auto sig = catalogvariant::liveSignalsWithBareTitle(s.name, facts.bare);
+            facts.score = catalogvariant::scoreForMedia(sig, prepared, noLimits, true);
+            facts.qualityRank = sig.qualityRank;
+            facts.backupSource = sig.backupSource;
+            facts.scored = true;
+        }
+        keys.push_back({i, facts.score, facts.qualityRank, facts.backupSource, s.streamId});
+    }
+    return catalogvariant::sortScoredVariants(std::move(keys));
+}
+
+QList<CanonicalCatalogGroup<StreamItem>> groupLiveStreams(const QList<StreamItem> &streams,
+                                                          const CatalogProfilePreferences &prefs)
+{
+    LiveKeyWork work = computeLiveKeys(streams);
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     QList<CanonicalCatalogGroup<StreamItem>> groups;
+    const auto buckets = liveKeyBuckets(streams, work);
     groups.reserve(qsizetype(buckets.size()));
     for (const auto &bucket : buckets) {
         CanonicalCatalogGroup<StreamItem> group;
-        if (bucket.size() == 1) {
-            group.variants.append(streams[bucket.front()]);
-        } else {
-            std::vector<catalogvariant::ScoredVariantKey> keys;
-            keys.reserve(bucket.size());
-            for (const qsizetype i : bucket) {
-                const StreamItem &s = streams[i];
-                LiveNameFacts &facts = work.facts[work.factOfStream[size_t(i)]];
-                if (!facts.scored) {
-                    const auto sig = catalogvariant::liveSignalsWithBareTitle(s.name, facts.bare);
-                    facts.score = catalogvariant::scoreForMedia(sig, prepared, noLimits, true);
-                    facts.qualityRank = sig.qualityRank;
-                    facts.backupSource = sig.backupSource;
-                    facts.scored = true;
-                }
-                keys.push_back({i, facts.score, facts.qualityRank, facts.backupSource, s.streamId});
-            }
-            group.variants.reserve(qsizetype(bucket.size()));
-            for (const qsizetype i : catalogvariant::sortScoredVariants(std::move(keys)))
-                group.variants.append(streams[i]);
-        }
+        const std::vector<qsizetype> order = orderedLiveVariants(streams, bucket, work, prepared);
+        group.variants.reserve(qsizetype(order.size()));
+        for (const qsizetype i : order)
+            group.variants.append(streams[i]);
         group.representative = group.variants.front();
         groups.append(std::move(group));
     }
     return groups;
+}
+
+}  // namespace
+
+QList<CanonicalCatalogGroup<StreamItem>> canonicalLiveGroups(const QList<StreamItem> &streams,
+                                                             const CatalogProfilePreferences &prefs)
+{
+    return groupLiveStreams(streams, prefs);
+}
+
+LiveChannelNameFactsIndex liveChannelNameFacts(const QStringList &names)
+{
+    LiveChannelNameFactsIndex out;
+    out.reserve(names.size());
+    for (const QString &name : names) {
+        if (out.contains(name))
+            continue;
+        const LiveNameFacts facts = readLiveName(name, nullptr);
+        const QString channelKey = facts.titleKey.isEmpty() ? QString() : liveTitleChannelKey(name, facts.titleKey);
+        out.insert(name, {facts.bare, facts.titleKey, channelKey});
+    }
+    return out;
 }
 
 namespace livegrouping {
@@ -224,14 +274,38 @@ QList<StreamItem> canonicalLiveStreams(const QList<StreamItem> &streams, const C
 }
 
 QList<CanonicalLiveChannel> canonicalLiveChannels(const QList<StreamItem> &streams,
-                                                  const CatalogProfilePreferences &prefs)
+                                                  const CatalogProfilePreferences &prefs,
+                                                  const LiveChannelNameFactsIndex *known)
 {
+    // straight from the positions: a category of thousands of channels, nearly all alone, makes
+    // one copy of each instead of a group of copies
+    LiveKeyWork work = computeLiveKeys(streams, known);
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
+    const auto buckets = liveKeyBuckets(streams, work);
     QList<CanonicalLiveChannel> out;
-    for (const auto &group : canonicalLiveGroups(streams, prefs)) {
-        CanonicalLiveChannel channel{livegrouping::withChannelCatchup(group), {}};
-        channel.streamIds.reserve(group.variants.size());
-        for (const StreamItem &v : group.variants)
-            channel.streamIds.append(v.streamId);
+    out.reserve(qsizetype(buckets.size()));
+    for (const auto &bucket : buckets) {
+        if (bucket.size() == 1) {
+            const StreamItem &alone = streams[bucket.front()];
+            out.append(CanonicalLiveChannel{alone, {alone.streamId}});
+            continue;
+        }
+        const std::vector<qsizetype> order = orderedLiveVariants(streams, bucket, work, prepared);
+        const StreamItem &representative = streams[order.front()];
+        CanonicalLiveChannel channel;
+        channel.channel = representative;
+        // as withChannelCatchup: the first recorded variant lends its catch-up
+        if (representative.tvArchive.value_or(0) < 1) {
+            for (const qsizetype i : order) {
+                if (streams[i].tvArchive.value_or(0) > 0) {
+                    channel.channel = representative.withCatchupOf(streams[i]);
+                    break;
+                }
+            }
+        }
+        channel.streamIds.reserve(qsizetype(order.size()));
+        for (const qsizetype i : order)
+            channel.streamIds.append(streams[i].streamId);
         out.append(std::move(channel));
     }
     return out;

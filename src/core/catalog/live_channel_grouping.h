@@ -36,8 +36,25 @@ struct CanonicalLiveChannel {
 
     bool operator==(const CanonicalLiveChannel &) const = default;
 };
+
+// What a channel name alone gives its key, the same wherever the name appears: read once for a
+// whole catalogue (on a worker), the grouping of a category then only looks names up.
+struct LiveChannelNameFacts {
+    QString bare;
+    QString titleKey;
+    // the key of a stream of this name without a guide id; empty when titleKey is
+    QString titleChannelKey;
+
+    bool operator==(const LiveChannelNameFacts &) const = default;
+};
+using LiveChannelNameFactsIndex = QHash<QString, LiveChannelNameFacts>;
+LiveChannelNameFactsIndex liveChannelNameFacts(const QStringList &names);
+
+// known: facts of names read before (a name missing from it is read here); the groups are the
+// same with or without it.
 QList<CanonicalLiveChannel> canonicalLiveChannels(const QList<StreamItem> &streams,
-                                                  const CatalogProfilePreferences &prefs);
+                                                  const CatalogProfilePreferences &prefs,
+                                                  const LiveChannelNameFactsIndex *known = nullptr);
 
 // The live catalogue grouped once, for lookups by stream id.
 struct LiveChannelGroups {

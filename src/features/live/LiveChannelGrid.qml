@@ -67,6 +67,9 @@ FocusScope {
             onOpened: root.opened(index)
             GridView.onPooled: pooled = true
             GridView.onReused: pooled = false
+            // a delegate whose row left the list can outlive it in the view (culled, its index
+            // -1) and come back for a row inserted later: it shows no channel meanwhile
+            onIndexChanged: pooled = index < 0
         }
     }
     // another category keeps the delegates but starts at the top

@@ -181,16 +181,35 @@ GlassCard {
             }
         }
     }
-    GlassIconButton {
-        objectName: "tileFavorite"
+    // the heart is made the first time it shows (a favourite, or the tile pointed at): most tiles
+    // of a long list never show it, and a screen of them would be made for nothing
+    readonly property bool heartShown: favourite.isFavorite || tile.active
+    property bool heartWanted: heartShown
+    onHeartShownChanged: if (heartShown) heartWanted = true
+    Loader {
         anchors { right: parent.right; top: parent.top; margins: 8 }
-        diameter: 30
-        iconSize: 15
-        blur: false
-        icon: favourite.isFavorite ? "favorite" : "favorite_border"
-        opacity: favourite.isFavorite || tile.active ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 220 } }
-        onTapped: tile.toggleFavorite()
+        active: tile.heartWanted
+        sourceComponent: GlassIconButton {
+            id: heart
+            objectName: "tileFavorite"
+            diameter: 30
+            iconSize: 15
+            blur: false
+            icon: favourite.isFavorite ? "favorite" : "favorite_border"
+            // a favourite's heart is there at once; one made for the pointer fades in as every
+            // later showing does
+            property bool made: favourite.isFavorite && !tile.active
+            Component.onCompleted: Qt.callLater(function() { heart.made = true })
+            opacity: made && tile.heartShown ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 220 } }
+            // takes the press, so the tile itself does not open the channel as well
+            MouseArea {
+                anchors.fill: parent
+                enabled: heart.opacity > 0
+                cursorShape: Qt.PointingHandCursor
+                onClicked: tile.toggleFavorite()
+            }
+        }
     }
     LiveChannelHandles {
         id: actions

@@ -62,6 +62,9 @@ FocusScope {
             onOpened: root.opened(index)
             ListView.onPooled: pooled = true
             ListView.onReused: pooled = false
+            // a delegate whose row left the list can outlive it in the view (culled, its index
+            // -1) and come back for a row inserted later: it shows no channel meanwhile
+            onIndexChanged: pooled = index < 0
         }
     }
     // another category keeps the delegates but starts at the top

@@ -166,7 +166,12 @@ GlassCard {
                 iconSize: 16
                 blur: false
                 icon: favourite.isFavorite ? "favorite" : "favorite_border"
-                onTapped: row.toggleFavorite()
+                // takes the press, so the row itself does not open the channel as well
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: row.toggleFavorite()
+                }
             }
         }
     }

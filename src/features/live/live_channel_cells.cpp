@@ -10,6 +10,9 @@
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "live_category_scope.h"
 
+#include "framework/background_job.h"
+#include "framework/worker_pool.h"
+
 namespace tavoro {
 
 namespace {
@@ -62,6 +65,30 @@ QCoro::Task<QList<StreamItem>> liveStreamsWithIds(fw::Ref &ref, QSet<qint64> ids
     co_return co_await filterLiveStreamsCooperatively(std::move(raw), [ids](const StreamItem &s) { return ids.contains(s.streamId); });
 }
 
+LiveCatalogueIndex indexLiveCatalogue(const QList<StreamItem> &raw)
+{
+    LiveCatalogueIndex index;
+    index.raw = raw;
+    QStringList names;
+    names.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i].categoryId)
+            index.byCategory[*raw[i].categoryId].append(i);
+        names.append(raw[i].name);
+    }
+    index.names = liveChannelNameFacts(names);
+    return index;
+}
+
+QCoro::Task<std::shared_ptr<const LiveCatalogueIndex>> buildLiveCatalogueIndex(fw::Ref &ref)
+{
+    const QList<StreamItem> raw = co_await ref.watchAsync(liveStreamsCatalogRawProvider);
+    if (raw.isEmpty())
+        co_return std::shared_ptr<const LiveCatalogueIndex>();
+    LiveCatalogueIndex index = co_await fw::runInBackground(fw::WorkerPool::shared(), raw, &indexLiveCatalogue);
+    co_return std::make_shared<const LiveCatalogueIndex>(std::move(index));
+}
+
 QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::Ref &ref, QString categoryId)
 {
     const CatalogProfilePreferences prefs = ref.watch(catalogProfilePreferencesProvider);
@@ -69,10 +96,23 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
     if (raw.isEmpty())
         co_return {};
     const QString id = categoryId.trimmed();
-    const QList<StreamItem> kept =
-        co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return s.categoryId && *s.categoryId == id; });
+    // the catalogue's index when it has been read for this catalogue already; read without a
+    // dependency, as the groups come out the same without it
+    const auto &indexed = ref.read(liveCatalogueIndexProvider);
+    const LiveCatalogueIndex *index = indexed.hasValue() ? indexed.value().get() : nullptr;
+    if (index && (index->raw.constData() != raw.constData() || index->raw.size() != raw.size()))
+        index = nullptr;
+    QList<StreamItem> kept;
+    if (index) {
+        const QList<qsizetype> positions = index->byCategory.value(id);
+        kept.reserve(positions.size());
+        for (const qsizetype i : positions)
+            kept.append(raw[i]);
+    } else {
+        kept = co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return s.categoryId && *s.categoryId == id; });
+    }
     if (!prefs.showRawIptvSources)
-        co_return canonicalLiveChannels(kept, prefs);
+        co_return canonicalLiveChannels(kept, prefs, index ? &index->names : nullptr);
     QList<CanonicalLiveChannel> own;
     own.reserve(kept.size());
     for (const StreamItem &s : kept)

@@ -17,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 namespace tavoro {
 
@@ -32,6 +33,16 @@ struct LiveCategoryChannels {
     bool operator==(const LiveCategoryChannels &) const = default;
 };
 
+// The raw live catalogue read once for the category lists, on a worker whenever it changes:
+// each category's streams by position and what every channel name gives its key. A category's
+// list then gathers its streams and looks their names up instead of reading them again.
+struct LiveCatalogueIndex {
+    QList<StreamItem> raw; // the catalogue read
+    QHash<QString, QList<qsizetype>> byCategory;
+    LiveChannelNameFactsIndex names;
+};
+LiveCatalogueIndex indexLiveCatalogue(const QList<StreamItem> &raw);
+
 namespace livechannels {
 inline constexpr qsizetype kFilterYieldEvery = 750;
 } // namespace livechannels
@@ -44,11 +55,15 @@ QCoro::Task<QList<StreamItem>> filterLiveStreamsCooperatively(QList<StreamItem> 
 // without a dependency when there is one, else waiting for it (and then watching it).
 QCoro::Task<QList<StreamItem>> liveStreamsWithIds(fw::Ref &ref, QSet<qint64> ids);
 
+QCoro::Task<std::shared_ptr<const LiveCatalogueIndex>> buildLiveCatalogueIndex(fw::Ref &ref);
 QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::Ref &ref, QString categoryId);
 QCoro::Task<LiveCategoryChannels> buildLiveCategoryChannels(fw::Ref &ref, QString categoryId);
 QCoro::Task<QList<StreamItem>> buildLiveStreamsForCategory(fw::Ref &ref, QString categoryId);
 QCoro::Task<QList<StreamItem>> buildLiveStreams(fw::Ref &ref, QString categoryId);
 
+// Empty (null) for an empty catalogue.
+inline const auto liveCatalogueIndexProvider = fw::FutureProvider<std::shared_ptr<const LiveCatalogueIndex>>(
+    &buildLiveCatalogueIndex, {.name = "liveCatalogueIndexProvider"});
 inline const auto liveCategoryCanonicalChannelsProvider = fw::FutureProviderFamily<QList<CanonicalLiveChannel>, QString>(
     &buildLiveCategoryCanonicalChannels, {.name = "liveCategoryCanonicalChannelsProvider"});
 inline const auto liveCategoryChannelsProvider = fw::FutureProviderFamily<LiveCategoryChannels, QString>(

@@ -43,6 +43,9 @@ void LiveScreenViewModel::start()
     // and the channel cells wait on it
     m_cells.bind(liveStreamsCatalogRawProvider, [](const auto &) {});
     m_cells.bind(liveStreamsCatalogProvider, [](const auto &) {});
+    // the catalogue is read for the category lists on a worker as soon as it is there, so a
+    // category opened later groups its channels at once
+    m_cells.bind(liveCatalogueIndexProvider, [](const auto &) {});
     m_cells.bind(liveCategoriesProvider, [this](const auto &) { readCategories(); });
     m_cells.bind(hiddenLiveCategoryIdsProvider, [this](const QSet<QString> &hidden) {
         readCategories();
@@ -155,10 +158,13 @@ void LiveScreenViewModel::readSelection()
         return;
     m_selected = selected;
     m_query = query;
-    Q_EMIT selectionChanged();
     if (selectionMoved) {
+        // the rows of the new selection are in place before its view is chosen, so a view made
+        // for it makes tiles for its own rows only
         bindChannels();
+        Q_EMIT selectionChanged();
     } else {
+        Q_EMIT selectionChanged();
         // a new search shares few rows with the last: the view starts over
         showRows(true);
     }
@@ -234,9 +240,11 @@ void LiveScreenViewModel::showRows(bool startOver)
         resetRows();
         m_rows.setRows(m_shown);
     } else if (m_startOver) {
+        // another selection's rows take the places of the rows shown, so the view rebinds the
+        // tiles it has; rows past the shorter list leave or arrive below the screen, as the
+        // view went back to the top first
         Q_EMIT rowsStartingOver();
-        resetRows();
-        m_rows.setRows(m_shown);
+        m_rows.replaceRows(m_shown);
     } else {
         m_rows.setRows(m_shown);
     }

@@ -310,3 +310,58 @@ TEST(LiveChannelGrouping, FastPathEqualsTheGenericGroupingStep)
         EXPECT_EQ(a, b) << "group " << g;
     }
 }
+
+// The channels of a category come out the same whether its names are read on the spot, looked
+// up in facts read before for a whole catalogue (some names missing from them), or grouped the
+// long way (groups, then the first recorded variant lending its catch-up).
+TEST(LiveChannelGrouping, ChannelsFromKnownNameFactsMatchTheGroups)
+{
+    const char *names[] = {"FR: TF1 FHD", "FR: TF1 HD (BACKUP)", "TF1 4K", "UK: Sky News", "US: Sky News HD",
+                           "Sky News", "beIN Sports 1", "beIN Sport 1 HEVC", "M6 HD", "HD", "", "Canal+ 2 [FHD]",
+                           "CANAL + 2", "|DE| ZDF", "ZDF (DE) 720p", "TF1 Séries Films"};
+    const char *guides[] = {"", "tf1.fr", "TF1.FR ", "null", "bein", "m6"};
+    std::mt19937 rng(11);
+    QList<StreamItem> streams;
+    for (int i = 0; i < 300; ++i) {
+        StreamItem s = stream(1 + rng() % 260, QString::fromUtf8(names[rng() % std::size(names)]),
+                              rng() % 3 ? std::optional<QString>(QString::fromUtf8(guides[rng() % std::size(guides)])) : std::nullopt);
+        if (rng() % 4 == 0) {
+            s.tvArchive = 1;
+            s.tvArchiveDuration = qint64(1 + rng() % 7);
+        }
+        streams.append(s);
+    }
+    const auto prefs = frenchPrefs();
+    QList<CanonicalLiveChannel> expected;
+    for (const auto &group : canonicalLiveGroups(streams, prefs)) {
+        CanonicalLiveChannel channel{livegrouping::withChannelCatchup(group), {}};
+        for (const StreamItem &v : group.variants)
+            channel.streamIds.append(v.streamId);
+        expected.append(channel);
+    }
+    // facts of other catalogue names too, and none for two of the category's
+    QStringList catalogue{QStringLiteral("Arte"), QStringLiteral("FR: France 2")};
+    for (const char *name : names)
+        if (qstrcmp(name, "M6 HD") != 0 && qstrcmp(name, "|DE| ZDF") != 0)
+            catalogue.append(QString::fromUtf8(name));
+    const LiveChannelNameFactsIndex known = liveChannelNameFacts(catalogue);
+    EXPECT_EQ(known.size(), catalogue.size());
+
+    const auto direct = canonicalLiveChannels(streams, prefs);
+    const auto looked = canonicalLiveChannels(streams, prefs, &known);
+    ASSERT_EQ(direct.size(), expected.size());
+    ASSERT_EQ(looked.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(direct[i].streamIds, expected[i].streamIds) << i;
+        EXPECT_EQ(looked[i].streamIds, expected[i].streamIds) << i;
+        for (const auto *got : {&direct[i].channel, &looked[i].channel}) {
+            EXPECT_EQ(got->streamId, expected[i].channel.streamId) << i;
+            EXPECT_EQ(got->name, expected[i].channel.name) << i;
+            EXPECT_EQ(got->tvArchive, expected[i].channel.tvArchive) << i;
+            EXPECT_EQ(got->tvArchiveDuration, expected[i].channel.tvArchiveDuration) << i;
+        }
+    }
+    // every field, the borrowed catch-up included
+    EXPECT_TRUE(direct == expected);
+    EXPECT_TRUE(looked == expected);
+}

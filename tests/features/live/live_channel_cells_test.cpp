@@ -42,6 +42,28 @@ TEST_F(LiveChannelCells, VariantsMergeIntoOneChannelOfTheCategory)
     EXPECT_EQ(ids(news.others).mid(1), (QList<qint64>{3, 4, 6}));
 }
 
+// A category read once the catalogue's index is there (its streams by position, its names read
+// before) lists the same channels as one read without it, an id with spaces included; a
+// category the catalogue lacks is empty either way.
+TEST_F(LiveChannelCells, TheCatalogueIndexGivesTheSameCategoriesAsReadingTheCatalogue)
+{
+    const QStringList keys{QStringLiteral("news"), QStringLiteral(" sport "), QStringLiteral("none")};
+    QList<QList<CanonicalLiveChannel>> without;
+    for (const QString &key : keys)
+        without.append(settle(liveCategoryCanonicalChannelsProvider(key)));
+    const auto index = settle(liveCatalogueIndexProvider);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->names.size(), 6);
+    EXPECT_EQ(index->byCategory.value(QStringLiteral("news")), (QList<qsizetype>{0, 1, 2, 3, 5}));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        container->invalidate(liveCategoryCanonicalChannelsProvider(keys[i]));
+        EXPECT_TRUE(settle(liveCategoryCanonicalChannelsProvider(keys[i])) == without[i]) << keys[i].toStdString();
+    }
+    EXPECT_EQ(without[0].size(), 4);
+    EXPECT_EQ(without[1].size(), 1);
+    EXPECT_TRUE(without[2].isEmpty());
+}
+
 TEST_F(LiveChannelCells, PinnedChannelsComeFirstInPinOrderAndHiddenOnesAreGone)
 {
     arrangement().pin(QStringLiteral("news"), 6);

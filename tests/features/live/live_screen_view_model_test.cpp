@@ -89,6 +89,49 @@ TEST_F(LiveScreenModel, SearchNarrowsTheSelectionAndClearingBringsItBack)
     EXPECT_FALSE(vm->discovery());
 }
 
+TEST_F(LiveScreenModel, AnotherCategoryTakesThePlacesOfTheShownRowsWithoutAReset)
+{
+    select(QStringLiteral("news"));
+    ASSERT_TRUE(settledOn(30));
+    // what a view sees: a reset would destroy its delegates, rows changed in place are rebound;
+    // the view goes back to the top before, and the selection is told once the rows are there
+    QStringList seen;
+    fw::CellListModel *rows = vm->channels();
+    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { seen << QStringLiteral("reset"); });
+    QObject::connect(rows, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex &, int first, int last) { seen << QStringLiteral("removed %1-%2").arg(first).arg(last); });
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex &, int first, int last) { seen << QStringLiteral("inserted %1-%2").arg(first).arg(last); });
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, [&](const QModelIndex &from, const QModelIndex &to) {
+        seen << QStringLiteral("changed %1-%2").arg(from.row()).arg(to.row());
+    });
+    QObject::connect(vm.get(), &LiveScreenViewModel::rowsStartingOver, [&] { seen << QStringLiteral("starting over"); });
+    QObject::connect(vm.get(), &LiveScreenViewModel::selectionChanged, [&] {
+        seen << QStringLiteral("selected %1 with %2 rows").arg(vm->selectedId()).arg(rows->rowCount());
+    });
+    select(QStringLiteral("sport"));
+    ASSERT_TRUE(settledOn(2));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("starting over"), QStringLiteral("removed 2-29"), QStringLiteral("changed 0-1"),
+                                 QStringLiteral("selected sport with 2 rows")}));
+    EXPECT_EQ(shownIds(), QList<qint64>({500, 501}));
+    EXPECT_EQ(rows->data(rows->index(1), Qt::UserRole + 1).toString(), QStringLiteral("Eurosport 2"));
+
+    // back to the longer list: the new rows come in below the rebound ones
+    seen.clear();
+    select(QStringLiteral("news"));
+    ASSERT_TRUE(settledOn(30));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("starting over"), QStringLiteral("inserted 2-29"), QStringLiteral("changed 0-1"),
+                                 QStringLiteral("selected news with 30 rows")}));
+    EXPECT_EQ(rows->data(rows->index(29), Qt::UserRole + 1).toString(), QStringLiteral("News 29"));
+
+    // afterwards a change within the category still reaches the view row by row
+    seen.clear();
+    container->read(liveChannelArrangementProvider.notifier())
+        .hide({QStringLiteral("news"), QStringLiteral("News"), 103, QStringLiteral("News 3")}, {103});
+    ASSERT_TRUE(settledOn(29));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("removed 3-3")}));
+}
+
 TEST_F(LiveScreenModel, PinnedRowsAreMarkedAndOpeningRemembersTheChannel)
 {
     container->read(liveChannelArrangementProvider.notifier()).pin(QStringLiteral("sport"), 501);

@@ -5,6 +5,8 @@
 // header; the guide stays within four requests at once. Screenshots in both appearances, in
 // English, German and Arabic, at 1024×640 and 1920×1080.
 #include "app_window_test.h"
+#include "core/arrangement/live_channel_arrangement.h"
+#include "core/arrangement/selected_live_category.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/prefs/appearance_preferences.h"
@@ -129,6 +131,138 @@ TEST_F(LiveWindow, KeyboardThroughPillsPickerGridAndGuideThenPlayAndBack)
 
     // never more than four guide requests at once
     EXPECT_LE(cells().read(epgRequestQueueProvider)->peakRunning(), 4);
+}
+
+// A category switch rebinds the tiles the view has: afterwards every tile or row the view holds
+// shows a channel of the new category under that channel's name, and none is left named after
+// a channel of the last one, not even after a channel of the new category leaves it.
+TEST_F(LiveWindow, ACategorySwitchRebindsTheTilesAndLeavesNoneOfTheLastCategory)
+{
+    openProfileAndLive();
+    if (HasFatalFailure())
+        return;
+    const QMap<qint64, QString> first{{101, QStringLiteral("FR: France 2 HD")}, {1001, QStringLiteral("FR: TF1 HD")},
+                                      {1002, QStringLiteral("FR: France 3")},    {1003, QStringLiteral("FR: M6 HD")},
+                                      {1004, QStringLiteral("FR: Arte")},        {1005, QStringLiteral("FR: France 5")},
+                                      {1006, QStringLiteral("FR: TMC")},         {1007, QStringLiteral("FR: W9")}};
+    const QMap<qint64, QString> sport{{1200, QStringLiteral("Eurosport 1 HD")}, {1201, QStringLiteral("Eurosport 2 HD")},
+                                      {1202, QStringLiteral("beIN Sports 1")},  {1203, QStringLiteral("beIN Sports 2")},
+                                      {1204, QStringLiteral("Canal+ Sport")},   {1205, QStringLiteral("RMC Sport 1")},
+                                      {1206, QStringLiteral("L'Équipe")}};
+    // stream id -> the name its tile or row shows, over what the view holds and shows
+    const auto held = [&](const QString &viewName, const QString &prefix, const QString &nameText) {
+        QMap<qint64, QString> out;
+        QQuickItem *view = item(viewName);
+        auto *content = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!content)
+            return out;
+        for (QQuickItem *child : content->childItems()) {
+            if (!child->isVisible() || !child->objectName().startsWith(prefix))
+                continue;
+            QQuickItem *text = findNamedItem(child, nameText);
+            out.insert(child->objectName().mid(prefix.size()).toLongLong(), text ? text->property("text").toString() : QString());
+        }
+        return out;
+    };
+    const auto dump = [](const QMap<qint64, QString> &m) {
+        QStringList out;
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            out << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+        return out.join(u", ").toStdString();
+    };
+    const auto grid = [&] { return held(QStringLiteral("liveGrid"), QStringLiteral("liveTile-"), QStringLiteral("tileName")); };
+    const auto guide = [&] { return held(QStringLiteral("liveGuide"), QStringLiteral("liveRow-"), QStringLiteral("rowName")); };
+    auto &selected = cells().read(selectedLiveCategoryProvider.notifier());
+    selected.select(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return grid() == first; }, 10s)) << dump(grid());
+    for (int round = 0; round < 2; ++round) {
+        selected.select(QStringLiteral("3"));
+        EXPECT_TRUE(waitUntil([&] { return grid() == sport; }, 10s)) << "round " << round << ": " << dump(grid());
+        selected.select(QStringLiteral("1"));
+        EXPECT_TRUE(waitUntil([&] { return grid() == first; }, 10s)) << "round " << round << ": " << dump(grid());
+    }
+    // the view lays out a tile at every row, the one whose tile had left with its row included
+    QQuickItem *view = item(QStringLiteral("liveGrid"));
+    ASSERT_NE(view, nullptr);
+    for (int row = 0; row < first.size(); ++row) {
+        QQuickItem *tile = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, tile), Q_ARG(int, row));
+        ASSERT_NE(tile, nullptr) << row;
+        EXPECT_EQ(tile->objectName(), QStringLiteral("liveTile-%1").arg(first.keys().at(row))) << row;
+    }
+    shoot(QStringLiteral("grid-after-switches"));
+    viewModel()->setProperty("viewMode", QStringLiteral("guide"));
+    ASSERT_TRUE(waitUntil([&] { return !guide().isEmpty(); }, 10s));
+    // the guide shows the rows that fit: all of them belong to the category
+    const auto within = [](const QMap<qint64, QString> &shown, const QMap<qint64, QString> &category) {
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            if (category.value(it.key()) != it.value())
+                return false;
+        return !shown.isEmpty();
+    };
+    selected.select(QStringLiteral("3"));
+    EXPECT_TRUE(waitUntil([&] { return within(guide(), sport); }, 10s)) << dump(guide());
+    selected.select(QStringLiteral("1"));
+    EXPECT_TRUE(waitUntil([&] { return within(guide(), first); }, 10s)) << dump(guide());
+
+    // a channel hidden after the switches leaves the rebound tiles at once
+    viewModel()->setProperty("viewMode", QStringLiteral("logos"));
+    ASSERT_TRUE(waitUntil([&] { return grid() == first; }, 10s));
+    cells().read(liveChannelArrangementProvider.notifier())
+        .hide({QStringLiteral("1"), QStringLiteral("FR | Généralistes"), 1003, QStringLiteral("FR: M6 HD")}, {1003});
+    QMap<qint64, QString> rest = first;
+    rest.remove(1003);
+    EXPECT_TRUE(waitUntil([&] { return grid() == rest; }, 10s)) << dump(grid());
+    EXPECT_EQ(item(QStringLiteral("liveTile-1003")), nullptr) << "no tile is left named after the hidden channel";
+    cells().read(liveChannelArrangementProvider.notifier()).unhide(QStringLiteral("1"), 1003);
+}
+
+// A tile's favourite heart is made the first time it shows: it shows on the tile pointed at and
+// stays on a favourite's tile; tiles neither pointed at nor favourites have none. Its click (and
+// a guide row's) marks the favourite without opening the channel.
+TEST_F(LiveWindow, ATilesHeartShowsWhenPointedAtAndOnAFavourite)
+{
+    openProfileAndLive();
+    if (HasFatalFailure())
+        return;
+    cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("1"));
+    QQuickItem *pointed = waitForItem(QStringLiteral("liveTile-1002"));
+    QQuickItem *other = waitForItem(QStringLiteral("liveTile-1004"));
+    ASSERT_NE(pointed, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto heartOpacity = [&](QQuickItem *tile) {
+        QQuickItem *heart = findNamedItem(tile, QStringLiteral("tileFavorite"));
+        return heart ? heart->opacity() : -1.0;
+    };
+    EXPECT_EQ(heartOpacity(pointed), -1.0) << "no heart before it is wanted";
+    QTest::mouseMove(window, pointed->mapToScene(QPointF(pointed->width() / 2, pointed->height() / 2)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return heartOpacity(pointed) == 1.0; }, 5s)) << heartOpacity(pointed);
+    // the favourite toggled from the heart stays shown once the pointer has left
+    QQuickItem *heart = findNamedItem(pointed, QStringLiteral("tileFavorite"));
+    ASSERT_NE(heart, nullptr);
+    click(heart);
+    EXPECT_EQ(router->path(), QStringLiteral("/live")) << "the heart's click does not open the channel as well";
+    QTest::mouseMove(window, QPoint(window->width() - 5, window->height() - 5));
+    EXPECT_TRUE(waitUntil([&] { return heart->property("icon").toString() == QStringLiteral("favorite"); }, 5s));
+    QTest::qWait(600);
+    EXPECT_EQ(heartOpacity(pointed), 1.0) << "a favourite keeps its heart";
+    EXPECT_EQ(heartOpacity(other), -1.0) << "a tile never pointed at has none";
+    click(heart);
+    QTest::mouseMove(window, QPoint(window->width() - 5, window->height() - 5));
+    EXPECT_TRUE(waitUntil([&] { return heartOpacity(pointed) == 0.0; }, 5s)) << "no longer a favourite, not pointed at";
+
+    // the same for a guide row's heart
+    viewModel()->setProperty("viewMode", QStringLiteral("guide"));
+    QQuickItem *row = waitForItem(QStringLiteral("liveRow-1002"));
+    ASSERT_NE(row, nullptr);
+    QQuickItem *rowHeart = findNamedItem(row, QStringLiteral("rowFavorite"));
+    ASSERT_NE(rowHeart, nullptr);
+    click(rowHeart);
+    EXPECT_TRUE(waitUntil([&] { return rowHeart->property("icon").toString() == QStringLiteral("favorite"); }, 5s));
+    EXPECT_EQ(router->path(), QStringLiteral("/live")) << "the row's heart does not open the channel as well";
+    click(rowHeart);
+    EXPECT_TRUE(waitUntil([&] { return rowHeart->property("icon").toString() == QStringLiteral("favorite_border"); }, 5s));
+    viewModel()->setProperty("viewMode", QStringLiteral("logos"));
 }
 
 TEST_F(LiveWindow, TheCategoryPickerIsChosenWithArrowsAndEscapeGivesTheKeyboardBackToThePills)
