@@ -166,6 +166,16 @@ QList<T> _inOrder(const QList<T> &items, const QList<int> &order)
 }
 QCoro::Task<QList<int>> _sortedOrderInBackground(QList<SortKey> keys, CatalogSortMode mode);
 
+// What a worker is handed to key and order a large list.
+template<typename T, typename AddedOf, typename TitleOf, typename RatingOf>
+struct SortJob {
+    QList<T> items;
+    CatalogSortMode mode;
+    AddedOf addedOf;
+    TitleOf titleOf;
+    RatingOf ratingOf;
+};
+
 }  // namespace catalogsort
 
 // The items in sort order: the list in its own order for `provider` or fewer than 2 items, else
@@ -191,13 +201,7 @@ QCoro::Task<OrderedList<T>> sortCatalogOrder(QList<T> items, CatalogSortMode mod
         co_return OrderedList<T>(std::move(items), std::move(rows));
     }
     // a large list is keyed and ordered on a worker while the event loop keeps running
-    struct Job {
-        QList<T> items;
-        CatalogSortMode mode;
-        AddedOf addedOf;
-        TitleOf titleOf;
-        RatingOf ratingOf;
-    };
+    using Job = catalogsort::SortJob<T, AddedOf, TitleOf, RatingOf>;
     // the viewer waits for it: ahead of queued background work
     std::shared_ptr<const Rows> rows = co_await fw::runInBackground(
         fw::WorkerPool::shared(), Job{items, mode, addedOf, titleOf, ratingOf},
@@ -221,13 +225,7 @@ QCoro::Task<QList<T>> sortCatalog(QList<T> items, CatalogSortMode mode, AddedOf 
         const OrderedList<T> ordered = co_await sortCatalogOrder(std::move(items), mode, addedOf, titleOf, ratingOf);
         co_return ordered.toList();
     }
-    struct Job {
-        QList<T> items;
-        CatalogSortMode mode;
-        AddedOf addedOf;
-        TitleOf titleOf;
-        RatingOf ratingOf;
-    };
+    using Job = catalogsort::SortJob<T, AddedOf, TitleOf, RatingOf>;
     co_return co_await fw::runInBackground(
         fw::WorkerPool::shared(), Job{std::move(items), mode, addedOf, titleOf, ratingOf},
         [](const Job &job) {
