@@ -236,7 +236,8 @@ protected:
 QSet<qint64> channelsAiring(const QByteArray &xmltv, const SportsFixture &f)
 {
     static const QRegularExpression programme(
-        QStringLiteral(R"re(<programme start="(\d{14}) \+0000" stop="\d{14} \+0000" channel="sports(\d+)\.example">\s*<title[^>]*>([^<]*)</title>)re"));
+        QStringLiteral(R"re(<programme start="(\d{14}) \+0000" stop="\d{14} \+0000" channel="sports(\d+)\.example">)re"
+                       R"re(\s*<title[^>]*>([^<]*)</title>)re"));
     const QString start = f.kickoff.toUTC().addSecs(-15 * 60).toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString teams = f.home + QStringLiteral(" - ") + f.away;
     QSet<qint64> out;
@@ -250,10 +251,10 @@ QSet<qint64> channelsAiring(const QByteArray &xmltv, const SportsFixture &f)
     return out;
 }
 
-// A viewer sets a reminder with the bell (by keys) of the next match still to come and leaves the hub; at
-// kick-off on the app's clock (not a minute before, and once) the reminder comes as the in-app
-// note (no notification service runs here); its action opens the hub on that match's feed picker,
-// and the feed chosen is a channel that airs the match in the panel's guide.
+// A viewer sets a reminder with the bell (by keys) of the next match still to come and leaves
+// the hub; at kick-off on the app's clock (not a minute before, and once) the reminder comes as
+// the in-app note (no notification service runs here); its action opens the hub on that match's
+// feed picker, and the feed chosen is a channel that airs the match in the panel's guide.
 TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteOpensTheMatchsChannel)
 {
     ASSERT_FALSE(DesktopSportsReminderDelivery().usesDesktopNotifications())
@@ -325,9 +326,9 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
     const QString location = sportsReminderNoteLocation(reminderId);
     int notes = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(ToastService::instance(), &ToastService::requested,
-                         [&](const QString &, const QString &, const QString &actionLocation, int) { notes += actionLocation == location; });
+    const QMetaObject::Connection counting = QObject::connect(
+        ToastService::instance(), &ToastService::requested,
+        [&](const QString &, const QString &, const QString &actionLocation, int) { notes += actionLocation == location; });
     // a minute before kick-off: nothing yet
     const qint64 ahead = clock.now().msecsTo(next->kickoff);
     ASSERT_GT(ahead, 60000);
