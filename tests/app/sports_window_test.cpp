@@ -1,7 +1,9 @@
 // The football screen in a real window against the fake backend's listings and the demo panel's
 // sports channels and guide: matches with their channels, the standings table, the feed picker
 // by mouse and keys, a reminder set with the bell whose tap opens the match's channel, and
-// screenshots light and dark, English and Arabic, small and large.
+// screenshots light and dark, English and Arabic, small and large. On the app's own fake clock: a
+// reminder set with a line's bell fires at kick-off as an in-app note whose action opens the
+// match's channel.
 #include "app_window_test.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/prefs/appearance_preferences.h"
@@ -11,11 +13,19 @@
 #include "fake_tavoro_backend.h"
 #include "features/sports/sports_reminder_delivery.h"
 #include "fake_xtream_panel.h"
+#include "framework/clock.h"
 #include "framework/router.h"
 #include "shared/app_theme.h"
+#include "shared/toast_service.h"
 #include "test_support.h"
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrlQuery>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -163,6 +173,214 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     ASSERT_NE(waitForItem(QStringLiteral("sportsFeedList"), 20s), nullptr);
     EXPECT_EQ(router->path(), QStringLiteral("/sports"));
     key(Qt::Key_Escape);
+}
+
+// The app on a fake clock of its own from the start: it follows the real time (every timer of the
+// app comes due as it would) until the test moves it on at once to a later time.
+class SportsWindowOnFakeClock : public SportsWindow {
+protected:
+    SportsWindowOnFakeClock() : clock(QDateTime::currentDateTimeUtc()), previous(&fw::Clock::instance())
+    {
+        fw::Clock::setInstance(&clock);
+        real.start();
+        pump.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pump, &QTimer::timeout, [this] { moveOn(fw::Millis(real.elapsed() - followed), true); });
+        pump.start(10);
+    }
+    ~SportsWindowOnFakeClock() override
+    {
+        pump.stop();
+        fw::Clock::setInstance(previous);
+    }
+    // Everything that armed a timer on this clock goes before the clock does.
+    void TearDown() override
+    {
+        SportsWindow::TearDown();
+        clock.releaseWaiters();
+        engine.reset();
+        app.close();
+    }
+    void moveOn(fw::Millis by, bool followingRealTime = false)
+    {
+        // a timer's work that runs the event loop must not move the clock from inside
+        if (advancing)
+            return;
+        advancing = true;
+        if (followingRealTime)
+            followed += by.count();
+        clock.advance(by);
+        advancing = false;
+    }
+    // Moves the clock on by `by` a minute at a time, the events of each minute handled before the
+    // next (the way hours pass for an app that runs).
+    void jump(fw::Millis by)
+    {
+        while (by.count() > 0) {
+            const fw::Millis step = std::min<fw::Millis>(by, std::chrono::minutes(1));
+            moveOn(step);
+            by -= step;
+            QTest::qWait(1);
+        }
+    }
+
+    fw::FakeClock clock;
+    fw::Clock *previous;
+    QElapsedTimer real;
+    qint64 followed{0};
+    QTimer pump;
+    bool advancing{false};
+};
+
+// The stream ids of the channels whose programme in the panel's XMLTV is the match at its time
+// (the guide starts a match's programme a quarter of an hour before kick-off).
+QSet<qint64> channelsAiring(const QByteArray &xmltv, const SportsFixture &f)
+{
+    static const QRegularExpression programme(
+        QStringLiteral(R"re(<programme start="(\d{14}) \+0000" stop="\d{14} \+0000" channel="sports(\d+)\.example">)re"
+                       R"re(\s*<title[^>]*>([^<]*)</title>)re"));
+    const QString start = f.kickoff.toUTC().addSecs(-15 * 60).toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString teams = f.home + QStringLiteral(" - ") + f.away;
+    QSet<qint64> out;
+    for (const QRegularExpressionMatch &m : programme.globalMatch(QString::fromUtf8(xmltv))) {
+        QString title = m.captured(3);
+        title.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        title.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        if (m.captured(1) == start && title.endsWith(teams))
+            out.insert(m.captured(2).toLongLong());
+    }
+    return out;
+}
+
+// A viewer sets a reminder with the bell (by keys) of the next match still to come and leaves
+// the hub; at kick-off on the app's clock (not a minute before, and once) the reminder comes as
+// the in-app note (no notification service runs here); its action opens the hub on that match's
+// feed picker, and the feed chosen is a channel that airs the match in the panel's guide.
+TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteOpensTheMatchsChannel)
+{
+    ASSERT_FALSE(DesktopSportsReminderDelivery().usesDesktopNotifications())
+        << "a notification service runs on the session bus: the reminder would not be an in-app note";
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    router->go(QStringLiteral("/sports"));
+    ASSERT_NE(waitForItem(QStringLiteral("sportsLine0"), 60s), nullptr);
+    QObject *vm = hub();
+    ASSERT_NE(vm, nullptr);
+    // the guide is read: the lines name the channels it confirms
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &matches = cells().read(sportsScreenMatchesProvider);
+        if (matches.hasValue())
+            for (const SportsMatch &m : matches.value())
+                if (m.guide == SportsMatchGuide::announced)
+                    return true;
+        return false;
+    }, 30s));
+    const auto fixtureOf = [&](const QString &id) -> std::optional<SportsFixture> {
+        const auto &matches = cells().read(sportsScreenMatchesProvider);
+        if (matches.hasValue())
+            for (const SportsMatch &m : matches.value())
+                if (m.fixture.id == id)
+                    return m.fixture;
+        return std::nullopt;
+    };
+
+    // the next match with a bell (not about to start), whichever day tab shows it
+    const QDateTime soonest = clock.now().addSecs(5 * 60);
+    const int dayTabs = vm->property("days").toList().size();
+    ASSERT_GT(dayTabs, 0);
+    std::optional<SportsFixture> next;
+    int nextDay = -1;
+    for (int day = 0; day < dayTabs; ++day) {
+        click(waitForItem(QStringLiteral("sportsDay%1").arg(day)));
+        ASSERT_TRUE(waitUntil([&] { return vm->property("days").toList().value(day).toMap().value("selected").toBool(); }));
+        for (const QVariant &l : vm->property("lines").toList()) {
+            if (!l.toMap().value("reminderOffered").toBool())
+                continue;
+            const std::optional<SportsFixture> f = fixtureOf(l.toMap().value("id").toString());
+            if (f && f->kickoff > soonest && (!next || f->kickoff < next->kickoff)) {
+                next = f;
+                nextDay = day;
+            }
+        }
+    }
+    ASSERT_TRUE(next.has_value()) << "no match still to come offers a reminder";
+    click(waitForItem(QStringLiteral("sportsDay%1").arg(nextDay)));
+    int line = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        const QVariantList ls = vm->property("lines").toList();
+        for (int i = 0; i < ls.size(); ++i)
+            if (ls[i].toMap().value("id").toString() == next->id)
+                line = i;
+        return line >= 0;
+    }));
+    // the bell by keys (the line may lie below the fold)
+    ASSERT_TRUE(tabTo(QStringLiteral("sportsBell%1").arg(line)));
+    key(Qt::Key_Return);
+    const QString reminderId = QStringLiteral("football:") + next->id;
+    ASSERT_TRUE(waitUntil([&] { return cells().read(sportsRemindersProvider).contains(reminderId); }));
+    EXPECT_TRUE(waitUntil([&] { return vm->property("lines").toList().value(line).toMap().value("reminderOn").toBool(); }));
+    const auto scheduled = cells().read(sportsReminderServiceProvider)->scheduled();
+    ASSERT_EQ(scheduled.size(), 1);
+    EXPECT_EQ(scheduled.front().at, next->kickoff.toUTC()) << "the reminder is for the kick-off";
+
+    // the viewer is elsewhere when it comes
+    router->go(QStringLiteral("/"));
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/"); }));
+    const QString location = sportsReminderNoteLocation(reminderId);
+    int notes = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        ToastService::instance(), &ToastService::requested,
+        [&](const QString &, const QString &, const QString &actionLocation, int) { notes += actionLocation == location; });
+    // a minute before kick-off: nothing yet
+    const qint64 ahead = clock.now().msecsTo(next->kickoff);
+    ASSERT_GT(ahead, 60000);
+    jump(fw::Millis(ahead - 60000));
+    QTest::qWait(200);
+    EXPECT_EQ(notes, 0) << "a reminder before its time";
+    EXPECT_TRUE(cells().read(sportsRemindersProvider).contains(reminderId));
+    // kick-off
+    jump(60s);
+    ASSERT_TRUE(waitUntil([&] { return notes > 0; }, 5s)) << "no reminder at kick-off";
+    QQuickItem *action = waitForItem(QStringLiteral("profileSnackAction"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(ToastService::instance()->text().contains(next->home + QStringLiteral(" - ") + next->away))
+        << ToastService::instance()->text().toStdString();
+    shoot(QStringLiteral("football-reminder-note"));
+    // once: the minutes after kick-off bring no second one; nothing is armed for it any more
+    jump(5min);
+    QTest::qWait(200);
+    EXPECT_EQ(notes, 1);
+    QObject::disconnect(counting);
+    EXPECT_TRUE(cells().read(sportsReminderServiceProvider)->scheduled().isEmpty());
+
+    // the note's action, clicked as a viewer would: the hub opens on the match's feed picker
+    ASSERT_TRUE(ToastService::instance()->showing()) << "the note left before it was opened";
+    click(action);
+    QQuickItem *picker = waitForItem(QStringLiteral("sportsFeedList"), 20s);
+    ASSERT_NE(picker, nullptr) << router->path().toStdString();
+    EXPECT_EQ(router->path(), QStringLiteral("/sports"));
+    QString pickerFixture;
+    for (QObject *o = picker; o; o = o->parent())
+        if (o->objectName() == QStringLiteral("sportsFeedPicker"))
+            pickerFixture = o->property("fixtureId").toString();
+    EXPECT_EQ(pickerFixture, next->id) << "the picker of another match";
+    shoot(QStringLiteral("football-reminder-picker"));
+    const QVariantList feeds = picker->property("model").toList();
+    ASSERT_FALSE(feeds.isEmpty());
+
+    // the channels that air the match in the panel's guide
+    QNetworkAccessManager network;
+    QUrl guideUrl(panel.baseUrl() + QStringLiteral("/xmltv.php"));
+    guideUrl.setQuery(QUrlQuery{{QStringLiteral("username"), panel.username()}, {QStringLiteral("password"), panel.password()}});
+    std::unique_ptr<QNetworkReply> guide(network.get(QNetworkRequest(guideUrl)));
+    ASSERT_TRUE(waitUntil([&] { return guide->isFinished(); }, 20s));
+    const QSet<qint64> airing = channelsAiring(guide->readAll(), *next);
+    ASSERT_FALSE(airing.isEmpty()) << "the panel's guide does not air " << next->id.toStdString();
+
+    // Enter plays the first feed: a channel that carries the match
+    const qint64 channel = feeds.front().toMap().value("streamId").toLongLong();
+    EXPECT_TRUE(airing.contains(channel)) << "the picker's first feed " << channel << " does not air the match";
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return router->path().startsWith(QStringLiteral("/player/live/")); }, 10s)) << router->path().toStdString();
+    EXPECT_EQ(router->path(), QStringLiteral("/player/live/%1").arg(channel));
 }
 
 // While the sports guide is still being read (the panel's XMLTV does not answer), a line stands a
