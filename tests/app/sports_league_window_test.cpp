@@ -3,6 +3,7 @@
 // that carry them, its table (conferences, the ATP ranking, the fight card) and the feed picker
 // playing a chosen channel; screenshots light and dark, English and Arabic, small and large.
 #include "app_window_test.h"
+#include "sports_window_lines.h"
 #include "core/arrangement/section_layout.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/sports_data/sports_reminders.h"
@@ -515,16 +516,7 @@ TEST_F(SportsLeagueWindow, AFormula1SessionsAndACricketMatchsReminderOpenTheirCh
         // a session or match still to come: its reminder is set
         int upcoming = -1;
         QString fixtureId;
-        const auto findUpcoming = [&] {
-            const QVariantList ls = vm->property("lines").toList();
-            for (int i = 0; i < ls.size(); ++i)
-                if (ls[i].toMap().value("reminderOffered").toBool()) {
-                    upcoming = i;
-                    fixtureId = ls[i].toMap().value("id").toString();
-                    return true;
-                }
-            return false;
-        };
+        const auto findUpcoming = [&] { return firstLineOfferingReminder(vm, upcoming, fixtureId); };
         if (!waitUntil(findUpcoming, 5s) && item(QStringLiteral("sportsDay1"))) {
             click(item(QStringLiteral("sportsDay1")));
             ASSERT_TRUE(waitUntil(findUpcoming, 10s)) << hub.path;
@@ -577,15 +569,8 @@ TEST_F(SportsLeagueWindow, RemindersTurnedOffInTheSettingsAreRefusedWithTheWayBa
     ASSERT_NE(nba, nullptr);
     int upcoming = -1;
     click(waitForItem(QStringLiteral("sportsDay2")));
-    ASSERT_TRUE(waitUntil([&] {
-        const QVariantList ls = nba->property("lines").toList();
-        for (int i = 0; i < ls.size(); ++i)
-            if (ls[i].toMap().value("reminderOffered").toBool()) {
-                upcoming = i;
-                return true;
-            }
-        return false;
-    }, 10s));
+    QString upcomingId;
+    ASSERT_TRUE(waitUntil([&] { return firstLineOfferingReminder(nba, upcoming, upcomingId); }, 10s));
     click(waitForItem(QStringLiteral("sportsBell%1").arg(upcoming)));
     ASSERT_TRUE(waitUntil([&] { return ToastService::instance()->text() == QStringLiteral("Notifications are turned off for TavoroTV"); }, 10s));
     EXPECT_EQ(ToastService::instance()->actionText(), QStringLiteral("Settings"));

@@ -5,6 +5,7 @@
 // reminder set with a line's bell fires at kick-off as an in-app note whose action opens the
 // match's channel.
 #include "app_window_test.h"
+#include "sports_window_lines.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/sports_data/sports_data_cells.h"
@@ -135,16 +136,7 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
         return false;
     }, 10s));
     click(waitForItem(QStringLiteral("sportsDay2")));
-    ASSERT_TRUE(waitUntil([&] {
-        const QVariantList ls = vm->property("lines").toList();
-        for (int i = 0; i < ls.size(); ++i)
-            if (ls[i].toMap().value("reminderOffered").toBool()) {
-                upcoming = i;
-                fixtureId = ls[i].toMap().value("id").toString();
-                return true;
-            }
-        return false;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return firstLineOfferingReminder(vm, upcoming, fixtureId); }));
     click(waitForItem(QStringLiteral("sportsBell%1").arg(upcoming)));
     const QString reminderId = QStringLiteral("football:") + fixtureId;
     ASSERT_TRUE(waitUntil([&] { return cells().read(sportsRemindersProvider).contains(reminderId); }));

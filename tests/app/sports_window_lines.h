@@ -1,0 +1,23 @@
+// What the sports window tests look up in a hub's lines.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+namespace tavoro::testing {
+
+// The first line of `hub` that offers a reminder: its row and fixture id; false when none does.
+inline bool firstLineOfferingReminder(const QObject *hub, int &row, QString &fixtureId)
+{
+    const QVariantList lines = hub->property("lines").toList();
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].toMap().value(QStringLiteral("reminderOffered")).toBool()) {
+            row = i;
+            fixtureId = lines[i].toMap().value(QStringLiteral("id")).toString();
+            return true;
+        }
+    return false;
+}
+
+} // namespace tavoro::testing
