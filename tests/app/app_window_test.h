@@ -134,6 +134,19 @@ protected:
         ASSERT_NE(target, nullptr);
         QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
+    // Clicks the named item until `done` holds: on a loaded machine the item may still be moving
+    // into place when the first click lands. For clicks that may land twice (selecting a tab).
+    bool clickUntil(const QString &name, const std::function<bool()> &done, Milliseconds timeout = std::chrono::seconds(20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (QQuickItem *target = waitForItem(name, Milliseconds(1000)))
+                QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+            if (waitUntil(done, Milliseconds(2000)))
+                return true;
+        }
+        return done();
+    }
     void key(int k)
     {
         QTest::keyClick(window, Qt::Key(k));

@@ -128,6 +128,8 @@ TEST_F(DownloadsWindow, AFilmDownloadsFromItsDetailAndTheEpisodePickerOpensInOne
     ASSERT_TRUE(waitUntil([&] { return vm->property("downloadState").toString() == u"downloading" && vm->property("downloadProgress").toDouble() > 0.05; },
                           30s))
         << vm->property("downloadState").toString().toStdString();
+    // kept running until the grid has shown it running: a loaded machine is slower than the link
+    panel.holdMedia(true);
     EXPECT_TRUE(visibleItem(QStringLiteral("downloadProgress")));
     QTest::qWait(800);
     shootAcross(QStringLiteral("film-detail-downloading"), {QSize(1280, 800)});
@@ -138,6 +140,7 @@ TEST_F(DownloadsWindow, AFilmDownloadsFromItsDetailAndTheEpisodePickerOpensInOne
     ASSERT_TRUE(waitUntil([&] { return visibleItem(QStringLiteral("tileDownloadBadge")); }, 10s));
     QTest::qWait(1500);
     shootAcross(QStringLiteral("library-tile-downloading"), {QSize(1280, 800)});
+    panel.holdMedia(false);
     ASSERT_TRUE(waitUntil([&] { return record(filmKey) && record(filmKey)->isCompleted(); }, 90s));
     EXPECT_EQ(sha256Of(*record(filmKey)->localPath), sha256Of(media));
     ASSERT_TRUE(waitUntil([&] { return !visibleItem(QStringLiteral("tileDownloadBadge")); }, 5s));
@@ -176,7 +179,9 @@ TEST_F(DownloadsWindow, AFilmDownloadsFromItsDetailAndTheEpisodePickerOpensInOne
     EXPECT_EQ(pickerVm->property("seasonIndex").toInt(), 1);
     QMetaObject::invokeMethod(pickerVm, "primaryAction", Q_ARG(QString, QStringLiteral("90203")));
     ASSERT_TRUE(waitUntil([&] { return record(QStringLiteral("ep_90203")) && record(QStringLiteral("ep_90203"))->progress > 0.05; }, 30s));
+    panel.holdMedia(true);
     shootAcross(QStringLiteral("episode-picker-downloading"), {QSize(1280, 800)});
+    panel.holdMedia(false);
     ASSERT_TRUE(waitUntil([&] { return record(QStringLiteral("ep_90203")) && record(QStringLiteral("ep_90203"))->isCompleted(); }, 90s));
     EXPECT_EQ(sha256Of(*record(QStringLiteral("ep_90203"))->localPath), sha256Of(media));
     QTest::qWait(400);

@@ -518,7 +518,7 @@ TEST_F(SportsLeagueWindow, AFormula1SessionsAndACricketMatchsReminderOpenTheirCh
         QString fixtureId;
         const auto findUpcoming = [&] { return firstLineOfferingReminder(vm, upcoming, fixtureId); };
         if (!waitUntil(findUpcoming, 5s) && item(QStringLiteral("sportsDay1"))) {
-            click(item(QStringLiteral("sportsDay1")));
+            ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay1"), [&] { return daySelected(vm, 1); })) << hub.path;
             ASSERT_TRUE(waitUntil(findUpcoming, 10s)) << hub.path;
         }
         ASSERT_GE(upcoming, 0) << hub.path;
@@ -568,7 +568,7 @@ TEST_F(SportsLeagueWindow, RemindersTurnedOffInTheSettingsAreRefusedWithTheWayBa
     QObject *nba = openLeague(QStringLiteral("/nba"), QStringLiteral("nbaScreen"));
     ASSERT_NE(nba, nullptr);
     int upcoming = -1;
-    click(waitForItem(QStringLiteral("sportsDay2")));
+    ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay2"), [&] { return daySelected(nba, 2); }));
     QString upcomingId;
     ASSERT_TRUE(waitUntil([&] { return firstLineOfferingReminder(nba, upcoming, upcomingId); }, 10s));
     click(waitForItem(QStringLiteral("sportsBell%1").arg(upcoming)));

@@ -20,4 +20,10 @@ inline bool firstLineOfferingReminder(const QObject *hub, int &row, QString &fix
     return false;
 }
 
+// Whether the day tab `day` of `hub` is the selected one.
+inline bool daySelected(const QObject *hub, int day)
+{
+    return hub->property("days").toList().value(day).toMap().value(QStringLiteral("selected")).toBool();
+}
+
 } // namespace tavoro::testing

@@ -116,7 +116,7 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     click(waitForItem(QStringLiteral("sportsLeague0")));
 
     // yesterday's matches whose recording the archive holds are replays
-    click(waitForItem(QStringLiteral("sportsDay0")));
+    ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay0"), [&] { return daySelected(vm, 0); }));
     EXPECT_TRUE(waitUntil([&] {
         for (const QVariant &l : vm->property("lines").toList())
             if (l.toMap().value("replay").toBool())
@@ -135,7 +135,7 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
                 return true;
         return false;
     }, 10s));
-    click(waitForItem(QStringLiteral("sportsDay2")));
+    ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay2"), [&] { return daySelected(vm, 2); }));
     ASSERT_TRUE(waitUntil([&] { return firstLineOfferingReminder(vm, upcoming, fixtureId); }));
     click(waitForItem(QStringLiteral("sportsBell%1").arg(upcoming)));
     const QString reminderId = QStringLiteral("football:") + fixtureId;
@@ -281,8 +281,7 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
     std::optional<SportsFixture> next;
     int nextDay = -1;
     for (int day = 0; day < dayTabs; ++day) {
-        click(waitForItem(QStringLiteral("sportsDay%1").arg(day)));
-        ASSERT_TRUE(waitUntil([&] { return vm->property("days").toList().value(day).toMap().value("selected").toBool(); }));
+        ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay%1").arg(day), [&] { return daySelected(vm, day); }));
         for (const QVariant &l : vm->property("lines").toList()) {
             if (!l.toMap().value("reminderOffered").toBool())
                 continue;
@@ -294,7 +293,7 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
         }
     }
     ASSERT_TRUE(next.has_value()) << "no match still to come offers a reminder";
-    click(waitForItem(QStringLiteral("sportsDay%1").arg(nextDay)));
+    ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay%1").arg(nextDay), [&] { return daySelected(vm, nextDay); }));
     int line = -1;
     ASSERT_TRUE(waitUntil([&] {
         const QVariantList ls = vm->property("lines").toList();

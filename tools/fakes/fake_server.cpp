@@ -535,9 +535,12 @@ void FakeServer::deliver(const httplib::Request &req, httplib::Response &res, co
         const size_t chunk = size_t(reply.chunkSize);
         const auto pauseEach = reply.chunkDelay;
         res.set_content_provider(body->size(), contentType,
-                                 [this, body, chunk, pauseEach, flight](size_t offset, size_t length, httplib::DataSink &sink) {
+                                 [this, body, chunk, pauseEach, flight, held = reply.chunksHeld](size_t offset, size_t length, httplib::DataSink &sink) {
                                      if (!pause(pauseEach))
                                          return false;
+                                     while (held && held->load())
+                                         if (!pause(std::chrono::milliseconds(20)))
+                                             return false;
                                      return sink.write(body->data() + offset, std::min(chunk, length));
                                  });
         return;

@@ -82,6 +82,8 @@ struct FakeReply {
     qint64 cutAfter{0};                   // truncate / stall
     qint64 chunkSize{0};                  // >0: body goes out in pieces of this size...
     std::chrono::milliseconds chunkDelay{0}; // ...with this pause before each piece (also for streams)
+    // Pieces wait while this is set (a test holding a transfer midway); null: never held.
+    std::shared_ptr<std::atomic<bool>> chunksHeld;
     // stream: called with 0, 1, 2... on a server thread; none ends the body.
     std::function<std::optional<QByteArray>(qint64 index)> producer;
     // stream: when the producer is done, close the connection instead of ending the body.

@@ -810,8 +810,10 @@ FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return notFound();
     FakeReply reply = FakeReply::ranged(request, f.readAll(), "video/mp2t");
-    if (chunk > 0 && reply.status / 100 == 2)
+    if (chunk > 0 && reply.status / 100 == 2) {
         reply.inChunks(chunk, pause);
+        reply.chunksHeld = m_mediaHeld;
+    }
     return reply;
 }
 

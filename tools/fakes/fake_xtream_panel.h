@@ -75,6 +75,8 @@ public:
     void setMediaFile(const QString &path);
     // Media bodies go out in pieces of this size with this pause before each (slow links).
     void setMediaPace(qint64 chunkSize, std::chrono::milliseconds pause);
+    // While held, paced media bodies stop between pieces (a download kept running for a test).
+    void holdMedia(bool held) { m_mediaHeld->store(held); }
 
     // The films of fakeFilmLibrary(count) in its eight categories, in place of the sample films;
     // their posters are served under "/posters/".
@@ -183,6 +185,7 @@ private:
     QString m_mediaFile;
     qint64 m_mediaChunk{0};
     std::chrono::milliseconds m_mediaPause{0};
+    std::shared_ptr<std::atomic<bool>> m_mediaHeld{std::make_shared<std::atomic<bool>>(false)};
     QByteArray m_refusedAgent;
     bool m_refuseWithHtml{false};
     std::deque<FakeReply> m_script;
