@@ -87,12 +87,26 @@ for _ in $(seq 1 50); do [ -z "$(stack_left)$(app_left)" ] && break; sleep 0.1; 
 # 3: a port taken by another program: that fake takes another one and the rest start as before
 busy=$(port_of tmdb)
 # SO_REUSEADDR: the last run's connections may keep the port in TIME_WAIT, which a plain bind
-# refuses; a listener still keeps the fake (which sets it too) off the port.
-python3 -c "import socket,time; s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); s.bind(('127.0.0.1',$busy)); s.listen(); time.sleep(30)" &
+# refuses; a listener still keeps the fake (which sets it too) off the port. On a busy machine
+# another program's connection may hold the port for a moment: the holder tries again until it
+# has it, and says so in a file.
+rm -f "$work/held"
+python3 -c "
+import socket, time
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+for _ in range(200):
+    try:
+        s.bind(('127.0.0.1', $busy)); break
+    except OSError:
+        time.sleep(0.05)
+else:
+    raise SystemExit('the port stayed taken')
+s.listen(); open('$work/held', 'w').close(); time.sleep(30)" &
 holder=$!
-sleep 0.3
+for _ in $(seq 1 150); do [ -e "$work/held" ] && break; kill -0 "$holder" 2>/dev/null || break; sleep 0.1; done
+[ -e "$work/held" ] || fail "could not take port $busy for the third run"
 DEMO_TEST_RUN=3 DEMO_TEST_MODE=exit "$src/scripts/run-demo" "$build" >"$work/run3.log" 2>&1 || { kill "$holder"; cat "$work/run3.log"; fail "third run"; }
-kill "$holder"; wait "$holder" 2>/dev/null || true
+kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null || true
 [ "$(port_of tmdb)" != "$busy" ] || fail "the taken port was given to the fake TMDB"
 [ "$(port_of backend)" = "$(echo "$ports1" | sed -n 's/^backend=//p')" ] || fail "the backend's port changed"
 [ -z "$(stack_left)" ] || fail "the stack runs on after the third run"

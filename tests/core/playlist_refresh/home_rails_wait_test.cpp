@@ -80,6 +80,8 @@ TEST_F(HomeRailsWait, TrendingMatchesThenGenreRails)
     *films.open = true;
     EXPECT_TRUE(stillWaiting()) << "the shows are not matched yet";
     *shows.open = true;
+    // asked for once the trending rails are matched (later on a loaded machine)
+    EXPECT_TRUE(waitUntil([&] { return *genres.builds == 1; }));
     EXPECT_TRUE(stillWaiting()) << "the genre rails are not there yet";
     EXPECT_EQ(*genres.builds, 1);
     *genres.open = true;
