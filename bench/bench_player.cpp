@@ -1,14 +1,15 @@
 // Player timings. A zap decision at 20,000 channels (aim: under 1 ms; the neighbour index is
 // built once per catalogue version, not per zap). Opening a live MPEG-TS channel served by the
-// loopback panel until its first frame, through the player, through a bare libmpv engine and
-// through the mpv command line (`mpv --no-config`, when installed) side by side (aim: the
-// player within 1.2x of the command line). Zapping to the next channel until its first frame
-// (aim: within 1.2x of a fresh open), with the threads and file descriptors of the process
-// counted before and after (aim: the previous engine leaves nothing behind). The first open in the
-// process is reported apart from the later ones (aim: no slower; libmpv is opened on a thread at
-// start, as the app opens it after its first frame). The film bar fed
-// by an engine that reports its position every 50 ms (aim: at most one redraw per visible
-// change).
+// loopback panel until its first shown video frame (libmpv's playback restart, which waits for
+// the video output to show the first picture), through the player, through a bare libmpv engine
+// and through the mpv command line (`mpv --no-config`, to its "first video frame after restart
+// shown"), in paired rounds (aim: the player within 1.1x of the command line). Zapping to the
+// next channel until its first frame (aim: within 1.2x of a fresh open), with the threads and
+// file descriptors of the process counted before and after (aim: the previous engine leaves
+// nothing behind). The first open in the process is reported apart from the later ones (aim: no
+// slower; libmpv is opened on a thread at start, as the app opens it after its first frame).
+// The film bar fed by an engine that reports its position every 50 ms (aim: at most one redraw
+// per visible change).
 #include "core/api/xtream_providers.h"
 #include "core/libmpv/libmpv_loader.h"
 #include "core/storage/local_storage_provider.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <vector>
 
 using namespace tavoro;
@@ -91,10 +93,33 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs = 15000)
     return done();
 }
 
-// With no picture output, the first frame shows as playback that has started moving.
-bool firstFrame(PlaybackEngine &engine)
+double msSince(const QElapsedTimer &clock)
 {
-    return engine.playing() && engine.position() > PlaybackDuration::zero();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// An engine as the player makes one, decoding video into a null output as it would into a
+// view (without a view libmpv leaves video off and the first "frame" would be the sound).
+std::unique_ptr<PlaybackEngine> createBenchEngine(AudioPreset preset, SubtitleSize size, const PlaybackEngineOptions &options)
+{
+    auto engine = std::make_unique<MpvPlaybackEngine>(preset, options.bufferBytes, options.live, subtitleFontSizeFor(size));
+    engine->useNullVideoOutput();
+    return engine;
 }
 
 struct PanelFixture {
@@ -103,6 +128,10 @@ struct PanelFixture {
         MpvPlaybackEngine::setOptionOverrides({{"ao", "null"}, {"vo", "null"}});
         media = fakes::FakeXtreamPanel::makeSampleTransportStream(dir.path(), 4);
         panel.setMediaFile(media);
+    }
+    QString liveUrl(int channel) const
+    {
+        return panel.url(QStringLiteral("/live/%1/%2/%3.ts").arg(panel.username(), panel.password()).arg(channel)).toString();
     }
     QTemporaryDir dir;
     QString media;
@@ -115,97 +144,244 @@ PanelFixture &panelFixture()
     return fixture;
 }
 
-void BM_OpenLiveToFirstFrameBareEngine(benchmark::State &state)
-{
-    auto &f = panelFixture();
-    const QString url = f.panel.url(QStringLiteral("/live/%1/%2/5.ts").arg(f.panel.username(), f.panel.password())).toString();
-    // the first open in the process against the later ones (aim: no slower)
-    std::vector<double> opens;
-    QElapsedTimer clock;
-    for (auto _ : state) {
-        clock.start();
-        MpvPlaybackEngine engine(AudioPreset::original, std::nullopt, true, 32.0);
-        bool opened = false;
-        [](MpvPlaybackEngine &e, QString u, bool &done) -> QCoro::Task<> {
-            co_await e.open(u);
-            done = true;
-        }(engine, url, opened);
-        if (!spinUntil([&] { return opened && firstFrame(engine); })) {
-            state.SkipWithError("no first frame");
-            break;
-        }
-        opens.push_back(double(clock.nsecsElapsed()) / 1e6);
-        state.PauseTiming();
-        bool disposed = false;
-        [](MpvPlaybackEngine &e, bool &done) -> QCoro::Task<> {
-            co_await e.dispose();
-            done = true;
-        }(engine, disposed);
-        spinUntil([&] { return disposed; });
-        state.ResumeTiming();
-    }
-    if (opens.size() > 1) {
-        state.counters["first_open_ms"] = opens.front();
-        std::vector<double> later(opens.begin() + 1, opens.end());
-        std::sort(later.begin(), later.end());
-        state.counters["later_open_median_ms"] = later[later.size() / 2];
-    }
-}
-BENCHMARK(BM_OpenLiveToFirstFrameBareEngine)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+// What one open took: to the first shown frame and, for comparison with the earlier measure, to
+// the first position report while playing. Engine creation (mpv_create, mpv_initialize) counts.
+struct OpenTiming {
+    double firstFrameMs{0};
+    double positionMs{0};
+};
 
-void BM_OpenLiveToFirstFrameThroughPlayer(benchmark::State &state)
+std::optional<OpenTiming> openBareEngine(const QString &url)
 {
-    auto &f = panelFixture();
-    fw::ProviderContainer container({localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>())});
-    container.read(credentialProvider.notifier())
-        .set(Credential::fromXtreamInput(f.panel.baseUrl(), f.panel.username(), f.panel.password()));
-    auto &player = container.read(playerProvider.notifier());
-    for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    auto owned = createBenchEngine(AudioPreset::original, SubtitleSize::medium, {.live = true});
+    auto &engine = *owned;
+    OpenTiming timing;
+    QObject::connect(&engine, &PlaybackEngine::firstFrameShown, [&] { timing.firstFrameMs = msSince(clock); });
+    QObject::connect(&engine, &PlaybackEngine::positionChanged, [&](PlaybackDuration position) {
+        if (timing.positionMs == 0 && engine.playing() && position > PlaybackDuration::zero())
+            timing.positionMs = msSince(clock);
+    });
+    [](PlaybackEngine &e, QString u) -> QCoro::Task<> {
+        try {
+            co_await e.open(u);
+        } catch (...) {
+        }
+    }(engine, url);
+    const bool shown = spinUntil([&] { return timing.firstFrameMs > 0; });
+    spinUntil([&] { return timing.positionMs > 0; }, 2000);
+    bool disposed = false;
+    [](PlaybackEngine &e, bool &done) -> QCoro::Task<> {
+        co_await e.dispose();
+        done = true;
+    }(engine, disposed);
+    spinUntil([&] { return disposed; });
+    return shown ? std::optional(timing) : std::nullopt;
+}
+
+// The player of one app session, its engines decoding video as with a view.
+struct BenchPlayer {
+    BenchPlayer()
+        : container({localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>()),
+                     playbackEngineFactoryProvider.overrideWithValue(&createBenchEngine)})
+    {
+        auto &f = panelFixture();
+        container.read(credentialProvider.notifier())
+            .set(Credential::fromXtreamInput(f.panel.baseUrl(), f.panel.username(), f.panel.password()));
+    }
+    PlayerNotifier &player() { return container.read(playerProvider.notifier()); }
+
+    // Opens a channel (after whatever plays now) until its first frame shows: ms, or nothing.
+    std::optional<double> open(const QString &channel)
+    {
+        auto &p = player();
+        QElapsedTimer clock;
+        clock.start();
         bool opened = false;
-        [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
+        [](PlayerNotifier &p, QString id, bool &done) -> QCoro::Task<> {
             try {
-                co_await p.openStream("live", "5", "Bench", "ts", std::nullopt, 0);
+                co_await p.openStream("live", id, "Bench", "ts", std::nullopt, 0);
             } catch (...) {
             }
             done = true;
-        }(player, opened);
-        if (!spinUntil([&] { return opened && player.engine() && firstFrame(*player.engine()); })) {
-            state.SkipWithError("no first frame");
-            break;
-        }
-        state.PauseTiming();
+        }(p, channel, opened);
+        double shownMs = 0;
+        const bool shown = spinUntil([&] {
+            if (shownMs == 0 && p.engine() && p.engine()->hasShownFirstFrame())
+                shownMs = msSince(clock);
+            return opened && shownMs > 0;
+        });
+        return shown ? std::optional(shownMs) : std::nullopt;
+    }
+    void close()
+    {
         bool disposed = false;
         [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
             co_await p.disposePlayer();
             done = true;
-        }(player, disposed);
+        }(player(), disposed);
         spinUntil([&] { return disposed; });
-        state.ResumeTiming();
     }
-}
-BENCHMARK(BM_OpenLiveToFirstFrameThroughPlayer)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
-void BM_OpenLiveToFirstFrameMpvCommandLine(benchmark::State &state)
+    fw::ProviderContainer container;
+};
+
+// `mpv --no-config` with the engine's outputs, to the moment it reports its first video frame
+// shown (libmpv's own "first video frame after restart shown"), process start included; the
+// process is ended there, before it plays out its buffered sound.
+std::optional<double> openMpvCommandLine(const QString &mpv, const QString &url)
 {
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    QElapsedTimer clock;
+    QProcess process;
+    double shownMs = 0;
+    QByteArray out;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
+        out += process.readAllStandardOutput();
+        if (shownMs == 0 && out.contains("first video frame after restart shown"))
+            shownMs = msSince(clock);
+    });
+    clock.start();
+    process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", "--msg-level=all=no,cplayer=v", url});
+    // the loopback panel answers from this thread's event loop
+    spinUntil([&] { return shownMs > 0 || process.state() == QProcess::NotRunning; });
+    process.kill();
+    process.waitForFinished(5000);
+    return shownMs > 0 ? std::optional(shownMs) : std::nullopt;
+}
+
+QString mpvCommandLine()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("mpv"));
+}
+
+// libmpv opened on its thread, as in the app, where the first open comes after the window's
+// first frame (TAVORO_BENCH_COLD_LIBMPV=1: not waited for).
+void awaitLibmpvLoaded()
+{
+    if (qEnvironmentVariableIsEmpty("TAVORO_BENCH_COLD_LIBMPV"))
+        spinUntil([] { return libmpv::loaded(); }, 5000);
+}
+
+// Paired rounds, the three in turn in a rotating order: mpv's command line, a bare engine and
+// the player. Each includes its own player creation: the command line its process start and
+// libmpv initialisation, the engine and the player mpv_create and mpv_initialize. The first
+// round starts with the player: the first open in the process (aim: no slower than the later
+// ones; the player within 1.1x of mpv).
+void BM_OpenLiveToFirstFramePaired(benchmark::State &state)
+{
+    const QString mpv = mpvCommandLine();
     if (mpv.isEmpty()) {
         state.SkipWithError("mpv is not installed");
         return;
     }
     auto &f = panelFixture();
-    const QString url = f.panel.url(QStringLiteral("/live/%1/%2/5.ts").arg(f.panel.username(), f.panel.password())).toString();
+    awaitLibmpvLoaded();
+    const double loadBefore = loadAverage();
+    BenchPlayer bench;
+    std::vector<double> mpvMs, engineMs, playerMs, engineRatio, playerRatio, enginePositionMs;
+    double firstPlayerOpen = 0;
+    int round = 0;
     for (auto _ : state) {
-        // the same outputs as the engine above; mpv ends after its first frame
-        QProcess process;
-        process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", "--really-quiet", url});
-        // the loopback panel answers from this thread's event loop
-        if (!spinUntil([&] { return process.state() == QProcess::NotRunning; }) || process.exitCode() != 0) {
+        double m = 0, e = 0, p = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int which = (k + 2 * round) % 3; // round 0: player, mpv, engine
+            if (which == 0) {
+                const auto t = openMpvCommandLine(mpv, f.liveUrl(5));
+                m = t.value_or(0);
+            } else if (which == 1) {
+                const auto t = openBareEngine(f.liveUrl(5));
+                e = t ? t->firstFrameMs : 0;
+                if (t)
+                    enginePositionMs.push_back(t->positionMs);
+            } else {
+                const auto t = bench.open(QStringLiteral("5"));
+                bench.close();
+                p = t.value_or(0);
+            }
+        }
+        if (m <= 0 || e <= 0 || p <= 0) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        if (round == 0)
+            firstPlayerOpen = p;
+        else
+            playerMs.push_back(p);
+        mpvMs.push_back(m);
+        engineMs.push_back(e);
+        engineRatio.push_back(e / m);
+        if (round > 0)
+            playerRatio.push_back(p / m);
+        ++round;
+    }
+    state.counters["mpv_ms"] = median(mpvMs);
+    state.counters["engine_ms"] = median(engineMs);
+    state.counters["engine_position_ms"] = median(enginePositionMs);
+    state.counters["player_ms"] = median(playerMs);
+    state.counters["player_first_open_ms"] = firstPlayerOpen;
+    state.counters["engine_vs_mpv"] = median(engineRatio);
+    state.counters["player_vs_mpv"] = median(playerRatio);
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = loadAverage();
+}
+BENCHMARK(BM_OpenLiveToFirstFramePaired)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
+
+void BM_OpenLiveToFirstFrameBareEngine(benchmark::State &state)
+{
+    auto &f = panelFixture();
+    std::vector<double> opens, positions;
+    for (auto _ : state) {
+        const auto t = openBareEngine(f.liveUrl(5));
+        if (!t) {
+            state.SkipWithError("no first frame");
+            break;
+        }
+        state.SetIterationTime(t->firstFrameMs / 1000);
+        opens.push_back(t->firstFrameMs);
+        positions.push_back(t->positionMs);
+    }
+    if (opens.size() > 1) {
+        state.counters["first_open_ms"] = opens.front();
+        state.counters["later_open_median_ms"] = median({opens.begin() + 1, opens.end()});
+        state.counters["position_median_ms"] = median(positions);
+    }
+}
+BENCHMARK(BM_OpenLiveToFirstFrameBareEngine)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+
+void BM_OpenLiveToFirstFrameThroughPlayer(benchmark::State &state)
+{
+    BenchPlayer bench;
+    for (auto _ : state) {
+        const auto t = bench.open(QStringLiteral("5"));
+        bench.close();
+        if (!t) {
+            state.SkipWithError("no first frame");
+            break;
+        }
+        state.SetIterationTime(*t / 1000);
+    }
+}
+BENCHMARK(BM_OpenLiveToFirstFrameThroughPlayer)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+
+void BM_OpenLiveToFirstFrameMpvCommandLine(benchmark::State &state)
+{
+    const QString mpv = mpvCommandLine();
+    if (mpv.isEmpty()) {
+        state.SkipWithError("mpv is not installed");
+        return;
+    }
+    auto &f = panelFixture();
+    for (auto _ : state) {
+        const auto t = openMpvCommandLine(mpv, f.liveUrl(5));
+        if (!t) {
             state.SkipWithError("mpv did not play the stream");
             break;
         }
+        state.SetIterationTime(*t / 1000);
     }
 }
-BENCHMARK(BM_OpenLiveToFirstFrameMpvCommandLine)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_OpenLiveToFirstFrameMpvCommandLine)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 
 int entriesIn(const char *folder)
 {
@@ -214,23 +390,8 @@ int entriesIn(const char *folder)
 
 void BM_ZapToNextChannelThroughPlayer(benchmark::State &state)
 {
-    auto &f = panelFixture();
-    fw::ProviderContainer container({localStorageProvider.overrideWithValue(std::make_shared<LocalStorage>())});
-    container.read(credentialProvider.notifier())
-        .set(Credential::fromXtreamInput(f.panel.baseUrl(), f.panel.username(), f.panel.password()));
-    auto &player = container.read(playerProvider.notifier());
-    const auto openChannel = [&](const QString &id) {
-        bool opened = false;
-        [](PlayerNotifier &p, QString channel, bool &done) -> QCoro::Task<> {
-            try {
-                co_await p.openStream("live", channel, "Bench", "ts", std::nullopt, 0);
-            } catch (...) {
-            }
-            done = true;
-        }(player, id, opened);
-        return spinUntil([&] { return opened && player.engine() && firstFrame(*player.engine()); });
-    };
-    if (!openChannel(QStringLiteral("5"))) {
+    BenchPlayer bench;
+    if (!bench.open(QStringLiteral("5"))) {
         state.SkipWithError("no first frame");
         return;
     }
@@ -241,22 +402,19 @@ void BM_ZapToNextChannelThroughPlayer(benchmark::State &state)
     int channel = 5;
     for (auto _ : state) {
         channel = channel == 5 ? 6 : 5;
-        if (!openChannel(QString::number(channel))) {
+        const auto t = bench.open(QString::number(channel));
+        if (!t) {
             state.SkipWithError("no first frame after the zap");
             break;
         }
+        state.SetIterationTime(*t / 1000);
     }
     spinUntil([] { return false; }, 300);
     state.counters["threadGrowth"] = entriesIn("/proc/self/task") - threadsBefore;
     state.counters["fdGrowth"] = entriesIn("/proc/self/fd") - fdsBefore;
-    bool disposed = false;
-    [](PlayerNotifier &p, bool &done) -> QCoro::Task<> {
-        co_await p.disposePlayer();
-        done = true;
-    }(player, disposed);
-    spinUntil([&] { return disposed; });
+    bench.close();
 }
-BENCHMARK(BM_ZapToNextChannelThroughPlayer)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+BENCHMARK(BM_ZapToNextChannelThroughPlayer)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 
 #ifdef TAVORO_BENCH_FAKE_ENGINE
 void BM_VodBarRedrawsPerVisibleChange(benchmark::State &state)

@@ -386,3 +386,38 @@ TEST_F(MpvEngineTest, ErrorTextsReachListenersWithTheStreamAccountScrubbed)
     }
     runTask(engine->dispose());
 }
+
+// The first picture is libmpv's playback restart with video on; with video off only a source
+// without a picture counts its sound, and a picture turned on later counts once it is shown.
+TEST_F(MpvEngineTest, FirstFrameShownOncePerOpenAndOnlyForAPicture)
+{
+    auto radio = TestMedia::instance().radioClip();
+    auto film = TestMedia::instance().playClip();
+    ASSERT_TRUE(radio && film);
+
+    auto engine = makeEngine();
+    QSignalSpy shown(engine.get(), &PlaybackEngine::firstFrameShown);
+    runTask(engine->open(*film));
+    ASSERT_TRUE(waitUntil([&] { return engine->position() > 200ms; }, 10s));
+    EXPECT_FALSE(engine->hasShownFirstFrame()) << "sound alone is no picture for a film";
+    EXPECT_EQ(shown.count(), 0);
+    engine->useNullVideoOutput();
+    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s));
+    EXPECT_GT(engine->videoParams().width.value_or(0), 0);
+    EXPECT_EQ(shown.count(), 1);
+
+    // each open starts over; a seek shows no "first" frame again
+    runTask(engine->open(*film));
+    EXPECT_FALSE(engine->hasShownFirstFrame());
+    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s));
+    EXPECT_EQ(shown.count(), 2);
+    runTask(engine->seek(1s));
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(shown.count(), 2);
+
+    runTask(engine->open(*radio));
+    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s));
+    EXPECT_EQ(shown.count(), 3);
+    runTask(engine->dispose());
+    EXPECT_EQ(shown.count(), 3);
+}
