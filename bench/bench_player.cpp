@@ -125,7 +125,11 @@ std::unique_ptr<PlaybackEngine> createBenchEngine(AudioPreset preset, SubtitleSi
 struct PanelFixture {
     PanelFixture()
     {
-        MpvPlaybackEngine::setOptionOverrides({{"ao", "null"}, {"vo", "null"}});
+        std::vector<std::pair<QByteArray, QByteArray>> overrides{{"ao", "null"}, {"vo", "null"}};
+        // TAVORO_BENCH_MPV_LOG=v: libmpv's own log with its clock, on the terminal
+        if (const QByteArray level = qgetenv("TAVORO_BENCH_MPV_LOG"); !level.isEmpty())
+            overrides.insert(overrides.end(), {{"terminal", "yes"}, {"msg-time", "yes"}, {"msg-level", "all=" + level}});
+        MpvPlaybackEngine::setOptionOverrides(std::move(overrides));
         media = fakes::FakeXtreamPanel::makeSampleTransportStream(dir.path(), 4);
         panel.setMediaFile(media);
     }
@@ -149,6 +153,7 @@ PanelFixture &panelFixture()
 struct OpenTiming {
     double firstFrameMs{0};
     double positionMs{0};
+    double disposeMs{0};
 };
 
 std::optional<OpenTiming> openBareEngine(const QString &url)
@@ -171,12 +176,15 @@ std::optional<OpenTiming> openBareEngine(const QString &url)
     }(engine, url);
     const bool shown = spinUntil([&] { return timing.firstFrameMs > 0; });
     spinUntil([&] { return timing.positionMs > 0; }, 2000);
+    QElapsedTimer disposing;
+    disposing.start();
     bool disposed = false;
     [](PlaybackEngine &e, bool &done) -> QCoro::Task<> {
         co_await e.dispose();
         done = true;
     }(engine, disposed);
     spinUntil([&] { return disposed; });
+    timing.disposeMs = msSince(disposing);
     return shown ? std::optional(timing) : std::nullopt;
 }
 
@@ -228,26 +236,41 @@ struct BenchPlayer {
 };
 
 // `mpv --no-config` with the engine's outputs, to the moment it reports its first video frame
-// shown (libmpv's own "first video frame after restart shown"), process start included; the
-// process is ended there, before it plays out its buffered sound.
-std::optional<double> openMpvCommandLine(const QString &mpv, const QString &url)
+// shown (libmpv's own "first video frame after restart shown"): from the process start, and by
+// mpv's own clock, which starts as it creates its player (so without the process start and
+// dynamic linking, which the app pays once, on a thread). The process is ended there, before it
+// plays out its buffered sound.
+struct MpvTiming {
+    double wallMs{0};
+    double ownMs{0};
+};
+
+std::optional<MpvTiming> openMpvCommandLine(const QString &mpv, const QString &url)
 {
+    static const QByteArray kShown = "[cplayer] first video frame after restart shown";
     QElapsedTimer clock;
     QProcess process;
-    double shownMs = 0;
+    MpvTiming timing;
     QByteArray out;
     QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
         out += process.readAllStandardOutput();
-        if (shownMs == 0 && out.contains("first video frame after restart shown"))
-            shownMs = msSince(clock);
+        const qsizetype at = out.indexOf(kShown);
+        if (timing.wallMs > 0 || at < 0)
+            return;
+        timing.wallMs = msSince(clock);
+        // "[  0.222481] [cplayer] ..."
+        const qsizetype lineStart = out.lastIndexOf('\n', at) + 1;
+        const QByteArray stamp = out.mid(lineStart, at - lineStart).trimmed();
+        if (stamp.startsWith('[') && stamp.endsWith(']'))
+            timing.ownMs = stamp.mid(1, stamp.size() - 2).trimmed().toDouble() * 1000;
     });
     clock.start();
-    process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", "--msg-level=all=no,cplayer=v", url});
+    process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", "--msg-time", "--msg-level=all=no,cplayer=v", url});
     // the loopback panel answers from this thread's event loop
-    spinUntil([&] { return shownMs > 0 || process.state() == QProcess::NotRunning; });
+    spinUntil([&] { return timing.wallMs > 0 || process.state() == QProcess::NotRunning; });
     process.kill();
     process.waitForFinished(5000);
-    return shownMs > 0 ? std::optional(shownMs) : std::nullopt;
+    return timing.wallMs > 0 && timing.ownMs > 0 ? std::optional(timing) : std::nullopt;
 }
 
 QString mpvCommandLine()
@@ -279,16 +302,17 @@ void BM_OpenLiveToFirstFramePaired(benchmark::State &state)
     awaitLibmpvLoaded();
     const double loadBefore = loadAverage();
     BenchPlayer bench;
-    std::vector<double> mpvMs, engineMs, playerMs, engineRatio, playerRatio, enginePositionMs;
+    std::vector<double> mpvMs, mpvOwnMs, engineMs, playerMs, engineRatio, playerRatio, playerOwnRatio, enginePositionMs;
     double firstPlayerOpen = 0;
     int round = 0;
     for (auto _ : state) {
-        double m = 0, e = 0, p = 0;
+        double m = 0, mOwn = 0, e = 0, p = 0;
         for (int k = 0; k < 3; ++k) {
             const int which = (k + 2 * round) % 3; // round 0: player, mpv, engine
             if (which == 0) {
                 const auto t = openMpvCommandLine(mpv, f.liveUrl(5));
-                m = t.value_or(0);
+                m = t ? t->wallMs : 0;
+                mOwn = t ? t->ownMs : 0;
             } else if (which == 1) {
                 const auto t = openBareEngine(f.liveUrl(5));
                 e = t ? t->firstFrameMs : 0;
@@ -304,23 +328,31 @@ void BM_OpenLiveToFirstFramePaired(benchmark::State &state)
             state.SkipWithError("no first frame");
             return;
         }
+        if (qEnvironmentVariableIsSet("TAVORO_BENCH_ROUNDS"))
+            qInfo("round %d: mpv %.1f ms (own clock %.1f), engine %.1f, player %.1f", round, m, mOwn, e, p);
         if (round == 0)
             firstPlayerOpen = p;
         else
             playerMs.push_back(p);
         mpvMs.push_back(m);
+        mpvOwnMs.push_back(mOwn);
         engineMs.push_back(e);
-        engineRatio.push_back(e / m);
-        if (round > 0)
+        engineRatio.push_back(e / mOwn);
+        if (round > 0) {
             playerRatio.push_back(p / m);
+            playerOwnRatio.push_back(p / mOwn);
+        }
         ++round;
     }
     state.counters["mpv_ms"] = median(mpvMs);
+    state.counters["mpv_own_clock_ms"] = median(mpvOwnMs);
     state.counters["engine_ms"] = median(engineMs);
     state.counters["engine_position_ms"] = median(enginePositionMs);
     state.counters["player_ms"] = median(playerMs);
     state.counters["player_first_open_ms"] = firstPlayerOpen;
-    state.counters["engine_vs_mpv"] = median(engineRatio);
+    // per round, then the median: against mpv's own clock, and against its process start
+    state.counters["engine_vs_mpv_own"] = median(engineRatio);
+    state.counters["player_vs_mpv_own"] = median(playerOwnRatio);
     state.counters["player_vs_mpv"] = median(playerRatio);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = loadAverage();
@@ -330,7 +362,8 @@ BENCHMARK(BM_OpenLiveToFirstFramePaired)->Unit(benchmark::kMillisecond)->Iterati
 void BM_OpenLiveToFirstFrameBareEngine(benchmark::State &state)
 {
     auto &f = panelFixture();
-    std::vector<double> opens, positions;
+    awaitLibmpvLoaded();
+    std::vector<double> opens, positions, disposals;
     for (auto _ : state) {
         const auto t = openBareEngine(f.liveUrl(5));
         if (!t) {
@@ -338,20 +371,26 @@ void BM_OpenLiveToFirstFrameBareEngine(benchmark::State &state)
             break;
         }
         state.SetIterationTime(t->firstFrameMs / 1000);
+        if (qEnvironmentVariableIsSet("TAVORO_BENCH_ROUNDS"))
+            qInfo("open %zu: first frame %.1f ms, position %.1f ms", opens.size(), t->firstFrameMs, t->positionMs);
         opens.push_back(t->firstFrameMs);
         positions.push_back(t->positionMs);
+        disposals.push_back(t->disposeMs);
     }
     if (opens.size() > 1) {
         state.counters["first_open_ms"] = opens.front();
         state.counters["later_open_median_ms"] = median({opens.begin() + 1, opens.end()});
         state.counters["position_median_ms"] = median(positions);
+        state.counters["dispose_median_ms"] = median(disposals);
     }
 }
 BENCHMARK(BM_OpenLiveToFirstFrameBareEngine)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 
 void BM_OpenLiveToFirstFrameThroughPlayer(benchmark::State &state)
 {
+    awaitLibmpvLoaded();
     BenchPlayer bench;
+    std::vector<double> opens;
     for (auto _ : state) {
         const auto t = bench.open(QStringLiteral("5"));
         bench.close();
@@ -360,6 +399,11 @@ void BM_OpenLiveToFirstFrameThroughPlayer(benchmark::State &state)
             break;
         }
         state.SetIterationTime(*t / 1000);
+        opens.push_back(*t);
+    }
+    if (opens.size() > 1) {
+        state.counters["first_open_ms"] = opens.front();
+        state.counters["later_open_median_ms"] = median({opens.begin() + 1, opens.end()});
     }
 }
 BENCHMARK(BM_OpenLiveToFirstFrameThroughPlayer)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
@@ -372,14 +416,17 @@ void BM_OpenLiveToFirstFrameMpvCommandLine(benchmark::State &state)
         return;
     }
     auto &f = panelFixture();
+    std::vector<double> own;
     for (auto _ : state) {
         const auto t = openMpvCommandLine(mpv, f.liveUrl(5));
         if (!t) {
             state.SkipWithError("mpv did not play the stream");
             break;
         }
-        state.SetIterationTime(*t / 1000);
+        state.SetIterationTime(t->wallMs / 1000);
+        own.push_back(t->ownMs);
     }
+    state.counters["own_clock_median_ms"] = median(own);
 }
 BENCHMARK(BM_OpenLiveToFirstFrameMpvCommandLine)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 

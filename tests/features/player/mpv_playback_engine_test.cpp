@@ -104,13 +104,17 @@ TEST_F(MpvEngineTest, NetworkTimeoutRelaxesAfterFirstFrameOfEachOpen)
     auto engine = makeEngine();
     engine->useNullVideoOutput();
     EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
-    runTask(engine->open(*path));
+    // a local clip may show its picture before libmpv acknowledges the load: the value is read
+    // as the open starts, before any event of the file is handled
+    auto opening = engine->open(*path);
     EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
+    runTask(std::move(opening));
     ASSERT_TRUE(waitUntil([&] { return number(engine->propertyText("network-timeout")) == 60; }));
     EXPECT_EQ(engine->videoParams().width, 320);
 
-    runTask(engine->open(*path));
+    opening = engine->open(*path);
     EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
+    runTask(std::move(opening));
     ASSERT_TRUE(waitUntil([&] { return number(engine->propertyText("network-timeout")) == 60; }));
     runTask(engine->dispose());
 }
@@ -398,7 +402,8 @@ TEST_F(MpvEngineTest, FirstFrameShownOncePerOpenAndOnlyForAPicture)
     auto engine = makeEngine();
     QSignalSpy shown(engine.get(), &PlaybackEngine::firstFrameShown);
     runTask(engine->open(*film));
-    ASSERT_TRUE(waitUntil([&] { return engine->position() > 200ms; }, 10s));
+    // the sound has started (libmpv's restart came); video goes on well before the clip ends
+    ASSERT_TRUE(waitUntil([&] { return engine->position() > 0ms; }, 10s));
     EXPECT_FALSE(engine->hasShownFirstFrame()) << "sound alone is no picture for a film";
     EXPECT_EQ(shown.count(), 0);
     engine->useNullVideoOutput();
