@@ -278,12 +278,13 @@ QString mpvCommandLine()
     return QStandardPaths::findExecutable(QStringLiteral("mpv"));
 }
 
-// libmpv opened on its thread, as in the app, where the first open comes after the window's
-// first frame (TAVORO_BENCH_COLD_LIBMPV=1: not waited for).
+// libmpv opened and warmed up on its thread, as in the app, where that starts with the window's
+// first frame and takes a few hundred milliseconds, before anyone can pick a channel
+// (TAVORO_BENCH_COLD_LIBMPV=1: not waited for).
 void awaitLibmpvLoaded()
 {
     if (qEnvironmentVariableIsEmpty("TAVORO_BENCH_COLD_LIBMPV"))
-        spinUntil([] { return libmpv::loaded(); }, 5000);
+        spinUntil([] { return libmpv::loaded() && libmpv::warmedUp(); }, 5000);
 }
 
 // Paired rounds, the three in turn in a rotating order: mpv's command line, a bare engine and
