@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 using namespace tavoro;
@@ -113,6 +114,14 @@ double loadAverage()
     return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
+// TAVORO_BENCH_AS_BEFORE=1: libmpv opened on its thread without the warm-up, and players with
+// libmpv's built-in scripts, as before both were changed; for before/after rounds in the same
+// minutes.
+bool benchAsBefore()
+{
+    return qEnvironmentVariableIsSet("TAVORO_BENCH_AS_BEFORE");
+}
+
 // An engine as the player makes one, decoding video into a null output as it would into a
 // view (without a view libmpv leaves video off and the first "frame" would be the sound).
 std::unique_ptr<PlaybackEngine> createBenchEngine(AudioPreset preset, SubtitleSize size, const PlaybackEngineOptions &options)
@@ -126,6 +135,12 @@ struct PanelFixture {
     PanelFixture()
     {
         std::vector<std::pair<QByteArray, QByteArray>> overrides{{"ao", "null"}, {"vo", "null"}};
+        if (benchAsBefore())
+            overrides.insert(overrides.end(), {{"load-scripts", "yes"},
+                                               {"ytdl", "yes"},
+                                               {"load-stats-overlay", "yes"},
+                                               {"load-osd-console", "yes"},
+                                               {"load-auto-profiles", "auto"}});
         // TAVORO_BENCH_MPV_LOG=v: libmpv's own log with its clock, on the terminal
         if (const QByteArray level = qgetenv("TAVORO_BENCH_MPV_LOG"); !level.isEmpty())
             overrides.insert(overrides.end(), {{"terminal", "yes"}, {"msg-time", "yes"}, {"msg-level", "all=" + level}});
@@ -284,7 +299,7 @@ QString mpvCommandLine()
 void awaitLibmpvLoaded()
 {
     if (qEnvironmentVariableIsEmpty("TAVORO_BENCH_COLD_LIBMPV"))
-        spinUntil([] { return libmpv::loaded() && libmpv::warmedUp(); }, 5000);
+        spinUntil([] { return libmpv::loaded() && (benchAsBefore() || libmpv::warmedUp()); }, 5000);
 }
 
 // Paired rounds, the three in turn in a rotating order: mpv's command line, a bare engine and
@@ -533,8 +548,12 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     // As the app does after its first frame; TAVORO_BENCH_COLD_LIBMPV=1 leaves libmpv to the
     // first open, as before.
-    if (qEnvironmentVariableIsEmpty("TAVORO_BENCH_COLD_LIBMPV"))
-        libmpv::loadInBackground();
+    if (qEnvironmentVariableIsEmpty("TAVORO_BENCH_COLD_LIBMPV")) {
+        if (benchAsBefore())
+            std::thread([] { libmpv::load(); }).detach();
+        else
+            libmpv::loadInBackground();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
