@@ -11,6 +11,7 @@
 // The film bar fed by an engine that reports its position every 50 ms (aim: at most one redraw
 // per visible change).
 #include "core/api/xtream_providers.h"
+#include "core/catalog/variant_order.h"
 #include "core/libmpv/libmpv_loader.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
@@ -85,6 +86,41 @@ void BM_LiveZapIndexBuildAt20000Channels(benchmark::State &state)
 }
 BENCHMARK(BM_LiveZapIndexBuildAt20000Channels)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+double msSince(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The sources of one channel as the player lists them before opening it (a loaded catalogue),
+// from the whole live list: keyed for each open (the full scan), and looked up in the list keyed
+// on the first open of that list (what each later open and zap pays).
+void BM_LiveSourceListFullScan(benchmark::State &state)
+{
+    const QList<StreamItem> channels = benchChannels(int(state.range(0)));
+    const CatalogProfilePreferences prefs;
+    const DevicePlaybackCaps caps;
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sortedLiveVariantsForPlayback(channels, channels[(i++ * 7919) % channels.size()].streamId, prefs, caps));
+}
+BENCHMARK(BM_LiveSourceListFullScan)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+void BM_LiveSourceListLookup(benchmark::State &state)
+{
+    const QList<StreamItem> channels = benchChannels(int(state.range(0)));
+    const CatalogProfilePreferences prefs;
+    const DevicePlaybackCaps caps;
+    LiveVariantLookup lookup;
+    QElapsedTimer first;
+    first.start();
+    benchmark::DoNotOptimize(lookup.sortedForPlayback(channels, channels.front().streamId, prefs, caps));
+    state.counters["first_lookup_ms"] = msSince(first);
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lookup.sortedForPlayback(channels, channels[(i++ * 7919) % channels.size()].streamId, prefs, caps));
+}
+BENCHMARK(BM_LiveSourceListLookup)->Arg(20000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
 bool spinUntil(const std::function<bool()> &done, int timeoutMs = 15000)
 {
     QElapsedTimer t;
@@ -92,11 +128,6 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs = 15000)
     while (!done() && t.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     return done();
-}
-
-double msSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 double median(std::vector<double> values)
