@@ -108,21 +108,9 @@ void LiveVariantLookup::rebuild(const QList<StreamItem> &streams)
     m_built = true;
     m_firstPosition.clear();
     m_guides.clear();
-    QHash<QString, QList<qsizetype>> positionsByGuide;
     for (qsizetype i = 0; i < streams.size(); ++i) {
         m_firstPosition.insert(streams[i].streamId, m_firstPosition.value(streams[i].streamId, i));
-        positionsByGuide[guideBucketOf(streams[i])].append(i);
-    }
-    // keyed guide by guide, as a single lookup keys the selected stream's guide
-    for (auto it = positionsByGuide.cbegin(); it != positionsByGuide.cend(); ++it) {
-        QList<StreamItem> sameGuide;
-        sameGuide.reserve(it->size());
-        for (const qsizetype i : *it)
-            sameGuide.append(streams[i]);
-        GuideStreams &guide = m_guides[it.key()];
-        guide.keyById = canonicalLiveChannelKeys(sameGuide);
-        for (const qsizetype i : *it)
-            guide.positionsByKey[guide.keyById.value(streams[i].streamId)].append(i);
+        m_guides[guideBucketOf(streams[i])].positions.append(i);
     }
 }
 
@@ -136,7 +124,19 @@ QList<StreamItem> LiveVariantLookup::sortedForPlayback(const QList<StreamItem> &
     const auto first = m_firstPosition.constFind(selectedStreamId);
     if (first == m_firstPosition.constEnd())
         return {};
-    const GuideStreams &guide = m_guides[guideBucketOf(m_streams.at(*first))];
+    GuideStreams &guide = m_guides[guideBucketOf(m_streams.at(*first))];
+    if (!guide.keyed) {
+        // a guide's streams are keyed among themselves, as a single lookup keys them; the other
+        // guides wait for a channel of theirs
+        QList<StreamItem> sameGuide;
+        sameGuide.reserve(guide.positions.size());
+        for (const qsizetype i : std::as_const(guide.positions))
+            sameGuide.append(m_streams.at(i));
+        guide.keyById = canonicalLiveChannelKeys(sameGuide);
+        for (const qsizetype i : std::as_const(guide.positions))
+            guide.positionsByKey[guide.keyById.value(m_streams.at(i).streamId)].append(i);
+        guide.keyed = true;
+    }
     QList<StreamItem> members;
     for (const qsizetype i : guide.positionsByKey.value(guide.keyById.value(selectedStreamId)))
         members.append(m_streams.at(i));

@@ -26,11 +26,12 @@ QList<StreamItem> sortedLiveVariantsForPlayback(const QList<StreamItem> &streams
                                                 const DevicePlaybackCaps &device,
                                                 const LiveChannelGroups *groups = nullptr);
 
-// sortedLiveVariantsForPlayback for one live list after another, its channel keys worked out on
-// the first lookup and kept while the list keeps the same shared data: a later lookup (the next
-// channel opened) reads the channel's sources instead of keying the whole list again, which takes
-// tens of milliseconds at 20,000 streams. Results are the same as sortedLiveVariantsForPlayback's
-// without groups.
+// sortedLiveVariantsForPlayback for one live list after another. The channel keys of a guide id's
+// streams (or of the streams without one) are worked out on the first lookup among them and kept
+// while the list keeps the same shared data: a later lookup (the next channel opened) reads the
+// channel's sources instead of keying them again, which takes tens of milliseconds for 20,000
+// streams without a guide id. Results are the same as sortedLiveVariantsForPlayback's without
+// groups.
 class LiveVariantLookup {
 public:
     QList<StreamItem> sortedForPlayback(const QList<StreamItem> &streams, qint64 selectedStreamId,
@@ -41,8 +42,11 @@ public:
 private:
     void rebuild(const QList<StreamItem> &streams);
 
-    // The streams of one guide id (or of none), keyed among themselves.
+    // The streams of one guide id (or of none), keyed among themselves on the first lookup of one
+    // of them.
     struct GuideStreams {
+        QList<qsizetype> positions;
+        bool keyed{false};
         QHash<qint64, QString> keyById;
         QHash<QString, QList<qsizetype>> positionsByKey;
     };
