@@ -312,7 +312,7 @@ std::optional<MpvTiming> openMpvCommandLine(const QString &mpv, const QString &u
     });
     clock.start();
     process.start(mpv, {"--no-config", "--vo=null", "--ao=null", "--frames=1", "--msg-time", "--msg-level=all=no,cplayer=v", url});
-    // the loopback panel answers from this thread's event loop
+    // the process reports through this thread's event loop
     spinUntil([&] { return timing.wallMs > 0 || process.state() == QProcess::NotRunning; });
     process.kill();
     process.waitForFinished(5000);
