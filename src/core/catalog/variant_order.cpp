@@ -25,6 +25,38 @@ struct PlaybackRiskPatterns {
     }
 };
 
+QString guideBucketOf(const StreamItem &stream)
+{
+    const auto guide = liveChannelGuideId(stream);
+    return guide ? *guide : QString();
+}
+
+QList<StreamItem> liveVariantOrder(const QList<StreamItem> &members, const CatalogProfilePreferences &prefs,
+                                   const DevicePlaybackCaps &device)
+{
+    return sortedVariants(
+        members, [](const StreamItem &s) { return s.streamId; }, prefs,
+        [](const StreamItem &s) { return detectCatalogVariantSignals(s.name, CatalogSignalOptions::liveChannel()); }, device, true);
+}
+
+QList<StreamItem> byPlaybackRisk(QList<StreamItem> variants, const CatalogProfilePreferences &prefs,
+                                 const DevicePlaybackCaps &device)
+{
+    if (variants.size() < 2)
+        return variants;
+    const bool avoidHighQuality = prefs.qualityPreference != CatalogQualityPreference::best;
+    std::vector<std::pair<qint64, qsizetype>> risks;
+    risks.reserve(size_t(variants.size()));
+    for (qsizetype i = 0; i < variants.size(); ++i)
+        risks.emplace_back(variantorder::livePlaybackRiskScore(variants[i], device, avoidHighQuality), i);
+    std::sort(risks.begin(), risks.end());
+    QList<StreamItem> out;
+    out.reserve(variants.size());
+    for (const auto &[risk, i] : risks)
+        out.append(variants[i]);
+    return out;
+}
+
 QList<StreamItem> liveVariantMembers(const QList<StreamItem> &streams, qint64 selectedStreamId)
 {
     const auto selected = std::find_if(streams.begin(), streams.end(),
@@ -54,29 +86,61 @@ QList<StreamItem> sortedLiveVariantsForStream(const QList<StreamItem> &streams, 
 {
     const QList<StreamItem> members =
         groups ? groups->variantsOf(selectedStreamId) : liveVariantMembers(streams, selectedStreamId);
-    return sortedVariants(
-        members, [](const StreamItem &s) { return s.streamId; }, prefs,
-        [](const StreamItem &s) { return detectCatalogVariantSignals(s.name, CatalogSignalOptions::liveChannel()); }, device, true);
+    return liveVariantOrder(members, prefs, device);
 }
 
 QList<StreamItem> sortedLiveVariantsForPlayback(const QList<StreamItem> &streams, qint64 selectedStreamId,
                                                 const CatalogProfilePreferences &prefs,
                                                 const DevicePlaybackCaps &device, const LiveChannelGroups *groups)
 {
-    QList<StreamItem> variants = sortedLiveVariantsForStream(streams, selectedStreamId, prefs, device, groups);
-    if (variants.size() < 2)
-        return variants;
-    const bool avoidHighQuality = prefs.qualityPreference != CatalogQualityPreference::best;
-    std::vector<std::pair<qint64, qsizetype>> risks;
-    risks.reserve(size_t(variants.size()));
-    for (qsizetype i = 0; i < variants.size(); ++i)
-        risks.emplace_back(variantorder::livePlaybackRiskScore(variants[i], device, avoidHighQuality), i);
-    std::sort(risks.begin(), risks.end());
-    QList<StreamItem> out;
-    out.reserve(variants.size());
-    for (const auto &[risk, i] : risks)
-        out.append(variants[i]);
-    return out;
+    return byPlaybackRisk(sortedLiveVariantsForStream(streams, selectedStreamId, prefs, device, groups), prefs, device);
+}
+
+bool LiveVariantLookup::keys(const QList<StreamItem> &streams) const
+{
+    // shared data is never written while shared, so the same data is the same list
+    return !m_built || streams.constData() != m_streams.constData() || streams.size() != m_streams.size();
+}
+
+void LiveVariantLookup::rebuild(const QList<StreamItem> &streams)
+{
+    m_streams = streams;
+    m_built = true;
+    m_firstPosition.clear();
+    m_guides.clear();
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        m_firstPosition.insert(streams[i].streamId, m_firstPosition.value(streams[i].streamId, i));
+        m_guides[guideBucketOf(streams[i])].positions.append(i);
+    }
+}
+
+QList<StreamItem> LiveVariantLookup::sortedForPlayback(const QList<StreamItem> &streams, qint64 selectedStreamId,
+                                                       const CatalogProfilePreferences &prefs,
+                                                       const DevicePlaybackCaps &device)
+{
+    if (keys(streams))
+        rebuild(streams);
+    // read only: writing through m_streams would detach it from the keyed data
+    const auto first = m_firstPosition.constFind(selectedStreamId);
+    if (first == m_firstPosition.constEnd())
+        return {};
+    GuideStreams &guide = m_guides[guideBucketOf(m_streams.at(*first))];
+    if (!guide.keyed) {
+        // a guide's streams are keyed among themselves, as a single lookup keys them; the other
+        // guides wait for a channel of theirs
+        QList<StreamItem> sameGuide;
+        sameGuide.reserve(guide.positions.size());
+        for (const qsizetype i : std::as_const(guide.positions))
+            sameGuide.append(m_streams.at(i));
+        guide.keyById = canonicalLiveChannelKeys(sameGuide);
+        for (const qsizetype i : std::as_const(guide.positions))
+            guide.positionsByKey[guide.keyById.value(m_streams.at(i).streamId)].append(i);
+        guide.keyed = true;
+    }
+    QList<StreamItem> members;
+    for (const qsizetype i : guide.positionsByKey.value(guide.keyById.value(selectedStreamId)))
+        members.append(m_streams.at(i));
+    return byPlaybackRisk(liveVariantOrder(members, prefs, device), prefs, device);
 }
 
 QList<Movie> sortedMovieVariantsForStream(const QList<Movie> &movies, qint64 selectedStreamId,

@@ -8,7 +8,9 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <utility>
 
 // Every libmpv function the app calls: name, return type, parameters, arguments, the result
 // when libmpv cannot be opened.
@@ -83,6 +85,96 @@ const Api &api()
     return opened;
 }
 
+// 0.3 s of black 16x16 H.264 and silent AAC in MPEG-TS, the usual make-up of a live channel,
+// for libmpv's in-memory "hex://" source. Made with
+//   ffmpeg -f lavfi -i color=c=black:size=16x16:rate=10:duration=0.3 -f lavfi -i anullsrc=r=48000:cl=mono
+//     -t 0.3 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -bsf:v filter_units=remove_types=6
+//     -c:a aac -b:a 8k -f mpegts
+constexpr char kWarmUpClip[] =
+    "hex://"
+    "474011100042f0250001c10000ff01ff0001fc80144812010646466d70656709536572766963653031777c43caffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffff474000100000b00d0001c100000001f0002ab104b2ffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff475000100002b0170001c10000e100f0"
+    "001be100f0000fe101f0002f44b99bffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffff47410030755000007ecc7e00ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffff000001e00000808005210007e7610000000109f0000000016742c00ada7b011000000300100000030140"
+    "f1226a0000000168ce0fc80000016588843a2628000902e0474000110000b00d0001c100000001f0002ab104b2ffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff475000110002b0170001c100"
+    "00e100f0001be100f0000fe101f0002f44b99bffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffff474100319a10000090607e00ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff00"
+    "0001e000008080052100092db10000000109f000000001419a203294474000120000b00d0001c100000001f0002ab104b2ffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff475000120002b017"
+    "0001c10000e100f0001be100f0000fe101f0002f44b99bffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffff474100329a100000a1f47e00ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffff000001e0000080800521000974010000000109f000000001419a403694474101300140000001c000c9808005210007d861fff14c40"
+    "039ffcde02004c61766335392e33372e313030000230400efff14c40017ffc01182007fff14c40017ffc01182007fff14c40017ffc011820"
+    "07fff14c40017ffc01182007fff14c40017ffc01182007fff14c40017ffc01182007fff14c40017ffc01182007fff14c40017ffc01182007"
+    "fff14c40017ffc01182007fff14c40017ffc01182007fff14c40017ffc01182007fff14c40017ffc01182007fff14c40017ffc0147010131"
+    "9e00ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff182007fff14c40017f"
+    "fc01182007fff14c40017ffc01182007";
+
+std::atomic<bool> g_warmUpStarted{false};
+std::atomic<bool> g_warmedUp{false};
+
+// Plays the clip once without any output: the first playback of a process otherwise pays for
+// what libmpv and FFmpeg set up on first use (demuxer and decoder tables, filter and output
+// chains, threads) - tens of milliseconds that later playbacks do not pay.
+void warmUp(const Api &a)
+{
+    mpv_handle *h = a.mpv_create();
+    if (!h)
+        return;
+    static constexpr std::pair<const char *, const char *> kOptions[] = {
+        {"config", "no"},          {"terminal", "no"},           {"vo", "null"},
+        {"ao", "null"},            {"hwdec", "no"},              {"idle", "yes"},
+        {"load-scripts", "no"},    {"ytdl", "no"},               {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"}, {"load-auto-profiles", "no"}, {"osc", "no"},
+    };
+    for (const auto &[name, value] : kOptions)
+        a.mpv_set_option_string(h, name, value);
+    bool shown = false;
+    if (a.mpv_initialize(h) >= 0) {
+        const char *command[] = {"loadfile", kWarmUpClip, nullptr};
+        if (a.mpv_command(h, command) >= 0) {
+            using Clock = std::chrono::steady_clock;
+            const auto deadline = Clock::now() + std::chrono::seconds(5);
+            while (!shown) {
+                const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+                if (left <= 0)
+                    break;
+                const mpv_event *event = a.mpv_wait_event(h, left);
+                if (event->event_id == MPV_EVENT_PLAYBACK_RESTART)
+                    shown = true;
+                else if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN)
+                    break;
+            }
+        }
+    }
+    a.mpv_terminate_destroy(h);
+    g_warmedUp = shown;
+}
+
 } // namespace
 
 bool load()
@@ -97,10 +189,20 @@ bool loaded()
 
 void loadInBackground()
 {
-    if (g_loaded)
+    if (g_warmUpStarted.exchange(true))
         return;
-    // the function-local static makes a player that asks meanwhile wait for this opening
-    std::thread([] { (void)api(); }).detach();
+    // the function-local static makes a player that asks meanwhile wait for this opening; the
+    // warm-up that follows runs on a player of its own, which the app's players do not wait for
+    std::thread([] {
+        const Api &a = api();
+        if (a.complete)
+            warmUp(a);
+    }).detach();
+}
+
+bool warmedUp()
+{
+    return g_warmedUp;
 }
 
 } // namespace tavoro::libmpv

@@ -9,7 +9,11 @@ bool load();
 // Whether libmpv is open in this process.
 bool loaded();
 // Opens libmpv on a thread of its own, so that the first playback does not wait for the dynamic
-// loader (a few hundred milliseconds of relocations for libmpv and its codec libraries).
+// loader (a few hundred milliseconds of relocations for libmpv and its codec libraries), then
+// plays a built-in clip of a fraction of a second there without output, so that it does not pay
+// for what libmpv sets up on first use either. Once per process.
 void loadInBackground();
+// Whether that clip played to its first picture.
+bool warmedUp();
 
 } // namespace tavoro::libmpv

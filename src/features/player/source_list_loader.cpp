@@ -31,7 +31,7 @@ QCoro::Task<QList<PlaybackSourceOption>> SourceListLoader::liveOptions(QString e
                 if (c.streamId == streamId)
                     variants << c;
         } else {
-            variants = sortedLiveVariantsForPlayback(raw, streamId, prefs, caps);
+            variants = m_liveVariants.sortedForPlayback(raw, streamId, prefs, caps);
         }
         if (!std::any_of(variants.begin(), variants.end(), [](const StreamItem &c) { return c.hasCatchup(); }))
             variants += liveReplayOnlySources(variants, streamId, co_await catalog->liveCatchupIndex());

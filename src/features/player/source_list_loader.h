@@ -2,6 +2,7 @@
 // the first picture is up so that catalogue work stays off the path to it.
 #pragma once
 
+#include "core/catalog/variant_order.h"
 #include "core/models/catalog_profile_preferences.h"
 #include "core/models/device_playback_caps.h"
 #include "framework/cancel_token.h"
@@ -38,6 +39,8 @@ private:
 
     PlayerSession &m_session;
     fw::CancelToken m_pausesEnd;
+    // a channel opened after the first one of a live list looks its sources up
+    LiveVariantLookup m_liveVariants;
 };
 
 } // namespace tavoro

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tavoro;
 
 namespace {
@@ -123,6 +125,88 @@ TEST(VariantOrder, PrecomputedGroupsGiveTheSameMembers)
     EXPECT_EQ(idsOf(sortedLiveVariantsForStream({}, 2, prefs, {}, &groups)),
               idsOf(sortedLiveVariantsForStream(streams, 2, prefs, {})));
     EXPECT_TRUE(sortedLiveVariantsForStream({}, 42, prefs, {}, &groups).isEmpty());
+}
+
+namespace {
+
+// Streams from a small pool of names, decorations, guide ids (some odd: mixed case, blank,
+// "null", with colons) and ids that repeat now and then.
+QList<StreamItem> randomLiveList(std::mt19937 &random, int count)
+{
+    static const QStringList names{"TF1", "M6", "France 2", "Canal+", "BBC One", "Arte", "Eurosport 1", "RTL"};
+    static const QStringList prefixes{"", "FR: ", "UK: ", "|FR| ", "DE: "};
+    static const QStringList suffixes{"", " HD", " FHD", " 4K HEVC", " H264", " HD BACKUP", " (FR)", " UHD HDR10 EAC3"};
+    static const QList<std::optional<QString>> guides{
+        std::nullopt, std::nullopt, QStringLiteral("tf1.fr"), QStringLiteral("TF1.fr"), QStringLiteral("m6.fr"),
+        QStringLiteral(" "), QStringLiteral("null"), QStringLiteral("a:b"), QStringLiteral("a"), QStringLiteral("bbc.uk")};
+    auto pick = [&](const auto &list) { return list[qsizetype(random() % quint32(list.size()))]; };
+    QList<StreamItem> out;
+    for (int i = 0; i < count; ++i) {
+        const qint64 id = random() % 8 == 0 && !out.isEmpty() ? pick(out).streamId : 1000 + i;
+        out.append(stream(id, pick(prefixes) + pick(names) + pick(suffixes), pick(guides)));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The lookup that keys a list once answers as the full scan does, for every stream of worked and
+// random lists, under different preferences and device limits, and for a list that changes.
+TEST(VariantOrder, LiveLookupGivesWhatTheFullScanGives)
+{
+    QList<QList<StreamItem>> lists{
+        {
+            stream(1, "FR: TF1 HD", QStringLiteral("tf1.fr")),
+            stream(2, "TF1 FHD", QStringLiteral("TF1.fr")),
+            stream(3, "FR: TF1 4K HEVC"),
+            stream(4, "TF1 (FR) FHD"),
+            stream(2, "TF1 FHD", QStringLiteral("m6.fr")),
+            stream(5, "M6", QStringLiteral("a:b")),
+            stream(6, "b:M6", QStringLiteral("a")),
+            stream(7, "", QStringLiteral("null")),
+            stream(8, ""),
+        },
+        {},
+    };
+    std::mt19937 random(54);
+    for (int i = 0; i < 6; ++i)
+        lists.append(randomLiveList(random, 40 + 60 * i));
+    const CatalogProfilePreferences preferences[] = {prefsWith(CatalogQualityPreference::automatic),
+                                                     prefsWith(CatalogQualityPreference::best)};
+    const DevicePlaybackCaps devices[] = {{}, {1080, std::nullopt}};
+    LiveVariantLookup lookup;
+    for (const QList<StreamItem> &list : lists) {
+        QList<qint64> ids{424242};
+        for (const StreamItem &s : list)
+            ids.append(s.streamId);
+        for (const auto &prefs : preferences)
+            for (const auto &device : devices)
+                for (const qint64 id : ids)
+                    ASSERT_EQ(idsOf(lookup.sortedForPlayback(list, id, prefs, device)),
+                              idsOf(sortedLiveVariantsForPlayback(list, id, prefs, device)))
+                        << "stream " << id << " of a list of " << list.size();
+    }
+}
+
+TEST(VariantOrder, LiveLookupKeysAListOnceAndAnotherListAgain)
+{
+    const QList<StreamItem> first{stream(1, "FR: TF1 HD", QStringLiteral("tf1.fr")), stream(2, "TF1 FHD", QStringLiteral("tf1.fr"))};
+    const auto prefs = prefsWith(CatalogQualityPreference::automatic);
+    LiveVariantLookup lookup;
+    EXPECT_TRUE(lookup.keys(first));
+    EXPECT_EQ(idsOf(lookup.sortedForPlayback(first, 1, prefs, {})), (QList<qint64>{2, 1}));
+    const QList<StreamItem> copy = first;
+    EXPECT_FALSE(lookup.keys(copy)) << "a copy shares the keyed data";
+    // the same streams in a list of their own, and an edited copy, are other lists
+    QList<StreamItem> edited = first;
+    edited[1].name = QStringLiteral("M6 HD");
+    edited[1].epgChannelId = QStringLiteral("m6.fr");
+    EXPECT_TRUE(lookup.keys(edited));
+    EXPECT_EQ(idsOf(lookup.sortedForPlayback(edited, 1, prefs, {})), (QList<qint64>{1}));
+    EXPECT_FALSE(lookup.keys(edited));
+    const QList<StreamItem> rebuilt{first[0], first[1]};
+    EXPECT_TRUE(lookup.keys(rebuilt));
+    EXPECT_EQ(idsOf(lookup.sortedForPlayback(rebuilt, 2, prefs, {})), (QList<qint64>{2, 1}));
 }
 
 namespace {

@@ -113,9 +113,15 @@ TEST(IntroSound, LibmpvIsOpenedByTheFirstPlayerNotAtStart)
 // after the test above: it wants libmpv still closed
 TEST(IntroSound, LibmpvWarmsUpOnAThreadOfItsOwn)
 {
+    const qsizetype before = processThreads();
     tavoro::libmpv::loadInBackground();
     tavoro::libmpv::loadInBackground(); // a second call while the first one opens it is harmless
     EXPECT_TRUE(waitUntil([] { return tavoro::libmpv::loaded(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(processMaps("libmpv"));
     EXPECT_TRUE(tavoro::libmpv::load());
+    // the built-in clip really plays (a clip libmpv could not read would warm up nothing), and
+    // its player ends with all its threads
+    EXPECT_TRUE(waitUntil([] { return tavoro::libmpv::warmedUp(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(waitUntil([&] { return processThreads() <= before; }, std::chrono::seconds(10)))
+        << processThreads() << " threads, " << before << " before";
 }

@@ -104,13 +104,17 @@ TEST_F(MpvEngineTest, NetworkTimeoutRelaxesAfterFirstFrameOfEachOpen)
     auto engine = makeEngine();
     engine->useNullVideoOutput();
     EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
-    runTask(engine->open(*path));
+    // a local clip may show its picture before libmpv acknowledges the load: the value is read
+    // as the open starts, before any event of the file is handled
+    auto opening = engine->open(*path);
     EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
+    runTask(std::move(opening));
     ASSERT_TRUE(waitUntil([&] { return number(engine->propertyText("network-timeout")) == 60; }));
     EXPECT_EQ(engine->videoParams().width, 320);
 
-    runTask(engine->open(*path));
+    opening = engine->open(*path);
     EXPECT_DOUBLE_EQ(number(engine->propertyText("network-timeout")), 15);
+    runTask(std::move(opening));
     ASSERT_TRUE(waitUntil([&] { return number(engine->propertyText("network-timeout")) == 60; }));
     runTask(engine->dispose());
 }
@@ -385,4 +389,40 @@ TEST_F(MpvEngineTest, ErrorTextsReachListenersWithTheStreamAccountScrubbed)
         EXPECT_FALSE(error.contains(QStringLiteral("t0ken"))) << error.toStdString();
     }
     runTask(engine->dispose());
+}
+
+// The first picture is libmpv's playback restart with video on; with video off only a source
+// without a picture counts its sound, and a picture turned on later counts once it is shown.
+TEST_F(MpvEngineTest, FirstFrameShownOncePerOpenAndOnlyForAPicture)
+{
+    auto radio = TestMedia::instance().radioClip();
+    auto film = TestMedia::instance().playClip();
+    ASSERT_TRUE(radio && film);
+
+    auto engine = makeEngine();
+    QSignalSpy shown(engine.get(), &PlaybackEngine::firstFrameShown);
+    runTask(engine->open(*film));
+    // the sound has started (libmpv's restart came); video goes on well before the clip ends
+    ASSERT_TRUE(waitUntil([&] { return engine->position() > 0ms; }, 10s));
+    EXPECT_FALSE(engine->hasShownFirstFrame()) << "sound alone is no picture for a film";
+    EXPECT_EQ(shown.count(), 0);
+    engine->useNullVideoOutput();
+    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s));
+    EXPECT_GT(engine->videoParams().width.value_or(0), 0);
+    EXPECT_EQ(shown.count(), 1);
+
+    // each open starts over; a seek shows no "first" frame again
+    runTask(engine->open(*film));
+    EXPECT_FALSE(engine->hasShownFirstFrame());
+    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s));
+    EXPECT_EQ(shown.count(), 2);
+    runTask(engine->seek(1s));
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(shown.count(), 2);
+
+    runTask(engine->open(*radio));
+    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s));
+    EXPECT_EQ(shown.count(), 3);
+    runTask(engine->dispose());
+    EXPECT_EQ(shown.count(), 3);
 }

@@ -396,6 +396,8 @@ void MpvPlaybackEngine::enableVideo()
         setProperty(mpv_property::kVid, "auto");
         return;
     }
+    // the first picture of a file that started without video comes with the chain built now
+    m_firstFrameAwaitsVideoChain = !m_firstFrameShown && m_firstVideoTrackId.has_value();
     // a playing file needs its video track picked again so the video chain is rebuilt
     // with the output just chosen
     if (wasEnabled)

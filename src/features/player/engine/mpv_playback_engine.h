@@ -61,6 +61,7 @@ public:
     std::optional<PlaybackUndecodableVideo> undecodableVideo() const override { return std::nullopt; }
     bool isDisposed() const override { return m_disposed; }
     bool audioOnly() const override;
+    bool hasShownFirstFrame() const override { return m_firstFrameShown; }
 
     // An MpvVideoItem rendering this player.
     QQuickItem *createVideoView() override;
@@ -123,6 +124,8 @@ private:
     void onPausedForCache(bool paused);
     void onEofReached();
     void onCoreIdle(bool idle);
+    void onPlaybackRestart();
+    void markFirstFrameShown();
 
     std::shared_ptr<MpvCore> m_core;
     mpv_handle *m_mpv{nullptr};
@@ -155,6 +158,9 @@ private:
     bool m_pausedForCacheObserved{false};
     int m_pendingLoads{0};
     bool m_suppressNextIdle{false};
+    bool m_firstFrameShown{false};
+    // video was turned on after the file had loaded: its first picture follows the new chain
+    bool m_firstFrameAwaitsVideoChain{false};
 
     MpvTrackLists m_trackLists;
     QHash<QString, bool> m_forcedFlags;

@@ -86,6 +86,9 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
     case MPV_EVENT_END_FILE:
         m_fileLoaded = false;
         break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        onPlaybackRestart();
+        break;
     default:
         break;
     }
@@ -236,8 +239,29 @@ PlaybackVideoParams MpvPlaybackEngine::videoParams() const
     return m_videoParams;
 }
 
+void MpvPlaybackEngine::onPlaybackRestart()
+{
+    if (m_pendingLoads > 0 || !m_fileLoaded || m_ended)
+        return;
+    // libmpv completes a restart only once its video output has shown the first picture; with
+    // video off that is the start of the sound, which counts only for a source without video
+    if (m_videoEnabled ? !m_firstFrameAwaitsVideoChain : !m_firstVideoTrackId)
+        markFirstFrameShown();
+}
+
+void MpvPlaybackEngine::markFirstFrameShown()
+{
+    m_firstFrameAwaitsVideoChain = false;
+    if (m_firstFrameShown || m_disposed)
+        return;
+    m_firstFrameShown = true;
+    Q_EMIT firstFrameShown();
+}
+
 void MpvPlaybackEngine::resetFileMirror()
 {
+    m_firstFrameShown = false;
+    m_firstFrameAwaitsVideoChain = false;
     setPosition(PlaybackDuration{0});
     setDurationValue(PlaybackDuration{0});
     setBufferedPosition(PlaybackDuration{0});
@@ -328,6 +352,9 @@ void MpvPlaybackEngine::setTrackLists(const MpvTrackLists &lists, const QHash<QS
 void MpvPlaybackEngine::setVideoParamsMap(const QVariantMap &map)
 {
     const PlaybackVideoParams params = mpvVideoParamsFrom(map);
+    // a chain built for a playing file reports its first picture's parameters as it shows it
+    if (m_firstFrameAwaitsVideoChain && params.width.value_or(0) > 0 && params.height.value_or(0) > 0)
+        markFirstFrameShown();
     if (params != m_videoParams) {
         m_videoParams = params;
         if (!m_disposed)

@@ -106,6 +106,13 @@ inline constexpr std::pair<const char *, const char *> kMpvCreationOptions[] = {
     {"subs-fallback", "yes"},
     {"subs-with-matching-audio", "yes"},
     {"osc", "no"},
+    // libmpv's built-in Lua scripts (link resolver, statistics page, console, profiles) start a
+    // Lua state each on every player and the first file waits for them; none is used here
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
     {"osd-level", "0"},
     {"sub-ass", "no"},
     {"secondary-sub-visibility", "no"},

@@ -70,6 +70,9 @@ public:
     // The loaded stream lists audio tracks and no video track (a radio channel), so no picture
     // will ever come; tracksChanged() announces a change.
     virtual bool audioOnly() const { return false; }
+    // Whether the opened source has shown its first picture (its sound started, for a source
+    // without video); firstFrameShown() announces it, once per open.
+    virtual bool hasShownFirstFrame() const { return false; }
 
     // What the video surface draws with: a new, unparented view of the picture (keyed by this
     // engine), whether the picture stretches to that view instead of keeping its ratio, the
@@ -94,6 +97,7 @@ Q_SIGNALS:
     void hdrInfoChanged(const tavoro::PlaybackHdrInfo &info);
     void videoParamsChanged(const tavoro::PlaybackVideoParams &params);
     void subtitleTextChanged(const QString &text);
+    void firstFrameShown();
     // Once, when dispose starts; nothing follows it.
     void disposed();
 };
