@@ -294,22 +294,31 @@ QCoro::Task<> syncProfileStateAfterOpen(fw::ProviderContainer &cells, ViewerProf
                                         bool confirmKeptCopy)
 {
     try {
+        // the answers may come after the cells are gone (the app closing, a test's end): nothing
+        // after an await touches them then
+        const fw::Subscription cellsLive = cells.listen(activeProfileIdProvider, [](const auto &) {});
         const auto sync = accountSyncService(cells);
         const auto isActive = [&cells, &profile] {
             return cells.read(activeProfileIdProvider) == std::optional<QString>(profile.id);
         };
         if (confirmKeptCopy) {
             const auto fresh = co_await sync->loadRemoteCredentials(profile);
+            if (!cellsLive.isActive())
+                co_return;
             if (fresh)
                 setCredential(cells, profile.id, fresh);
         }
         const auto storage = cells.read(localStorageProvider);
         if (HistorySync(*storage).getDirtyRemoteProfileIds().contains(profile.id)) {
             co_await sync->mergeProfileStateBeforePush(profile);
+            if (!cellsLive.isActive())
+                co_return;
             co_await sync->pushProfileSnapshot(profile);
         } else {
             co_await sync->pullProfileState(profile);
         }
+        if (!cellsLive.isActive())
+            co_return;
         ActiveProfileSession(cells).reloadProfileData();
         if (hasPlaylist && isActive())
             startPlaylistRefresh(cells, kSyncRefreshDelay);

@@ -11,6 +11,8 @@
 #include "features/profiles/profile_app_hooks.h"
 #include "shared/toast_service.h"
 
+#include <QElapsedTimer>
+
 #include <QSignalSpy>
 
 namespace tavoro::testing {
@@ -33,8 +35,16 @@ protected:
     }
     void TearDown() override
     {
-        // background steps of the last activation finish before the cells go
-        waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        // background steps of the last activation (the sync after an open) finish before the
+        // cells and the storage go: the backend has been quiet for a while, however slow the
+        // machine, so no answer comes to a later test's event loop
+        QElapsedTimer quiet;
+        quiet.start();
+        waitUntil([&] {
+            if (backend.inFlight() > 0)
+                quiet.restart();
+            return quiet.elapsed() >= 200;
+        }, std::chrono::seconds(10));
         snacks.reset();
         ToastService::instance()->clear();
         cells.reset();
