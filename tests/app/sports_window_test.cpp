@@ -228,7 +228,7 @@ protected:
 QSet<qint64> channelsAiring(const QByteArray &xmltv, const SportsFixture &f)
 {
     static const QRegularExpression programme(
-        QStringLiteral(R"re(<programme start="(\d{14}) \+0000" stop="\d{14} \+0000" channel="sports(\d+)\.example">)re"
+        QStringLiteral(R"re(<programme start="(\d{14}) \+0000" stop="\d{14} \+0000" channel="(?:sports|demo)(\d+)\.(?:example|tv)">)re"
                        R"re(\s*<title[^>]*>([^<]*)</title>)re"));
     const QString start = f.kickoff.toUTC().addSecs(-15 * 60).toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString teams = f.home + QStringLiteral(" - ") + f.away;
