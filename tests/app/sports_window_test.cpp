@@ -33,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace tavoro::testing {
 namespace {
 
@@ -171,13 +174,21 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
 // app comes due as it would) until the test moves it on at once to a later time.
 class SportsWindowOnFakeClock : public SportsWindow {
 protected:
-    SportsWindowOnFakeClock() : clock(QDateTime::currentDateTimeUtc()), previous(&fw::Clock::instance())
+    SportsWindowOnFakeClock() : clock(keptClock()), previous(&fw::Clock::instance())
     {
         fw::Clock::setInstance(&clock);
         real.start();
         pump.setTimerType(Qt::PreciseTimer);
         QObject::connect(&pump, &QTimer::timeout, [this] { moveOn(fw::Millis(real.elapsed() - followed), true); });
         pump.start(10);
+    }
+    // Never freed (and still reachable): the process-wide services (the home search's deadline
+    // timer) may stop a timer armed on it after the test has ended, from a reply that comes later.
+    static fw::FakeClock &keptClock()
+    {
+        static auto *kept = new std::vector<std::unique_ptr<fw::FakeClock>>;
+        kept->push_back(std::make_unique<fw::FakeClock>(QDateTime::currentDateTimeUtc()));
+        return *kept->back();
     }
     ~SportsWindowOnFakeClock() override
     {
@@ -215,7 +226,7 @@ protected:
         }
     }
 
-    fw::FakeClock clock;
+    fw::FakeClock &clock;
     fw::Clock *previous;
     QElapsedTimer real;
     qint64 followed{0};
@@ -228,7 +239,7 @@ protected:
 QSet<qint64> channelsAiring(const QByteArray &xmltv, const SportsFixture &f)
 {
     static const QRegularExpression programme(
-        QStringLiteral(R"re(<programme start="(\d{14}) \+0000" stop="\d{14} \+0000" channel="sports(\d+)\.example">)re"
+        QStringLiteral(R"re(<programme start="(\d{14}) \+0000" stop="\d{14} \+0000" channel="(?:sports|demo)(\d+)\.(?:example|tv)">)re"
                        R"re(\s*<title[^>]*>([^<]*)</title>)re"));
     const QString start = f.kickoff.toUTC().addSecs(-15 * 60).toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString teams = f.home + QStringLiteral(" - ") + f.away;

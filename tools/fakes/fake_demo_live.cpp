@@ -43,6 +43,8 @@ const QList<DemoCategory> &demoCategories()
     return categories;
 }
 
+constexpr const char *kDemoSportCategory = "3";
+
 // Stream ids: 101 and 102 as in the sample catalogue, then 103 onwards.
 qint64 demoStreamId(int category, int index)
 {
@@ -123,7 +125,13 @@ void FakeXtreamPanel::useDemoLiveCatalogue()
     }
     setCategories(QStringLiteral("live"), categories);
     setStreams(QStringLiteral("live"), streams);
-    setXmltv(sampleSportsGuide(sports, QDateTime::currentDateTimeUtc()));
+    // the demo's own sports channels carry their broadcasters' games too, in every market (their
+    // names have no market prefix): a panel's guide covers all its channels, not only some
+    QJsonArray guided = sports;
+    for (const QJsonValue &s : std::as_const(streams))
+        if (s.toObject().value("category_id").toString() == QLatin1String(kDemoSportCategory))
+            guided.append(s);
+    setXmltv(sampleSportsGuide(guided, QDateTime::currentDateTimeUtc()));
     const QMap<qint64, QJsonArray> archives = sampleSportsArchive(sports, QDateTime::currentDateTimeUtc());
     for (auto it = archives.begin(); it != archives.end(); ++it)
         setArchiveEpg(it.key(), it.value());

@@ -48,8 +48,9 @@ std::vector<GuideChannel> sportsGuideChannels(const QJsonArray &streams, const Q
     for (const QJsonValue &v : streams) {
         const QJsonObject s = v.toObject();
         const QString name = s.value("name").toString();
+        // a name without a market prefix ("beIN Sports 1") is a channel of every market
         channels.push_back({s.value("stream_id").toInteger(), s.value("epg_channel_id").toString(), name,
-                            name.section(u':', 0, 0).trimmed().toLower(), {}});
+                            name.contains(u':') ? name.section(u':', 0, 0).trimmed().toLower() : QString(), {}});
     }
     const QDate today = now.toUTC().date();
     const QDate first = today.addDays(-2);
@@ -60,7 +61,8 @@ std::vector<GuideChannel> sportsGuideChannels(const QJsonArray &streams, const Q
                 return true;
         return false;
     };
-    // each listed game on the first free channel of the market whose name holds a broadcaster's brand
+    // each listed game on the first free channel of the market (or of none) whose name holds a
+    // broadcaster's brand
     const auto air = [&](const QJsonArray &listings, const QString &market, int hours, const QString &descPrefix) {
         for (const QJsonValue &v : listings) {
             const QJsonObject f = v.toObject();
@@ -72,7 +74,7 @@ std::vector<GuideChannel> sportsGuideChannels(const QJsonArray &streams, const Q
             for (const QJsonValue &b : f.value("broadcasters").toArray()) {
                 const QString brand = b.toObject().value("brand").toString().toLower();
                 for (Channel &c : channels) {
-                    if (c.market != market || !c.name.toLower().contains(brand) || busy(c, start, stop))
+                    if ((!c.market.isEmpty() && c.market != market) || !c.name.toLower().contains(brand) || busy(c, start, stop))
                         continue;
                     c.slots.push_back({start, stop, title, descPrefix + f.value("competition").toString()});
                     break;
