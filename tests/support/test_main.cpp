@@ -1,7 +1,6 @@
 // gtest main with a Qt application object; offscreen unless a platform is chosen.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -16,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <memory>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -48,42 +46,6 @@ void keepGlDriverLoaded()
 } // namespace
 #endif
 
-namespace {
-
-// Xvfb has no vertical blank to wait for: a window whose screen moves (a backdrop's slow zoom, a
-// spinner) would be drawn as often as the software rasteriser manages, a core's worth of frames
-// nobody looks at, taken from the test beside it. Animations advance by the time that passed, so
-// drawing at most 25 frames a second changes no state a test reads, only how many frames are
-// drawn in between; a grab draws the current state whenever it is asked for.
-class FramePacer : public QObject {
-public:
-    static constexpr qint64 kFrameMs = 40;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose)
-            if (auto *window = qobject_cast<QQuickWindow *>(watched); window && !window->property(kPaced).toBool()) {
-                window->setProperty(kPaced, true);
-                auto last = std::make_shared<QElapsedTimer>(); // touched by the render thread only
-                QObject::connect(window, &QQuickWindow::frameSwapped, window, [last] {
-                    if (last->isValid()) {
-                        const qint64 rest = kFrameMs - last->elapsed();
-                        if (rest > 0)
-                            QThread::msleep(static_cast<unsigned long>(rest));
-                    }
-                    last->start();
-                }, Qt::DirectConnection);
-            }
-        return false;
-    }
-
-private:
-    static constexpr const char *kPaced = "_tavoroFramePaced";
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -98,9 +60,6 @@ int main(int argc, char **argv)
     tavoro::testing::registerCaseNameCheck();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    FramePacer pacer;
-    if (QGuiApplication::platformName() == u"xcb")
-        app.installEventFilter(&pacer);
     const int rc = RUN_ALL_TESTS();
     // What the last test left queued (a cancelled request's resumption, a deferred delete) runs as
     // the event loop would have run it, and background work still waiting for its turn unwinds,
