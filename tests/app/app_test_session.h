@@ -72,6 +72,9 @@ public:
                 window->hide();
         }
         QCoreApplication::sendPostedEvents();
+        // a page the test's own navigation handed to deleteLater still points at its window:
+        // it goes before the window does
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // the engine forgets a root that is deleted
         qDeleteAll(roots);
         // a deletion may queue more

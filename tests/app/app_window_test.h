@@ -17,6 +17,7 @@
 #include "fake_xtream_panel.h"
 #include "features/profiles/profile_open_transition_host.h"
 #include "framework/router.h"
+#include "still_window.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -183,10 +184,10 @@ protected:
             return (QGuiApplication::layoutDirection() == Qt::RightToLeft) == (mode == QStringLiteral("arabic"));
         }, std::chrono::seconds(3)));
     }
+    // Once the screen has come to rest (at most shotSettle).
     void shoot(const QString &name)
     {
-        QTest::qWait(shotSettle.count());
-        EXPECT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_TRUE(shootWindow(window, shots + QLatin1Char('/') + name + QStringLiteral(".png"), shotSettle));
     }
     // The screen dark and light, in English and Arabic, at each size; back to 1280×800.
     void shootAcross(const QString &name, const QList<QSize> &sizes = {QSize(1024, 640), QSize(1920, 1080)})

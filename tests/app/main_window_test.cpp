@@ -6,6 +6,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "features/shell/shell_refresh_pill.h"
 #include "framework/router.h"
+#include "still_window.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -92,7 +93,7 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
     const QString shots = QStringLiteral(TAVORO_BUILD_DIR "/screenshots");
     QDir().mkpath(shots);
     // the logo and spinner until the session restore has run
-    window->grabWindow().save(shots + QStringLiteral("/startup-waiting.png"));
+    tavoro::testing::saveShot(window->grabWindow(), shots + QStringLiteral("/startup-waiting.png"));
     tavoro::AppBootstrap &bootstrap = app.session->bootstrap();
     bootstrap.start();
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return bootstrap.ready(); }));
@@ -105,7 +106,7 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
     ASSERT_NE(intro, nullptr);
     const auto introAt = [&](double ms, const char *name) {
         tavoro::testing::waitUntil([&] { return intro->property("t").toDouble() >= ms; }, std::chrono::seconds(8));
-        window->grabWindow().save(shots + QLatin1String(name));
+        tavoro::testing::saveShot(window->grabWindow(), shots + QLatin1String(name));
     };
     introAt(700, "/intro-0-swirl.png");
     introAt(1420, "/intro-1-bloom.png");
@@ -113,14 +114,12 @@ TEST(MainWindow, DemoAccountSignsInAndReachesTheProfilePicker)
     introAt(2500, "/intro-3-opening.png");
     introAt(2650, "/intro-4-fly-through.png");
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return bootstrap.introFinished(); }, std::chrono::seconds(8)));
-    QTest::qWait(300);
-    window->grabWindow().save(shots + QStringLiteral("/startup-sign-in.png"));
+    tavoro::testing::shootWindow(window, shots + QStringLiteral("/startup-sign-in.png"), std::chrono::milliseconds(300));
 
     // signs in through the backend client, as the sign-in screen will
     tavoro::testing::runTask(app.session->container().read(tavoro::backendSessionProvider.notifier()).login(account.email, account.password));
     ASSERT_TRUE(tavoro::testing::waitUntil([&] { return router->path() == QStringLiteral("/select-profile"); }));
-    QTest::qWait(300);
-    window->grabWindow().save(shots + QStringLiteral("/startup-profile-picker.png"));
+    tavoro::testing::shootWindow(window, shots + QStringLiteral("/startup-profile-picker.png"), std::chrono::milliseconds(300));
     tavoro::testing::useClosedBackend();
 }
 
@@ -142,8 +141,7 @@ TEST(MainWindow, ShellScreenshotsInBothAppearancesGermanAndArabic)
     const int controllerType = qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController");
     auto *language = engine.singletonInstance<QObject *>(controllerType);
     const auto shot = [&](const QString &name) {
-        QTest::qWait(500);
-        ASSERT_TRUE(window->grabWindow().save(shots + QLatin1Char('/') + name));
+        ASSERT_TRUE(tavoro::testing::shootWindow(window, shots + QLatin1Char('/') + name, std::chrono::milliseconds(500)));
     };
     using tavoro::PlaylistRefreshPhase;
     auto &pill = cells.read(tavoro::playlistRefreshPillSourceProvider.notifier());

@@ -439,8 +439,7 @@ TEST_F(ProfilesWindow, SmallestWindowInThreeLanguages)
     const QString dir = shots + QStringLiteral("/small");
     QDir().mkpath(dir);
     const auto shootSmall = [&](const QString &name) {
-        QTest::qWait(500);
-        EXPECT_TRUE(window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_TRUE(shootWindow(window, dir + QLatin1Char('/') + name + QStringLiteral(".png"), 500ms));
     };
     const QStringList languages{QStringLiteral("english"), QStringLiteral("german"), QStringLiteral("arabic")};
     ASSERT_NE(waitForItem(QStringLiteral("authPasswordField")), nullptr);

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <QTimer>
+
 #include <stdexcept>
 
 namespace tavoro::testing {
@@ -8,10 +10,16 @@ bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds time
 {
     QElapsedTimer timer;
     timer.start();
+    // Between checks the thread sleeps until its next event, or a tick of a few ms when nothing
+    // comes (the predicate may watch another thread): a loop that only polled would keep a core
+    // busy that the render thread and the test program beside this one need.
+    QTimer tick;
+    tick.setInterval(5);
+    tick.start();
     while (!pred()) {
         if (timer.elapsed() > timeout.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/app_entry.h"
 #include "qml_harness.h"
+#include "still_window.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -79,11 +80,11 @@ public:
     // Saves "<name>-<dark|light>-<language>.png" and checks that no text overflows.
     void shoot(const QString &name)
     {
-        settle(700);
+        waitForStillWindow(m_harness.window(), std::chrono::milliseconds(700));
         const QImage image = m_harness.window()->grabWindow();
         EXPECT_FALSE(image.isNull());
         const QString file = QStringLiteral("%1-%2-%3.png").arg(name, m_light ? QStringLiteral("light") : QStringLiteral("dark"), m_code);
-        image.save(QDir(folder()).filePath(file));
+        saveShot(image, QDir(folder()).filePath(file));
         QStringList overflows;
         collectOverflows(m_harness.window()->contentItem(), overflows);
         EXPECT_TRUE(overflows.isEmpty()) << file.toStdString() << ": " << overflows.join(QStringLiteral("; ")).toStdString();

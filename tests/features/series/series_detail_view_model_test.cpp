@@ -20,6 +20,7 @@
 #include "features/series/series_detail_view_model.h"
 #include "local_storage_fixture.h"
 #include "shared/dialog_service.h"
+#include "test_support.h"
 
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -133,10 +134,7 @@ protected:
 
     bool settle(const std::function<bool()> &done, int ms = 3000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        tavoro::testing::waitUntil(done, std::chrono::milliseconds(ms));
         return done();
     }
 
@@ -248,10 +246,7 @@ TEST_F(SeriesDetailViewModelTest, APageGoneBeforeItsSearchEndsHearsNothing)
     // the sibling answers 100 ms later, after the page has gone
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     vm.reset();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    tavoro::testing::waitUntil([] { return false; }, 300ms);
     EXPECT_FALSE(heard);
     // the answer stays in its cell for a page that opens the sibling
     EXPECT_TRUE(cells->read(seriesInfoProvider(9)).hasValue());
