@@ -137,6 +137,29 @@ function(tavoro_add_library name)
   set_property(GLOBAL APPEND PROPERTY TAVORO_LIBRARIES ${name})
 endfunction()
 
+# Most test programs declare no QObject of their own, yet moc's step would scan them and compile
+# an empty file each: it runs only where a source (or the header of the same name) needs it.
+function(_tavoro_moc_only_if_needed target)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    get_filename_component(stem ${path} NAME_WLE)
+    get_filename_component(dir ${path} DIRECTORY)
+    foreach(file ${path} ${dir}/${stem}.h)
+      if(EXISTS ${file})
+        file(STRINGS ${file} hits LIMIT_COUNT 1
+             REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#include [\"<](moc_[^\">]*|[^\">]*\\.moc)[\">]")
+        if(hits)
+          return()
+        endif()
+      endif()
+    endforeach()
+    if(path MATCHES "\\.(ui|qrc)$")
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+endfunction()
+
 # tavoro_add_test(<name> SOURCES ... DEPENDS ... [XVFB])
 # One gtest executable per library; XVFB runs it under xvfb-run with a real GL.
 function(tavoro_add_test name)
@@ -146,6 +169,7 @@ function(tavoro_add_test name)
   # Test files are unity-built too: keep file-private helpers' names specific to the file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
   _tavoro_unoptimised(${name})
+  _tavoro_moc_only_if_needed(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tavoro_testing GTest::gtest GTest::gmock)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
