@@ -44,6 +44,9 @@ function(tavoro_precompiled_headers)
   _tavoro_precompiled_header(tavoro_pch_optimised ${PROJECT_SOURCE_DIR}/cmake/precompiled/common.h)
   _tavoro_precompiled_header(tavoro_pch_unoptimised ${PROJECT_SOURCE_DIR}/cmake/precompiled/tests.h)
   _tavoro_unoptimised(tavoro_pch_unoptimised)
+  _tavoro_precompiled_header(tavoro_pch_plugin ${PROJECT_SOURCE_DIR}/cmake/precompiled/plugin.h)
+  target_compile_definitions(tavoro_pch_plugin PRIVATE QT_PLUGIN QT_STATICPLUGIN)
+  _tavoro_unoptimised(tavoro_pch_plugin)
 endfunction()
 
 function(_tavoro_common target)
@@ -67,7 +70,7 @@ endfunction()
 # tests (half the build), while the libraries under test keep the app's optimised build.
 function(_tavoro_unoptimised target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
-  if(NOT target STREQUAL "tavoro_pch_unoptimised")
+  if(NOT target MATCHES "^tavoro_pch_")
     _tavoro_reuse_precompiled_header(${target} tavoro_pch_unoptimised)
   endif()
 endfunction()
@@ -79,6 +82,17 @@ function(_tavoro_no_moc_in_qml_helpers name)
   foreach(target IN LISTS targets)
     if(target MATCHES "^${name}(_resources_[0-9]+|_qmlcache|plugin_init)$")
       set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    endif()
+    # The bytecode loader, the plugin class and the plugin's import are a few lines run once at
+    # start-up, under QtQml's and QtCore's headers: 3 s each to compile, 0.5 s with the
+    # precompiled ones.
+    if(target MATCHES "^${name}(_qmlcache|plugin_init)$")
+      target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+      _tavoro_unoptimised(${target})
+    elseif(target STREQUAL "${name}plugin")
+      target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+      target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+      _tavoro_reuse_precompiled_header(${target} tavoro_pch_plugin)
     endif()
   endforeach()
 endfunction()
@@ -123,6 +137,29 @@ function(tavoro_add_library name)
   set_property(GLOBAL APPEND PROPERTY TAVORO_LIBRARIES ${name})
 endfunction()
 
+# Most test programs declare no QObject of their own, yet moc's step would scan them and compile
+# an empty file each: it runs only where a source (or the header of the same name) needs it.
+function(_tavoro_moc_only_if_needed target)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    get_filename_component(stem ${path} NAME_WLE)
+    get_filename_component(dir ${path} DIRECTORY)
+    foreach(file ${path} ${dir}/${stem}.h)
+      if(EXISTS ${file})
+        file(STRINGS ${file} hits LIMIT_COUNT 1
+             REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#include [\"<](moc_[^\">]*|[^\">]*\\.moc)[\">]")
+        if(hits)
+          return()
+        endif()
+      endif()
+    endforeach()
+    if(path MATCHES "\\.(ui|qrc)$")
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+endfunction()
+
 # tavoro_add_test(<name> SOURCES ... DEPENDS ... [XVFB])
 # One gtest executable per library; XVFB runs it under xvfb-run with a real GL.
 function(tavoro_add_test name)
@@ -132,6 +169,7 @@ function(tavoro_add_test name)
   # Test files are unity-built too: keep file-private helpers' names specific to the file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
   _tavoro_unoptimised(${name})
+  _tavoro_moc_only_if_needed(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tavoro_testing GTest::gtest GTest::gmock)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
@@ -205,8 +243,9 @@ endfunction()
 # tavoro_add_fuzz_target(<name> SOURCE <file> DEPENDS <libraries>...)
 # One libFuzzer entry point over a parser of outside or stored input; its seeds and every
 # reproducer found live in tests/fuzz/<name>/. The fuzz build (TAVORO_FUZZ, `make fuzz`) makes
-# fuzz_<name> with the sanitizers; the normal build makes fuzz_replay_<name>, which feeds each
-# corpus file to the same entry point once, as a test.
+# fuzz_<name> with the sanitizers; the normal build links every entry point into one program,
+# fuzz_replay, and its test fuzz_replay_<name> feeds each corpus file to the entry point once.
+# (A program per target cost a link and a moc run each for a few lines of code.)
 function(tavoro_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPENDS" ${ARGN})
   set(corpus ${PROJECT_SOURCE_DIR}/tests/fuzz/${name})
@@ -219,17 +258,58 @@ function(tavoro_add_fuzz_target name)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     add_dependencies(tavoro_fuzz_targets ${target})
-  else()
-    set(target fuzz_replay_${name})
-    add_executable(${target} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/support/fuzz_replay_main.cpp)
-    add_test(NAME ${target} COMMAND ${target} ${corpus})
-    set_tests_properties(${target} PROPERTIES TIMEOUT 60 LABELS fuzz)
+    _tavoro_common(${target})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/support)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
+    return()
   endif()
-  _tavoro_common(${target})
-  if(NOT TAVORO_FUZZ)
+  set(target fuzz_replay)
+  if(NOT TARGET ${target})
+    set(entries ${CMAKE_CURRENT_BINARY_DIR}/fuzz_replay_entries.cpp)
+    add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/fuzz/support/fuzz_replay_main.cpp ${entries})
+    _tavoro_common(${target})
     _tavoro_unoptimised(${target})
+    # Each entry point's file keeps its helpers in an unnamed namespace: no unity build.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/support)
+    cmake_language(DEFER CALL _tavoro_write_fuzz_replay_entries)
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/support)
+  target_sources(${target} PRIVATE ${ARG_SOURCE})
+  # Every file names its entry point as libFuzzer wants it; here each gets a name of its own.
+  set_property(SOURCE ${ARG_SOURCE} APPEND PROPERTY COMPILE_DEFINITIONS
+    LLVMFuzzerTestOneInput=tavoro_fuzz_${name} LLVMFuzzerInitialize=tavoro_fuzz_initialize_${name})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
+  add_test(NAME fuzz_replay_${name} COMMAND ${target} ${name} ${corpus})
+  set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 60 LABELS fuzz)
+  set_property(GLOBAL APPEND PROPERTY TAVORO_FUZZ_REPLAYS ${name})
+endfunction()
+
+# The table of entry points fuzz_replay looks a target's name up in.
+function(_tavoro_write_fuzz_replay_entries)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/fuzz_replay_entries.cpp)
+  get_property(names GLOBAL PROPERTY TAVORO_FUZZ_REPLAYS)
+  set(declarations "")
+  set(rows "")
+  foreach(name IN LISTS names)
+    string(APPEND declarations
+      "extern \"C\" int tavoro_fuzz_${name}(const std::uint8_t *data, std::size_t size);\n"
+      "extern \"C\" __attribute__((weak)) int tavoro_fuzz_initialize_${name}(int *argc, char ***argv);\n")
+    string(APPEND rows "    {\"${name}\", tavoro_fuzz_${name}, tavoro_fuzz_initialize_${name}},\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "// Generated by CMake (tavoro_add_fuzz_target).
+#include \"fuzz_replay.h\"
+
+${declarations}
+namespace tavoro::fuzz {
+
+const std::vector<ReplayEntry> &replayEntries()
+{
+    static const std::vector<ReplayEntry> entries = {
+${rows}    };
+    return entries;
+}
+
+} // namespace tavoro::fuzz
+" @ONLY)
 endfunction()

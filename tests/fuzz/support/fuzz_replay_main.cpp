@@ -1,20 +1,29 @@
-// Feeds every file of the given folders (and any files given) to the fuzz entry point once, in
-// name order, so the normal build keeps the seeds and the faults found earlier passing without
-// libFuzzer or the sanitizer runtimes.
+// fuzz_replay <target> <folder or file>...
+// Feeds every file of the given folders (and any files given) to the target's fuzz entry point
+// once, in name order, so the normal build keeps the seeds and the faults found earlier passing
+// without libFuzzer or the sanitizer runtimes.
+
+#include "fuzz_replay.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
-
 namespace {
+
+const tavoro::fuzz::ReplayEntry *replayEntry(const char *name)
+{
+    for (const auto &entry : tavoro::fuzz::replayEntries())
+        if (std::strcmp(entry.name, name) == 0)
+            return &entry;
+    return nullptr;
+}
 
 std::vector<std::filesystem::path> fuzzReplayInputs(int argc, char **argv)
 {
@@ -39,8 +48,20 @@ std::vector<std::filesystem::path> fuzzReplayInputs(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    const tavoro::fuzz::ReplayEntry *entry = argc > 1 ? replayEntry(argv[1]) : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "usage: fuzz_replay <target> <folder or file>...; targets:");
+        for (const auto &known : tavoro::fuzz::replayEntries())
+            std::fprintf(stderr, " %s", known.name);
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+    // the entry point sees the arguments after the target's name, as libFuzzer would give them
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+    if (entry->initialize)
+        entry->initialize(&argc, &argv);
     const auto inputs = fuzzReplayInputs(argc, argv);
     if (inputs.empty()) {
         std::fprintf(stderr, "no inputs to replay\n");
@@ -56,7 +77,7 @@ int main(int argc, char **argv)
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
         const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(data.data(), data.size());
+        entry->testOneInput(data.data(), data.size());
     }
     std::printf("replayed %zu inputs\n", inputs.size());
     return 0;
