@@ -142,7 +142,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
             if (QQuickItem *target = waitForItem(name, Milliseconds(1000)))
-                QTest::mouseClick(window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+                click(target);
             if (waitUntil(done, Milliseconds(2000)))
                 return true;
         }

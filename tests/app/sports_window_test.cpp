@@ -61,6 +61,16 @@ protected:
                 return child;
         return nullptr;
     }
+    // Whether the guide has confirmed a channel of some match on the screen.
+    bool someMatchAnnounced()
+    {
+        const auto &matches = cells().read(sportsScreenMatchesProvider);
+        if (matches.hasValue())
+            for (const SportsMatch &m : matches.value())
+                if (m.guide == SportsMatchGuide::announced)
+                    return true;
+        return false;
+    }
 };
 
 TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChannel)
@@ -84,14 +94,7 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     EXPECT_TRUE(someChannels);
     // the guide confirms channels of the matches still to come once it is read (the demo guide
     // airs every listed match)
-    EXPECT_TRUE(waitUntil([&] {
-        const auto &matches = cells().read(sportsScreenMatchesProvider);
-        if (matches.hasValue())
-            for (const SportsMatch &m : matches.value())
-                if (m.guide == SportsMatchGuide::announced)
-                    return true;
-        return false;
-    }, 30s)) << "guide reads: " << panel.requestsTo(QStringLiteral("/xmltv.php")).size();
+    EXPECT_TRUE(waitUntil([&] { return someMatchAnnounced(); }, 30s)) << "guide reads: " << panel.requestsTo(QStringLiteral("/xmltv.php")).size();
     shootAcross(QStringLiteral("football"));
     // another appearance builds the pages anew
     ASSERT_TRUE(waitUntil([&] { return (vm = hub()) != nullptr && !vm->property("lines").toList().isEmpty(); }, 20s));
@@ -268,14 +271,7 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
     QObject *vm = hub();
     ASSERT_NE(vm, nullptr);
     // the guide is read: the lines name the channels it confirms
-    ASSERT_TRUE(waitUntil([&] {
-        const auto &matches = cells().read(sportsScreenMatchesProvider);
-        if (matches.hasValue())
-            for (const SportsMatch &m : matches.value())
-                if (m.guide == SportsMatchGuide::announced)
-                    return true;
-        return false;
-    }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return someMatchAnnounced(); }, 30s));
     const auto fixtureOf = [&](const QString &id) -> std::optional<SportsFixture> {
         const auto &matches = cells().read(sportsScreenMatchesProvider);
         if (matches.hasValue())
