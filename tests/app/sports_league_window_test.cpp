@@ -435,6 +435,19 @@ TEST_F(SportsLeagueWindow, ASportsCardsMenuArrangesTheSportsOnThePageSectionsSpo
     // choosing it opens the page sections on the sports tab
     QTest::mouseClick(window, Qt::RightButton, {}, cardPoint());
     ASSERT_TRUE(waitUntil(menuOpen, 5s));
+    // the menu takes its width once its rows are laid out: a press at a row's place before then
+    // may fall outside it, on the card beneath; the row is clicked once it stays in place
+    QRectF lastPlace;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *row = item(QStringLiteral("cardMenuRow0"));
+        if (!row)
+            return false;
+        const QRectF place = row->mapRectToScene(row->boundingRect());
+        const bool still = place == lastPlace;
+        lastPlace = place;
+        QTest::qWait(100);
+        return still;
+    }, 5s));
     click(item(QStringLiteral("cardMenuRow0")));
     ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/settings/page-sections"); }, 10s)) << router->path().toStdString();
     ASSERT_NE(waitForItem(QStringLiteral("pageSectionsScreen")), nullptr);
