@@ -305,7 +305,10 @@ FakeReply FakeTavoroBackend::sportsRoute(const FakeRequest &request)
                                      {"fixtures", fixtures}});
     }
     if (path == QLatin1String("/sports/ufc")) {
-        const QDateTime kickoff(today.addDays(6 - today.dayOfWeek()), QTime(3, 0), Qt::UTC);
+        // the coming Saturday's card: one that has begun would have no fights left to list
+        QDateTime kickoff(today.addDays((6 - today.dayOfWeek() + 7) % 7), QTime(3, 0), Qt::UTC);
+        if (kickoff <= nowLocked())
+            kickoff = kickoff.addDays(7);
         const QJsonArray fights{
             QJsonObject{{"weight_class", "Light Heavyweight"}, {"main_card", true},
                         {"red", QJsonObject{{"name", "Alex Pereira"}, {"short", "Pereira"}, {"record", "12-2-0"}}},
@@ -323,7 +326,11 @@ FakeReply FakeTavoroBackend::sportsRoute(const FakeRequest &request)
                                                                            {"fights", fights}}}}});
     }
     if (path == QLatin1String("/sports/f1")) {
-        const QDate sunday = today.addDays(7 - today.dayOfWeek());
+        // this weekend's grand prix until its race (7:00, two hours) is over, then the next one, so a
+        // session is always still to come
+        QDate sunday = today.addDays(7 - today.dayOfWeek());
+        if (sunday == today && nowLocked().toUTC().time() >= QTime(9, 0))
+            sunday = sunday.addDays(7);
         const auto session = [&](const char *id, const char *kind, const QDate &day, int hour) {
             return QJsonObject{{"id", QLatin1String(id)}, {"kind", QLatin1String(kind)},
                                {"starts_at", isoTime(QDateTime(day, QTime(hour, 0), Qt::UTC))},

@@ -761,5 +761,30 @@ TEST(LeagueEmptyReason, LoadingOnlyWhileNothingIsKnownAndFailuresAreUnavailable)
         EXPECT_EQ(leagueEmptyReason(c.fixtures, c.matches), c.reason) << c.name;
 }
 
+// The demo stack's UFC card and grand prix follow the backend's clock: at any day and hour of
+// the week a card is still to come and the weekend has a session on air or to come.
+TEST_F(SportsDataCellsTest, TheDemoCardAndGrandPrixAlwaysHaveSomethingToCome)
+{
+    const QDate friday(2026, 1, 2);
+    for (int day = 0; day < 7; ++day) {
+        for (const QTime at : {QTime(0, 30), QTime(2, 59), QTime(3, 1), QTime(9, 0), QTime(12, 30), QTime(23, 30)}) {
+            const QDateTime now(friday.addDays(day), at, Qt::UTC);
+            SCOPED_TRACE(now.toString(Qt::ISODate).toStdString());
+            cells.reset();
+            clock->setNow(now);
+            backend.setNow(now);
+            start({"fr"});
+            auto fixtures = watchUntilSettled(leagueFixturesProvider(SportKind::ufc));
+            auto cards = cells->listen(ufcCardsProvider, [](const auto &) {});
+            EXPECT_FALSE(cells->read(ufcCardsProvider).isEmpty());
+
+            const Formula1WeekendAnswer answer = settle(formula1WeekendProvider);
+            ASSERT_TRUE(answer.weekend && answer.weekend->grandPrix);
+            const QList<Formula1Session> &sessions = answer.weekend->grandPrix->sessions;
+            EXPECT_TRUE(std::any_of(sessions.cbegin(), sessions.cend(), [&](const Formula1Session &s) { return s.endsAt > now; }));
+        }
+    }
+}
+
 } // namespace
 } // namespace tavoro::testing
