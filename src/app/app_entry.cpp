@@ -2,6 +2,7 @@
 
 #include "app_features.h"
 #include "app_session.h"
+#include "shared_gl_context.h"
 #include "core/backend/backend_configuration.h"
 #include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/tmdb_key_source.h"
@@ -136,6 +137,7 @@ void showAlreadyRunning()
 {
     QQmlApplicationEngine engine;
     prepareViews();
+    installSharedGlContext();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/TavoroTV/App/AlreadyRunningWindow.qml")));
     if (engine.rootObjects().isEmpty())
@@ -155,10 +157,10 @@ void prepareProcess()
 #endif
     // libmpv renders through OpenGL; another backend would draw no video.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // The trailer player's web view draws through the shared OpenGL context, which the
-    // application object creates when asked before it exists. Web engine itself (its library
-    // alone relocates ~450k pointers) loads with the trailer dialog's import, not at start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The trailer player's web view draws through the shared OpenGL context, made while the
+    // storage opens and installed before the first window (shared_gl_context.h). Web engine
+    // itself (its library alone relocates ~450k pointers) loads with the trailer dialog's
+    // import, not at start.
     QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVORO_VERSION));
@@ -188,6 +190,7 @@ bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
 {
     prepareViews();
     installPosterImages(engine);
+    installSharedGlContext();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(url);
     return !engine.rootObjects().isEmpty();
@@ -267,6 +270,7 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
 {
     prepareViews();
     installPosterImages(engine);
+    installSharedGlContext();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("bootstrap"), QVariant::fromValue(&session.bootstrap())}});
     engine.load(QUrl(QStringLiteral("qrc:/TavoroTV/App/Main.qml")));
@@ -277,6 +281,8 @@ int appMain(QGuiApplication &app)
 {
     // mpv_create() refuses a non-C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
+    // the graphics driver starts while the storage opens and the views load
+    createSharedGlContextInBackground();
 
     // Crash reporting first; its service address is the one value read before it.
     const BackendConfiguration configuration = loadBackendConfiguration();

@@ -1,0 +1,94 @@
+#include "shared_gl_context.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QThread>
+
+#include <memory>
+#include <thread>
+
+// Qt's own setter (exported by Qt Gui): Qt::AA_ShareOpenGLContexts calls it inside the
+// application object's constructor, which would make the context, and start the driver, there.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace tavoro {
+
+namespace {
+
+struct SharedContext {
+    std::thread worker;
+    std::unique_ptr<QOpenGLContext> made;
+    bool started{false};
+    bool installed{false};
+};
+
+SharedContext &shared()
+{
+    static SharedContext state;
+    return state;
+}
+
+// Runs on the worker, or on the GUI thread when nobody started one.
+std::unique_ptr<QOpenGLContext> makeContext(QThread *guiThread)
+{
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create())
+        return nullptr;
+    // the GUI thread owns it (and its share group) from here on
+    if (context->thread() != guiThread) {
+        context->shareGroup()->moveToThread(guiThread);
+        context->moveToThread(guiThread);
+    }
+    return context;
+}
+
+void dropSharedContext()
+{
+    SharedContext &state = shared();
+    if (state.worker.joinable())
+        state.worker.join();
+    if (state.installed)
+        qt_gl_set_global_share_context(nullptr);
+    state.made.reset();
+}
+
+} // namespace
+
+void createSharedGlContextInBackground()
+{
+    SharedContext &state = shared();
+    if (state.started || !QCoreApplication::instance())
+        return;
+    state.started = true;
+    // before the application object goes, the driver's worker has ended and the context is gone
+    qAddPostRoutine(dropSharedContext);
+    QThread *guiThread = QCoreApplication::instance()->thread();
+    state.worker = std::thread([guiThread, &state] { state.made = makeContext(guiThread); });
+}
+
+void installSharedGlContext()
+{
+    SharedContext &state = shared();
+    if (state.installed)
+        return;
+    if (!state.started) {
+        state.started = true;
+        qAddPostRoutine(dropSharedContext);
+        state.made = makeContext(QCoreApplication::instance()->thread());
+    }
+    if (state.worker.joinable())
+        state.worker.join();
+    state.installed = true;
+    if (!state.made) {
+        qWarning().noquote() << "[GL] no shared OpenGL context: the trailer's web view cannot draw";
+        return;
+    }
+    // The web engine shares with it as with the one the attribute makes; the attribute itself can
+    // only be set before the application object (Qt warns), and nothing of ours reads it.
+    qt_gl_set_global_share_context(state.made.get());
+}
+
+} // namespace tavoro

@@ -1,0 +1,18 @@
+// The OpenGL context every window's context shares (the trailer's web view draws through it).
+// Creating it loads and starts the graphics driver, so it is made on a thread of its own while
+// start-up opens the storage, and handed over before the first window is made.
+#pragma once
+
+#include "app_entry.h"
+
+namespace tavoro {
+
+// Starts making the shared context on a worker thread. Needs the application object; a second
+// call does nothing.
+TAVORO_APP_EXPORT void createSharedGlContextInBackground();
+
+// Installs the shared context as the one every later context shares with, making it here if
+// nobody started it. Call on the GUI thread before a window is made; later calls return at once.
+TAVORO_APP_EXPORT void installSharedGlContext();
+
+} // namespace tavoro
