@@ -56,6 +56,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -68,6 +69,9 @@
 namespace tavoro {
 
 namespace {
+
+// How long the stored session waits for a window's first frame before it is restored anyway.
+constexpr int kBootstrapWithoutFrame = 5000;
 
 QElapsedTimer &processClock()
 {
@@ -316,6 +320,17 @@ int appMain(QGuiApplication &app)
     qInfo().noquote() << "[COLD] views loaded after" << processClock().elapsed() << "ms";
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     AppBootstrap &bootstrap = session->bootstrap();
+    // The stored session is restored once the first frame is up, so the views it opens (sign-in,
+    // home) are built under the intro instead of in front of its first frame. A window that is
+    // never drawn (hidden, on another desktop) starts it after a while all the same.
+    auto startBootstrap = [&bootstrap, started = std::make_shared<bool>(false)] {
+        if (!std::exchange(*started, true))
+            bootstrap.start();
+    };
+    if (window)
+        QTimer::singleShot(kBootstrapWithoutFrame, &bootstrap, startBootstrap);
+    else
+        startBootstrap();
     if (window) {
         installFrameJankLog(window);
         // cells that hold catalogue data are dropped between frames, never under one
@@ -334,13 +349,14 @@ int appMain(QGuiApplication &app)
         window->showMaximized();
         window->requestActivate();
         auto first = std::make_shared<QMetaObject::Connection>();
-        *first = QObject::connect(window, &QQuickWindow::frameSwapped, window, [first, &session] {
+        *first = QObject::connect(window, &QQuickWindow::frameSwapped, window, [first, &session, startBootstrap] {
             if (!*first)
                 return; // a second frame queued before the first was handled
             QObject::disconnect(*first);
             *first = {};
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
             session->bootstrap().firstFrameShown();
+            startBootstrap();
             // the first playback then starts as fast as the next ones
             libmpv::loadInBackground();
             // the catalogue rebuilder lives from the first frame on; the shell's refresh follows
@@ -373,7 +389,6 @@ int appMain(QGuiApplication &app)
             break;
         }
     });
-    bootstrap.start();
     const int rc = app.exec();
     endCastAtExit(bootstrap);
     // while the session and views still exist: background work waiting for its turn unwinds

@@ -1,5 +1,6 @@
 // Starting the app while another instance holds the stored data.
 #include "app/app_entry.h"
+#include "app/app_session.h"
 #include "core/models/backend_session.h"
 #include "core/storage/local_storage.h"
 #include "framework/secret_store.h"

@@ -1,0 +1,68 @@
+// The order of a start: the window's first frame comes before the stored session is restored,
+// so the pages the session opens are built under the intro, not in front of its first frame.
+#include "app/app_bootstrap.h"
+#include "app/app_entry.h"
+#include "framework/secret_store.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+TEST(AppStartOrder, TheSessionIsRestoredAfterTheFirstFrame)
+{
+    tavoro::testing::TempDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QDir(home.path()).filePath(QString::fromLatin1(name)).toUtf8());
+    qputenv("TAVORO_AUDIO_OUTPUT", "null");
+    tavoro::fw::MemorySecretStore secrets;
+    tavoro::fw::SecretStore::setInstance(&secrets);
+
+    std::optional<bool> readyAtFirstFrame;
+    bool readyLater = false;
+    QPointer<QQuickWindow> watched;
+    // the window appears inside appMain: it is looked for until found
+    QTimer look;
+    look.setInterval(1);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (watched)
+            return;
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            auto *window = qobject_cast<QQuickWindow *>(w);
+            auto *bootstrap = window ? window->property("bootstrap").value<tavoro::AppBootstrap *>() : nullptr;
+            if (!bootstrap)
+                continue;
+            watched = window;
+            if (bootstrap->ready())
+                readyAtFirstFrame = true; // ready before anything was drawn
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&, bootstrap] {
+                if (!readyAtFirstFrame)
+                    readyAtFirstFrame = bootstrap->ready();
+            }, Qt::DirectConnection);
+            QObject::connect(bootstrap, &tavoro::AppBootstrap::readyChanged, bootstrap, [&, bootstrap] {
+                if (bootstrap->ready() && readyAtFirstFrame) {
+                    readyLater = true;
+                    QCoreApplication::exit(0);
+                }
+            });
+        }
+    });
+    look.start();
+    // a start that never gets ready fails here instead of hanging
+    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(99); });
+
+    const int exitCode = tavoro::appMain(*qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
+    look.stop();
+    tavoro::fw::SecretStore::setInstance(nullptr);
+
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_TRUE(readyAtFirstFrame.has_value()) << "no frame drawn";
+    EXPECT_FALSE(*readyAtFirstFrame);
+    EXPECT_TRUE(readyLater);
+}
