@@ -52,6 +52,8 @@ Window {
                 AppLogo {
                     anchors.horizontalCenter: parent.horizontalCenter
                     logoHeight: 44
+                    // under the intro's cover at first: drawn on Qt's image thread then
+                    asynchronous: root.bootstrap.introEnabled
                 }
                 SpinnerArc {
                     anchors.horizontalCenter: parent.horizontalCenter

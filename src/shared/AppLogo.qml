@@ -10,6 +10,8 @@ Item {
 
     property int variant: AppLogo.Full
     property real logoHeight: 28
+    // for a logo hidden when made: its picture is drawn on Qt's image thread
+    property bool asynchronous: false
 
     readonly property color tint: Theme.logoTint
     readonly property real aspect: variant === AppLogo.Full ? 196 / 48 : 42 / 48
@@ -24,5 +26,6 @@ Item {
         source: root.variant === AppLogo.Full ? "qrc:/TavoroTV/Shared/assets/branding/tavoro-tv.svg"
                                                : "qrc:/TavoroTV/Shared/assets/branding/tavoro-tv-icon.svg"
         color: root.tint
+        asynchronous: root.asynchronous
     }
 }

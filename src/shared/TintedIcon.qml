@@ -7,11 +7,14 @@ Item {
 
     property url source
     property color color: "white"
+    // decoded on Qt's image thread; shows a frame or more after the icon is made
+    property bool asynchronous: false
 
     Image {
         id: image
         anchors.fill: parent
         source: root.source
+        asynchronous: root.asynchronous
         sourceSize: Qt.size(Math.ceil(root.width * 2), Math.ceil(root.height * 2))
         fillMode: Image.PreserveAspectFit
         smooth: true

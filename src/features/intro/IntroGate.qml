@@ -109,6 +109,8 @@ Item {
             property var markShape: Image {
                 source: "qrc:/TavoroTV/Shared/assets/branding/tavoro-tv-icon.svg"
                 sourceSize: Qt.size(1344, 1536)
+                // first needed at the fly-through: drawn on Qt's image thread meanwhile
+                asynchronous: true
                 visible: false
                 smooth: true
             }
@@ -151,6 +153,8 @@ Item {
                 objectName: "introMark"
                 anchors.centerIn: parent
                 variant: AppLogo.Icon
+                // invisible for the first second and more
+                asynchronous: true
                 // fitted to the mark box's width, as the halftone samples it
                 logoHeight: parent.width / (1.15 * 42 / 48)
                 opacity: gate.flying ? 0 : gate.smoothstep(1370, 1550, gate.t)
