@@ -165,6 +165,7 @@ void prepareProcess()
     // storage opens and installed before the first window (shared_gl_context.h). Web engine
     // itself (its library alone relocates ~450k pointers) loads with the trailer dialog's
     // import, not at start.
+    requestSharedGlContext();
     QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVORO_VERSION));

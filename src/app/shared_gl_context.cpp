@@ -20,6 +20,7 @@ namespace {
 struct SharedContext {
     std::thread worker;
     std::unique_ptr<QOpenGLContext> made;
+    bool wanted{false};
     bool started{false};
     bool installed{false};
 };
@@ -57,9 +58,15 @@ void dropSharedContext()
 
 } // namespace
 
+void requestSharedGlContext()
+{
+    shared().wanted = true;
+}
+
 void createSharedGlContextInBackground()
 {
     SharedContext &state = shared();
+    state.wanted = true;
     if (state.started || !QCoreApplication::instance())
         return;
     state.started = true;
@@ -72,7 +79,7 @@ void createSharedGlContextInBackground()
 void installSharedGlContext()
 {
     SharedContext &state = shared();
-    if (state.installed)
+    if (state.installed || !state.wanted)
         return;
     if (!state.started) {
         state.started = true;

@@ -7,12 +7,17 @@
 
 namespace tavoro {
 
-// Starts making the shared context on a worker thread. Needs the application object; a second
-// call does nothing.
+// The process wants the shared context (as Qt::AA_ShareOpenGLContexts asked for it); without
+// this or the call below, installing does nothing. Needs no application object.
+TAVORO_APP_EXPORT void requestSharedGlContext();
+
+// Wants it and starts making it on a worker thread. Needs the application object; a second call
+// does nothing.
 TAVORO_APP_EXPORT void createSharedGlContextInBackground();
 
-// Installs the shared context as the one every later context shares with, making it here if
-// nobody started it. Call on the GUI thread before a window is made; later calls return at once.
+// When wanted: installs the shared context as the one every later context shares with, making it
+// here if nobody started it. Call on the GUI thread before a window is made; later calls return
+// at once.
 TAVORO_APP_EXPORT void installSharedGlContext();
 
 } // namespace tavoro
