@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QThread>
@@ -73,7 +74,12 @@ void createSharedGlContextInBackground()
     // before the application object goes, the driver's worker has ended and the context is gone
     qAddPostRoutine(dropSharedContext);
     QThread *guiThread = QCoreApplication::instance()->thread();
-    state.worker = std::thread([guiThread, &state] { state.made = makeContext(guiThread); });
+    state.worker = std::thread([guiThread, &state] {
+        QElapsedTimer clock;
+        clock.start();
+        state.made = makeContext(guiThread);
+        qInfo().noquote() << "[COLD] shared OpenGL context made in" << clock.elapsed() << "ms";
+    });
 }
 
 void installSharedGlContext()
@@ -86,8 +92,12 @@ void installSharedGlContext()
         qAddPostRoutine(dropSharedContext);
         state.made = makeContext(QCoreApplication::instance()->thread());
     }
-    if (state.worker.joinable())
+    if (state.worker.joinable()) {
+        QElapsedTimer clock;
+        clock.start();
         state.worker.join();
+        qInfo().noquote() << "[COLD] waited" << clock.elapsed() << "ms for the shared OpenGL context";
+    }
     state.installed = true;
     if (!state.made) {
         qWarning().noquote() << "[GL] no shared OpenGL context: the trailer's web view cannot draw";
