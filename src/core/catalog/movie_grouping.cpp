@@ -82,7 +82,7 @@ Movie movieWithBestArtwork(const Movie &first, std::span<const Movie> variants, 
                              : first.streamIcon;
     changes.backdrop = isBlankText(first.backdrop)
                            ? firstUsableText(variants, [](const Movie &m) -> const auto & { return m.backdrop; })
-                           : first.backdrop;
+                           : first.backdrop.toOptional();
     changes.year = isBlankText(first.year) ? knownYear : first.year;
     if (first.tmdbId && *first.tmdbId >= 1) {
         changes.tmdbId = first.tmdbId;

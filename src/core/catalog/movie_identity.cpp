@@ -497,7 +497,7 @@ MovieIdentity movieIdentity(const Movie &movie)
     const NormalizedTitle normalized = normalizeVodTitle(cleaned);
     id.key = normalizeForComparison(normalized.title);
     id.relaxedKey = relaxedMovieTitleKey(id.key);
-    id.year = year4(normalized.year ? normalized.year : movie.year ? movie.year : movie.releaseDate);
+    id.year = year4(normalized.year ? normalized.year : movie.year ? movie.year : movie.releaseDate.toOptional());
     id.matchKeys = matchKeysFor(movie.name, cleaned, id.key, id.relaxedKey, &isMovieAliasParenthetical);
     // One token pass per match key feeds both the bucket keys and the content tokens.
     for (const QString &k : std::as_const(id.matchKeys)) {

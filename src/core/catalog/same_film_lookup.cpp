@@ -175,7 +175,7 @@ samefilm::Item sameFilmMovieItem(const Movie &movie)
         item.year = movie.titleMatchKey->year;
     }
     if (!sameFilmHasText(item.year))
-        item.year = sameFilmHasText(movie.year) ? movie.year : movie.releaseDate;
+        item.year = sameFilmHasText(movie.year) ? movie.year : movie.releaseDate.toOptional();
     return item;
 }
 

@@ -37,7 +37,7 @@ CatalogTitleMatchKey catalogMovieMatchKey(const Movie &movie)
 {
     if (movie.titleMatchKey)
         return *movie.titleMatchKey;
-    return CatalogTitleMatchKey::build(movie.name, titleMatchHasText(movie.year) ? movie.year : movie.releaseDate);
+    return CatalogTitleMatchKey::build(movie.name, titleMatchHasText(movie.year) ? movie.year : movie.releaseDate.toOptional());
 }
 
 CatalogTitleMatchKey catalogSeriesMatchKey(const Series &series)

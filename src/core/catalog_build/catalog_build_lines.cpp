@@ -29,6 +29,12 @@ void buildLinesFieldIfPresent(JsonObjectWriter &w, const char *key, const std::o
         w.field(key, value);
 }
 
+void buildLinesFieldIfPresent(JsonObjectWriter &w, const char *key, const OptionalText &value)
+{
+    if (value)
+        w.field(key, QStringView(*value));
+}
+
 void buildLinesSiblings(JsonObjectWriter &w, const std::optional<QStringList> &siblings)
 {
     if (siblings)

@@ -333,7 +333,7 @@ PipelineGroups<Series> pipelineGroups(QList<Series> &&kept, const CatalogProfile
 }
 std::optional<QString> pipelineMatchYear(const Movie &m)
 {
-    return m.year ? m.year : m.releaseDate;
+    return m.year ? m.year : m.releaseDate.toOptional();
 }
 std::optional<QString> pipelineMatchYear(const Series &s)
 {

@@ -19,7 +19,7 @@ Movie lightRecord(const Movie &m)
     Movie l;
     l.streamId = m.streamId;
     l.name = m.name;
-    l.year = m.year ? m.year : m.releaseDate;
+    l.year = m.year ? m.year : m.releaseDate.toOptional();
     l.added = m.added;
     l.tmdbId = m.tmdbId;
     l.titleMatchKey = m.titleMatchKey;

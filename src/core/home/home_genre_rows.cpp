@@ -405,7 +405,7 @@ QCoro::Task<QJsonArray> _movieHomeGenreCatalogPayload(QList<Movie> movies)
                            {QStringLiteral("added"), optionalJson(m.added)},
                            {QStringLiteral("genre"), optionalJson(m.genre)},
                            {QStringLiteral("categoryId"), optionalJson(m.categoryId)},
-                           {QStringLiteral("releaseDate"), optionalJson(m.releaseDate)},
+                           {QStringLiteral("releaseDate"), optionalJson(m.releaseDate.toOptional())},
                            {QStringLiteral("year"), optionalJson(m.year)},
                            {QStringLiteral("tmdbId"), optionalJson(m.tmdbId)}};
     });

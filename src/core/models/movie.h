@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_title_match_key.h"
+#include "optional_text.h"
 
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -26,7 +27,8 @@ struct MovieChanges {
     std::optional<QString> year{};
 };
 
-// One entry of the provider's movie library.
+// One entry of the provider's movie library. Fields a provider's list seldom fills are
+// OptionalText: a list of a hundred thousand films keeps one pointer for each.
 struct Movie {
     std::optional<CatalogTitleMatchKey> titleMatchKey;
     qint64 streamId{0};
@@ -38,15 +40,15 @@ struct Movie {
     std::optional<QString> categoryId;
     std::optional<QString> containerExtension;
     std::optional<QString> genre;
-    std::optional<QString> plot;
-    std::optional<QString> cast;
-    std::optional<QString> director;
-    std::optional<QString> releaseDate;
+    OptionalText plot;
+    OptionalText cast;
+    OptionalText director;
+    OptionalText releaseDate;
     std::optional<QString> year;
-    std::optional<QString> duration;
-    std::optional<QString> backdrop;
+    OptionalText duration;
+    OptionalText backdrop;
     std::optional<qint64> tmdbId;
-    std::optional<QString> directUrl;
+    OptionalText directUrl;
 
     static Movie fromJson(const QJsonObject &json);
     // The same read straight from one JSON line; nothing when the line must go through
@@ -74,5 +76,6 @@ struct Movie {
 
 }  // namespace tavoro
 
-// Fields are Qt values and std::optional of them; moving one in memory needs no constructor.
+// Fields are Qt values, std::optional of them and OptionalText; moving one in memory needs no
+// constructor.
 Q_DECLARE_TYPEINFO(tavoro::Movie, Q_RELOCATABLE_TYPE);

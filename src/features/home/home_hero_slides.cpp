@@ -137,9 +137,9 @@ QVariantMap movieDetailMap(const Movie &movie, const TmdbMovie *tmdb, const QStr
     detail.insert(QStringLiteral("title"), tmdb && !tmdb->title.isEmpty() ? tmdb->title : movie.name);
     detail.insert(QStringLiteral("sourceName"), movie.name);
     detail.insert(QStringLiteral("poster"), slideText(cleanArtworkUrl(tmdb ? tmdb->posterUrl() : movie.streamIcon)));
-    detail.insert(QStringLiteral("backdrop"), slideText(cleanArtworkUrl(tmdb ? tmdb->backdropUrl() : movie.backdrop)));
+    detail.insert(QStringLiteral("backdrop"), slideText(cleanArtworkUrl(tmdb ? tmdb->backdropUrl() : movie.backdrop.toOptional())));
     detail.insert(QStringLiteral("overview"), tmdb && !tmdb->overview.isEmpty() ? tmdb->overview : slideText(movie.plot));
-    std::optional<QString> year = homeHeroYear(tmdb && tmdb->releaseDate ? tmdb->releaseDate : movie.releaseDate);
+    std::optional<QString> year = homeHeroYear(tmdb && tmdb->releaseDate ? tmdb->releaseDate : movie.releaseDate.toOptional());
     if (!year)
         year = homeHeroYear(movie.year);
     detail.insert(QStringLiteral("year"), slideText(year));
@@ -168,7 +168,7 @@ QVariantList matchedHeroSlides(const QList<MatchedTrendingMovie> &movies, int co
         slide.insert(QStringLiteral("overview"), m.tmdb.overview);
         slide.insert(QStringLiteral("rating"), m.tmdb.voteAverage);
         const std::optional<QString> date = m.tmdb.releaseDate ? m.tmdb.releaseDate
-                                                               : (m.iptv.releaseDate ? m.iptv.releaseDate : m.iptv.year);
+                                                               : (m.iptv.releaseDate ? m.iptv.releaseDate.toOptional() : m.iptv.year);
         slide.insert(QStringLiteral("year"), slideText(homeHeroYear(date)));
         slide.insert(QStringLiteral("genreKey"), genreKeyOf(m.tmdb.genreIds));
         slide.insert(QStringLiteral("duration"), slideText(m.iptv.duration));
@@ -214,7 +214,7 @@ QVariantList catalogHeroSlides(const QList<Movie> &movies, const WatchHistoryEnt
         slide.insert(QStringLiteral("title"), movie.name);
         slide.insert(QStringLiteral("overview"), slideText(movie.plot));
         slide.insert(QStringLiteral("rating"), movie.rating.value_or(0));
-        slide.insert(QStringLiteral("year"), slideText(homeHeroYear(movie.releaseDate ? movie.releaseDate : movie.year)));
+        slide.insert(QStringLiteral("year"), slideText(homeHeroYear(movie.releaseDate ? movie.releaseDate.toOptional() : movie.year)));
         slide.insert(QStringLiteral("genreKey"), QString());
         slide.insert(QStringLiteral("duration"), slideText(movie.duration));
         const QString play = homeHeroPlayLocation(movie, poster, movieResumePositionMs(history, movie.streamId));

@@ -149,7 +149,7 @@ QVariantMap MovieTileSource::detailOf(int row) const
     detail.insert(QStringLiteral("title"), official && !official->title.isEmpty() ? official->title : movie.name);
     detail.insert(QStringLiteral("sourceName"), movie.name);
     detail.insert(QStringLiteral("poster"), text(tile.posterUrl));
-    detail.insert(QStringLiteral("backdrop"), text(cleanArtworkUrl(official ? official->backdropUrl : movie.backdrop)));
+    detail.insert(QStringLiteral("backdrop"), text(cleanArtworkUrl(official ? official->backdropUrl : movie.backdrop.toOptional())));
     detail.insert(QStringLiteral("overview"), official && official->synopsis ? *official->synopsis : text(movie.plot));
     detail.insert(QStringLiteral("genres"), text(limitGenreList(movie.genre, 3)));
     detail.insert(QStringLiteral("year"), text(movie.year));

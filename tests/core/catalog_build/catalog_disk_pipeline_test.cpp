@@ -197,7 +197,7 @@ TEST_F(PipelineFixture, FilmFilesHoldTheListGroupsByteForByte)
         for (const CanonicalCatalogGroup<Movie> &group : groups) {
             Movie primary = group.representative;
             primary.titleMatchKey =
-                CatalogTitleMatchKey::build(primary.name, primary.year ? primary.year : primary.releaseDate);
+                CatalogTitleMatchKey::build(primary.name, primary.year ? primary.year : primary.releaseDate.toOptional());
             primary.appendJsonText(canonical);
             canonical += '\n';
             if (group.variants.size() > 1) {
