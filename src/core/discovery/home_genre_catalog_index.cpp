@@ -75,7 +75,9 @@ void HomeGenreCatalogIndex::add(const HomeGenrePayloadItem &item, HomeGenreFamil
         earlier = &positions;
     }
     // a family lists an id once: at its first title with that family
-    for (const QString &family : m_titles.last().families) {
+    // read through a const list: the families are shared with every title of the same genre, and
+    // a non-const walk would give each title a copy
+    for (const QString &family : std::as_const(m_titles.last().families)) {
         const bool listed = earlier && std::any_of(earlier->cbegin(), earlier->cend(), [&](qsizetype at) {
                                 return m_titles.at(at).families.contains(family);
                             });

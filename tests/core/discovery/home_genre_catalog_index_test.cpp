@@ -191,3 +191,24 @@ TEST(HomeGenreCatalogIndex, RailsOfRandomCataloguesStayAsTheyWere)
             << text.toStdString();
     }
 }
+
+// Titles of one genre share one list of families: a copy each came to 5 MB at 100k films.
+TEST(HomeGenreCatalogIndex, TitlesOfOneGenreShareTheirFamilies)
+{
+    QList<HomeGenrePayloadItem> items;
+    for (int i = 0; i < 50; ++i) {
+        HomeGenrePayloadItem item;
+        item.id = 1000 + i;
+        item.name = QStringLiteral("Film %1").arg(i);
+        item.genre = i % 2 ? QStringLiteral("Action & Adventure / Sci-Fi") : QStringLiteral("Comedy, Romance");
+        items.append(item);
+    }
+    const HomeGenreCatalogIndex index(items, kCategoryNames, DiscoveryContentKind::movie, QStringLiteral("en-US"));
+    ASSERT_EQ(index.size(), items.size());
+    ASSERT_FALSE(index.at(0).families.isEmpty());
+    ASSERT_FALSE(index.at(1).families.isEmpty());
+    for (qsizetype i = 2; i < index.size(); ++i) {
+        EXPECT_EQ(index.at(i).families, index.at(i % 2).families) << i;
+        EXPECT_EQ(index.at(i).families.constData(), index.at(i % 2).families.constData()) << i;
+    }
+}
