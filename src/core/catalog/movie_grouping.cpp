@@ -5,7 +5,11 @@
 #include "title_draft_builder.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <mutex>
+#include <stdexcept>
 #include <limits>
 #include <span>
 
@@ -20,9 +24,7 @@ namespace {
 
 using MovieMembers = std::span<const qsizetype>;
 
-// Films whose text work is done before the identity table takes them, and the list size from
-// which that work is shared with a second thread.
-constexpr qsizetype kMovieGroupingBlock = 8192;
+// The list size from which the films' text work is shared with a second thread.
 constexpr qsizetype kMovieGroupingParallelMinimum = 2048;
 
 // The year of the first member (in join order) that has one and shares the key of the first
@@ -116,8 +118,164 @@ struct MovieDrafts {
     }
 };
 
+// The films' text work (normalising, scoring) needs no table, so a large list shares it with a
+// helper thread a chunk at a time, each thread taking the next chunk when it is free; this thread
+// adds the prepared chunks to the table in list order, exactly as one thread would have built it.
+// A chunk prepared far ahead waits: at most a window of chunks is held at once.
+class MoviePrepareQueue {
+public:
+    using Prepare = std::function<void(qsizetype index, TitleIdentityTable::Prepared &out)>;
+    using Add = std::function<void(const TitleIdentityTable::Prepared &prepared)>;
+
+    MoviePrepareQueue(qsizetype count, Prepare prepare)
+        : m_count(count)
+        , m_chunks((count + kMoviePrepareChunk - 1) / kMoviePrepareChunk)
+        , m_ring(std::min(m_chunks, kMoviePrepareWindow))
+        , m_prepare(std::move(prepare))
+        , m_prepared(size_t(m_ring * kMoviePrepareChunk))
+        , m_ready(size_t(m_chunks))
+    {
+    }
+
+    // Prepares on this thread (and with a helper) and hands each entry to add in list order.
+    void run(bool withHelper, const Add &add)
+    {
+        std::future<void> helper;
+        if (withHelper && m_chunks > 1)
+            helper = std::async(std::launch::async, [this] { helperLoop(); });
+        try {
+            for (qsizetype c = 0; c < m_chunks; ++c) {
+                waitForChunk(c);
+                const qsizetype from = c * kMoviePrepareChunk;
+                const qsizetype to = std::min(m_count, from + kMoviePrepareChunk);
+                for (qsizetype i = from; i < to; ++i) {
+                    TitleIdentityTable::Prepared &p = slot(i);
+                    add(p);
+                    p = {};
+                }
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_added = c + 1;
+                }
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            stop();
+            if (helper.valid()) {
+                helper.wait();
+                // the helper's own failure rather than the one it caused here
+                if (m_helperFailed)
+                    helper.get();
+            }
+            throw;
+        }
+        if (helper.valid())
+            helper.get();
+    }
+
+private:
+    static constexpr qsizetype kMoviePrepareChunk = 256;
+    static constexpr qsizetype kMoviePrepareWindow = 64;
+
+    TitleIdentityTable::Prepared &slot(qsizetype i)
+    {
+        return m_prepared[size_t(i % (m_ring * kMoviePrepareChunk))];
+    }
+
+    // The next chunk whose slots are free, or -1 (the window is full) or -2 (none left).
+    qsizetype claim()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_next >= m_chunks || m_stopped)
+            return -2;
+        if (m_next >= m_added + m_ring)
+            return -1;
+        return m_next++;
+    }
+
+    void prepareChunk(qsizetype c)
+    {
+        const qsizetype from = c * kMoviePrepareChunk;
+        const qsizetype to = std::min(m_count, from + kMoviePrepareChunk);
+        for (qsizetype i = from; i < to; ++i)
+            m_prepare(i, slot(i));
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ready[size_t(c)] = 1;
+        }
+        m_changed.notify_all();
+    }
+
+    void waitForChunk(qsizetype c)
+    {
+        while (true) {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_ready[size_t(c)])
+                    return;
+                if (m_helperFailed)
+                    throw std::runtime_error("film preparation failed");
+            }
+            const qsizetype other = claim();
+            if (other >= 0) {
+                prepareChunk(other);
+                continue;
+            }
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_ready[size_t(c)] || m_helperFailed; });
+        }
+    }
+
+    void helperLoop()
+    {
+        try {
+            while (true) {
+                const qsizetype c = claim();
+                if (c == -2)
+                    return;
+                if (c >= 0) {
+                    prepareChunk(c);
+                    continue;
+                }
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stopped || m_next >= m_chunks || m_next < m_added + m_ring; });
+            }
+        } catch (...) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_helperFailed = true;
+            }
+            m_changed.notify_all();
+            throw;
+        }
+    }
+
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+    }
+
+    const qsizetype m_count;
+    const qsizetype m_chunks;
+    const qsizetype m_ring;
+    const Prepare m_prepare;
+    std::vector<TitleIdentityTable::Prepared> m_prepared;
+    std::vector<char> m_ready;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    qsizetype m_next{0};
+    qsizetype m_added{0};
+    bool m_stopped{false};
+    bool m_helperFailed{false};
+};
+
+// titles, when given, receives normalizeVodTitle of each film's name (without its tags).
 void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs, qsizetype parallelMinimum,
-                 MovieDrafts &out)
+                 MovieDrafts &out, std::vector<NormalizedTitle> *titles = nullptr)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable &table = out.table;
@@ -125,38 +283,23 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
     std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::VariantRank> scores(size_t(movies.size()));
-    // The text work of each film (normalising, scoring) needs no table, so a large list shares
-    // it between two threads a block at a time; the table then takes the block in list order,
-    // exactly as one thread would have built it.
+    if (titles)
+        titles->assign(size_t(movies.size()), {});
     const qsizetype count = movies.size();
-    const qsizetype block = std::min(count, kMovieGroupingBlock);
-    std::vector<TitleIdentityTable::Prepared> identities{size_t(block)};
-    const auto prepare = [&](qsizetype blockStart, qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            const Movie &m = movies[i];
-            NormalizedTitle title;
-            identities[size_t(i - blockStart)] = TitleIdentityTable::prepareMovie(m, &title);
-            const CatalogVariantSignals sig =
-                catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
-            scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
-                                 sig.backupSource};
-            if (const auto secs = catalogAddedSecs(m.added))
-                added[size_t(i)] = *secs;
-        }
-    };
-    for (qsizetype start = 0; start < count; start += block) {
-        const qsizetype end = std::min(count, start + block);
-        if (count >= parallelMinimum) {
-            const qsizetype middle = start + (end - start) / 2;
-            std::future<void> secondHalf = std::async(std::launch::async, prepare, start, middle, end);
-            prepare(start, start, middle);
-            secondHalf.get();
-        } else {
-            prepare(start, start, end);
-        }
-        for (qsizetype i = start; i < end; ++i)
-            table.addPrepared(identities[size_t(i - start)]);
-    }
+    MoviePrepareQueue queue(count, [&](qsizetype i, TitleIdentityTable::Prepared &identity) {
+        const Movie &m = movies[i];
+        NormalizedTitle title;
+        identity = TitleIdentityTable::prepareMovie(m, &title);
+        if (titles)
+            (*titles)[size_t(i)] = {title.title, title.year, {}};
+        const CatalogVariantSignals sig =
+            catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
+        scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
+                             sig.backupSource};
+        if (const auto secs = catalogAddedSecs(m.added))
+            added[size_t(i)] = *secs;
+    });
+    queue.run(count >= parallelMinimum, [&table](const TitleIdentityTable::Prepared &p) { table.addPrepared(p); });
     out.drafts = buildTitleDrafts(table, &added);
 
     const qsizetype draftCount = out.count();
@@ -250,13 +393,21 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
 
 // The rows form of movieGroups: the films stay in one list, put in draft order.
 MovieGroupRows movieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs,
-                              qsizetype parallelMinimum)
+                              qsizetype parallelMinimum, std::vector<NormalizedTitle> *representativeTitles)
 {
     QList<Movie> list = std::move(movies);
     MovieDrafts drafted;
-    draftMovies(list, prefs, parallelMinimum, drafted);
+    std::vector<NormalizedTitle> titles;
+    draftMovies(list, prefs, parallelMinimum, drafted, representativeTitles ? &titles : nullptr);
     const qsizetype count = list.size();
     const qsizetype draftCount = drafted.count();
+    if (representativeTitles) {
+        representativeTitles->clear();
+        representativeTitles->reserve(size_t(draftCount));
+        for (qsizetype d = 0; d < draftCount; ++d)
+            representativeTitles->push_back(std::move(titles[size_t(drafted.order[size_t(drafted.drafts.starts[size_t(d)])])]));
+        titles = {};
+    }
     std::vector<qint64> ids(static_cast<size_t>(count));  // by list index, as the films' places change
     for (qsizetype i = 0; i < count; ++i)
         ids[size_t(i)] = std::as_const(list)[i].streamId;
@@ -295,9 +446,10 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroupsOnOneThread(const QList<
 
 }  // namespace moviegrouping
 
-MovieGroupRows canonicalMovieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs)
+MovieGroupRows canonicalMovieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs,
+                                       std::vector<NormalizedTitle> *representativeTitles)
 {
-    return movieGroupRows(std::move(movies), prefs, kMovieGroupingParallelMinimum);
+    return movieGroupRows(std::move(movies), prefs, kMovieGroupingParallelMinimum, representativeTitles);
 }
 
 QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs)

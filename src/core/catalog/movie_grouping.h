@@ -9,6 +9,7 @@
 #include "core/models/movie.h"
 #include "movie_identity.h"
 #include "core/models/text_utils.h"
+#include "core/models/title_normalization.h"
 
 #include <QList>
 
@@ -27,8 +28,11 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(const QList<Movie> &mov
 // The same groups, moving the films into them rather than copying them.
 QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroups(QList<Movie> &&movies, const CatalogProfilePreferences &prefs);
 QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs);
-// The same groups as rows, moving the films into them.
-MovieGroupRows canonicalMovieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs);
+// The same groups as rows, moving the films into them. representativeTitles, when given,
+// receives normalizeVodTitle of each group's representative's name (its tags left out), which
+// the grouping worked out anyway.
+MovieGroupRows canonicalMovieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs,
+                                       std::vector<NormalizedTitle> *representativeTitles = nullptr);
 
 namespace moviegrouping {
 

@@ -178,17 +178,23 @@ struct SeriesDrafts {
     std::vector<qsizetype> order;
 };
 
-SeriesDrafts draftSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs)
+// titles, when given, receives normalizeVodTitle of each show's name (without its tags).
+SeriesDrafts draftSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs,
+                         std::vector<NormalizedTitle> *titles = nullptr)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::series);
     table.reserve(series.size());
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::VariantRank> scores(size_t(series.size()));
+    if (titles)
+        titles->assign(size_t(series.size()), {});
     for (qsizetype i = 0; i < series.size(); ++i) {
         const Series &s = series[i];
         NormalizedTitle title;
         table.addSeries(s, &title);
+        if (titles)
+            (*titles)[size_t(i)] = {title.title, title.year, {}};
         const CatalogVariantSignals sig =
             catalogvariant::signalsFromNormalizedTitle(s.name, std::move(title), std::nullopt, false);
         scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
@@ -240,10 +246,19 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
     return groups;
 }
 
-CatalogGroupRows<Series> canonicalSeriesGroupRows(QList<Series> &&series, const CatalogProfilePreferences &prefs)
+CatalogGroupRows<Series> canonicalSeriesGroupRows(QList<Series> &&series, const CatalogProfilePreferences &prefs,
+                                                  std::vector<NormalizedTitle> *representativeTitles)
 {
     QList<Series> list = std::move(series);
-    const SeriesDrafts drafted = draftSeries(list, prefs);
+    std::vector<NormalizedTitle> titles;
+    const SeriesDrafts drafted = draftSeries(list, prefs, representativeTitles ? &titles : nullptr);
+    if (representativeTitles) {
+        representativeTitles->clear();
+        representativeTitles->reserve(size_t(drafted.drafts.count()));
+        for (qsizetype d = 0; d < drafted.drafts.count(); ++d)
+            representativeTitles->push_back(std::move(titles[size_t(drafted.order[size_t(drafted.drafts.starts[size_t(d)])])]));
+        titles = {};
+    }
     CatalogGroupRows<Series> rows = catalogGroupRows(std::move(list), drafted.order, drafted.drafts.starts);
     for (qsizetype d = 0; d < rows.count(); ++d) {
         Series &first = rows.representative(d);

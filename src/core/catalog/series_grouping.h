@@ -8,12 +8,14 @@
 #include "catalog_variant_score.h"
 #include "movie_identity.h"
 #include "core/models/series.h"
+#include "core/models/title_normalization.h"
 
 #include <QList>
 #include <QSet>
 #include <QStringList>
 
 #include <span>
+#include <vector>
 
 namespace tavoro {
 
@@ -21,7 +23,10 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
                                                            const CatalogProfilePreferences &prefs);
 QList<Series> canonicalSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs);
 // The same groups as rows of one list (see CatalogGroupRows), moving the shows into them.
-CatalogGroupRows<Series> canonicalSeriesGroupRows(QList<Series> &&series, const CatalogProfilePreferences &prefs);
+// representativeTitles, when given, receives normalizeVodTitle of each group's representative's
+// name (its tags left out).
+CatalogGroupRows<Series> canonicalSeriesGroupRows(QList<Series> &&series, const CatalogProfilePreferences &prefs,
+                                                  std::vector<NormalizedTitle> *representativeTitles = nullptr);
 
 MovieIdentity seriesIdentity(const Series &series);
 bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b);

@@ -257,11 +257,11 @@ private:
     QList<std::optional<QString>> m_members;
 };
 
-// Sets the title match key of every group's primary record and gives the clean title of each
-// primary's trimmed name for its search text, so one normalisation of a title serves both. The
-// second half of a large catalogue is worked on a second thread.
+// Sets the title match key of every group's primary record from the normalised title of its name
+// that grouping worked out, and gives that title's clean form for the search text (normalising
+// trims the name first, so it is also the clean title of the trimmed name).
 template<typename Groups, typename FallbackYear>
-QStringList pipelineSetMatchKeys(Groups &groups, FallbackYear fallbackYear)
+QStringList pipelineSetMatchKeys(Groups &groups, std::vector<NormalizedTitle> titles, FallbackYear fallbackYear)
 {
     const qsizetype n = groups.count();
     QStringList clean(n);
@@ -269,10 +269,9 @@ QStringList pipelineSetMatchKeys(Groups &groups, FallbackYear fallbackYear)
     const auto work = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
             auto &primary = groups.primary(i);
-            const NormalizedTitle normalized = normalizeVodTitle(primary.name);
+            NormalizedTitle &normalized = titles[size_t(i)];
             primary.titleMatchKey = CatalogTitleMatchKey::fromNormalizedTitle(normalized, fallbackYear(primary));
-            const QStringView trimmed = textutil::trimmed(primary.name);
-            cleanTitle[i] = trimmed.size() == primary.name.size() ? normalized.title : normalizeVodTitle(trimmed).title;
+            cleanTitle[i] = std::move(normalized.title);
         }
     };
     if (n < kPipelineParallelMinimum) {
@@ -323,13 +322,15 @@ private:
 };
 
 // The read records are not needed once grouped.
-PipelineGroups<Movie> pipelineGroups(QList<Movie> &&kept, const CatalogProfilePreferences &prefs)
+PipelineGroups<Movie> pipelineGroups(QList<Movie> &&kept, const CatalogProfilePreferences &prefs,
+                                     std::vector<NormalizedTitle> &titles)
 {
-    return PipelineGroups<Movie>(canonicalMovieGroupRows(std::move(kept), prefs));
+    return PipelineGroups<Movie>(canonicalMovieGroupRows(std::move(kept), prefs, &titles));
 }
-PipelineGroups<Series> pipelineGroups(QList<Series> &&kept, const CatalogProfilePreferences &prefs)
+PipelineGroups<Series> pipelineGroups(QList<Series> &&kept, const CatalogProfilePreferences &prefs,
+                                      std::vector<NormalizedTitle> &titles)
 {
-    return PipelineGroups<Series>(canonicalSeriesGroupRows(std::move(kept), prefs));
+    return PipelineGroups<Series>(canonicalSeriesGroupRows(std::move(kept), prefs, &titles));
 }
 std::optional<QString> pipelineMatchYear(const Movie &m)
 {
@@ -373,8 +374,10 @@ int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kind
     QList<T> kept = pipelineReadKept<T>(args, [](const T &t) { return !isLikelyAdultVodTitle(t.name); });
     const qint64 readMs = watch.restart();
 
-    auto groups = pipelineGroups(std::move(kept), prefs);
-    QStringList cleanTitles = pipelineSetMatchKeys(groups, [](const T &t) { return pipelineMatchYear(t); });
+    std::vector<NormalizedTitle> titles;
+    auto groups = pipelineGroups(std::move(kept), prefs, titles);
+    QStringList cleanTitles =
+        pipelineSetMatchKeys(groups, std::move(titles), [](const T &t) { return pipelineMatchYear(t); });
     const qsizetype count = groups.count();
     const qint64 groupMs = watch.restart();
 

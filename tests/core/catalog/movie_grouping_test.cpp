@@ -221,6 +221,7 @@ QList<Movie> groupingLargeList(int count, unsigned seed)
 
 TEST(MovieGrouping, SharedTextWorkAndMovedFilmsGiveTheOneThreadGroups)
 {
+    // the largest takes more chunks of text work than are held at once
     for (const int count : {100, 5000, 20000}) {
         const QList<Movie> movies = groupingLargeList(count, unsigned(count));
         const auto reference = moviegrouping::canonicalMovieGroupsOnOneThread(movies, {});
@@ -262,6 +263,25 @@ TEST(MovieGrouping, GroupRowsHoldTheListGroups)
                 for (size_t j = 1; j < members.size(); ++j)
                     ASSERT_TRUE(members[j] == group.variants[qsizetype(j)]) << count << " group " << d << " film " << j;
             }
+        }
+    }
+}
+
+// The grouping hands back the normalised title of each representative's name, as normalising
+// that name again would give it (names with alias brackets and stray spaces included).
+TEST(MovieGrouping, GroupRowsGiveEachRepresentativesNormalisedTitle)
+{
+    for (const int count : {1, 3000, 40000}) {
+        QList<Movie> movies = groupingLargeList(count, unsigned(count) + 3);
+        for (qsizetype i = 0; i < movies.size(); i += 13)
+            movies[i].name = u"  "_qs + movies[i].name + u" "_qs;
+        std::vector<NormalizedTitle> titles;
+        const MovieGroupRows rows = canonicalMovieGroupRows(std::move(movies), {}, &titles);
+        ASSERT_EQ(qsizetype(titles.size()), rows.count()) << count;
+        for (qsizetype d = 0; d < rows.count(); ++d) {
+            const NormalizedTitle expected = normalizeVodTitle(rows.representative(d).name);
+            ASSERT_EQ(titles[size_t(d)].title, expected.title) << count << " group " << d;
+            ASSERT_EQ(titles[size_t(d)].year, expected.year) << count << " group " << d;
         }
     }
 }

@@ -125,14 +125,20 @@ TEST(SeriesGrouping, GroupRowsHoldTheListGroups)
         }
         const auto reference = canonicalSeriesGroups(shows, {});
         QList<Series> shared = shows; // still shared with `shows`: that list is left as it was
-        const CatalogGroupRows<Series> rows = canonicalSeriesGroupRows(std::move(shared), {});
+        std::vector<NormalizedTitle> titles;
+        const CatalogGroupRows<Series> rows = canonicalSeriesGroupRows(std::move(shared), {}, &titles);
         ASSERT_EQ(shows.size(), count);
         ASSERT_EQ(rows.count(), reference.size()) << count;
         ASSERT_EQ(rows.items.size(), count);
+        ASSERT_EQ(qsizetype(titles.size()), rows.count()) << count;
         for (qsizetype d = 0; d < rows.count(); ++d) {
             const CanonicalCatalogGroup<Series> &group = reference[d];
             const std::span<const Series> members = rows.members(d);
             ASSERT_TRUE(rows.representative(d) == group.representative) << count << " group " << d;
+            // the normalised title of the representative's name, worked out while grouping
+            const NormalizedTitle normalized = normalizeVodTitle(group.representative.name);
+            ASSERT_EQ(titles[size_t(d)].title, normalized.title) << count << " group " << d;
+            ASSERT_EQ(titles[size_t(d)].year, normalized.year) << count << " group " << d;
             ASSERT_EQ(qsizetype(members.size()), group.variants.size()) << count << " group " << d;
             ASSERT_EQ(members.front().seriesId, group.variants.front().seriesId);
             ASSERT_EQ(members.front().name, group.variants.front().name);
