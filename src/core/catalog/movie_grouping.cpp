@@ -299,8 +299,12 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
         if (const auto secs = catalogAddedSecs(m.added))
             added[size_t(i)] = *secs;
     });
-    queue.run(count >= parallelMinimum, [&table](const TitleIdentityTable::Prepared &p) { table.addPrepared(p); });
-    out.drafts = buildTitleDrafts(table, &added);
+    // each film is drafted as soon as the table holds it, while the helper prepares those after it
+    TitleDraftBuilder drafting(table, &added, count);
+    queue.run(count >= parallelMinimum, [&](const TitleIdentityTable::Prepared &p) {
+        drafting.add(table.addPrepared(p));
+    });
+    out.drafts = drafting.finish();
 
     const qsizetype draftCount = out.count();
     out.order.resize(out.drafts.members.size());

@@ -42,33 +42,38 @@ struct DraftListNode {
     qint32 next;
 };
 
-class DraftBuilder {
+}  // namespace
+
+class TitleDraftBuilder::Impl {
 public:
-    DraftBuilder(TitleIdentityTable &table, const std::vector<qint64> *addedSecs)
+    Impl(TitleIdentityTable &table, const std::vector<qint64> *addedSecs, qsizetype expected)
         : m_table(table), m_added(addedSecs)
     {
-        m_next.assign(size_t(table.size()), -1);
+        m_next.reserve(size_t(expected));
     }
 
-    TitleDrafts run()
+    void add(qsizetype i)
     {
-        std::vector<qsizetype> candidates;
-        for (qsizetype i = 0; i < m_table.size(); ++i) {
-            collectCandidates(i, candidates);
-            qsizetype chosen = -1;
-            for (const qsizetype d : candidates) {
-                if (accepts(d, i)) {
-                    chosen = d;
-                    break;
-                }
+        Q_ASSERT(i == qsizetype(m_next.size()) && i < m_table.size());
+        m_next.push_back(-1);
+        collectCandidates(i, m_candidates);
+        qsizetype chosen = -1;
+        for (const qsizetype d : m_candidates) {
+            if (accepts(d, i)) {
+                chosen = d;
+                break;
             }
-            if (chosen < 0) {
-                chosen = qsizetype(m_drafts.size());
-                m_drafts.emplace_back();
-                m_seen.push_back(-1);
-            }
-            join(chosen, i);
         }
+        if (chosen < 0) {
+            chosen = qsizetype(m_drafts.size());
+            m_drafts.emplace_back();
+            m_seen.push_back(-1);
+        }
+        join(chosen, i);
+    }
+
+    TitleDrafts finish()
+    {
         TitleDrafts out;
         out.members.reserve(size_t(m_table.size()));
         out.starts.reserve(m_drafts.size() + 1);
@@ -186,6 +191,7 @@ private:
 
     TitleIdentityTable &m_table;
     const std::vector<qint64> *m_added;
+    std::vector<qsizetype> m_candidates;
     std::vector<DraftState> m_drafts;
     // Next member of the same draft, in join order.
     std::vector<qsizetype> m_next;
@@ -199,11 +205,30 @@ private:
     std::vector<DraftListNode> m_draftBuckets;
 };
 
-}  // namespace
+TitleDraftBuilder::TitleDraftBuilder(TitleIdentityTable &table, const std::vector<qint64> *addedSecs,
+                                     qsizetype expected)
+    : m_impl(std::make_unique<Impl>(table, addedSecs, expected))
+{
+}
+
+TitleDraftBuilder::~TitleDraftBuilder() = default;
+
+void TitleDraftBuilder::add(qsizetype entry)
+{
+    m_impl->add(entry);
+}
+
+TitleDrafts TitleDraftBuilder::finish()
+{
+    return m_impl->finish();
+}
 
 TitleDrafts buildTitleDrafts(TitleIdentityTable &table, const std::vector<qint64> *addedSecs)
 {
-    return DraftBuilder(table, addedSecs).run();
+    TitleDraftBuilder builder(table, addedSecs, table.size());
+    for (qsizetype i = 0; i < table.size(); ++i)
+        builder.add(i);
+    return builder.finish();
 }
 
 }  // namespace tavoro

@@ -7,6 +7,7 @@
 #include "title_identity_table.h"
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace tavoro {
@@ -26,5 +27,20 @@ constexpr qint64 kTitleDraftNoAdded = std::numeric_limits<qint64>::max();
 // `addedSecs` (the provider's added date of each entry as seconds, from catalogAddedSecs, or
 // kTitleDraftNoAdded) turns on the movies' added-date rule; series pass none.
 TitleDrafts buildTitleDrafts(TitleIdentityTable &table, const std::vector<qint64> *addedSecs);
+
+// The drafts of buildTitleDrafts built an entry at a time, each as soon as the table holds it
+// and its added date is set, so drafting keeps pace with a table that is still being filled.
+class TitleDraftBuilder {
+public:
+    TitleDraftBuilder(TitleIdentityTable &table, const std::vector<qint64> *addedSecs, qsizetype expected);
+    ~TitleDraftBuilder();
+    // Entries in table order: 0, 1, 2...
+    void add(qsizetype entry);
+    TitleDrafts finish();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 }  // namespace tavoro
