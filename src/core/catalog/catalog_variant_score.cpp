@@ -415,17 +415,20 @@ qint64 scoreForMedia(const CatalogVariantSignals &sig, const PreparedCatalogPref
     return score;
 }
 
+bool scoredVariantBefore(const ScoredVariantKey &a, const ScoredVariantKey &b)
+{
+    if (a.score != b.score)
+        return a.score > b.score;
+    if (a.qualityRank != b.qualityRank)
+        return a.qualityRank > b.qualityRank;
+    if (a.backupSource != b.backupSource)
+        return !a.backupSource;
+    return a.id < b.id;
+}
+
 void sortScoredVariantsInPlace(std::vector<ScoredVariantKey> &keys)
 {
-    const auto before = [](const ScoredVariantKey &a, const ScoredVariantKey &b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        if (a.qualityRank != b.qualityRank)
-            return a.qualityRank > b.qualityRank;
-        if (a.backupSource != b.backupSource)
-            return !a.backupSource;
-        return a.id < b.id;
-    };
+    const auto before = scoredVariantBefore;
     // most films have a handful of entries: a stable insertion sort needs no buffer
     if (keys.size() > 32) {
         std::stable_sort(keys.begin(), keys.end(), before);

@@ -122,6 +122,8 @@ struct VariantRank {
     ScoredVariantKey key(qsizetype index, qint64 id) const { return {index, score, qualityRank, backupSource, id}; }
 };
 
+// Whether a comes before b: higher score, higher quality rank, non-backup, smaller id.
+bool scoredVariantBefore(const ScoredVariantKey &a, const ScoredVariantKey &b);
 // Indices of the variants, best first: score, quality rank, non-backup, smaller id.
 std::vector<qsizetype> sortScoredVariants(std::vector<ScoredVariantKey> keys);
 // The same order in place (equal keys keep their order), without allocating for short lists.

@@ -301,8 +301,22 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
     });
     // each film is drafted as soon as the table holds it, while the helper prepares those after it
     TitleDraftBuilder drafting(table, &added, count);
+    // only the title of each draft's best film so far is kept: the one that ends first in it
+    std::vector<qsizetype> bestOf;
+    const auto keyOf = [&](qsizetype m) { return scores[size_t(m)].key(m, movies[m].streamId); };
     queue.run(count >= parallelMinimum, [&](const TitleIdentityTable::Prepared &p) {
-        drafting.add(table.addPrepared(p));
+        const qsizetype i = table.addPrepared(p);
+        const qsizetype d = drafting.add(i);
+        if (!titles)
+            return;
+        if (d == qsizetype(bestOf.size())) {
+            bestOf.push_back(i);
+        } else if (catalogvariant::scoredVariantBefore(keyOf(i), keyOf(bestOf[size_t(d)]))) {
+            (*titles)[size_t(bestOf[size_t(d)])] = {};
+            bestOf[size_t(d)] = i;
+        } else {
+            (*titles)[size_t(i)] = {};
+        }
     });
     out.drafts = drafting.finish();
 
@@ -408,8 +422,10 @@ MovieGroupRows movieGroupRows(QList<Movie> &&movies, const CatalogProfilePrefere
     if (representativeTitles) {
         representativeTitles->clear();
         representativeTitles->reserve(size_t(draftCount));
-        for (qsizetype d = 0; d < draftCount; ++d)
-            representativeTitles->push_back(std::move(titles[size_t(drafted.order[size_t(drafted.drafts.starts[size_t(d)])])]));
+        for (qsizetype d = 0; d < draftCount; ++d) {
+            const qsizetype first = drafted.order[size_t(drafted.drafts.starts[size_t(d)])];
+            representativeTitles->push_back(std::move(titles[size_t(first)]));
+        }
         titles = {};
     }
     std::vector<qint64> ids(static_cast<size_t>(count));  // by list index, as the films' places change

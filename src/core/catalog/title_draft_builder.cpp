@@ -52,7 +52,7 @@ public:
         m_next.reserve(size_t(expected));
     }
 
-    void add(qsizetype i)
+    qsizetype add(qsizetype i)
     {
         Q_ASSERT(i == qsizetype(m_next.size()) && i < m_table.size());
         m_next.push_back(-1);
@@ -70,6 +70,7 @@ public:
             m_seen.push_back(-1);
         }
         join(chosen, i);
+        return chosen;
     }
 
     TitleDrafts finish()
@@ -213,9 +214,9 @@ TitleDraftBuilder::TitleDraftBuilder(TitleIdentityTable &table, const std::vecto
 
 TitleDraftBuilder::~TitleDraftBuilder() = default;
 
-void TitleDraftBuilder::add(qsizetype entry)
+qsizetype TitleDraftBuilder::add(qsizetype entry)
 {
-    m_impl->add(entry);
+    return m_impl->add(entry);
 }
 
 TitleDrafts TitleDraftBuilder::finish()

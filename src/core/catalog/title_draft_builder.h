@@ -34,8 +34,9 @@ class TitleDraftBuilder {
 public:
     TitleDraftBuilder(TitleIdentityTable &table, const std::vector<qint64> *addedSecs, qsizetype expected);
     ~TitleDraftBuilder();
-    // Entries in table order: 0, 1, 2...
-    void add(qsizetype entry);
+    // Entries in table order: 0, 1, 2...; gives the draft the entry joined (drafts are numbered
+    // in creation order, as in TitleDrafts).
+    qsizetype add(qsizetype entry);
     TitleDrafts finish();
 
 private:
