@@ -8,6 +8,9 @@
 // group and no second copy of a group's entry: what a build of a large catalogue needs.
 
 #include <QList>
+#include <QTypeInfo>
+
+#include <cstring>
 
 #include <span>
 #include <vector>
@@ -34,6 +37,27 @@ void permuteCatalogEntries(QList<T> &list, const std::vector<qsizetype> &order)
 {
     std::vector<char> done(order.size(), 0);
     T *data = list.data();
+    if constexpr (QTypeInfo<T>::isRelocatable) {
+        // an entry that may be moved in memory goes by its bytes: a record of many optional
+        // texts costs far less to copy than to move field by field
+        alignas(T) unsigned char first[sizeof(T)];
+        for (size_t p = 0; p < order.size(); ++p) {
+            if (done[p])
+                continue;
+            std::memcpy(first, static_cast<void *>(data + p), sizeof(T));
+            for (size_t q = p;;) {
+                done[q] = 1;
+                const size_t from = size_t(order[q]);
+                if (from == p) {
+                    std::memcpy(static_cast<void *>(data + q), first, sizeof(T));
+                    break;
+                }
+                std::memcpy(static_cast<void *>(data + q), static_cast<const void *>(data + from), sizeof(T));
+                q = from;
+            }
+        }
+        return;
+    }
     for (size_t p = 0; p < order.size(); ++p) {
         if (done[p])
             continue;

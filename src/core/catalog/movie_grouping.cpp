@@ -148,11 +148,9 @@ public:
                 waitForChunk(c);
                 const qsizetype from = c * kMoviePrepareChunk;
                 const qsizetype to = std::min(m_count, from + kMoviePrepareChunk);
-                for (qsizetype i = from; i < to; ++i) {
-                    TitleIdentityTable::Prepared &p = slot(i);
-                    add(p);
-                    p = {};
-                }
+                // a slot's texts are freed when the thread preparing its next film fills it
+                for (qsizetype i = from; i < to; ++i)
+                    add(slot(i));
                 {
                     const std::lock_guard lock(m_mutex);
                     m_added = c + 1;
@@ -433,10 +431,21 @@ MovieGroupRows movieGroupRows(QList<Movie> &&movies, const CatalogProfilePrefere
         ids[size_t(i)] = std::as_const(list)[i].streamId;
     MovieGroupRows rows = catalogGroupRows(std::move(list), drafted.order, drafted.drafts.starts);
     const auto streamIdOf = [&](qsizetype m) { return ids[size_t(m)]; };
-    for (qsizetype d = 0; d < draftCount; ++d) {
-        Movie &first = rows.representative(d);
-        const auto knownYear = movieDraftYear(drafted, d, first, streamIdOf);
-        first = moviegrouping::movieWithBestArtwork(first, rows.members(d), knownYear);
+    Movie *const items = rows.items.data();  // detached once, before the threads share the list
+    const auto representatives = [&](qsizetype from, qsizetype to) {
+        for (qsizetype d = from; d < to; ++d) {
+            Movie &first = items[rows.starts[size_t(d)]];
+            const auto knownYear = movieDraftYear(drafted, d, first, streamIdOf);
+            first = moviegrouping::movieWithBestArtwork(first, rows.members(d), knownYear);
+        }
+    };
+    // each group reads only its own films and the finished table
+    if (draftCount >= parallelMinimum) {
+        std::future<void> secondHalf = std::async(std::launch::async, representatives, draftCount / 2, draftCount);
+        representatives(0, draftCount / 2);
+        secondHalf.get();
+    } else {
+        representatives(0, draftCount);
     }
     return rows;
 }

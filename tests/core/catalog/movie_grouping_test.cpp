@@ -279,8 +279,11 @@ TEST(MovieGrouping, GroupRowsGiveEachRepresentativesNormalisedTitle)
         const MovieGroupRows rows = canonicalMovieGroupRows(std::move(movies), {}, &titles);
         ASSERT_EQ(qsizetype(titles.size()), rows.count()) << count;
         for (qsizetype d = 0; d < rows.count(); ++d) {
-            const NormalizedTitle expected = normalizeVodTitle(rows.representative(d).name);
+            const QString &name = rows.representative(d).name;
+            const NormalizedTitle expected = normalizeVodTitle(name);
             ASSERT_EQ(titles[size_t(d)].title, expected.title) << count << " group " << d;
+            // the build's search text takes it as the clean title of the trimmed name
+            ASSERT_EQ(titles[size_t(d)].title, normalizeVodTitle(textutil::trimmed(name)).title) << count;
             ASSERT_EQ(titles[size_t(d)].year, expected.year) << count << " group " << d;
         }
     }
