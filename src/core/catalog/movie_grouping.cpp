@@ -124,8 +124,14 @@ struct MovieDrafts {
 // A chunk prepared far ahead waits: at most a window of chunks is held at once.
 class MoviePrepareQueue {
 public:
-    using Prepare = std::function<void(qsizetype index, TitleIdentityTable::Prepared &out)>;
-    using Add = std::function<void(const TitleIdentityTable::Prepared &prepared)>;
+    // A film's identity and the normalised title of its name, which the table does not keep.
+    struct Film {
+        TitleIdentityTable::Prepared identity;
+        NormalizedTitle title;
+    };
+    using Prepare = std::function<void(qsizetype index, Film &out)>;
+    // May take what it keeps of the film.
+    using Add = std::function<void(Film &film)>;
 
     MoviePrepareQueue(qsizetype count, Prepare prepare)
         : m_count(count)
@@ -175,7 +181,7 @@ private:
     static constexpr qsizetype kMoviePrepareChunk = 256;
     static constexpr qsizetype kMoviePrepareWindow = 64;
 
-    TitleIdentityTable::Prepared &slot(qsizetype i)
+    Film &slot(qsizetype i)
     {
         return m_prepared[size_t(i % (m_ring * kMoviePrepareChunk))];
     }
@@ -261,7 +267,7 @@ private:
     const qsizetype m_chunks;
     const qsizetype m_ring;
     const Prepare m_prepare;
-    std::vector<TitleIdentityTable::Prepared> m_prepared;
+    std::vector<Film> m_prepared;
     std::vector<char> m_ready;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -271,9 +277,10 @@ private:
     bool m_helperFailed{false};
 };
 
-// titles, when given, receives normalizeVodTitle of each film's name (without its tags).
+// bestTitles, when given, receives normalizeVodTitle of the name (without its tags) of each
+// draft's best film, the one its sorted films start with.
 void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs, qsizetype parallelMinimum,
-                 MovieDrafts &out, std::vector<NormalizedTitle> *titles = nullptr)
+                 MovieDrafts &out, std::vector<NormalizedTitle> *bestTitles = nullptr)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable &table = out.table;
@@ -281,15 +288,13 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
     std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::VariantRank> scores(size_t(movies.size()));
-    if (titles)
-        titles->assign(size_t(movies.size()), {});
     const qsizetype count = movies.size();
-    MoviePrepareQueue queue(count, [&](qsizetype i, TitleIdentityTable::Prepared &identity) {
+    MoviePrepareQueue queue(count, [&](qsizetype i, MoviePrepareQueue::Film &film) {
         const Movie &m = movies[i];
         NormalizedTitle title;
-        identity = TitleIdentityTable::prepareMovie(m, &title);
-        if (titles)
-            (*titles)[size_t(i)] = {title.title, title.year, {}};
+        film.identity = TitleIdentityTable::prepareMovie(m, &title);
+        if (bestTitles)
+            film.title = {title.title, title.year, {}};
         const CatalogVariantSignals sig =
             catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
         scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
@@ -301,19 +306,20 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
     TitleDraftBuilder drafting(table, &added, count);
     // only the title of each draft's best film so far is kept: the one that ends first in it
     std::vector<qsizetype> bestOf;
+    if (bestTitles)
+        bestTitles->clear();
     const auto keyOf = [&](qsizetype m) { return scores[size_t(m)].key(m, movies[m].streamId); };
-    queue.run(count >= parallelMinimum, [&](const TitleIdentityTable::Prepared &p) {
-        const qsizetype i = table.addPrepared(p);
+    queue.run(count >= parallelMinimum, [&](MoviePrepareQueue::Film &film) {
+        const qsizetype i = table.addPrepared(film.identity);
         const qsizetype d = drafting.add(i);
-        if (!titles)
+        if (!bestTitles)
             return;
         if (d == qsizetype(bestOf.size())) {
             bestOf.push_back(i);
+            bestTitles->push_back(std::move(film.title));
         } else if (catalogvariant::scoredVariantBefore(keyOf(i), keyOf(bestOf[size_t(d)]))) {
-            (*titles)[size_t(bestOf[size_t(d)])] = {};
             bestOf[size_t(d)] = i;
-        } else {
-            (*titles)[size_t(i)] = {};
+            (*bestTitles)[size_t(d)] = std::move(film.title);
         }
     });
     out.drafts = drafting.finish();
@@ -413,19 +419,9 @@ MovieGroupRows movieGroupRows(QList<Movie> &&movies, const CatalogProfilePrefere
 {
     QList<Movie> list = std::move(movies);
     MovieDrafts drafted;
-    std::vector<NormalizedTitle> titles;
-    draftMovies(list, prefs, parallelMinimum, drafted, representativeTitles ? &titles : nullptr);
+    draftMovies(list, prefs, parallelMinimum, drafted, representativeTitles);
     const qsizetype count = list.size();
     const qsizetype draftCount = drafted.count();
-    if (representativeTitles) {
-        representativeTitles->clear();
-        representativeTitles->reserve(size_t(draftCount));
-        for (qsizetype d = 0; d < draftCount; ++d) {
-            const qsizetype first = drafted.order[size_t(drafted.drafts.starts[size_t(d)])];
-            representativeTitles->push_back(std::move(titles[size_t(first)]));
-        }
-        titles = {};
-    }
     std::vector<qint64> ids(static_cast<size_t>(count));  // by list index, as the films' places change
     for (qsizetype i = 0; i < count; ++i)
         ids[size_t(i)] = std::as_const(list)[i].streamId;
