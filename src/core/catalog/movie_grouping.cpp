@@ -8,10 +8,10 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
-#include <mutex>
-#include <stdexcept>
 #include <limits>
+#include <mutex>
 #include <span>
+#include <stdexcept>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -130,8 +130,8 @@ public:
         NormalizedTitle title;
     };
     using Prepare = std::function<void(qsizetype index, Film &out)>;
-    // May take what it keeps of the film.
-    using Add = std::function<void(Film &film)>;
+    // The prepared films from list index `from` on, one chunk at a time; may take what it keeps.
+    using Add = std::function<void(qsizetype from, std::span<Film> films)>;
 
     MoviePrepareQueue(qsizetype count, Prepare prepare)
         : m_count(count)
@@ -143,7 +143,7 @@ public:
     {
     }
 
-    // Prepares on this thread (and with a helper) and hands each entry to add in list order.
+    // Prepares on this thread (and with a helper) and hands the films to add in list order.
     void run(bool withHelper, const Add &add)
     {
         std::future<void> helper;
@@ -155,8 +155,7 @@ public:
                 const qsizetype from = c * kMoviePrepareChunk;
                 const qsizetype to = std::min(m_count, from + kMoviePrepareChunk);
                 // a slot's texts are freed when the thread preparing its next film fills it
-                for (qsizetype i = from; i < to; ++i)
-                    add(slot(i));
+                add(from, std::span<Film>(&slot(from), size_t(to - from)));
                 {
                     const std::lock_guard lock(m_mutex);
                     m_added = c + 1;
@@ -304,22 +303,27 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
     });
     // each film is drafted as soon as the table holds it, while the helper prepares those after it
     TitleDraftBuilder drafting(table, &added, count);
-    // only the title of each draft's best film so far is kept: the one that ends first in it
+    // only the title of each draft's best film so far is kept: the one its sorted films will start with
     std::vector<qsizetype> bestOf;
     if (bestTitles)
         bestTitles->clear();
     const auto keyOf = [&](qsizetype m) { return scores[size_t(m)].key(m, movies[m].streamId); };
-    queue.run(count >= parallelMinimum, [&](MoviePrepareQueue::Film &film) {
-        const qsizetype i = table.addPrepared(film.identity);
-        const qsizetype d = drafting.add(i);
-        if (!bestTitles)
-            return;
-        if (d == qsizetype(bestOf.size())) {
-            bestOf.push_back(i);
-            bestTitles->push_back(std::move(film.title));
-        } else if (catalogvariant::scoredVariantBefore(keyOf(i), keyOf(bestOf[size_t(d)]))) {
-            bestOf[size_t(d)] = i;
-            (*bestTitles)[size_t(d)] = std::move(film.title);
+    // a chunk goes into the table, then into the drafts: each step keeps its own data at hand
+    queue.run(count >= parallelMinimum, [&](qsizetype from, std::span<MoviePrepareQueue::Film> films) {
+        for (const MoviePrepareQueue::Film &film : films)
+            table.addPrepared(film.identity);
+        for (size_t k = 0; k < films.size(); ++k) {
+            const qsizetype i = from + qsizetype(k);
+            const qsizetype d = drafting.add(i);
+            if (!bestTitles)
+                continue;
+            if (d == qsizetype(bestOf.size())) {
+                bestOf.push_back(i);
+                bestTitles->push_back(std::move(films[k].title));
+            } else if (catalogvariant::scoredVariantBefore(keyOf(i), keyOf(bestOf[size_t(d)]))) {
+                bestOf[size_t(d)] = i;
+                (*bestTitles)[size_t(d)] = std::move(films[k].title);
+            }
         }
     });
     out.drafts = drafting.finish();
