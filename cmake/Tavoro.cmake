@@ -24,6 +24,7 @@ set_property(GLOBAL PROPERTY TAVORO_QML_PLUGINS "")
 # one need only their include folders.
 function(_tavoro_precompiled_header name header)
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled/anchor.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_compile_features(${name} PRIVATE cxx_std_20)
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
   # Without a time stamp in it, ccache can keep the header and the files built with it.
@@ -44,6 +45,17 @@ function(tavoro_precompiled_headers)
   _tavoro_precompiled_header(tavoro_pch_optimised ${PROJECT_SOURCE_DIR}/cmake/precompiled/common.h)
   _tavoro_precompiled_header(tavoro_pch_unoptimised ${PROJECT_SOURCE_DIR}/cmake/precompiled/tests.h)
   _tavoro_unoptimised(tavoro_pch_unoptimised)
+  # The test programs' own: GoogleTest and QtTest on top of tests.h. Every test program links
+  # tavoro_testing, so each has QtGui's and GoogleTest's definitions; other unoptimised code
+  # (QML helpers, fuzz replays) lacks them and keeps the header above.
+  if(TAVORO_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    _tavoro_precompiled_header(tavoro_pch_tests ${PROJECT_SOURCE_DIR}/cmake/precompiled/test_programs.h)
+    target_link_libraries(tavoro_pch_tests PRIVATE Qt6::Gui GTest::gtest)
+    target_include_directories(tavoro_pch_tests SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    _tavoro_unoptimised(tavoro_pch_tests)
+  endif()
   _tavoro_precompiled_header(tavoro_pch_plugin ${PROJECT_SOURCE_DIR}/cmake/precompiled/plugin.h)
   target_compile_definitions(tavoro_pch_plugin PRIVATE QT_PLUGIN QT_STATICPLUGIN)
   _tavoro_unoptimised(tavoro_pch_plugin)
@@ -69,9 +81,13 @@ endfunction()
 # Test code itself is compiled without optimisation: it halves the code generation of the
 # tests (half the build), while the libraries under test keep the app's optimised build.
 function(_tavoro_unoptimised target)
+  cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH tavoro_pch_unoptimised)
+  endif()
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
   if(NOT target MATCHES "^tavoro_pch_")
-    _tavoro_reuse_precompiled_header(${target} tavoro_pch_unoptimised)
+    _tavoro_reuse_precompiled_header(${target} ${ARG_PCH})
   endif()
 endfunction()
 
@@ -168,7 +184,7 @@ function(tavoro_add_test name)
   _tavoro_common(${name})
   # Test files are unity-built too: keep file-private helpers' names specific to the file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
-  _tavoro_unoptimised(${name})
+  _tavoro_unoptimised(${name} PCH tavoro_pch_tests)
   _tavoro_moc_only_if_needed(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tavoro_testing GTest::gtest GTest::gmock)
   if(NOT ARG_TIMEOUT)
