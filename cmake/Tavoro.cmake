@@ -2,6 +2,11 @@
 
 set_property(GLOBAL PROPERTY TAVORO_LIBRARIES "")
 
+# ctest counts each core as two slots (`make test` gives ctest twice its jobs): a window test,
+# which mostly waits for frames and timers, takes one, and every other test takes both. So the
+# window tests overlap twice as many at a time while the busy ones still get a core each.
+set(TAVORO_TEST_SLOTS_PER_CORE 2)
+
 # NO_CACHEGEN unless the QML is compiled at build time; then bytecode only: qmlcachegen's C++
 # output of Qt 6.4 costs long compiles and gains little at start-up over the bytecode.
 function(tavoro_qml_cachegen_option out)
@@ -234,7 +239,8 @@ if(EXISTS \"${list_file}\")
     endif()
     add_test(\"${name}:\${suite}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")
     set_tests_properties(\"${name}:\${suite}\" PROPERTIES
-      ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=0\" TIMEOUT \${limit})
+      ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=0\" TIMEOUT \${limit}
+      PROCESSORS ${TAVORO_TEST_SLOTS_PER_CORE})
   endforeach()
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
@@ -297,7 +303,8 @@ function(tavoro_add_fuzz_target name)
     LLVMFuzzerTestOneInput=tavoro_fuzz_${name} LLVMFuzzerInitialize=tavoro_fuzz_initialize_${name})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
   add_test(NAME fuzz_replay_${name} COMMAND ${target} ${name} ${corpus})
-  set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 60 LABELS fuzz)
+  set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 60 LABELS fuzz
+    PROCESSORS ${TAVORO_TEST_SLOTS_PER_CORE})
   set_property(GLOBAL APPEND PROPERTY TAVORO_FUZZ_REPLAYS ${name})
 endfunction()
 
