@@ -199,8 +199,16 @@ function(tavoro_add_test name)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
   if(ARG_XVFB)
+    # Each window program looks for a free display from a number of its own: from one shared
+    # start, programs that start at the same moment take the same number and all but one fail.
+    get_property(display GLOBAL PROPERTY TAVORO_NEXT_DISPLAY)
+    if(NOT display)
+      set(display 200)
+    endif()
+    math(EXPR next "${display} + 10")
+    set_property(GLOBAL PROPERTY TAVORO_NEXT_DISPLAY ${next})
     add_test(NAME ${name}
-      COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
+      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
     # Window tests are the longest: a fresh checkout has no timings yet, so ctest is told to
     # start them first rather than leave one running alone at the end.
     # The software renderer draws in the render thread itself: its pool of a thread per core,
