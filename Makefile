@@ -30,8 +30,11 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target TavoroTV tavoro_fake_backend tavoro_fake_panel tavoro_fake_tmdb tavoro_fake_tv
 	scripts/run-demo $(BUILD_DIR)
 
+# ctest's slots are half cores (TAVORO_TEST_SLOTS_PER_CORE in cmake/Tavoro.cmake).
+CTEST_SLOTS = $(shell echo $$(( $(JOBS) * 2 )))
+
 test: build
-	@start=$$(date +%s); cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600; rc=$$?; \
+	@start=$$(date +%s); cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_SLOTS) --timeout 600; rc=$$?; \
 	  echo "tests took $$(( $$(date +%s) - start )) s"; exit $$rc
 
 # Every parser's fuzz target with AddressSanitizer and UndefinedBehaviorSanitizer, built in its
@@ -64,7 +67,7 @@ $(ASAN_BUILD_DIR)/build.ninja:
 
 test-asan: deps $(ASAN_BUILD_DIR)/build.ninja
 	@start=$$(date +%s); cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) || exit 1; \
-	  cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS); rc=$$?; \
+	  cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(CTEST_SLOTS); rc=$$?; \
 	  echo "sanitizer build and tests took $$(( $$(date +%s) - start )) s"; exit $$rc
 
 bench: configure

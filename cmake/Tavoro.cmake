@@ -2,6 +2,11 @@
 
 set_property(GLOBAL PROPERTY TAVORO_LIBRARIES "")
 
+# ctest counts each core as two slots (`make test` gives ctest twice its jobs): a window test,
+# which mostly waits for frames and timers, takes one, and every other test takes both. So the
+# window tests overlap twice as many at a time while the busy ones still get a core each.
+set(TAVORO_TEST_SLOTS_PER_CORE 2)
+
 # NO_CACHEGEN unless the QML is compiled at build time; then bytecode only: qmlcachegen's C++
 # output of Qt 6.4 costs long compiles and gains little at start-up over the bytecode.
 function(tavoro_qml_cachegen_option out)
@@ -24,6 +29,7 @@ set_property(GLOBAL PROPERTY TAVORO_QML_PLUGINS "")
 # one need only their include folders.
 function(_tavoro_precompiled_header name header)
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled/anchor.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_compile_features(${name} PRIVATE cxx_std_20)
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
   # Without a time stamp in it, ccache can keep the header and the files built with it.
@@ -44,6 +50,17 @@ function(tavoro_precompiled_headers)
   _tavoro_precompiled_header(tavoro_pch_optimised ${PROJECT_SOURCE_DIR}/cmake/precompiled/common.h)
   _tavoro_precompiled_header(tavoro_pch_unoptimised ${PROJECT_SOURCE_DIR}/cmake/precompiled/tests.h)
   _tavoro_unoptimised(tavoro_pch_unoptimised)
+  # The test programs' own: GoogleTest and QtTest on top of tests.h. Every test program links
+  # tavoro_testing, so each has QtGui's and GoogleTest's definitions; other unoptimised code
+  # (QML helpers, fuzz replays) lacks them and keeps the header above.
+  if(TAVORO_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    _tavoro_precompiled_header(tavoro_pch_tests ${PROJECT_SOURCE_DIR}/cmake/precompiled/test_programs.h)
+    target_link_libraries(tavoro_pch_tests PRIVATE Qt6::Gui GTest::gtest)
+    target_include_directories(tavoro_pch_tests SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    _tavoro_unoptimised(tavoro_pch_tests)
+  endif()
   _tavoro_precompiled_header(tavoro_pch_plugin ${PROJECT_SOURCE_DIR}/cmake/precompiled/plugin.h)
   target_compile_definitions(tavoro_pch_plugin PRIVATE QT_PLUGIN QT_STATICPLUGIN)
   _tavoro_unoptimised(tavoro_pch_plugin)
@@ -69,9 +86,13 @@ endfunction()
 # Test code itself is compiled without optimisation: it halves the code generation of the
 # tests (half the build), while the libraries under test keep the app's optimised build.
 function(_tavoro_unoptimised target)
+  cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH tavoro_pch_unoptimised)
+  endif()
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
   if(NOT target MATCHES "^tavoro_pch_")
-    _tavoro_reuse_precompiled_header(${target} tavoro_pch_unoptimised)
+    _tavoro_reuse_precompiled_header(${target} ${ARG_PCH})
   endif()
 endfunction()
 
@@ -168,7 +189,7 @@ function(tavoro_add_test name)
   _tavoro_common(${name})
   # Test files are unity-built too: keep file-private helpers' names specific to the file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
-  _tavoro_unoptimised(${name})
+  _tavoro_unoptimised(${name} PCH tavoro_pch_tests)
   _tavoro_moc_only_if_needed(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} tavoro_testing GTest::gtest GTest::gmock)
   if(NOT ARG_TIMEOUT)
@@ -178,8 +199,16 @@ function(tavoro_add_test name)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
   if(ARG_XVFB)
+    # Each window program looks for a free display from a number of its own: from one shared
+    # start, programs that start at the same moment take the same number and all but one fail.
+    get_property(display GLOBAL PROPERTY TAVORO_NEXT_DISPLAY)
+    if(NOT display)
+      set(display 200)
+    endif()
+    math(EXPR next "${display} + 10")
+    set_property(GLOBAL PROPERTY TAVORO_NEXT_DISPLAY ${next})
     add_test(NAME ${name}
-      COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
+      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
     # Window tests are the longest: a fresh checkout has no timings yet, so ctest is told to
     # start them first rather than leave one running alone at the end.
     # The software renderer draws in the render thread itself: its pool of a thread per core,
@@ -218,7 +247,8 @@ if(EXISTS \"${list_file}\")
     endif()
     add_test(\"${name}:\${suite}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")
     set_tests_properties(\"${name}:\${suite}\" PROPERTIES
-      ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=0\" TIMEOUT \${limit})
+      ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=0\" TIMEOUT \${limit}
+      PROCESSORS ${TAVORO_TEST_SLOTS_PER_CORE})
   endforeach()
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
@@ -281,7 +311,8 @@ function(tavoro_add_fuzz_target name)
     LLVMFuzzerTestOneInput=tavoro_fuzz_${name} LLVMFuzzerInitialize=tavoro_fuzz_initialize_${name})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
   add_test(NAME fuzz_replay_${name} COMMAND ${target} ${name} ${corpus})
-  set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 60 LABELS fuzz)
+  set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 60 LABELS fuzz
+    PROCESSORS ${TAVORO_TEST_SLOTS_PER_CORE})
   set_property(GLOBAL APPEND PROPERTY TAVORO_FUZZ_REPLAYS ${name})
 endfunction()
 
