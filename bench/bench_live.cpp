@@ -17,6 +17,7 @@
 #include "features/live/live_channel_cells.h"
 #include "features/live/short_epg_cells.h"
 #include "framework/secret_store.h"
+#include "shared/app_theme.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -457,10 +458,32 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_LiveSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// With BENCH_LIVE_SHOTS=<folder>: the grid of the last category in both appearances and two
+// window sizes, to compare the look before and after a change.
+void shootGrid()
+{
+    const QString folder = qEnvironmentVariable("BENCH_LIVE_SHOTS");
+    if (folder.isEmpty())
+        return;
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
+        b.window->resize(size);
+        for (const bool light : {false, true}) {
+            AppTheme::instance()->setIsLight(light);
+            // the tiles' guide lines come in and settle
+            QTest::qWait(1500);
+            b.frameWith(b.view()->property("count").toInt());
+            b.window->grabWindow().save(QStringLiteral("%1/grid-%2x%3-%4.png").arg(folder).arg(size.width()).arg(size.height())
+                                            .arg(light ? "light" : "dark"));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    runWindowBenchmarks(argc, argv);
+    runWindowBenchmarks(argc, argv, shootGrid);
     return g_failed ? 1 : 0;
 }

@@ -19,6 +19,11 @@ FocusScope {
     signal opened(int row)
     signal leaveUp()
 
+    LiveTileFrames {
+        id: tileFrames
+        tileWidth: root.metrics.tileWidth
+        tileHeight: root.metrics.tileHeight
+    }
     GridView {
         id: view
         objectName: "liveGrid"
@@ -63,6 +68,7 @@ FocusScope {
             height: root.metrics.tileHeight
             now: root.vm.now
             favorites: root.favorites
+            frames: tileFrames
             keyboardCurrent: view.activeFocus && view.currentIndex === index
             onOpened: root.opened(index)
             GridView.onPooled: pooled = true

@@ -21,6 +21,8 @@ GlassCard {
     property LiveFavoritesViewModel favorites: null
     property bool discovery: false
     property bool removable: false
+    // the grid's shared pictures of resting tiles; without them the tile draws all of itself
+    property LiveTileFrames frames: null
 
     // what the tile shows of the guide (for tests)
     readonly property string programmeTitle: guide.nowTitle
@@ -35,7 +37,7 @@ GlassCard {
     // a delegate parked in its view's reuse pool shows no channel and answers to no name
     property bool pooled: false
     objectName: pooled ? "" : "liveTile-" + streamId
-    raised: true
+    raised: !resting
     clipContent: false
     tappable: true
     hoverScale: 1.03
@@ -60,106 +62,35 @@ GlassCard {
         name: tile.name
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: Theme.borderRadius
-        color: Theme.withAlpha(Theme.isLight ? Theme.surface : Theme.background, 0.46)
+    // at rest, with no logo, tint or pointer, the tile looks like every other of its caption
+    // layout: it shows the grid's picture of that look and draws only its own words
+    readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tint.hasTint
+                                    && tile.logo.length === 0 && face.settled
+                                    && tile.frames.tileWidth === tile.width && tile.frames.tileHeight === tile.height
+    ShapeImage {
+        readonly property real bleed: tile.frames ? tile.frames.bleed : 0
+        visible: tile.resting
+        x: -bleed
+        y: -bleed
+        width: tile.width + 2 * bleed
+        height: tile.height + 2 * bleed
+        source: visible ? tile.frames.sources[face.captionKind] : null
     }
-    // the halo in the logo's colour, brighter while active
-    Rectangle {
+    LiveTileFace {
+        id: face
         anchors.fill: parent
-        radius: Theme.borderRadius
-        opacity: tint.hasTint ? (tile.active || tile.keyboardCurrent ? 1 : 0.72) : 0
-        Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.withAlpha(tint.tint, 0.62) }
-            GradientStop { position: 0.48; color: Theme.withAlpha(tint.tint, 0.24) }
-            GradientStop { position: 1.0; color: Theme.withAlpha(tint.tint, 0) }
-        }
-    }
-    Column {
-        anchors.fill: parent
-        Item {
-            id: logoArea
-            width: parent.width
-            height: Math.max(0, parent.height - caption.height)
-            LiveChannelArtwork {
-                anchors.centerIn: parent
-                width: parent.width * 0.66
-                height: parent.height * 0.64
-                channel: ({ streamId: tile.streamId, name: tile.name, streamIcon: tile.logo })
-                scale: tile.active || tile.keyboardCurrent ? 1.06 : 1
-                Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
-            }
-        }
-        ShapeSurface {
-            id: caption
-            width: parent.width
-            height: captionColumn.implicitHeight + 14
-            radius: Theme.borderRadius
-            topLeftRadius: 16
-            topRightRadius: 16
-            color: Theme.monoUnderlay(Theme.isLight ? 0.4 : 0.26)
-            Column {
-                id: captionColumn
-                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 10; rightMargin: 10 }
-                spacing: 4
-                Row {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(implicitWidth, parent.width)
-                    MaterialIcon {
-                        visible: tile.pinned
-                        name: "push_pin"
-                        size: 12
-                        color: Theme.textDim
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    Item { visible: tile.pinned; width: 5; height: 1 }
-                    Text {
-                        objectName: "tileName"
-                        width: Math.min(implicitWidth, captionColumn.width - (tile.pinned ? 17 : 0))
-                        text: tile.name
-                        font: Theme.inter(13, Font.DemiBold)
-                        color: Theme.text
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                }
-                Text {
-                    objectName: "tileProgramme"
-                    visible: text.length > 0
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: guide.fromGuide ? guide.nowTitle : tile.currentProgram.trim()
-                    font: Theme.inter(10.5)
-                    color: guide.fromGuide ? Theme.textMuted : Theme.textDim
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-                Rectangle {
-                    objectName: "tileProgress"
-                    visible: guide.fromGuide && guide.progress >= 0
-                    width: parent.width
-                    height: 2
-                    radius: 2
-                    color: Theme.monoOverlay(0.12)
-                    Rectangle {
-                        width: parent.width * Math.max(0, Math.min(1, guide.progress))
-                        height: parent.height
-                        radius: 2
-                        color: Theme.accent
-                    }
-                }
-            }
-        }
-    }
-    ShapeSurface {
-        anchors.fill: parent
-        radius: Theme.borderRadius
-        color: "transparent"
-        borderWidth: tile.keyboardCurrent ? 2 : 1.2
-        borderColor: tile.keyboardCurrent ? Theme.accent
-                     : tint.hasTint ? Theme.withAlpha(tint.tint, 0.4) : Theme.monoOverlay(0.1)
+        surfaces: !tile.resting
+        streamId: tile.streamId
+        name: tile.name
+        logo: tile.logo
+        programme: guide.fromGuide ? guide.nowTitle : tile.currentProgram.trim()
+        programmeFromGuide: guide.fromGuide
+        progress: guide.progress
+        pinned: tile.pinned
+        lit: tile.active
+        keyboardCurrent: tile.keyboardCurrent
+        hasTint: tint.hasTint
+        tint: tint.tint
     }
     // made only for a recorded channel: most tiles have none
     Loader {

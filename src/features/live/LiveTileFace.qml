@@ -1,0 +1,167 @@
+import QtQuick
+import TavoroTV.Shared
+import TavoroTV.Live
+
+// What a grid tile draws inside its frame: the glass, the halo in the logo's colour, the logo,
+// the caption band with the name, what is on now and its progress, and the hairline. Split in
+// two halves that can be drawn apart: the surfaces (the same for every resting tile of a caption
+// kind, so the grid can draw them once for all) and the words (each tile's own).
+Item {
+    id: face
+
+    property bool surfaces: true
+    property bool words: true
+    property var streamId
+    property string name
+    property string logo
+    property string programme
+    property bool programmeFromGuide: false
+    property real progress: -1
+    property bool pinned: false
+    property bool lit: false
+    property bool keyboardCurrent: false
+    property bool hasTint: false
+    property color tint
+
+    // no animation of the logo is under way: the face looks as it does at rest
+    readonly property bool settled: !surfaceLoader.item || surfaceLoader.item.artworkScale === 1
+    readonly property bool progressShown: programmeFromGuide && progress >= 0
+    // the caption's layout: 1 with the programme line, 2 with the progress bar
+    readonly property int captionKind: (programme.length > 0 ? 1 : 0) + (progressShown ? 2 : 0)
+
+    // made only while drawn: a resting tile of the grid shows the grid's picture of them. None
+    // of them overlaps the words, so all are drawn before them.
+    Loader {
+        id: surfaceLoader
+        anchors.fill: parent
+        active: face.surfaces
+        sourceComponent: Item {
+            readonly property real artworkScale: artwork.scale
+            Rectangle {
+                anchors.fill: parent
+                radius: Theme.borderRadius
+                color: Theme.withAlpha(Theme.isLight ? Theme.surface : Theme.background, 0.46)
+            }
+            // the halo in the logo's colour, brighter while active
+            Rectangle {
+                anchors.fill: parent
+                radius: Theme.borderRadius
+                opacity: face.hasTint ? (face.lit || face.keyboardCurrent ? 1 : 0.72) : 0
+                Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: Theme.withAlpha(face.tint, 0.62) }
+                    GradientStop { position: 0.48; color: Theme.withAlpha(face.tint, 0.24) }
+                    GradientStop { position: 1.0; color: Theme.withAlpha(face.tint, 0) }
+                }
+            }
+            Item {
+                width: parent.width
+                height: logoArea.height
+                LiveChannelArtwork {
+                    id: artwork
+                    // made on the way out of rest: grows from the resting size as it did before
+                    property bool made: false
+                    Component.onCompleted: made = true
+                    anchors.centerIn: parent
+                    width: parent.width * 0.66
+                    height: parent.height * 0.64
+                    channel: ({ streamId: face.streamId, name: face.name, streamIcon: face.logo })
+                    scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
+                    Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                }
+            }
+            ShapeSurface {
+                y: caption.y
+                width: parent.width
+                height: caption.height
+                radius: Theme.borderRadius
+                topLeftRadius: 16
+                topRightRadius: 16
+                color: Theme.monoUnderlay(Theme.isLight ? 0.4 : 0.26)
+            }
+            Rectangle {
+                visible: progressBar.visible
+                x: captionColumn.x + progressBar.x
+                y: caption.y + captionColumn.y + progressBar.y
+                width: progressBar.width
+                height: progressBar.height
+                radius: 2
+                color: Theme.monoOverlay(0.12)
+            }
+            ShapeSurface {
+                anchors.fill: parent
+                radius: Theme.borderRadius
+                color: "transparent"
+                borderWidth: face.keyboardCurrent ? 2 : 1.2
+                borderColor: face.keyboardCurrent ? Theme.accent
+                             : face.hasTint ? Theme.withAlpha(face.tint, 0.4) : Theme.monoOverlay(0.1)
+            }
+        }
+    }
+    Column {
+        anchors.fill: parent
+        Item {
+            id: logoArea
+            width: parent.width
+            height: Math.max(0, parent.height - caption.height)
+        }
+        Item {
+            id: caption
+            width: parent.width
+            height: captionColumn.implicitHeight + 14
+            Column {
+                id: captionColumn
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 10; rightMargin: 10 }
+                spacing: 4
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, parent.width)
+                    opacity: face.words ? 1 : 0
+                    MaterialIcon {
+                        visible: face.pinned
+                        name: "push_pin"
+                        size: 12
+                        color: Theme.textDim
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Item { visible: face.pinned; width: 5; height: 1 }
+                    Text {
+                        objectName: face.words ? "tileName" : ""
+                        width: Math.min(implicitWidth, captionColumn.width - (face.pinned ? 17 : 0))
+                        text: face.name
+                        font: Theme.inter(13, Font.DemiBold)
+                        color: Theme.text
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+                Text {
+                    objectName: face.words ? "tileProgramme" : ""
+                    visible: text.length > 0
+                    opacity: face.words ? 1 : 0
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: face.programme
+                    font: Theme.inter(10.5)
+                    color: face.programmeFromGuide ? Theme.textMuted : Theme.textDim
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Item {
+                    id: progressBar
+                    objectName: face.words ? "tileProgress" : ""
+                    visible: face.progressShown
+                    width: parent.width
+                    height: 2
+                    Rectangle {
+                        visible: face.words
+                        width: parent.width * Math.max(0, Math.min(1, face.progress))
+                        height: parent.height
+                        radius: 2
+                        color: Theme.accent
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import TavoroTV.Shared
+import TavoroTV.Live
+
+// The surfaces of a resting grid tile without a logo (its shadow, glass, placeholder, caption
+// band and hairline) are one picture per caption layout: drawn here once for each and shown by
+// every such tile, so a screen of tiles blends one layer under its words instead of six.
+Item {
+    id: frames
+
+    property real tileWidth
+    property real tileHeight
+    // room around a tile for its shadow
+    readonly property real bleed: 20
+    // by LiveTileFace.captionKind
+    readonly property var sources: [kind0, kind1, kind2, kind3]
+
+    enabled: false
+
+    component Picture: ShaderEffectSource {
+        id: picture
+        property alias programme: face.programme
+        property alias progress: face.progress
+        visible: false
+        hideSource: true
+        smooth: true
+        sourceItem: Item {
+            parent: frames
+            width: frames.tileWidth + 2 * frames.bleed
+            height: frames.tileHeight + 2 * frames.bleed
+            GlassCard {
+                x: frames.bleed
+                y: frames.bleed
+                width: frames.tileWidth
+                height: frames.tileHeight
+                raised: true
+                LiveTileFace {
+                    id: face
+                    anchors.fill: parent
+                    words: false
+                    name: "X"
+                    programmeFromGuide: progress >= 0
+                }
+            }
+        }
+    }
+    Picture { id: kind0; programme: "" }
+    Picture { id: kind1; programme: "X" }
+    Picture { id: kind2; programme: ""; progress: 0 }
+    Picture { id: kind3; programme: "X"; progress: 0 }
+}

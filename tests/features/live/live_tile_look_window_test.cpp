@@ -1,0 +1,114 @@
+// A resting grid tile drawn through the grid's shared picture of its surfaces looks as the same
+// tile drawing all of itself, in both appearances and caption layouts; pointed at, it draws its
+// own surfaces again.
+#include "case_names.h"
+#include "framework/cells.h"
+#include "qml_harness.h"
+#include "shared/app_theme.h"
+#include "shared/theme_fonts.h"
+#include "test_support.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace tavoro::testing {
+namespace {
+
+QByteArray tiles(const QString &programme)
+{
+    return QByteArray(R"(
+import QtQuick
+import TavoroTV.Shared
+import TavoroTV.Live
+Rectangle {
+    width: 720; height: 320
+    color: Theme.background
+    LiveTileFrames { id: pictures; tileWidth: 200; tileHeight: 170 }
+    component Tile: LiveGlassTile {
+        y: 60; width: 200; height: 170
+        streamId: 7; name: "Arte"; logo: ""; currentProgram: ")") + programme.toUtf8() + R"("
+        hasCatchup: false; pinned: false
+    }
+    Tile { objectName: "own"; x: 60 }
+    Tile { objectName: "shared"; x: 400; frames: pictures }
+}
+)";
+}
+
+// the largest difference of a colour channel between the two tiles with their shadows
+int largestDifference(const QImage &shot, QPoint a, QPoint b, QSize size)
+{
+    int most = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb p = shot.pixel(a + QPoint(x, y));
+            const QRgb q = shot.pixel(b + QPoint(x, y));
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+struct LookCase {
+    bool light;
+    const char *programme;
+};
+
+class LiveTileLook : public ::testing::TestWithParam<LookCase> {
+protected:
+    void SetUp() override
+    {
+        registerThemeFonts();
+        // the shell's ambient colour follows the tile pointed at
+        fw::setAppContainer(&cells);
+    }
+    void TearDown() override
+    {
+        AppTheme::instance()->setIsLight(false);
+        fw::setAppContainer(nullptr);
+    }
+    fw::ProviderContainer cells;
+    QmlHarness harness;
+};
+
+TEST_P(LiveTileLook, ARestingTileThroughTheSharedPictureLooksAsOneDrawingItself)
+{
+    AppTheme::instance()->setIsLight(GetParam().light);
+    harness.loadData(tiles(QString::fromLatin1(GetParam().programme)));
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    QQuickItem *own = harness.find(QStringLiteral("own"));
+    ASSERT_NE(own, nullptr);
+    QQuickItem *shared = harness.find(QStringLiteral("shared"));
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shared->property("resting").toBool(); }));
+    EXPECT_FALSE(own->property("resting").toBool()) << "a tile without pictures draws itself";
+    harness.settle();
+    QTest::qWait(100);
+    const QImage shot = harness.window()->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    // the tile and the reach of its shadow
+    const int bleed = 20;
+    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed), QSize(200 + 2 * bleed, 170 + 2 * bleed)), 3);
+
+    // pointed at, the tile draws its own surfaces and grows as it always did
+    QTest::mouseMove(harness.window(), shared->mapToScene(QPointF(100, 40)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return !shared->property("resting").toBool(); }));
+    QTest::mouseMove(harness.window(), QPoint(700, 310));
+    EXPECT_TRUE(waitUntil([&] { return shared->property("resting").toBool(); })) << "at rest again once the pointer has left";
+}
+
+INSTANTIATE_TEST_SUITE_P(AppearancesAndCaptions, LiveTileLook,
+                         ::testing::Values(LookCase{false, ""}, LookCase{false, "Tracks"}, LookCase{true, ""},
+                                           LookCase{true, "Tracks"}),
+                         namedBy([](const LookCase &c) {
+                             return std::string(c.light ? "light" : "dark") + (*c.programme ? " with programme" : " name only");
+                         }));
+
+} // namespace
+} // namespace tavoro::testing
