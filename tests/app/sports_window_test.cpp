@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -174,7 +175,8 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
 }
 
 // The app on a fake clock of its own from the start: it follows the real time (every timer of the
-// app comes due as it would) until the test moves it on at once to a later time.
+// app comes due as it would) until the test moves it on at once to a later time, and stands still
+// while holdWhile says so.
 class SportsWindowOnFakeClock : public SportsWindow {
 protected:
     SportsWindowOnFakeClock() : clock(keptClock()), previous(&fw::Clock::instance())
@@ -182,7 +184,7 @@ protected:
         fw::Clock::setInstance(&clock);
         real.start();
         pump.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&pump, &QTimer::timeout, [this] { moveOn(fw::Millis(real.elapsed() - followed), true); });
+        QObject::connect(&pump, &QTimer::timeout, [this] { follow(); });
         pump.start(10);
     }
     // Never freed (and still reachable): the process-wide services (the home search's deadline
@@ -205,6 +207,16 @@ protected:
         clock.releaseWaiters();
         engine.reset();
         app.close();
+    }
+    // A step at most per turn of the event loop, however late the turn: what one step brings due
+    // is handled (and can hold the clock) before the next step, also on a loaded machine.
+    void follow()
+    {
+        if (holdWhile && holdWhile()) {
+            followed = real.elapsed();
+            return;
+        }
+        moveOn(std::min<fw::Millis>(fw::Millis(real.elapsed() - followed), kFollowStep), true);
     }
     void moveOn(fw::Millis by, bool followingRealTime = false)
     {
@@ -229,6 +241,21 @@ protected:
         }
     }
 
+    // Whether the screen's matches wait for the guide: a line shows its ring meanwhile.
+    bool screenWaitsForGuide()
+    {
+        if (!app.session || !cells().exists(sportsScreenMatchesProvider))
+            return false;
+        const auto &matches = cells().read(sportsScreenMatchesProvider);
+        if (matches.hasValue())
+            for (const SportsMatch &m : matches.value())
+                if (m.guidePending())
+                    return true;
+        return false;
+    }
+
+    static constexpr fw::Millis kFollowStep{100};
+    std::function<bool()> holdWhile;
     fw::FakeClock &clock;
     fw::Clock *previous;
     QElapsedTimer real;
@@ -383,11 +410,13 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
 
 // While the sports guide is still being read (the panel's XMLTV does not answer), a line stands a
 // thin ring where its channels will be, and a featured match says "on" and the ring; a guide later
-// than its time leaves the channels as they were.
-TEST_F(SportsWindow, WhileTheGuideIsReadALineShowsARingWhereItsChannelsWillBe)
+// than its time leaves the channels as they were. The app's clock stands still while the screen's
+// matches wait for the guide, so the wait outlasts a page that is slow to show its lines.
+TEST_F(SportsWindowOnFakeClock, WhileTheGuideIsReadALineShowsARingWhereItsChannelsWillBe)
 {
     panel.route("GET", QStringLiteral("/xmltv.php"), fakes::FakeReply::hang());
     signInAndOpenProfile(QStringLiteral("Anna"));
+    holdWhile = [this] { return screenWaitsForGuide(); };
     const auto pendingLine = [&]() -> int {
         QObject *vm = hub();
         if (!vm)
@@ -427,6 +456,8 @@ TEST_F(SportsWindow, WhileTheGuideIsReadALineShowsARingWhereItsChannelsWillBe)
     // eight seconds in all: the lines stop waiting and name their channels as they were
     int line = -1;
     ASSERT_TRUE(waitUntil([&] { return (line = pendingLine()) >= 0; }, 30s));
+    holdWhile = nullptr;
+    moveOn(8s);
     ASSERT_TRUE(waitUntil([&] { return pendingLine() < 0; }, 20s));
     QObject *vm = hub();
     ASSERT_NE(vm, nullptr);
