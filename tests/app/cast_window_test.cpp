@@ -8,6 +8,7 @@
 #include "core/prefs/appearance_preferences.h"
 #include "fake_cast_receiver.h"
 #include "fake_ssdp_device.h"
+#include "shared/dialog_service.h"
 #include "shared/toast_service.h"
 #include "test_support.h"
 
@@ -49,6 +50,22 @@ protected:
         QMetaObject::invokeMethod(chrome, "showControlsBriefly");
         QTest::qWait(300);
     }
+    // Clicks a control of the chrome while the chrome takes input: on a busy machine the chrome
+    // may have hidden itself again (it does so three seconds after it showed) before a click
+    // lands, and the click then falls on the picture. The check and the click happen in one turn.
+    void clickInChrome(const QString &name)
+    {
+        QObject *chrome = item(QStringLiteral("playerScreen"))->property("chrome").value<QObject *>();
+        ASSERT_TRUE(chrome);
+        QQuickItem *target = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            if (!chrome->property("controlsVisible").toBool())
+                QMetaObject::invokeMethod(chrome, "showControlsBriefly");
+            target = item(name);
+            return target && target->property("enabled").toBool() && chrome->property("controlsVisible").toBool();
+        }, 10s)) << name.toStdString();
+        click(target);
+    }
     // dark and light, English and Arabic, at the window's size
     void shootFour(const QString &name)
     {
@@ -77,8 +94,7 @@ TEST_F(CastAppWindow, AFilmIsCastToTheDemoTelevisionAndTheWindowFollowsIt)
         QQuickItem *b = item(QStringLiteral("playerCastButton"));
         return b && b->property("enabled").toBool();
     }, 30s));
-    showChrome();
-    click(item(QStringLiteral("playerCastButton")));
+    clickInChrome(QStringLiteral("playerCastButton"));
     QQuickItem *row = waitForItem(QStringLiteral("castDevice_0"), 20s);
     ASSERT_TRUE(row) << "discovery finds the television by its address";
     EXPECT_EQ(row->property("title").toString(), QStringLiteral("Demo TV"));
@@ -99,8 +115,7 @@ TEST_F(CastAppWindow, AFilmIsCastToTheDemoTelevisionAndTheWindowFollowsIt)
     key(Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return receiver.playerState() == QLatin1String("PAUSED"); }, 5s)) << "space pauses the television";
 
-    showChrome();
-    click(item(QStringLiteral("playerCastButton")));
+    clickInChrome(QStringLiteral("playerCastButton"));
     ASSERT_TRUE(waitUntil([&] { return !cells().read(cast::castProvider).casting; }, 10s));
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("playerCastingLayer")) == nullptr; }, 5s));
 }
@@ -152,8 +167,7 @@ TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
         QQuickItem *b = item(QStringLiteral("playerSendToTv"));
         return b && b->property("enabled").toBool();
     }, 30s));
-    showChrome();
-    click(item(QStringLiteral("playerSendToTv")));
+    clickInChrome(QStringLiteral("playerSendToTv"));
     ASSERT_NE(waitForItem(QStringLiteral("sendToTvCard"), 15s), nullptr);
     EXPECT_TRUE(item(QStringLiteral("sendToTvCardMessage"))->property("text").toString().contains(QStringLiteral("Living Room TV")));
     shootFour(QStringLiteral("send-to-tv-confirm"));
@@ -184,16 +198,15 @@ TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
     for (const auto &look : looks) {
         setLanguage(QString::fromLatin1(look.language));
         mode.setMode(look.appearance);
-        // the last flight's dialog has gone; the chrome is called back for the button, and on a
-        // busy machine a press that landed while the chrome was still coming is pressed again
+        // the last flight and its dialog have gone; a press that opened no flow is pressed
+        // again, one that did is not (a second press would land outside the flow and close it)
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("sendToTvCard")) == nullptr; }, 5s));
-        QQuickItem *confirm = nullptr;
-        for (int attempt = 0; attempt < 2 && !confirm; ++attempt) {
-            showChrome();
-            if (QQuickItem *send = waitForItem(QStringLiteral("playerSendToTv"), 10s))
-                click(send);
-            confirm = waitForItem(QStringLiteral("sendToTvSend"), 20s);
+        ASSERT_TRUE(waitUntil([&] { return DialogService::instance()->openCount() == 0; }, 10s)) << look.shot;
+        for (int attempt = 0; attempt < 3 && DialogService::instance()->openCount() == 0; ++attempt) {
+            clickInChrome(QStringLiteral("playerSendToTv"));
+            waitUntil([&] { return DialogService::instance()->openCount() > 0; }, 5s);
         }
+        QQuickItem *confirm = waitForItem(QStringLiteral("sendToTvSend"), 20s);
         ASSERT_NE(confirm, nullptr) << look.shot;
         click(confirm);
         ASSERT_NE(waitForItem(QStringLiteral("sendToTvFlightPainter"), 10s), nullptr) << look.shot;
