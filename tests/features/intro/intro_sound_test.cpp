@@ -23,6 +23,13 @@ void quietAudio()
     qputenv("TAVORO_AUDIO_OUTPUT", "null");
 }
 
+// Each test runs in a process of its own, so its first player also opens libmpv and the ~100
+// libraries under it: well under a second on a quiet machine, many on a loaded one (as long as
+// the warm-up below may take).
+constexpr std::chrono::milliseconds kOpening = std::chrono::seconds(30);
+// A sound that plays is let go at the latest at its limit; the event that says so may come late.
+constexpr std::chrono::milliseconds kPlayed = IntroSound::kPlayLimit + std::chrono::seconds(5);
+
 bool processMaps(const char *library)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -42,11 +49,11 @@ TEST(IntroSound, PlaysOnceAndLetsGoOfItsPlayer)
     IntroSound sound;
     QSignalSpy finished(&sound, &IntroSound::finished);
     sound.preload();
-    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, kOpening));
     sound.preload();
     sound.play();
     EXPECT_TRUE(sound.playing());
-    ASSERT_TRUE(waitUntil([&] { return !sound.opened(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return !sound.opened(); }, kPlayed));
     EXPECT_EQ(finished.count(), 1);
     sound.dispose();
     sound.play(); // a second start does not open another player
@@ -61,7 +68,7 @@ TEST(IntroSound, PlayAskedBeforeThePlayerIsOpenPlaysOnceItIs)
     QSignalSpy finished(&sound, &IntroSound::finished);
     sound.play();
     EXPECT_TRUE(sound.playing());
-    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, kOpening + kPlayed));
     EXPECT_FALSE(sound.opened());
     EXPECT_FALSE(sound.playing());
 }
@@ -71,7 +78,7 @@ TEST(IntroSound, AnUnplayedSoundIsReleasedOnDispose)
     quietAudio();
     IntroSound sound;
     sound.preload();
-    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, kOpening));
     sound.dispose();
     sound.dispose();
     EXPECT_FALSE(sound.opened());
@@ -105,7 +112,7 @@ TEST(IntroSound, LibmpvIsOpenedByTheFirstPlayerNotAtStart)
     quietAudio();
     IntroSound sound;
     sound.preload();
-    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return sound.opened(); }, kOpening));
     EXPECT_TRUE(tavoro::libmpv::loaded());
     EXPECT_TRUE(processMaps("libmpv"));
 }
