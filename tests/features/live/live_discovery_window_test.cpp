@@ -93,10 +93,18 @@ protected:
             QQuickItem *row = item(QStringLiteral("cardMenuRow%1").arg(i));
             if (!row)
                 break;
-            if (findNamedItem(row, QStringLiteral("cardMenuLabel"))->property("text").toString() == label)
+            QQuickItem *text = findNamedItem(row, QStringLiteral("cardMenuLabel"));
+            if (text && text->property("text").toString() == label)
                 return row;
         }
         return nullptr;
+    }
+    // The named item inside the named one, both looked up afresh: the page and its rails are
+    // built anew when the playlist refresh ends, and an item held from before would be gone.
+    QQuickItem *itemIn(const QString &outer, const QString &name)
+    {
+        QQuickItem *container = item(outer);
+        return container ? findNamedItem(container, name) : nullptr;
     }
     void rightClick(QQuickItem *target)
     {
@@ -113,17 +121,19 @@ TEST_F(LiveDiscoveryWindow, ARecentChannelLeavesItsRailThroughTheTileMenuAndTheD
     openLive();
     if (HasFatalFailure())
         return;
+    // the first playlist refresh builds the page anew when it ends: the menu comes after it
+    ASSERT_TRUE(waitUntil([&] { return !cells().read(playlistBackgroundRefreshProvider.notifier()).isRunning(); }, 60s));
     channelRailsOnly();
     cells().read(liveDiscoverySectionLayoutProvider.notifier()).setVisible(LiveDiscoverySection::recent, true);
     for (qint64 id : {1002, 1001})
         cells().read(recentLiveChannelsProvider.notifier()).record(id);
-    QQuickItem *rail = waitForItem(QStringLiteral("liveRail-recent"), 15s);
-    ASSERT_NE(rail, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return findNamedItem(rail, QStringLiteral("liveTile-1001")) != nullptr; }, 10s));
+    const QString rail = QStringLiteral("liveRail-recent");
+    ASSERT_NE(waitForItem(rail, 15s), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return itemIn(rail, QStringLiteral("liveTile-1001")) != nullptr; }, 10s));
     QTest::qWait(400);
 
     // the recent rail's tile menu: the channel's entries, no arrangement, and the way off the rail
-    rightClick(findNamedItem(rail, QStringLiteral("liveTile-1001")));
+    rightClick(itemIn(rail, QStringLiteral("liveTile-1001")));
     ASSERT_NE(menuRow(QStringLiteral("Remove from Recently watched")), nullptr);
     EXPECT_NE(menuRow(QStringLiteral("Add to favorites")), nullptr);
     EXPECT_EQ(menuRow(QStringLiteral("Pin channel")), nullptr);
@@ -131,7 +141,7 @@ TEST_F(LiveDiscoveryWindow, ARecentChannelLeavesItsRailThroughTheTileMenuAndTheD
     shoot(QStringLiteral("recent-menu"));
     click(menuRow(QStringLiteral("Remove from Recently watched")));
     EXPECT_TRUE(waitUntil([&] { return !cells().read(recentLiveChannelsProvider).contains(1001); }, 3s));
-    EXPECT_TRUE(waitUntil([&] { return findNamedItem(rail, QStringLiteral("liveTile-1001")) == nullptr; }, 3s)) << "gone at once";
+    EXPECT_TRUE(waitUntil([&] { return item(rail) && itemIn(rail, QStringLiteral("liveTile-1001")) == nullptr; }, 3s)) << "gone at once";
     EXPECT_TRUE(cells().read(recentLiveChannelsProvider).contains(1002));
 
     // the keyboard: the menu key opens the current tile's menu (the page may be built anew once
@@ -269,7 +279,7 @@ TEST_F(LiveDiscoveryWindow, ScreenshotsInBothAppearancesLanguagesAndSizes)
                     return button && button->isVisible() && card->isVisible();
                 }, 15s));
                 bringIntoView(card);
-                click(findNamedItem(card, QStringLiteral("onNowCatchup")));
+                click(itemIn(QStringLiteral("liveOnNow-101"), QStringLiteral("onNowCatchup")));
                 ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("catchupProgramme-0")) != nullptr; }, 10s));
                 shoot(QStringLiteral("catchup-") + tag);
                 click(item(QStringLiteral("catchupClose")));

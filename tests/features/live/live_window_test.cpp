@@ -58,6 +58,13 @@ protected:
     }
 
     QObject *viewModel() { return item(QStringLiteral("liveScreen"))->property("vm").value<QObject *>(); }
+    // The named item inside the named one, both looked up afresh: a view recycles its tiles and
+    // rows as its list changes, and an item held from before may be gone.
+    QQuickItem *itemIn(const QString &outer, const QString &name)
+    {
+        QQuickItem *container = item(outer);
+        return container ? findNamedItem(container, name) : nullptr;
+    }
     void openProfileAndLive()
     {
         signInAndOpenProfile(QStringLiteral("Anna"));
@@ -123,9 +130,8 @@ TEST_F(LiveWindow, KeyboardThroughPillsPickerGridAndGuideThenPlayAndBack)
     key(Qt::Key_Escape);
     EXPECT_TRUE(focusedIn(QStringLiteral("livePills"))) << "Escape goes back up to the pills";
     // rows show now and next with their times
-    QQuickItem *row = waitForItem(QStringLiteral("liveRow-1200"));
     ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *next = findNamedItem(row, QStringLiteral("nextBlock"));
+        QQuickItem *next = itemIn(QStringLiteral("liveRow-1200"), QStringLiteral("nextBlock"));
         return next && findNamedItem(next, QStringLiteral("blockTime"));
     }, 10s));
 
@@ -226,42 +232,47 @@ TEST_F(LiveWindow, ATilesHeartShowsWhenPointedAtAndOnAFavourite)
     if (HasFatalFailure())
         return;
     cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("1"));
-    QQuickItem *pointed = waitForItem(QStringLiteral("liveTile-1002"));
-    QQuickItem *other = waitForItem(QStringLiteral("liveTile-1004"));
-    ASSERT_NE(pointed, nullptr);
-    ASSERT_NE(other, nullptr);
-    const auto heartOpacity = [&](QQuickItem *tile) {
-        QQuickItem *heart = findNamedItem(tile, QStringLiteral("tileFavorite"));
+    const QString pointed = QStringLiteral("liveTile-1002");
+    const QString other = QStringLiteral("liveTile-1004");
+    ASSERT_NE(waitForItem(pointed), nullptr);
+    ASSERT_NE(waitForItem(other), nullptr);
+    const auto heartOpacity = [&](const QString &tile) {
+        QQuickItem *heart = itemIn(tile, QStringLiteral("tileFavorite"));
         return heart ? heart->opacity() : -1.0;
     };
+    const auto icon = [&](const QString &outer, const QString &heart) {
+        QQuickItem *it = itemIn(outer, heart);
+        return it ? it->property("icon").toString() : QString();
+    };
     EXPECT_EQ(heartOpacity(pointed), -1.0) << "no heart before it is wanted";
-    QTest::mouseMove(window, pointed->mapToScene(QPointF(pointed->width() / 2, pointed->height() / 2)).toPoint());
+    QQuickItem *tile = item(pointed);
+    QTest::mouseMove(window, tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
     EXPECT_TRUE(waitUntil([&] { return heartOpacity(pointed) == 1.0; }, 5s)) << heartOpacity(pointed);
     // the favourite toggled from the heart stays shown once the pointer has left
-    QQuickItem *heart = findNamedItem(pointed, QStringLiteral("tileFavorite"));
-    ASSERT_NE(heart, nullptr);
-    click(heart);
+    ASSERT_NE(itemIn(pointed, QStringLiteral("tileFavorite")), nullptr);
+    click(itemIn(pointed, QStringLiteral("tileFavorite")));
     EXPECT_EQ(router->path(), QStringLiteral("/live")) << "the heart's click does not open the channel as well";
     QTest::mouseMove(window, QPoint(window->width() - 5, window->height() - 5));
-    EXPECT_TRUE(waitUntil([&] { return heart->property("icon").toString() == QStringLiteral("favorite"); }, 5s));
+    EXPECT_TRUE(waitUntil([&] { return icon(pointed, QStringLiteral("tileFavorite")) == QStringLiteral("favorite"); }, 5s));
     QTest::qWait(600);
     EXPECT_EQ(heartOpacity(pointed), 1.0) << "a favourite keeps its heart";
     EXPECT_EQ(heartOpacity(other), -1.0) << "a tile never pointed at has none";
-    click(heart);
+    ASSERT_NE(itemIn(pointed, QStringLiteral("tileFavorite")), nullptr);
+    click(itemIn(pointed, QStringLiteral("tileFavorite")));
     QTest::mouseMove(window, QPoint(window->width() - 5, window->height() - 5));
     EXPECT_TRUE(waitUntil([&] { return heartOpacity(pointed) == 0.0; }, 5s)) << "no longer a favourite, not pointed at";
 
     // the same for a guide row's heart
     viewModel()->setProperty("viewMode", QStringLiteral("guide"));
-    QQuickItem *row = waitForItem(QStringLiteral("liveRow-1002"));
-    ASSERT_NE(row, nullptr);
-    QQuickItem *rowHeart = findNamedItem(row, QStringLiteral("rowFavorite"));
-    ASSERT_NE(rowHeart, nullptr);
-    click(rowHeart);
-    EXPECT_TRUE(waitUntil([&] { return rowHeart->property("icon").toString() == QStringLiteral("favorite"); }, 5s));
+    const QString row = QStringLiteral("liveRow-1002");
+    ASSERT_NE(waitForItem(row), nullptr);
+    ASSERT_NE(itemIn(row, QStringLiteral("rowFavorite")), nullptr);
+    click(itemIn(row, QStringLiteral("rowFavorite")));
+    EXPECT_TRUE(waitUntil([&] { return icon(row, QStringLiteral("rowFavorite")) == QStringLiteral("favorite"); }, 5s));
     EXPECT_EQ(router->path(), QStringLiteral("/live")) << "the row's heart does not open the channel as well";
-    click(rowHeart);
-    EXPECT_TRUE(waitUntil([&] { return rowHeart->property("icon").toString() == QStringLiteral("favorite_border"); }, 5s));
+    ASSERT_NE(itemIn(row, QStringLiteral("rowFavorite")), nullptr);
+    click(itemIn(row, QStringLiteral("rowFavorite")));
+    EXPECT_TRUE(waitUntil([&] { return icon(row, QStringLiteral("rowFavorite")) == QStringLiteral("favorite_border"); }, 5s));
     viewModel()->setProperty("viewMode", QStringLiteral("logos"));
 }
 
@@ -350,9 +361,11 @@ TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguages
                 ASSERT_NE(waitForItem(QStringLiteral("liveRow-101")), nullptr);
                 shoot(QStringLiteral("guide-") + tag);
                 // no box of a row is laid out with a negative size at this width
-                QQuickItem *row = item(QStringLiteral("liveRow-101"));
-                for (const char *box : {"rowLogoBox", "rowNameBox", "rowBlocks"})
-                    EXPECT_GE(findNamedItem(row, QLatin1String(box))->width(), 0) << box;
+                for (const char *box : {"rowLogoBox", "rowNameBox", "rowBlocks"}) {
+                    QQuickItem *laidOut = itemIn(QStringLiteral("liveRow-101"), QLatin1String(box));
+                    ASSERT_NE(laidOut, nullptr) << box;
+                    EXPECT_GE(laidOut->width(), 0) << box;
+                }
             }
         }
     }
