@@ -21,6 +21,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    tavoro::fakes::catchStopSignals();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake TavoroTV account backend on the loopback address"));
     parser.addHelpOption();

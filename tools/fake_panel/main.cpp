@@ -24,6 +24,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    tavoro::fakes::catchStopSignals();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake Xtream-Codes panel on the loopback address"));
     parser.addHelpOption();

@@ -47,6 +47,7 @@ void addSampleTitles(tavoro::fakes::FakeTmdb &tmdb)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    tavoro::fakes::catchStopSignals();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake TMDB on the loopback address"));
     parser.addHelpOption();

@@ -31,6 +31,7 @@ struct FakeTv {
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    tavoro::fakes::catchStopSignals();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake Cast television on the loopback address"));
     parser.addHelpOption();

@@ -14,12 +14,19 @@ inline volatile std::sig_atomic_t g_stopRequested = 0;
 inline void requestStop(int) { g_stopRequested = 1; }
 } // namespace detail
 
+// Called before the program announces its address: whoever reads it may ask it to stop at once,
+// and a SIGTERM before the handler is in place would kill it instead of stopping it.
+inline void catchStopSignals()
+{
+    std::signal(SIGINT, detail::requestStop);
+    std::signal(SIGTERM, detail::requestStop);
+}
+
 // Runs app's event loop until a signal asks to stop; then server.stop(). Returns the loop's code.
 template<typename Server>
 int serveUntilSignalled(QCoreApplication &app, Server &server)
 {
-    std::signal(SIGINT, detail::requestStop);
-    std::signal(SIGTERM, detail::requestStop);
+    catchStopSignals();
     // a signal handler may only set a flag: the loop looks at it
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&app] {
