@@ -103,6 +103,18 @@ protected:
             keys.append(model->index(row, 0).data(role).toString());
         return keys;
     }
+    // Whether the rails list the rail with its cards, not with its loading bar (whose item has
+    // another name).
+    bool railLoaded(const QString &key)
+    {
+        auto *model = qobject_cast<QAbstractItemModel *>(vm()->property("rails").value<QObject *>());
+        const int keyRole = model->roleNames().key("railKey");
+        const int loadingRole = model->roleNames().key("loading");
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(keyRole).toString() == key)
+                return !model->index(row, 0).data(loadingRole).toBool();
+        return false;
+    }
     int gridCount()
     {
         QQuickItem *grid = item(QStringLiteral("vodGridView"));
@@ -146,7 +158,7 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
     layout.setVisible(CatalogDiscoverySection::trending, true);
     for (auto &job : busyJobs)
         runTask(std::move(job));
-    ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"newArrivals") && railKeys().contains(u"mustWatch"); }, 90s))
+    ASSERT_TRUE(waitUntil([&] { return railLoaded(QStringLiteral("newArrivals")) && railLoaded(QStringLiteral("mustWatch")); }, 90s))
         << railKeys().join(u' ').toStdString();
     ASSERT_NE(waitForItem(QStringLiteral("vodRail-mustWatch"), 10s), nullptr);
     EXPECT_EQ(item(QStringLiteral("vodRailLoading")), nullptr);
@@ -186,7 +198,8 @@ TEST_F(VodWindow, DiscoveryRailsCategoryGridGenreSearchDetailAndKeys)
         runTask(cells().read(watchHistoryProvider.notifier()).refresh());
     }
     layout.setVisible(CatalogDiscoverySection::continueWatching, true);
-    ASSERT_TRUE(waitUntil([&] { return railKeys().contains(u"continueWatching"); }, 20s)) << railKeys().join(u' ').toStdString();
+    // the history is read first: the rail shows its loading bar meanwhile
+    ASSERT_TRUE(waitUntil([&] { return railLoaded(QStringLiteral("continueWatching")); }, 20s)) << railKeys().join(u' ').toStdString();
     ASSERT_NE(waitForItem(QStringLiteral("vodRail-continueWatching"), 10s), nullptr);
     QList<QQuickItem *> continueCards;
     ASSERT_TRUE(waitUntil([&] {
