@@ -203,6 +203,8 @@ protected:
     // Everything that armed a timer on this clock goes before the clock does.
     void TearDown() override
     {
+        // the end of a test that stopped early runs on a clock that moves
+        holdWhile = nullptr;
         SportsWindow::TearDown();
         clock.releaseWaiters();
         engine.reset();
