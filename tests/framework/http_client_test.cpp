@@ -104,9 +104,11 @@ TEST_F(HttpClientTest, SilenceAfterPartOfTheBodyIsAReceiveTimeout)
 
 TEST_F(HttpClientTest, ReceiveTimeoutCountsSilenceNotTotalTime)
 {
+    // twice the silence allowed in all, each pause a tenth of it: a server thread or this one held
+    // up for a moment on a busy machine still keeps well inside the limit
     const QByteArray body(1000, 'd');
-    server.route("GET", "/drip", FakeReply::bytes(body).inChunks(100, 60ms)); // ~600 ms in all
-    const auto response = runTask(client.send(HttpRequest::get(QUrl("/drip")).withTimeouts(2s, 300ms)));
+    server.route("GET", "/drip", FakeReply::bytes(body).inChunks(50, 100ms)); // ~2 s in all
+    const auto response = runTask(client.send(HttpRequest::get(QUrl("/drip")).withTimeouts(2s, 1s)));
     EXPECT_EQ(response.body, body);
 }
 
