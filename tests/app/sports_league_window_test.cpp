@@ -122,15 +122,17 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
     ASSERT_NE(f1, nullptr);
     const QVariantList lines = f1->property("lines").toList();
     // the fake weekend runs Friday to Sunday: depending on the hour a session is on air, still to
-    // come or a replay
-    int upcoming = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        EXPECT_FALSE(lines[i].toMap().value("title").toString().isEmpty());
-        EXPECT_FALSE(lines[i].toMap().value("channels").toString().isEmpty());
-        if (upcoming < 0 && !lines[i].toMap().value("replay").toBool())
-            upcoming = i;
+    // come or a replay; the first one not over yet is kept by its id (a past session turns into a
+    // replay once the archive has answered, which on a busy machine may come later)
+    QString sessionId;
+    for (const QVariant &l : lines) {
+        const QVariantMap line = l.toMap();
+        EXPECT_FALSE(line.value("title").toString().isEmpty());
+        EXPECT_FALSE(line.value("channels").toString().isEmpty());
+        if (sessionId.isEmpty() && !line.value("ended").toBool() && !line.value("replay").toBool())
+            sessionId = line.value("id").toString();
     }
-    ASSERT_GE(upcoming, 0);
+    ASSERT_FALSE(sessionId.isEmpty());
     EXPECT_FALSE(f1->property("programmeTitle").toString().isEmpty());
     EXPECT_TRUE(f1->property("days").toList().isEmpty());
     const QVariantList groups = f1->property("table").toMap().value("groups").toList();
@@ -141,6 +143,15 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
     shootAcross(QStringLiteral("formula1"));
 
     // a session opens its channels; the picker is titled by the grand prix and the session
+    int upcoming = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        QObject *vm = hub(QStringLiteral("formula1Screen"));
+        const QVariantList now = vm ? vm->property("lines").toList() : QVariantList();
+        for (int i = 0; i < now.size(); ++i)
+            if (now[i].toMap().value("id").toString() == sessionId)
+                upcoming = i;
+        return upcoming >= 0;
+    }));
     click(waitForItem(QStringLiteral("sportsLine%1").arg(upcoming)));
     QQuickItem *picker = waitForItem(QStringLiteral("sportsFeedList"), 20s);
     ASSERT_NE(picker, nullptr);
