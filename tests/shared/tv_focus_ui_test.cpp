@@ -282,8 +282,9 @@ TEST_F(TvFocusUi, ATargetNeverBuiltLeavesFocusOneStepUp)
     QMetaObject::invokeMethod(harness.root(), "request");
     QTest::qWait(150);
     EXPECT_EQ(focusedName(), "origin");
-    QTest::qWait(150);
-    EXPECT_EQ(focusedName(), "top");
+    // the wait gives up after its last retry (about 200 ms of chained timers, later on a loaded
+    // machine): the focus then goes one step up
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return focusedName() == "top"; }, std::chrono::seconds(3))) << focusedName().toStdString();
 }
 
 TEST_F(TvFocusUi, AWaitOvertakenByTheUserDoesNothingMore)
