@@ -7,6 +7,7 @@
 #include "core/backend/backend_session_notifier.h"
 #include "core/arrangement/category_visibility.h"
 #include "core/arrangement/section_layout.h"
+#include "core/catalog_store/catalog_cold_window.h"
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_state/watch_history_notifier.h"
@@ -86,11 +87,15 @@ protected:
         ASSERT_TRUE(opened) << router->path().toStdString();
     }
     // The profile's merged film list on disk: the first refresh has run.
+    // The films' list is on disk and the first build has said so: until it has, the screen lands on
+    // the first category instead of the discovery rails.
     bool catalogueOnDisk()
     {
         const auto store = cells().read(catalogDiskStoreProvider);
         const auto profile = cells().read(activeProfileIdProvider);
-        return store && profile && QFileInfo::exists(store->canonicalPath(*profile, QStringLiteral("movies")));
+        const std::optional<ColdCatalogStage> stage = cells().read(catalogColdWindowProvider).stageFor(QStringLiteral("movies"));
+        return store && profile && QFileInfo::exists(store->canonicalPath(*profile, QStringLiteral("movies")))
+               && (!stage || *stage == ColdCatalogStage::canonicalReady);
     }
     QQuickItem *railNamed(const QString &key) { return item(QStringLiteral("vodRail-") + key); }
     QAbstractItemModel *model(const char *property) { return qobject_cast<QAbstractItemModel *>(vm()->property(property).value<QObject *>()); }
