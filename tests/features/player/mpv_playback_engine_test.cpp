@@ -326,6 +326,27 @@ TEST_F(MpvEngineTest, DisposeFailsAnOpenStillWaitingForLibmpv)
     EXPECT_TRUE(failed);
 }
 
+// The window can go while a file is still loading: the open then fails from the event loop,
+// after the engine has gone, and must not write to it (the sanitizer build sees such a write).
+TEST_F(MpvEngineTest, DeletingTheEngineFailsAnOpenStillWaitingWithoutTouchingIt)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    bool failed = false, done = false;
+    auto opening = [](MpvPlaybackEngine *e, QString file, bool &failedOut, bool &doneOut) -> QCoro::Task<> {
+        try {
+            co_await e->open(file);
+        } catch (const PlaybackEngineError &) {
+            failedOut = true;
+        }
+        doneOut = true;
+    }(engine.get(), *path, failed, done);
+    engine.reset();
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_TRUE(failed);
+}
+
 TEST_F(MpvEngineTest, StreamWithoutAVideoTrackIsAudioOnly)
 {
     auto radio = TestMedia::instance().radioClip();

@@ -200,9 +200,12 @@ QCoro::Task<> MpvPlaybackEngine::runCommand(QByteArrayList args)
     if (error < 0)
         throw PlaybackEngineError(mpv_error_string(error));
     m_pendingCommands.push_back(id);
+    // the reply resumes this from the event loop, by when the engine may be gone: a caller that
+    // returns normally from here may touch the engine, so that only happens while it lives
+    QPointer<MpvPlaybackEngine> self(this);
     while (true) {
         const auto replied = co_await fw::nextSignal(this, &MpvPlaybackEngine::commandReplied);
-        if (!replied)
+        if (!replied || !self)
             throw PlaybackEngineError("disposed");
         const auto [repliedId, replyError] = *replied;
         if (repliedId != id)
@@ -247,10 +250,13 @@ QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuratio
         fileOptions << "start=" + mpvSeconds(*start);
     m_ended = false;
     ++m_pendingLoads;
+    QPointer<MpvPlaybackEngine> self(this);
     try {
         co_await runCommand(mpvCommandArgs("loadfile", url.toUtf8(), "replace", fileOptions.join(',')));
     } catch (...) {
-        m_pendingLoads = std::max(0, m_pendingLoads - 1);
+        // thrown also when the engine went during the load: its count went with it
+        if (self)
+            m_pendingLoads = std::max(0, m_pendingLoads - 1);
         throw;
     }
     setProperty(mpv_property::kPause, "no");
