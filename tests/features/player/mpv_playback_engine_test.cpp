@@ -307,20 +307,24 @@ TEST_F(MpvEngineTest, DisposedEngineStaysValidAndQuiet)
     EXPECT_EQ(anySelection.count(), 0);
 }
 
+// An open whose end the test can see after its engine has gone.
+static QCoro::Task<> openNotingTheEnd(MpvPlaybackEngine *engine, QString file, bool &failed, bool &done)
+{
+    try {
+        co_await engine->open(file);
+    } catch (const PlaybackEngineError &) {
+        failed = true;
+    }
+    done = true;
+}
+
 TEST_F(MpvEngineTest, DisposeFailsAnOpenStillWaitingForLibmpv)
 {
     auto path = TestMedia::instance().playClip();
     ASSERT_TRUE(path);
     auto engine = makeEngine();
     bool failed = false, done = false;
-    auto opening = [](MpvPlaybackEngine *e, QString file, bool &failedOut, bool &doneOut) -> QCoro::Task<> {
-        try {
-            co_await e->open(file);
-        } catch (const PlaybackEngineError &) {
-            failedOut = true;
-        }
-        doneOut = true;
-    }(engine.get(), *path, failed, done);
+    auto opening = openNotingTheEnd(engine.get(), *path, failed, done);
     runTask(engine->dispose());
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(failed);
@@ -334,14 +338,7 @@ TEST_F(MpvEngineTest, DeletingTheEngineFailsAnOpenStillWaitingWithoutTouchingIt)
     ASSERT_TRUE(path);
     auto engine = makeEngine();
     bool failed = false, done = false;
-    auto opening = [](MpvPlaybackEngine *e, QString file, bool &failedOut, bool &doneOut) -> QCoro::Task<> {
-        try {
-            co_await e->open(file);
-        } catch (const PlaybackEngineError &) {
-            failedOut = true;
-        }
-        doneOut = true;
-    }(engine.get(), *path, failed, done);
+    auto opening = openNotingTheEnd(engine.get(), *path, failed, done);
     engine.reset();
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(failed);
