@@ -59,6 +59,23 @@ protected:
             shoot(QStringLiteral("debug-") + screenName);
         return ready ? vm : nullptr;
     }
+    // Where a key would go in the player, for a failure's message: the focus chain, the
+    // chrome's flags and any popup open over the window.
+    std::string playerKeysState()
+    {
+        QStringList chain;
+        for (QQuickItem *it = window->activeFocusItem(); it; it = it->parentItem())
+            chain << QString::fromLatin1(it->metaObject()->className()) + QLatin1Char('/') + it->objectName();
+        QString out = QStringLiteral("focus: ") + chain.join(QStringLiteral(" < "));
+        if (QQuickItem *screen = item(QStringLiteral("playerScreen")))
+            if (QObject *chrome = screen->property("chrome").value<QObject *>())
+                for (const char *flag : {"standingsVisible", "channelTrayVisible", "episodeTrayVisible", "fullScreen", "controlsVisible"})
+                    out += QStringLiteral("; %1=%2").arg(QString::fromLatin1(flag)).arg(chrome->property(flag).toBool());
+        for (QObject *o : window->findChildren<QObject *>())
+            if (o->inherits("QQuickPopup") && o->property("visible").toBool())
+                out += QStringLiteral("; open popup ") + QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('/') + o->objectName();
+        return out.toStdString();
+    }
 };
 
 TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
@@ -177,6 +194,8 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
         for (const bool light : {false, true}) {
             setLanguage(arabic ? QStringLiteral("arabic") : QStringLiteral("english"));
             mode.setMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+            // a page built anew takes the keys at once
+            EXPECT_TRUE(focusedIn(QStringLiteral("playerGestures"))) << playerKeysState();
             QTest::qWait(300);
             if (!item(QStringLiteral("playerStandingsCard")))
                 click(waitForItem(QStringLiteral("playerStandingsButton"), 10s));
@@ -186,13 +205,16 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
         }
     setLanguage(QStringLiteral("english"));
     mode.setMode(AppAppearanceMode::dark);
+    EXPECT_TRUE(focusedIn(QStringLiteral("playerGestures"))) << playerKeysState();
     QTest::qWait(300);
     if (!item(QStringLiteral("playerStandingsCard")))
         click(waitForItem(QStringLiteral("playerStandingsButton"), 10s));
     ASSERT_NE(waitForItem(QStringLiteral("playerStandingsCard"), 10s), nullptr);
     // Escape closes the standings before it leaves the player
+    const std::string before = playerKeysState();
     key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("playerStandingsCard")) == nullptr; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("playerStandingsCard")) == nullptr; }, 10s))
+        << "before Escape: " << before << "\nafter: " << playerKeysState();
     EXPECT_TRUE(router->path().startsWith(QStringLiteral("/player/live/")));
 
     router->go(QStringLiteral("/cricket"));

@@ -102,6 +102,9 @@ Rectangle {
         gestures.forceActiveFocus()
     }
     onRouteChanged: if (completed) start()
+    // the router focuses the page itself once it is in the window, after completion: the keys
+    // belong to the gesture area, at once rather than when the refocus timer comes round
+    onActiveFocusChanged: if (activeFocus) gestures.forceActiveFocus()
 
     PlayerChrome {
         id: chromeState
