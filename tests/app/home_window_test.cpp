@@ -134,17 +134,28 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     QQuickItem *hero = item(QStringLiteral("homeHero"));
     ASSERT_NE(hero, nullptr);
     hero->forceActiveFocus();
-    // a slide shows once its backdrop is loaded (the next one is loaded ahead)
+    // a slide shows once its backdrop is loaded (the next one is loaded ahead); the hero's own
+    // timer may have moved it on while the rails loaded, so the keys start from where it is
+    const int count = hero->property("slides").toList().size();
+    const int start = hero->property("index").toInt();
+    const int next = (start + 1) % count;
     const QString firstTitle = hero->property("slide").toMap().value("title").toString();
-    QTest::keyClick(window, Qt::Key_Right);
-    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 1; }, 4s));
-    // the leaving slide's title stays under the new one until its fade has ended
-    QQuickItem *leaving = item(QStringLiteral("heroTitleOutgoing"));
+    // the leaving slide's title stays under the new one until its fade has ended; read as it
+    // shows, since a busy machine can run the whole fade before a wait looks again
+    auto *leaving = hero->findChild<QQuickItem *>(QStringLiteral("heroTitleOutgoing"));
     ASSERT_NE(leaving, nullptr);
-    EXPECT_EQ(leaving->property("text").toString(), firstTitle);
-    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("heroTitleOutgoing")) == nullptr; }, 2s));
+    QString leavingTitle;
+    const auto leavingShown = QObject::connect(leaving, &QQuickItem::visibleChanged, hero, [&] {
+        if (leaving->isVisible())
+            leavingTitle = leaving->property("text").toString();
+    });
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == next; }, 4s));
+    EXPECT_EQ(leavingTitle, firstTitle);
+    EXPECT_TRUE(waitUntil([&] { return !leaving->isVisible(); }, 2s));
+    QObject::disconnect(leavingShown);
     key(Qt::Key_Left);
-    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 0; }, 4s));
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == start; }, 4s));
     key(Qt::Key_Down);
     EXPECT_TRUE(window->activeFocusItem() && !focusedIn(QStringLiteral("homeHero")));
     const QString firstRail = QStringLiteral("homeRail_") + railKeys().first();
@@ -155,7 +166,7 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
     EXPECT_TRUE(focusedIn(QStringLiteral("homeHero")));
     setLanguage(QStringLiteral("arabic"));
     key(Qt::Key_Left);
-    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == 1; }, 4s)) << "left goes forward when the page is mirrored";
+    EXPECT_TRUE(waitUntil([&] { return hero->property("index").toInt() == next; }, 4s)) << "left goes forward when the page is mirrored";
     shoot(QStringLiteral("keys-hero-1280x800-dark-arabic"));
     setLanguage(QStringLiteral("english"));
 
