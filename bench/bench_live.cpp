@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -75,6 +76,15 @@ QList<StreamItem> channels()
         out.append(s);
     }
     return out;
+}
+
+// The GUI thread's CPU time: the app's work and the software renderer's (the basic render loop
+// draws on this thread), without the waits a loaded machine adds to the wall time.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 bool g_failed = false;
@@ -188,10 +198,13 @@ struct LiveBench {
     double rowsMs{0};
     // the last select's wall time less its frames' rendering
     double appMs{0};
+    // the last select's CPU time on the GUI thread
+    double cpuMs{0};
     double select(const QString &category, int count)
     {
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadCpuMs();
         const qint64 renderedBefore = renderedNs;
         if (qEnvironmentVariableIsSet("BENCH_LIVE_FRAMES"))
             std::fprintf(stderr, "select %s at %.1f ms\n", qPrintable(category), double(clock.nsecsElapsed()) / 1e6);
@@ -205,8 +218,10 @@ struct LiveBench {
         frameWith(count);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         appMs = ms - double(renderedNs - renderedBefore) / 1e6;
+        cpuMs = threadCpuMs() - cpuBefore;
         if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE"))
-            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms)\n", qPrintable(category), rowsMs, ms, appMs);
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms)\n", qPrintable(category), rowsMs,
+                         ms, appMs, cpuMs);
         return ms;
     }
     // Tiles or rows on screen now, by stream id.
@@ -288,16 +303,18 @@ void BM_LiveGridOpensAndSwitchesCategory(benchmark::State &state)
 {
     LiveBench &b = bench();
     b.vm->setProperty("viewMode", QStringLiteral("logos"));
-    double first = 0, firstApp = 0, switchMs = 0, switchApp = 0;
+    double first = 0, firstApp = 0, firstCpu = 0, switchMs = 0, switchApp = 0, switchCpu = 0;
     int switches = 0;
     for (auto _ : state) {
         first = b.select(QStringLiteral("big"), kBig);
         firstApp = b.appMs;
+        firstCpu = b.cpuMs;
         state.counters["first_rows_ms"] = b.rowsMs;
         for (int i = 0; i < 4; ++i) {
             for (const auto &[category, count] : {std::pair(QStringLiteral("small"), kSmall), std::pair(QStringLiteral("big"), kBig)}) {
                 switchMs = std::max(switchMs, b.select(category, count));
                 switchApp = std::max(switchApp, b.appMs);
+                switchCpu = std::max(switchCpu, b.cpuMs);
             }
             state.counters["switch_rows_ms"] = b.rowsMs;
             switches += 2;
@@ -305,6 +322,8 @@ void BM_LiveGridOpensAndSwitchesCategory(benchmark::State &state)
     }
     state.counters["first_open_ms"] = first;
     state.counters["first_open_app_ms"] = firstApp;
+    state.counters["first_open_cpu_ms"] = firstCpu;
+    state.counters["slowest_switch_cpu_ms"] = switchCpu;
     state.counters["slowest_switch_ms"] = switchMs;
     state.counters["slowest_switch_app_ms"] = switchApp;
     over("opening the grid of 20,000 channels", first, kOpenTargetMs);
@@ -315,20 +334,23 @@ BENCHMARK(BM_LiveGridOpensAndSwitchesCategory)->Unit(benchmark::kMillisecond)->I
 void BM_LiveGuideOpens(benchmark::State &state)
 {
     LiveBench &b = bench();
-    double ms = 0, app = 0;
+    double ms = 0, app = 0, cpu = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         const qint64 renderedBefore = b.renderedNs;
+        const double cpuBefore = threadCpuMs();
         b.vm->setProperty("viewMode", QStringLiteral("guide"));
         b.frameWith(kBig);
         ms = double(timer.nsecsElapsed()) / 1e6;
+        cpu = threadCpuMs() - cpuBefore;
         app = ms - double(b.renderedNs - renderedBefore) / 1e6;
         b.vm->setProperty("viewMode", QStringLiteral("logos"));
         b.frameWith(kBig);
     }
     state.counters["open_ms"] = ms;
     state.counters["open_app_ms"] = app;
+    state.counters["open_cpu_ms"] = cpu;
     over("opening the guide of 20,000 channels", ms, kOpenTargetMs);
 }
 BENCHMARK(BM_LiveGuideOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
