@@ -64,39 +64,37 @@ Item {
         // callbacks run after the frame, as the card's own flag changes at once
         onHoveredChanged: Qt.callLater(hovered ? card.hoverEntered : card.hoverExited)
     }
-    // Whether a dialog opened through Dialogs lies over the card (a card inside a dialog is not
-    // under it).
-    function coveredByDialog() {
-        if (Dialogs.openCount === 0)
-            return false
-        for (let p = card.parent; p; p = p.parent)
-            if (p === card.C.Overlay.overlay)
-                return false
-        return true
-    }
-    // Whether an open popup (a card menu, a picker) lies over this point of the card: handlers
-    // below a popup see its presses too.
-    function coveredByPopupAt(x, y) {
-        const overlay = card.C.Overlay.overlay
-        if (!overlay)
-            return false
-        for (let p = card.parent; p; p = p.parent)
-            if (p === overlay)
-                return false
-        const layers = overlay.children
-        for (let i = 0; i < layers.length; ++i) {
-            const layer = layers[i]
-            if (layer.visible && layer.enabled && layer.contains(card.mapToItem(layer, x, y)))
-                return true
-        }
-        return false
-    }
     TapHandler {
         // the modal scrim lets handlers below it see a press: the click that closes a dialog
         // lying over the card, or chooses a row of a menu open over it, does not also tap the card
         property bool coveredAtPress: false
         enabled: card.tappable
-        onPressedChanged: if (pressed) coveredAtPress = card.coveredByDialog() || card.coveredByPopupAt(point.pressPosition.x, point.pressPosition.y)
+        // worked out here rather than in functions of the card: a function is made again for
+        // every card, and a grid makes a screen of them at once
+        onPressedChanged: {
+            if (!pressed)
+                return
+            // a card inside a dialog or popup is under none of them
+            const overlay = card.C.Overlay.overlay
+            for (let p = card.parent; p; p = p.parent) {
+                if (p === overlay) {
+                    coveredAtPress = false
+                    return
+                }
+            }
+            // a dialog opened through Dialogs, or an open popup (a card menu, a picker) over the
+            // pressed point: handlers below a popup see its presses too
+            let covered = Dialogs.openCount > 0
+            if (!covered && overlay) {
+                const layers = overlay.children
+                for (let i = 0; i < layers.length && !covered; ++i) {
+                    const layer = layers[i]
+                    covered = layer.visible && layer.enabled
+                              && layer.contains(card.mapToItem(layer, point.pressPosition.x, point.pressPosition.y))
+                }
+            }
+            coveredAtPress = covered
+        }
         onTapped: if (!coveredAtPress) card.tapped()
     }
 }

@@ -41,21 +41,19 @@ Item {
             handles.favorites.toggleFavorite(handles.streamId, handles.name)
     }
 
-    // the list around the tile would take a mouse drag to scroll: it holds still while a
-    // draggable tile is pressed
-    function holdList(hold) {
-        for (let p = handles.parent; p; p = p.parent) {
-            if (p.flickableDirection !== undefined) {
-                p.interactive = !hold
-                return
-            }
-        }
-    }
-
     PointHandler {
         enabled: drag.enabled
         acceptedButtons: Qt.LeftButton
-        onActiveChanged: handles.holdList(active)
+        // the list around the tile would take a mouse drag to scroll: it holds still while a
+        // draggable tile is pressed
+        onActiveChanged: {
+            for (let p = handles.parent; p; p = p.parent) {
+                if (p.flickableDirection !== undefined) {
+                    p.interactive = !active
+                    return
+                }
+            }
+        }
     }
     TapHandler {
         acceptedButtons: Qt.RightButton

@@ -98,9 +98,10 @@ GlassCard {
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
+                // no name while hidden: a hidden icon still shapes its text
                 MaterialIcon {
                     visible: row.pinned
-                    name: "push_pin"
+                    name: row.pinned ? "push_pin" : ""
                     size: row.metrics.narrow ? 12 : 13
                     color: Theme.textDim
                     anchors.verticalCenter: parent.verticalCenter

@@ -23,8 +23,10 @@ Item {
     property bool hasTint: false
     property color tint
 
-    // no animation of the logo is under way: the face looks as it does at rest
-    readonly property bool settled: !surfaceLoader.item || surfaceLoader.item.artworkScale === 1
+    // no animation of the logo is under way: the face looks as it does at rest. The drawn
+    // surfaces set it while they live: read from them, it would loop through the tile's choice
+    // to draw them
+    property bool settled: true
     readonly property bool progressShown: programmeFromGuide && progress >= 0
     // the caption's layout: 1 with the programme line, 2 with the progress bar
     readonly property int captionKind: (programme.length > 0 ? 1 : 0) + (progressShown ? 2 : 0)
@@ -36,7 +38,7 @@ Item {
         anchors.fill: parent
         active: face.surfaces
         sourceComponent: Item {
-            readonly property real artworkScale: artwork.scale
+            Binding { target: face; property: "settled"; value: artwork.scale === 1 }
             Rectangle {
                 anchors.fill: parent
                 radius: Theme.borderRadius
@@ -117,9 +119,10 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width)
                     opacity: face.words ? 1 : 0
+                    // no name while hidden: a hidden icon still shapes its text
                     MaterialIcon {
                         visible: face.pinned
-                        name: "push_pin"
+                        name: face.pinned ? "push_pin" : ""
                         size: 12
                         color: Theme.textDim
                         anchors.verticalCenter: parent.verticalCenter
