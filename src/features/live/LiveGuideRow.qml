@@ -98,6 +98,8 @@ GlassCard {
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
+                // only between shown items: none without the pin
+                spacing: 5
                 // no name while hidden: a hidden icon still shapes its text
                 MaterialIcon {
                     visible: row.pinned
@@ -106,7 +108,6 @@ GlassCard {
                     color: Theme.textDim
                     anchors.verticalCenter: parent.verticalCenter
                 }
-                Item { visible: row.pinned; width: 5; height: 1 }
                 Text {
                     objectName: "rowName"
                     width: parent.width - (row.pinned ? 18 : 0)

@@ -58,7 +58,7 @@ Item {
             }
             Item {
                 width: parent.width
-                height: logoArea.height
+                height: Math.max(0, face.height - caption.height)
                 LiveChannelArtwork {
                     id: artwork
                     // made on the way out of rest: grows from the resting size as it did before
@@ -100,69 +100,64 @@ Item {
             }
         }
     }
-    Column {
-        anchors.fill: parent
-        Item {
-            id: logoArea
-            width: parent.width
-            height: Math.max(0, parent.height - caption.height)
-        }
-        Item {
-            id: caption
-            width: parent.width
-            height: captionColumn.implicitHeight + 14
-            Column {
-                id: captionColumn
-                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 10; rightMargin: 10 }
-                spacing: 4
-                Row {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(implicitWidth, parent.width)
-                    opacity: face.words ? 1 : 0
-                    // no name while hidden: a hidden icon still shapes its text
-                    MaterialIcon {
-                        visible: face.pinned
-                        name: face.pinned ? "push_pin" : ""
-                        size: 12
-                        color: Theme.textDim
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    Item { visible: face.pinned; width: 5; height: 1 }
-                    Text {
-                        objectName: face.words ? "tileName" : ""
-                        width: Math.min(implicitWidth, captionColumn.width - (face.pinned ? 17 : 0))
-                        text: face.name
-                        font: Theme.inter(13, Font.DemiBold)
-                        color: Theme.text
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
+    // the caption band along the bottom, the logo's area above it
+    Item {
+        id: caption
+        y: Math.max(0, face.height - height)
+        width: face.width
+        height: captionColumn.implicitHeight + 14
+        Column {
+            id: captionColumn
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 10; rightMargin: 10 }
+            spacing: 4
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width)
+                // only between shown items: none without the pin
+                spacing: 5
+                opacity: face.words ? 1 : 0
+                // no name while hidden: a hidden icon still shapes its text
+                MaterialIcon {
+                    visible: face.pinned
+                    name: face.pinned ? "push_pin" : ""
+                    size: 12
+                    color: Theme.textDim
+                    anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
-                    objectName: face.words ? "tileProgramme" : ""
-                    visible: text.length > 0
-                    opacity: face.words ? 1 : 0
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: face.programme
-                    font: Theme.inter(10.5)
-                    color: face.programmeFromGuide ? Theme.textMuted : Theme.textDim
+                    objectName: face.words ? "tileName" : ""
+                    width: Math.min(implicitWidth, captionColumn.width - (face.pinned ? 17 : 0))
+                    text: face.name
+                    font: Theme.inter(13, Font.DemiBold)
+                    color: Theme.text
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                Item {
-                    id: progressBar
-                    objectName: face.words ? "tileProgress" : ""
-                    visible: face.progressShown
-                    width: parent.width
-                    height: 2
-                    Rectangle {
-                        visible: face.words
-                        width: parent.width * Math.max(0, Math.min(1, face.progress))
-                        height: parent.height
-                        radius: 2
-                        color: Theme.accent
-                    }
+            }
+            Text {
+                objectName: face.words ? "tileProgramme" : ""
+                visible: text.length > 0
+                opacity: face.words ? 1 : 0
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: face.programme
+                font: Theme.inter(10.5)
+                color: face.programmeFromGuide ? Theme.textMuted : Theme.textDim
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Item {
+                id: progressBar
+                objectName: face.words ? "tileProgress" : ""
+                visible: face.progressShown
+                width: parent.width
+                height: 2
+                Rectangle {
+                    visible: face.words
+                    width: parent.width * Math.max(0, Math.min(1, face.progress))
+                    height: parent.height
+                    radius: 2
+                    color: Theme.accent
                 }
             }
         }
