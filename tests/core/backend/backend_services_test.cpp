@@ -168,6 +168,9 @@ TEST_F(BackendServicesTest, PresenceEvery30SecondsForTheActiveLinkedProfile)
 
     backend.setOverride(FakeReply::error(500));
     advance(90s);
+    // on a busy machine the failed post's answer can come after the clock's step has settled
+    ASSERT_TRUE(waitUntil([&] { return !reports.empty(); }));
+    advance(0s);
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports.at(0).context, QStringLiteral("remote_presence"));
     backend.setOverride(std::nullopt);
