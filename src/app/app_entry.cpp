@@ -43,6 +43,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardPaths>
@@ -56,6 +57,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -77,6 +79,32 @@ QElapsedTimer &processClock()
 {
     static QElapsedTimer timer;
     return timer;
+}
+
+// The typefaces (fontconfig, FreeType, the icon font's decompression) load while the storage
+// opens; the views wait for them. Qt's font database may be used from any thread.
+std::thread &themeFontsWorker()
+{
+    static std::thread worker;
+    return worker;
+}
+
+void awaitThemeFonts()
+{
+    if (!themeFontsWorker().joinable())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    themeFontsWorker().join();
+    qInfo().noquote() << "[COLD] waited" << clock.elapsed() << "ms for the typefaces";
+}
+
+void registerThemeFontsInBackground()
+{
+    if (themeFontsWorker().joinable())
+        return;
+    qAddPostRoutine(awaitThemeFonts);
+    themeFontsWorker() = std::thread([] { registerThemeFonts(); });
 }
 
 QString appDataFolder()
@@ -185,6 +213,7 @@ bool graphicalSessionAvailable()
 
 void prepareViews()
 {
+    awaitThemeFonts();
     registerThemeFonts();
     QFont font(QStringLiteral("Inter"));
     font.setPixelSize(14);
@@ -275,10 +304,16 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
 {
     prepareViews();
     installPosterImages(engine);
-    installSharedGlContext();
     engine.addImportPath(QStringLiteral("qrc:/"));
+    const QUrl root(QStringLiteral("qrc:/TavoroTV/App/Main.qml"));
+    // The views' types load and compile (imports, plugins) while the graphics driver may still be
+    // starting: the engine keeps them, and the window is only made after the context is in.
+    {
+        QQmlComponent types(&engine, root);
+    }
+    installSharedGlContext();
     engine.setInitialProperties({{QStringLiteral("bootstrap"), QVariant::fromValue(&session.bootstrap())}});
-    engine.load(QUrl(QStringLiteral("qrc:/TavoroTV/App/Main.qml")));
+    engine.load(root);
     return !engine.rootObjects().isEmpty();
 }
 
@@ -288,6 +323,7 @@ int appMain(QGuiApplication &app)
     std::setlocale(LC_NUMERIC, "C");
     // the graphics driver starts while the storage opens and the views load
     createSharedGlContextInBackground();
+    registerThemeFontsInBackground();
 
     // Crash reporting first; its service address is the one value read before it.
     const BackendConfiguration configuration = loadBackendConfiguration();

@@ -1,7 +1,8 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
-// A monochrome vector asset drawn in one colour (every painted pixel takes it).
+// A monochrome vector asset drawn in one colour (every painted pixel takes it). The tint is a
+// shader of our own: the logo shows on the first frame, and Qt's graphical effects would load
+// their plugins and Qt's shader compiler before it.
 Item {
     id: root
 
@@ -20,9 +21,18 @@ Item {
         smooth: true
         visible: false
     }
-    ColorOverlay {
+    // the picture as the image lays it out, drawn offscreen at the item's size
+    ShaderEffectSource {
+        id: picture
         anchors.fill: parent
-        source: image
-        color: root.color
+        sourceItem: image
+        smooth: image.smooth
+        visible: false
+    }
+    ShaderEffect {
+        anchors.fill: parent
+        property var source: picture
+        property color color: root.color
+        fragmentShader: "qrc:/TavoroTV/Shared/shaders/tint.frag.qsb"
     }
 }

@@ -3,11 +3,13 @@
 #include "l10n/app_language.h"
 #include "l10n/app_localizations_lookup.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QThreadPool>
 #include <QVariantMap>
 
 #include <cmath>
@@ -110,6 +112,9 @@ OfflineDesktopNotifications &OfflineDesktopNotifications::instance()
 
 bool OfflineDesktopNotifications::available()
 {
+    // without an address libdbus would fork to autolaunch a bus of its own, which runs no service
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
@@ -120,11 +125,22 @@ void OfflineDesktopNotifications::ask()
 {
     if (m_support.asked || m_asking)
         return;
-    if (!available()) {
+    m_asking = true;
+    // connecting to the session bus and asking it wait for answers; the downloads start with the app
+    QThreadPool::globalInstance()->start([this] {
+        const bool found = available();
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [this, found] { askCapabilities(found); }, Qt::QueuedConnection);
+    });
+}
+
+void OfflineDesktopNotifications::askCapabilities(bool serviceFound)
+{
+    if (!serviceFound) {
+        m_asking = false;
         m_support = {.asked = true, .available = false, .capabilities = {}};
         return;
     }
-    m_asking = true;
     const QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [this](QDBusPendingCallWatcher *w) {

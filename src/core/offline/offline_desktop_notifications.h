@@ -89,6 +89,8 @@ public:
     void post(const OfflineNotification &notification);
 
 private:
+    void askCapabilities(bool serviceFound);
+
     OfflineNotificationSupport m_support;
     bool m_asking{false};
     QHash<QString, uint> m_ids; // task id -> the service's notification id

@@ -4,6 +4,7 @@
 #include "core/offline/offline_desktop_notifications.h"
 #include "core/offline/offline_paths.h"
 #include "core/offline/offline_transfer_updates.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,27 @@ TEST(OfflineEngineFileName, OnlyTheEnginesOwnNames)
     for (const char *name : {"notes.txt", "vod_.mp4", "vod_1", "vod_1.mp4.part", "VOD_1.mp4", "my vod_1.mp4", "vod_1.poster.x",
                              "ep_1.a-b", "series_1.mp4", ".vod_1.mp4"})
         EXPECT_FALSE(isOfflineEngineFileName(QString::fromUtf8(name))) << name;
+}
+
+// The downloads ask at start-up, while the first frame is being made: the answer comes later,
+// and a session without a bus address reads as having no service (no bus is autolaunched).
+TEST(OfflineDesktopNotifications, AskingAnswersLaterAndABusWithoutAddressHasNoService)
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_FALSE(OfflineDesktopNotifications::available());
+    auto &notifications = OfflineDesktopNotifications::instance();
+    const bool askedBefore = notifications.support().asked;
+    notifications.ask();
+    if (!askedBefore) {
+        EXPECT_FALSE(notifications.support().asked) << "ask() answered before returning";
+        EXPECT_TRUE(testing::waitUntil([&] { return notifications.support().asked; }));
+        EXPECT_FALSE(notifications.support().available);
+    }
+    // posting without a service does nothing
+    notifications.post({.taskId = QStringLiteral("vod_1"), .title = QStringLiteral("A film")});
+    if (!address.isEmpty())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 }
 
 } // namespace
