@@ -233,30 +233,43 @@ QStringList collectLiveTags(QStringView title)
     return tags;
 }
 
-QualityGrade qualityFromTagsAndTitle(const QStringList &tags, QStringView rawTitle)
+namespace {
+
+// The tags and the title, one space after each tag, upper-cased; ASCII letter by letter, without
+// the Unicode tables, in the same pass that puts the text together.
+QString variantQualityText(const QStringList &tags, QStringView rawTitle)
 {
-    QString text;
     qsizetype length = rawTitle.size() + 1;
     for (const QString &t : tags)
         length += t.size() + 1;
-    text.reserve(length);
+    QString text(tags.isEmpty() ? length : length - 1, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(text.data());
+    char16_t seen = 0;
+    const auto put = [&o, &seen](QStringView piece) {
+        for (const QChar ch : piece) {
+            const char16_t c = ch.unicode();
+            seen |= c;
+            *o++ = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        }
+    };
     for (qsizetype i = 0; i < tags.size(); ++i) {
         if (i)
-            text += u' ';
-        text += tags[i];
+            *o++ = u' ';
+        put(tags[i]);
     }
-    text += u' ';
-    text += rawTitle;
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii) {
-        // ASCII upper-cases letter by letter, without the Unicode tables
-        for (QChar &c : text) {
-            if (c >= u'a' && c <= u'z')
-                c = QChar(char16_t(c.unicode() - 32));
-        }
-    } else {
-        text = std::move(text).toUpper();
-    }
+    *o++ = u' ';
+    put(rawTitle);
+    if (seen < 0x80)
+        return text;
+    // upper-casing the ASCII letters first changes nothing the Unicode tables then do
+    return std::move(text).toUpper();
+}
+
+}  // namespace
+
+QualityGrade qualityFromTagsAndTitle(const QStringList &tags, QStringView rawTitle)
+{
+    const QString text = variantQualityText(tags, rawTitle);
     const qint64 best = variantBestQualityWordRank(text);
     switch (best) {
     case qualityrank::uhd8k: return {QStringLiteral("8K"), best};

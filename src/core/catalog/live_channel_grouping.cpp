@@ -41,10 +41,46 @@ struct LiveKeyWork {
     std::vector<qsizetype> factOfStream;
 };
 
-struct LiveGuideBucket {
-    QString guide;
-    QList<qint64> ids;
-    QHash<qint64, QString> titleKeyById;
+// The streams of one guide id in order of first appearance, each with the title key of its last
+// row. Most guide ids have a stream or two: they are looked up in the list until it grows.
+class LiveGuideBucket {
+public:
+    explicit LiveGuideBucket(QString guide) : m_guide(std::move(guide)) {}
+
+    const QString &guide() const { return m_guide; }
+    const std::vector<std::pair<qint64, QString>> &members() const { return m_members; }
+
+    void add(qint64 id, const QString &titleKey)
+    {
+        constexpr size_t kScanned = 8;
+        if (m_indexOf.isEmpty()) {
+            for (auto &member : m_members) {
+                if (member.first == id) {
+                    member.second = titleKey;
+                    return;
+                }
+            }
+            m_members.emplace_back(id, titleKey);
+            if (m_members.size() > kScanned) {
+                m_indexOf.reserve(qsizetype(m_members.size()) * 2);
+                for (size_t k = 0; k < m_members.size(); ++k)
+                    m_indexOf.insert(m_members[k].first, k);
+            }
+            return;
+        }
+        const auto it = m_indexOf.constFind(id);
+        if (it != m_indexOf.constEnd()) {
+            m_members[*it].second = titleKey;
+            return;
+        }
+        m_indexOf.insert(id, m_members.size());
+        m_members.emplace_back(id, titleKey);
+    }
+
+private:
+    QString m_guide;
+    std::vector<std::pair<qint64, QString>> m_members;
+    QHash<qint64, size_t> m_indexOf;
 };
 
 QString liveScopeKey(QStringView name)
@@ -114,28 +150,34 @@ LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams, const LiveChannelN
         auto git = guideIndex.constFind(*guide);
         if (git == guideIndex.constEnd()) {
             git = guideIndex.insert(*guide, qsizetype(guides.size()));
-            guides.push_back({*guide, {}, {}});
+            guides.emplace_back(*guide);
         }
-        LiveGuideBucket &bucket = guides[size_t(git.value())];
-        if (!bucket.titleKeyById.contains(stream.streamId))
-            bucket.ids.append(stream.streamId);
-        bucket.titleKeyById.insert(stream.streamId, titleKey);
+        guides[size_t(git.value())].add(stream.streamId, titleKey);
     }
 
     for (const LiveGuideBucket &bucket : guides) {
+        const auto &members = bucket.members();
+        const QString prefix = QStringLiteral("epg:") + bucket.guide() + u':';
+        // one title is its own cluster
+        const QString &first = members.front().second;
+        if (std::all_of(members.begin(), members.end(), [&first](const auto &m) { return m.second == first; })) {
+            const QString key = prefix + first;
+            for (const auto &member : members)
+                work.keyById.insert(member.first, key);
+            continue;
+        }
         QStringList titles;
-        titles.reserve(bucket.titleKeyById.size());
-        for (const QString &t : bucket.titleKeyById)
-            titles.append(t);
+        titles.reserve(qsizetype(members.size()));
+        for (const auto &member : members)
+            titles.append(member.second);
         const QHash<QString, QString> clusters = livegrouping::clusterCompatibleLiveTitles(titles);
-        const QString prefix = QStringLiteral("epg:") + bucket.guide + u':';
         QHash<QString, QString> keyByCluster;
-        for (const qint64 id : bucket.ids) {
-            const QString cluster = clusters.value(bucket.titleKeyById.value(id));
+        for (const auto &member : members) {
+            const QString cluster = clusters.value(member.second);
             auto key = keyByCluster.constFind(cluster);
             if (key == keyByCluster.constEnd())
                 key = keyByCluster.insert(cluster, prefix + cluster);
-            work.keyById.insert(id, *key);
+            work.keyById.insert(member.first, *key);
         }
     }
     return work;

@@ -1,7 +1,5 @@
 #include "title_token_pool.h"
 
-#include <QHashFunctions>
-
 #include <cstring>
 
 namespace tavoro {
@@ -10,9 +8,35 @@ namespace {
 
 constexpr qsizetype kTokenPoolChunkChars = 1 << 16;
 
+// Tokens are a few characters long: four at a time through a multiply and a shift, then mixed
+// so that the low bits, which pick the slot, depend on every character.
 quint32 tokenPoolHash(QStringView text)
 {
-    return quint32(qHash(text));
+    const char *bytes = reinterpret_cast<const char *>(text.utf16());
+    size_t left = size_t(text.size()) * sizeof(char16_t);
+    quint64 h = 0x9E3779B97F4A7C15ull ^ left;
+    while (left >= 8) {
+        quint64 word;
+        std::memcpy(&word, bytes, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+        bytes += 8;
+        left -= 8;
+    }
+    if (left > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes, left);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 32;
+    return quint32(h);
+}
+
+bool tokenPoolSameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
 }
 
 }  // namespace
@@ -70,7 +94,7 @@ quint32 TitleTokenPool::find(QStringView text, quint32 hash, size_t &at) const
     at = hash & mask;
     while (const quint64 slot = m_slots[at]) {
         const auto id = quint32(slot);
-        if (quint32(slot >> 32) == hash && m_views[id] == text)
+        if (quint32(slot >> 32) == hash && tokenPoolSameText(m_views[id], text))
             return id;
         at = (at + 1) & mask;
     }

@@ -53,11 +53,35 @@ bool esGateWordChar(char16_t c)
 
 }  // namespace
 
+namespace {
+
+// A bit for each character a gate word may hold (lower-case letters, digits, underscore).
+quint64 esGateCharBit(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return quint64(1) << (c - u'a');
+    if (c >= u'0' && c <= u'9')
+        return quint64(1) << (26 + c - u'0');
+    if (c == u'_')
+        return quint64(1) << 36;
+    return quint64(1) << 37;
+}
+
+}  // namespace
+
 EsWordGate::EsWordGate(std::initializer_list<std::u16string_view> startWords,
                        std::initializer_list<std::u16string_view> numberedWords)
     : m_words(startWords), m_numbered(numberedWords)
 {
     std::sort(m_words.begin(), m_words.end());
+    for (const std::u16string_view word : m_words) {
+        if (word.empty() || word.size() >= std::size(m_firstOfLength))
+            continue;
+        m_firstOfLength[word.size()] |= esGateCharBit(word.front());
+        m_lastOfLength[word.size()] |= esGateCharBit(word.back());
+    }
+    for (const std::u16string_view word : m_numbered)
+        m_numberedFirst |= word.empty() ? ~quint64(0) : esGateCharBit(word.front());
 }
 
 bool EsWordGate::mayMatch(QStringView text) const
@@ -89,8 +113,15 @@ bool EsWordGate::mayMatch(QStringView text) const
             lower[k] = (d >= u'A' && d <= u'Z') ? char16_t(d + 32) : d;
         }
         const std::u16string_view word(lower, size_t(len));
-        if (std::binary_search(m_words.begin(), m_words.end(), word))
+        // most words of a title differ from every gate word in their first or last character
+        const quint64 first = esGateCharBit(word.front());
+        if ((m_firstOfLength[len] & first) && (m_lastOfLength[len] & esGateCharBit(word.back()))
+            && std::binary_search(m_words.begin(), m_words.end(), word))
             return true;
+        if (!(m_numberedFirst & first)) {
+            i = end;
+            continue;
+        }
         for (const std::u16string_view numbered : m_numbered) {
             if (word.size() <= numbered.size() || word.substr(0, numbered.size()) != numbered)
                 continue;

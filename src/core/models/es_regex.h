@@ -140,6 +140,10 @@ public:
 private:
     std::vector<std::u16string_view> m_words;
     std::vector<std::u16string_view> m_numbered;
+    // By word length: the first and the last characters of the words of that length, as bits.
+    quint64 m_firstOfLength[33]{};
+    quint64 m_lastOfLength[33]{};
+    quint64 m_numberedFirst{0};
 };
 
 // ECMAScript \s: ASCII and Unicode white space, line terminators and the BOM.

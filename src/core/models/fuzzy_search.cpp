@@ -314,10 +314,47 @@ QString fuzzy::removeDiacritics(QStringView text)
     return out;
 }
 
+namespace {
+
+// fuzzy::normalize of a text of ASCII only, in one pass: lowering is A-Z to a-z and no letter
+// has a diacritic to drop.
+bool isFuzzyBreak(char16_t c)
+{
+    return isFuzzyPunctuation(c) || isEsWhiteSpace(c);
+}
+
+QString fuzzyNormalizeAscii(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *const o = reinterpret_cast<char16_t *>(out.data());
+    qsizetype n = 0;
+    bool pendingBlank = false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (isFuzzyBreak(c)) {
+            pendingBlank = true;
+            continue;
+        }
+        if (pendingBlank && n > 0)
+            o[n++] = u' ';
+        pendingBlank = false;
+        o[n++] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    // nothing but breaks: the empty text exactly as the full path makes it
+    if (n == 0)
+        return textutil::joinedWords(textutil::trimmed(text), isFuzzyBreak);
+    out.truncate(n);
+    return out;
+}
+
+}  // namespace
+
 QString fuzzy::normalize(QStringView text)
 {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return fuzzyNormalizeAscii(text);
     const QString lowered = removeDiacritics(textutil::trimmed(text.toString().toLower()));
-    return textutil::joinedWords(lowered, [](char16_t u) { return isFuzzyPunctuation(u) || isEsWhiteSpace(u); });
+    return textutil::joinedWords(lowered, isFuzzyBreak);
 }
 
 void FuzzySearchIndex::append(QStringView normalized)

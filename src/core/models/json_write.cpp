@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavoro {
 
 namespace {
@@ -44,12 +48,50 @@ qsizetype jsonStringMost(QStringView s)
     return 6 * s.size() + 2;
 }
 
+namespace {
+
+// Copies the opening run of characters that are written as they are (U+0020 to U+007F but the
+// quote and the backslash), eight at a time; gives how many it copied, a multiple of eight
+// (the rest of the run is left to the caller's one at a time).
+qsizetype jsonWritePlainAsciiRun(char *&o, const char16_t *u, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i del = _mm_set1_epi16(0x7F);
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        // signed compares: a unit of U+8000 or above is below the space too
+        const __m128i escaped = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, space), _mm_cmpgt_epi16(v, del)),
+                                             _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)));
+        if (_mm_movemask_epi8(escaped) != 0)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
+        o += 8;
+    }
+#else
+    Q_UNUSED(o);
+    Q_UNUSED(u);
+    Q_UNUSED(n);
+#endif
+    return i;
+}
+
+}  // namespace
+
 char *writeJsonString(char *o, QStringView s)
 {
     const qsizetype n = s.size();
     *o++ = '"';
     const char16_t *u = s.utf16();
     for (qsizetype i = 0; i < n; ++i) {
+        if (n - i >= 8) {
+            i += jsonWritePlainAsciiRun(o, u + i, n - i);
+            if (i == n)
+                break;
+        }
         const char16_t c = u[i];
         if (c < 0x80) {
             o = writeJsonAscii(o, c);

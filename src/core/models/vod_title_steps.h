@@ -19,5 +19,8 @@ QString stripVodLeadingShortPrefixes(const QString &original, VodTagList &tags);
 QString stripVodSubtitleMarkers(const QString &text, VodTagList &tags);
 QString stripVodSuffixTags(QString text, VodTagList &tags);
 QString stripVodParenthesizedSourceTags(const QString &text, VodTagList &tags);
+// Whether a text may name an Indian language, which a source group needs: outside ASCII always,
+// in ASCII when one of the languages' names is in it in any case.
+bool vodMayHoldIndianLanguage(QStringView text);
 
 }  // namespace tavoro::vodtitle

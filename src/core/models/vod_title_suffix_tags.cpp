@@ -174,25 +174,37 @@ QStringList vodParenthesizedSourceTags(QStringView content)
     return tags;
 }
 
-// A source group needs an Indian language word; in ASCII text one can be looked for directly.
+}  // namespace
+
+// One pass over the text, comparing the words only where one of their first letters stands.
 bool vodMayHoldIndianLanguage(QStringView text)
 {
     if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return true;
-    std::u16string lower(size_t(text.size()), u' ');
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    static constexpr std::u16string_view kWords[] = {u"tamil", u"telugu", u"kannada", u"malayalam", u"bengali",
+                                                     u"bangla", u"marathi", u"punjabi", u"gujarati", u"urdu"};
+    constexpr qsizetype kShortest = 4;
+    const qsizetype n = text.size();
+    const auto lowerAt = [&text](qsizetype i) {
         const char16_t c = text[i].unicode();
-        lower[size_t(i)] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    }
-    for (const std::u16string_view word : {u"tamil", u"telugu", u"kannada", u"malayalam", u"bengali", u"bangla",
-                                           u"marathi", u"punjabi", u"gujarati", u"urdu"}) {
-        if (lower.find(word) != std::u16string::npos)
-            return true;
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    };
+    for (qsizetype i = 0; i + kShortest <= n; ++i) {
+        const char16_t c = lowerAt(i);
+        if (c != u't' && c != u'k' && c != u'm' && c != u'b' && c != u'p' && c != u'g' && c != u'u')
+            continue;
+        for (const std::u16string_view word : kWords) {
+            if (word.front() != c || i + qsizetype(word.size()) > n)
+                continue;
+            qsizetype k = 1;
+            while (k < qsizetype(word.size()) && lowerAt(i + k) == word[size_t(k)])
+                ++k;
+            if (k == qsizetype(word.size()))
+                return true;
+        }
     }
     return false;
 }
-
-}  // namespace
 
 // Suffixes are taken off by moving the end of the text: a title ending in thousands of them
 // costs time in its length, not in its length squared.

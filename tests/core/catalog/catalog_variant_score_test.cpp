@@ -330,3 +330,39 @@ TEST(CatalogVariantScore, OnePassQualityEqualsFivePatternsTriedBestFirst)
         ASSERT_EQ(catalogvariant::qualityFromTagsAndTitle({}, title).rank, expected) << title.toStdString();
     }
 }
+
+// With tags before the title (a tag and the next word may make "FULL HD" together), in ASCII
+// and with letters outside it (ß upper-cases to two letters, ſ to S), the grade is the one the
+// patterns give on the upper-cased text of the tags and title.
+TEST(CatalogVariantScore, QualityOfTagsAndTitleEqualsThePatternsOnTheirUpperCaseText)
+{
+    const EsRegex patterns[] = {
+        EsRegex(uR"(\b(8K|4320P)\b)"), EsRegex(uR"(\b(4K|UHD|2160P)\b)"), EsRegex(uR"(\b(FHD|FULLHD|FULL HD|1080P)\b)"),
+        EsRegex(uR"(\b(HD|720P)\b)"), EsRegex(uR"(\b(SD|576P|480P)\b)")};
+    const qint64 ranks[] = {500, 400, 300, 200, 100};
+    const char *words[] = {"full", "FULL", "hd", "Hd", "fhd", "4k", "uhd", "sd", "720p", "1080p", "hdr", "8k",
+                           "x", "TF1", "|", "s\u00df", "\u0131", "\u017fd", "\u00e9t\u00e9", "HD\u00e9", "\u00e9HD", ""};
+    std::mt19937 rng(9);
+    for (int round = 0; round < 5000; ++round) {
+        const auto phrase = [&](int most) {
+            QString out;
+            for (int i = int(rng() % most); i > 0; --i) {
+                out += QString::fromUtf8(words[rng() % std::size(words)]);
+                out += QChar(rng() % 4 ? u' ' : u'-');
+            }
+            return out;
+        };
+        QStringList tags;
+        for (int i = int(rng() % 3); i > 0; --i)
+            tags.append(phrase(2).trimmed());
+        const QString title = phrase(4);
+        qint64 expected = 0;
+        const QString upper = (tags.join(u' ') + u' ' + title).toUpper();
+        for (int i = 0; i < 5 && !expected; ++i)
+            if (patterns[i].matches(upper))
+                expected = ranks[i];
+        const auto grade = catalogvariant::qualityFromTagsAndTitle(tags, title);
+        ASSERT_EQ(grade.rank, expected) << tags.join(u'/').toStdString() << " | " << title.toStdString();
+        EXPECT_EQ(grade.label.isEmpty(), false);
+    }
+}

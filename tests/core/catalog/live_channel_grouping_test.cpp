@@ -1,6 +1,8 @@
 #include "catalog_test_printers.h"
 #include "core/catalog/live_channel_grouping.h"
+#include "core/catalog/live_channel_title.h"
 #include "core/catalog/live_title_clusters.h"
+#include "core/models/title_normalization.h"
 
 #include "test_support.h"
 
@@ -275,6 +277,52 @@ TEST(LiveChannelGrouping, BackgroundGroupsMatchTheDirectKeys)
     broken.names = {QStringLiteral("a")};
     broken.guides = {std::nullopt, std::nullopt};
     EXPECT_THROW(liveChannelKeysInBackground(broken), std::invalid_argument);
+}
+
+// Streams of a guide id are keyed by the cluster of the title key of each one's last row among
+// the title keys of the id's streams; streams without one by their name alone. Random lists with
+// repeated ids, guide ids of one or two streams and of hundreds, and titles that cluster.
+TEST(LiveChannelGrouping, GuideKeysFollowTheClustersOfEachStreamsLastTitle)
+{
+    const char *names[] = {"Sport 1", "Sports 1", "SPORT1", "Sport 1 HD", "Sport 2", "spo 2", "News", "Infos",
+                           "Info", "TF1 FHD", "FR: TF1", "HD", "", "Canal+ 2 [FHD]", "CANAL + 2", "M6", "M 6"};
+    const char *guides[] = {"tf1.fr", "TF1.FR ", "sport.fr", "none", "null", "", "m6", "news.uk", "a", "b"};
+    std::mt19937 rng(13);
+    for (int round = 0; round < 40; ++round) {
+        // few guide ids and many streams each, or a fresh guide id for nearly every stream
+        const bool crowded = round % 2 == 0;
+        QList<StreamItem> streams;
+        for (int i = 0; i < 500; ++i) {
+            std::optional<QString> guide;
+            if (rng() % 4)
+                guide = crowded ? QString::fromUtf8(guides[rng() % std::size(guides)])
+                                : QStringLiteral("g%1.tv").arg(rng() % 300);
+            streams.append(stream(1 + rng() % 400, QString::fromUtf8(names[rng() % std::size(names)]), guide));
+        }
+        QHash<qint64, QString> expected;
+        QStringList guideOrder;
+        QHash<QString, QList<qint64>> idsOfGuide;
+        QHash<QString, QHash<qint64, QString>> lastTitleOfGuide;
+        for (const StreamItem &s : std::as_const(streams)) {
+            const auto guide = liveChannelGuideId(s);
+            if (!guide) {
+                expected.insert(s.streamId, canonicalLiveChannelKeys({s}).value(s.streamId));
+                continue;
+            }
+            if (!idsOfGuide.contains(*guide))
+                guideOrder.append(*guide);
+            if (!lastTitleOfGuide[*guide].contains(s.streamId))
+                idsOfGuide[*guide].append(s.streamId);
+            lastTitleOfGuide[*guide].insert(s.streamId, normalizeForComparison(normalizeLiveChannelTitle(s.name)));
+        }
+        for (const QString &guide : std::as_const(guideOrder)) {
+            const QHash<qint64, QString> &titles = lastTitleOfGuide[guide];
+            const auto clusters = livegrouping::clusterCompatibleLiveTitles(titles.values());
+            for (const qint64 id : idsOfGuide[guide])
+                expected.insert(id, QStringLiteral("epg:") + guide + u':' + clusters.value(titles.value(id)));
+        }
+        ASSERT_EQ(canonicalLiveChannelKeys(streams), expected) << "round " << round;
+    }
 }
 
 TEST(LiveChannelGrouping, FastPathEqualsTheGenericGroupingStep)

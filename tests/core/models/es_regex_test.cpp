@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tavoro;
 
 namespace {
@@ -120,6 +122,71 @@ TEST(EsWordGate, NeverRulesOutAMatch)
         if (QStringView(text) == u"Film 2021" || QStringView(text) == u"Serverless" || QStringView(text) == u"hd264")
             EXPECT_FALSE(gate.mayMatch(text));
     }
+}
+
+
+// On random ASCII texts of gate words (in any case, a letter changed, digits glued on) and other
+// words, the gate says yes exactly when one of the text's words is a gate word, or a numbered word
+// followed by digits only.
+TEST(EsWordGate, AnswersAsItsWordsOnRandomAsciiTexts)
+{
+    const std::vector<std::u16string_view> words{u"backup", u"back", u"bkp", u"server", u"srv", u"h", u"h264",
+                                                 u"4k", u"hd", u"x265", u"web_dl", u"a"};
+    const std::vector<std::u16string_view> numbered{u"server", u"srv", u"h"};
+    const EsWordGate gate({u"backup", u"back", u"bkp", u"server", u"srv", u"h", u"h264", u"4k", u"hd", u"x265",
+                           u"web_dl", u"a"},
+                          {u"server", u"srv", u"h"});
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    const auto reference = [&](const QString &text) {
+        const QString lower = text.toLower();
+        for (qsizetype i = 0; i < lower.size();) {
+            if (!isWordChar(lower[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < lower.size() && isWordChar(lower[end]))
+                ++end;
+            const std::u16string_view word(reinterpret_cast<const char16_t *>(lower.utf16()) + i, size_t(end - i));
+            if (std::find(words.begin(), words.end(), word) != words.end())
+                return true;
+            for (const std::u16string_view n : numbered) {
+                if (word.size() > n.size() && word.substr(0, n.size()) == n
+                    && std::all_of(word.begin() + qsizetype(n.size()), word.end(), [](char16_t d) { return d >= u'0' && d <= u'9'; }))
+                    return true;
+            }
+            i = end;
+        }
+        return false;
+    };
+    std::mt19937 rng(5);
+    const QString letters = QStringLiteral("abcdehkprsvwx0123456789_");
+    int yes = 0;
+    for (int n = 0; n < 5000; ++n) {
+        QString text;
+        for (int w = int(rng() % 5); w > 0; --w) {
+            QString word;
+            if (rng() % 2) {
+                word = QStringView(words[rng() % words.size()]).toString();
+                if (rng() % 3 == 0)
+                    word[qsizetype(rng() % quint32(word.size()))] = letters[qsizetype(rng() % quint32(letters.size()))];
+                if (rng() % 4 == 0)
+                    word += QString::number(rng() % 100);
+            } else {
+                for (int k = 1 + int(rng() % 7); k > 0; --k)
+                    word += letters[qsizetype(rng() % quint32(letters.size()))];
+            }
+            for (QChar &c : word)
+                c = rng() % 2 ? c.toUpper() : c;
+            text += word + QString::fromLatin1(rng() % 3 ? " " : rng() % 2 ? "." : "-");
+        }
+        const bool expected = reference(text);
+        yes += expected ? 1 : 0;
+        EXPECT_EQ(gate.mayMatch(text), expected) << text.toStdString();
+    }
+    // both answers were really exercised
+    EXPECT_GT(yes, 1000);
+    EXPECT_LT(yes, 4000);
 }
 
 }  // namespace

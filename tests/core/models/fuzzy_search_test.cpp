@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace tavoro;
 
@@ -34,6 +35,22 @@ TEST(FuzzyNormalize, LowersFoldsAndCollapsesPunctuation)
     EXPECT_EQ(fuzzy::normalize(u"(The) [Dark]_Knight!!"), QStringLiteral("the dark knight"));
     EXPECT_EQ(fuzzy::normalize(u"?!..."), QString());
     EXPECT_EQ(fuzzy::removeDiacritics(u"ŠžĐØñ"), QStringLiteral("SzDOn"));
+}
+
+// ASCII texts are normalised in one pass of their own; the same text behind a letter that takes
+// the full path (an é, folded to e) normalises to the same words.
+TEST(FuzzyNormalize, AsciiTextsNormaliseAsTheFullPathDoes)
+{
+    std::mt19937 rng(7);
+    const QString alphabet = QStringLiteral("aZq9 _-.,;:!?|/\\()[]{}\t\n\r\x0b\x0c\x01\x7f\"'~&Mw ");
+    for (int n = 0; n < 5000; ++n) {
+        QString text;
+        for (int len = int(rng() % 24); len > 0; --len)
+            text += alphabet[qsizetype(rng() % quint32(alphabet.size()))];
+        const QString fast = fuzzy::normalize(text);
+        const QString full = fuzzy::normalize(QStringLiteral("\u00e9 ") + text);
+        ASSERT_EQ(QStringLiteral("e") + (fast.isEmpty() ? QString() : QStringLiteral(" ") + fast), full) << text.toStdString();
+    }
 }
 
 TEST(FuzzySearch, EmptyOrPunctuationQueryFindsNothing)

@@ -348,6 +348,42 @@ TEST(JsonWrite, TextsAreEscapedAndWrittenAsUtf8)
     }
 }
 
+// Long runs of plain ASCII are copied eight units at a time: random texts of plain runs, escapes,
+// other letters and surrogate halves are written as their characters written one by one, and
+// read back as the text itself.
+TEST(JsonWrite, LongTextsAreWrittenAsTheirCharactersOneByOne)
+{
+    std::mt19937 rng(11);
+    const char16_t odd[] = {u'"', u'\\', u'\n', 0x01, 0x1f, 0x7f, 0x80, 0xe9, 0x627, 0xfeff, 0xd83c, 0xdfac, 0xffff};
+    for (int n = 0; n < 3000; ++n) {
+        QString text;
+        for (int len = int(rng() % 48); len > 0; --len) {
+            const quint32 pick = rng() % 10;
+            text += pick < 7 ? QChar(char16_t(0x20 + rng() % 0x60)) : QChar(odd[rng() % std::size(odd)]);
+        }
+        QByteArray expected("\"");
+        QString readBack;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const QStringView piece = QStringView(text).sliced(i, pair ? 2 : 1);
+            if (piece[0] == QChar(0xfeff) && i > 0) {
+                expected += "\xef\xbb\xbf";
+            } else {
+                QByteArray one;
+                appendJsonString(one, piece);
+                expected += one.sliced(1, one.size() - 2);
+            }
+            readBack += pair || !piece[0].isSurrogate() ? piece.toString() : QString(QChar(0xfffd));
+            i += pair ? 1 : 0;
+        }
+        expected += '"';
+        QByteArray out("x");
+        appendJsonString(out, text);
+        ASSERT_EQ(out, "x" + expected) << text.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson("[" + out.sliced(1) + "]").array().at(0).toString(), readBack);
+    }
+}
+
 TEST(JsonWrite, TextOpeningWithAByteOrderMarkReadsBackWhole)
 {
     const QString text = u"\ufeffTitle"_qs;

@@ -1,4 +1,5 @@
 #include "core/models/title_normalization.h"
+#include "core/models/vod_title_steps.h"
 
 #include "model_test_printers.h"
 #include "case_names.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <thread>
 
 using namespace tavoro;
@@ -285,3 +287,32 @@ TEST(NormalizeVodTitleThreads, WorkersGetTheSameResultsAsTheCallingThread)
 }
 
 }  // namespace
+
+// The Indian language gate of source groups finds a language's name anywhere in an ASCII text, in
+// any case, as a search of the lower-cased text for each name does; other texts always pass.
+TEST(VodTitleSteps, IndianLanguageGateFindsTheNamesAnywhereInAnyCase)
+{
+    const char *names[] = {"tamil", "telugu", "kannada", "malayalam", "bengali", "bangla", "marathi", "punjabi",
+                           "gujarati", "urdu"};
+    const char *pieces[] = {"ta", "mil", "TAM", "il", "te", "lugu", "u", "rdu", "URD", "bang", "la", "ali", "k",
+                            "annada", "mal", "ayalam", "punj", "abi", "guj", "arati", " ", "(", ")", "2001", "x"};
+    std::mt19937 rng(17);
+    int yes = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QString text;
+        for (int k = int(rng() % 7); k > 0; --k)
+            text += QString::fromUtf8(pieces[rng() % std::size(pieces)]);
+        if (rng() % 8 == 0)
+            text.insert(qsizetype(rng() % quint32(text.size() + 1)), QString::fromUtf8(names[rng() % std::size(names)]));
+        for (QChar &c : text)
+            c = rng() % 3 ? c : c.toUpper();
+        const QString lower = text.toLower();
+        const bool expected = std::any_of(std::begin(names), std::end(names),
+                                          [&lower](const char *name) { return lower.contains(QLatin1String(name)); });
+        yes += expected ? 1 : 0;
+        ASSERT_EQ(vodtitle::vodMayHoldIndianLanguage(text), expected) << text.toStdString();
+    }
+    EXPECT_GT(yes, 2000);
+    EXPECT_LT(yes, 18000);
+    EXPECT_TRUE(vodtitle::vodMayHoldIndianLanguage(u"Film (\u00e9t\u00e9)"));
+}
