@@ -37,6 +37,7 @@ function(_tavoro_precompiled_header name header)
   target_compile_options(${name} PRIVATE -Wall -Wextra
     "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   target_link_libraries(${name} PRIVATE Qt6::Core QCoro6::Core)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   foreach(module Gui Network Qml Quick)
     target_include_directories(${name} SYSTEM PRIVATE
       $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
