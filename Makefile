@@ -30,8 +30,8 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target TavoroTV tavoro_fake_backend tavoro_fake_panel tavoro_fake_tmdb tavoro_fake_tv
 	scripts/run-demo $(BUILD_DIR)
 
-# ctest's slots are half cores (TAVORO_TEST_SLOTS_PER_CORE in cmake/Tavoro.cmake).
-CTEST_SLOTS = $(shell echo $$(( $(JOBS) * 2 )))
+# ctest's slots are thirds of cores (TAVORO_TEST_SLOTS_PER_TEST in cmake/Tavoro.cmake).
+CTEST_SLOTS = $(shell echo $$(( $(JOBS) * 3 )))
 
 test: build
 	@start=$$(date +%s); cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_SLOTS) --timeout 600; rc=$$?; \

@@ -2,10 +2,11 @@
 
 set_property(GLOBAL PROPERTY TAVORO_LIBRARIES "")
 
-# ctest counts each core as two slots (`make test` gives ctest twice its jobs): a window test,
-# which mostly waits for frames and timers, takes one, and every other test takes both. So the
-# window tests overlap twice as many at a time while the busy ones still get a core each.
-set(TAVORO_TEST_SLOTS_PER_CORE 2)
+# ctest counts each core as three slots (`make test` gives ctest three times its jobs): a window
+# test, which mostly waits for frames and timers, takes one, and every other test takes two. On
+# two cores that is six window tests or three others at a time: at four window tests or two
+# others the test phase kept its cores only about 60 % busy.
+set(TAVORO_TEST_SLOTS_PER_TEST 2)
 
 # NO_CACHEGEN unless the QML is compiled at build time; then bytecode only: qmlcachegen's C++
 # output of Qt 6.4 costs long compiles and gains little at start-up over the bytecode.
@@ -36,6 +37,7 @@ function(_tavoro_precompiled_header name header)
   target_compile_options(${name} PRIVATE -Wall -Wextra
     "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   target_link_libraries(${name} PRIVATE Qt6::Core QCoro6::Core)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   foreach(module Gui Network Qml Quick)
     target_include_directories(${name} SYSTEM PRIVATE
       $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
@@ -248,7 +250,7 @@ if(EXISTS \"${list_file}\")
     add_test(\"${name}:\${suite}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")
     set_tests_properties(\"${name}:\${suite}\" PROPERTIES
       ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=0\" TIMEOUT \${limit}
-      PROCESSORS ${TAVORO_TEST_SLOTS_PER_CORE})
+      PROCESSORS ${TAVORO_TEST_SLOTS_PER_TEST})
   endforeach()
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
@@ -312,7 +314,7 @@ function(tavoro_add_fuzz_target name)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
   add_test(NAME fuzz_replay_${name} COMMAND ${target} ${name} ${corpus})
   set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 60 LABELS fuzz
-    PROCESSORS ${TAVORO_TEST_SLOTS_PER_CORE})
+    PROCESSORS ${TAVORO_TEST_SLOTS_PER_TEST})
   set_property(GLOBAL APPEND PROPERTY TAVORO_FUZZ_REPLAYS ${name})
 endfunction()
 

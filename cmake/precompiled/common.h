@@ -1,5 +1,7 @@
 // Parsed once per build instead of once per file: the Qt and standard headers that most of our
-// files include. Only headers that never change belong here.
+// files include, and the framework's cells, clock and HTTP types that nearly every library and
+// test includes. Nothing above the framework belongs here: a change to any header here rebuilds
+// every file.
 #pragma once
 
 #include <QtCore/QAbstractListModel>
@@ -56,3 +58,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "framework/cells.h"
+#include "framework/http_client.h"
