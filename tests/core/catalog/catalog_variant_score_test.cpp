@@ -306,12 +306,23 @@ TEST(CatalogVariantScore, LiveTagsAreCollectedOnceInOrder)
     EXPECT_FALSE(s.title.year.has_value());
 }
 
-TEST(CatalogVariantScore, OnePassQualityEqualsFivePatternsTriedBestFirst)
+namespace {
+// The grade as the five quality patterns give it, tried best first, on an upper-cased text.
+qint64 rankByPatterns(const QString &upper)
 {
-    const EsRegex patterns[] = {
+    static const EsRegex patterns[] = {
         EsRegex(uR"(\b(8K|4320P)\b)"), EsRegex(uR"(\b(4K|UHD|2160P)\b)"), EsRegex(uR"(\b(FHD|FULLHD|FULL HD|1080P)\b)"),
         EsRegex(uR"(\b(HD|720P)\b)"), EsRegex(uR"(\b(SD|576P|480P)\b)")};
-    const qint64 ranks[] = {500, 400, 300, 200, 100};
+    static const qint64 ranks[] = {500, 400, 300, 200, 100};
+    for (int i = 0; i < 5; ++i)
+        if (patterns[i].matches(upper))
+            return ranks[i];
+    return 0;
+}
+}  // namespace
+
+TEST(CatalogVariantScore, OnePassQualityEqualsFivePatternsTriedBestFirst)
+{
     const char *words[] = {"FULL", "HD", "FHD", "4K", "UHD", "SD", "720p", "1080P", "HDR", "8K", "4320p", "x",
                            "2160P", "576P", "FULLHD", "hd", "TF1", "|", "HD+"};
     std::mt19937 rng(3);
@@ -322,11 +333,7 @@ TEST(CatalogVariantScore, OnePassQualityEqualsFivePatternsTriedBestFirst)
             title += QString::fromUtf8(words[rng() % std::size(words)]);
             title += QChar(rng() % 4 ? u' ' : u'-');
         }
-        qint64 expected = 0;
-        const QString upper = (u' ' + title).toUpper();
-        for (int i = 0; i < 5 && !expected; ++i)
-            if (patterns[i].matches(upper))
-                expected = ranks[i];
+        const qint64 expected = rankByPatterns((u' ' + title).toUpper());
         ASSERT_EQ(catalogvariant::qualityFromTagsAndTitle({}, title).rank, expected) << title.toStdString();
     }
 }
@@ -336,10 +343,6 @@ TEST(CatalogVariantScore, OnePassQualityEqualsFivePatternsTriedBestFirst)
 // patterns give on the upper-cased text of the tags and title.
 TEST(CatalogVariantScore, QualityOfTagsAndTitleEqualsThePatternsOnTheirUpperCaseText)
 {
-    const EsRegex patterns[] = {
-        EsRegex(uR"(\b(8K|4320P)\b)"), EsRegex(uR"(\b(4K|UHD|2160P)\b)"), EsRegex(uR"(\b(FHD|FULLHD|FULL HD|1080P)\b)"),
-        EsRegex(uR"(\b(HD|720P)\b)"), EsRegex(uR"(\b(SD|576P|480P)\b)")};
-    const qint64 ranks[] = {500, 400, 300, 200, 100};
     const char *words[] = {"full", "FULL", "hd", "Hd", "fhd", "4k", "uhd", "sd", "720p", "1080p", "hdr", "8k",
                            "x", "TF1", "|", "s\u00df", "\u0131", "\u017fd", "\u00e9t\u00e9", "HD\u00e9", "\u00e9HD", ""};
     std::mt19937 rng(9);
@@ -356,11 +359,7 @@ TEST(CatalogVariantScore, QualityOfTagsAndTitleEqualsThePatternsOnTheirUpperCase
         for (int i = int(rng() % 3); i > 0; --i)
             tags.append(phrase(2).trimmed());
         const QString title = phrase(4);
-        qint64 expected = 0;
-        const QString upper = (tags.join(u' ') + u' ' + title).toUpper();
-        for (int i = 0; i < 5 && !expected; ++i)
-            if (patterns[i].matches(upper))
-                expected = ranks[i];
+        const qint64 expected = rankByPatterns((tags.join(u' ') + u' ' + title).toUpper());
         const auto grade = catalogvariant::qualityFromTagsAndTitle(tags, title);
         ASSERT_EQ(grade.rank, expected) << tags.join(u'/').toStdString() << " | " << title.toStdString();
         EXPECT_EQ(grade.label.isEmpty(), false);

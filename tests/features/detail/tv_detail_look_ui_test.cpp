@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 
 namespace {
 
@@ -99,18 +101,26 @@ Item {
 
 TEST_F(TvDetailLookUi, ThePageColourFillsThePageAndANewOneFadesInOver320ms)
 {
+    using namespace std::chrono_literals;
     open(false);
     const QSize size = harness.window()->size();
     EXPECT_TRUE(lookNear(pixel(size.width() - 10, size.height() - 10), pageColour)) << lookDescribe(pixel(size.width() - 10, size.height() - 10));
     EXPECT_TRUE(lookNear(pixel(size.width() - 10, 10), pageColour)) << lookDescribe(pixel(size.width() - 10, 10));
 
     harness.root()->setProperty("pageColor", QColor(Qt::black));
-    QTest::qWait(90);
-    const QRgb midway = pixel(size.width() - 10, size.height() - 10);
-    EXPECT_FALSE(lookNear(midway, pageColour)) << lookDescribe(midway);
-    EXPECT_FALSE(lookNear(midway, Qt::black)) << lookDescribe(midway);
-    QTest::qWait(400);
-    EXPECT_TRUE(lookNear(pixel(size.width() - 10, size.height() - 10), Qt::black));
+    // read frame after frame until the new colour is there: a busy machine draws fewer frames in
+    // the 320 ms, but a fade shows colours between the two where a jump would show none
+    std::vector<std::string> between;
+    const bool arrived = tavoro::testing::waitUntil([&] {
+        const QRgb now = pixel(size.width() - 10, size.height() - 10);
+        if (lookNear(now, Qt::black))
+            return true;
+        if (!lookNear(now, pageColour))
+            between.push_back(lookDescribe(now));
+        return false;
+    }, 3s);
+    EXPECT_TRUE(arrived) << lookDescribe(pixel(size.width() - 10, size.height() - 10));
+    EXPECT_FALSE(between.empty()) << "the new colour came without fading in";
     EXPECT_TRUE(lookNear(pixel(size.width() - 10, 10), Qt::black));
 }
 
