@@ -55,10 +55,12 @@ private:
     QString m_error;
 };
 
-// Within the box: a side of 0 sets no limit; never enlarged.
+// Within the box: a side of 0 sets no limit; never enlarged. In the format Qt Quick's texture
+// factory keeps as it is: another one is converted there, and the views' image cache would hold
+// that copy beside this cache's.
 QImage decodeImageWithin(const QByteArray &bytes, QSize box)
 {
-    QImage image = decodeImageAtWidth(bytes, box.width());
+    QImage image = decodeImageAtWidth(bytes, box.width(), QImage::Format_ARGB32_Premultiplied);
     if (!image.isNull() && box.height() > 0 && image.height() > box.height())
         image = image.scaledToHeight(box.height(), Qt::SmoothTransformation);
     return image;

@@ -1,6 +1,7 @@
 #include "shared/poster_image_provider.h"
 
 #include "core/caches/poster_disk_cache.h"
+#include "core/colors/palette_image_source.h"
 #include "fake_server.h"
 #include "framework/clock.h"
 #include "framework/worker_pool.h"
@@ -30,8 +31,33 @@ QByteArray posterPng(int width, int height)
     return bytes;
 }
 
+// Artwork with every alpha and colour mix, so premultiplying shows in the pixels.
+QByteArray artwork(const char *format, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba((x * 7 + y) % 256, (x * 3 + y * 5) % 256, (y * 11) % 256, (x + y * 13) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 class PosterImages : public ::testing::Test {
 protected:
+    // The image the views' cache keeps for the response, as Qt Quick's texture factory holds it.
+    QImage viewImage(const QString &url, QSize box)
+    {
+        std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(tavoro::PosterImageProvider::idFor(url), box));
+        bool done = false;
+        QObject::connect(response.get(), &QQuickImageResponse::finished, [&] { done = true; });
+        tavoro::testing::waitUntil([&] { return done; });
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        return factory ? factory->image() : QImage();
+    }
     // Waits for the response; returns its image size, or an invalid size on failure.
     QSize request(const QString &url, int width) { return request(url, QSize(width, 0)); }
     QSize request(const QString &url, QSize box)
@@ -117,3 +143,36 @@ TEST_F(PosterImages, ALogoIsDecodedWithinItsBox)
     EXPECT_EQ(request(url, QSize(192, 0)), QSize(192, 288));
     EXPECT_EQ(server.requestCount(), 1);
 }
+
+// The views' image cache shares the pixels of the decoded poster kept here instead of holding a
+// converted copy of each, and the pixels are those the converted copy had.
+TEST_F(PosterImages, TheViewsShareTheDecodedPixelsUnchanged)
+{
+    const struct {
+        const char *path;
+        QByteArray bytes;
+        QSize box;
+    } cases[] = {
+        {"/alpha.png", artwork("PNG", 300, 450), QSize(200, 0)},
+        {"/photo.jpg", artwork("JPG", 300, 450), QSize(200, 0)},
+        {"/logo.png", artwork("PNG", 600, 300), QSize(192, 72)},
+        {"/small.png", artwork("PNG", 90, 60), QSize(200, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        server.route("GET", c.path, FakeReply::bytes(c.bytes, "image/png"));
+        const QString url = server.url(c.path).toString();
+        const QImage first = viewImage(url, c.box);
+        const QImage second = viewImage(url, c.box);
+        ASSERT_FALSE(first.isNull());
+        EXPECT_EQ(first.constBits(), second.constBits());
+        // as the image was before: decoded to premultiplied RGBA, fitted, then converted by Qt
+        QImage before = tavoro::decodeImageAtWidth(c.bytes, c.box.width());
+        if (c.box.height() > 0 && before.height() > c.box.height())
+            before = before.scaledToHeight(c.box.height(), Qt::SmoothTransformation);
+        before = before.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(first.format(), before.format());
+        EXPECT_TRUE(first == before);
+    }
+}
+

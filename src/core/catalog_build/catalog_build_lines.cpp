@@ -35,6 +35,12 @@ void buildLinesFieldIfPresent(JsonObjectWriter &w, const char *key, const Option
         w.field(key, QStringView(*value));
 }
 
+void buildLinesFieldIfPresent(JsonObjectWriter &w, const char *key, const InlineOptionalText &value)
+{
+    if (value)
+        w.field(key, QStringView(*value));
+}
+
 void buildLinesSiblings(JsonObjectWriter &w, const std::optional<QStringList> &siblings)
 {
     if (siblings)

@@ -35,7 +35,7 @@ QCoro::Task<QByteArray> NetworkPaletteImageSource::imageBytes(QString url, fw::C
     co_return response.body;
 }
 
-QImage decodeImageAtWidth(const QByteArray &bytes, int width)
+QImage decodeImageAtWidth(const QByteArray &bytes, int width, QImage::Format format)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -52,7 +52,7 @@ QImage decodeImageAtWidth(const QByteArray &bytes, int width)
         return {};
     if (!size.isValid() && width > 0 && image.width() > width)
         image = image.scaledToWidth(width, Qt::SmoothTransformation);
-    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    return image.convertToFormat(format);
 }
 
 } // namespace tavoro

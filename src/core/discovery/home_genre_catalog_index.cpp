@@ -34,10 +34,10 @@ std::shared_ptr<const HomeGenreCatalogIndex> HomeGenreCatalogIndex::fromTitles(c
                                                                                qsizetype expectedSize)
 {
     return std::shared_ptr<const HomeGenreCatalogIndex>(
-        new HomeGenreCatalogIndex(FromTitles{}, titles, categoryNames, kind, std::move(language), expectedSize));
+        new HomeGenreCatalogIndex(FromTitles{.poolTexts = true}, titles, categoryNames, kind, std::move(language), expectedSize));
 }
 
-HomeGenreCatalogIndex::HomeGenreCatalogIndex(FromTitles, const TitleSource &titles,
+HomeGenreCatalogIndex::HomeGenreCatalogIndex(FromTitles from, const TitleSource &titles,
                                              const QHash<QString, QString> &categoryNames, DiscoveryContentKind kind,
                                              QString language, qsizetype expectedSize)
     : m_kind(kind), m_language(std::move(language))
@@ -51,16 +51,17 @@ HomeGenreCatalogIndex::HomeGenreCatalogIndex(FromTitles, const TitleSource &titl
     m_matchYears.reserve(size_t(room));
     m_parts.reserve(size_t(room));
     HomeGenreFamilies families(categoryNames);
-    titles([&](const HomeGenrePayloadItem &item) { add(item, families); });
+    TextPool texts;
+    titles([&](const HomeGenrePayloadItem &item) { add(item, families, from.poolTexts ? &texts : nullptr); });
     finish();
 }
 
-void HomeGenreCatalogIndex::add(const HomeGenrePayloadItem &item, HomeGenreFamilies &families)
+void HomeGenreCatalogIndex::add(const HomeGenrePayloadItem &item, HomeGenreFamilies &families, TextPool *texts)
 {
     const qsizetype i = m_titles.size();
     HomeGenreIndexedTitle title;
     title.id = item.id;
-    title.name = item.name;
+    title.name = texts ? texts->copy(item.name) : item.name;
     title.families = families.of(item);
     m_titles.append(std::move(title));
 
@@ -88,7 +89,7 @@ void HomeGenreCatalogIndex::add(const HomeGenrePayloadItem &item, HomeGenreFamil
         m_repeatedIds[item.id].append(i);
 
     const bool matched = item.matchTitle && !item.matchTitle->isEmpty();
-    m_matchTitles.push_back(matched ? *item.matchTitle : QString());
+    m_matchTitles.push_back(!matched ? QString() : texts ? texts->copy(*item.matchTitle) : *item.matchTitle);
     m_matchYears.push_back(matched ? year4Value(item.matchYear) : std::nullopt);
     m_parts.push_back(homeGenreScorePartsBesideLanguage(item, m_kind == DiscoveryContentKind::series));
 }

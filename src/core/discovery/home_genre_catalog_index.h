@@ -8,6 +8,8 @@
 
 #include "home_genre_scoring.h"
 
+#include "core/models/text_pool.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -70,10 +72,13 @@ public:
     std::shared_ptr<const QList<qsizetype>> familyByScore(const QString &family) const;
 
 private:
-    struct FromTitles {};
+    struct FromTitles {
+        // titles that do not outlive the call have their texts copied into the index's pool
+        bool poolTexts{false};
+    };
     HomeGenreCatalogIndex(FromTitles, const TitleSource &titles, const QHash<QString, QString> &categoryNames,
                           DiscoveryContentKind kind, QString language, qsizetype expectedSize);
-    void add(const HomeGenrePayloadItem &item, HomeGenreFamilies &families);
+    void add(const HomeGenrePayloadItem &item, HomeGenreFamilies &families, TextPool *texts);
     void finish();
     double scoreLocked(qsizetype i, bool watched) const;
     void indexMatchTitles() const;

@@ -98,6 +98,11 @@ QJsonValue optionalJson(const std::optional<T> &v)
     return v ? QJsonValue(*v) : QJsonValue();
 }
 
+QJsonValue optionalJson(const InlineOptionalText &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue();
+}
+
 template<typename T, typename ToJson>
 QCoro::Task<QJsonArray> catalogPayload(QList<T> items, ToJson toJson)
 {

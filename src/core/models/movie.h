@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_title_match_key.h"
+#include "inline_optional_text.h"
 #include "optional_text.h"
 
 #include <QByteArrayView>
@@ -28,23 +29,24 @@ struct MovieChanges {
 };
 
 // One entry of the provider's movie library. Fields a provider's list seldom fills are
-// OptionalText: a list of a hundred thousand films keeps one pointer for each.
+// OptionalText: a list of a hundred thousand films keeps one pointer for each; the texts it
+// mostly fills are InlineOptionalText, a QString's room instead of std::optional's.
 struct Movie {
     std::optional<CatalogTitleMatchKey> titleMatchKey;
     qint64 streamId{0};
     QString name;
-    std::optional<QString> streamIcon;
+    InlineOptionalText streamIcon;
     std::optional<double> rating;
-    std::optional<QString> rating5based;
-    std::optional<QString> added;
-    std::optional<QString> categoryId;
-    std::optional<QString> containerExtension;
-    std::optional<QString> genre;
+    InlineOptionalText rating5based;
+    InlineOptionalText added;
+    InlineOptionalText categoryId;
+    InlineOptionalText containerExtension;
+    InlineOptionalText genre;
     OptionalText plot;
     OptionalText cast;
     OptionalText director;
     OptionalText releaseDate;
-    std::optional<QString> year;
+    InlineOptionalText year;
     OptionalText duration;
     OptionalText backdrop;
     std::optional<qint64> tmdbId;
@@ -76,6 +78,6 @@ struct Movie {
 
 }  // namespace tavoro
 
-// Fields are Qt values, std::optional of them and OptionalText; moving one in memory needs no
-// constructor.
+// Fields are Qt values, std::optional of them, OptionalText and InlineOptionalText; moving one in
+// memory needs no constructor.
 Q_DECLARE_TYPEINFO(tavoro::Movie, Q_RELOCATABLE_TYPE);

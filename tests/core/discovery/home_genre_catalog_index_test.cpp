@@ -93,17 +93,41 @@ const QHash<QString, QString> kCategoryNames{{QStringLiteral("1"), QStringLitera
 using namespace genre_index_cases;
 
 // Every answer of the index is what the plain reading of its titles gives: families, scores, ids,
-// match titles and years, and each family's order.
+// match titles and years, and each family's order; alike for titles handed over one at a time
+// (as read from a file), whose texts the index copies.
 TEST(HomeGenreCatalogIndex, AnswersAsThePlainReadingOfItsTitles)
 {
+    for (const bool oneAtATime : {false, true})
     for (const bool series : {false, true}) {
         for (const quint64 seed : {1ULL, 2ULL, 3ULL}) {
-            SCOPED_TRACE(::testing::Message() << "series " << series << " seed " << seed);
+            SCOPED_TRACE(::testing::Message() << "one at a time " << oneAtATime << " series " << series << " seed " << seed);
             const QList<HomeGenrePayloadItem> items = randomCatalogue(seed, 600, series);
             const QString language = seed == 2 ? QStringLiteral("de-DE") : QStringLiteral("fr-FR");
-            const HomeGenreCatalogIndex index(items, kCategoryNames,
-                                              series ? DiscoveryContentKind::series : DiscoveryContentKind::movie, language);
+            const DiscoveryContentKind kind = series ? DiscoveryContentKind::series : DiscoveryContentKind::movie;
+            const std::shared_ptr<const HomeGenreCatalogIndex> built =
+                !oneAtATime ? std::make_shared<const HomeGenreCatalogIndex>(items, kCategoryNames, kind, language)
+                            : HomeGenreCatalogIndex::fromTitles(
+                                  [&](const std::function<void(const HomeGenrePayloadItem &)> &add) {
+                                      for (const HomeGenrePayloadItem &item : items) {
+                                          // a copy of its own, gone after the call
+                                          HomeGenrePayloadItem copy = item;
+                                          copy.name = QString(item.name.constData(), item.name.size());
+                                          if (copy.matchTitle)
+                                              copy.matchTitle = QString(copy.matchTitle->constData(), copy.matchTitle->size());
+                                          add(copy);
+                                      }
+                                  },
+                                  kCategoryNames, kind, language, items.size());
+            const HomeGenreCatalogIndex &index = *built;
             ASSERT_EQ(index.size(), items.size());
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QString key = homeGenreHistoryTitleKey(items.at(i).name);
+                if (key.isEmpty())
+                    continue;
+                const std::optional<qsizetype> byKey = index.byHistoryTitleKey(key);
+                ASSERT_TRUE(byKey.has_value()) << i;
+                EXPECT_EQ(homeGenreHistoryTitleKey(index.at(*byKey).name), homeGenreHistoryTitleKey(items.at(i).name)) << i;
+            }
             HomeGenreFamilies families(kCategoryNames);
             QHash<QString, QList<qsizetype>> byMatchTitle;
             QSet<QString> familyKeys;
@@ -211,4 +235,28 @@ TEST(HomeGenreCatalogIndex, TitlesOfOneGenreShareTheirFamilies)
         EXPECT_EQ(index.at(i).families, index.at(i % 2).families) << i;
         EXPECT_EQ(index.at(i).families.constData(), index.at(i % 2).families.constData()) << i;
     }
+}
+
+// Read from a file one title at a time, the names and match titles the index keeps are packed in
+// a few blocks instead of an allocation each (a quarter of the index's room at 100k films).
+TEST(HomeGenreCatalogIndex, TitlesReadOneAtATimeKeepTheirTextsInAFewBlocks)
+{
+    const QList<HomeGenrePayloadItem> items = randomCatalogue(7, 3000, false);
+    const std::shared_ptr<const HomeGenreCatalogIndex> index = HomeGenreCatalogIndex::fromTitles(
+        [&](const std::function<void(const HomeGenrePayloadItem &)> &add) {
+            for (const HomeGenrePayloadItem &item : items) {
+                HomeGenrePayloadItem copy = item;
+                copy.name = QString(item.name.constData(), item.name.size());
+                add(copy);
+            }
+        },
+        kCategoryNames, DiscoveryContentKind::movie, QStringLiteral("en-US"), items.size());
+    ASSERT_EQ(index->size(), items.size());
+    QSet<const void *> blocks;
+    for (qsizetype i = 0; i < index->size(); ++i) {
+        ASSERT_EQ(index->at(i).name, items.at(i).name) << i;
+        if (!index->at(i).name.isEmpty())
+            blocks.insert(const_cast<QString &>(index->at(i).name).data_ptr().d_ptr());
+    }
+    EXPECT_LE(blocks.size(), 4);
 }
