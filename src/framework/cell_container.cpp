@@ -501,7 +501,7 @@ void ProviderContainer::scheduleDisposeIfUnused(Ref *node)
     if (!options.autoDispose || node->m_disposed || node->m_disposeTimer != 0 || !node->isUnused() || m_tearingDown)
         return;
     Clock &clock = Clock::instance();
-    node->m_disposeClock = &clock;
+    node->m_disposeClock = ClockHandle(clock);
     node->m_disposeTimer = clock.schedule(options.disposeDelay, [this, node] {
         node->m_disposeTimer = 0;
         if (node->isUnused() && !node->m_building) {
@@ -514,7 +514,7 @@ void ProviderContainer::scheduleDisposeIfUnused(Ref *node)
 void ProviderContainer::cancelDispose(Ref *node)
 {
     if (node->m_disposeTimer != 0) {
-        node->m_disposeClock->cancel(node->m_disposeTimer);
+        node->m_disposeClock.cancel(node->m_disposeTimer);
         node->m_disposeTimer = 0;
     }
 }

@@ -230,7 +230,7 @@ private:
     std::vector<detail::Backlink> m_dependents;
     std::vector<std::function<void()>> m_disposers;
     std::vector<Subscription> m_subscriptions;
-    Clock *m_disposeClock{nullptr};
+    ClockHandle m_disposeClock;
     TimerId m_disposeTimer{0};
     std::uint32_t m_keepAlive{0};
     std::uint32_t m_reuseCursor{0};

@@ -85,10 +85,10 @@ struct CancellableDelayAwaiter {
             w->stopped = true;
             return false;
         }
-        Clock *c = clock;
-        w->cancelHook = cancel.onCancel([w, c, stop] {
+        // the token may be cancelled after the clock has gone (a test's fake clock)
+        w->cancelHook = cancel.onCancel([w, c = ClockHandle(*clock), stop] {
             if (!w->done)
-                c->cancel(w->id);
+                c.cancel(w->id);
             stop();
         });
         return true;
@@ -134,7 +134,7 @@ void endBackgroundWaits()
 void Timer::start(Millis delay, std::function<void()> fn, Clock &clock)
 {
     stop();
-    m_clock = &clock;
+    m_clock = ClockHandle(clock);
     m_fn = std::move(fn);
     m_interval = delay;
     m_periodic = false;
@@ -149,7 +149,12 @@ void Timer::startPeriodic(Millis interval, std::function<void()> fn, Clock &cloc
 
 void Timer::arm()
 {
-    m_id = m_clock->schedule(m_interval, [this] {
+    Clock *clock = m_clock.get();
+    if (!clock) {
+        m_id = 0;
+        return;
+    }
+    m_id = clock->schedule(m_interval, [this] {
         m_id = 0;
         // Re-arm before calling so the callback may stop() the timer.
         if (m_periodic)
@@ -161,9 +166,14 @@ void Timer::arm()
 
 void Timer::stop()
 {
-    if (m_id != 0 && m_clock)
-        m_clock->cancel(m_id);
+    if (m_id != 0)
+        m_clock.cancel(m_id);
     m_id = 0;
+}
+
+SystemClock::~SystemClock()
+{
+    retire();
 }
 
 QDateTime SystemClock::now() const
@@ -219,6 +229,14 @@ void SystemClock::cancel(TimerId id)
 FakeClock::FakeClock(QDateTime start)
     : m_start(std::move(start))
 {
+}
+
+FakeClock::~FakeClock()
+{
+    retire();
+    // destroyed outside the map: a callback's captures may stop timers armed on this clock
+    auto pending = std::move(m_pending);
+    pending.clear();
 }
 
 std::size_t FakeClock::pendingWaiters() const

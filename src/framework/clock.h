@@ -32,7 +32,10 @@ public:
 
 class Clock {
 public:
+    Clock() = default;
     virtual ~Clock() = default;
+    Clock(const Clock &) = delete;
+    Clock &operator=(const Clock &) = delete;
 
     // Wall time in UTC.
     virtual QDateTime now() const = 0;
@@ -57,6 +60,40 @@ public:
     // The process-wide clock; tests install a FakeClock.
     static Clock &instance();
     static void setInstance(Clock *clock);
+
+    // Ends as the clock does; ClockHandle watches it.
+    std::weak_ptr<Clock *const> lifetime() const { return m_lifetime; }
+
+protected:
+    // First thing in a clock's destructor: handles let go before its timers are destroyed, whose
+    // callbacks may own timers armed on it.
+    void retire() { m_lifetime.reset(); }
+
+private:
+    std::shared_ptr<Clock *const> m_lifetime{std::make_shared<Clock *const>(this)};
+};
+
+// A clock that may go before the holder's timer on it (a test's fake clock): the holder cancels
+// through this, which does nothing once the clock has gone.
+class ClockHandle {
+public:
+    ClockHandle() = default;
+    explicit ClockHandle(Clock &clock) : m_clock(clock.lifetime()) {}
+
+    // Null once the clock has gone.
+    Clock *get() const
+    {
+        const auto alive = m_clock.lock();
+        return alive ? *alive : nullptr;
+    }
+    void cancel(TimerId id) const
+    {
+        if (Clock *clock = get())
+            clock->cancel(id);
+    }
+
+private:
+    std::weak_ptr<Clock *const> m_clock;
 };
 
 // Pauses of work that nobody waits for (a background job waiting for its turn) wait with this
@@ -83,7 +120,7 @@ public:
 private:
     void arm();
 
-    Clock *m_clock{nullptr};
+    ClockHandle m_clock;
     TimerId m_id{0};
     Millis m_interval{0};
     bool m_periodic{false};
@@ -92,6 +129,8 @@ private:
 
 class SystemClock final : public Clock {
 public:
+    SystemClock() = default;
+    ~SystemClock() override;
     QDateTime now() const override;
     Millis monotonic() const override;
     TimerId schedule(Millis delay, std::function<void()> fn, const QObject *context = nullptr) override;
@@ -106,6 +145,7 @@ private:
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC));
+    ~FakeClock() override;
 
     QDateTime now() const override;
     Millis monotonic() const override { return m_monotonic; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,4 +172,24 @@ TEST(CellLifetime, AppContainerIsSettable)
         EXPECT_EQ(&fw::appContainer(), &c);
     }
     EXPECT_FALSE(fw::hasAppContainer()); // a destroyed container unsets itself
+}
+
+TEST(CellLifetime, AWatcherReturningAfterTheClockWasReplacedLeavesTheNewClocksTimers)
+{
+    // the delayed clean-up was armed on a clock that has gone; another now in its place has a
+    // timer of the same id, which coming back to the cell must not cancel
+    std::optional<fw::ScopedFakeClock> place;
+    place.emplace();
+    const fw::Provider<int> home([](fw::Ref &) { return 1; }, {.autoDispose = true, .disposeDelay = 300s});
+    fw::ProviderContainer c;
+    c.listen(home, [](const int &) {}).close();
+    ASSERT_EQ((*place)->pendingTimers(), 1u);
+    place.reset();
+    place.emplace();
+    int fired = 0;
+    (*place)->schedule(1s, [&] { ++fired; });
+    auto back = c.listen(home, [](const int &) {});
+    (*place)->advance(1s);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(c.exists(home));
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,4 +190,62 @@ TEST(Clock, DelaysThatEndByThemselvesLeaveNothingOnALongLivedToken)
     EXPECT_TRUE(released.isReady());
     EXPECT_EQ(process.pendingCallbacks(), 0u);
     EXPECT_EQ(done, 50);
+}
+
+// A holder that armed a timer on a clock which has since gone (a test's fake clock) lets go
+// without reaching into it: another clock now in the same place, with a timer of the same id,
+// keeps that timer.
+TEST(Clock, HoldersLetGoWithoutTouchingAClockThatHasGone)
+{
+    struct Case {
+        const char *name;
+        // arms on the clock, returns what lets go after the clock has gone
+        std::function<std::function<void()>(FakeClock &)> arm;
+    };
+    const Case cases[] = {
+        {"a timer stopped",
+         [](FakeClock &clock) -> std::function<void()> {
+             auto timer = std::make_shared<Timer>();
+             timer->start(5s, [] {}, clock);
+             return [timer] { timer->stop(); };
+         }},
+        {"a periodic timer destroyed",
+         [](FakeClock &clock) -> std::function<void()> {
+             auto timer = std::make_shared<Timer>();
+             timer->startPeriodic(5s, [] {}, clock);
+             return [timer]() mutable { timer.reset(); };
+         }},
+        {"a delay whose token is cancelled",
+         [](FakeClock &clock) -> std::function<void()> {
+             tavoro::fw::CancelToken cancel;
+             auto ended = std::make_shared<std::string>();
+             auto task = [](FakeClock &c, tavoro::fw::CancelToken token, std::shared_ptr<std::string> out) -> QCoro::Task<> {
+                 try {
+                     co_await c.delay(5s, token);
+                     *out = "done";
+                 } catch (const tavoro::fw::ClockStopped &) {
+                     *out = "stopped";
+                 }
+             }(clock, cancel, ended);
+             auto shared = std::make_shared<QCoro::Task<>>(std::move(task));
+             return [cancel, ended, shared] {
+                 cancel.cancel();
+                 EXPECT_EQ(*ended, "stopped");
+             };
+         }},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        std::optional<FakeClock> place;
+        place.emplace();
+        const auto letGo = tc.arm(*place);
+        ASSERT_EQ(place->pendingTimers(), 1u);
+        place.reset();
+        place.emplace();
+        int fired = 0;
+        place->schedule(5s, [&] { ++fired; });
+        letGo();
+        place->advance(10s);
+        EXPECT_EQ(fired, 1);
+    }
 }
