@@ -153,11 +153,12 @@ QCoro::Task<> AppBootstrap::restoreCredentials()
         } else {
             // a backend that never answers must not keep the user out: past the limit the app
             // goes on, and the late profiles still reach the picker when they arrive
+            const fw::ClockHandle clock(fw::Clock::instance());
             const fw::TimerId limit = fw::Clock::instance().schedule(kRestoreHoldLimit, [this] { setReady(); }, this);
             co_await hydrateRemoteProfilesQuietly();
             if (!*alive)
                 co_return;
-            fw::Clock::instance().cancel(limit);
+            clock.cancel(limit);
         }
         refreshTmdbKey();
     }

@@ -115,6 +115,7 @@ struct LoopbackCallbackListener::Wait {
     std::exception_ptr error;
     std::coroutine_handle<> waiter;
     fw::TimerId timeout{0};
+    fw::ClockHandle timeoutClock;
 };
 
 LoopbackCallbackListener::LoopbackCallbackListener() : m_server(new QTcpServer(this))
@@ -196,7 +197,7 @@ void LoopbackCallbackListener::finish(std::optional<LoopbackCallback> result, st
     wait->result = std::move(result);
     wait->error = error;
     if (wait->timeout)
-        fw::Clock::instance().cancel(wait->timeout);
+        wait->timeoutClock.cancel(wait->timeout);
     if (auto h = std::exchange(wait->waiter, nullptr))
         QMetaObject::invokeMethod(QCoreApplication::instance(), [h, wait] { h.resume(); }, Qt::QueuedConnection);
 }
@@ -212,6 +213,7 @@ QCoro::Task<std::optional<LoopbackCallback>> LoopbackCallbackListener::waitForCa
     wait->answer = std::move(answer);
     m_wait = wait;
     QPointer<LoopbackCallbackListener> self(this);
+    wait->timeoutClock = fw::ClockHandle(fw::Clock::instance());
     wait->timeout = fw::Clock::instance().schedule(
         timeout,
         [self, timeoutText] {

@@ -86,6 +86,7 @@ QCoro::Task<std::optional<T>> withDeadline(QCoro::Task<T> task, std::chrono::mil
         finish(r);
     };
     auto running = runner(std::move(task), race, finishWith);
+    const fw::ClockHandle clock(fw::Clock::instance());
     const fw::TimerId timer = fw::Clock::instance().schedule(limit, [race, finishWith] {
         if (!race->done)
             race->failed = true;
@@ -98,7 +99,7 @@ QCoro::Task<std::optional<T>> withDeadline(QCoro::Task<T> task, std::chrono::mil
         void await_resume() const noexcept {}
     };
     co_await Wait{race};
-    fw::Clock::instance().cancel(timer);
+    clock.cancel(timer);
     if (race->failed)
         failed = true;
     std::optional<T> value = race->value;

@@ -62,9 +62,9 @@ void retrySportsWindowLater(fw::Ref &ref)
         if (*alive && self->mounted())
             self->invalidateSelf();
     });
-    ref.onDispose([timer, alive] {
+    ref.onDispose([timer, alive, clock = fw::ClockHandle(fw::Clock::instance())] {
         *alive = false;
-        fw::Clock::instance().cancel(timer);
+        clock.cancel(timer);
     });
 }
 
@@ -226,13 +226,14 @@ const fw::FutureProviderFamily<SportsStandings, QString> sportsStandingsProvider
         const std::shared_ptr<TavoroBackendClient> client = co_await sportsBackend(ref);
         // a loaded table outlives its last viewer for a while, so coming back does not ask again
         auto hold = std::make_shared<fw::KeepAliveLink>(ref.keepAlive());
+        const fw::ClockHandle clock(fw::Clock::instance());
         const fw::TimerId release = fw::Clock::instance().schedule(kSportsStandingsKept, [hold] { hold->close(); });
-        ref.onDispose([release] { fw::Clock::instance().cancel(release); });
+        ref.onDispose([release, clock] { clock.cancel(release); });
         try {
             co_return co_await client->fetchSportsStandings(competition, window.country);
         } catch (const std::exception &) {
             fw::logCaught("tavoro.sports", "reading standings");
-            fw::Clock::instance().cancel(release);
+            clock.cancel(release);
             hold->close();
             co_return SportsStandings{};
         }

@@ -65,9 +65,11 @@ inline QCoro::Task<> withinTime(QCoro::Task<> task, fw::Millis limit)
         s->settle(false);
     };
     auto running = runner(std::move(task), state);
+    // cancelled on the clock it was armed on, which a test may have replaced (or freed) meanwhile
+    const fw::ClockHandle clock(fw::Clock::instance());
     const fw::TimerId timer = fw::Clock::instance().schedule(limit, [state] { state->settle(true); });
     co_await detail::RaceAwaiter{state};
-    fw::Clock::instance().cancel(timer);
+    clock.cancel(timer);
     if (state->timedOut)
         throw PlayerTimeout();
     if (state->error)
