@@ -35,7 +35,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace tavoro::testing {
 namespace {
@@ -179,21 +178,13 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
 // while holdWhile says so.
 class SportsWindowOnFakeClock : public SportsWindow {
 protected:
-    SportsWindowOnFakeClock() : clock(keptClock()), previous(&fw::Clock::instance())
+    SportsWindowOnFakeClock() : clock(QDateTime::currentDateTimeUtc()), previous(&fw::Clock::instance())
     {
         fw::Clock::setInstance(&clock);
         real.start();
         pump.setTimerType(Qt::PreciseTimer);
         QObject::connect(&pump, &QTimer::timeout, [this] { follow(); });
         pump.start(10);
-    }
-    // Never freed (and still reachable): the process-wide services (the home search's deadline
-    // timer) may stop a timer armed on it after the test has ended, from a reply that comes later.
-    static fw::FakeClock &keptClock()
-    {
-        static auto *kept = new std::vector<std::unique_ptr<fw::FakeClock>>;
-        kept->push_back(std::make_unique<fw::FakeClock>(QDateTime::currentDateTimeUtc()));
-        return *kept->back();
     }
     ~SportsWindowOnFakeClock() override
     {
@@ -258,7 +249,7 @@ protected:
 
     static constexpr fw::Millis kFollowStep{100};
     std::function<bool()> holdWhile;
-    fw::FakeClock &clock;
+    fw::FakeClock clock;
     fw::Clock *previous;
     QElapsedTimer real;
     qint64 followed{0};
