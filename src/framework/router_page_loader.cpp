@@ -116,20 +116,26 @@ void RouterPageLoader::load()
         return;
     }
     m_component->setInitialProperties(object, declaredProperties(object));
-    m_component->completeCreate();
     auto *item = qobject_cast<QQuickItem *>(object);
+    if (item) {
+        // In place and focused before its completion, as a Loader does: an item the page gives
+        // the focus to in Component.onCompleted keeps it, and the first key goes there.
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+        item->setParent(this);
+        item->setParentItem(this);
+        item->setSize(size());
+        item->setFocus(true);
+    }
+    m_component->completeCreate();
     if (m_component->isError() || !item) {
         m_error = item ? m_component->errorString() : QStringLiteral("the page is not an Item");
         qWarning().noquote() << "[ROUTER] page" << m_source.toString() << "did not load:" << m_error;
+        if (item)
+            item->setParentItem(nullptr);
         delete object;
         Q_EMIT itemChanged();
         return;
     }
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    item->setParent(this);
-    item->setParentItem(this);
-    item->setSize(size());
-    item->setFocus(true);
     m_item = item;
     m_error.clear();
     Q_EMIT itemChanged();

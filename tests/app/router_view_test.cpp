@@ -44,6 +44,21 @@ Item {
 }
 )");
         writeQml(dir, "Plain.qml", "import QtQuick\nItem { objectName: \"plain\" }\n");
+        // A page that is no focus scope hands the keys to one of its items once it is built.
+        writeQml(dir, "Chosen.qml", R"(
+import QtQuick
+Rectangle {
+    objectName: "chosen"
+    property int keys: 0
+    Keys.onPressed: event => { keys++; event.accepted = true }
+    Item {
+        objectName: "chosenItem"
+        property int keys: 0
+        Keys.onPressed: event => { keys++; event.accepted = true }
+        Component.onCompleted: forceActiveFocus()
+    }
+}
+)");
 
         RouteTable table;
         RouteDef echo;
@@ -54,7 +69,10 @@ Item {
         plain.page = QUrl::fromLocalFile(dir.file(QStringLiteral("Plain.qml")));
         RouteDef broken = echo;
         broken.path = QStringLiteral("/broken");
-        table.routes = {echo, plain, broken};
+        RouteDef chosen;
+        chosen.path = QStringLiteral("/chosen");
+        chosen.page = QUrl::fromLocalFile(dir.file(QStringLiteral("Chosen.qml")));
+        table.routes = {echo, plain, broken, chosen};
         router = new Router(std::move(table), &harness.engine());
 
         harness.loadData("import QtQuick\nimport TavoroTV.Framework\nRouterView {}\n",
@@ -147,6 +165,28 @@ TEST_F(RouterViewTest, KeysGoToThePageOnTop)
     harness.settle();
     harness.sendKey(Qt::Key_C);
     EXPECT_EQ(live->property("keys").toInt(), 2);
+}
+
+TEST_F(RouterViewTest, TheFirstKeyAfterAPageIsBuiltReachesTheItemItFocusedOnCompletion)
+{
+    router->go(QStringLiteral("/"));
+    harness.settle();
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed ? "pushed" : "gone to");
+        // no settling in between: the key comes straight after the build
+        if (pushed)
+            router->push(QStringLiteral("/chosen"));
+        else
+            router->go(QStringLiteral("/chosen?again=1"));
+        QQuickItem *item = harness.findVisible(QStringLiteral("chosenItem"));
+        ASSERT_NE(item, nullptr) << harness.errors().toStdString();
+        EXPECT_TRUE(item->hasActiveFocus());
+        harness.sendKey(Qt::Key_Down);
+        EXPECT_EQ(item->property("keys").toInt(), 1);
+        EXPECT_EQ(harness.findVisible(QStringLiteral("chosen"))->property("keys").toInt(), 0);
+        router->go(QStringLiteral("/"));
+        harness.settle();
+    }
 }
 
 TEST_F(RouterViewTest, PageDroppingItsOwnValueFromAHandlerIsRebuiltSafely)
