@@ -29,6 +29,13 @@ FocusScope {
     signal closeWithResult(var value)
 
     function pageProperties(request) { return { request: request, host: host } }
+    function holdsFocus(item) {
+        for (let i = host.Window.activeFocusItem; i; i = i.parent) {
+            if (i === item)
+                return true
+        }
+        return false
+    }
 
     function showMovie(request, direction) {
         if (!request)
@@ -81,7 +88,15 @@ FocusScope {
         anchors.fill: parent
         focus: true
         Component.onCompleted: Qt.callLater(function() { if (host.firstPage && host.initialRequest && stack.depth === 0) stack.push(host.firstPage, host.pageProperties(host.initialRequest), StackView.Immediate) })
-        onCurrentItemChanged: if (currentItem && currentItem.takeFocus) Qt.callLater(function() { if (stack.currentItem && stack.currentItem.takeFocus) stack.currentItem.takeFocus() })
+        // at once, so the first key after a page is built reaches it; once more on the next turn
+        // for a page that could not take it yet, unless the keys have moved on inside it
+        onCurrentItemChanged: {
+            const page = currentItem
+            if (!page || !page.takeFocus)
+                return
+            page.takeFocus()
+            Qt.callLater(function() { if (stack.currentItem === page && !host.holdsFocus(page)) page.takeFocus() })
+        }
 
         replaceEnter: Transition {
             NumberAnimation { property: "x"; from: host.slide === "next" ? stack.width : host.slide === "previous" ? -stack.width : 0; to: 0; duration: 260; easing.type: Easing.OutCubic }

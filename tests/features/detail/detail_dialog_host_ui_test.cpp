@@ -1,0 +1,89 @@
+// The detail dialog's pages: the page just built holds the keys at once, not a turn later.
+#include "qml_harness.h"
+
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char *host = R"QML(
+import QtQuick
+import TavoroTV.Detail
+DetailDialogHost {
+    width: 800
+    height: 600
+    focus: true
+    moviePage: Component {
+        Item {
+            property var request
+            property var host
+            function takeFocus() { first.forceActiveFocus() }
+            Item {
+                id: first
+                objectName: "firstAction"
+                property int keys: 0
+                Keys.onPressed: event => { keys++; event.accepted = true }
+            }
+        }
+    }
+}
+)QML";
+
+// Looks, in the same turn as a page comes, where the keys go.
+class BuiltProbe : public QObject {
+    Q_OBJECT
+public:
+    BuiltProbe(QQuickWindow *window, QQuickItem *stack) : m_window(window), m_stack(stack) {}
+    bool focused{false};
+    int keys{-1};
+
+public Q_SLOTS:
+    void pageBuilt()
+    {
+        auto *page = m_stack->property("currentItem").value<QQuickItem *>();
+        auto *first = page ? page->findChild<QQuickItem *>(QStringLiteral("firstAction")) : nullptr;
+        if (!first || keys >= 0)
+            return;
+        focused = first->hasActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Down);
+        keys = first->property("keys").toInt();
+    }
+
+private:
+    QQuickWindow *m_window;
+    QQuickItem *m_stack;
+};
+
+TEST(DetailDialogHostUi, TheFirstKeyAfterAPageIsBuiltReachesTheItemItFocuses)
+{
+    tavoro::testing::QmlHarness harness;
+    harness.loadData(host);
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    QQuickItem *stack = harness.find(QStringLiteral("detailPages"));
+    ASSERT_NE(stack, nullptr);
+    // another title in place of the pages, then a recommendation stacked on it
+    for (const char *step : {"showMovie", "stackMovie"}) {
+        SCOPED_TRACE(step);
+        BuiltProbe probe(harness.window(), stack);
+        // after the host's own handler: connected later
+        ASSERT_TRUE(QObject::connect(stack, SIGNAL(currentItemChanged()), &probe, SLOT(pageBuilt())));
+        QVariantMap request{{QStringLiteral("id"), 7}};
+        if (QByteArray(step) == "showMovie")
+            QMetaObject::invokeMethod(harness.root(), step, Q_ARG(QVariant, request), Q_ARG(QVariant, QStringLiteral("none")));
+        else
+            QMetaObject::invokeMethod(harness.root(), step, Q_ARG(QVariant, request));
+        EXPECT_EQ(probe.keys, 1);
+        EXPECT_TRUE(probe.focused);
+        harness.settle();
+    }
+    EXPECT_EQ(stack->property("depth").toInt(), 2);
+}
+
+} // namespace
+
+#include "detail_dialog_host_ui_test.moc"
