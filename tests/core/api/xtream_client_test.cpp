@@ -224,8 +224,16 @@ TEST_F(XtreamClientTest, SlowAndHangingAnswersTimeOutWithShortMessages)
     EXPECT_EQ(e.kind(), fw::HttpFailureKind::receiveTimeout);
     EXPECT_EQ(e.message(), QStringLiteral("Server response timeout"));
     EXPECT_TRUE(xtreamLines().constFirst().contains(QStringLiteral(" receiveTimeout ")));
-    panel.scriptNext(FakeReply::json(QByteArray("[]")).withDelay(100ms));
-    EXPECT_EQ(runTask(client().getRawText(auth())), QStringLiteral("[]"));
+
+    // The slow answer outlasts the hanging one's limit in all, but its pauses stay far below its own
+    // limit: a busy machine can hold the fake server's thread back for hundreds of milliseconds.
+    options.receiveTimeout = 5s;
+    m_client.reset();
+    panel.scriptNext(FakeReply::json(QByteArray("[1,2,3]")).withDelay(100ms).inChunks(2, 100ms));
+    QElapsedTimer slow;
+    slow.start();
+    EXPECT_EQ(runTask(client().getRawText(auth())), QStringLiteral("[1,2,3]"));
+    EXPECT_GT(slow.elapsed(), 300);
 }
 
 TEST_F(XtreamClientTest, TruncatedBodyFailsAsNetworkError)
