@@ -374,9 +374,13 @@ TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguages
     window->resize(1920, 1080);
     viewModel()->setProperty("viewMode", QStringLiteral("logos"));
     QMetaObject::invokeMethod(viewModel(), "selectDiscovery");
-    QTest::qWait(1500);
-    // the discovery rails: channel tiles and on-now cards
-    EXPECT_GT(countItems(window->contentItem(), QStringLiteral("liveTile-")) + countItems(window->contentItem(), QStringLiteral("liveOnNow-")), 30);
+    // the discovery rails: channel tiles and on-now cards; the on-now, popular and theme rails come
+    // from cells computed off the window, so they fill in when those settle, not at a set time
+    const auto discoveryCards = [&] {
+        return countItems(window->contentItem(), QStringLiteral("liveTile-")) + countItems(window->contentItem(), QStringLiteral("liveOnNow-"));
+    };
+    waitUntil([&] { return discoveryCards() > 30; }, 30s);
+    EXPECT_GT(discoveryCards(), 30);
     EXPECT_LE(cells().read(epgRequestQueueProvider)->peakRunning(), 4);
 }
 
