@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace tavoro::testing {
 namespace {
@@ -58,6 +60,50 @@ protected:
         if (!ready)
             shoot(QStringLiteral("debug-") + screenName);
         return ready ? vm : nullptr;
+    }
+    // Clicks the live bar's standings toggle once the bar is complete and laid out. The guide and
+    // catch-up buttons before it arrive with their own data after the player is built, and a row
+    // places its buttons only just before the window draws: on a busy machine a press at the
+    // toggle's place from before lands on the catch-up button and opens its sheet.
+    void clickStandingsToggle()
+    {
+        auto frames = std::make_shared<std::atomic<int>>(0);
+        const auto drawn = QObject::connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; },
+                                            Qt::DirectConnection);
+        const auto shown = [&](const char *name) {
+            QQuickItem *it = item(QString::fromLatin1(name));
+            return it && it->isVisible();
+        };
+        QRectF lastPlace;
+        int moves = 0;
+        const bool settled = waitUntil([&] {
+            QQuickItem *screen = item(QStringLiteral("playerScreen"));
+            // the chrome fades out when left alone; the pointer moving over the video brings it back
+            if (screen && !screen->property("controlsVisible").toBool())
+                QTest::mouseMove(window, QPoint(window->width() / 2 + (++moves % 2) * 8, window->height() / 3));
+            if (!screen || !screen->property("controlsVisible").toBool() || !shown("playerGuideButton") ||
+                !shown("playerCatchupButton") || !shown("playerStandingsButton")) {
+                lastPlace = {};
+                return false;
+            }
+            // a frame drawn since the last look: what was to be placed then is in its place now
+            const int before = *frames;
+            window->update();
+            if (!waitUntil([&] { return *frames > before; }, 5s))
+                return false;
+            QQuickItem *toggle = item(QStringLiteral("playerStandingsButton"));
+            if (!toggle || !toggle->isVisible()) {
+                lastPlace = {};
+                return false;
+            }
+            const QRectF place = toggle->mapRectToScene(toggle->boundingRect());
+            const bool still = place == lastPlace;
+            lastPlace = place;
+            return still;
+        }, 20s);
+        QObject::disconnect(drawn);
+        ASSERT_TRUE(settled) << playerKeysState();
+        click(item(QStringLiteral("playerStandingsButton")));
     }
     // Where a key would go in the player, for a failure's message: the focus chain, the
     // chrome's flags and any popup open over the window.
@@ -178,10 +224,10 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
     EXPECT_TRUE(router->locationText().contains(QStringLiteral("standingsCompetition=formula1"))) << router->locationText().toStdString();
 
     // the live bar offers the championship over the video; the card keeps the controls up
-    QQuickItem *toggle = waitForItem(QStringLiteral("playerStandingsButton"), 20s);
-    ASSERT_NE(toggle, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return toggle->isVisible(); }, 20s));
-    click(toggle);
+    ASSERT_NE(waitForItem(QStringLiteral("playerStandingsButton"), 20s), nullptr);
+    clickStandingsToggle();
+    if (HasFatalFailure())
+        return;
     QQuickItem *card = waitForItem(QStringLiteral("playerStandingsCard"), 10s);
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(waitUntil([&] { return card->height() > 100; }, 20s));
@@ -198,7 +244,9 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
             EXPECT_TRUE(focusedIn(QStringLiteral("playerGestures"))) << playerKeysState();
             QTest::qWait(300);
             if (!item(QStringLiteral("playerStandingsCard")))
-                click(waitForItem(QStringLiteral("playerStandingsButton"), 10s));
+                clickStandingsToggle();
+            if (HasFatalFailure())
+                return;
             ASSERT_NE(waitForItem(QStringLiteral("playerStandingsCard"), 10s), nullptr);
             QTest::qWait(400);
             shoot(QStringLiteral("player-standings-%1-%2").arg(light ? "light" : "dark", arabic ? "arabic" : "english"));
@@ -208,7 +256,9 @@ TEST_F(SportsLeagueWindow, Formula1WeekendAndCricketMatchesWithTheirChannels)
     EXPECT_TRUE(focusedIn(QStringLiteral("playerGestures"))) << playerKeysState();
     QTest::qWait(300);
     if (!item(QStringLiteral("playerStandingsCard")))
-        click(waitForItem(QStringLiteral("playerStandingsButton"), 10s));
+        clickStandingsToggle();
+    if (HasFatalFailure())
+        return;
     ASSERT_NE(waitForItem(QStringLiteral("playerStandingsCard"), 10s), nullptr);
     // Escape closes the standings before it leaves the player
     const std::string before = playerKeysState();
