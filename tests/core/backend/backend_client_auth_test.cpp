@@ -278,13 +278,16 @@ TEST_F(BackendAuthTest, ARefreshThatTimesOutTwiceKeepsTheSession)
     backend.expireAccessTokens(QString::fromLatin1(kEmail));
     backend.failNext(QStringLiteral("/auth/refresh"), FakeReply::hang(), 2);
     auto request = start(client->getCurrentAccountInfo());
+    const auto refreshes = [&] { return backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")); };
     ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() > 0; }));
-    EXPECT_EQ(backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 1);
+    // the client gives up on a hanging refresh after 300 ms; on a busy machine the fake may note
+    // the request it was sent only after that
+    EXPECT_TRUE(waitUntil([&] { return refreshes() == 1; })) << refreshes();
     clock->advance(799ms);
-    EXPECT_EQ(backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 1);
+    EXPECT_EQ(refreshes(), 1);
     clock->advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return request->done; }));
-    EXPECT_EQ(backend.requestsTo(QStringLiteral("POST"), QStringLiteral("/auth/refresh")), 2);
+    EXPECT_TRUE(waitUntil([&] { return refreshes() == 2; })) << refreshes();
     EXPECT_EQ(backendFailureStatus(request->failure), 401);
     EXPECT_EQ(backendFailureText(request->failure), QStringLiteral("token_expired"));
     EXPECT_TRUE(storage->getBackendSession());
