@@ -102,8 +102,8 @@ Rectangle {
         gestures.forceActiveFocus()
     }
     onRouteChanged: if (completed) start()
-    // the router focuses the page itself once it is in the window, after completion: the keys
-    // belong to the gesture area, at once rather than when the refocus timer comes round
+    // whenever the page itself gets the focus (the router's, or back from a closed popup), the
+    // keys belong to the gesture area at once rather than when the refocus timer comes round
     onActiveFocusChanged: if (activeFocus) gestures.forceActiveFocus()
 
     PlayerChrome {
