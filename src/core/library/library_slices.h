@@ -35,13 +35,14 @@ struct LibraryDownloadRecord {
 QString visibleDownloadIdsKey(const QList<LibraryDownloadRecord> &records, const QString &contentKind);
 QList<qint64> decodeDownloadIdsKey(const QString &key);
 
-// The records of the category, in list order.
+// The records of the category, in list order. categoryOf gives the record's own category field
+// (any optional text) or a value; never a reference to a text converted from the field.
 template<typename Record, typename CategoryOf>
 QList<Record> recordsOfCategory(const QList<Record> &records, const QString &categoryId, CategoryOf categoryOf)
 {
     QList<Record> out;
     for (const Record &record : records)
-        if (const std::optional<QString> &category = categoryOf(record); category && *category == categoryId)
+        if (const auto &category = categoryOf(record); category && *category == categoryId)
             out.append(record);
     return out;
 }

@@ -43,7 +43,7 @@ struct SeriesLibraryTraits {
     {
         return recordsWithIds(raw, ids, &idOf);
     }
-    static const std::optional<QString> &categoryOf(const Series &s) { return s.categoryId; }
+    static const auto &categoryOf(const Series &s) { return s.categoryId; }
     static std::optional<QString> addedOf(const Series &s) { return s.lastModified; }
     static QString titleOf(const Series &s) { return s.name; }
     static std::optional<double> ratingOf(const Series &s) { return seriesSortRating(s); }

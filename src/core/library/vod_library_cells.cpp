@@ -49,7 +49,8 @@ struct MovieLibraryTraits {
     {
         return recordsForIds(raw, ids, &idOf);
     }
-    static const std::optional<QString> &categoryOf(const Movie &m) { return m.categoryId; }
+    // the field itself: a std::optional<QString> made from it would die before the caller reads it
+    static const auto &categoryOf(const Movie &m) { return m.categoryId; }
     static std::optional<QString> addedOf(const Movie &m) { return m.added; }
     static QString titleOf(const Movie &m) { return m.name; }
     static std::optional<double> ratingOf(const Movie &m) { return m.rating; }

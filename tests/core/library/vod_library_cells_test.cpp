@@ -230,5 +230,21 @@ TEST_F(VodLibraryCells, AProviderCategoryIsReadFromItsShardWhenTheBuildWroteOne)
     EXPECT_EQ(runTask(c->readAsync(vodStreamsProvider)).size(), 60);
 }
 
+// Films as a catalogue read gives them: every text its own allocation, not a shared literal.
+TEST_F(VodLibraryCells, ACategoryWithoutAShardHoldsEveryFilmOfTheReadList)
+{
+    for (Movie &m : films)
+        m = Movie::fromJson(m.toJson());
+    ASSERT_GT(films.first().categoryId->capacity(), 0) << "a literal's text has no allocation";
+    auto c = container();
+    for (const QString &category : {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("10")}) {
+        c->read(selectedVodCategoryProvider.notifier()).select(category);
+        const QList<qint64> slice = ids(runTask(c->readAsync(vodStreamsProvider)));
+        ASSERT_EQ(slice.size(), 60) << qPrintable(category);
+        EXPECT_EQ(slice.first(), category == u"10" ? 1 : 2);
+        EXPECT_EQ(slice.last(), category == u"10" ? 119 : 120);
+    }
+}
+
 } // namespace
 } // namespace tavoro::testing
