@@ -30,6 +30,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/linux_update_installer.h"
 #include "framework/clock.h"
+#include "framework/freed_memory.h"
 #include "framework/keychain_secret_store.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
@@ -321,7 +322,12 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
         AppBootstrap &bootstrap = session.bootstrap();
         auto *release = new EntryGraphicsRelease(
             bootstrap.router(), [&bootstrap] { return bootstrap.introFinished(); },
-            [window] { window->releaseResources(); }, window);
+            [window] {
+                window->releaseResources();
+                // the render thread has freed them when this returns; glibc would keep the room
+                fw::releaseFreedMemorySoon();
+            },
+            window);
         QObject::connect(&bootstrap, &AppBootstrap::introFinishedChanged, release, &EntryGraphicsRelease::introChanged);
     }
     return true;
