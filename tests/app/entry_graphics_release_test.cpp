@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace tavoro {
@@ -36,6 +38,11 @@ struct Scenario {
     bool introDoneAtStart;
     QStringList steps;
 };
+
+void PrintTo(const Scenario &scenario, std::ostream *os)
+{
+    *os << scenario.name;
+}
 
 class EntryGraphicsReleaseTest : public ::testing::TestWithParam<Scenario> {};
 
