@@ -2,6 +2,7 @@
 
 #include "app_features.h"
 #include "app_session.h"
+#include "entry_graphics_release.h"
 #include "shared_gl_context.h"
 #include "core/backend/backend_configuration.h"
 #include "core/backend/backend_profile_sync_poller.h"
@@ -29,6 +30,7 @@
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/linux_update_installer.h"
 #include "framework/clock.h"
+#include "framework/freed_memory.h"
 #include "framework/keychain_secret_store.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
@@ -314,7 +316,21 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
     installSharedGlContext();
     engine.setInitialProperties({{QStringLiteral("bootstrap"), QVariant::fromValue(&session.bootstrap())}});
     engine.load(root);
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty())
+        return false;
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+        AppBootstrap &bootstrap = session.bootstrap();
+        auto *release = new EntryGraphicsRelease(
+            bootstrap.router(), [&bootstrap] { return bootstrap.introFinished(); },
+            [window] {
+                window->releaseResources();
+                // the render thread has freed them when this returns; glibc would keep the room
+                fw::releaseFreedMemorySoon();
+            },
+            window);
+        QObject::connect(&bootstrap, &AppBootstrap::introFinishedChanged, release, &EntryGraphicsRelease::introChanged);
+    }
+    return true;
 }
 
 int appMain(QGuiApplication &app)

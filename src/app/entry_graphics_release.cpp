@@ -1,0 +1,44 @@
+#include "entry_graphics_release.h"
+
+#include "framework/router.h"
+#include "shared/router/app_routes.h"
+
+namespace tavoro {
+
+bool isEntryPath(QStringView path)
+{
+    return path == approutes::signIn || path == approutes::profilePicker;
+}
+
+EntryGraphicsRelease::EntryGraphicsRelease(fw::Router *router, std::function<bool()> introFinished,
+                                           std::function<void()> release, QObject *parent)
+    : QObject(parent)
+    , m_router(router)
+    , m_introFinished(std::move(introFinished))
+    , m_release(std::move(release))
+{
+    if (router)
+        connect(router, &fw::Router::locationChanged, this, &EntryGraphicsRelease::update);
+    update();
+}
+
+void EntryGraphicsRelease::update()
+{
+    if (!m_router)
+        return;
+    if (isEntryPath(m_router->path())) {
+        m_pending = true;
+        m_settle.stop();
+        return;
+    }
+    if (!m_pending || m_settle.isActive() || !m_introFinished())
+        return;
+    m_settle.start(kSettle, [this] {
+        // back on an entry page meanwhile: the timer was stopped there
+        m_pending = false;
+        ++m_releases;
+        m_release();
+    });
+}
+
+} // namespace tavoro
