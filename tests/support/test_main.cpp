@@ -1,10 +1,13 @@
 // gtest main with a Qt application object; offscreen unless a platform is chosen.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "framework/clock.h"
@@ -56,6 +59,16 @@ int main(int argc, char **argv)
         tavoro::testing::useClosedBackend();
     if (qEnvironmentVariableIsEmpty("TAVORO_TMDB_URL"))
         tavoro::testing::useClosedTmdb();
+    // The program's caches (posters, panel answers) go with it: in the user's cache folder they
+    // piled up run after run, gigabytes of them, and a later run started from what an earlier one
+    // left. The programs it starts inherit the folder. Mesa's compiled shaders stay shared.
+    if (qEnvironmentVariableIsEmpty("MESA_SHADER_CACHE_DIR")) {
+        const QString userCache = qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
+        qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(userCache));
+    }
+    const QTemporaryDir cacheHome(QDir::tempPath() + QStringLiteral("/tavoro-test-cache-XXXXXX"));
+    if (cacheHome.isValid())
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     ::testing::InitGoogleTest(&argc, argv);
     tavoro::testing::registerCaseNameCheck();
     QGuiApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include "framework/cells.h"
 #include "window_shots.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -126,10 +127,14 @@ TEST_F(OfflineLibraryWindow, LongPressSelectsAndEscapeLeavesSelectionFirst)
     QQuickItem *row = harness->findVisible(QStringLiteral("offlineRow_vod_101"));
     ASSERT_NE(row, nullptr);
     const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(harness->window(), Qt::LeftButton, {}, at);
-    QTest::qWait(700);
-    QTest::mouseRelease(harness->window(), Qt::LeftButton, {}, at);
+    // held until the long press has happened: a busy machine may fire its timer late
     ASSERT_TRUE(waitUntil([&] { return vm->property("selecting").toBool(); }));
+    EXPECT_GE(held.elapsed(), 475) << "a coarse timer fires up to 5 % early";
+    QTest::mouseRelease(harness->window(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(vm->property("selecting").toBool()) << "the release after a long press is no click";
     EXPECT_EQ(titleText(), "1 selected");
     EXPECT_NE(harness->findVisible(QStringLiteral("offlineDelete")), nullptr);
     EXPECT_EQ(harness->findVisible(QStringLiteral("offlineSelect")), nullptr);
