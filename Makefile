@@ -73,12 +73,12 @@ test-asan: deps $(ASAN_BUILD_DIR)/build.ninja
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tavoro_benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	  echo "== $$b"; xvfb-run -a -s "-screen 0 1920x1080x24" $$b --benchmark_min_time=0.05 || exit 1; done
+	  echo "== $$b"; xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" $$b --benchmark_min_time=0.05 || exit 1; done
 
 # One PNG per shared component and state, light and dark, German and Arabic.
 gallery: build
 	rm -rf $(BUILD_DIR)/gallery
-	xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/bin/tavoro_gallery $(BUILD_DIR)/gallery
+	xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" $(BUILD_DIR)/bin/tavoro_gallery $(BUILD_DIR)/gallery
 
 screenshot: build
 	tools/screenshot/screenshot $(BUILD_DIR)/bin/TavoroTV $(BUILD_DIR)/screenshot.png

@@ -209,8 +209,11 @@ function(tavoro_add_test name)
     endif()
     math(EXPR next "${display} + 10")
     set_property(GLOBAL PROPERTY TAVORO_NEXT_DISPLAY ${next})
+    # -noreset: an X server that resets when its last client leaves sends SIGUSR1 again to the
+    # process id that started it, by then often gone and given to another process (an unrelated
+    # test died of it); without a reset it signals once, while xvfb-run waits for it.
     add_test(NAME ${name}
-      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
+      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1920x1080x24 -noreset" $<TARGET_FILE:${name}>)
     # Window tests are the longest: a fresh checkout has no timings yet, so ctest is told to
     # start them first rather than leave one running alone at the end.
     # The software renderer draws in the render thread itself: its pool of a thread per core,

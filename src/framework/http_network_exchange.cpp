@@ -232,8 +232,12 @@ void HttpNetworkExchange::start(Done done)
         m_totalTimer.start(*m_request.totalTimeout);
     if (m_request.flow) {
         m_request.flow->setOnResume([self = QPointer<HttpNetworkExchange>(this)] {
-            if (self)
-                QMetaObject::invokeMethod(self, [self] { if (self) self->resumeBody(); }, Qt::QueuedConnection);
+            if (!self)
+                return;
+            // the body stays held until the queued read runs: a window that ends first (a busy
+            // thread runs a due rate check before it) says nothing of the sender either
+            self->m_heldInWindow = true;
+            QMetaObject::invokeMethod(self, [self] { if (self) self->resumeBody(); }, Qt::QueuedConnection);
         });
     }
     if (m_request.cancel) {

@@ -116,12 +116,9 @@ void ArtworkGlow::prepare()
         ColorExtractor::prioritizeLiveLogo(url);
     else
         ColorExtractor::prioritize(url);
-    if (m_pending || m_delay)
+    if (m_pending || m_delay.isActive())
         return;
-    m_delay = clock().schedule(m_tvLayout ? artworkglow::kTvDelay : artworkglow::kDelay, [this] {
-        m_delay = 0;
-        onDelay();
-    }, this);
+    m_delay.start(m_tvLayout ? artworkglow::kTvDelay : artworkglow::kDelay, [this] { onDelay(); }, clock());
 }
 
 void ArtworkGlow::onDelay()
@@ -165,10 +162,7 @@ QCoro::Task<> ArtworkGlow::load(QString url, bool logo, int generation)
 
 void ArtworkGlow::cancelDelay()
 {
-    if (m_delay) {
-        clock().cancel(m_delay);
-        m_delay = 0;
-    }
+    m_delay.stop();
 }
 
 void ArtworkGlow::setGlow(const QColor &color)

@@ -72,7 +72,7 @@ private:
     QColor m_color;
     int m_pending{0}; // generation of the running extraction, 0: none
     int m_generation{0};
-    fw::TimerId m_delay{0};
+    fw::Timer m_delay; // on the clock it was armed on, which may change or go before it
     fw::Clock *m_clock{nullptr};
 };
 

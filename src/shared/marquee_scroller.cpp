@@ -8,11 +8,7 @@ namespace tavoro {
 
 MarqueeScroller::MarqueeScroller(QQuickItem *parent) : QQuickItem(parent) {}
 
-MarqueeScroller::~MarqueeScroller()
-{
-    if (m_holdTimer)
-        clock().cancel(m_holdTimer);
-}
+MarqueeScroller::~MarqueeScroller() = default;
 
 void MarqueeScroller::setTextWidth(qreal w)
 {
@@ -69,10 +65,7 @@ void MarqueeScroller::tick()
         // rest: no frames until just before the slide resumes
         setResting(true);
         followFrames(false);
-        if (m_holdTimer)
-            clock().cancel(m_holdTimer);
-        m_holdTimer = clock().schedule(fw::Millis(std::lround(*remaining - marquee::kWakeEarlyMs)),
-                                       [this] { wake(); tick(); }, this);
+        m_holdTimer.start(fw::Millis(std::lround(*remaining - marquee::kWakeEarlyMs)), [this] { wake(); tick(); }, clock());
         return;
     }
     followFrames(true);
@@ -80,10 +73,7 @@ void MarqueeScroller::tick()
 
 void MarqueeScroller::wake()
 {
-    if (m_holdTimer) {
-        clock().cancel(m_holdTimer);
-        m_holdTimer = 0;
-    }
+    m_holdTimer.stop();
     setResting(false);
 }
 

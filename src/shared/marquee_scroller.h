@@ -68,7 +68,7 @@ private:
     bool m_resting{false};
     qreal m_offset{0};
     fw::Millis m_start{0};
-    fw::TimerId m_holdTimer{0};
+    fw::Timer m_holdTimer; // on the clock it was armed on, which may change or go before it
     fw::Clock *m_clock{nullptr};
     QMetaObject::Connection m_frames;
 };

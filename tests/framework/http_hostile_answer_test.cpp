@@ -8,6 +8,9 @@
 
 #include <zlib.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace std::chrono_literals;
 
 namespace tavoro {
@@ -46,25 +49,74 @@ TEST_F(HttpHostileAnswerTest, ATrickleFailsOnItsPaceThoughItIsNeverSilentForLong
 
 TEST_F(HttpHostileAnswerTest, AReaderHoldingTheBodyBackIsNotTakenForASlowSender)
 {
-    const QByteArray steady(256 * 1024, 'x');
-    server.route("GET", QStringLiteral("/steady"), fakes::FakeReply::bytes(steady).inChunks(16 * 1024, 10ms));
+    // a sender far above the minimum pace; the window leaves room for the fake server's and
+    // the transport's threads to be held back on a busy machine, the hold spans two rate checks
+    const QByteArray piece(16 * 1024, 'x');
+    constexpr qint64 pieces = 16;
+    auto sent = std::make_shared<std::atomic<bool>>(false);
+    server.route("GET", QStringLiteral("/steady"), [piece, sent](const auto &) {
+        return fakes::FakeReply::stream([piece, sent](qint64 i) -> std::optional<QByteArray> {
+            if (i < pieces)
+                return piece;
+            *sent = true;
+            return std::nullopt;
+        });
+    });
+    constexpr auto window = 600ms;
     fw::HttpClientOptions o = options();
-    o.minimumRate = fw::HttpMinimumRate{1024, 200ms};
+    o.minimumRate = fw::HttpMinimumRate{1024, window};
     fw::HttpNetworkClient client(o);
     fw::HttpRequest request = fw::HttpRequest::get(QUrl(QStringLiteral("/steady")));
     auto flow = std::make_shared<fw::HttpStreamFlow>();
     QByteArray body;
+    QTimer reader;
+    QElapsedTimer held;
     request.flow = flow;
-    request.onData = [&body, flow](const QByteArray &chunk) {
-        // the reader stalls for a few windows after its first piece
+    request.onData = [&](const QByteArray &chunk) {
+        // the reader stalls after its first piece until the sender is done and two windows passed
         if (body.isEmpty()) {
             flow->pause();
-            QTimer::singleShot(700, [flow] { flow->resume(); });
+            held.start();
+            QObject::connect(&reader, &QTimer::timeout, [&] {
+                if (*sent && held.elapsed() >= 2.5 * window.count()) {
+                    reader.stop();
+                    flow->resume();
+                }
+            });
+            reader.start(20ms);
         }
         body += chunk;
     };
     testing::runTask(client.send(std::move(request)));
-    EXPECT_EQ(body, steady);
+    EXPECT_EQ(body, piece.repeated(pieces));
+    EXPECT_GE(held.elapsed(), 2.5 * window.count());
+}
+
+TEST_F(HttpHostileAnswerTest, AReaderResumingJustBeforeARateCheckIsNotTakenForASlowSender)
+{
+    // the whole body waits at the reader's side; the reader resumes while its thread is busy, so
+    // the due rate check runs after the resume and before the transport reads again
+    const QByteArray whole(256 * 1024, 'x');
+    server.route("GET", QStringLiteral("/ready"), fakes::FakeReply::bytes(whole));
+    fw::HttpClientOptions o = options();
+    o.minimumRate = fw::HttpMinimumRate{1024, 400ms};
+    fw::HttpNetworkClient client(o);
+    fw::HttpRequest request = fw::HttpRequest::get(QUrl(QStringLiteral("/ready")));
+    auto flow = std::make_shared<fw::HttpStreamFlow>();
+    QByteArray body;
+    request.flow = flow;
+    request.onData = [&body, flow](const QByteArray &chunk) {
+        if (body.isEmpty()) {
+            flow->pause();
+            // checks near 400 and 800 ms see the hold; the resume at 1000 ms and the check near
+            // 1200 ms both fall due while the thread is busy from 900 to 1350 ms
+            QTimer::singleShot(900ms, Qt::PreciseTimer, [] { std::this_thread::sleep_for(450ms); });
+            QTimer::singleShot(1000ms, Qt::PreciseTimer, [flow] { flow->resume(); });
+        }
+        body += chunk;
+    };
+    testing::runTask(client.send(std::move(request)));
+    EXPECT_EQ(body, whole);
 }
 
 TEST_F(HttpHostileAnswerTest, AGzipBombSentAsTheEncodingFailsAsTooLargeWhenUnpacked)

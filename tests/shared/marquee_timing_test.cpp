@@ -103,3 +103,46 @@ TEST_F(MarqueeClockTest, SameDistanceKeepsTheCycleAnotherRestarts)
     EXPECT_EQ(scroller.offset(), 0);
     EXPECT_TRUE(scroller.resting());
 }
+
+// The clock may change while the marquee rests (another one injected, or the process clock
+// replaced by a test): its wake-up is cancelled on the clock it was armed on, and the new
+// clock's own timer that has the same id is left alone.
+TEST(MarqueeRestOnItsClock, TheWakeUpEndsOnTheClockItWasArmedOn)
+{
+    struct Case {
+        const char *name;
+        bool injected;   // the scroller's own clock, else the process clock
+        bool destroyed;  // the scroller goes, else it stops running
+    };
+    const Case cases[] = {{"injected clock replaced, marquee stopped", true, false},
+                          {"injected clock replaced, marquee gone", true, true},
+                          {"process clock replaced, marquee stopped", false, false},
+                          {"process clock replaced, marquee gone", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tavoro::fw::FakeClock armedOn;
+        tavoro::fw::FakeClock next;
+        tavoro::fw::Clock::setInstance(&armedOn);
+        auto scroller = std::make_unique<tavoro::MarqueeScroller>();
+        if (c.injected)
+            scroller->setClock(&armedOn);
+        scroller->setAvailableWidth(100);
+        scroller->setTextWidth(180);
+        ASSERT_TRUE(scroller->resting());
+        ASSERT_EQ(armedOn.pendingTimers(), 1u);
+        if (c.injected)
+            scroller->setClock(&next);
+        tavoro::fw::Clock::setInstance(&next);
+        int fired = 0;
+        next.schedule(tavoro::fw::Millis(1), [&fired] { ++fired; }); // the same id as the wake-up's
+        if (c.destroyed)
+            scroller.reset();
+        else
+            scroller->setRunning(false);
+        EXPECT_EQ(armedOn.pendingTimers(), 0u) << "the wake-up is cancelled where it was armed";
+        next.advance(tavoro::fw::Millis(1));
+        EXPECT_EQ(fired, 1) << "the new clock's own timer is left alone";
+        scroller.reset();
+        tavoro::fw::Clock::setInstance(nullptr);
+    }
+}

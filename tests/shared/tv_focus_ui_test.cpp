@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +19,23 @@ class TvFocusUi : public tavoro::testing::SharedUiTest {
 protected:
     void keyEvent(QEvent::Type type, int key, bool repeat = false)
     {
+        sendKeyEvent(type, key, repeat);
+        harness.settle();
+    }
+    // Delivered at once, with no turn of the event loop after it: what comes next happens
+    // before the card's 500 ms long-press timer could fire, however busy the machine.
+    void sendKeyEvent(QEvent::Type type, int key, bool repeat = false)
+    {
         QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
         QGuiApplication::sendEvent(harness.window(), &event);
-        harness.settle();
+    }
+    // Runs the event loop until a timer started now and due after the card's long press has
+    // fired: a long press still armed would have run before it.
+    void waitPastTheLongPress()
+    {
+        bool past = false;
+        QTimer::singleShot(600, Qt::PreciseTimer, [&past] { past = true; });
+        ASSERT_TRUE(tavoro::testing::waitUntil([&] { return past; }, std::chrono::seconds(30)));
     }
     void press(int key, bool repeat = false) { keyEvent(QEvent::KeyPress, key, repeat); }
     void release(int key) { keyEvent(QEvent::KeyRelease, key); }
@@ -70,13 +86,18 @@ TEST_F(TvFocusUi, CardShortSelectTapsOnReleaseAndHoldRunsTheLongPressOnce)
 {
     load(cardRow);
     focus("a");
-    press(Qt::Key_Return);
+    sendKeyEvent(QEvent::KeyPress, Qt::Key_Return);
     EXPECT_TRUE(log().isEmpty()); // nothing on key down with a long press set
-    release(Qt::Key_Return);
+    sendKeyEvent(QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_EQ(log(), QStringList{"tap:a"});
+    waitPastTheLongPress();
+    EXPECT_EQ(log(), QStringList{"tap:a"}) << "a short press leaves no long press behind";
 
+    QElapsedTimer held;
+    held.start();
     press(Qt::Key_Select);
-    QTest::qWait(600);
+    ASSERT_TRUE(tavoro::testing::waitUntil([&] { return log().size() == 2; }, std::chrono::seconds(30)));
+    EXPECT_GE(held.elapsed(), 450) << "the long press waits for its 500 ms";
     release(Qt::Key_Select);
     EXPECT_EQ(log(), (QStringList{"tap:a", "long:a"}));
 
@@ -93,9 +114,9 @@ TEST_F(TvFocusUi, FocusLeavingWhileSelectIsHeldCancelsTheLongPress)
 {
     load(cardRow);
     focus("a");
-    press(Qt::Key_Select);
-    focus("b");
-    QTest::qWait(600);
+    sendKeyEvent(QEvent::KeyPress, Qt::Key_Select);
+    harness.find(QStringLiteral("b"))->forceActiveFocus();
+    waitPastTheLongPress();
     release(Qt::Key_Select);
     EXPECT_TRUE(log().isEmpty());
 }

@@ -539,7 +539,7 @@ void OfflineDownloadsNotifier::patchThrottled(const QString &profileId, const Of
     const fw::Millis now = clock.monotonic();
     if (!t.lastPatchAt || now - *t.lastPatchAt >= kPatchInterval) {
         if (t.patchTimer)
-            clock.cancel(std::exchange(t.patchTimer, 0));
+            t.patchClock.cancel(std::exchange(t.patchTimer, 0));
         t.pending.reset();
         t.lastPatchAt = now;
         patchState(record);
@@ -549,6 +549,7 @@ void OfflineDownloadsNotifier::patchThrottled(const QString &profileId, const Of
     if (t.patchTimer)
         return;
     std::weak_ptr<bool> alive = m_alive;
+    t.patchClock = fw::ClockHandle(clock);
     t.patchTimer = clock.schedule(kPatchInterval - (now - *t.lastPatchAt), [this, alive, key, profileId] {
         if (auto a = alive.lock(); !a || !*a)
             return;
@@ -568,8 +569,9 @@ void OfflineDownloadsNotifier::scheduleStoreFlush(const QString &profileId, cons
     Throttle &t = m_throttles[key];
     auto &clock = fw::Clock::instance();
     if (t.flushTimer)
-        clock.cancel(t.flushTimer);
+        t.flushClock.cancel(t.flushTimer);
     std::weak_ptr<bool> alive = m_alive;
+    t.flushClock = fw::ClockHandle(clock);
     t.flushTimer = clock.schedule(kStoreFlushDelay, [this, alive, key, profileId, record] {
         if (auto a = alive.lock(); !a || !*a)
             return;
@@ -608,11 +610,10 @@ void OfflineDownloadsNotifier::dropTimers(const QString &innerKey)
     const auto it = m_throttles.find(innerKey);
     if (it == m_throttles.end())
         return;
-    auto &clock = fw::Clock::instance();
     if (it->patchTimer)
-        clock.cancel(it->patchTimer);
+        it->patchClock.cancel(it->patchTimer);
     if (it->flushTimer)
-        clock.cancel(it->flushTimer);
+        it->flushClock.cancel(it->flushTimer);
     m_throttles.erase(it);
 }
 

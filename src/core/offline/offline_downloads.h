@@ -87,8 +87,11 @@ private:
         bool removed{false};
     };
     struct Throttle {
+        // each cancelled on the clock it was armed on, which a test may replace or free meanwhile
         fw::TimerId patchTimer{0};
+        fw::ClockHandle patchClock;
         fw::TimerId flushTimer{0};
+        fw::ClockHandle flushClock;
         std::optional<fw::Millis> lastPatchAt;
         std::optional<OfflineDownloadRecord> pending;
     };

@@ -260,25 +260,20 @@ const fw::Provider<SportsEmptyReason> sportsEmptyReasonProvider(
     },
     {.name = "sportsEmptyReasonProvider", .autoDispose = true});
 
-namespace {
-
-void sportsClockTick(fw::StreamSink<QDateTime> sink, std::shared_ptr<fw::TimerId> timer)
-{
-    *timer = fw::Clock::instance().schedule(kSportsClockTick, [sink, timer] {
-        if (!sink.active())
-            return;
-        sink.add(fw::Clock::instance().now().toLocalTime());
-        sportsClockTick(sink, timer);
-    });
-}
-
-} // namespace
-
 const fw::StreamProvider<QDateTime> sportsClockProvider(
     [](fw::Ref &ref, fw::StreamSink<QDateTime> sink) {
-        auto timer = std::make_shared<fw::TimerId>(0);
-        sportsClockTick(sink, timer);
-        ref.onDispose([timer] { fw::Clock::instance().cancel(*timer); });
+        // ticks on the clock it started on and stops there, whichever clock is current later
+        auto timer = std::make_shared<fw::Timer>();
+        std::weak_ptr<fw::Timer> weak = timer;
+        timer->startPeriodic(kSportsClockTick, [sink, weak] {
+            if (!sink.active()) {
+                if (const auto t = weak.lock())
+                    t->stop();
+                return;
+            }
+            sink.add(fw::Clock::instance().now().toLocalTime());
+        });
+        ref.onDispose([timer] { timer->stop(); });
     },
     {.name = "sportsClockProvider", .autoDispose = true});
 

@@ -96,11 +96,7 @@ LocalSportsReminderService::LocalSportsReminderService(QString path, std::shared
 {
 }
 
-LocalSportsReminderService::~LocalSportsReminderService()
-{
-    for (const fw::TimerId id : m_timers)
-        fw::Clock::instance().cancel(id);
-}
+LocalSportsReminderService::~LocalSportsReminderService() = default;
 
 void LocalSportsReminderService::load()
 {
@@ -145,16 +141,14 @@ void LocalSportsReminderService::save() const
 
 void LocalSportsReminderService::arm(const SportsReminderRequest &request)
 {
-    if (const auto it = m_timers.constFind(request.id); it != m_timers.constEnd())
-        fw::Clock::instance().cancel(*it);
     const qint64 wait = std::max<qint64>(0, fw::Clock::instance().now().msecsTo(request.at));
     const QString id = request.id;
-    m_timers.insert(id, fw::Clock::instance().schedule(fw::Millis(wait), [this, id] { fire(id); }));
+    m_timers[id].start(fw::Millis(wait), [this, id] { fire(id); });
 }
 
 void LocalSportsReminderService::fire(const QString &id)
 {
-    m_timers.remove(id);
+    m_timers.erase(id);
     const auto it = std::find_if(m_pending.begin(), m_pending.end(), [&id](const auto &r) { return r.id == id; });
     if (it == m_pending.end())
         return;
@@ -196,10 +190,7 @@ QCoro::Task<> LocalSportsReminderService::cancel(QString id)
         m_pending = previous;
         throw;
     }
-    if (const auto it = m_timers.constFind(id); it != m_timers.constEnd()) {
-        fw::Clock::instance().cancel(*it);
-        m_timers.remove(id);
-    }
+    m_timers.erase(id);
     co_return;
 }
 

@@ -22,6 +22,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -95,7 +96,8 @@ private:
     std::shared_ptr<SportsReminderDelivery> m_delivery;
     std::function<void(const QString &)> m_tapped;
     QList<SportsReminderRequest> m_pending;
-    QHash<QString, fw::TimerId> m_timers;
+    // each on the clock it was armed on, which a test may replace or free before it ends
+    std::map<QString, fw::Timer> m_timers;
     bool m_loaded{false};
 };
 

@@ -126,14 +126,14 @@ void rebuildAfter(fw::Ref &ref, std::chrono::milliseconds delay)
 {
     if (!ref.mounted())
         return;
-    auto &clock = fw::Clock::instance();
     auto cancelled = std::make_shared<bool>(false);
     fw::Ref *cell = &ref;
-    const fw::TimerId id = clock.schedule(delay, [cell, cancelled] {
+    const fw::TimerId id = fw::Clock::instance().schedule(delay, [cell, cancelled] {
         if (!*cancelled && cell->mounted())
             cell->invalidateSelf();
     });
-    ref.onDispose([id, cancelled, &clock] {
+    // the clock it was set on may have gone by the cell's end (a test's fake clock)
+    ref.onDispose([id, cancelled, clock = fw::ClockHandle(fw::Clock::instance())] {
         *cancelled = true;
         clock.cancel(id);
     });

@@ -74,10 +74,33 @@ void LiveRecovery::attach(qint64 streamId)
 {
     attachRecoveryWatchdog();
     attachStartupWatchdog(streamId);
+    PlaybackEngine *engine = m_session.engine();
+    // libmpv may report a failed load in the turn that accepted the open, before this watch
+    // began: such an error is taken on the next turn, as if it had come then
+    if (const std::optional<QString> missed = engine ? engine->errorSinceOpen() : std::nullopt) {
+        std::weak_ptr<void> weak = m_session.keepAlive();
+        const int attachment = m_attachment;
+        QMetaObject::invokeMethod(
+            engine,
+            [this, weak, attachment, message = *missed] {
+                if (weak.lock() && m_session.alive() && attachment == m_attachment)
+                    onEngineError(message);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void LiveRecovery::onEngineError(const QString &message)
+{
+    if (!m_session.isLive())
+        return;
+    logLive(QStringLiteral("engine error stream=%1: %2").arg(m_session.current()->streamId).arg(withoutUrls(message)));
+    report(LiveProblem::mediaError);
 }
 
 void LiveRecovery::detach()
 {
+    ++m_attachment;
     detachStartupWatchdog();
     m_stallTimer.stop();
     m_notPlayingTimer.stop();
@@ -145,12 +168,8 @@ void LiveRecovery::attachRecoveryWatchdog()
     if (!engine)
         return;
     auto ours = [this, engine] { return m_session.isLive() && m_session.engine() == engine; };
-    m_connections << QObject::connect(engine, &PlaybackEngine::errorOccurred, engine, [this](const QString &message) {
-        if (!m_session.isLive())
-            return;
-        logLive(QStringLiteral("engine error stream=%1: %2").arg(m_session.current()->streamId).arg(withoutUrls(message)));
-        report(LiveProblem::mediaError);
-    });
+    m_connections << QObject::connect(engine, &PlaybackEngine::errorOccurred, engine,
+                                      [this](const QString &message) { onEngineError(message); });
     m_connections << QObject::connect(engine, &PlaybackEngine::bufferingChanged, engine, [this, ours, engine](bool buffering) {
         if (!ours())
             return;

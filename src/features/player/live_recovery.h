@@ -53,6 +53,7 @@ public:
 
 private:
     void attachRecoveryWatchdog();
+    void onEngineError(const QString &message);
     void attachStartupWatchdog(qint64 streamId);
     void endStartup(PlaybackEngine *engine);
     void detachStartupWatchdog();
@@ -72,6 +73,7 @@ private:
 
     PlayerSession &m_session;
     QList<QMetaObject::Connection> m_connections;
+    int m_attachment{0}; // which watch a queued call belongs to
     QMetaObject::Connection m_startupConnection;
     fw::Timer m_startupTimer;
     fw::Timer m_stallTimer;

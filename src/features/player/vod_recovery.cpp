@@ -19,16 +19,8 @@ void VodRecovery::attach()
     PlaybackEngine *engine = m_session.engine();
     if (!engine)
         return;
-    m_connections << QObject::connect(engine, &PlaybackEngine::errorOccurred, engine, [this](const QString &message) {
-        if (!m_session.isVod())
-            return;
-        qCInfo(lcPlayer).noquote() << "[PLAYER] playback error:" << scrubbedForLog(message);
-        if (m_playbackStarted) {
-            m_stallConfirmed = true;
-            return;
-        }
-        runRecovery();
-    });
+    m_connections << QObject::connect(engine, &PlaybackEngine::errorOccurred, engine,
+                                      [this](const QString &message) { onEngineError(message); });
     m_connections << QObject::connect(engine, &PlaybackEngine::videoParamsChanged, engine, [this](const PlaybackVideoParams &params) {
         if (params.width.value_or(0) > 0 && params.height.value_or(0) > 0) {
             m_playbackStarted = true;
@@ -52,10 +44,35 @@ void VodRecovery::attach()
         if (weak.lock() && m_session.alive())
             checkStall();
     });
+    // libmpv may report a failed load in the turn that accepted the open, before this watch
+    // began: such an error is taken on the next turn, as if it had come then
+    if (const std::optional<QString> missed = engine->errorSinceOpen()) {
+        const int attachment = m_attachment;
+        QMetaObject::invokeMethod(
+            engine,
+            [this, weak, attachment, message = *missed] {
+                if (weak.lock() && m_session.alive() && attachment == m_attachment)
+                    onEngineError(message);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void VodRecovery::onEngineError(const QString &message)
+{
+    if (!m_session.isVod())
+        return;
+    qCInfo(lcPlayer).noquote() << "[PLAYER] playback error:" << scrubbedForLog(message);
+    if (m_playbackStarted) {
+        m_stallConfirmed = true;
+        return;
+    }
+    runRecovery();
 }
 
 void VodRecovery::detach()
 {
+    ++m_attachment;
     m_retryTimer.stop();
     m_stallCheckTimer.stop();
     for (const auto &c : std::as_const(m_connections))

@@ -68,6 +68,7 @@ private:
     bool looksLikeFakeEof(PlaybackEngine &engine) const;
     bool reopenWouldDiscardProgress(PlaybackEngine &engine) const;
     bool withinExplicitSeekSettleWindow() const;
+    void onEngineError(const QString &message);
     void trackLastKnownPosition(PlaybackDuration position);
     void checkStall();
     void scheduleRetry(fw::Millis delay);
@@ -80,6 +81,7 @@ private:
     PlayerSession &m_session;
     CatchupController &m_catchup;
     QList<QMetaObject::Connection> m_connections;
+    int m_attachment{0}; // which watch a queued call belongs to
     fw::Timer m_retryTimer;
     fw::Timer m_stallCheckTimer;
     PlaybackDuration m_lastSamplePosition{0};

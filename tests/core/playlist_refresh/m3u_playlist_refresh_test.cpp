@@ -126,12 +126,15 @@ TEST_F(M3uRefreshTest, FailuresKeepTheStoredCatalogue)
     ASSERT_TRUE(m3uRefresh(QStringLiteral("/plain.m3u")));
     const QByteArray films = rawFile(catalogkind::movies);
     const std::optional<QString> signature = state.getPlaylistContentSignature(profile);
+    // only the stalled answer meets the silence limit: the others answer at once and keep the
+    // usual limit, so a busy machine's late fake server is not taken for a silent one
     struct Case {
         QString path;
         QString failureContains;
+        std::chrono::milliseconds silence{m3u_refresh::inactivityTimeout};
     };
     const std::vector<Case> cases{
-        {QStringLiteral("/stalled.m3u"), QStringLiteral("HttpError: Server response timeout")},
+        {QStringLiteral("/stalled.m3u"), QStringLiteral("HttpError: Server response timeout"), 1s},
         {QStringLiteral("/truncated.m3u"), QStringLiteral("HttpError")},
         {QStringLiteral("/page.html"), QStringLiteral("no playable entries found in playlist (the address answered with a web page)")},
         {QStringLiteral("/empty.m3u"), QStringLiteral("no playable entries found in playlist")},
@@ -140,7 +143,7 @@ TEST_F(M3uRefreshTest, FailuresKeepTheStoredCatalogue)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const QString failure = failureOf(c.path, [](M3uRefreshInputs &in) { in.inactivityTimeout = 1s; });
+        const QString failure = failureOf(c.path, [&c](M3uRefreshInputs &in) { in.inactivityTimeout = c.silence; });
         EXPECT_TRUE(failure.contains(c.failureContains)) << failure.toStdString();
         EXPECT_EQ(rawFile(catalogkind::movies), films);
         EXPECT_EQ(state.getPlaylistContentSignature(profile), signature);

@@ -2,6 +2,7 @@
 // file across restarts, following a moved kick-off and cancelled with a removed match; a tap on
 // the delivered reminder becomes the pending tap.
 #include "core/sports_data/formula1_cricket_cells.h"
+#include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_reminders.h"
 #include "core/storage/local_storage.h"
 #include <QScopeGuard>
@@ -216,6 +217,67 @@ TEST_F(SportsRemindersTest, Formula1SessionsAndCricketMatchesFollowTheirListings
     clock.advance(std::chrono::minutes(90));
     ASSERT_EQ(delivery->delivered.size(), 2);
     EXPECT_EQ(delivery->delivered[1].id, "cricket:ipl-7");
+}
+
+// A test may put another clock in place while a timer of the sports data waits on the old one
+// (or free the old one): the timer ends on the clock it was armed on, and the new clock's own
+// timer that has the same id is left alone.
+TEST(SportsTimersOnTheirClock, EndOnTheClockTheyWereArmedOn)
+{
+    struct Armed {
+        std::unique_ptr<LocalSportsReminderService> service;
+        std::unique_ptr<fw::ProviderContainer> cells;
+        fw::Subscription ticks;
+        SportsReminderRequest request{QStringLiteral("football:1"), {}, QStringLiteral("Lyon - Nice"), {}, {}};
+    };
+    struct Case {
+        const char *name;
+        std::function<void(Armed &)> arm;
+        std::function<void(Armed &)> end;
+    };
+    const auto armReminder = [](Armed &a) {
+        a.service = std::make_unique<LocalSportsReminderService>(QString(), std::make_shared<RecordingDelivery>(),
+                                                                 [](const QString &) {});
+        a.request.at = fw::Clock::instance().now().addSecs(600);
+        runTask(a.service->schedule(a.request));
+    };
+    const Case cases[] = {
+        {"a cancelled reminder", armReminder, [](Armed &a) { runTask(a.service->cancel(a.request.id)); }},
+        {"a reminder moved to a later kick-off", armReminder,
+         [](Armed &a) {
+             a.request.at = a.request.at.addSecs(3600);
+             runTask(a.service->schedule(a.request));
+         }},
+        {"the reminder service's end", armReminder, [](Armed &a) { a.service.reset(); }},
+        {"the sports clock's last listener gone",
+         [](Armed &a) {
+             a.cells = std::make_unique<fw::ProviderContainer>();
+             a.ticks = a.cells->listen(sportsClockProvider, [](const auto &) {});
+         },
+         [](Armed &a) {
+             a.ticks.close();
+             a.cells.reset();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::FakeClock armedOn;
+        fw::FakeClock next;
+        fw::Clock::setInstance(&armedOn);
+        Armed armed;
+        c.arm(armed);
+        ASSERT_EQ(armedOn.pendingTimers(), 1u);
+        fw::Clock::setInstance(&next);
+        int fired = 0;
+        next.schedule(std::chrono::seconds(1), [&fired] { ++fired; }); // the same id as the armed timer's
+        c.end(armed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(armedOn.pendingTimers(), 0u) << "the timer is cancelled where it was armed";
+        next.advance(std::chrono::seconds(1));
+        EXPECT_EQ(fired, 1) << "the new clock's own timer is left alone";
+        armed = {};
+        fw::Clock::setInstance(nullptr);
+    }
 }
 
 } // namespace

@@ -281,6 +281,25 @@ TEST_F(MpvEngineTest, LocalFilesAloneMayReadFilesAndAnyExtension)
     runTask(engine->dispose());
 }
 
+// the player watches an engine's errors only once its open returned, and libmpv may report a
+// failed load before that: the engine keeps the open's first error for such a late watcher
+TEST_F(MpvEngineTest, AnOpensFirstErrorIsKeptUntilTheNextOpen)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    QStringList errors;
+    QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
+    runTask(engine->open(QStringLiteral("http://127.0.0.1:9/movie/anna/pw/5.ts")));
+    ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }, 8s));
+    EXPECT_EQ(engine->errorSinceOpen(), errors.first());
+
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->position() > 300ms; }));
+    EXPECT_EQ(engine->errorSinceOpen(), std::nullopt) << errors.join(QLatin1Char('|')).toStdString();
+    runTask(engine->dispose());
+}
+
 TEST_F(MpvEngineTest, DisposedEngineStaysValidAndQuiet)
 {
     auto path = TestMedia::instance().playClip();

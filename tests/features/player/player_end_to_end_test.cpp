@@ -144,7 +144,8 @@ TEST_F(PlayerEndToEnd, ProviderErrorPageIsDetectedAndTheNextSourcePlays)
                 FakeReply::bytes("<html><head><style>p{}</style></head><body><p>Max connections reached</p></body></html>",
                                  "text/html; charset=utf-8"));
     runTask(player().openStream("movie", "101", "Dune", "ts", std::nullopt, 0));
-    ASSERT_TRUE(waitUntil([&] { return state() && state()->streamId == 102 && player().engine() && player().engine()->playing(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return state() && state()->streamId == 102 && player().engine() && player().engine()->playing(); }, 30s))
+        << LogCapture::lines().join('\n').toStdString();
     // the page was probed, then its cache-busted address, before the next source opened
     const auto probes = panel.requestsTo(moviePath(101, "ts"));
     EXPECT_TRUE(std::any_of(probes.begin(), probes.end(), [](const auto &r) { return r.header("range") == "bytes=0-4095"; }));

@@ -162,6 +162,39 @@ TEST_F(PlayerRecoveryTest, OfflineNetworkOnlyWaitsWithGrowingDelays)
     EXPECT_EQ(checkTimes[3] - checkTimes[2], 30);
 }
 
+struct EarlyLoadErrorCase {
+    const char *type;
+    const char *id;
+    const char *ext;
+};
+
+class EarlyLoadErrorTest : public PlayerRecoveryTest, public ::testing::WithParamInterface<EarlyLoadErrorCase> {};
+
+// On a busy machine libmpv reports a page it cannot read before the open's caller resumes and
+// attaches its watch; the error must still start the recovery, and without waiting for the
+// live start-up limit (7 s).
+TEST_P(EarlyLoadErrorTest, LoadErrorReportedBeforeTheOpenReturnsStartsTheRecovery)
+{
+    const EarlyLoadErrorCase c = GetParam();
+    onEngine = [](FakePlaybackEngine &e, int index) {
+        if (index == 0)
+            e.reportErrorDuringNextOpen(QStringLiteral("Failed to recognize file format."));
+    };
+    runTask(player().openStream(c.type, c.id, "Title", c.ext, std::nullopt, 0));
+    ASSERT_EQ(engines.size(), 1u);
+    run(3s);
+    ASSERT_GE(engines.size(), 2u) << "the source is opened again";
+    ASSERT_EQ(current(), engines.back());
+    EXPECT_TRUE(current()->calls().filter("open ").value(0).endsWith(QStringLiteral("/%1.%2").arg(c.id, c.ext)));
+    EXPECT_TRUE(current()->playing());
+    EXPECT_GE(checks, 1);
+    EXPECT_FALSE(container->read(playerFailureProvider));
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveAndFilm, EarlyLoadErrorTest,
+                         ::testing::Values(EarlyLoadErrorCase{"live", "7", "ts"}, EarlyLoadErrorCase{"movie", "31", "mp4"}),
+                         [](const auto &info) { return std::string(info.param.type); });
+
 TEST_F(PlayerRecoveryTest, FilmThatStallsResumesWhereItStopped)
 {
     runTask(player().openStream("movie", "31", "Film", "mp4", std::nullopt, 0));

@@ -249,6 +249,7 @@ QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuratio
     if (start && start->count() > 0)
         fileOptions << "start=" + mpvSeconds(*start);
     m_ended = false;
+    beginOpenReports();
     ++m_pendingLoads;
     QPointer<MpvPlaybackEngine> self(this);
     try {

@@ -180,7 +180,7 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
         || (prefix == QLatin1String("ffmpeg") && text.startsWith(QLatin1String("tcp:")));
     // libmpv quotes the stream address, and provider addresses carry the account
     if (relevant && !text.isEmpty())
-        Q_EMIT errorOccurred(fw::scrubUrlsInText(text));
+        reportError(fw::scrubUrlsInText(text));
 }
 
 void MpvPlaybackEngine::refreshTrackList()

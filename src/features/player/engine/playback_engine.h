@@ -73,6 +73,10 @@ public:
     // Whether the opened source has shown its first picture (its sound started, for a source
     // without video); firstFrameShown() announces it, once per open.
     virtual bool hasShownFirstFrame() const { return false; }
+    // The first error reported since the last open began. libmpv may report a failed load in
+    // the same turn as it accepts the open, before the open's caller resumes and starts to
+    // watch errorOccurred(): a watcher that attaches after the open reads here what it missed.
+    std::optional<QString> errorSinceOpen() const { return m_errorSinceOpen; }
 
     // What the video surface draws with: a new, unparented view of the picture (keyed by this
     // engine), whether the picture stretches to that view instead of keeping its ratio, the
@@ -100,6 +104,20 @@ Q_SIGNALS:
     void firstFrameShown();
     // Once, when dispose starts; nothing follows it.
     void disposed();
+
+protected:
+    // Each open() calls this before it hands the source to the backend.
+    void beginOpenReports() { m_errorSinceOpen.reset(); }
+    // Emits errorOccurred(), keeping the first of the open for errorSinceOpen().
+    void reportError(const QString &message)
+    {
+        if (!m_errorSinceOpen)
+            m_errorSinceOpen = message;
+        Q_EMIT errorOccurred(message);
+    }
+
+private:
+    std::optional<QString> m_errorSinceOpen;
 };
 
 struct PlaybackEngineOptions {

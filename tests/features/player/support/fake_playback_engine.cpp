@@ -40,6 +40,7 @@ QCoro::Task<> FakePlaybackEngine::open(QString url, std::optional<PlaybackDurati
         call += QStringLiteral(" start=") + fakeEngineMs(*start);
     log(call);
     requireAlive("open");
+    beginOpenReports();
     if (m_holdOpens)
         co_await qCoro(this, &FakePlaybackEngine::openReleased);
     requireAlive("open");
@@ -53,6 +54,10 @@ QCoro::Task<> FakePlaybackEngine::open(QString url, std::optional<PlaybackDurati
     m_reportedAudio.reset();
     m_reportedSubtitle.reset();
     setPosition(start.value_or(PlaybackDuration{0}));
+    if (const std::optional<QString> error = std::exchange(m_openError, std::nullopt)) {
+        reportError(*error);
+        co_return;
+    }
     setPlaying(true);
 }
 
@@ -280,7 +285,7 @@ void FakePlaybackEngine::setAudioOnly(bool value)
 void FakePlaybackEngine::emitError(const QString &message)
 {
     if (!m_disposed)
-        Q_EMIT errorOccurred(message);
+        reportError(message);
 }
 
 void FakePlaybackEngine::emitCompleted()

@@ -63,6 +63,9 @@ public:
         m_openFailure = message;
         m_openFailuresLeft = count;
     }
+    // The next open is accepted, but the backend reports message as it loads, before the
+    // open's caller resumes (libmpv reporting a page it cannot read on a busy machine).
+    void reportErrorDuringNextOpen(const QString &message) { m_openError = message; }
     // open() never completes until released (simulates a backend that hangs).
     void holdOpens(bool hold);
     // A held dispose completes only once released (the engine counts as disposed at once).
@@ -106,6 +109,7 @@ private:
     QStringList m_calls;
     std::optional<QString> m_openFailure;
     int m_openFailuresLeft{0};
+    std::optional<QString> m_openError;
     bool m_holdOpens{false};
     bool m_holdDispose{false};
     int m_disposeCalls{0};
