@@ -44,6 +44,108 @@ void detail::warnListenerFailure(const Ref &node, std::exception_ptr error)
     qWarning("[CELLS] a listener of %s threw: %s", node.displayName().c_str(), cellErrorText(error).c_str());
 }
 
+detail::ListenedNode::~ListenedNode() = default;
+
+void detail::throwNullNotifier(const ProviderBase &origin)
+{
+    throw CellError(origin.displayName() + ": notifier factory returned null");
+}
+
+void detail::throwStateBeforeBuild(const Ref &node)
+{
+    throw CellError(node.displayName() + ": state read before build() returned");
+}
+
+std::uint64_t detail::ListenedNode::addWakeListener(const std::shared_ptr<BuildWake> &wake, std::coroutine_handle<> h)
+{
+    struct WakeListener final : ListenerEntry {
+        WakeListener(std::uint64_t listenerId, std::shared_ptr<BuildWake> w, std::coroutine_handle<> handle)
+            : ListenerEntry(listenerId), wake(std::move(w)), h(handle)
+        {
+        }
+        void call(const void *, const void *) override
+        {
+            if (wake->fired)
+                return;
+            wake->fired = true;
+            h.resume();
+        }
+        std::shared_ptr<BuildWake> wake;
+        std::coroutine_handle<> h;
+    };
+    return addListenerEntry(std::make_unique<WakeListener>(nextListenerId(), wake, h));
+}
+
+void detail::staleOnDispose(Ref &node, std::shared_ptr<BuildGeneration> builds)
+{
+    node.onDispose([builds = std::move(builds)] { ++builds->generation; });
+}
+
+void detail::wakeOnDispose(Ref &owner, const std::shared_ptr<BuildWake> &wake, std::coroutine_handle<> h)
+{
+    // the owner's disposers run before it is rebuilt, disposed or torn down with its container
+    owner.onDispose([wake, h] {
+        if (wake->fired)
+            return;
+        wake->fired = true;
+        wake->superseded = true;
+        h.resume();
+    });
+}
+
+void detail::ListenedNode::storeError(std::exception_ptr error)
+{
+    m_error = std::move(error);
+    markChanged();
+}
+
+std::uint64_t detail::ListenedNode::addListenerEntry(std::unique_ptr<ListenerEntry> entry)
+{
+    const std::uint64_t id = entry->id;
+    m_listeners.push_back(std::move(entry));
+    listenerAdded();
+    return id;
+}
+
+void detail::ListenedNode::deliverTo(const void *prev)
+{
+    ++m_delivering;
+    // Callbacks may add listeners (they hear the next change) or remove some (kept until
+    // delivery ends, so a running callback is never destroyed).
+    const std::size_t count = m_listeners.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ListenerEntry &l = *m_listeners[i];
+        const void *next = deliverableValue();
+        if (l.removed || !next)
+            continue;
+        try {
+            l.call(prev, next);
+        } catch (...) {
+            warnListenerFailure(*this, std::current_exception());
+        }
+    }
+    if (--m_delivering == 0 && m_hasRemoved) {
+        std::erase_if(m_listeners, [](const auto &l) { return l->removed; });
+        m_hasRemoved = false;
+    }
+}
+
+void detail::ListenedNode::removeListener(std::uint64_t id)
+{
+    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
+        if ((*it)->id != id || (*it)->removed)
+            continue;
+        if (m_delivering > 0) {
+            (*it)->removed = true;
+            m_hasRemoved = true;
+        } else {
+            m_listeners.erase(it);
+        }
+        listenerRemoved();
+        return;
+    }
+}
+
 void detail::NotifierBase::attach(Ref *ref, const void *key)
 {
     if (ref && m_ref)

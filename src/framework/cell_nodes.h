@@ -25,10 +25,55 @@ std::function<void(const V *, const V &)> wrapListener(F &&fn)
 }
 
 void warnListenerFailure(const Ref &node, std::exception_ptr error);
+[[noreturn]] void throwNullNotifier(const ProviderBase &origin);
+// The count of an asynchronous cell's builds: a build whose number is no longer the latest is stale.
+struct BuildGeneration {
+    std::uint64_t generation{0};
+};
+// Makes the node's current build stale when its disposers run.
+void staleOnDispose(Ref &node, std::shared_ptr<BuildGeneration> builds);
+// Resumes h when the owner's build ends, unless the wake has fired; marks it superseded.
+void wakeOnDispose(Ref &owner, const std::shared_ptr<BuildWake> &wake, std::coroutine_handle<> h);
+[[noreturn]] void throwStateBeforeBuild(const Ref &node);
+
+// The listener list of a cell, whatever its value's type: only the call into a listener depends
+// on it, so the list's bookkeeping is compiled once rather than for every value type in every file.
+class ListenedNode : public Ref {
+public:
+    // Resumes h at the next change, once (with onDispose below, whichever comes first).
+    std::uint64_t addWakeListener(const std::shared_ptr<BuildWake> &wake, std::coroutine_handle<> h);
+
+protected:
+    struct ListenerEntry {
+        explicit ListenerEntry(std::uint64_t listenerId) : id(listenerId) {}
+        virtual ~ListenerEntry() = default;
+        // prev may be null; next is the cell's current value.
+        virtual void call(const void *prev, const void *next) = 0;
+        std::uint64_t id;
+        bool removed{false};
+    };
+
+    using Ref::Ref;
+    ~ListenedNode() override;
+
+    std::uint64_t nextListenerId() { return ++m_lastListenerId; }
+    std::uint64_t addListenerEntry(std::unique_ptr<ListenerEntry> entry);
+    void removeListener(std::uint64_t id) final;
+    void storeError(std::exception_ptr error) final;
+    // Calls every listener with the value current at its turn (none while the cell holds an error).
+    void deliverTo(const void *prev);
+    virtual const void *deliverableValue() const = 0;
+
+private:
+    std::vector<std::unique_ptr<ListenerEntry>> m_listeners;
+    std::uint64_t m_lastListenerId{0};
+    int m_delivering{0};
+    bool m_hasRemoved{false};
+};
 
 // A cell holding a value of type V (or the error its build threw).
 template<typename V>
-class ValueNode : public Ref {
+class ValueNode : public ListenedNode {
 public:
     using Value = V;
     using ListenerFn = std::function<void(const V *, const V &)>;
@@ -44,9 +89,7 @@ public:
 
     std::uint64_t addListener(ListenerFn fn)
     {
-        m_listeners.push_back(std::make_unique<Listener>(Listener{++m_lastListenerId, std::move(fn), false}));
-        listenerAdded();
-        return m_lastListenerId;
+        return addListenerEntry(std::make_unique<Listener>(nextListenerId(), std::move(fn)));
     }
 
     // A state set by a notifier or from outside a build.
@@ -58,7 +101,7 @@ public:
     }
 
 protected:
-    using Ref::Ref;
+    using ListenedNode::ListenedNode;
 
     void commit(V &&next)
     {
@@ -75,69 +118,28 @@ protected:
         markChanged();
     }
 
-    void storeError(std::exception_ptr error) override
-    {
-        m_error = std::move(error);
-        markChanged();
-    }
-
     void deliver() override
     {
         std::optional<V> prev = std::move(m_notifyPrev);
         m_notifyPrev.reset();
         if (m_error || !m_value)
             return;
-        ++m_delivering;
-        // Callbacks may add listeners (they hear the next change) or remove some (kept until
-        // delivery ends, so a running callback is never destroyed).
-        const std::size_t count = m_listeners.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Listener &l = *m_listeners[i];
-            if (l.removed || !m_value || m_error)
-                continue;
-            try {
-                l.fn(prev ? &*prev : nullptr, *m_value);
-            } catch (...) {
-                warnListenerFailure(*this, std::current_exception());
-            }
-        }
-        if (--m_delivering == 0 && m_hasRemoved) {
-            std::erase_if(m_listeners, [](const auto &l) { return l->removed; });
-            m_hasRemoved = false;
-        }
+        deliverTo(prev ? &*prev : nullptr);
     }
 
-    void removeListener(std::uint64_t id) override
-    {
-        for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
-            if ((*it)->id != id || (*it)->removed)
-                continue;
-            if (m_delivering > 0) {
-                (*it)->removed = true;
-                m_hasRemoved = true;
-            } else {
-                m_listeners.erase(it);
-            }
-            listenerRemoved();
-            return;
-        }
-    }
+    const void *deliverableValue() const final { return valueOrNull(); }
 
     std::optional<V> m_value;
 
 private:
     template<typename T> friend class StateHolder;
 
-    struct Listener {
-        std::uint64_t id;
+    struct Listener final : ListenerEntry {
+        Listener(std::uint64_t listenerId, ListenerFn listenerFn) : ListenerEntry(listenerId), fn(std::move(listenerFn)) {}
+        void call(const void *prev, const void *next) override { fn(static_cast<const V *>(prev), *static_cast<const V *>(next)); }
         ListenerFn fn;
-        bool removed;
     };
     std::optional<V> m_notifyPrev;
-    std::vector<std::unique_ptr<Listener>> m_listeners;
-    std::uint64_t m_lastListenerId{0};
-    int m_delivering{0};
-    bool m_hasRemoved{false};
 };
 
 // An own copy of a family key: an async build may outlive the cell's entry in its family.
@@ -234,7 +236,7 @@ public:
         if (node.m_error)
             std::rethrow_exception(node.m_error);
         if (!node.m_value)
-            throw CellError(node.displayName() + ": state read before build() returned");
+            throwStateBeforeBuild(node);
         return *node.m_value;
     }
     const T *stateOrNull() const { return static_cast<const ValueNode<T> &>(ref()).valueOrNull(); }
@@ -251,7 +253,7 @@ public:
         : ValueNode<typename N::State>(c, origin, key), m_notifier(factory())
     {
         if (!m_notifier)
-            throw CellError(origin.displayName() + ": notifier factory returned null");
+            throwNullNotifier(origin);
         static_cast<NotifierBase &>(*m_notifier).attach(this, key);
     }
     ~NotifierNode() override { static_cast<NotifierBase &>(*m_notifier).attach(nullptr, nullptr); }
@@ -300,9 +302,8 @@ protected:
     }
 
 private:
-    struct Slot {
+    struct Slot : BuildGeneration {
         AsyncNodeBase *node{nullptr};
-        std::uint64_t generation{0};
         int running{0};
         std::unique_ptr<Ref> orphan;
         bool inSyncBuild{false};
@@ -323,7 +324,7 @@ private:
         const std::uint64_t gen = ++m_slot->generation;
         // First among this build's disposers: a build that ends while they run (woken with
         // BuildSuperseded, or catching that) is already stale and commits nothing.
-        this->onDispose([slot = m_slot] { ++slot->generation; });
+        staleOnDispose(*this, m_slot);
         m_slot->syncResult.reset();
         m_slot->inSyncBuild = true;
         try {
@@ -392,7 +393,7 @@ public:
         : AsyncNodeBase<typename N::ValueType>(c, origin, key), m_arg(key), m_notifier(factory())
     {
         if (!m_notifier)
-            throw CellError(origin.displayName() + ": notifier factory returned null");
+            throwNullNotifier(origin);
         static_cast<NotifierBase &>(*m_notifier).attach(this, m_arg.ptr());
     }
     ~AsyncNotifierNode() override { static_cast<NotifierBase &>(*m_notifier).attach(nullptr, nullptr); }

@@ -300,23 +300,10 @@ bool detail::ChangeAwaiter<V>::await_suspend(std::coroutine_handle<> h)
         m_wake->superseded = true;
         return false;
     }
-    const std::uint64_t id = m_node->addListener([wake = m_wake, h](const V *, const V &) {
-        if (wake->fired)
-            return;
-        wake->fired = true;
-        h.resume();
-    });
+    const std::uint64_t id = m_node->addWakeListener(m_wake, h);
     m_sub = Subscription(m_container.m_life, m_node, id);
-    if (m_owner) {
-        // the owner's disposers run before it is rebuilt, disposed or torn down with its container
-        m_owner->onDispose([wake = m_wake, h] {
-            if (wake->fired)
-                return;
-            wake->fired = true;
-            wake->superseded = true;
-            h.resume();
-        });
-    }
+    if (m_owner)
+        wakeOnDispose(*m_owner, m_wake, h);
     return true;
 }
 

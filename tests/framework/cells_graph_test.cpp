@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -308,6 +309,43 @@ TEST(Cells, ListenerMayUnsubscribeAndChangeOtherCellsWhileNotified)
     c.read(a.notifier()).increment();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(c.read(mirror), 100);
+}
+
+// One change reaches every listener registered before it, in order: a listener that throws is
+// reported and skipped, one added meanwhile hears only the next change, and one closed by an
+// earlier listener is not called (nor are the others shifted past).
+TEST(Cells, DeliveryReachesEachListenerPresentAtTheChange)
+{
+    const fw::NotifierProvider<CounterNotifier> counter;
+    fw::ProviderContainer c;
+    std::vector<std::string> heard;
+    std::optional<fw::Subscription> late;
+    fw::Subscription closedByFirst;
+    fw::Subscription first = c.listen(counter, [&](const int *previous, const int &v) {
+        heard.push_back("first " + std::to_string(previous ? *previous : -1) + "->" + std::to_string(v));
+        closedByFirst.close();
+        if (!late)
+            late = c.listen(counter, [&](const int &next) { heard.push_back("late " + std::to_string(next)); });
+    });
+    closedByFirst = c.listen(counter, [&](const int &v) { heard.push_back("closed " + std::to_string(v)); });
+    fw::Subscription thrower = c.listen(counter, [&](const int &v) {
+        heard.push_back("thrower " + std::to_string(v));
+        throw std::runtime_error("listener failed");
+    });
+    fw::Subscription last = c.listen(counter, [&](const int &v) { heard.push_back("last " + std::to_string(v)); });
+
+    c.read(counter.notifier()).increment();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 0->1", "thrower 1", "last 1"}));
+
+    heard.clear();
+    c.read(counter.notifier()).increment();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 1->2", "thrower 2", "last 2", "late 2"}));
+
+    heard.clear();
+    thrower.close();
+    first.close();
+    c.read(counter.notifier()).increment();
+    EXPECT_EQ(heard, (std::vector<std::string>{"last 3", "late 3"}));
 }
 
 TEST(Cells, SubscriptionOutlivingContainerIsHarmless)
