@@ -74,20 +74,9 @@ void LiveRecovery::attach(qint64 streamId)
 {
     attachRecoveryWatchdog();
     attachStartupWatchdog(streamId);
-    PlaybackEngine *engine = m_session.engine();
-    // libmpv may report a failed load in the turn that accepted the open, before this watch
-    // began: such an error is taken on the next turn, as if it had come then
-    if (const std::optional<QString> missed = engine ? engine->errorSinceOpen() : std::nullopt) {
-        std::weak_ptr<void> weak = m_session.keepAlive();
-        const int attachment = m_attachment;
-        QMetaObject::invokeMethod(
-            engine,
-            [this, weak, attachment, message = *missed] {
-                if (weak.lock() && m_session.alive() && attachment == m_attachment)
-                    onEngineError(message);
-            },
-            Qt::QueuedConnection);
-    }
+    const int attachment = m_attachment;
+    m_session.replayErrorSinceOpen([this, attachment] { return attachment == m_attachment; },
+                                   [this](const QString &message) { onEngineError(message); });
 }
 
 void LiveRecovery::onEngineError(const QString &message)

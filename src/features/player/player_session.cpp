@@ -1,5 +1,7 @@
 #include "player_session.h"
 
+#include "engine/playback_engine.h"
+
 namespace tavoro {
 
 void PlayerSession::expectSourceSwitchNotice(qint64 streamId, const SourceSwitchNotice &notice)
@@ -27,6 +29,22 @@ void PlayerSession::announcePendingSourceSwitch()
         m_pendingSourceSwitch.reset();
         cells().read(sourceSwitchNoticeProvider.notifier()).show(notice);
     }
+}
+
+void PlayerSession::replayErrorSinceOpen(std::function<bool()> stillWatching, std::function<void(const QString &)> handle)
+{
+    PlaybackEngine *playing = engine();
+    const std::optional<QString> missed = playing ? playing->errorSinceOpen() : std::nullopt;
+    if (!missed)
+        return;
+    QMetaObject::invokeMethod(
+        playing,
+        [this, weak = std::weak_ptr<void>(keepAlive()), stillWatching = std::move(stillWatching),
+         handle = std::move(handle), message = *missed] {
+            if (weak.lock() && alive() && stillWatching())
+                handle(message);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace tavoro

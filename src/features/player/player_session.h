@@ -15,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -82,6 +83,10 @@ public:
     void expectSourceSwitchNotice(qint64 streamId, const SourceSwitchNotice &notice);
     void expectSourceSwitchNotice(const PlaybackSourceOption &option, int index, int total);
     void announcePendingSourceSwitch();
+    // libmpv may report a failed load in the turn that accepted the open, before a duty began to
+    // watch the engine: such an error reaches handle on the next turn, as if it had come then,
+    // while the player lives and stillWatching() holds.
+    void replayErrorSinceOpen(std::function<bool()> stillWatching, std::function<void(const QString &)> handle);
 
     bool isLive() const { return current() && current()->isLive(); }
     bool isVod() const { return current() && current()->isVod(); }

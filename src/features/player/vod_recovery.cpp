@@ -44,18 +44,9 @@ void VodRecovery::attach()
         if (weak.lock() && m_session.alive())
             checkStall();
     });
-    // libmpv may report a failed load in the turn that accepted the open, before this watch
-    // began: such an error is taken on the next turn, as if it had come then
-    if (const std::optional<QString> missed = engine->errorSinceOpen()) {
-        const int attachment = m_attachment;
-        QMetaObject::invokeMethod(
-            engine,
-            [this, weak, attachment, message = *missed] {
-                if (weak.lock() && m_session.alive() && attachment == m_attachment)
-                    onEngineError(message);
-            },
-            Qt::QueuedConnection);
-    }
+    const int attachment = m_attachment;
+    m_session.replayErrorSinceOpen([this, attachment] { return attachment == m_attachment; },
+                                   [this](const QString &message) { onEngineError(message); });
 }
 
 void VodRecovery::onEngineError(const QString &message)
