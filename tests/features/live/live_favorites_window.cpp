@@ -18,6 +18,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace tavoro::testing {
@@ -139,11 +141,15 @@ TEST_F(LiveFavoritesWindow, FolderBarKeepsItsOrderScrollsWhenItOverflowsAndMirro
     key(Qt::Key_Escape);
     select(livecategory::favorites);
     setLanguage(QStringLiteral("arabic"));
-    QTest::qWait(600);
     bar = item(QStringLiteral("liveFolderBar"));
     ASSERT_NE(bar, nullptr);
-    const QPointF all = item(QStringLiteral("folderPill-all"))->mapToItem(bar, QPointF(0, 0));
-    EXPECT_NEAR(all.x() + item(QStringLiteral("folderPill-all"))->width(), bar->width(), 3) << "All favorites at the right edge";
+    // the row scrolls back to its start as it mirrors: looked at once it has come to rest there
+    const auto allRightEdge = [&] {
+        QQuickItem *all = item(QStringLiteral("folderPill-all"));
+        return all->mapToItem(bar, QPointF(all->width(), 0)).x();
+    };
+    waitUntil([&] { return std::abs(allRightEdge() - bar->width()) <= 3; });
+    EXPECT_NEAR(allRightEdge(), bar->width(), 3) << "All favorites at the right edge";
     EXPECT_LT(left(QStringLiteral("folderPill-folder-News")), left(QStringLiteral("folderPill-all")));
     shoot(QStringLiteral("mirrored-arabic"));
     setLanguage(QStringLiteral("english"));
