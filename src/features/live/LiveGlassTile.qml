@@ -67,7 +67,7 @@ GlassCard {
     readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tint.hasTint
                                     && tile.logo.length === 0 && face.settled
                                     && tile.frames.tileWidth === tile.width && tile.frames.tileHeight === tile.height
-    ShapeImage {
+    LiveTilePicture {
         readonly property real bleed: tile.frames ? tile.frames.bleed : 0
         visible: tile.resting
         x: -bleed
