@@ -37,7 +37,7 @@ GlassCard {
     // a delegate parked in its view's reuse pool shows no channel and answers to no name
     property bool pooled: false
     objectName: pooled ? "" : "liveTile-" + streamId
-    raised: !resting
+    raised: !resting && !pictured
     clipContent: false
     tappable: true
     hoverScale: 1.03
@@ -67,6 +67,22 @@ GlassCard {
     readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tint.hasTint
                                     && tile.logo.length === 0 && face.settled
                                     && tile.frames.tileWidth === tile.width && tile.frames.tileHeight === tile.height
+    // at rest with a logo, its halo and hairline in the logo's colour: the tile keeps a picture of
+    // its own surfaces and shadow, drawn again only when they change, and draws its words over it
+    readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent
+                                     && tile.logo.length > 0 && face.settled
+    ShaderEffectSource {
+        readonly property real bleed: tile.frames ? tile.frames.bleed : 0
+        visible: tile.pictured
+        x: -bleed
+        y: -bleed
+        width: tile.width + 2 * bleed
+        height: tile.height + 2 * bleed
+        sourceItem: tile.pictured ? face.surfaceLayer : null
+        sourceRect: Qt.rect(-bleed, -bleed, width, height)
+        hideSource: true
+        smooth: true
+    }
     LiveTilePicture {
         readonly property real bleed: tile.frames ? tile.frames.bleed : 0
         visible: tile.resting
@@ -80,6 +96,7 @@ GlassCard {
         id: face
         anchors.fill: parent
         surfaces: !tile.resting
+        shadow: tile.pictured
         streamId: tile.streamId
         name: tile.name
         logo: tile.logo
