@@ -243,6 +243,21 @@ struct LiveBench {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QObject::disconnect(c);
     }
+    // Waits until the window draws no frame by itself for a while (the logos and their tints have
+    // come and their fades have ended), at most 20 s.
+    void settle()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            int frames = 0;
+            const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+            QTest::qWait(500);
+            QObject::disconnect(c);
+            if (frames == 0 || waited.elapsed() > 20000)
+                return;
+        }
+    }
     double rowsMs{0};
     // the last select's wall time less its frames' rendering
     double appMs{0};
@@ -451,13 +466,13 @@ void BM_LiveGridIdleFrame(benchmark::State &state)
 BENCHMARK(BM_LiveGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The same over channels with logos, once the screen's logos have come and the tiles have taken
-// their tints: a resting logo tile should cost what a tile without one does.
+// their tints (the window draws nothing by itself any more): a resting logo tile should cost what a tile without one does.
 void BM_LiveLogoGridIdleFrame(benchmark::State &state)
 {
     LiveBench &b = bench();
     b.vm->setProperty("viewMode", QStringLiteral("logos"));
     b.select(QStringLiteral("logos"), kLogos);
-    QTest::qWait(2000);
+    b.settle();
     b.frameWith(kLogos);
     QElapsedTimer timer;
     timer.start();
@@ -480,7 +495,7 @@ void BM_LiveLogoGridSmoothScroll(benchmark::State &state)
     LiveBench &b = bench();
     b.vm->setProperty("viewMode", QStringLiteral("logos"));
     b.select(QStringLiteral("logos"), kLogos);
-    QTest::qWait(2000);
+    b.settle();
     b.frameWith(kLogos);
     qreal y = 0;
     QElapsedTimer timer;
