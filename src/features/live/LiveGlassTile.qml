@@ -72,24 +72,23 @@ GlassCard {
     readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent
                                      && tile.logo.length > 0 && face.settled
     ShaderEffectSource {
-        readonly property real bleed: tile.frames ? tile.frames.bleed : 0
         visible: tile.pictured
-        x: -bleed
-        y: -bleed
-        width: tile.width + 2 * bleed
-        height: tile.height + 2 * bleed
+        x: tile.frames ? -tile.frames.reachSide : 0
+        y: tile.frames ? -tile.frames.reachTop : 0
+        // whole pixels, so the picture is drawn texel for pixel
+        width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
+        height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
         sourceItem: tile.pictured ? face.surfaceLayer : null
-        sourceRect: Qt.rect(-bleed, -bleed, width, height)
+        sourceRect: Qt.rect(x, y, width, height)
         hideSource: true
         smooth: true
     }
     LiveTilePicture {
-        readonly property real bleed: tile.frames ? tile.frames.bleed : 0
         visible: tile.resting
-        x: -bleed
-        y: -bleed
-        width: tile.width + 2 * bleed
-        height: tile.height + 2 * bleed
+        x: tile.frames ? -tile.frames.reachSide : 0
+        y: tile.frames ? -tile.frames.reachTop : 0
+        width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
+        height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
         source: visible ? tile.frames.sources[face.captionKind] : null
     }
     LiveTileFace {
