@@ -1,8 +1,8 @@
 // The live TV screen in a real window over 20,000 channels in one category (and 3,000 in
-// another): how long the logo grid and the guide take to open and to switch category, the frame
+// another, and 3,000 with logos in a third): how long the logo grid and the guide take to open and to switch category, the frame
 // time of a smooth scroll with the delegates reused, the guide requests while scrolling (never
 // more than four at once, none for a channel that was never on screen), and one keystroke of the
-// live search. A run over a target prints it and exits with 1.
+// live search; over the channels with logos, the frame at rest and while scrolling. A run over a target prints it and exits with 1.
 #include "app/app_entry.h"
 #include "bench_wait.h"
 #include "window_bench_main.h"
@@ -18,9 +18,13 @@
 #include "features/live/short_epg_cells.h"
 #include "framework/secret_store.h"
 #include "shared/app_theme.h"
+#include "shared/poster_image_provider.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -44,6 +48,9 @@ using namespace tavoro;
 
 constexpr int kBig = 20000;
 constexpr int kSmall = 3000;
+constexpr int kLogos = 3000;
+// distinct pictures the panel serves for the logos (each channel has its own address)
+constexpr int kLogoPictures = 16;
 constexpr double kOpenTargetMs = 150;
 constexpr double kSwitchTargetMs = 100;
 constexpr double kKeystrokeTargetMs = 8;
@@ -62,16 +69,18 @@ Window {
 }
 )";
 
-QList<StreamItem> channels()
+QList<StreamItem> channels(const QString &baseUrl)
 {
     static const QStringList words{"News", "Sport", "Cinema", "Kids", "Music", "Docs", "Series", "Weather", "Food", "Travel"};
     QList<StreamItem> out;
-    out.reserve(kBig + kSmall);
-    for (int i = 0; i < kBig + kSmall; ++i) {
+    out.reserve(kBig + kSmall + kLogos);
+    for (int i = 0; i < kBig + kSmall + kLogos; ++i) {
         StreamItem s;
         s.streamId = 10000 + i;
         s.name = QStringLiteral("%1 %2 %3").arg(words[i % words.size()], words[(i / 10) % words.size()]).arg(i);
-        s.categoryId = i < kBig ? QStringLiteral("big") : QStringLiteral("small");
+        s.categoryId = i < kBig ? QStringLiteral("big") : i < kBig + kSmall ? QStringLiteral("small") : QStringLiteral("logos");
+        if (i >= kBig + kSmall)
+            s.streamIcon = QStringLiteral("%1/bench-logos/%2.png").arg(baseUrl).arg(s.streamId);
         s.added = 1700000000 + i;
         out.append(s);
     }
@@ -80,6 +89,31 @@ QList<StreamItem> channels()
 
 // The GUI thread's CPU time: the app's work and the software renderer's (the basic render loop
 // draws on this thread), without the waits a loaded machine adds to the wall time.
+// A channel logo as panels serve them: a coloured plate with the channel's initials, one of a few
+// colours, so the tiles take different tints.
+QByteArray logoPng(int picture)
+{
+    QImage image(240, 160, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor::fromHsv(picture * 360 / kLogoPictures, 190, 210));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(8, 8, 224, 144), 28, 28);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(58);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString(QChar(u'A' + picture)) + QChar(u'Z' - picture));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 double threadCpuMs()
 {
     timespec t{};
@@ -113,13 +147,15 @@ struct LiveBench {
         benchWait(LocalStorage::init(dir.path()));
         storage->setActiveProfileScope(QStringLiteral("bench"));
         panel.useDemoLiveCatalogue();
-        const QList<StreamItem> list = channels();
+        servePictures();
+        const QList<StreamItem> list = channels(panel.baseUrl());
         cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
             localStorageProvider.overrideWithValue(storage),
             liveStreamsCatalogRawProvider.overrideWithValue(list),
             liveStreamsCatalogProvider.overrideWithValue(list),
             liveCategoriesProvider.overrideWithValue({Category{QStringLiteral("big"), QStringLiteral("Big"), {}},
-                                                      Category{QStringLiteral("small"), QStringLiteral("Small"), {}}}),
+                                                      Category{QStringLiteral("small"), QStringLiteral("Small"), {}},
+                                                      Category{QStringLiteral("logos"), QStringLiteral("Logos"), {}}}),
         });
         Credential credential;
         credential.serverUrl = panel.baseUrl();
@@ -128,6 +164,7 @@ struct LiveBench {
         cells->read(credentialProvider.notifier()).set(credential);
         fw::setAppContainer(cells.get());
         prepareViews();
+        installPosterImages(engine);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/bench/LiveWindow.qml")));
@@ -141,6 +178,17 @@ struct LiveBench {
         page = window->property("page").value<QQuickItem *>();
         vm = page->property("vm").value<QObject *>();
         followRendering();
+    }
+
+    void servePictures()
+    {
+        std::vector<QByteArray> pictures;
+        for (int i = 0; i < kLogoPictures; ++i)
+            pictures.push_back(logoPng(i));
+        panel.routeRegex("GET", QRegularExpression(QStringLiteral("^/bench-logos/(\\d+)\\.png$")),
+                         [pictures](const fakes::FakeRequest &request) {
+                             return fakes::FakeReply::bytes(pictures[request.captures.value(1).toInt() % kLogoPictures], "image/png");
+                         });
     }
 
     // The renderer's share of the wall time: from the start of each frame's rendering to its
@@ -194,6 +242,21 @@ struct LiveBench {
         while (!swapped)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QObject::disconnect(c);
+    }
+    // Waits until the window draws no frame by itself for a while (the logos and their tints have
+    // come and their fades have ended), at most 20 s.
+    void settle()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            int frames = 0;
+            const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+            QTest::qWait(500);
+            QObject::disconnect(c);
+            if (frames == 0 || waited.elapsed() > 20000)
+                return;
+        }
     }
     double rowsMs{0};
     // the last select's wall time less its frames' rendering
@@ -402,6 +465,50 @@ void BM_LiveGridIdleFrame(benchmark::State &state)
 }
 BENCHMARK(BM_LiveGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
+// The same over channels with logos, once the screen's logos have come and the tiles have taken
+// their tints (the window draws nothing by itself any more): a resting logo tile should cost what a tile without one does.
+void BM_LiveLogoGridIdleFrame(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.select(QStringLiteral("logos"), kLogos);
+    b.settle();
+    b.frameWith(kLogos);
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 renderedBefore = b.renderedNs;
+    for (auto _ : state) {
+        bool swapped = false;
+        const auto c = QObject::connect(b.window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        b.window->update();
+        while (!swapped)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::disconnect(c);
+    }
+    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    state.counters["rendering_ms_per_frame"] = double(b.renderedNs - renderedBefore) / 1e6 / std::max<qint64>(1, state.iterations());
+}
+BENCHMARK(BM_LiveLogoGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_LiveLogoGridSmoothScroll(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.select(QStringLiteral("logos"), kLogos);
+    b.settle();
+    b.frameWith(kLogos);
+    qreal y = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        y += 40;
+        b.scrollTo(y);
+    }
+    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    b.scrollTo(0);
+}
+BENCHMARK(BM_LiveLogoGridSmoothScroll)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 // Page by page down the grid, a frame each, then the requests the panel saw are compared with
 // the tiles that were on screen.
 void BM_LiveGuideRequestsWhileScrolling(benchmark::State &state)
@@ -489,15 +596,20 @@ void shootGrid()
         return;
     LiveBench &b = bench();
     b.vm->setProperty("viewMode", QStringLiteral("logos"));
-    for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
-        b.window->resize(size);
-        for (const bool light : {false, true}) {
-            AppTheme::instance()->setIsLight(light);
-            // the tiles' guide lines come in and settle
-            QTest::qWait(1500);
-            b.frameWith(b.view()->property("count").toInt());
-            b.window->grabWindow().save(QStringLiteral("%1/grid-%2x%3-%4.png").arg(folder).arg(size.width()).arg(size.height())
-                                            .arg(light ? "light" : "dark"));
+    // the last category, then the channels with logos
+    for (const QString &prefix : {QStringLiteral("grid"), QStringLiteral("logo-grid")}) {
+        if (prefix != QLatin1String("grid"))
+            b.select(QStringLiteral("logos"), kLogos);
+        for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
+            b.window->resize(size);
+            for (const bool light : {false, true}) {
+                AppTheme::instance()->setIsLight(light);
+                // the tiles' guide lines and logos come in and settle
+                QTest::qWait(1500);
+                b.frameWith(b.view()->property("count").toInt());
+                b.window->grabWindow().save(QStringLiteral("%1/%2-%3x%4-%5.png").arg(folder, prefix).arg(size.width())
+                                                .arg(size.height()).arg(light ? "light" : "dark"));
+            }
         }
     }
 }

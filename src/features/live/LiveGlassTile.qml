@@ -37,7 +37,7 @@ GlassCard {
     // a delegate parked in its view's reuse pool shows no channel and answers to no name
     property bool pooled: false
     objectName: pooled ? "" : "liveTile-" + streamId
-    raised: !resting
+    raised: !resting && !pictured
     clipContent: false
     tappable: true
     hoverScale: 1.03
@@ -67,19 +67,35 @@ GlassCard {
     readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tint.hasTint
                                     && tile.logo.length === 0 && face.settled
                                     && tile.frames.tileWidth === tile.width && tile.frames.tileHeight === tile.height
-    ShapeImage {
-        readonly property real bleed: tile.frames ? tile.frames.bleed : 0
+    // at rest with a logo, its halo and hairline in the logo's colour: the tile keeps a picture of
+    // its own surfaces and shadow, drawn again only when they change, and draws its words over it
+    readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent
+                                     && tile.logo.length > 0 && face.settled
+    ShaderEffectSource {
+        visible: tile.pictured
+        x: tile.frames ? -tile.frames.reachSide : 0
+        y: tile.frames ? -tile.frames.reachTop : 0
+        // whole pixels, so the picture is drawn texel for pixel
+        width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
+        height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
+        sourceItem: tile.pictured ? face.surfaceLayer : null
+        sourceRect: Qt.rect(x, y, width, height)
+        hideSource: true
+        smooth: true
+    }
+    LiveTilePicture {
         visible: tile.resting
-        x: -bleed
-        y: -bleed
-        width: tile.width + 2 * bleed
-        height: tile.height + 2 * bleed
+        x: tile.frames ? -tile.frames.reachSide : 0
+        y: tile.frames ? -tile.frames.reachTop : 0
+        width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
+        height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
         source: visible ? tile.frames.sources[face.captionKind] : null
     }
     LiveTileFace {
         id: face
         anchors.fill: parent
         surfaces: !tile.resting
+        shadow: tile.pictured
         streamId: tile.streamId
         name: tile.name
         logo: tile.logo

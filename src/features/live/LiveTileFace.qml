@@ -11,6 +11,10 @@ Item {
 
     property bool surfaces: true
     property bool words: true
+    // the card's resting shadow drawn with the surfaces, for a tile that keeps a picture of them
+    property bool shadow: false
+    // what a tile's own picture of the surfaces is taken from
+    readonly property alias surfaceLayer: surfaceLoader
     property var streamId
     property string name
     property string logo
@@ -39,6 +43,15 @@ Item {
         active: face.surfaces
         sourceComponent: Item {
             Binding { target: face; property: "settled"; value: artwork.scale === 1 }
+            // as GlassCard draws it for a raised card at rest
+            ShapeShadow {
+                anchors.fill: parent
+                visible: face.shadow && VisualEffects.cardShadows
+                radius: Theme.borderRadius
+                color: Theme.scrim(0.12)
+                offsetY: 3
+                blur: 8
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: Theme.borderRadius

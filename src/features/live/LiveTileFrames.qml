@@ -12,6 +12,11 @@ Item {
     property real tileHeight
     // room around a tile for its shadow
     readonly property real bleed: 20
+    // how far the resting shadow (blurred by 8, 3 down) reaches past the tile: a picture covers
+    // only that, as the rest of the room is clear and would be blended for nothing
+    readonly property real reachSide: 16
+    readonly property real reachTop: 13
+    readonly property real reachBottom: 19
     // by LiveTileFace.captionKind
     readonly property var sources: [kind0, kind1, kind2, kind3]
 
@@ -24,6 +29,10 @@ Item {
         visible: false
         hideSource: true
         smooth: true
+        // whole pixels, so a tile shows the picture texel for pixel instead of squeezing it
+        sourceRect: Qt.rect(frames.bleed - frames.reachSide, frames.bleed - frames.reachTop,
+                            Math.ceil(frames.tileWidth + 2 * frames.reachSide),
+                            Math.ceil(frames.tileHeight + frames.reachTop + frames.reachBottom))
         sourceItem: Item {
             parent: frames
             width: frames.tileWidth + 2 * frames.bleed

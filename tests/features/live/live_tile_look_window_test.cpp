@@ -1,6 +1,6 @@
-// A resting grid tile drawn through the grid's shared picture of its surfaces looks as the same
-// tile drawing all of itself, in both appearances and caption layouts; pointed at, it draws its
-// own surfaces again.
+// A resting grid tile drawn through the grid's shared picture of its surfaces (or, with a logo,
+// through its own picture of them) looks as the same tile drawing all of itself, in both
+// appearances and caption layouts; pointed at, it draws its own surfaces again.
 #include "case_names.h"
 #include "framework/cells.h"
 #include "qml_harness.h"
@@ -21,8 +21,10 @@
 namespace tavoro::testing {
 namespace {
 
-QByteArray tiles(const QString &programme)
+QByteArray tiles(const QString &programme, const QString &logo, qreal width)
 {
+    // as the grid sizes its tiles
+    const QByteArray size = "width: " + QByteArray::number(width, 'f', 3) + "; height: " + QByteArray::number(width * 0.56 + 58, 'f', 3);
     return QByteArray(R"(
 import QtQuick
 import TavoroTV.Shared
@@ -30,10 +32,11 @@ import TavoroTV.Live
 Rectangle {
     width: 720; height: 320
     color: Theme.background
-    LiveTileFrames { id: pictures; tileWidth: 200; tileHeight: 170 }
+    LiveTileFrames { id: pictures; tileWidth: tile.width; tileHeight: tile.height }
+    Item { id: tile; )") + size + R"( }
     component Tile: LiveGlassTile {
-        y: 60; width: 200; height: 170
-        streamId: 7; name: "Arte"; logo: ""; currentProgram: ")") + programme.toUtf8() + R"("
+        y: 60; width: tile.width; height: tile.height
+        streamId: 7; name: "Arte"; logo: ")" + logo.toUtf8() + R"("; currentProgram: ")" + programme.toUtf8() + R"("
         hasCatchup: false; pinned: false
     }
     Tile { objectName: "own"; x: 60 }
@@ -58,6 +61,10 @@ int largestDifference(const QImage &shot, QPoint a, QPoint b, QSize size)
 struct LookCase {
     bool light;
     const char *programme;
+    // a logo that never loads: the tile shows the placeholder in its place
+    const char *logo = "";
+    // a grid 1920 wide makes its tiles 192.9 by 166.0
+    qreal width = 200;
 };
 
 class LiveTileLook : public ::testing::TestWithParam<LookCase> {
@@ -80,34 +87,40 @@ protected:
 TEST_P(LiveTileLook, ARestingTileThroughTheSharedPictureLooksAsOneDrawingItself)
 {
     AppTheme::instance()->setIsLight(GetParam().light);
-    harness.loadData(tiles(QString::fromLatin1(GetParam().programme)));
+    harness.loadData(tiles(QString::fromLatin1(GetParam().programme), QString::fromLatin1(GetParam().logo), GetParam().width));
     ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
     QQuickItem *own = harness.find(QStringLiteral("own"));
     ASSERT_NE(own, nullptr);
     QQuickItem *shared = harness.find(QStringLiteral("shared"));
     ASSERT_NE(shared, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return shared->property("resting").toBool(); }));
-    EXPECT_FALSE(own->property("resting").toBool()) << "a tile without pictures draws itself";
+    // a tile with a logo keeps a picture of its own
+    const char *const atRest = *GetParam().logo ? "pictured" : "resting";
+    ASSERT_TRUE(waitUntil([&] { return shared->property(atRest).toBool(); }));
+    EXPECT_FALSE(own->property("resting").toBool() || own->property("pictured").toBool()) << "a tile without pictures draws itself";
     harness.settle();
     QTest::qWait(100);
     const QImage shot = harness.window()->grabWindow();
     ASSERT_FALSE(shot.isNull());
     // the tile and the reach of its shadow
     const int bleed = 20;
-    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed), QSize(200 + 2 * bleed, 170 + 2 * bleed)), 3);
+    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed),
+                                QSize(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed)), 3);
 
     // pointed at, the tile draws its own surfaces and grows as it always did
     QTest::mouseMove(harness.window(), shared->mapToScene(QPointF(100, 40)).toPoint());
-    EXPECT_TRUE(waitUntil([&] { return !shared->property("resting").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return !shared->property(atRest).toBool(); }));
     QTest::mouseMove(harness.window(), QPoint(700, 310));
-    EXPECT_TRUE(waitUntil([&] { return shared->property("resting").toBool(); })) << "at rest again once the pointer has left";
+    EXPECT_TRUE(waitUntil([&] { return shared->property(atRest).toBool(); })) << "at rest again once the pointer has left";
 }
 
 INSTANTIATE_TEST_SUITE_P(AppearancesAndCaptions, LiveTileLook,
                          ::testing::Values(LookCase{false, ""}, LookCase{false, "Tracks"}, LookCase{true, ""},
-                                           LookCase{true, "Tracks"}),
+                                           LookCase{true, "Tracks"}, LookCase{false, "Tracks", "http://127.0.0.1:9/arte.png"},
+                                           LookCase{true, "", "http://127.0.0.1:9/arte.png"},
+                                           LookCase{true, "Tracks", "", 1736.0 / 9}, LookCase{true, "", "http://127.0.0.1:9/arte.png", 1736.0 / 9}),
                          namedBy([](const LookCase &c) {
-                             return std::string(c.light ? "light" : "dark") + (*c.programme ? " with programme" : " name only");
+                             return std::string(c.light ? "light" : "dark") + (*c.programme ? " with programme" : " name only")
+                                 + (*c.logo ? " and logo" : "") + (c.width != 200 ? " at a fractional size" : "");
                          }));
 
 } // namespace
