@@ -11,6 +11,7 @@
 #include "core/catalog/movie_grouping.h"
 #include "core/catalog/series_grouping.h"
 #include "core/models/json_line_text_blocks.h"
+#include "ordered_chunk_pass.h"
 #include "core/models/text_utils.h"
 #include "core/models/title_normalization.h"
 #include "framework/utf8_data.h"
@@ -37,16 +38,15 @@ namespace tavoro {
 
 namespace {
 
-constexpr int kPipelineLinesPerBlock = 256;
-constexpr qsizetype kPipelineBlockReserve = 256 * 1024;
+// Rows per chunk of a draft pass: each of its files is written a chunk at a time.
+constexpr qsizetype kPipelineChunkRows = 256;
 // Below this many groups a second thread costs more than it saves.
 constexpr qsizetype kPipelineParallelMinimum = 2048;
 // Raised when stored lines would read differently: "2" folds accented Latin letters in title keys,
 // "3" spells out letters with no base letter (ß, þ, ə...) and keeps other letters whole.
 const QString kPipelineSignatureVersion = QStringLiteral("catalog-build-3");
 
-// A derived file's draft beside its target. Lines are built in one reused buffer that is
-// handed to the file after every 256 lines.
+// A derived file's draft beside its target, written a block of lines at a time.
 class PipelineDraftFile {
 public:
     explicit PipelineDraftFile(const QString &target) : m_file(target + QStringLiteral(".tmp"))
@@ -55,21 +55,13 @@ public:
         QDir().mkpath(QFileInfo(target).absolutePath());
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw FileSystemError(QStringLiteral("cannot open ") + m_file.fileName(), errno);
-        m_buffer.reserve(kPipelineBlockReserve);
     }
 
-    // The next line goes onto the end of this buffer, then endLine().
-    QByteArray &line() { return m_buffer; }
-
-    void endLine()
+    void write(const QByteArray &block)
     {
-        m_buffer += '\n';
-        if (++m_pending == kPipelineLinesPerBlock)
-            flushBlock();
+        if (!block.isEmpty() && m_file.write(block) != block.size())
+            throw FileSystemError(QStringLiteral("cannot write ") + m_file.fileName(), errno);
     }
-
-    // Hands the last block to the file.
-    void finish() { flushBlock(); }
 
     // Waits until the file is on disk, then closes it.
     void sync()
@@ -80,26 +72,14 @@ public:
     }
 
 private:
-    void flushBlock()
-    {
-        if (!m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
-            throw FileSystemError(QStringLiteral("cannot write ") + m_file.fileName(), errno);
-        m_buffer.resize(0);  // keeps the allocation for the next block
-        m_pending = 0;
-    }
-
     QFile m_file;
-    QByteArray m_buffer;
-    int m_pending{0};
 };
 
 // One derived file: row i of the build (a canonical entry) adds its line to out, or nothing
-// when it has none in this file.
+// when it has none in this file. worker (0 or 1) tells the two threads of a pass apart.
 struct PipelineDerivedFile {
     QString target;
-    std::function<bool(qsizetype row, QByteArray &out)> line;
-    // Drafted on a second thread, in one pass with the other files marked so.
-    bool aside{false};
+    std::function<bool(int worker, qsizetype row, QByteArray &out)> line;
 };
 
 void pipelineWriteSmallFile(const QString &path, const QJsonObject &object)
@@ -126,49 +106,32 @@ void pipelineStop(const CanonicalBuildArgs &args, const QString &step)
         args.stopPoint(step);
 }
 
-// Fills the drafts of the files in one pass over the rows, so each row's record is fetched once
-// for all of them.
-void pipelineDraftPass(const std::vector<const PipelineDerivedFile *> &files,
-                       const std::vector<PipelineDraftFile *> &drafts, qsizetype rows)
-{
-    for (qsizetype row = 0; row < rows; ++row) {
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (files[i]->line(row, drafts[i]->line()))
-                drafts[i]->endLine();
-        }
-    }
-    for (PipelineDraftFile *draft : drafts)
-        draft->finish();
-}
-
-// Drafts (those marked aside filled on a second thread), then the journal that commits the set,
-// then the renames, then the build record. releaseRows frees what the lines were made from while
-// the drafts are synced to disk.
+// Drafts (a large set filled by two threads, chunk by chunk, and written in row order), then the
+// journal that commits the set, then the renames, then the build record. releaseRows frees what
+// the lines were made from while the drafts are synced to disk.
 void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<PipelineDerivedFile> &files, qsizetype rows,
                         const std::function<void()> &releaseRows)
 {
     {
         std::vector<std::unique_ptr<PipelineDraftFile>> drafts;
-        std::vector<const PipelineDerivedFile *> here;
-        std::vector<const PipelineDerivedFile *> aside;
-        std::vector<PipelineDraftFile *> hereDrafts;
-        std::vector<PipelineDraftFile *> asideDrafts;
-        for (const PipelineDerivedFile &file : files) {
+        for (const PipelineDerivedFile &file : files)
             drafts.push_back(std::make_unique<PipelineDraftFile>(file.target));
-            const bool second = file.aside && rows >= kPipelineParallelMinimum;
-            (second ? aside : here).push_back(&file);
-            (second ? asideDrafts : hereDrafts).push_back(drafts.back().get());
-        }
-        {
-            // a future of std::async waits for its thread when destroyed, also when a draft here throws
-            std::future<void> asideDone;
-            if (!aside.empty())
-                asideDone = std::async(std::launch::async,
-                                       [&aside, &asideDrafts, rows] { pipelineDraftPass(aside, asideDrafts, rows); });
-            pipelineDraftPass(here, hereDrafts, rows);
-            if (asideDone.valid())
-                asideDone.get();
-        }
+        // each row's record is fetched once for all the files
+        OrderedChunkPass pass(rows, kPipelineChunkRows, files.size());
+        pass.run(
+            rows >= kPipelineParallelMinimum,
+            [&files](int worker, qsizetype from, qsizetype to, std::vector<QByteArray> &out) {
+                for (qsizetype row = from; row < to; ++row) {
+                    for (size_t i = 0; i < files.size(); ++i) {
+                        if (files[i].line(worker, row, out[i]))
+                            out[i] += '\n';
+                    }
+                }
+            },
+            [&drafts](const std::vector<QByteArray> &bytes) {
+                for (size_t i = 0; i < drafts.size(); ++i)
+                    drafts[i]->write(bytes[i]);
+            });
         std::future<void> synced = std::async(std::launch::async, [&drafts] {
             for (const auto &draft : drafts)
                 draft->sync();
@@ -381,30 +344,29 @@ int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kind
     const qsizetype count = groups.count();
     const qint64 groupMs = watch.restart();
 
-    // the search lines (with their search texts, the heaviest part) beside the others
     const auto primary = [&groups](qsizetype i) -> const T & { return std::as_const(groups).primary(i); };
-    PipelineSiblings<T> siblings;
+    // one reused list of member categories per thread of the pass
+    PipelineSiblings<T> siblings[2];
     std::vector<PipelineDerivedFile> files;
-    files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
+    files.push_back({args.canonicalFilePath, [&](int, qsizetype i, QByteArray &out) {
                          primary(i).appendJsonText(out);
                          return true;
                      }});
     files.push_back({args.searchIndexFilePath,
-                     [&](qsizetype i, QByteArray &out) {
+                     [&](int, qsizetype i, QByteArray &out) {
                          const T &t = primary(i);
                          pipelineAppendSearchLine(out, t, catalogbuild::vodSearchText(t.name, cleanTitles.at(i)));
                          return true;
-                     },
-                     true});
+                     }});
     if (args.scoringIndexFilePath) {
-        files.push_back({*args.scoringIndexFilePath, [&](qsizetype i, QByteArray &out) {
+        files.push_back({*args.scoringIndexFilePath, [&](int worker, qsizetype i, QByteArray &out) {
                              const T &t = primary(i);
-                             pipelineAppendScoringLine(out, t, siblings.of(groups.variants(i), t.categoryId));
+                             pipelineAppendScoringLine(out, t, siblings[worker].of(groups.variants(i), t.categoryId));
                              return true;
                          }});
     }
     if (args.variantIndexFilePath) {
-        files.push_back({*args.variantIndexFilePath, [&](qsizetype i, QByteArray &out) {
+        files.push_back({*args.variantIndexFilePath, [&](int, qsizetype i, QByteArray &out) {
                              const std::span<const T> variants = groups.variants(i);
                              if (variants.size() < 2)
                                  return false;
@@ -445,16 +407,15 @@ int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
     QList<StreamItem> canonical = canonicalLiveStreams(kept, prefs);
     const qsizetype count = canonical.size();
     std::vector<PipelineDerivedFile> files;
-    files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
+    files.push_back({args.canonicalFilePath, [&](int, qsizetype i, QByteArray &out) {
                          canonical.at(i).appendJsonText(out);
                          return true;
                      }});
     files.push_back({args.searchIndexFilePath,
-                     [&](qsizetype i, QByteArray &out) {
+                     [&](int, qsizetype i, QByteArray &out) {
                          catalogbuild::appendLiveSearchIndexLine(out, canonical.at(i));
                          return true;
-                     },
-                     true});
+                     }});
     pipelinePublishSet(args, files, count, [&] {
         kept = {};
         canonical = {};
