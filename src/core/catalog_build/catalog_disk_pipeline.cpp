@@ -27,10 +27,15 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <unistd.h>
 
@@ -100,6 +105,112 @@ std::optional<QJsonObject> pipelineReadSmallFile(const QString &path)
     return doc.object();
 }
 
+// A published file's second names while their replacements are renamed over them: the rename then
+// frees nothing (freeing a large file's blocks takes tens of milliseconds), and the replaced files
+// are deleted after the publish, off the build's path. Never read; each publish takes new names,
+// so one a process left behind (it ended before deleting it) never holds up the next.
+//
+// Those of the targets' second names that are in their folder now.
+QStringList pipelineReplacedLeftovers(const QStringList &targets)
+{
+    if (targets.isEmpty())
+        return {};
+    QStringList prefixes;
+    for (const QString &target : targets)
+        prefixes.append(QFileInfo(target).fileName() + u'.');
+    const QDir dir = QFileInfo(targets.first()).absoluteDir();
+    QStringList out;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.endsWith(kCatalogReplacedSuffix))
+            continue;
+        if (std::any_of(prefixes.cbegin(), prefixes.cend(), [&name](const QString &p) { return name.startsWith(p); }))
+            out.append(dir.filePath(name));
+    }
+    return out;
+}
+
+// The second name the target now also has, or nothing (no target, or no link allowed).
+std::optional<QByteArray> pipelineKeepReplaced(const QString &target)
+{
+    static std::atomic<quint64> next{0};
+    if (isRetiredCatalogPath(target))
+        return std::nullopt;
+    const QByteArray replaced = QFile::encodeName(target + u'.' + QString::number(::getpid()) + u'-'
+                                                  + QString::number(next.fetch_add(1)) + kCatalogReplacedSuffix);
+    if (::link(QFile::encodeName(target).constData(), replaced.constData()) != 0)
+        return std::nullopt;
+    return replaced;
+}
+
+// Deletes files on a thread of its own, as no build waits for that. The process waits for the
+// files it was given when it ends (a process killed first leaves them to the next publish or
+// recovery). The thread touches nothing but the names it holds.
+class PipelineLateDeleter {
+public:
+    static PipelineLateDeleter &instance()
+    {
+        static PipelineLateDeleter deleter;
+        return deleter;
+    }
+
+    void add(std::vector<QByteArray> paths)
+    {
+        if (paths.empty())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable()) {
+                try {
+                    m_thread = std::thread([this] { loop(); });
+                } catch (const std::system_error &) {
+                    // the set is published already: a missing thread only makes the deleting wait
+                    for (const QByteArray &path : paths)
+                        ::unlink(path.constData());
+                    return;
+                }
+            }
+            for (QByteArray &path : paths)
+                m_queue.push_back(std::move(path));
+        }
+        m_changed.notify_one();
+    }
+
+    ~PipelineLateDeleter()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ending = true;
+        }
+        m_changed.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    PipelineLateDeleter() = default;
+
+    void loop()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_changed.wait(lock, [this] { return m_ending || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            const QByteArray path = std::move(m_queue.back());
+            m_queue.pop_back();
+            lock.unlock();
+            ::unlink(path.constData());
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<QByteArray> m_queue;
+    bool m_ending{false};
+    std::thread m_thread;
+};
+
 void pipelineStop(const CanonicalBuildArgs &args, const QString &step)
 {
     if (args.stopPoint)
@@ -148,13 +259,22 @@ void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<Pipeli
                            {{QStringLiteral("files"), names},
                             {QStringLiteral("signature"), args.signature},
                             {QStringLiteral("count"), int(rows)}});
+    QStringList targets;
+    for (const PipelineDerivedFile &file : files)
+        targets.append(file.target);
+    std::vector<QByteArray> replaced;
+    for (const QString &leftover : pipelineReplacedLeftovers(targets))
+        replaced.push_back(QFile::encodeName(leftover));
     for (const PipelineDerivedFile &file : files) {
         pipelineStop(args, file.target);
+        if (std::optional<QByteArray> name = pipelineKeepReplaced(file.target))
+            replaced.push_back(std::move(*name));
         replaceFile(file.target + QStringLiteral(".tmp"), file.target);
     }
     pipelineWriteSmallFile(args.buildRecordPath,
                            {{QStringLiteral("signature"), args.signature}, {QStringLiteral("count"), int(rows)}});
     deleteFileQuietly(args.publishJournalPath);
+    PipelineLateDeleter::instance().add(std::move(replaced));
 }
 
 qint64 pipelineRecordId(const Movie &m) { return m.streamId; }
@@ -504,6 +624,8 @@ bool CatalogDiskPipeline::recoverInterruptedBuild(const CatalogDiskStore &store,
         if (named.contains(QFileInfo(target).fileName()) && QFileInfo::exists(draft))
             replaceFile(draft, target);
     }
+    for (const QString &leftover : pipelineReplacedLeftovers(targets))
+        deleteFileQuietly(leftover);
     pipelineWriteSmallFile(store.derivedPath(profileId, kind + QStringLiteral("_build")),
                            {{QStringLiteral("signature"), journal->value(QStringLiteral("signature"))},
                             {QStringLiteral("count"), journal->value(QStringLiteral("count"))}});
