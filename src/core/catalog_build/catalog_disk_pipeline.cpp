@@ -524,7 +524,7 @@ int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
 {
     const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
     QList<StreamItem> kept = pipelineReadKept<StreamItem>(args, [](const StreamItem &) { return true; });
-    QList<StreamItem> canonical = canonicalLiveStreams(kept, prefs);
+    QList<StreamItem> canonical = canonicalLiveStreams(std::move(kept), prefs);
     const qsizetype count = canonical.size();
     std::vector<PipelineDerivedFile> files;
     files.push_back({args.canonicalFilePath, [&](int, qsizetype i, QByteArray &out) {
