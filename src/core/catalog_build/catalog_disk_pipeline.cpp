@@ -36,7 +36,6 @@
 #include <span>
 #include <system_error>
 #include <thread>
-#include <unordered_set>
 #include <unistd.h>
 
 namespace tavoro {
@@ -281,18 +280,69 @@ qint64 pipelineRecordId(const Movie &m) { return m.streamId; }
 qint64 pipelineRecordId(const Series &s) { return s.seriesId; }
 qint64 pipelineRecordId(const StreamItem &s) { return s.streamId; }
 
+// The ids of the records kept so far, in one open table rather than a node per id. Id 0 (none)
+// is never added.
+class PipelineKeptIds {
+public:
+    explicit PipelineKeptIds(qsizetype expected)
+    {
+        size_t slots = 64;
+        while (slots < size_t(std::max<qsizetype>(expected, 0)) * 2)
+            slots *= 2;
+        m_slots.assign(slots, 0);
+    }
+
+    // True when the id was not there yet.
+    bool add(qint64 id)
+    {
+        size_t at = slotOf(id);
+        while (const qint64 there = m_slots[at]) {
+            if (there == id)
+                return false;
+            at = (at + 1) & (m_slots.size() - 1);
+        }
+        m_slots[at] = id;
+        // at most half full
+        if (++m_count * 2 > m_slots.size())
+            grow();
+        return true;
+    }
+
+private:
+    size_t slotOf(qint64 id) const
+    {
+        return size_t((quint64(id) * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
+    }
+
+    void grow()
+    {
+        std::vector<qint64> old(m_slots.size() * 2, 0);
+        old.swap(m_slots);
+        for (const qint64 id : old) {
+            if (!id)
+                continue;
+            size_t at = slotOf(id);
+            while (m_slots[at])
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = id;
+        }
+    }
+
+    std::vector<qint64> m_slots;
+    size_t m_count{0};
+};
+
 // Some panels list an entry once per category it is in; the first visible row stands for it.
 template<typename T, typename Accept>
 QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
 {
     const QSet<QString> hidden(args.hiddenCategoryIds.begin(), args.hiddenCategoryIds.end());
-    std::unordered_set<qint64> seen;
     QList<T> kept;
     // sized up front (a little over the estimate), so the records are not moved as it fills;
     // an odd file's estimate never reserves more than one record per 32 bytes of it
     const qsizetype estimate = estimateCatalogJsonlLineCount(args.rawFilePath) * 21 / 20;
     kept.reserve(std::min<qsizetype>(estimate, QFileInfo(args.rawFilePath).size() / 32 + 1));
-    seen.reserve(size_t(kept.capacity()));
+    PipelineKeptIds seen(kept.capacity());
     fw::adviseHugePagesForReserve(kept);
     qsizetype advisedCapacity = kept.capacity();
     const auto keep = [&](T &&record) {
@@ -300,7 +350,7 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
             return;
         if (!accept(record))
             return;
-        if (const qint64 id = pipelineRecordId(record); id != 0 && !seen.insert(id).second)
+        if (const qint64 id = pipelineRecordId(record); id != 0 && !seen.add(id))
             return;
         kept.append(std::move(record));
         if (kept.capacity() != advisedCapacity) {

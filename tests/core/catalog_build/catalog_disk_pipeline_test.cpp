@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include <unistd.h>
 
@@ -331,6 +332,46 @@ TEST_F(PipelineFixture, SecondBuildOverUnchangedInputsDoesNoWork)
     QFile::remove(store.variantIndexPath(kPipelineProfile, catalogkind::movies));
     runTask(pipeline.buildCanonicalMovies({u"12"_qs}, french, kPipelineProfile));
     EXPECT_EQ(pipeline.buildsRun(), 5);
+}
+
+// An id listed again keeps only its first visible row, also when the file holds far more rows
+// than its first lines suggest: the files equal those of the list without the repeats.
+TEST_F(PipelineFixture, RepeatedIdsKeepTheirFirstVisibleRowBeyondTheSizeEstimate)
+{
+    const QByteArray longPlot = ",\"plot\":\"" + QByteArray(2000, 'p') + '"';
+    std::mt19937 rng(7);
+    QList<QByteArray> raw;
+    QList<QByteArray> unique;
+    std::set<qint64> seen;
+    for (int row = 0; row < 9000; ++row) {
+        const qint64 id = row < 40 ? row + 1 : qint64(1 + rng() % 4000);
+        const QByteArray category = QByteArray::number(rng() % 4);
+        const QByteArray line = rawMovie(id, pipelineWordTitle(int(id)).toUtf8().constData(), category.constData(),
+                                         row < 40 ? longPlot.constData() : "");
+        raw.append(line);
+        if (category != "3" && seen.insert(id).second)
+            unique.append(line);
+    }
+    writeRaw(catalogkind::movies, raw);
+    CatalogDiskPipeline pipeline(store, &gate);
+    const int count = runTask(pipeline.buildCanonicalMovies({u"3"_qs}, {}, kPipelineProfile));
+
+    TempDir otherDir;
+    CatalogDiskStore other(otherDir.path());
+    QDir().mkpath(other.catalogDir());
+    {
+        QFile f(other._path(kPipelineProfile, catalogkind::movies));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(unique.join('\n'));
+    }
+    CatalogDiskPipeline reference(other, &gate);
+    EXPECT_EQ(runTask(reference.buildCanonicalMovies({u"3"_qs}, {}, kPipelineProfile)), count);
+    EXPECT_GT(count, 1000);
+    EXPECT_EQ(derived(catalogkind::movies),
+              (QList<QByteArray>{read(other.canonicalPath(kPipelineProfile, catalogkind::movies)),
+                                 read(other.searchIndexPath(kPipelineProfile, catalogkind::movies)),
+                                 read(other.scoringIndexPath(kPipelineProfile, catalogkind::movies)),
+                                 read(other.variantIndexPath(kPipelineProfile, catalogkind::movies))}));
 }
 
 // A rebuild renames its files over the old ones and deletes those afterwards; a second name left
