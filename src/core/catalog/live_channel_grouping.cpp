@@ -307,12 +307,48 @@ StreamItem withChannelCatchup(const CanonicalCatalogGroup<StreamItem> &group)
 
 }  // namespace livegrouping
 
+namespace {
+
+// The representatives straight from the positions, as withChannelCatchup gives them from the
+// groups: no group holds copies of its streams. take(i) gives the stream at i for a
+// representative that lends itself nothing; each position is in one channel, taken at most once.
+template<typename Take>
+QList<StreamItem> liveRepresentatives(const QList<StreamItem> &streams, const CatalogProfilePreferences &prefs,
+                                      const Take &take)
+{
+    LiveKeyWork work = computeLiveKeys(streams);
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
+    const auto buckets = liveKeyBuckets(streams, work);
+    QList<StreamItem> out;
+    out.reserve(qsizetype(buckets.size()));
+    for (const auto &bucket : buckets) {
+        const std::vector<qsizetype> order = orderedLiveVariants(streams, bucket, work, prepared);
+        const StreamItem &representative = streams[order.front()];
+        if (representative.tvArchive.value_or(0) < 1) {
+            const auto lender = std::find_if(order.begin(), order.end(),
+                                             [&streams](qsizetype i) { return streams[i].tvArchive.value_or(0) > 0; });
+            if (lender != order.end()) {
+                out.append(representative.withCatchupOf(streams[*lender]));
+                continue;
+            }
+        }
+        out.append(take(order.front()));
+    }
+    return out;
+}
+
+}  // namespace
+
 QList<StreamItem> canonicalLiveStreams(const QList<StreamItem> &streams, const CatalogProfilePreferences &prefs)
 {
-    QList<StreamItem> out;
-    for (const auto &group : canonicalLiveGroups(streams, prefs))
-        out.append(livegrouping::withChannelCatchup(group));
-    return out;
+    return liveRepresentatives(streams, prefs, [&streams](qsizetype i) { return streams[i]; });
+}
+
+QList<StreamItem> canonicalLiveStreams(QList<StreamItem> &&streams, const CatalogProfilePreferences &prefs)
+{
+    QList<StreamItem> list = std::move(streams);
+    StreamItem *const items = list.data();  // detached once, before anything is moved out
+    return liveRepresentatives(std::as_const(list), prefs, [items](qsizetype i) { return std::move(items[i]); });
 }
 
 QList<CanonicalLiveChannel> canonicalLiveChannels(const QList<StreamItem> &streams,

@@ -29,6 +29,8 @@ QList<CanonicalCatalogGroup<StreamItem>> canonicalLiveGroups(const QList<StreamI
                                                              const CatalogProfilePreferences &prefs);
 // Representatives, each with catch-up flags borrowed from a variant when it has none.
 QList<StreamItem> canonicalLiveStreams(const QList<StreamItem> &streams, const CatalogProfilePreferences &prefs);
+// The same, moving the representatives out of the list rather than copying them.
+QList<StreamItem> canonicalLiveStreams(QList<StreamItem> &&streams, const CatalogProfilePreferences &prefs);
 
 struct CanonicalLiveChannel {
     StreamItem channel;

@@ -11,6 +11,7 @@
 #include "core/catalog/movie_grouping.h"
 #include "core/catalog/series_grouping.h"
 #include "core/models/json_line_text_blocks.h"
+#include "ordered_chunk_pass.h"
 #include "core/models/text_utils.h"
 #include "core/models/title_normalization.h"
 #include "framework/utf8_data.h"
@@ -26,27 +27,30 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <span>
-#include <unordered_set>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace tavoro {
 
 namespace {
 
-constexpr int kPipelineLinesPerBlock = 256;
-constexpr qsizetype kPipelineBlockReserve = 256 * 1024;
+// Rows per chunk of a draft pass: each of its files is written a chunk at a time.
+constexpr qsizetype kPipelineChunkRows = 256;
 // Below this many groups a second thread costs more than it saves.
 constexpr qsizetype kPipelineParallelMinimum = 2048;
 // Raised when stored lines would read differently: "2" folds accented Latin letters in title keys,
 // "3" spells out letters with no base letter (ß, þ, ə...) and keeps other letters whole.
 const QString kPipelineSignatureVersion = QStringLiteral("catalog-build-3");
 
-// A derived file's draft beside its target. Lines are built in one reused buffer that is
-// handed to the file after every 256 lines.
+// A derived file's draft beside its target, written a block of lines at a time.
 class PipelineDraftFile {
 public:
     explicit PipelineDraftFile(const QString &target) : m_file(target + QStringLiteral(".tmp"))
@@ -55,21 +59,13 @@ public:
         QDir().mkpath(QFileInfo(target).absolutePath());
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw FileSystemError(QStringLiteral("cannot open ") + m_file.fileName(), errno);
-        m_buffer.reserve(kPipelineBlockReserve);
     }
 
-    // The next line goes onto the end of this buffer, then endLine().
-    QByteArray &line() { return m_buffer; }
-
-    void endLine()
+    void write(const QByteArray &block)
     {
-        m_buffer += '\n';
-        if (++m_pending == kPipelineLinesPerBlock)
-            flushBlock();
+        if (!block.isEmpty() && m_file.write(block) != block.size())
+            throw FileSystemError(QStringLiteral("cannot write ") + m_file.fileName(), errno);
     }
-
-    // Hands the last block to the file.
-    void finish() { flushBlock(); }
 
     // Waits until the file is on disk, then closes it.
     void sync()
@@ -80,26 +76,14 @@ public:
     }
 
 private:
-    void flushBlock()
-    {
-        if (!m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
-            throw FileSystemError(QStringLiteral("cannot write ") + m_file.fileName(), errno);
-        m_buffer.resize(0);  // keeps the allocation for the next block
-        m_pending = 0;
-    }
-
     QFile m_file;
-    QByteArray m_buffer;
-    int m_pending{0};
 };
 
 // One derived file: row i of the build (a canonical entry) adds its line to out, or nothing
-// when it has none in this file.
+// when it has none in this file. worker (0 or 1) tells the two threads of a pass apart.
 struct PipelineDerivedFile {
     QString target;
-    std::function<bool(qsizetype row, QByteArray &out)> line;
-    // Drafted on a second thread, in one pass with the other files marked so.
-    bool aside{false};
+    std::function<bool(int worker, qsizetype row, QByteArray &out)> line;
 };
 
 void pipelineWriteSmallFile(const QString &path, const QJsonObject &object)
@@ -120,55 +104,144 @@ std::optional<QJsonObject> pipelineReadSmallFile(const QString &path)
     return doc.object();
 }
 
+// A published file's second names while their replacements are renamed over them: the rename then
+// frees nothing (freeing a large file's blocks takes tens of milliseconds), and the replaced files
+// are deleted after the publish, off the build's path. Never read; each publish takes new names,
+// so one a process left behind (it ended before deleting it) never holds up the next.
+//
+// Those of the targets' second names that are in their folder now.
+QStringList pipelineReplacedLeftovers(const QStringList &targets)
+{
+    if (targets.isEmpty())
+        return {};
+    QStringList prefixes;
+    for (const QString &target : targets)
+        prefixes.append(QFileInfo(target).fileName() + u'.');
+    const QDir dir = QFileInfo(targets.first()).absoluteDir();
+    QStringList out;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.endsWith(kCatalogReplacedSuffix))
+            continue;
+        if (std::any_of(prefixes.cbegin(), prefixes.cend(), [&name](const QString &p) { return name.startsWith(p); }))
+            out.append(dir.filePath(name));
+    }
+    return out;
+}
+
+// The second name the target now also has, or nothing (no target, or no link allowed).
+std::optional<QByteArray> pipelineKeepReplaced(const QString &target)
+{
+    static std::atomic<quint64> next{0};
+    if (isRetiredCatalogPath(target))
+        return std::nullopt;
+    const QByteArray replaced = QFile::encodeName(target + u'.' + QString::number(::getpid()) + u'-'
+                                                  + QString::number(next.fetch_add(1)) + kCatalogReplacedSuffix);
+    if (::link(QFile::encodeName(target).constData(), replaced.constData()) != 0)
+        return std::nullopt;
+    return replaced;
+}
+
+// Deletes files on a thread of its own, as no build waits for that. The process waits for the
+// files it was given when it ends (a process killed first leaves them to the next publish or
+// recovery). The thread touches nothing but the names it holds.
+class PipelineLateDeleter {
+public:
+    static PipelineLateDeleter &instance()
+    {
+        static PipelineLateDeleter deleter;
+        return deleter;
+    }
+
+    void add(std::vector<QByteArray> paths)
+    {
+        if (paths.empty())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable()) {
+                try {
+                    m_thread = std::thread([this] { loop(); });
+                } catch (const std::system_error &) {
+                    // the set is published already: a missing thread only makes the deleting wait
+                    for (const QByteArray &path : paths)
+                        ::unlink(path.constData());
+                    return;
+                }
+            }
+            for (QByteArray &path : paths)
+                m_queue.push_back(std::move(path));
+        }
+        m_changed.notify_one();
+    }
+
+    ~PipelineLateDeleter()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ending = true;
+        }
+        m_changed.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    PipelineLateDeleter() = default;
+
+    void loop()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_changed.wait(lock, [this] { return m_ending || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            const QByteArray path = std::move(m_queue.back());
+            m_queue.pop_back();
+            lock.unlock();
+            ::unlink(path.constData());
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<QByteArray> m_queue;
+    bool m_ending{false};
+    std::thread m_thread;
+};
+
 void pipelineStop(const CanonicalBuildArgs &args, const QString &step)
 {
     if (args.stopPoint)
         args.stopPoint(step);
 }
 
-// Fills the drafts of the files in one pass over the rows, so each row's record is fetched once
-// for all of them.
-void pipelineDraftPass(const std::vector<const PipelineDerivedFile *> &files,
-                       const std::vector<PipelineDraftFile *> &drafts, qsizetype rows)
-{
-    for (qsizetype row = 0; row < rows; ++row) {
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (files[i]->line(row, drafts[i]->line()))
-                drafts[i]->endLine();
-        }
-    }
-    for (PipelineDraftFile *draft : drafts)
-        draft->finish();
-}
-
-// Drafts (those marked aside filled on a second thread), then the journal that commits the set,
-// then the renames, then the build record. releaseRows frees what the lines were made from while
-// the drafts are synced to disk.
+// Drafts (a large set filled by two threads, chunk by chunk, and written in row order), then the
+// journal that commits the set, then the renames, then the build record. releaseRows frees what
+// the lines were made from while the drafts are synced to disk.
 void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<PipelineDerivedFile> &files, qsizetype rows,
                         const std::function<void()> &releaseRows)
 {
     {
         std::vector<std::unique_ptr<PipelineDraftFile>> drafts;
-        std::vector<const PipelineDerivedFile *> here;
-        std::vector<const PipelineDerivedFile *> aside;
-        std::vector<PipelineDraftFile *> hereDrafts;
-        std::vector<PipelineDraftFile *> asideDrafts;
-        for (const PipelineDerivedFile &file : files) {
+        for (const PipelineDerivedFile &file : files)
             drafts.push_back(std::make_unique<PipelineDraftFile>(file.target));
-            const bool second = file.aside && rows >= kPipelineParallelMinimum;
-            (second ? aside : here).push_back(&file);
-            (second ? asideDrafts : hereDrafts).push_back(drafts.back().get());
-        }
-        {
-            // a future of std::async waits for its thread when destroyed, also when a draft here throws
-            std::future<void> asideDone;
-            if (!aside.empty())
-                asideDone = std::async(std::launch::async,
-                                       [&aside, &asideDrafts, rows] { pipelineDraftPass(aside, asideDrafts, rows); });
-            pipelineDraftPass(here, hereDrafts, rows);
-            if (asideDone.valid())
-                asideDone.get();
-        }
+        // each row's record is fetched once for all the files
+        OrderedChunkPass pass(rows, kPipelineChunkRows, files.size());
+        pass.run(
+            rows >= kPipelineParallelMinimum,
+            [&files](int worker, qsizetype from, qsizetype to, std::vector<QByteArray> &out) {
+                for (qsizetype row = from; row < to; ++row) {
+                    for (size_t i = 0; i < files.size(); ++i) {
+                        if (files[i].line(worker, row, out[i]))
+                            out[i] += '\n';
+                    }
+                }
+            },
+            [&drafts](const std::vector<QByteArray> &bytes) {
+                for (size_t i = 0; i < drafts.size(); ++i)
+                    drafts[i]->write(bytes[i]);
+            });
         std::future<void> synced = std::async(std::launch::async, [&drafts] {
             for (const auto &draft : drafts)
                 draft->sync();
@@ -185,31 +258,91 @@ void pipelinePublishSet(const CanonicalBuildArgs &args, const std::vector<Pipeli
                            {{QStringLiteral("files"), names},
                             {QStringLiteral("signature"), args.signature},
                             {QStringLiteral("count"), int(rows)}});
+    QStringList targets;
+    for (const PipelineDerivedFile &file : files)
+        targets.append(file.target);
+    std::vector<QByteArray> replaced;
+    for (const QString &leftover : pipelineReplacedLeftovers(targets))
+        replaced.push_back(QFile::encodeName(leftover));
     for (const PipelineDerivedFile &file : files) {
         pipelineStop(args, file.target);
+        if (std::optional<QByteArray> name = pipelineKeepReplaced(file.target))
+            replaced.push_back(std::move(*name));
         replaceFile(file.target + QStringLiteral(".tmp"), file.target);
     }
     pipelineWriteSmallFile(args.buildRecordPath,
                            {{QStringLiteral("signature"), args.signature}, {QStringLiteral("count"), int(rows)}});
     deleteFileQuietly(args.publishJournalPath);
+    PipelineLateDeleter::instance().add(std::move(replaced));
 }
 
 qint64 pipelineRecordId(const Movie &m) { return m.streamId; }
 qint64 pipelineRecordId(const Series &s) { return s.seriesId; }
 qint64 pipelineRecordId(const StreamItem &s) { return s.streamId; }
 
+// The ids of the records kept so far, in one open table rather than a node per id. Id 0 (none)
+// is never added.
+class PipelineKeptIds {
+public:
+    explicit PipelineKeptIds(qsizetype expected)
+    {
+        size_t slots = 64;
+        while (slots < size_t(std::max<qsizetype>(expected, 0)) * 2)
+            slots *= 2;
+        m_slots.assign(slots, 0);
+    }
+
+    // True when the id was not there yet.
+    bool add(qint64 id)
+    {
+        size_t at = slotOf(id);
+        while (const qint64 there = m_slots[at]) {
+            if (there == id)
+                return false;
+            at = (at + 1) & (m_slots.size() - 1);
+        }
+        m_slots[at] = id;
+        // at most half full
+        if (++m_count * 2 > m_slots.size())
+            grow();
+        return true;
+    }
+
+private:
+    size_t slotOf(qint64 id) const
+    {
+        return size_t((quint64(id) * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
+    }
+
+    void grow()
+    {
+        std::vector<qint64> old(m_slots.size() * 2, 0);
+        old.swap(m_slots);
+        for (const qint64 id : old) {
+            if (!id)
+                continue;
+            size_t at = slotOf(id);
+            while (m_slots[at])
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = id;
+        }
+    }
+
+    std::vector<qint64> m_slots;
+    size_t m_count{0};
+};
+
 // Some panels list an entry once per category it is in; the first visible row stands for it.
 template<typename T, typename Accept>
 QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
 {
     const QSet<QString> hidden(args.hiddenCategoryIds.begin(), args.hiddenCategoryIds.end());
-    std::unordered_set<qint64> seen;
     QList<T> kept;
     // sized up front (a little over the estimate), so the records are not moved as it fills;
     // an odd file's estimate never reserves more than one record per 32 bytes of it
     const qsizetype estimate = estimateCatalogJsonlLineCount(args.rawFilePath) * 21 / 20;
     kept.reserve(std::min<qsizetype>(estimate, QFileInfo(args.rawFilePath).size() / 32 + 1));
-    seen.reserve(size_t(kept.capacity()));
+    PipelineKeptIds seen(kept.capacity());
     fw::adviseHugePagesForReserve(kept);
     qsizetype advisedCapacity = kept.capacity();
     const auto keep = [&](T &&record) {
@@ -217,7 +350,7 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
             return;
         if (!accept(record))
             return;
-        if (const qint64 id = pipelineRecordId(record); id != 0 && !seen.insert(id).second)
+        if (const qint64 id = pipelineRecordId(record); id != 0 && !seen.add(id))
             return;
         kept.append(std::move(record));
         if (kept.capacity() != advisedCapacity) {
@@ -381,30 +514,29 @@ int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kind
     const qsizetype count = groups.count();
     const qint64 groupMs = watch.restart();
 
-    // the search lines (with their search texts, the heaviest part) beside the others
     const auto primary = [&groups](qsizetype i) -> const T & { return std::as_const(groups).primary(i); };
-    PipelineSiblings<T> siblings;
+    // one reused list of member categories per thread of the pass
+    PipelineSiblings<T> siblings[2];
     std::vector<PipelineDerivedFile> files;
-    files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
+    files.push_back({args.canonicalFilePath, [&](int, qsizetype i, QByteArray &out) {
                          primary(i).appendJsonText(out);
                          return true;
                      }});
     files.push_back({args.searchIndexFilePath,
-                     [&](qsizetype i, QByteArray &out) {
+                     [&](int, qsizetype i, QByteArray &out) {
                          const T &t = primary(i);
                          pipelineAppendSearchLine(out, t, catalogbuild::vodSearchText(t.name, cleanTitles.at(i)));
                          return true;
-                     },
-                     true});
+                     }});
     if (args.scoringIndexFilePath) {
-        files.push_back({*args.scoringIndexFilePath, [&](qsizetype i, QByteArray &out) {
+        files.push_back({*args.scoringIndexFilePath, [&](int worker, qsizetype i, QByteArray &out) {
                              const T &t = primary(i);
-                             pipelineAppendScoringLine(out, t, siblings.of(groups.variants(i), t.categoryId));
+                             pipelineAppendScoringLine(out, t, siblings[worker].of(groups.variants(i), t.categoryId));
                              return true;
                          }});
     }
     if (args.variantIndexFilePath) {
-        files.push_back({*args.variantIndexFilePath, [&](qsizetype i, QByteArray &out) {
+        files.push_back({*args.variantIndexFilePath, [&](int, qsizetype i, QByteArray &out) {
                              const std::span<const T> variants = groups.variants(i);
                              if (variants.size() < 2)
                                  return false;
@@ -442,19 +574,18 @@ int runCanonicalLiveBuild(const CanonicalBuildArgs &args)
 {
     const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
     QList<StreamItem> kept = pipelineReadKept<StreamItem>(args, [](const StreamItem &) { return true; });
-    QList<StreamItem> canonical = canonicalLiveStreams(kept, prefs);
+    QList<StreamItem> canonical = canonicalLiveStreams(std::move(kept), prefs);
     const qsizetype count = canonical.size();
     std::vector<PipelineDerivedFile> files;
-    files.push_back({args.canonicalFilePath, [&](qsizetype i, QByteArray &out) {
+    files.push_back({args.canonicalFilePath, [&](int, qsizetype i, QByteArray &out) {
                          canonical.at(i).appendJsonText(out);
                          return true;
                      }});
     files.push_back({args.searchIndexFilePath,
-                     [&](qsizetype i, QByteArray &out) {
+                     [&](int, qsizetype i, QByteArray &out) {
                          catalogbuild::appendLiveSearchIndexLine(out, canonical.at(i));
                          return true;
-                     },
-                     true});
+                     }});
     pipelinePublishSet(args, files, count, [&] {
         kept = {};
         canonical = {};
@@ -543,6 +674,8 @@ bool CatalogDiskPipeline::recoverInterruptedBuild(const CatalogDiskStore &store,
         if (named.contains(QFileInfo(target).fileName()) && QFileInfo::exists(draft))
             replaceFile(draft, target);
     }
+    for (const QString &leftover : pipelineReplacedLeftovers(targets))
+        deleteFileQuietly(leftover);
     pipelineWriteSmallFile(store.derivedPath(profileId, kind + QStringLiteral("_build")),
                            {{QStringLiteral("signature"), journal->value(QStringLiteral("signature"))},
                             {QStringLiteral("count"), journal->value(QStringLiteral("count"))}});

@@ -466,7 +466,8 @@ bool CatalogDiskStore::copyProfile(const QString &fromProfileId, const QString &
         dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (!name.startsWith(fromPrefix) || name.endsWith(kTmpSuffix) || entry.isSymLink())
+        if (!name.startsWith(fromPrefix) || name.endsWith(kTmpSuffix) || name.endsWith(kCatalogReplacedSuffix)
+            || entry.isSymLink())
             continue;
         const QString target = dir.filePath(toPrefix + name.mid(fromPrefix.size()));
         if (entry.isDir()) {

@@ -30,6 +30,10 @@ inline const QString live = QStringLiteral("live");
 inline const QStringList all = {movies, series, live};
 } // namespace catalogkind
 
+// How a published file's name ends while it is kept under a second name until it is deleted,
+// once a newer file has been published in its place: no part of the catalogue, never copied.
+inline const QString kCatalogReplacedSuffix = QStringLiteral(".replaced");
+
 struct HeldEmptiedCategories {
     QStringList categoryIds; // in stored order, no repeats
     int refreshes{0};
@@ -139,8 +143,9 @@ public:
     // ---- per-profile maintenance (ids trimmed)
     void deleteProfile(const QString &profileId) const;
     void deleteAllExcept(const QString &keepProfileId) const;
-    // Copies every file and shard folder of one profile to another, dropping the target's own
-    // files first. True when at least one top-level entry was copied.
+    // Copies every file and shard folder of one profile to another (not drafts or replaced
+    // files), dropping the target's own files first. True when at least one top-level entry was
+    // copied.
     bool copyProfile(const QString &fromProfileId, const QString &toProfileId) const;
 
 private:

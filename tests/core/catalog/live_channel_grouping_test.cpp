@@ -413,3 +413,43 @@ TEST(LiveChannelGrouping, ChannelsFromKnownNameFactsMatchTheGroups)
     EXPECT_TRUE(direct == expected);
     EXPECT_TRUE(looked == expected);
 }
+
+// The representatives come out as the long way gives them (groups, then the first recorded
+// variant lending its catch-up), field for field, whether copied or moved out of the list.
+TEST(LiveChannelGrouping, RepresentativesMatchTheGroupsCopiedOrMoved)
+{
+    const char *names[] = {"FR: TF1 FHD", "FR: TF1 HD (BACKUP)", "TF1 4K", "UK: Sky News", "Sky News", "beIN Sports 1",
+                           "beIN Sport 1 HEVC", "M6 HD", "HD", "", "Canal+ 2 [FHD]", "CANAL + 2", "ZDF (DE) 720p"};
+    const char *guides[] = {"", "tf1.fr", "TF1.FR ", "null", "bein", "m6"};
+    for (const unsigned seed : {3u, 17u, 29u}) {
+        std::mt19937 rng(seed);
+        QList<StreamItem> streams;
+        for (int i = 0; i < 400; ++i) {
+            StreamItem s = stream(1 + rng() % 330, QString::fromUtf8(names[rng() % std::size(names)]),
+                                  rng() % 3 ? std::optional<QString>(QString::fromUtf8(guides[rng() % std::size(guides)]))
+                                            : std::nullopt);
+            s.categoryId = QString::number(rng() % 5);
+            if (rng() % 4 == 0) {
+                s.tvArchive = qint64(rng() % 2);
+                s.tvArchiveDuration = qint64(1 + rng() % 7);
+            }
+            if (rng() % 3 == 0)
+                s.streamIcon = QStringLiteral("http://i/%1.png").arg(i);
+            streams.append(s);
+        }
+        const auto prefs = frenchPrefs();
+        QList<StreamItem> expected;
+        for (const auto &group : canonicalLiveGroups(streams, prefs))
+            expected.append(livegrouping::withChannelCatchup(group));
+
+        EXPECT_TRUE(canonicalLiveStreams(streams, prefs) == expected) << seed;
+        QList<StreamItem> before = streams;
+        before.detach();
+        QList<StreamItem> shared = streams;  // a list shared with another is left as it was
+        EXPECT_TRUE(canonicalLiveStreams(std::move(shared), prefs) == expected) << seed;
+        EXPECT_TRUE(streams == before) << seed;
+        QList<StreamItem> own = streams;
+        own.detach();
+        EXPECT_TRUE(canonicalLiveStreams(std::move(own), prefs) == expected) << seed;
+    }
+}

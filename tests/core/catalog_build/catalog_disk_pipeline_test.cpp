@@ -10,13 +10,18 @@
 #include "test_support.h"
 #include "case_names.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+
+#include <unistd.h>
 
 using namespace tavoro;
 using tavoro::testing::runTask;
@@ -55,6 +60,19 @@ struct PipelineFixture : ::testing::Test {
     }
 
     QList<QJsonObject> lines(const QString &path) { return readCatalogJsonl(path); }
+
+    // Files a publish keeps under a second name until it has deleted them.
+    QStringList replacedLeftovers() const { return QDir(store.catalogDir()).entryList({u"*"_qs + kCatalogReplacedSuffix}, QDir::Files); }
+
+    // Those deleted after a publish, waited for up to a few seconds.
+    QStringList replacedLeftoversAfterDeletion() const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!replacedLeftovers().isEmpty() && waited.elapsed() < 5000)
+            QThread::msleep(5);
+        return replacedLeftovers();
+    }
 };
 
 QByteArray rawMovie(qint64 id, const char *name, const char *category, const char *extra = "")
@@ -316,6 +334,82 @@ TEST_F(PipelineFixture, SecondBuildOverUnchangedInputsDoesNoWork)
     EXPECT_EQ(pipeline.buildsRun(), 5);
 }
 
+// An id listed again keeps only its first visible row, also when the file holds far more rows
+// than its first lines suggest: the files equal those of the list without the repeats.
+TEST_F(PipelineFixture, RepeatedIdsKeepTheirFirstVisibleRowBeyondTheSizeEstimate)
+{
+    const QByteArray longPlot = ",\"plot\":\"" + QByteArray(2000, 'p') + '"';
+    std::mt19937 rng(7);
+    QList<QByteArray> raw;
+    QList<QByteArray> unique;
+    std::set<qint64> seen;
+    for (int row = 0; row < 9000; ++row) {
+        const qint64 id = row < 40 ? row + 1 : qint64(1 + rng() % 4000);
+        const QByteArray category = QByteArray::number(rng() % 4);
+        const QByteArray line = rawMovie(id, pipelineWordTitle(int(id)).toUtf8().constData(), category.constData(),
+                                         row < 40 ? longPlot.constData() : "");
+        raw.append(line);
+        if (category != "3" && seen.insert(id).second)
+            unique.append(line);
+    }
+    writeRaw(catalogkind::movies, raw);
+    CatalogDiskPipeline pipeline(store, &gate);
+    const int count = runTask(pipeline.buildCanonicalMovies({u"3"_qs}, {}, kPipelineProfile));
+
+    TempDir otherDir;
+    CatalogDiskStore other(otherDir.path());
+    QDir().mkpath(other.catalogDir());
+    {
+        QFile f(other._path(kPipelineProfile, catalogkind::movies));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(unique.join('\n'));
+    }
+    CatalogDiskPipeline reference(other, &gate);
+    EXPECT_EQ(runTask(reference.buildCanonicalMovies({u"3"_qs}, {}, kPipelineProfile)), count);
+    EXPECT_GT(count, 1000);
+    EXPECT_EQ(derived(catalogkind::movies),
+              (QList<QByteArray>{read(other.canonicalPath(kPipelineProfile, catalogkind::movies)),
+                                 read(other.searchIndexPath(kPipelineProfile, catalogkind::movies)),
+                                 read(other.scoringIndexPath(kPipelineProfile, catalogkind::movies)),
+                                 read(other.variantIndexPath(kPipelineProfile, catalogkind::movies))}));
+}
+
+// A rebuild renames its files over the old ones and deletes those afterwards; a second name left
+// by a build that died is dropped and does not reach the new files.
+TEST_F(PipelineFixture, RebuildDeletesTheReplacedFilesAfterPublishing)
+{
+    writeRaw(catalogkind::movies, {rawMovie(1, "Old Film", "1"), rawMovie(2, "Old Film VF", "2")});
+    CatalogDiskPipeline pipeline(store, &gate);
+    runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile));
+    const QString canonical = store.canonicalPath(kPipelineProfile, catalogkind::movies);
+    // a reader that opened the old file before the publish still reads it whole
+    QFile reader(canonical);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const QByteArray oldCanonical = read(canonical);
+    ASSERT_EQ(::link(QFile::encodeName(canonical).constData(), QFile::encodeName(canonical + u".1-0"_qs + kCatalogReplacedSuffix).constData()), 0);
+    {
+        QFile stray(store.searchIndexPath(kPipelineProfile, catalogkind::movies) + u".1-1"_qs + kCatalogReplacedSuffix);
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.write("stray\n");
+    }
+
+    writeRaw(catalogkind::movies, sampleMovies());
+    EXPECT_EQ(runTask(pipeline.buildCanonicalMovies({}, {}, kPipelineProfile)), 4);
+    EXPECT_EQ(reader.readAll(), oldCanonical);
+    EXPECT_EQ(replacedLeftoversAfterDeletion(), QStringList());
+    TempDir freshDir;
+    CatalogDiskStore fresh(freshDir.path());
+    QDir().mkpath(fresh.catalogDir());
+    QFile::copy(store._path(kPipelineProfile, catalogkind::movies), fresh._path(kPipelineProfile, catalogkind::movies));
+    CatalogDiskPipeline first(fresh, &gate);
+    runTask(first.buildCanonicalMovies({}, {}, kPipelineProfile));
+    EXPECT_EQ(derived(catalogkind::movies),
+              (QList<QByteArray>{read(fresh.canonicalPath(kPipelineProfile, catalogkind::movies)),
+                                 read(fresh.searchIndexPath(kPipelineProfile, catalogkind::movies)),
+                                 read(fresh.scoringIndexPath(kPipelineProfile, catalogkind::movies)),
+                                 read(fresh.variantIndexPath(kPipelineProfile, catalogkind::movies))}));
+}
+
 // XUI-derived panels list an entry once per category it is in: the same id, each row naming
 // another category. The entry stays one title with one source.
 TEST_F(PipelineFixture, EntryListedOncePerCategoryStaysOneTitleWithOneSource)
@@ -394,6 +488,8 @@ TEST_P(KilledBuild, LeavesOldOrNewFilesNeverAMix)
                              other.variantIndexPath(kPipelineProfile, catalogkind::movies)})
         newSet.append(read(p));
     EXPECT_EQ(after, tc.newSetAfterRecovery ? newSet : oldSet);
+    // the second names the killed publish gave the files it had replaced are gone too
+    EXPECT_EQ(replacedLeftovers(), QStringList());
 
     // The next build then finds the new set current only when it was published.
     pipeline.setStopPointForTesting({});

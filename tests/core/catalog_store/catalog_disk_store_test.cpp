@@ -329,6 +329,8 @@ TEST_F(CatalogStoreTest, CopyProfileRenamesFilesAndShardFoldersAndSkipsDrafts)
     touch(store.categoryShardPath("p1", "series", "4"), "s\n");
     touch(store.categoryShardPath("p1", "series", "4") + ".tmp", "draft");
     touch(store._path("p2", "live"), "old target\n");
+    // a published file replaced since, waiting to be deleted
+    touch(store.canonicalPath("p1", "movies") + ".7-0" + kCatalogReplacedSuffix, "replaced\n");
 
     EXPECT_TRUE(store.copyProfile("p1", "p2"));
     EXPECT_EQ(readAll(store._path("p2", "movies")), "m\n");
@@ -336,6 +338,7 @@ TEST_F(CatalogStoreTest, CopyProfileRenamesFilesAndShardFoldersAndSkipsDrafts)
     EXPECT_FALSE(QFileInfo::exists(store._path("p2", "live")));
     EXPECT_FALSE(QFileInfo::exists(store._path("p2", "movies") + ".tmp"));
     EXPECT_FALSE(QFileInfo::exists(store.categoryShardPath("p2", "series", "4") + ".tmp"));
+    EXPECT_FALSE(QFileInfo::exists(store.canonicalPath("p2", "movies") + ".7-0" + kCatalogReplacedSuffix));
 }
 
 TEST_F(CatalogStoreTest, CopyProfileRefusesBadIdsAndEmptiesTheTargetForAnEmptySource)
