@@ -14,6 +14,8 @@
 #include "features/live/live_category_scope.h"
 #include "test_support.h"
 
+#include <cmath>
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -139,11 +141,16 @@ TEST_F(LiveFavoritesWindow, FolderBarKeepsItsOrderScrollsWhenItOverflowsAndMirro
     key(Qt::Key_Escape);
     select(livecategory::favorites);
     setLanguage(QStringLiteral("arabic"));
-    QTest::qWait(600);
-    bar = item(QStringLiteral("liveFolderBar"));
-    ASSERT_NE(bar, nullptr);
-    const QPointF all = item(QStringLiteral("folderPill-all"))->mapToItem(bar, QPointF(0, 0));
-    EXPECT_NEAR(all.x() + item(QStringLiteral("folderPill-all"))->width(), bar->width(), 3) << "All favorites at the right edge";
+    // the pills take their Arabic texts and the bar lays itself out again: later on a busy machine
+    const auto allRightEdge = [&] {
+        QQuickItem *pill = item(QStringLiteral("folderPill-all"));
+        return pill->mapToItem(bar, QPointF(0, 0)).x() + pill->width();
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        bar = item(QStringLiteral("liveFolderBar"));
+        return bar && item(QStringLiteral("folderPill-all")) && std::abs(allRightEdge() - bar->width()) <= 3;
+    }, std::chrono::seconds(10)));
+    EXPECT_NEAR(allRightEdge(), bar->width(), 3) << "All favorites at the right edge";
     EXPECT_LT(left(QStringLiteral("folderPill-folder-News")), left(QStringLiteral("folderPill-all")));
     shoot(QStringLiteral("mirrored-arabic"));
     setLanguage(QStringLiteral("english"));
