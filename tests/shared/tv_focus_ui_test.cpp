@@ -359,7 +359,10 @@ TEST_F(TvFocusUi, ModalKeysMoveFocusFirstThenPageTheContent)
     EXPECT_EQ(log(), (QStringList{"passed", "passed"}));
     press(Qt::Key_Up); // a control above, though scrolled away, takes focus before any paging
     EXPECT_EQ(focusedName(), "first");
-    EXPECT_DOUBLE_EQ(page->property("contentY").toDouble(), 1000 - 0.5);
+    // the page then scrolls to the control (its 220 ms scroll is under way by now on a busy
+    // machine), not a page up to 739.5
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return page->property("contentY").toDouble() == 20; }, std::chrono::seconds(5)))
+        << page->property("contentY").toDouble();
 }
 
 TEST_F(TvFocusUi, ModalKeysSwitchedOffLeaveTheContentAlone)

@@ -14,11 +14,11 @@
 #include "features/live/live_category_scope.h"
 #include "test_support.h"
 
+#include <cmath>
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-
-#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -141,14 +141,15 @@ TEST_F(LiveFavoritesWindow, FolderBarKeepsItsOrderScrollsWhenItOverflowsAndMirro
     key(Qt::Key_Escape);
     select(livecategory::favorites);
     setLanguage(QStringLiteral("arabic"));
-    bar = item(QStringLiteral("liveFolderBar"));
-    ASSERT_NE(bar, nullptr);
-    // the row scrolls back to its start as it mirrors: looked at once it has come to rest there
+    // the pills take their Arabic texts and the bar lays itself out again: later on a busy machine
     const auto allRightEdge = [&] {
-        QQuickItem *all = item(QStringLiteral("folderPill-all"));
-        return all->mapToItem(bar, QPointF(all->width(), 0)).x();
+        QQuickItem *pill = item(QStringLiteral("folderPill-all"));
+        return pill->mapToItem(bar, QPointF(0, 0)).x() + pill->width();
     };
-    waitUntil([&] { return std::abs(allRightEdge() - bar->width()) <= 3; });
+    ASSERT_TRUE(waitUntil([&] {
+        bar = item(QStringLiteral("liveFolderBar"));
+        return bar && item(QStringLiteral("folderPill-all")) && std::abs(allRightEdge() - bar->width()) <= 3;
+    }, std::chrono::seconds(10)));
     EXPECT_NEAR(allRightEdge(), bar->width(), 3) << "All favorites at the right edge";
     EXPECT_LT(left(QStringLiteral("folderPill-folder-News")), left(QStringLiteral("folderPill-all")));
     shoot(QStringLiteral("mirrored-arabic"));

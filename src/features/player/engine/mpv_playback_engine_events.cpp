@@ -178,9 +178,10 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
                                           QStringLiteral("cplayer"), QStringLiteral("stream")};
     const bool relevant = errorModules.contains(prefix)
         || (prefix == QLatin1String("ffmpeg") && text.startsWith(QLatin1String("tcp:")));
-    // libmpv quotes the stream address, and provider addresses carry the account
+    // libmpv quotes the stream address, and provider addresses carry the account; until the
+    // opened file starts, what is logged is the previous file's
     if (relevant && !text.isEmpty())
-        reportError(fw::scrubUrlsInText(text));
+        reportError(fw::scrubUrlsInText(text), m_pendingLoads == 0);
 }
 
 void MpvPlaybackEngine::refreshTrackList()

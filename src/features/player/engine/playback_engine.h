@@ -108,10 +108,11 @@ Q_SIGNALS:
 protected:
     // Each open() calls this before it hands the source to the backend.
     void beginOpenReports() { m_errorSinceOpen.reset(); }
-    // Emits errorOccurred(), keeping the first of the open for errorSinceOpen().
-    void reportError(const QString &message)
+    // Emits errorOccurred(), keeping the first of the opened source for errorSinceOpen(); what
+    // the previous source still reports after an open began is not kept.
+    void reportError(const QString &message, bool ofOpenedSource = true)
     {
-        if (!m_errorSinceOpen)
+        if (ofOpenedSource && !m_errorSinceOpen)
             m_errorSinceOpen = message;
         Q_EMIT errorOccurred(message);
     }
