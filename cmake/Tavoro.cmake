@@ -24,6 +24,10 @@ function(tavoro_qml_cachegen_arguments target)
 endfunction()
 set_property(GLOBAL PROPERTY TAVORO_QML_PLUGINS "")
 
+# A reference or view to a temporary that dies before it is read is a wrong result at run time
+# (a category filter read a dead optional and kept one film or none): a build error instead.
+set(TAVORO_ERROR_WARNINGS $<$<CXX_COMPILER_ID:Clang>:-Werror=dangling>)
+
 # Two shared precompiled headers, one per optimisation level: clang takes a precompiled header
 # only into files compiled at its own level. They carry Qt Core's definitions alone; a target
 # that adds more (QT_GUI_LIB, ...) still uses them, and the other modules' headers in the test
@@ -34,7 +38,7 @@ function(_tavoro_precompiled_header name header)
   target_compile_features(${name} PRIVATE cxx_std_20)
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
   # Without a time stamp in it, ccache can keep the header and the files built with it.
-  target_compile_options(${name} PRIVATE -Wall -Wextra
+  target_compile_options(${name} PRIVATE -Wall -Wextra ${TAVORO_ERROR_WARNINGS}
     "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   target_link_libraries(${name} PRIVATE Qt6::Core QCoro6::Core)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
@@ -71,7 +75,8 @@ endfunction()
 function(_tavoro_common target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
-  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_compile_options(${target} PRIVATE -Wall -Wextra ${TAVORO_ERROR_WARNINGS}
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   if(TAVORO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
   endif()
