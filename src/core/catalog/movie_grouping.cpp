@@ -2,16 +2,14 @@
 
 #include "catalog_added_date.h"
 #include "core/models/text_utils.h"
+#include "framework/ordered_chunks.h"
 #include "title_draft_builder.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
 #include <future>
 #include <limits>
-#include <mutex>
 #include <span>
-#include <stdexcept>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -134,146 +132,36 @@ public:
     using Add = std::function<void(qsizetype from, std::span<Film> films)>;
 
     MoviePrepareQueue(qsizetype count, Prepare prepare)
-        : m_count(count)
-        , m_chunks((count + kMoviePrepareChunk - 1) / kMoviePrepareChunk)
-        , m_ring(std::min(m_chunks, kMoviePrepareWindow))
+        : m_chunks(count, kMoviePrepareChunk, kMoviePrepareWindow)
         , m_prepare(std::move(prepare))
-        , m_prepared(size_t(m_ring * kMoviePrepareChunk))
-        , m_ready(size_t(m_chunks))
+        , m_prepared(size_t(m_chunks.slots() * kMoviePrepareChunk))
     {
     }
 
     // Prepares on this thread (and with a helper) and hands the films to add in list order.
     void run(bool withHelper, const Add &add)
     {
-        std::future<void> helper;
-        if (withHelper && m_chunks > 1)
-            helper = std::async(std::launch::async, [this] { helperLoop(); });
-        try {
-            for (qsizetype c = 0; c < m_chunks; ++c) {
-                waitForChunk(c);
-                const qsizetype from = c * kMoviePrepareChunk;
-                const qsizetype to = std::min(m_count, from + kMoviePrepareChunk);
-                // a slot's texts are freed when the thread preparing its next film fills it
+        // a slot's texts are freed when the thread preparing its next film fills it
+        m_chunks.run(
+            withHelper,
+            [this](int, qsizetype, qsizetype from, qsizetype to) {
+                for (qsizetype i = from; i < to; ++i)
+                    m_prepare(i, slot(i));
+            },
+            [this, &add](qsizetype, qsizetype from, qsizetype to) {
                 add(from, std::span<Film>(&slot(from), size_t(to - from)));
-                {
-                    const std::lock_guard lock(m_mutex);
-                    m_added = c + 1;
-                }
-                m_changed.notify_all();
-            }
-        } catch (...) {
-            stop();
-            if (helper.valid()) {
-                helper.wait();
-                // the helper's own failure rather than the one it caused here
-                if (m_helperFailed)
-                    helper.get();
-            }
-            throw;
-        }
-        if (helper.valid())
-            helper.get();
+            });
     }
 
 private:
     static constexpr qsizetype kMoviePrepareChunk = 256;
     static constexpr qsizetype kMoviePrepareWindow = 64;
 
-    Film &slot(qsizetype i)
-    {
-        return m_prepared[size_t(i % (m_ring * kMoviePrepareChunk))];
-    }
+    Film &slot(qsizetype i) { return m_prepared[size_t(i % qsizetype(m_prepared.size()))]; }
 
-    // The next chunk whose slots are free, or -1 (the window is full) or -2 (none left).
-    qsizetype claim()
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_next >= m_chunks || m_stopped)
-            return -2;
-        if (m_next >= m_added + m_ring)
-            return -1;
-        return m_next++;
-    }
-
-    void prepareChunk(qsizetype c)
-    {
-        const qsizetype from = c * kMoviePrepareChunk;
-        const qsizetype to = std::min(m_count, from + kMoviePrepareChunk);
-        for (qsizetype i = from; i < to; ++i)
-            m_prepare(i, slot(i));
-        {
-            const std::lock_guard lock(m_mutex);
-            m_ready[size_t(c)] = 1;
-        }
-        m_changed.notify_all();
-    }
-
-    void waitForChunk(qsizetype c)
-    {
-        while (true) {
-            {
-                const std::lock_guard lock(m_mutex);
-                if (m_ready[size_t(c)])
-                    return;
-                if (m_helperFailed)
-                    throw std::runtime_error("film preparation failed");
-            }
-            const qsizetype other = claim();
-            if (other >= 0) {
-                prepareChunk(other);
-                continue;
-            }
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_ready[size_t(c)] || m_helperFailed; });
-        }
-    }
-
-    void helperLoop()
-    {
-        try {
-            while (true) {
-                const qsizetype c = claim();
-                if (c == -2)
-                    return;
-                if (c >= 0) {
-                    prepareChunk(c);
-                    continue;
-                }
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stopped || m_next >= m_chunks || m_next < m_added + m_ring; });
-            }
-        } catch (...) {
-            {
-                const std::lock_guard lock(m_mutex);
-                m_helperFailed = true;
-            }
-            m_changed.notify_all();
-            throw;
-        }
-    }
-
-    void stop()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        m_changed.notify_all();
-    }
-
-    const qsizetype m_count;
-    const qsizetype m_chunks;
-    const qsizetype m_ring;
+    fw::OrderedChunks m_chunks;
     const Prepare m_prepare;
     std::vector<Film> m_prepared;
-    std::vector<char> m_ready;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    qsizetype m_next{0};
-    qsizetype m_added{0};
-    bool m_stopped{false};
-    bool m_helperFailed{false};
 };
 
 // bestTitles, when given, receives normalizeVodTitle of the name (without its tags) of each
