@@ -453,15 +453,8 @@ void ShapeImage::setFillMode(FillMode mode)
 
 QSGNode *ShapeImage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    QSGTextureProvider *provider = m_source && m_source->isTextureProvider() ? m_source->textureProvider() : nullptr;
+    QSGTextureProvider *provider = m_textureWatch.follow(this, m_source);
     QSGTexture *texture = provider ? provider->texture() : nullptr;
-    if (provider != m_connectedProvider) {
-        disconnect(m_textureConnection);
-        m_connectedProvider = provider;
-        if (provider)
-            m_textureConnection = connect(provider, &QSGTextureProvider::textureChanged, this, &QQuickItem::update,
-                                          Qt::QueuedConnection);
-    }
     if (!texture || width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;

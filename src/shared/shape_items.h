@@ -4,13 +4,12 @@
 #pragma once
 
 #include "shape_geometry.h"
+#include "source_texture_watch.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariantList>
-
-class QSGTextureProvider;
 
 namespace tavoro {
 
@@ -174,9 +173,7 @@ private:
     QPointer<QQuickItem> m_source;
     QRectF m_sourceRect{0, 0, 1, 1};
     FillMode m_fillMode{Stretch};
-    QMetaObject::Connection m_textureConnection;
-    // the provider whose changes redraw the item (the source can change its provider)
-    QPointer<QSGTextureProvider> m_connectedProvider;
+    SourceTextureWatch m_textureWatch;
 };
 
 } // namespace tavoro

@@ -2,11 +2,11 @@
 // textured quad with the node's opacity, the cheapest fill a software renderer has.
 #pragma once
 
+#include "shared/source_texture_watch.h"
+
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
-
-class QSGTextureProvider;
 
 namespace tavoro {
 
@@ -30,9 +30,7 @@ protected:
 
 private:
     QPointer<QQuickItem> m_source;
-    QMetaObject::Connection m_textureConnection;
-    // the provider whose changes redraw the item (the source can change its provider)
-    QPointer<QSGTextureProvider> m_connectedProvider;
+    SourceTextureWatch m_textureWatch;
 };
 
 } // namespace tavoro
