@@ -441,14 +441,9 @@ void BM_LiveSmoothScroll(benchmark::State &state)
 BENCHMARK(BM_LiveSmoothScroll<0>)->Name("BM_LiveGridSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_LiveSmoothScroll<1>)->Name("BM_LiveGuideSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// A frame with nothing changed over the grid: the renderer's own floor, against which the
-// scroll frames read (under Xvfb's software renderer it is most of their time).
-void BM_LiveGridIdleFrame(benchmark::State &state)
+// Frames asked for with nothing changed, each waited for until swapped.
+void measureIdleFrames(benchmark::State &state, LiveBench &b)
 {
-    LiveBench &b = bench();
-    b.select(QStringLiteral("big"), kBig);
-    b.vm->setProperty("viewMode", QStringLiteral("logos"));
-    b.frameWith(kBig);
     QElapsedTimer timer;
     timer.start();
     const qint64 renderedBefore = b.renderedNs;
@@ -463,6 +458,17 @@ void BM_LiveGridIdleFrame(benchmark::State &state)
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     state.counters["rendering_ms_per_frame"] = double(b.renderedNs - renderedBefore) / 1e6 / std::max<qint64>(1, state.iterations());
 }
+
+// A frame with nothing changed over the grid: the renderer's own floor, against which the
+// scroll frames read (under Xvfb's software renderer it is most of their time).
+void BM_LiveGridIdleFrame(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.select(QStringLiteral("big"), kBig);
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.frameWith(kBig);
+    measureIdleFrames(state, b);
+}
 BENCHMARK(BM_LiveGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The same over channels with logos, once the screen's logos have come and the tiles have taken
@@ -474,19 +480,7 @@ void BM_LiveLogoGridIdleFrame(benchmark::State &state)
     b.select(QStringLiteral("logos"), kLogos);
     b.settle();
     b.frameWith(kLogos);
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 renderedBefore = b.renderedNs;
-    for (auto _ : state) {
-        bool swapped = false;
-        const auto c = QObject::connect(b.window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-        b.window->update();
-        while (!swapped)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QObject::disconnect(c);
-    }
-    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
-    state.counters["rendering_ms_per_frame"] = double(b.renderedNs - renderedBefore) / 1e6 / std::max<qint64>(1, state.iterations());
+    measureIdleFrames(state, b);
 }
 BENCHMARK(BM_LiveLogoGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
