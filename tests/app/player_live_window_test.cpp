@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 
 class PlayerLiveAppWindow : public AppWindowTest {
 protected:
+    // the demo guide is laid out around now and the catch-up menu reads it by day
+    ScopedMiddayZone midday;
     void SetUp() override
     {
         // no sound card under Xvfb

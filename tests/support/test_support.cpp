@@ -1,7 +1,10 @@
 #include "test_support.h"
 
+#include <QDateTime>
 #include <QTimer>
 
+#include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 
 namespace tavoro::testing {
@@ -47,6 +50,25 @@ void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout)
 TempDir::TempDir()
 {
     m_dir.setAutoRemove(true);
+}
+
+ScopedMiddayZone::ScopedMiddayZone()
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        m_previous = qgetenv("TZ");
+    // a POSIX rule, so no zone files are needed; its sign is west of UTC
+    const int ahead = 12 - QDateTime::currentDateTimeUtc().time().hour();
+    qputenv("TZ", QStringLiteral("<MID>%1%2").arg(ahead > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(std::abs(ahead)).toLatin1());
+    tzset();
+}
+
+ScopedMiddayZone::~ScopedMiddayZone()
+{
+    if (m_previous)
+        qputenv("TZ", *m_previous);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace tavoro::testing

@@ -62,4 +62,18 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Local time near midday for as long as it lives (TZ set to a whole-hour offset from UTC): a
+// test that builds a guide around now and reads it by day stays clear of midnight, whatever hour
+// it runs at.
+class ScopedMiddayZone {
+public:
+    ScopedMiddayZone();
+    ~ScopedMiddayZone();
+    ScopedMiddayZone(const ScopedMiddayZone &) = delete;
+    ScopedMiddayZone &operator=(const ScopedMiddayZone &) = delete;
+
+private:
+    std::optional<QByteArray> m_previous;
+};
+
 } // namespace tavoro::testing

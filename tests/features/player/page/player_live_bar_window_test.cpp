@@ -174,6 +174,8 @@ protected:
         return pill ? pill->property("state").value<QObject *>() : nullptr;
     }
 
+    // the guide below is laid out around now and read by day
+    ScopedMiddayZone midday;
     std::unique_ptr<fw::ProviderContainer> container;
     std::unique_ptr<QmlHarness> harness;
     std::unique_ptr<WindowShots> shots;
