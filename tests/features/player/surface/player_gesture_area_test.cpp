@@ -9,6 +9,7 @@
 #include "features/player/player_notifier.h"
 #include "features/player/player_view_model.h"
 #include "features/player/video_framing_cells.h"
+#include "framework/clock.h"
 #include "core/api/xtream_providers.h"
 #include "test_support.h"
 
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace tavoro;
 using namespace std::chrono_literals;
@@ -79,6 +82,8 @@ protected:
         QGuiApplication::sendEvent(&window, &release);
     }
 
+    // installed by a test once the film plays; outlives everything that armed a timer on it
+    std::optional<fw::ScopedFakeClock> clock;
     std::unique_ptr<fw::ProviderContainer> container;
     std::unique_ptr<PlayerViewModel> model;
     PlayerChrome chrome;
@@ -93,6 +98,8 @@ protected:
 TEST_F(PlayerGestures, KeysDriveTransportAndFeedback)
 {
     openFilm();
+    // the feedback's pause is the fake clock's: a stalled machine does not hide it between keys
+    clock.emplace();
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -114,7 +121,10 @@ TEST_F(PlayerGestures, KeysDriveTransportAndFeedback)
         EXPECT_EQ(model->seekFeedbackSeconds(), c.feedbackSeconds) << QKeySequence(c.key).toString().toStdString();
         EXPECT_EQ(model->seekFeedbackForward(), c.forward);
     }
-    EXPECT_TRUE(waitUntil([&] { return !model->seekFeedbackVisible(); }, 3s)) << "the seek feedback hides by itself";
+    (*clock)->advance(SeekFeedbackNotifier::kHideAfter - 1ms);
+    EXPECT_TRUE(model->seekFeedbackVisible());
+    (*clock)->advance(1ms);
+    EXPECT_FALSE(model->seekFeedbackVisible()) << "the seek feedback hides by itself";
 }
 
 TEST_F(PlayerGestures, VolumeFollowsTheWheelAndMTogglesMute)
