@@ -67,12 +67,15 @@ TEST_F(ParticleDissolveUi, RemovalRunsOnceAfterTheDissolveAndTheSlotCloses)
     QTest::qWait(400);
     EXPECT_EQ(removals(), 0);
     EXPECT_TRUE(item->property("dissolving").toBool());
-    // in the second half the slot closes, and only then is the item removed
+    // in the second half the slot closes, and only then is the item removed; every width it
+    // takes is seen, however late this thread looks
     double narrowest = item->implicitWidth();
-    for (int waited = 0; waited < 5000 && removals() == 0; waited += 20) {
-        narrowest = std::min(narrowest, item->implicitWidth());
-        QTest::qWait(20);
-    }
+    const auto c = QObject::connect(item, &QQuickItem::implicitWidthChanged, [&] {
+        if (removals() == 0)
+            narrowest = std::min(narrowest, item->implicitWidth());
+    });
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return removals() != 0; }, std::chrono::seconds(5)));
+    QObject::disconnect(c);
     EXPECT_LT(narrowest, 66);
     EXPECT_EQ(removals(), 1);
     EXPECT_FALSE(item->property("busy").toBool());
