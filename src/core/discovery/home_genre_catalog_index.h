@@ -8,8 +8,6 @@
 
 #include "home_genre_scoring.h"
 
-#include "core/models/text_pool.h"
-
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -30,8 +28,28 @@ struct HomeGenreIndexedTitle {
     QStringList families;
 };
 
+// Texts kept side by side in one buffer, each as Latin-1 when all its characters fit, else as its
+// UTF-16 units, so a text reads back exactly; 4 bytes a text beside its characters.
+class HomeGenrePackedTexts {
+public:
+    void reserve(qsizetype texts, qsizetype bytes);
+    void append(const QString &text);
+    QString at(qsizetype i) const;
+    qsizetype size() const { return m_starts.empty() ? 0 : qsizetype(m_starts.size()) - 1; }
+    void squeeze();
+    void clear();
+
+private:
+    static constexpr quint32 kWide = 0x80000000u;
+    std::vector<char> m_bytes;
+    // where each text starts (kWide marks UTF-16), and one more for the end of the last
+    std::vector<quint32> m_starts;
+};
+
 // The index keeps of each title only what its answers need (id, name, families, the score's
-// parts and the match title), not the title's other texts: at 100k titles a third of the room.
+// parts and the match title), not the title's other texts, packed: a title's families are a
+// number into the distinct lists of families, its texts sit in one buffer, the lookups by id and
+// each family's members are 32-bit positions in shared arrays instead of hash tables and lists.
 class HomeGenreCatalogIndex {
 public:
     // Hands every title to `add` in catalogue order; a title need not outlive the call.
@@ -50,8 +68,12 @@ public:
 
     DiscoveryContentKind kind() const { return m_kind; }
     const QString &language() const { return m_language; }
-    qsizetype size() const { return m_titles.size(); }
-    const HomeGenreIndexedTitle &at(qsizetype i) const { return m_titles.at(i); }
+    qsizetype size() const { return qsizetype(m_ids.size()); }
+    // A copy of the title's id, name and families.
+    HomeGenreIndexedTitle at(qsizetype i) const { return {idAt(i), nameAt(i), familiesAt(i)}; }
+    qint64 idAt(qsizetype i) const { return m_ids[size_t(i)]; }
+    QString nameAt(qsizetype i) const { return m_names.at(i); }
+    const QStringList &familiesAt(qsizetype i) const { return m_familySets[m_familySetOf[size_t(i)]]; }
     double scoreAt(qsizetype i, bool watched) const;
 
     // The last title listed with this id (a later duplicate replaces an earlier one).
@@ -72,30 +94,35 @@ public:
     std::shared_ptr<const QList<qsizetype>> familyByScore(const QString &family) const;
 
 private:
-    struct FromTitles {
-        // titles that do not outlive the call have their texts copied into the index's pool
-        bool poolTexts{false};
-    };
+    struct FromTitles {};
     HomeGenreCatalogIndex(FromTitles, const TitleSource &titles, const QHash<QString, QString> &categoryNames,
                           DiscoveryContentKind kind, QString language, qsizetype expectedSize);
-    void add(const HomeGenrePayloadItem &item, HomeGenreFamilies &families, TextPool *texts);
+    void add(const HomeGenrePayloadItem &item, HomeGenreFamilies &families, QHash<QStringList, quint32> &familySets);
     void finish();
+    void indexFamilies();
+    // the positions of the titles with this id, in catalogue order
+    std::pair<const qint32 *, const qint32 *> withId(qint64 id) const;
     double scoreLocked(qsizetype i, bool watched) const;
     void indexMatchTitles() const;
 
     DiscoveryContentKind m_kind;
     QString m_language;
-    QList<HomeGenreIndexedTitle> m_titles;
-    QHash<qint64, qsizetype> m_firstById;
-    QHash<qint64, QList<qsizetype>> m_repeatedIds; // every position of an id listed more than once
+    std::vector<qint64> m_ids;
+    HomeGenrePackedTexts m_names;
+    std::vector<QStringList> m_familySets;
+    std::vector<quint32> m_familySetOf;
+    // every position, by id and then catalogue order
+    std::vector<qint32> m_byId;
     // each title's match title until the chains are made of them (then emptied)
-    mutable std::vector<QString> m_matchTitles;
+    mutable HomeGenrePackedTexts m_matchTitles;
     std::vector<std::optional<int>> m_matchYears;
     // titles of one match title chained in catalogue order: first and last, and each one's next
     mutable std::once_flag m_matchTitlesOnce;
     mutable QHash<QString, std::pair<qsizetype, qsizetype>> m_matchTitleChains;
     mutable std::vector<qsizetype> m_nextSameMatchTitle;
-    QHash<QString, QList<qsizetype>> m_families; // in catalogue order
+    // each family's titles in catalogue order: a stretch (start, count) of one array
+    std::vector<qint32> m_familyMembers;
+    QHash<QString, std::pair<qint32, qint32>> m_families;
     mutable std::mutex m_scoresLock;
     // the parts read from the title's fields when indexed; the language fit, costly, added when
     // the title is first scored

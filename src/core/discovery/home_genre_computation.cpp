@@ -53,7 +53,7 @@ Affinity scoreMovieGenres(const QList<HomeGenreHistoryItem> &history, const Home
         std::optional<qsizetype> at = movies.byId(h.id);
         if (!at)
             at = movies.byHistoryTitleKey(homeGenreHistoryTitleKey(h.name));
-        if (!at || affinity.watched.contains(movies.at(*at).id))
+        if (!at || affinity.watched.contains(movies.idAt(*at)))
             continue;
         affinity.watch(movies.at(*at));
     }
@@ -102,16 +102,16 @@ FamilyRanks popularityRanksByFamily(const HomeGenreCatalogIndex &index,
             const std::optional<int> entryYear = year4Value(entry.year);
             for (const QString &key : entry.titleKeys) {
                 for (const qsizetype at : index.byMatchTitle(key)) {
-                    const HomeGenreIndexedTitle &title = index.at(at);
-                    if (watched.contains(title.id))
+                    const qint64 id = index.idAt(at);
+                    if (watched.contains(id))
                         continue;
                     const std::optional<int> titleYear = index.matchYearOf(at);
                     if (titleYear && entryYear && std::abs(*titleYear - *entryYear) > 1)
                         continue;
                     QHash<qint64, int> &family = ranks[it.key()];
-                    const auto known = family.constFind(title.id);
+                    const auto known = family.constFind(id);
                     if (known == family.cend() || entry.rank < *known)
-                        family.insert(title.id, entry.rank);
+                        family.insert(id, entry.rank);
                 }
             }
         }
@@ -176,7 +176,7 @@ QList<qint64> sortedCandidateIds(const HomeGenreCatalogIndex &index, const QStri
     QList<Candidate> ranked;
     for (auto it = familyRanks.cbegin(); it != familyRanks.cend(); ++it) {
         const qsizetype at = *index.firstWithId(it.key());
-        const int boost = vodCatalogLanguageBoostFromTags(index.language(), normalizeVodTitle(index.at(at).name).tags);
+        const int boost = vodCatalogLanguageBoostFromTags(index.language(), normalizeVodTitle(index.nameAt(at)).tags);
         ranked.append(Candidate{it.key(), it.value(), boost, index.scoreAt(at, watched.contains(it.key()))});
     }
     std::sort(ranked.begin(), ranked.end(), [](const Candidate &a, const Candidate &b) {
@@ -204,7 +204,7 @@ QList<qint64> sortedCandidateIds(const HomeGenreCatalogIndex &index, const QStri
         std::optional<Candidate> next;
         while (member < members->size()) {
             const qsizetype at = members->at(member);
-            const qint64 id = index.at(at).id;
+            const qint64 id = index.idAt(at);
             if (!familyRanks.contains(id) && !watched.contains(id)) {
                 next = Candidate{id, 0, 0, index.scoreAt(at, false)};
                 break;

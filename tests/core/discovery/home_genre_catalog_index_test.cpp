@@ -146,6 +146,26 @@ TEST(HomeGenreCatalogIndex, AnswersAsThePlainReadingOfItsTitles)
                     byMatchTitle[*item.matchTitle].append(i);
                 EXPECT_EQ(index.matchYearOf(i), matched ? year4Value(item.matchYear) : std::nullopt) << i;
             }
+            // ids, some repeated: the last and the first listed, and the first with each family
+            QHash<qint64, QList<qsizetype>> positions;
+            for (qsizetype i = 0; i < items.size(); ++i)
+                positions[items.at(i).id].append(i);
+            for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
+                EXPECT_EQ(index.byId(it.key()), it.value().last()) << it.key();
+                EXPECT_EQ(index.firstWithId(it.key()), it.value().first()) << it.key();
+                for (const QString &family : std::as_const(familyKeys)) {
+                    std::optional<qsizetype> first;
+                    for (const qsizetype at : it.value())
+                        if (!first && index.at(at).families.contains(family))
+                            first = at;
+                    EXPECT_EQ(index.familyMember(family, it.key()), first) << it.key() << family.toStdString();
+                }
+            }
+            for (const qint64 missing : {qint64(0), qint64(-5), qint64(999999999)}) {
+                EXPECT_FALSE(index.byId(missing).has_value());
+                EXPECT_FALSE(index.firstWithId(missing).has_value());
+                EXPECT_FALSE(index.familyMember(QStringLiteral("action"), missing).has_value());
+            }
             for (auto it = byMatchTitle.cbegin(); it != byMatchTitle.cend(); ++it)
                 EXPECT_EQ(index.byMatchTitle(it.key()), it.value()) << it.key().toStdString();
             EXPECT_TRUE(index.byMatchTitle(QStringLiteral("no such title")).isEmpty());
@@ -229,19 +249,38 @@ TEST(HomeGenreCatalogIndex, TitlesOfOneGenreShareTheirFamilies)
     }
     const HomeGenreCatalogIndex index(items, kCategoryNames, DiscoveryContentKind::movie, QStringLiteral("en-US"));
     ASSERT_EQ(index.size(), items.size());
-    ASSERT_FALSE(index.at(0).families.isEmpty());
-    ASSERT_FALSE(index.at(1).families.isEmpty());
+    ASSERT_FALSE(index.familiesAt(0).isEmpty());
+    ASSERT_FALSE(index.familiesAt(1).isEmpty());
     for (qsizetype i = 2; i < index.size(); ++i) {
-        EXPECT_EQ(index.at(i).families, index.at(i % 2).families) << i;
-        EXPECT_EQ(index.at(i).families.constData(), index.at(i % 2).families.constData()) << i;
+        EXPECT_EQ(index.familiesAt(i), index.familiesAt(i % 2)) << i;
+        EXPECT_EQ(&index.familiesAt(i), &index.familiesAt(i % 2)) << i;
     }
 }
 
-// Read from a file one title at a time, the names and match titles the index keeps are packed in
-// a few blocks instead of an allocation each (a quarter of the index's room at 100k films).
-TEST(HomeGenreCatalogIndex, TitlesReadOneAtATimeKeepTheirTextsInAFewBlocks)
+// The packed names and match titles read back exactly, whatever their characters: Latin-1 ones
+// are kept a byte a letter, others as they are, a lone surrogate too.
+TEST(HomeGenreCatalogIndex, TitlesKeepTheirTextsExactly)
 {
-    const QList<HomeGenrePayloadItem> items = randomCatalogue(7, 3000, false);
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("Heat"),
+        QStringLiteral("Amélie ½ ÿ"),
+        QStringLiteral("AR: فيلم"),
+        QStringLiteral("日本 \U0001F3AC"),
+        QString(QChar(0xd83c)) + QStringLiteral(" alone"),
+        QString(QChar(0)) + QStringLiteral("nul"),
+        QString(3000, QLatin1Char('x')),
+        QString(3000, QChar(0x416)),
+    };
+    QList<HomeGenrePayloadItem> items;
+    for (const QString &text : texts) {
+        HomeGenrePayloadItem item;
+        item.id = 1000 + items.size();
+        item.name = text;
+        item.matchTitle = text;
+        item.matchYear = QStringLiteral("2010");
+        items.append(item);
+    }
     const std::shared_ptr<const HomeGenreCatalogIndex> index = HomeGenreCatalogIndex::fromTitles(
         [&](const std::function<void(const HomeGenrePayloadItem &)> &add) {
             for (const HomeGenrePayloadItem &item : items) {
@@ -250,13 +289,12 @@ TEST(HomeGenreCatalogIndex, TitlesReadOneAtATimeKeepTheirTextsInAFewBlocks)
                 add(copy);
             }
         },
-        kCategoryNames, DiscoveryContentKind::movie, QStringLiteral("en-US"), items.size());
+        kCategoryNames, DiscoveryContentKind::movie, QStringLiteral("en-US"), 2);
     ASSERT_EQ(index->size(), items.size());
-    QSet<const void *> blocks;
     for (qsizetype i = 0; i < index->size(); ++i) {
-        ASSERT_EQ(index->at(i).name, items.at(i).name) << i;
-        if (!index->at(i).name.isEmpty())
-            blocks.insert(const_cast<QString &>(index->at(i).name).data_ptr().d_ptr());
+        EXPECT_EQ(index->nameAt(i), items.at(i).name) << i;
+        EXPECT_EQ(index->nameAt(i).size(), items.at(i).name.size()) << i;
+        if (!items.at(i).name.isEmpty())
+            EXPECT_EQ(index->byMatchTitle(items.at(i).name), QList<qsizetype>{i}) << i;
     }
-    EXPECT_LE(blocks.size(), 4);
 }
