@@ -148,6 +148,7 @@ FocusScope {
         vertical: true
         rampEnd: 0.46
         endAlpha: 0
+        rampOnlyOffscreen: true
 
         Repeater {
             model: hero.slides
@@ -211,11 +212,12 @@ FocusScope {
                 GradientStop { position: 1.0; color: Theme.scrim(0.6) }
             }
         }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: hero.details(hero.slide)
-        }
+    }
+    // beside the backdrop rather than in it: its fade takes no presses
+    MouseArea {
+        anchors.fill: backdrop
+        cursorShape: Qt.PointingHandCursor
+        onClicked: hero.details(hero.slide)
     }
 
     // ---- the lower part: copy, pager and strip
