@@ -5,6 +5,7 @@
 // the app is counted.
 // Aim: peak resident memory under 400 MB ("peak_rss_MB"); "settled_rss_MB" is what the app
 // keeps once the page has settled. Needs a display: `make bench` runs it under Xvfb.
+// TAVORO_BENCH_SHOTS=<folder> saves the settled page light and dark, in English and Arabic.
 // TAVORO_BENCH_TRACE=1 prints each new peak with malloc's in-use and held heap, to tell what the
 // app holds from what the allocator keeps, and the same once settled. To list what the settled
 // app holds, run it under heaptrack with TAVORO_BENCH_SETTLE_MS=45000 (the slowed app's jobs need
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -151,6 +153,35 @@ private:
     QProcess m_process;
     QByteArray m_out;
 };
+
+// Saves the settled home page light and dark, in English and Arabic, with the hero held on its
+// first slide once its zoom has ended, so two builds' pictures can be compared.
+void saveHomeShots(QQmlApplicationEngine &engine, QQuickWindow *window, const QString &folder)
+{
+    if (QObject *autoplay = window->contentItem()->findChild<QObject *>(QStringLiteral("heroAutoplay"))) {
+        autoplay->setProperty("running", false);
+        autoplay->parent()->setProperty("index", 0);
+    }
+    QDir().mkpath(folder);
+    for (const char *language : {"en", "ar"}) {
+        for (const bool light : {true, false}) {
+            QQmlComponent set(&engine);
+            set.setData(QStringLiteral("import QtQml\nimport TavoroTV.Shared\nimport TavoroTV.L10n\n"
+                                       "QtObject { Component.onCompleted: { AppTheme.isLight = %1; "
+                                       "LanguageController.languageMode = \"%2\" } }")
+                            .arg(light ? QStringLiteral("true") : QStringLiteral("false"), QString::fromLatin1(language))
+                            .toUtf8(),
+                        QUrl());
+            std::unique_ptr<QObject> done(set.create());
+            if (!done)
+                std::fprintf(stderr, "%s\n", qPrintable(set.errorString()));
+            waitFor([] { return false; }, 14000);
+            window->grabWindow().save(folder + QStringLiteral("/home-%1-%2.png")
+                                                   .arg(QString::fromLatin1(language),
+                                                        light ? QStringLiteral("light") : QStringLiteral("dark")));
+        }
+    }
+}
 
 void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
 {
@@ -280,6 +311,9 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
                          double(mi.uordblks + mi.hblkhd) / 1048576.0, double(mi.arena) / 1048576.0,
                          double(mi.hblkhd) / 1048576.0);
         }
+        // TAVORO_BENCH_SHOTS=<folder> saves pictures of the settled page there (after measuring)
+        if (const QString shots = qEnvironmentVariable("TAVORO_BENCH_SHOTS"); !shots.isEmpty())
+            saveHomeShots(engine, window, shots);
         // TAVORO_BENCH_EXIT_SETTLED=1 ends the process here, so a heap profiler (heaptrack) lists
         // what the settled app holds as never freed
         if (qEnvironmentVariableIsSet("TAVORO_BENCH_EXIT_SETTLED")) {
