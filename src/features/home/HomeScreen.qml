@@ -145,6 +145,10 @@ FocusScope {
                     property bool ready: false
                     width: column.width
                     height: ready && item ? item.implicitHeight : 92
+                    // a rail more than a page away from the view is drawn as nothing: at opacity 0
+                    // the scene graph leaves its cards out of the geometry it uploads, while the rail
+                    // still takes focus and keys
+                    opacity: y + height >= page.contentY - page.height && y <= page.contentY + 2 * page.height ? 1 : 0
                     // the first frame stays cheap: rail p appears 120 ms x (p + 1) after the page
                     Timer {
                         interval: 120 * (railLoader.index + 1)
