@@ -5,9 +5,13 @@
 #include "shared/visual_effects.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using tavoro::testing::QmlHarness;
 
@@ -112,5 +116,64 @@ Item {
         EXPECT_TRUE(harness.read(QStringLiteral("blur"), "blurring").toBool()) << mode;
         EXPECT_TRUE(harness.read(QStringLiteral("marquee"), "scrolling").toBool()) << mode;
         EXPECT_TRUE(harness.findVisible(QStringLiteral("cardRestingShadow"))) << mode;
+    }
+}
+
+// With rampOnlyOffscreen the part before a lone end ramp is drawn directly and only the ramp's
+// stretch goes through the offscreen pass: the picture is the whole layer's within rounding, along
+// either axis, for content with translucent pieces over it (as the home hero's scrims are).
+TEST(FadeMask, RampOnlyOffscreenLooksAsTheWholeLayer)
+{
+    for (const bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        QmlHarness harness;
+        harness.loadData(QStringLiteral(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 400; height: 200; color: "#404040"
+    Repeater {
+        model: 2
+        FadeMask {
+            required property int index
+            objectName: "fade" + index
+            x: index * 200; width: 200; height: 200
+            vertical: %1
+            rampEnd: 0.46
+            endAlpha: 0
+            rampOnlyOffscreen: index === 1
+            Rectangle {
+                anchors.fill: parent
+                gradient: Gradient {
+                    orientation: %1 ? Gradient.Horizontal : Gradient.Vertical
+                    GradientStop { position: 0; color: "#e03060" }
+                    GradientStop { position: 1; color: "#20c0a0" }
+                }
+            }
+            Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.4) }
+            Rectangle { x: 30; y: 70; width: 120; height: 100; color: "white"; opacity: 0.7 }
+        }
+    }
+}
+)")
+                             .arg(vertical ? QStringLiteral("true") : QStringLiteral("false"))
+                             .toUtf8());
+        ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+        harness.settle();
+        EXPECT_TRUE(harness.read(QStringLiteral("fade1"), "endRampOnly").toBool());
+        const QImage image = harness.window()->grabWindow();
+        int worst = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const QRgb whole = image.pixel(x, y), split = image.pixel(x + 200, y);
+                worst = std::max({worst, std::abs(qRed(whole) - qRed(split)), std::abs(qGreen(whole) - qGreen(split)),
+                                  std::abs(qBlue(whole) - qBlue(split))});
+            }
+        }
+        EXPECT_LE(worst, 2);
+        // faded out at the end, untouched before the ramp
+        const QPoint end = vertical ? QPoint(100, 199) : QPoint(199, 100);
+        EXPECT_NEAR(qGray(image.pixel(end + QPoint(200, 0))), 0x40, 4);
+        EXPECT_NE(image.pixel(10, 10), image.pixel(end));
     }
 }
