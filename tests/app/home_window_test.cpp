@@ -186,6 +186,35 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
                && ambient->sourceUrl() == hero->property("slide").toMap().value("posterUrl").toString();
     }, 2s)) << ambient->sourceUrl().toStdString();
 
+    // a rail far below the view is drawn as nothing; walked down with the keys, the page scrolls
+    // to each rail and every rail in the view is drawn
+    {
+        const QStringList keys = railKeys();
+        QQuickItem *page = item(QStringLiteral("homePage"));
+        ASSERT_NE(page, nullptr);
+        QList<QQuickItem *> slots;
+        for (const QString &k : keys) {
+            QQuickItem *rail = waitForItem(QStringLiteral("homeRail_") + k, 10s);
+            ASSERT_NE(rail, nullptr) << k.toStdString();
+            slots.append(rail->parentItem());
+        }
+        const auto inView = [&](QQuickItem *slot) {
+            const qreal top = page->property("contentY").toReal();
+            return slot->y() + slot->height() > top && slot->y() < top + page->height();
+        };
+        if (slots.last()->y() > page->property("contentY").toReal() + 2 * page->height())
+            EXPECT_EQ(slots.last()->opacity(), 0.0);
+        for (int row = 0; row < slots.size(); ++row) {
+            QMetaObject::invokeMethod(item(QStringLiteral("homeScreen")), "focusRowAt", Q_ARG(QVariant, QVariant(row)));
+            EXPECT_TRUE(waitUntil([&] { return inView(slots.at(row)); }, 5s)) << keys.at(row).toStdString();
+            for (int other = 0; other < slots.size(); ++other)
+                if (inView(slots.at(other)))
+                    EXPECT_EQ(slots.at(other)->opacity(), 1.0) << keys.at(other).toStdString() << " in view at row " << row;
+        }
+        QMetaObject::invokeMethod(item(QStringLiteral("homeScreen")), "focusRowAt", Q_ARG(QVariant, QVariant(-1)));
+        EXPECT_TRUE(waitUntil([&] { return page->property("contentY").toReal() == 0; }, 5s));
+    }
+
     // the mouse on a card of the catalogue rails opens the film's own detail page
     if (railKeys().contains(u"favorites")) {
         QQuickItem *rail = waitForItem(QStringLiteral("homeRail_favorites"));
