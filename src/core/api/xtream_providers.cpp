@@ -35,4 +35,8 @@ std::shared_ptr<XtreamService> buildXtreamService(fw::Ref &ref)
     return std::make_shared<XtreamService>(std::move(client), *credential);
 }
 
+template class fw::detail::ValueNode<std::optional<Credential>>;
+template class fw::detail::NotifierNode<CredentialNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::NotifierNode<CredentialNotifier, void>>;
+
 } // namespace tavoro

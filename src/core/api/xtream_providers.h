@@ -22,6 +22,10 @@ public:
     void set(std::optional<Credential> credential);
 };
 
+// Compiled once, in xtream_providers.cpp, instead of in every file that reads the credential.
+extern template class fw::detail::ValueNode<std::optional<Credential>>;
+extern template class fw::detail::NotifierNode<CredentialNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<CredentialNotifier, void>>;
 inline const auto credentialProvider = fw::NotifierProvider<CredentialNotifier>({.name = "credentialProvider"});
 
 std::shared_ptr<XtreamClient> buildXtreamClient(fw::Ref &ref);

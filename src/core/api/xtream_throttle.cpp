@@ -175,4 +175,8 @@ std::shared_ptr<XtreamThrottle> buildXtreamThrottle(fw::Ref &ref, const QString 
     });
 }
 
+template class fw::detail::ValueNode<std::shared_ptr<XtreamThrottle>>;
+template class fw::detail::FnNode<std::shared_ptr<XtreamThrottle>, QString>;
+template class fw::detail::FamilyProvider<fw::detail::FnNode<std::shared_ptr<XtreamThrottle>, QString>, QString>;
+
 } // namespace tavoro

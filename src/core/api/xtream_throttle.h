@@ -78,6 +78,10 @@ private:
 
 // One throttle per account key for the whole run; its pause is read back from LocalStorage.
 std::shared_ptr<XtreamThrottle> buildXtreamThrottle(fw::Ref &ref, const QString &accountKey);
+// Compiled once, in xtream_throttle.cpp, instead of in every file that reaches the throttle.
+extern template class fw::detail::ValueNode<std::shared_ptr<XtreamThrottle>>;
+extern template class fw::detail::FnNode<std::shared_ptr<XtreamThrottle>, QString>;
+extern template class fw::detail::FamilyProvider<fw::detail::FnNode<std::shared_ptr<XtreamThrottle>, QString>, QString>;
 inline const auto xtreamThrottleProvider =
     fw::ProviderFamily<std::shared_ptr<XtreamThrottle>, QString>(&buildXtreamThrottle, {.name = "xtreamThrottleProvider"});
 

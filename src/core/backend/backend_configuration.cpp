@@ -127,4 +127,8 @@ QString resolveBackendBaseUrl(const BackendConfiguration &configuration)
     return configuredEndpointUrl(configuration, backendconfigkeys::backendUrl).value_or(builtInBackendBaseUrl());
 }
 
+template class fw::detail::ValueNode<BackendConfiguration>;
+template class fw::detail::FnNode<BackendConfiguration, void>;
+template class fw::detail::SingleProvider<fw::detail::FnNode<BackendConfiguration, void>>;
+
 } // namespace tavoro

@@ -54,6 +54,10 @@ QString resolveBackendBaseUrl(const BackendConfiguration &configuration);
 // An overriding endpoint URL (sign-in pages) under the same rule; none when unset or refused.
 std::optional<QString> configuredEndpointUrl(const BackendConfiguration &configuration, const QString &key);
 
+// Compiled once, in backend_configuration.cpp, instead of in every file that reaches the backend.
+extern template class fw::detail::ValueNode<BackendConfiguration>;
+extern template class fw::detail::FnNode<BackendConfiguration, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FnNode<BackendConfiguration, void>>;
 inline const auto backendConfigurationProvider = fw::Provider<BackendConfiguration>(
     [](fw::Ref &) { return loadBackendConfiguration(); }, {.name = "backendConfigurationProvider"});
 

@@ -173,4 +173,8 @@ void BackendSessionNotifier::refreshAccountFlagsInBackground()
     }(std::static_pointer_cast<BackendSessionNotifier>(retainSelf()));
 }
 
+template class fw::detail::ValueNode<std::optional<BackendSession>>;
+template class fw::detail::NotifierNode<BackendSessionNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::NotifierNode<BackendSessionNotifier, void>>;
+
 } // namespace tavoro

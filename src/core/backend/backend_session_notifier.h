@@ -47,6 +47,10 @@ private:
     std::shared_ptr<LocalStorage> storage() const;
 };
 
+// Compiled once, in backend_session_notifier.cpp, instead of in every file that reads the session.
+extern template class fw::detail::ValueNode<std::optional<BackendSession>>;
+extern template class fw::detail::NotifierNode<BackendSessionNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<BackendSessionNotifier, void>>;
 inline const auto backendSessionProvider = fw::NotifierProvider<BackendSessionNotifier>({.name = "backendSessionProvider"});
 
 // True only with a session whose flags say the e-mail is not verified.

@@ -72,4 +72,9 @@ void invalidateSeriesSourceVariantIndexForWidget(fw::ProviderContainer &containe
     container.invalidate(seriesSourceVariantIndexProvider);
 }
 
+template class fw::detail::ValueNode<fw::AsyncValue<std::optional<SourceVariantIndex>>>;
+template class fw::detail::AsyncNodeBase<std::optional<SourceVariantIndex>>;
+template class fw::detail::FutureNode<std::optional<SourceVariantIndex>, void>;
+template class fw::detail::SingleProvider<fw::detail::FutureNode<std::optional<SourceVariantIndex>, void>>;
+
 } // namespace tavoro

@@ -22,6 +22,12 @@ using SourceVariantIndex = QHash<qint64, QList<QJsonObject>>;
 QCoro::Task<std::optional<SourceVariantIndex>> buildMovieSourceVariantIndex(fw::Ref &ref);
 QCoro::Task<std::optional<SourceVariantIndex>> buildSeriesSourceVariantIndex(fw::Ref &ref);
 
+// Both indexes' cells share this code, compiled once in source_variant_index.cpp.
+extern template class fw::detail::ValueNode<fw::AsyncValue<std::optional<SourceVariantIndex>>>;
+extern template class fw::detail::AsyncNodeBase<std::optional<SourceVariantIndex>>;
+extern template class fw::detail::FutureNode<std::optional<SourceVariantIndex>, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FutureNode<std::optional<SourceVariantIndex>, void>>;
+
 // Nothing without a store, a profile or an index file, and on any failure; read on a worker
 // outside the catalogue gate. Rebuilt when a refresh publishes the kind.
 inline const auto movieSourceVariantIndexProvider = fw::FutureProvider<std::optional<SourceVariantIndex>>(

@@ -496,4 +496,12 @@ QCoro::Task<std::optional<QString>> WatchHistoryNotifier::officialArtworkForRepa
     co_return co_await lookup->enrichMoviePoster(clean, title.year);
 }
 
+template class fw::detail::ValueNode<fw::AsyncValue<WatchHistoryEntries>>;
+template class fw::detail::AsyncNodeBase<WatchHistoryEntries>;
+template class fw::detail::AsyncNotifierNode<WatchHistoryNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::AsyncNotifierNode<WatchHistoryNotifier, void>>;
+template class fw::detail::ValueNode<WatchHistoryEntries>;
+template class fw::detail::FnNode<WatchHistoryEntries, void>;
+template class fw::detail::SingleProvider<fw::detail::FnNode<WatchHistoryEntries, void>>;
+
 } // namespace tavoro

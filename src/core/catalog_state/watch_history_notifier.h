@@ -61,6 +61,16 @@ private:
     QHash<QString, QString> _repairedPosters;
 };
 
+// The history cells are compiled once, in watch_history_notifier.cpp, instead of in every file
+// that reads them.
+extern template class fw::detail::ValueNode<fw::AsyncValue<WatchHistoryEntries>>;
+extern template class fw::detail::AsyncNodeBase<WatchHistoryEntries>;
+extern template class fw::detail::AsyncNotifierNode<WatchHistoryNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::AsyncNotifierNode<WatchHistoryNotifier, void>>;
+extern template class fw::detail::ValueNode<WatchHistoryEntries>;
+extern template class fw::detail::FnNode<WatchHistoryEntries, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FnNode<WatchHistoryEntries, void>>;
+
 // Lives as long as the container; reloads when the active profile changes and when a refresh
 // publishes films or series.
 inline const auto watchHistoryProvider = fw::AsyncNotifierProvider<WatchHistoryNotifier>({.name = "watchHistoryProvider"});

@@ -34,4 +34,8 @@ QCoro::Task<bool> awaitCatalogSettled(fw::Ref &ref)
     }
 }
 
+template class fw::detail::ValueNode<CatalogColdWindowState>;
+template class fw::detail::NotifierNode<CatalogColdWindowNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::NotifierNode<CatalogColdWindowNotifier, void>>;
+
 }  // namespace tavoro

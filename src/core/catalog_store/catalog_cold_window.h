@@ -82,6 +82,10 @@ public:
     static void _log(const QString &message) { qDebug().noquote() << QStringLiteral("[COLD] ") + message; }
 };
 
+// Compiled once, in catalog_cold_window.cpp, instead of in every file that marks a stage.
+extern template class fw::detail::ValueNode<CatalogColdWindowState>;
+extern template class fw::detail::NotifierNode<CatalogColdWindowNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<CatalogColdWindowNotifier, void>>;
 // Lives as long as the container.
 inline const auto catalogColdWindowProvider = fw::NotifierProvider<CatalogColdWindowNotifier>({.name = "catalogColdWindowProvider"});
 

@@ -318,4 +318,9 @@ Movie Movie::copyWith(const MovieChanges &changes) const
     return m;
 }
 
+template class fw::detail::ValueNode<fw::AsyncValue<QList<Movie>>>;
+template class fw::detail::AsyncNodeBase<QList<Movie>>;
+template class fw::detail::FutureNode<QList<Movie>, void>;
+template class fw::detail::SingleProvider<fw::detail::FutureNode<QList<Movie>, void>>;
+
 }  // namespace tavoro

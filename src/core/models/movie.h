@@ -3,6 +3,7 @@
 #include "catalog_title_match_key.h"
 #include "inline_optional_text.h"
 #include "optional_text.h"
+#include "framework/cells.h"
 
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -81,3 +82,12 @@ struct Movie {
 // Fields are Qt values, std::optional of them, OptionalText and InlineOptionalText; moving one in
 // memory needs no constructor.
 Q_DECLARE_TYPEINFO(tavoro::Movie, Q_RELOCATABLE_TYPE);
+
+namespace tavoro {
+// The asynchronous cells of whole Movie lists (catalogue, library, home, discovery) share this
+// code, compiled once in movie.cpp instead of in every file that reads one of them.
+extern template class fw::detail::ValueNode<fw::AsyncValue<QList<Movie>>>;
+extern template class fw::detail::AsyncNodeBase<QList<Movie>>;
+extern template class fw::detail::FutureNode<QList<Movie>, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FutureNode<QList<Movie>, void>>;
+} // namespace tavoro

@@ -200,4 +200,9 @@ Series Series::copyWith(const SeriesChanges &changes) const
     return s;
 }
 
+template class fw::detail::ValueNode<fw::AsyncValue<QList<Series>>>;
+template class fw::detail::AsyncNodeBase<QList<Series>>;
+template class fw::detail::FutureNode<QList<Series>, void>;
+template class fw::detail::SingleProvider<fw::detail::FutureNode<QList<Series>, void>>;
+
 }  // namespace tavoro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_title_match_key.h"
+#include "framework/cells.h"
 
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -62,3 +63,12 @@ struct Series {
 
 // Fields are Qt values and std::optional of them; moving one in memory needs no constructor.
 Q_DECLARE_TYPEINFO(tavoro::Series, Q_RELOCATABLE_TYPE);
+
+namespace tavoro {
+// The asynchronous cells of whole Series lists (catalogue, library, home, discovery) share this
+// code, compiled once in series.cpp instead of in every file that reads one of them.
+extern template class fw::detail::ValueNode<fw::AsyncValue<QList<Series>>>;
+extern template class fw::detail::AsyncNodeBase<QList<Series>>;
+extern template class fw::detail::FutureNode<QList<Series>, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FutureNode<QList<Series>, void>>;
+} // namespace tavoro

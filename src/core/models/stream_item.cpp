@@ -170,4 +170,9 @@ StreamItem StreamItem::withCatchupOf(const StreamItem &other) const
     return copy;
 }
 
+template class fw::detail::ValueNode<fw::AsyncValue<QList<StreamItem>>>;
+template class fw::detail::AsyncNodeBase<QList<StreamItem>>;
+template class fw::detail::FutureNode<QList<StreamItem>, void>;
+template class fw::detail::SingleProvider<fw::detail::FutureNode<QList<StreamItem>, void>>;
+
 }  // namespace tavoro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/cells.h"
+
 #include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
@@ -52,3 +54,12 @@ struct StreamItem {
 
 // Fields are Qt values and std::optional of them; moving one in memory needs no constructor.
 Q_DECLARE_TYPEINFO(tavoro::StreamItem, Q_RELOCATABLE_TYPE);
+
+namespace tavoro {
+// The asynchronous cells of whole StreamItem lists (catalogue, library, home, discovery) share this
+// code, compiled once in stream_item.cpp instead of in every file that reads one of them.
+extern template class fw::detail::ValueNode<fw::AsyncValue<QList<StreamItem>>>;
+extern template class fw::detail::AsyncNodeBase<QList<StreamItem>>;
+extern template class fw::detail::FutureNode<QList<StreamItem>, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FutureNode<QList<StreamItem>, void>>;
+} // namespace tavoro

@@ -232,4 +232,11 @@ void CatalogSortModeNotifier::select(CatalogSortMode mode)
     setCatalogSortMode(storage(), m_kind, catalogSortModeName(mode));
 }
 
+template class fw::detail::ValueNode<PerformanceMode>;
+template class fw::detail::NotifierNode<PerformanceModeNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::NotifierNode<PerformanceModeNotifier, void>>;
+template class fw::detail::ValueNode<bool>;
+template class fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>>;
+
 } // namespace tavoro

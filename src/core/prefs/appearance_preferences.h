@@ -75,12 +75,19 @@ public:
     PerformanceMode build() override { return performanceMode(storage()); }
     void setMode(PerformanceMode mode);
 };
+// Compiled once, in appearance_preferences.cpp: most screens read these two cells.
+extern template class fw::detail::ValueNode<PerformanceMode>;
+extern template class fw::detail::NotifierNode<PerformanceModeNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<PerformanceModeNotifier, void>>;
 inline const auto performanceModeProvider = fw::NotifierProvider<PerformanceModeNotifier>({.name = "performanceModeProvider"});
 
 class AmbientBackgroundHoverNotifier : public fw::Notifier<bool> {
 public:
     bool build() override { return ref().watch(performanceModeProvider) == PerformanceMode::off; }
 };
+extern template class fw::detail::ValueNode<bool>;
+extern template class fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>>;
 inline const auto ambientBackgroundHoverEnabledProvider =
     fw::NotifierProvider<AmbientBackgroundHoverNotifier>({.name = "ambientBackgroundHoverEnabledProvider"});
 

@@ -270,4 +270,7 @@ void OfflineDownloadDirectoryNotifier::setDirectory(const std::optional<QString>
     setState(getOfflineDownloadDirectory(storage()));
 }
 
+template class fw::detail::NotifierNode<OfflineDownloadDirectoryNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::NotifierNode<OfflineDownloadDirectoryNotifier, void>>;
+
 } // namespace tavoro

@@ -79,6 +79,9 @@ public:
     // Store, keep the host's access, publish what was stored (the download records watch it).
     void setDirectory(const std::optional<QString> &folder);
 };
+// Compiled once, in refresh_preferences.cpp, instead of in every file that reads the folder.
+extern template class fw::detail::NotifierNode<OfflineDownloadDirectoryNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<OfflineDownloadDirectoryNotifier, void>>;
 inline const auto offlineDownloadDirectoryProvider =
     fw::NotifierProvider<OfflineDownloadDirectoryNotifier>({.name = "offlineDownloadDirectoryProvider"});
 

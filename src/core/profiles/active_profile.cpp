@@ -31,4 +31,17 @@ QList<ViewerProfile> buildViewerProfiles(fw::Ref &ref)
     return profiles;
 }
 
+template class fw::detail::ValueNode<std::optional<QString>>;
+template class fw::detail::NotifierNode<ActiveProfileIdNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::NotifierNode<ActiveProfileIdNotifier, void>>;
+template class fw::detail::ValueNode<std::uint64_t>;
+template class fw::detail::NotifierNode<ProfileDataReloadNotifier, void>;
+template class fw::detail::SingleProvider<fw::detail::NotifierNode<ProfileDataReloadNotifier, void>>;
+template class fw::detail::ValueNode<ProfileDataScope>;
+template class fw::detail::FnNode<ProfileDataScope, void>;
+template class fw::detail::SingleProvider<fw::detail::FnNode<ProfileDataScope, void>>;
+template class fw::detail::ValueNode<QList<ViewerProfile>>;
+template class fw::detail::FnNode<QList<ViewerProfile>, void>;
+template class fw::detail::SingleProvider<fw::detail::FnNode<QList<ViewerProfile>, void>>;
+
 } // namespace tavoro

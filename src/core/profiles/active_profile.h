@@ -21,6 +21,12 @@ public:
     void deactivate(LocalStorage &storage);
 };
 
+// The cells of this header are compiled once, in active_profile.cpp: nearly every file includes
+// it, and each compiled their code again.
+extern template class fw::detail::ValueNode<std::optional<QString>>;
+extern template class fw::detail::NotifierNode<ActiveProfileIdNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<ActiveProfileIdNotifier, void>>;
+
 inline const auto activeProfileIdProvider = fw::NotifierProvider<ActiveProfileIdNotifier>({.name = "activeProfileIdProvider"});
 
 // Raised when the active profile's stored data was replaced underneath its cells (an account
@@ -30,6 +36,9 @@ public:
     std::uint64_t build() override { return 0; }
     void reload() { setState(state() + 1); }
 };
+extern template class fw::detail::ValueNode<std::uint64_t>;
+extern template class fw::detail::NotifierNode<ProfileDataReloadNotifier, void>;
+extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<ProfileDataReloadNotifier, void>>;
 inline const auto profileDataReloadProvider = fw::NotifierProvider<ProfileDataReloadNotifier>({.name = "profileDataReloadProvider"});
 
 // Whose stored data the profile-scoped cells serve. Every such cell watches this (through
@@ -39,6 +48,9 @@ struct ProfileDataScope {
     std::uint64_t reload{0};
     bool operator==(const ProfileDataScope &) const = default;
 };
+extern template class fw::detail::ValueNode<ProfileDataScope>;
+extern template class fw::detail::FnNode<ProfileDataScope, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FnNode<ProfileDataScope, void>>;
 inline const auto profileDataScopeProvider = fw::Provider<ProfileDataScope>(
     [](fw::Ref &ref) { return ProfileDataScope{ref.watch(activeProfileIdProvider), ref.watch(profileDataReloadProvider)}; },
     {.name = "profileDataScopeProvider"});
@@ -52,6 +64,9 @@ inline std::optional<QString> watchProfileScope(fw::Ref &ref)
 // The stored profiles; with an account session only those linked to the account. Subscribes to
 // nothing: writers of the profile list invalidate it.
 QList<ViewerProfile> buildViewerProfiles(fw::Ref &ref);
+extern template class fw::detail::ValueNode<QList<ViewerProfile>>;
+extern template class fw::detail::FnNode<QList<ViewerProfile>, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FnNode<QList<ViewerProfile>, void>>;
 inline const auto viewerProfilesProvider = fw::Provider<QList<ViewerProfile>>(&buildViewerProfiles, {.name = "viewerProfilesProvider"});
 
 } // namespace tavoro

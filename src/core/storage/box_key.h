@@ -9,35 +9,32 @@
 
 namespace tavoro {
 
+// Defined in box_key.cpp: inline, every file that includes this header compiled the variant's
+// construction, comparison and destruction again.
 class BoxKey {
 public:
-    BoxKey() : m_key(quint32(0)) {}
-    BoxKey(quint32 number) : m_key(number) {}
-    BoxKey(const QString &text) : m_key(text) {}
-    BoxKey(const char *text) : m_key(QString::fromUtf8(text)) {}
+    BoxKey();
+    BoxKey(quint32 number);
+    BoxKey(const QString &text);
+    BoxKey(const char *text);
+    BoxKey(const BoxKey &other);
+    BoxKey(BoxKey &&other) noexcept;
+    BoxKey &operator=(const BoxKey &other);
+    BoxKey &operator=(BoxKey &&other) noexcept;
+    ~BoxKey();
 
     bool isNumber() const { return m_key.index() == 0; }
     bool isText() const { return m_key.index() == 1; }
-    quint32 number() const { return isNumber() ? std::get<0>(m_key) : 0; }
-    QString text() const { return isText() ? std::get<1>(m_key) : QString(); }
+    quint32 number() const;
+    QString text() const;
     // Text form for messages and secret names; numbers as decimal.
-    QString toString() const { return isText() ? std::get<1>(m_key) : QString::number(std::get<0>(m_key)); }
+    QString toString() const;
 
     // Whole-number keys first (ascending), then text keys in UTF-16 code-unit order.
-    friend bool operator<(const BoxKey &a, const BoxKey &b)
-    {
-        if (a.m_key.index() != b.m_key.index())
-            return a.m_key.index() < b.m_key.index();
-        if (a.isNumber())
-            return std::get<0>(a.m_key) < std::get<0>(b.m_key);
-        return std::get<1>(a.m_key) < std::get<1>(b.m_key);
-    }
-    friend bool operator==(const BoxKey &a, const BoxKey &b) { return a.m_key == b.m_key; }
+    friend bool operator<(const BoxKey &a, const BoxKey &b);
+    friend bool operator==(const BoxKey &a, const BoxKey &b);
 
-    std::size_t hash() const
-    {
-        return isNumber() ? std::hash<quint32>()(std::get<0>(m_key)) : std::size_t(qHash(std::get<1>(m_key)));
-    }
+    std::size_t hash() const;
 
 private:
     std::variant<quint32, QString> m_key;

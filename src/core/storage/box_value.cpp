@@ -2,11 +2,23 @@
 
 #include "core/models/whole_number.h"
 
-
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace tavoro {
+
+BoxValue::BoxValue() noexcept = default;
+BoxValue::BoxValue(std::nullptr_t) {}
+BoxValue::BoxValue(WholeNumber, qint64 v) : m_v(v) {}
+BoxValue::BoxValue(double v) : m_v(v) {}
+BoxValue::BoxValue(bool v) : m_v(v) {}
+BoxValue::BoxValue(const QString &v) : m_v(v) {}
+BoxValue::BoxValue(const char *v) : m_v(QString::fromUtf8(v)) {}
+BoxValue::BoxValue(const BoxValue &other) = default;
+BoxValue::BoxValue(BoxValue &&other) noexcept = default;
+BoxValue &BoxValue::operator=(const BoxValue &other) = default;
+BoxValue &BoxValue::operator=(BoxValue &&other) noexcept = default;
+BoxValue::~BoxValue() = default;
 
 BoxValue BoxValue::bytes(QByteArray v)
 {

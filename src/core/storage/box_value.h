@@ -56,17 +56,24 @@ class BoxValue {
 public:
     enum class Kind { Null, Int, Double, Bool, Text, Bytes, IntList, DoubleList, BoolList, TextList, List, Map, Record };
 
-    BoxValue() = default;
-    BoxValue(std::nullptr_t) {}
+    // Constructors, copies and the destructor are defined in box_value.cpp: inline, each file
+    // that includes this header compiled the variant's copy, move and destroy code again.
+    BoxValue() noexcept;
+    BoxValue(std::nullptr_t);
     template<std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    BoxValue(T v) : m_v(static_cast<qint64>(v))
+    BoxValue(T v) : BoxValue(WholeNumber{}, static_cast<qint64>(v))
     {
     }
-    BoxValue(double v) : m_v(v) {}
-    BoxValue(bool v) : m_v(v) {}
-    BoxValue(const QString &v) : m_v(v) {}
-    BoxValue(const char *v) : m_v(QString::fromUtf8(v)) {}
+    BoxValue(double v);
+    BoxValue(bool v);
+    BoxValue(const QString &v);
+    BoxValue(const char *v);
+    BoxValue(const BoxValue &other);
+    BoxValue(BoxValue &&other) noexcept;
+    BoxValue &operator=(const BoxValue &other);
+    BoxValue &operator=(BoxValue &&other) noexcept;
+    ~BoxValue();
 
     static BoxValue bytes(QByteArray v);
     static BoxValue intList(std::vector<qint64> v);
@@ -122,6 +129,9 @@ public:
     friend bool operator==(const BoxValue &a, const BoxValue &b);
 
 private:
+    struct WholeNumber {};
+    BoxValue(WholeNumber, qint64 v);
+
     std::variant<std::monostate, qint64, double, bool, QString, QByteArray,
                  std::shared_ptr<const std::vector<qint64>>, std::shared_ptr<const std::vector<double>>,
                  std::shared_ptr<const std::vector<bool>>, std::shared_ptr<const QStringList>,

@@ -9,6 +9,13 @@
 
 namespace tavoro {
 
+// This cell's code is compiled once, in local_storage_provider.cpp: most files include this
+// header, and each compiled it again.
+extern template class fw::detail::ValueNode<std::shared_ptr<LocalStorage>>;
+extern template class fw::detail::FnNode<std::shared_ptr<LocalStorage>, void>;
+extern template class fw::detail::SingleProvider<fw::detail::FnNode<std::shared_ptr<LocalStorage>, void>>;
+extern template class fw::Provider<std::shared_ptr<LocalStorage>>;
+
 inline const auto localStorageProvider = fw::Provider<std::shared_ptr<LocalStorage>>(
     [](fw::Ref &) { return std::make_shared<LocalStorage>(); }, {.name = "localStorageProvider"});
 

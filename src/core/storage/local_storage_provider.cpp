@@ -1,0 +1,10 @@
+#include "local_storage_provider.h"
+
+namespace tavoro {
+
+template class fw::detail::ValueNode<std::shared_ptr<LocalStorage>>;
+template class fw::detail::FnNode<std::shared_ptr<LocalStorage>, void>;
+template class fw::detail::SingleProvider<fw::detail::FnNode<std::shared_ptr<LocalStorage>, void>>;
+template class fw::Provider<std::shared_ptr<LocalStorage>>;
+
+} // namespace tavoro
