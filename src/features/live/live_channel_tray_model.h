@@ -20,7 +20,7 @@
 
 namespace tavoro {
 
-struct LiveFavoriteFolders;
+class LiveFavoriteFolders;
 
 struct LiveTrayChip {
     QString icon;
