@@ -179,7 +179,9 @@ TEST_F(UpdateScreensWindow, ReleaseNotesDialogsLegalRowsAndUpdatePill)
     backend.failNext(QStringLiteral("/release-notes"), fakes::FakeReply::error(500), 10);
     shots->setLanguage(QStringLiteral("de"));
     QMetaObject::invokeMethod(model, "openHistory");
-    ASSERT_TRUE(waitUntil([&] { return model->property("historyOpen").toBool(); }));
+    // the failing answers are tried again before the dialog opens without them: on two busy
+    // cores that takes longer than the usual wait
+    ASSERT_TRUE(waitUntil([&] { return model->property("historyOpen").toBool(); }, std::chrono::seconds(30)));
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem *card = harness->findVisible(QStringLiteral("releaseNotesHistoryDialogTransition"));
         return card && card->property("phase").toString() == u"shown";
