@@ -58,6 +58,7 @@ constexpr double kKeystrokeTargetMs = 8;
 const char *const kWindowQml = R"(
 import QtQuick
 import QtQuick.Window
+import TavoroTV.L10n
 import TavoroTV.Shared
 import TavoroTV.Live
 
@@ -65,7 +66,13 @@ Window {
     width: 1920; height: 1080; visible: true
     color: Theme.background
     property alias page: page
-    LiveScreen { id: page; anchors.fill: parent; focus: true }
+    LiveScreen {
+        id: page
+        anchors.fill: parent
+        focus: true
+        LayoutMirroring.enabled: L10n.mirrored
+        LayoutMirroring.childrenInherit: true
+    }
 }
 )";
 
@@ -581,30 +588,48 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_LiveSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// With BENCH_LIVE_SHOTS=<folder>: the grid of the last category in both appearances and two
-// window sizes, to compare the look before and after a change.
+// With BENCH_LIVE_SHOTS=<folder>: the grid of the last category and the guide rows in both
+// appearances, English and Arabic, and the grid in two window sizes, to compare the look before
+// and after a change.
 void shootGrid()
 {
     const QString folder = qEnvironmentVariable("BENCH_LIVE_SHOTS");
     if (folder.isEmpty())
         return;
     LiveBench &b = bench();
+    QObject *language = b.engine.singletonInstance<QObject *>(qmlTypeId("TavoroTV.L10n", 1, 0, "LanguageController"));
+    const auto shoot = [&](const QString &name, bool light) {
+        AppTheme::instance()->setIsLight(light);
+        // the tiles' guide lines and logos come in and settle
+        QTest::qWait(1500);
+        b.frameWith(b.view()->property("count").toInt());
+        b.window->grabWindow().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, light ? "light" : "dark"));
+    };
     b.vm->setProperty("viewMode", QStringLiteral("logos"));
-    // the last category, then the channels with logos
     for (const QString &prefix : {QStringLiteral("grid"), QStringLiteral("logo-grid")}) {
-        if (prefix != QLatin1String("grid"))
+        if (prefix == QLatin1String("grid"))
+            b.select(QStringLiteral("big"), kBig);
+        else
             b.select(QStringLiteral("logos"), kLogos);
         for (const QSize size : {QSize(1920, 1080), QSize(1024, 640)}) {
             b.window->resize(size);
-            for (const bool light : {false, true}) {
-                AppTheme::instance()->setIsLight(light);
-                // the tiles' guide lines and logos come in and settle
-                QTest::qWait(1500);
-                b.frameWith(b.view()->property("count").toInt());
-                b.window->grabWindow().save(QStringLiteral("%1/%2-%3x%4-%5.png").arg(folder, prefix).arg(size.width())
-                                                .arg(size.height()).arg(light ? "light" : "dark"));
-            }
+            for (const bool light : {false, true})
+                shoot(QStringLiteral("%1-%2x%3").arg(prefix).arg(size.width()).arg(size.height()), light);
         }
+    }
+    b.window->resize(QSize(1920, 1080));
+    for (const QString &category : {QStringLiteral("small"), QStringLiteral("logos")}) {
+        b.select(category, category == QLatin1String("small") ? kSmall : kLogos);
+        b.vm->setProperty("viewMode", QStringLiteral("guide"));
+        for (const char *mode : {"english", "arabic"}) {
+            if (language)
+                language->setProperty("languageMode", QString::fromLatin1(mode));
+            for (const bool light : {false, true})
+                shoot(QStringLiteral("guide-%1-%2").arg(category, QString::fromLatin1(mode).left(2)), light);
+        }
+        if (language)
+            language->setProperty("languageMode", QStringLiteral("english"));
+        b.vm->setProperty("viewMode", QStringLiteral("logos"));
     }
 }
 

@@ -270,7 +270,7 @@ endfunction()
 # Benchmarks stay out of the default build (and so out of `make test`); `make bench` builds
 # them through tavoro_benchmarks.
 function(tavoro_add_bench name)
-  add_executable(${name} EXCLUDE_FROM_ALL ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARGN} ${PROJECT_SOURCE_DIR}/bench/bench_closed_network.cpp)
   _tavoro_common(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE benchmark::benchmark)
