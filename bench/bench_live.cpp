@@ -478,6 +478,19 @@ void BM_LiveGridIdleFrame(benchmark::State &state)
 }
 BENCHMARK(BM_LiveGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
+// The same over the guide rows.
+void BM_LiveGuideIdleFrame(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.select(QStringLiteral("big"), kBig);
+    b.vm->setProperty("viewMode", QStringLiteral("guide"));
+    b.frameWith(kBig);
+    measureIdleFrames(state, b);
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.frameWith(kBig);
+}
+BENCHMARK(BM_LiveGuideIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
+
 // The same over channels with logos, once the screen's logos have come and the tiles have taken
 // their tints (the window draws nothing by itself any more): a resting logo tile should cost what a tile without one does.
 void BM_LiveLogoGridIdleFrame(benchmark::State &state)

@@ -33,6 +33,62 @@ QPointF shapeCentroid(const QList<QPointF> &polygon)
     return polygon.isEmpty() ? sum : sum / polygon.size();
 }
 
+// The part of a convex polygon on one side of an axis-aligned line (x or y = at): below it
+// (smaller) or above it; convex too.
+QList<QPointF> clipConvex(const QList<QPointF> &polygon, bool alongX, qreal at, bool keepBelow)
+{
+    QList<QPointF> out;
+    const auto coord = [alongX](QPointF p) { return alongX ? p.x() : p.y(); };
+    const auto inside = [&](QPointF p) { return keepBelow ? coord(p) <= at : coord(p) >= at; };
+    for (int i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        if (inside(a))
+            out.append(a);
+        if (inside(a) != inside(b)) {
+            const qreal t = (at - coord(a)) / (coord(b) - coord(a));
+            QPointF cut = a + (b - a) * t;
+            (alongX ? cut.rx() : cut.ry()) = at;
+            out.append(cut);
+        }
+    }
+    return out.size() >= 3 ? out : QList<QPointF>();
+}
+
+// A convex polygon less the rects: convex pieces around each rect (above, below, and beside it
+// between the two).
+QList<QList<QPointF>> convexLessRects(const QList<QPointF> &polygon, const QList<QRectF> &rects)
+{
+    QList<QList<QPointF>> pieces{polygon};
+    for (const QRectF &r : rects) {
+        QList<QList<QPointF>> next;
+        for (const QList<QPointF> &piece : pieces) {
+            const QList<QPointF> above = clipConvex(piece, false, r.top(), true);
+            const QList<QPointF> below = clipConvex(piece, false, r.bottom(), false);
+            const QList<QPointF> band = clipConvex(clipConvex(piece, false, r.top(), false), false, r.bottom(), true);
+            const QList<QPointF> left = clipConvex(band, true, r.left(), true);
+            const QList<QPointF> right = clipConvex(band, true, r.right(), false);
+            for (const QList<QPointF> &p : {above, below, left, right})
+                if (!p.isEmpty())
+                    next.append(p);
+        }
+        pieces = next;
+    }
+    return pieces;
+}
+
+// `top` composed over `below`, as blending the one over the other gives.
+QColor composedOver(const QColor &top, const QColor &below)
+{
+    const qreal at = top.alphaF(), ab = below.alphaF() * (1 - at);
+    const qreal a = at + ab;
+    if (a <= 0)
+        return Qt::transparent;
+    QColor out;
+    out.setRgbF(float((top.redF() * at + below.redF() * ab) / a), float((top.greenF() * at + below.greenF() * ab) / a),
+                float((top.blueF() * at + below.blueF() * ab) / a), float(a));
+    return out;
+}
+
 // Triangles of the geometry being built, each vertex with its colour.
 struct ColoredTriangles {
     std::vector<std::pair<QPointF, QColor>> vertices;
@@ -203,6 +259,22 @@ void ShapeSurface::setBorderWidth(qreal w)
     Q_EMIT appearanceChanged();
 }
 
+void ShapeSurface::setCutouts(const QVariantList &rects)
+{
+    if (rects == m_cutouts)
+        return;
+    m_cutouts = rects;
+    Q_EMIT appearanceChanged();
+}
+
+void ShapeSurface::setCutoutBackdrop(const QColor &c)
+{
+    if (c == m_cutoutBackdrop)
+        return;
+    m_cutoutBackdrop = c;
+    Q_EMIT appearanceChanged();
+}
+
 ShapeGradient ShapeSurface::shapeGradient() const
 {
     ShapeGradient gradient;
@@ -241,8 +313,22 @@ QSGNode *ShapeSurface::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         auto fillAt = [&](QPointF p) { return gradient.isEmpty() ? m_color : gradient.colorAt(p); };
         const QList<QPointF> inner = offsetOutline(outline, -0.5);
         const QList<QPointF> outer = offsetOutline(outline, 0.5);
+        QList<QRectF> cutouts;
+        for (const QVariant &v : m_cutouts) {
+            const QRectF r = v.toRectF();
+            if (r.width() > 0 && r.height() > 0)
+                cutouts.append(r);
+        }
         if (filled) {
-            if (gradient.isEmpty()) {
+            if (gradient.isEmpty() && !cutouts.isEmpty()) {
+                for (const QList<QPointF> &piece : convexLessRects(inner, cutouts))
+                    tris.fan(piece, fillAt);
+                if (m_cutoutBackdrop.alpha() > 0) {
+                    const QColor composed = composedOver(m_color, m_cutoutBackdrop);
+                    for (const QRectF &r : cutouts)
+                        tris.fan({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}, [composed](QPointF) { return composed; });
+                }
+            } else if (gradient.isEmpty()) {
                 tris.fan(inner, fillAt);
             } else {
                 // split at every stop so each piece's colours vary linearly, as vertex colours do

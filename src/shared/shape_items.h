@@ -69,6 +69,12 @@ class ShapeSurface : public ShapeItemBase {
     Q_PROPERTY(qreal gradientAngle READ gradientAngle WRITE setGradientAngle NOTIFY appearanceChanged)
     Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY appearanceChanged)
     Q_PROPERTY(qreal borderWidth READ borderWidth WRITE setBorderWidth NOTIFY appearanceChanged)
+    // rects (item coordinates, disjoint, inside the outline) where the plain fill is left out, so
+    // a translucent surface drawn over this one there does not blend over it as well
+    Q_PROPERTY(QVariantList cutouts READ cutouts WRITE setCutouts NOTIFY appearanceChanged)
+    // when not transparent, the cut-outs are filled with the fill composed over this colour: what
+    // a surface below left out there, so the pixels come out as the two blended (less a rounding)
+    Q_PROPERTY(QColor cutoutBackdrop READ cutoutBackdrop WRITE setCutoutBackdrop NOTIFY appearanceChanged)
 
 public:
     explicit ShapeSurface(QQuickItem *parent = nullptr);
@@ -83,6 +89,10 @@ public:
     void setBorderColor(const QColor &c);
     qreal borderWidth() const { return m_borderWidth; }
     void setBorderWidth(qreal w);
+    QVariantList cutouts() const { return m_cutouts; }
+    void setCutouts(const QVariantList &rects);
+    QColor cutoutBackdrop() const { return m_cutoutBackdrop; }
+    void setCutoutBackdrop(const QColor &c);
 
     Q_INVOKABLE bool containsPoint(QPointF point) const;
 
@@ -100,6 +110,8 @@ private:
     qreal m_gradientAngle{0};
     QColor m_borderColor{Qt::transparent};
     qreal m_borderWidth{0};
+    QVariantList m_cutouts;
+    QColor m_cutoutBackdrop{Qt::transparent};
 };
 
 // A soft shadow of the outline (blur radius as the design gives it, offset and spread), drawn

@@ -167,3 +167,78 @@ Rectangle {
     EXPECT_TRUE(shapeRenderNear(image.pixel(320, 130), qRgb(14, 14, 14))) << std::hex << image.pixel(320, 130);
     EXPECT_GT(qGray(image.pixel(320, 20)), 10) << std::hex << image.pixel(320, 20);
 }
+
+// A translucent surface lying on another whose fill leaves out the part under it (and fills that
+// part with its colour composed over the one below) draws what the two blended draw, to a rounding:
+// no seam, gap or doubled band where the pieces meet, over a plain and over a coloured ground.
+TEST_F(ShapeRender, CutOutSurfaceUnderATranslucentBlockDrawsTheBlendedPixels)
+{
+    struct Case {
+        const char *ground;
+        const char *blockX;
+    };
+    for (const Case &c : {Case{"black", "37"}, Case{"#3a5f8c", "37.5"}, Case{"white", "41.25"}}) {
+        // the same scene twice: on the left drawn plainly, on the right with the cut-outs
+        const QByteArray qml = QByteArray(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 640; height: 200; color: ")") + c.ground + R"("
+    Repeater {
+        model: 2
+        Item {
+            required property int index
+            x: index * 320 + 10; y: 20; width: 300; height: 140
+            readonly property color under: Qt.rgba(1, 1, 1, 0.3)
+            readonly property rect hole: Qt.rect(block.x + 10, block.y + 2, block.width - 20, block.height - 4)
+            ShapeSurface {
+                anchors.fill: parent
+                squircle: false
+                radius: 16
+                color: parent.under
+                cutouts: parent.index === 1 ? [parent.hole] : []
+            }
+            ShapeSurface {
+                id: block
+                x: )" + c.blockX + R"(; y: 30; width: 201; height: 80
+                squircle: false
+                radius: 10
+                color: Qt.rgba(0.2, 0.9, 0.4, 0.4)
+                borderWidth: 1
+                borderColor: Qt.rgba(1, 1, 1, 0.5)
+                cutouts: parent.index === 1 ? [Qt.rect(10, 2, width - 20, height - 4)] : []
+                cutoutBackdrop: parent.under
+            }
+        }
+    }
+}
+)";
+        const QImage image = render(qml);
+        ASSERT_FALSE(image.isNull());
+        int worst = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const QRgb plain = image.pixel(x, y), cut = image.pixel(x + 320, y);
+                worst = std::max({worst, std::abs(qRed(plain) - qRed(cut)), std::abs(qGreen(plain) - qGreen(cut)),
+                                  std::abs(qBlue(plain) - qBlue(cut))});
+            }
+        EXPECT_LE(worst, 2) << c.ground << " block at " << c.blockX;
+    }
+}
+
+// Without a backdrop the cut-out stays empty: the ground shows through.
+TEST_F(ShapeRender, CutOutWithoutBackdropLeavesTheGround)
+{
+    const QImage image = render(R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 300; height: 200; color: "black"
+    ShapeSurface { x: 20; y: 20; width: 260; height: 160; radius: 16; color: "white"; cutouts: [Qt.rect(60, 40, 100, 60)] }
+}
+)");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(shapeRenderNear(image.pixel(20 + 110, 20 + 70), qRgb(0, 0, 0)));
+    EXPECT_TRUE(shapeRenderNear(image.pixel(20 + 30, 20 + 70), qRgb(255, 255, 255)));
+    EXPECT_TRUE(shapeRenderNear(image.pixel(20 + 110, 20 + 120), qRgb(255, 255, 255)));
+}

@@ -54,12 +54,17 @@ GlassCard {
         name: row.name
     }
 
-    Rectangle {
+    // the programme blocks' inner parts are left out here and filled by each block with its colour
+    // composed over this one: those pixels, most of a row, are blended once a frame instead of twice
+    ShapeSurface {
         anchors.fill: parent
+        squircle: false
         radius: Theme.borderRadius
         color: Theme.monoOverlay(0.052)
+        cutouts: blocks.cutouts.map(r => Qt.rect(rowContent.x + blocks.x + r.x, blocks.y + r.y, r.width, r.height))
     }
     Row {
+        id: rowContent
         objectName: "rowContent"
         anchors { fill: parent; rightMargin: 12 }
         Item {
@@ -124,7 +129,9 @@ GlassCard {
         }
         Item { width: row.metrics.nameGap; height: 1 }
         LiveProgramBlocks {
+            id: blocks
             objectName: "rowBlocks"
+            backdrop: Theme.monoOverlay(0.052)
             width: row.metrics.blocksWidth
             height: parent.height - 24
             anchors.verticalCenter: parent.verticalCenter

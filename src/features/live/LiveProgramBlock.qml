@@ -12,6 +12,11 @@ Item {
     property string timeText
     property bool muted: false
     property real progress: -1
+    // the colour below the block where the surface under it left out the cutout
+    property color backdrop: "transparent"
+    // inside the border and the rounded corners: plain fill only; in the parent's coordinates
+    readonly property rect cutout: backdrop.a > 0 && width > 20 && height > 4 ? Qt.rect(x + 10, y + 2, width - 20, height - 4)
+                                                                            : Qt.rect(0, 0, 0, 0)
 
     clip: true
 
@@ -22,6 +27,8 @@ Item {
         color: Theme.monoOverlay(root.muted ? 0.035 : root.isNow ? 0.095 : 0.06)
         borderWidth: 1
         borderColor: Theme.monoOverlay(0.1)
+        cutouts: root.cutout.width > 0 ? [Qt.rect(10, 2, root.cutout.width, root.cutout.height)] : []
+        cutoutBackdrop: root.backdrop
     }
     Column {
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 12; rightMargin: 12 }

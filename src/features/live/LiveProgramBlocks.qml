@@ -9,17 +9,25 @@ Item {
     id: root
 
     required property LiveGuideState guide
+    // the colour of the surface these blocks lie on, which leaves out their cutouts
+    property color backdrop: "transparent"
+    // the parts each block fills itself, composed over the backdrop (in this item's coordinates)
+    readonly property var cutouts: [nowBlock.cutout, nextBlock.visible ? nextBlock.cutout : Qt.rect(0, 0, 0, 0)]
+                                   .map(r => Qt.rect(grid.x + r.x, grid.y + r.y, r.width, r.height))
     readonly property bool hasNext: guide.nextTitle.trim().length > 0
     readonly property var metrics: LiveLayout.programBlocks(width, hasNext)
 
     Grid {
+        id: grid
         anchors.fill: parent
         columns: root.metrics.stacked ? 1 : 2
         columnSpacing: 8
         rowSpacing: 6
         readonly property real blockHeight: root.metrics.stacked && root.hasNext ? Math.max(0, (height - 6) / 2) : height
         LiveProgramBlock {
+            id: nowBlock
             objectName: "nowBlock"
+            backdrop: root.backdrop
             width: root.metrics.blockWidth
             height: parent.blockHeight
             label: L10n.tr("liveGuideNow")
@@ -30,7 +38,9 @@ Item {
             progress: root.guide.progress
         }
         LiveProgramBlock {
+            id: nextBlock
             objectName: "nextBlock"
+            backdrop: root.backdrop
             visible: root.hasNext
             width: root.metrics.blockWidth
             height: parent.blockHeight
