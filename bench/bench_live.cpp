@@ -644,6 +644,15 @@ void shootGrid()
             language->setProperty("languageMode", QStringLiteral("english"));
         b.vm->setProperty("viewMode", QStringLiteral("logos"));
     }
+    // a small window, and one narrow enough that a row stacks its programme blocks
+    b.select(QStringLiteral("small"), kSmall);
+    b.vm->setProperty("viewMode", QStringLiteral("guide"));
+    for (const QSize size : {QSize(1024, 640), QSize(720, 640)}) {
+        b.window->resize(size);
+        shoot(QStringLiteral("guide-small-en-%1x%2").arg(size.width()).arg(size.height()), false);
+    }
+    b.window->resize(QSize(1920, 1080));
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
 }
 
 } // namespace
