@@ -57,6 +57,7 @@ GlassCard {
     // the programme blocks' inner parts are left out here and filled by each block with its colour
     // composed over this one: those pixels, most of a row, are blended once a frame instead of twice
     ShapeSurface {
+        id: rowFill
         anchors.fill: parent
         squircle: false
         radius: Theme.borderRadius
@@ -131,7 +132,7 @@ GlassCard {
         LiveProgramBlocks {
             id: blocks
             objectName: "rowBlocks"
-            backdrop: Theme.monoOverlay(0.052)
+            backdrop: rowFill.color
             width: row.metrics.blocksWidth
             height: parent.height - 24
             anchors.verticalCenter: parent.verticalCenter
