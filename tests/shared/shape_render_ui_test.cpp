@@ -175,9 +175,11 @@ TEST_F(ShapeRender, CutOutSurfaceUnderATranslucentBlockDrawsTheBlendedPixels)
 {
     struct Case {
         const char *ground;
+        const char *under;
         const char *blockX;
     };
-    for (const Case &c : {Case{"black", "37"}, Case{"#3a5f8c", "37.5"}, Case{"white", "41.25"}}) {
+    for (const Case &c : {Case{"black", "Qt.rgba(1, 1, 1, 0.3)", "37"}, Case{"#3a5f8c", "Qt.rgba(1, 1, 1, 0.3)", "37.5"},
+                          Case{"white", "Qt.rgba(0, 0, 0, 0.3)", "41.25"}}) {
         // the same scene twice: on the left drawn plainly, on the right with the cut-outs
         const QByteArray qml = QByteArray(R"(
 import QtQuick
@@ -189,7 +191,7 @@ Rectangle {
         Item {
             required property int index
             x: index * 320 + 10; y: 20; width: 300; height: 140
-            readonly property color under: Qt.rgba(1, 1, 1, 0.3)
+            readonly property color under: )" + c.under + R"(
             readonly property rect hole: Qt.rect(block.x + 10, block.y + 2, block.width - 20, block.height - 4)
             ShapeSurface {
                 anchors.fill: parent
