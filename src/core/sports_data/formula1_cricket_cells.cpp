@@ -53,9 +53,8 @@ const fw::FutureProvider<Formula1WeekendAnswer> formula1WeekendProvider(
             countries, markets,
             [client](QString country) -> QCoro::Task<Formula1Weekend> { co_return co_await client->fetchFormula1(std::move(country)); },
             [](const Formula1Weekend &w) { return w.country; },
-            [](const Formula1Weekend &w) { return std::optional<bool>(w.covered); });
+            [](const Formula1Weekend &w) { return std::optional<bool>(w.covered); }, "reading the Formula 1 weekend");
         if (!walked) {
-            fw::logCaught("tavoro.sports", "reading the Formula 1 weekend");
             if (ref.mounted())
                 retrySportsWindowLater(ref);
             co_return Formula1WeekendAnswer{};

@@ -164,7 +164,7 @@ const fw::FutureProvider<SportsFixtureWindow> sportsFixturesProvider(
         };
         const auto walk = co_await walkSportsMarkets<SportsFixturesAnswer>(
             countries, markets, fetch, [](const SportsFixturesAnswer &a) { return a.country; },
-            [](const SportsFixturesAnswer &a) { return a.covered; });
+            [](const SportsFixturesAnswer &a) { return a.covered; }, "reading the sports fixtures");
         if (!walk) {
             // shown as unavailable with a retry; asked for again by itself while watched
             if (ref.mounted())

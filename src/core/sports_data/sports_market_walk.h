@@ -2,6 +2,7 @@
 // every sports data cell uses, and the delayed retry of a window that could not be had.
 #pragma once
 
+#include "framework/caught.h"
 #include "framework/cells.h"
 
 #include <QString>
@@ -23,12 +24,14 @@ struct SportsWalkResult {
 };
 
 // Fetches run one after another. The first answer whose coverage is not false wins; with none,
-// the first answer; none without countries. Any failed fetch ends the walk with none.
+// the first answer; none without countries. Any failed fetch ends the walk with none, logged
+// under `where` (the caller's words for what it reads).
 template<typename Answer>
 QCoro::Task<std::optional<SportsWalkResult<Answer>>> walkSportsMarkets(QStringList countries, QStringList markets,
                                                                         std::function<QCoro::Task<Answer>(QString)> fetch,
                                                                         std::function<QString(const Answer &)> countryOf,
-                                                                        std::function<std::optional<bool>(const Answer &)> coverageOf)
+                                                                        std::function<std::optional<bool>(const Answer &)> coverageOf,
+                                                                        const char *where)
 {
     std::optional<SportsWalkResult<Answer>> first;
     for (const QString &asked : countries) {
@@ -36,6 +39,7 @@ QCoro::Task<std::optional<SportsWalkResult<Answer>>> walkSportsMarkets(QStringLi
         try {
             answer.emplace(co_await fetch(asked));
         } catch (...) {
+            fw::logCaught("tavoro.sports", where);
             co_return std::nullopt;
         }
         SportsWalkResult<Answer> result{*answer, false, countryOf(*answer), {}};
