@@ -186,30 +186,41 @@ TEST_F(HomeWindow, HeroRailsSearchKeysMouseAndAmbient)
                && ambient->sourceUrl() == hero->property("slide").toMap().value("posterUrl").toString();
     }, 2s)) << ambient->sourceUrl().toStdString();
 
-    // a rail far below the view is drawn as nothing; walked down with the keys, the page scrolls
-    // to each rail and every rail in the view is drawn
+    // a rail far below the view is neither made nor drawn; walked down with the keys, the page
+    // scrolls to each rail, which takes the focus, and every rail in the view is made and drawn
     {
         const QStringList keys = railKeys();
         QQuickItem *page = item(QStringLiteral("homePage"));
         ASSERT_NE(page, nullptr);
         QList<QQuickItem *> slots;
         for (const QString &k : keys) {
-            QQuickItem *rail = waitForItem(QStringLiteral("homeRail_") + k, 10s);
-            ASSERT_NE(rail, nullptr) << k.toStdString();
-            slots.append(rail->parentItem());
+            QQuickItem *slot = waitForItem(QStringLiteral("homeRailSlot_") + k, 10s);
+            ASSERT_NE(slot, nullptr) << k.toStdString();
+            slots.append(slot);
         }
+        // every rail's turn to appear has come
+        QTest::qWait(120 * (int(slots.size()) + 1));
+        const auto made = [&](int row) {
+            return firstNamedLike(slots.at(row), QStringLiteral("homeRail_") + keys.at(row)) != nullptr;
+        };
         const auto inView = [&](QQuickItem *slot) {
             const qreal top = page->property("contentY").toReal();
             return slot->y() + slot->height() > top && slot->y() < top + page->height();
         };
-        if (slots.last()->y() > page->property("contentY").toReal() + 2 * page->height())
+        ASSERT_TRUE(waitUntil([&] { return made(0); }, 5s));
+        if (slots.last()->y() > page->property("contentY").toReal() + 2 * page->height()) {
             EXPECT_EQ(slots.last()->opacity(), 0.0);
+            EXPECT_FALSE(made(int(slots.size()) - 1));
+        }
         for (int row = 0; row < slots.size(); ++row) {
             QMetaObject::invokeMethod(item(QStringLiteral("homeScreen")), "focusRowAt", Q_ARG(QVariant, QVariant(row)));
             EXPECT_TRUE(waitUntil([&] { return inView(slots.at(row)); }, 5s)) << keys.at(row).toStdString();
+            EXPECT_TRUE(focusedIn(QStringLiteral("homeRail_") + keys.at(row))) << keys.at(row).toStdString();
             for (int other = 0; other < slots.size(); ++other)
-                if (inView(slots.at(other)))
+                if (inView(slots.at(other))) {
                     EXPECT_EQ(slots.at(other)->opacity(), 1.0) << keys.at(other).toStdString() << " in view at row " << row;
+                    EXPECT_TRUE(made(other)) << keys.at(other).toStdString() << " in view at row " << row;
+                }
         }
         QMetaObject::invokeMethod(item(QStringLiteral("homeScreen")), "focusRowAt", Q_ARG(QVariant, QVariant(-1)));
         EXPECT_TRUE(waitUntil([&] { return page->property("contentY").toReal() == 0; }, 5s));

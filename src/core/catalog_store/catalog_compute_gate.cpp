@@ -17,7 +17,10 @@ struct CatalogComputeGate::WaiterAwaiter {
 };
 
 namespace {
-constexpr fw::Millis kLongJob{1000};
+// a catalogue-wide read or match of a 100k list runs a few hundred ms and leaves tens of MB
+// freed in its worker's arena; kept until the gate falls idle, each such job's room adds up while
+// the home page takes a new catalogue
+constexpr fw::Millis kLongJob{200};
 
 fw::Millis computeGateOrigin()
 {

@@ -142,21 +142,29 @@ FocusScope {
                     required property bool loading
                     required property string shape
                     required property var cards
+                    property bool due: false
                     property bool ready: false
+                    objectName: "homeRailSlot_" + railKey
                     width: column.width
                     height: ready && item ? item.implicitHeight : 92
                     // a rail more than a page away from the view is drawn as nothing: at opacity 0
                     // the scene graph leaves its cards out of the geometry it uploads, while the rail
                     // still takes focus and keys
                     opacity: y + height >= page.contentY - page.height && y <= page.contentY + 2 * page.height ? 1 : 0
+                    // a rail is made once the view comes within two pages of it, or it takes focus,
+                    // and then kept: the cards of rails nobody scrolled to are most of the page's
+                    // objects and text
+                    readonly property bool wanted: due && (y <= page.contentY + 2 * page.height || activeFocus)
+                    onWantedChanged: if (wanted) ready = true
                     // the first frame stays cheap: rail p appears 120 ms x (p + 1) after the page
                     Timer {
                         interval: 120 * (railLoader.index + 1)
                         running: true
-                        onTriggered: railLoader.ready = true
+                        onTriggered: railLoader.due = true
                     }
                     sourceComponent: ready ? railComponent : railPlaceholder
                     onActiveFocusChanged: if (activeFocus && item) item.forceActiveFocus()
+                    onLoaded: if (activeFocus) item.forceActiveFocus()
                     Component {
                         id: railComponent
                         HomeRail {

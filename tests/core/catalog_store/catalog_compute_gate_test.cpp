@@ -1,6 +1,7 @@
 #include "core/catalog_store/catalog_compute_gate.h"
 
 #include "framework/clock.h"
+#include "framework/freed_memory.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 using namespace tavoro;
 using namespace std::chrono_literals;
@@ -164,6 +166,37 @@ TEST_F(GateFixture, BackgroundJobRequestedWhileBusyWaitsInStepsUntilIdleAndQuiet
     EXPECT_FALSE(started.contains("bg"));
     advance(1s);                           // 7 s: 3 s quiet
     EXPECT_TRUE(started.contains("bg"));
+}
+
+TEST_F(GateFixture, FreedMemoryGoesBackAfterAJobOfAFifthOfASecondWhileOthersRun)
+{
+    // the passes run on a thread of their own; one asked for before this test may still end
+    const auto quiet = [] {
+        int count = fw::freedMemoryReleases();
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(20ms);
+            if (fw::freedMemoryReleases() == count)
+                return count;
+            count = fw::freedMemoryReleases();
+        }
+        return count;
+    };
+    struct Case {
+        fw::Millis length;
+        bool released;
+    };
+    for (const Case c : {Case{150ms, false}, Case{200ms, true}, Case{900ms, true}}) {
+        SCOPED_TRACE(c.length.count());
+        launch(QStringLiteral("holder"), 2s); // keeps the gate from falling idle
+        launch(QStringLiteral("job"), c.length);
+        const int before = quiet();
+        advance(c.length);
+        ASSERT_TRUE(finished.contains(QStringLiteral("job")));
+        EXPECT_EQ(quiet() > before, c.released);
+        advance(2s);
+        quiet();
+        finished.clear();
+    }
 }
 
 TEST_F(GateFixture, ComputeRunsTheCallbackOnAWorker)
