@@ -172,7 +172,16 @@ Rectangle {
         id: refocus
         interval: 100
         running: true
-        onTriggered: if (page.visible) gestures.forceActiveFocus()
+        onTriggered: if (page.visible) page.takeKeys()
+    }
+    // an open tray keeps the keys it was given: a late refocus would send the arrows to the gestures
+    function takeKeys() {
+        if (chromeState.episodeTrayVisible)
+            episodeTray.focusRow()
+        else if (chromeState.channelTrayVisible && channelTray.item)
+            channelTray.item.focusContent()
+        else
+            gestures.forceActiveFocus()
     }
     onVisibleChanged: if (visible) refocus.restart()
     Connections {
@@ -180,7 +189,7 @@ Rectangle {
         ignoreUnknownSignals: true
         function onActiveChanged() {
             if (page.Window.window && page.Window.window.active && page.visible)
-                gestures.forceActiveFocus()
+                page.takeKeys()
         }
     }
 

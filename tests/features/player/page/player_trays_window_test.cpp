@@ -172,6 +172,12 @@ protected:
     }
     QObject *chrome() const { return screen->property("chrome").value<QObject *>(); }
     QQuickItem *row() const { return harness->findVisible(QStringLiteral("episodeTrayRow")); }
+    bool openedForPresentSize() const
+    {
+        QQuickItem *view = row();
+        const QString size = QStringLiteral(":%1:%2").arg(view->property("count").toInt()).arg(view->height(), 0, 'f', 1);
+        return view->property("scrollKey").toString().endsWith(size);
+    }
 
     // installed by a test once playback runs; outlives everything that armed a timer on it
     std::optional<fw::ScopedFakeClock> clock;
@@ -213,6 +219,9 @@ TEST_F(PlayerTraysWindow, EpisodeTrayWalksTheCardsInReadingDirectionAndPlaysTheC
         ASSERT_TRUE(waitUntil([&] { return row() != nullptr; }, 2s)) << language;
         EXPECT_TRUE(chrome()->property("episodeTrayVisible").toBool());
         ASSERT_TRUE(waitUntil([&] { return row()->property("currentIndex").toInt() == 1; }, 2s)) << "the tray opens at the playing episode";
+        // the keys go to the row once it has the focus and has opened at the playing card for its
+        // present size: a re-layout still to come would open it there again, over the key's move
+        ASSERT_TRUE(waitUntil([&] { return row()->hasActiveFocus() && openedForPresentSize(); }, 2s)) << language;
         EXPECT_TRUE(harness->findVisible(QStringLiteral("episodeTraySeason_2"))) << "two seasons: a selector";
         // the next card lies in reading direction
         harness->sendKey(rtl ? Qt::Key_Left : Qt::Key_Right);
@@ -242,6 +251,25 @@ TEST_F(PlayerTraysWindow, EpisodeTrayWalksTheCardsInReadingDirectionAndPlaysTheC
         << router->locationText().toStdString();
     EXPECT_FALSE(chrome()->property("episodeTrayVisible").toBool()) << "a choice closes the tray";
     EXPECT_TRUE(waitUntil([&] { return container->read(seriesPlaybackQueueProvider)->currentIndex == 2; }, 2s));
+}
+
+TEST_F(PlayerTraysWindow, TheOpenEpisodeTrayKeepsTheKeysWhenThePageHandsThemOutAgain)
+{
+    ASSERT_TRUE(open(episodeLocation(102)));
+    ASSERT_TRUE(queueReady());
+    harness->sendKey(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return row() != nullptr && row()->hasActiveFocus() && openedForPresentSize(); }, 2s));
+    // a change of the window's size hands the keys out again, a moment later
+    QQuickWindow *w = harness->window();
+    QMetaObject::invokeMethod(screen, "toggleFullScreen");
+    ASSERT_TRUE(waitUntil([&] { return w->visibility() == QWindow::FullScreen; }, 2s));
+    waitUntil([] { return false; }, 400ms);
+    EXPECT_TRUE(row()->hasActiveFocus()) << "the open tray, not the gesture area, has the keys";
+    ASSERT_TRUE(waitUntil([&] { return openedForPresentSize(); }, 2s));
+    harness->sendKey(Qt::Key_Right);
+    EXPECT_EQ(row()->property("currentIndex").toInt(), 2);
+    QMetaObject::invokeMethod(screen, "toggleFullScreen");
+    EXPECT_TRUE(waitUntil([&] { return w->visibility() != QWindow::FullScreen; }, 2s));
 }
 
 TEST_F(PlayerTraysWindow, NextUpCardCountsDownOnTheClockAndPlaysTheNextEpisode)
