@@ -2,11 +2,15 @@
 
 set_property(GLOBAL PROPERTY TAVORO_LIBRARIES "")
 
-# ctest counts each core as three slots (`make test` gives ctest three times its jobs): a window
-# test, which mostly waits for frames and timers, takes one, and every other test takes two. On
-# two cores that is six window tests or three others at a time: at four window tests or two
-# others the test phase kept its cores only about 60 % busy.
-set(TAVORO_TEST_SLOTS_PER_TEST 2)
+# ctest counts each core as three slots (`make test` gives ctest three times its jobs), and every
+# test takes one: on two cores, six at a time. (At four window tests or two others the test phase
+# kept its cores only about 60 % busy. With window tests at one slot and the others at two, the
+# others could start only where two slots came free at once, so they all waited for the last
+# window suite to start, and the long waiting ones then ran three at a time, the cores about a
+# tenth busy.)
+set(TAVORO_TEST_SLOTS_PER_TEST 1)
+# Display numbers a window program's suites count up from (xvfb-run -n), one block each.
+set(TAVORO_DISPLAYS_PER_PROGRAM 40)
 
 # NO_CACHEGEN unless the QML is compiled at build time; then bytecode only: qmlcachegen's C++
 # output of Qt 6.4 costs long compiles and gains little at start-up over the bytecode.
@@ -206,26 +210,16 @@ function(tavoro_add_test name)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
   if(ARG_XVFB)
-    # Each window program looks for a free display from a number of its own: from one shared
-    # start, programs that start at the same moment take the same number and all but one fail.
+    # Each window suite looks for a free display from a number of its own: from one shared
+    # start, suites that start at the same moment take the same number and all but one fail.
+    # A program's suites count up from its block's first number.
     get_property(display GLOBAL PROPERTY TAVORO_NEXT_DISPLAY)
     if(NOT display)
       set(display 200)
     endif()
-    math(EXPR next "${display} + 10")
+    math(EXPR next "${display} + ${TAVORO_DISPLAYS_PER_PROGRAM}")
     set_property(GLOBAL PROPERTY TAVORO_NEXT_DISPLAY ${next})
-    # -noreset: an X server that resets when its last client leaves sends SIGUSR1 again to the
-    # process id that started it, by then often gone and given to another process (an unrelated
-    # test died of it); without a reset it signals once, while xvfb-run waits for it.
-    add_test(NAME ${name}
-      COMMAND xvfb-run -a -n ${display} -s "-screen 0 1920x1080x24 -noreset" $<TARGET_FILE:${name}>)
-    # Window tests are the longest: a fresh checkout has no timings yet, so ctest is told to
-    # start them first rather than leave one running alone at the end.
-    # The software renderer draws in the render thread itself: its pool of a thread per core,
-    # one pool per test program running side by side, made a window test take 30-70 % more
-    # processor time for no faster a run.
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LP_NUM_THREADS=0" TIMEOUT ${ARG_TIMEOUT}
-      LABELS ui COST ${ARG_TIMEOUT})
+    _tavoro_add_test_suites(${name} ${ARG_TIMEOUT} ${display})
   else()
     _tavoro_add_test_suites(${name} ${ARG_TIMEOUT})
   endif()
@@ -234,8 +228,12 @@ endfunction()
 # One ctest test per GoogleTest suite, <program>:<suite>, run in a process of its own (see
 # cmake/TestSuites.cmake). The suites are listed when the program links; a program whose list
 # is missing (not built) shows as one failing test. A suite may take its cases' time limit
-# several times over, up to a bound that still catches a hang.
+# several times over, up to a bound that still catches a hang. With a display number, the
+# suites are window tests: each under xvfb-run with a real GL and the program's whole time limit.
+# Window programs are the longest; split, their suites spread over the slots instead of one
+# program holding a slot for minutes while the others finish.
 function(_tavoro_add_test_suites name timeout)
+  set(display "${ARGN}")
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
@@ -243,10 +241,43 @@ function(_tavoro_add_test_suites name timeout)
             -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
     VERBATIM)
   math(EXPR longest "${timeout} * 6")
+  if(display)
+    # -noreset: an X server that resets when its last client leaves sends SIGUSR1 again to the
+    # process id that started it, by then often gone and given to another process (an unrelated
+    # test died of it); without a reset it signals once, while xvfb-run waits for it.
+    # The software renderer draws in the render thread itself: its pool of a thread per core,
+    # one pool per test program running side by side, made a window test take 30-70 % more
+    # processor time for no faster a run.
+    set(number "math(EXPR display \"${display} + \${index} % ${TAVORO_DISPLAYS_PER_PROGRAM}\")")
+    set(command "xvfb-run -a -n \${display} -s \"-screen 0 1920x1080x24 -noreset\" \"$<TARGET_FILE:${name}>\"")
+    set(properties "ENVIRONMENT \"QT_QPA_PLATFORM=xcb;LP_NUM_THREADS=0\" TIMEOUT ${timeout} LABELS ui")
+    set(slots 1)
+    # one not timed yet is taken for one of the longest, as window suites mostly are
+    set(unmeasured "else()
+      set_tests_properties(\"${name}:\${suite}\" PROPERTIES COST ${timeout})")
+  else()
+    set(number "")
+    set(unmeasured "")
+    set(slots ${TAVORO_TEST_SLOTS_PER_TEST})
+    set(command "\"$<TARGET_FILE:${name}>\"")
+    set(properties "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=0\" TIMEOUT \${limit}
+      PROCESSORS ${TAVORO_TEST_SLOTS_PER_TEST}")
+  endif()
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT "\
 if(EXISTS \"${list_file}\")
   file(STRINGS \"${list_file}\" suites)
+  # A fresh checkout has no timings of its own: told how long each suite took on two cores,
+  # ctest starts the longest first rather than leave one running alone at the end.
+  file(STRINGS \"${PROJECT_SOURCE_DIR}/tests/test_seconds.txt\" measured REGEX \"^${name}:\")
+  foreach(line IN LISTS measured)
+    string(REPLACE \"${name}:\" \"\" line \"\${line}\")
+    string(REPLACE \" \" \";\" fields \"\${line}\")
+    list(GET fields 0 suite)
+    list(GET fields 1 seconds)
+    set(\"seconds_\${suite}\" \${seconds})
+  endforeach()
+  set(index 0)
   foreach(line IN LISTS suites)
     string(REPLACE \" \" \";\" fields \"\${line}\")
     list(GET fields 0 suite)
@@ -255,16 +286,35 @@ if(EXISTS \"${list_file}\")
     if(limit GREATER ${longest})
       set(limit ${longest})
     endif()
-    add_test(\"${name}:\${suite}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")
-    set_tests_properties(\"${name}:\${suite}\" PROPERTIES
-      ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;LP_NUM_THREADS=0\" TIMEOUT \${limit}
-      PROCESSORS ${TAVORO_TEST_SLOTS_PER_TEST})
+    ${number}
+    math(EXPR index \"\${index} + 1\")
+    add_test(\"${name}:\${suite}\" ${command} \"--gtest_filter=\${suite}.*\")
+    set_tests_properties(\"${name}:\${suite}\" PROPERTIES ${properties})
+    if(DEFINED \"seconds_\${suite}\")
+      math(EXPR cost \"\${seconds_\${suite}} * ${slots}\")
+      set_tests_properties(\"${name}:\${suite}\" PROPERTIES COST \${cost})
+    ${unmeasured}
+    endif()
   endforeach()
 else()
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# Gives tests registered by name (not a program's suites) their COST from tests/test_seconds.txt.
+function(tavoro_measured_cost)
+  set(table ${PROJECT_SOURCE_DIR}/tests/test_seconds.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  foreach(test IN LISTS ARGN)
+    file(STRINGS ${table} line REGEX "^${test} ")
+    if(line)
+      string(REPLACE " " ";" fields "${line}")
+      list(GET fields 1 seconds)
+      set_tests_properties(${test} PROPERTIES COST ${seconds})
+    endif()
+  endforeach()
 endfunction()
 
 # Benchmarks stay out of the default build (and so out of `make test`); `make bench` builds
@@ -323,6 +373,7 @@ function(tavoro_add_fuzz_target name)
   add_test(NAME fuzz_replay_${name} COMMAND ${target} ${name} ${corpus})
   set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 60 LABELS fuzz
     PROCESSORS ${TAVORO_TEST_SLOTS_PER_TEST})
+  tavoro_measured_cost(fuzz_replay_${name})
   set_property(GLOBAL APPEND PROPERTY TAVORO_FUZZ_REPLAYS ${name})
 endfunction()
 
