@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <optional>
 #include <span>
 
 #ifdef __linux__
@@ -22,24 +23,31 @@ namespace {
 
 using MovieMembers = std::span<const qsizetype>;
 
+// What the representatives read of a film's identity once the drafts are made.
+struct TitleKeyYear {
+    quint32 key;
+    qint32 year;
+};
+
 // The list size from which the films' text work is shared with a second thread.
 constexpr qsizetype kMovieGroupingParallelMinimum = 2048;
 
 // The year of the first member (in join order) that has one and shares the key of the first
 // member with this stream id; none when that key is empty.
 template<typename StreamIdOf>
-std::optional<QString> movieDraftKnownYear(const TitleIdentityTable &table, MovieMembers members,
+std::optional<QString> movieDraftKnownYear(const std::vector<TitleKeyYear> &keyYears, MovieMembers members,
                                            const StreamIdOf &streamIdOf, qint64 streamId)
 {
     for (const qsizetype m : members) {
         if (streamIdOf(m) != streamId)
             continue;
-        const quint32 key = table.key(m);
+        const quint32 key = keyYears[size_t(m)].key;
         if (!key)
             return std::nullopt;
         for (const qsizetype other : members) {
-            if (table.year(other) && table.key(other) == key)
-                return QString::number(table.year(other));
+            const TitleKeyYear &o = keyYears[size_t(other)];
+            if (o.year && o.key == key)
+                return QString::number(o.year);
         }
         return std::nullopt;
     }
@@ -103,7 +111,8 @@ namespace {
 
 // The drafts of a film list, with each draft's films best first.
 struct MovieDrafts {
-    TitleIdentityTable table{TitleIdentityTable::Kind::movie};
+    // of each film, from the table, which is gone once the drafts are made
+    std::vector<TitleKeyYear> keyYears;
     TitleDrafts drafts;
     // every draft's films, best first, as list indices, draft after draft
     std::vector<qsizetype> order;
@@ -170,51 +179,71 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
                  MovieDrafts &out, std::vector<NormalizedTitle> *bestTitles = nullptr)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
-    TitleIdentityTable &table = out.table;
-    table.reserve(movies.size());
-    std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
     std::vector<catalogvariant::VariantRank> scores(size_t(movies.size()));
     const qsizetype count = movies.size();
-    MoviePrepareQueue queue(count, [&](qsizetype i, MoviePrepareQueue::Film &film) {
-        const Movie &m = movies[i];
-        NormalizedTitle title;
-        film.identity = TitleIdentityTable::prepareMovie(m, &title);
-        if (bestTitles)
-            film.title = {title.title, title.year, {}};
-        const CatalogVariantSignals sig =
-            catalogvariant::signalsFromNormalizedTitle(m.name, std::move(title), m.containerExtension, false);
-        scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
-                             sig.backupSource};
-        if (const auto secs = catalogAddedSecs(m.added))
-            added[size_t(i)] = *secs;
-    });
-    // each film is drafted as soon as the table holds it, while the helper prepares those after it
-    TitleDraftBuilder drafting(table, &added, count);
-    // only the title of each draft's best film so far is kept: the one its sorted films will start with
-    std::vector<qsizetype> bestOf;
-    if (bestTitles)
+    // the table, its texts and the drafting's lookups are gone before the films
+    // are sorted
+    {
+      TitleIdentityTable table(TitleIdentityTable::Kind::movie);
+      table.reserve(movies.size());
+      std::vector<qint64> added(size_t(movies.size()), kTitleDraftNoAdded);
+      std::optional<MoviePrepareQueue> queue(
+          std::in_place, count,
+          [&](qsizetype i, MoviePrepareQueue::Film &film) {
+            const Movie &m = movies[i];
+            NormalizedTitle title;
+            film.identity = TitleIdentityTable::prepareMovie(m, &title);
+            if (bestTitles)
+              film.title = {title.title, title.year, {}};
+            const CatalogVariantSignals sig =
+                catalogvariant::signalsFromNormalizedTitle(
+                    m.name, std::move(title), m.containerExtension, false);
+            scores[size_t(i)] = {
+                catalogvariant::scoreForMedia(sig, prepared, {}, false),
+                qint32(sig.qualityRank), sig.backupSource};
+            if (const auto secs = catalogAddedSecs(m.added))
+              added[size_t(i)] = *secs;
+          });
+      // each film is drafted as soon as the table holds it, while the helper
+      // prepares those after it
+      TitleDraftBuilder drafting(table, &added, count);
+      // only the title of each draft's best film so far is kept: the one its
+      // sorted films will start with
+      std::vector<qsizetype> bestOf;
+      if (bestTitles)
         bestTitles->clear();
-    const auto keyOf = [&](qsizetype m) { return scores[size_t(m)].key(m, movies[m].streamId); };
-    // a chunk goes into the table, then into the drafts: each step keeps its own data at hand
-    queue.run(count >= parallelMinimum, [&](qsizetype from, std::span<MoviePrepareQueue::Film> films) {
-        for (const MoviePrepareQueue::Film &film : films)
-            table.addPrepared(film.identity);
-        for (size_t k = 0; k < films.size(); ++k) {
-            const qsizetype i = from + qsizetype(k);
-            const qsizetype d = drafting.add(i);
-            if (!bestTitles)
-                continue;
-            if (d == qsizetype(bestOf.size())) {
-                bestOf.push_back(i);
-                bestTitles->push_back(std::move(films[k].title));
-            } else if (catalogvariant::scoredVariantBefore(keyOf(i), keyOf(bestOf[size_t(d)]))) {
-                bestOf[size_t(d)] = i;
-                (*bestTitles)[size_t(d)] = std::move(films[k].title);
-            }
-        }
-    });
-    out.drafts = drafting.finish();
+      const auto keyOf = [&](qsizetype m) {
+        return scores[size_t(m)].key(m, movies[m].streamId);
+      };
+      // a chunk goes into the table, then into the drafts: each step keeps its
+      // own data at hand
+      queue->run(count >= parallelMinimum,
+                 [&](qsizetype from, std::span<MoviePrepareQueue::Film> films) {
+                   for (const MoviePrepareQueue::Film &film : films)
+                     table.addPrepared(film.identity);
+                   for (size_t k = 0; k < films.size(); ++k) {
+                     const qsizetype i = from + qsizetype(k);
+                     const qsizetype d = drafting.add(i);
+                     if (!bestTitles)
+                       continue;
+                     if (d == qsizetype(bestOf.size())) {
+                       bestOf.push_back(i);
+                       bestTitles->push_back(std::move(films[k].title));
+                     } else if (catalogvariant::scoredVariantBefore(
+                                    keyOf(i), keyOf(bestOf[size_t(d)]))) {
+                       bestOf[size_t(d)] = i;
+                       (*bestTitles)[size_t(d)] = std::move(films[k].title);
+                     }
+                   }
+                 });
+      // the last window of prepared texts is not needed for the drafts' lists
+      queue.reset();
+      out.drafts = drafting.finish();
+      out.keyYears.resize(size_t(count));
+      for (qsizetype i = 0; i < count; ++i)
+        out.keyYears[size_t(i)] = {table.key(i), qint32(table.year(i))};
+    }
 
     const qsizetype draftCount = out.count();
     out.order.resize(out.drafts.members.size());
@@ -242,7 +271,7 @@ std::optional<QString> movieDraftYear(const MovieDrafts &drafts, qsizetype d, co
 {
     // only a first variant without a year takes the draft's
     return moviegrouping::isBlankText(first.year)
-               ? movieDraftKnownYear(drafts.table, drafts.membersOf(d), streamIdOf, first.streamId)
+               ? movieDraftKnownYear(drafts.keyYears, drafts.membersOf(d), streamIdOf, first.streamId)
                : std::nullopt;
 }
 
@@ -318,6 +347,7 @@ MovieGroupRows movieGroupRows(QList<Movie> &&movies, const CatalogProfilePrefere
     for (qsizetype i = 0; i < count; ++i)
         ids[size_t(i)] = std::as_const(list)[i].streamId;
     MovieGroupRows rows = catalogGroupRows(std::move(list), drafted.order, drafted.drafts.starts);
+    std::vector<qsizetype>().swap(drafted.order);
     const auto streamIdOf = [&](qsizetype m) { return ids[size_t(m)]; };
     Movie *const items = rows.items.data();  // detached once, before the threads share the list
     const auto representatives = [&](qsizetype from, qsizetype to) {

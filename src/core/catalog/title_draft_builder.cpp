@@ -73,20 +73,38 @@ public:
         return chosen;
     }
 
-    TitleDrafts finish()
-    {
-        TitleDrafts out;
-        out.members.reserve(size_t(m_table.size()));
-        out.starts.reserve(m_drafts.size() + 1);
-        for (const DraftState &d : m_drafts) {
-            for (qsizetype m = d.first; m >= 0; m = m_next[size_t(m)])
-                out.members.push_back(m);
-            out.starts.push_back(qsizetype(out.members.size()));
-        }
-        return out;
+    TitleDrafts finish() {
+      // the lookups only decided where entries join: gone before the drafts'
+      // lists are made, so the two are not held at once at the grouping's
+      // fullest
+      releaseLookups();
+      TitleDrafts out;
+      out.members.reserve(size_t(m_table.size()));
+      out.starts.reserve(m_drafts.size() + 1);
+      for (const DraftState &d : m_drafts) {
+        for (qsizetype m = d.first; m >= 0; m = m_next[size_t(m)])
+          out.members.push_back(m);
+        out.starts.push_back(qsizetype(out.members.size()));
+      }
+      release(m_drafts);
+      release(m_next);
+      return out;
     }
 
-private:
+  private:
+    template <typename T> static void release(T &v) { T().swap(v); }
+
+    void releaseLookups()
+    {
+        release(m_candidates);
+        release(m_seen);
+        m_draftByTmdb = {};
+        release(m_bucketHead);
+        release(m_bucketTail);
+        release(m_nodes);
+        release(m_draftBuckets);
+    }
+
     void collectCandidates(qsizetype i, std::vector<qsizetype> &candidates)
     {
         candidates.clear();

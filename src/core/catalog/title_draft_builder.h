@@ -37,6 +37,7 @@ public:
     // Entries in table order: 0, 1, 2...; gives the draft the entry joined (drafts are numbered
     // in creation order, as in TitleDrafts).
     qsizetype add(qsizetype entry);
+    // Once; the builder takes no entries after it (it gives back what it held).
     TitleDrafts finish();
 
 private:
