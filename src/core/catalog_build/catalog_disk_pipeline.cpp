@@ -17,6 +17,7 @@
 #include "framework/utf8_data.h"
 
 #include "framework/huge_pages.h"
+#include "framework/freed_memory.h"
 
 #include <QDebug>
 #include <QDir>
@@ -513,6 +514,9 @@ int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kind
         pipelineSetMatchKeys(groups, std::move(titles), [](const T &t) { return pipelineMatchYear(t); });
     const qsizetype count = groups.count();
     const qint64 groupMs = watch.restart();
+    // the grouping's lists are gone, but their room stays in the arenas of the threads that
+    // made them until trimmed: with it the writing of the files was the build's peak
+    fw::releaseFreedMemorySoon();
 
     const auto primary = [&groups](qsizetype i) -> const T & { return std::as_const(groups).primary(i); };
     // one reused list of member categories per thread of the pass
