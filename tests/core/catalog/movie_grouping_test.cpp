@@ -2,6 +2,7 @@
 
 #include "catalog_test_printers.h"
 
+#include <QCryptographicHash>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -286,6 +287,47 @@ TEST(MovieGrouping, GroupRowsGiveEachRepresentativesNormalisedTitle)
             ASSERT_EQ(titles[size_t(d)].title, normalizeVodTitle(textutil::trimmed(name)).title) << count;
             ASSERT_EQ(titles[size_t(d)].year, expected.year) << count << " group " << d;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A digest of the groups: each group's films by stream id and its representative as the
+// canonical file stores it.
+QByteArray groupRowsDigest(const MovieGroupRows &rows)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray line;
+    for (qsizetype d = 0; d < rows.count(); ++d) {
+        line.clear();
+        for (const Movie &m : rows.members(d))
+            line += QByteArray::number(m.streamId) + ',';
+        rows.representative(d).appendJsonText(line);
+        line += '\n';
+        hash.addData(line);
+    }
+    return hash.result().toHex().left(16);
+}
+
+// The groups are the ones the grouping has always given for these lists: a change of how the
+// grouping holds its data never changes what it groups.
+TEST(MovieGrouping, GroupRowsKeepTheirGroups)
+{
+    struct Case {
+        int count;
+        unsigned seed;
+        const char *digest;
+    };
+    const Case cases[] = {
+        {300, 11u, "c32535f9648a5c48"},
+        {5000, 12u, "22bf8ca6833bd357"},
+        {40000, 13u, "314c7f3a959d0fb5"},
+    };
+    for (const Case &c : cases) {
+        const MovieGroupRows rows = canonicalMovieGroupRows(groupingLargeList(c.count, c.seed), {});
+        EXPECT_EQ(groupRowsDigest(rows), QByteArray(c.digest)) << c.count;
     }
 }
 
