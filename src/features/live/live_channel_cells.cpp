@@ -39,6 +39,25 @@ QList<qint64> favoriteLiveIds(const QSet<QString> &keys)
     return ids;
 }
 
+// What crosses to the grouping worker: the category's streams and, when read already, the
+// catalogue's index of name facts.
+struct CategoryGroupingJob {
+    QList<StreamItem> kept;
+    CatalogProfilePreferences prefs;
+    std::shared_ptr<const LiveCatalogueIndex> index;
+};
+
+QList<CanonicalLiveChannel> groupCategory(const CategoryGroupingJob &job)
+{
+    return canonicalLiveChannels(job.kept, job.prefs, job.index ? &job.index->names : nullptr);
+}
+
+// pinned then others, sharing others' list when nothing is pinned instead of copying every channel
+QList<StreamItem> pinnedThen(const QList<StreamItem> &pinned, const QList<StreamItem> &others)
+{
+    return pinned.isEmpty() ? others : pinned + others;
+}
+
 } // namespace
 
 QCoro::Task<QList<StreamItem>> filterLiveStreamsCooperatively(QList<StreamItem> channels,
@@ -99,9 +118,9 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
     // the catalogue's index when it has been read for this catalogue already; read without a
     // dependency, as the groups come out the same without it
     const auto &indexed = ref.read(liveCatalogueIndexProvider);
-    const LiveCatalogueIndex *index = indexed.hasValue() ? indexed.value().get() : nullptr;
+    std::shared_ptr<const LiveCatalogueIndex> index = indexed.hasValue() ? indexed.value() : nullptr;
     if (index && (index->raw.constData() != raw.constData() || index->raw.size() != raw.size()))
-        index = nullptr;
+        index.reset();
     QList<StreamItem> kept;
     if (index) {
         const QList<qsizetype> positions = index->byCategory.value(id);
@@ -110,6 +129,11 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
             kept.append(raw[i]);
     } else {
         kept = co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return s.categoryId && *s.categoryId == id; });
+    }
+    if (!prefs.showRawIptvSources && kept.size() >= livechannels::kBackgroundGroupingFrom) {
+        // a large category is grouped on a worker while the window makes its view
+        co_return co_await fw::runInBackground(fw::WorkerPool::shared(), CategoryGroupingJob{std::move(kept), prefs, std::move(index)},
+                                               &groupCategory, fw::JobOptions{.priority = 1});
     }
     if (!prefs.showRawIptvSources)
         co_return canonicalLiveChannels(kept, prefs, index ? &index->names : nullptr);
@@ -125,11 +149,21 @@ QCoro::Task<LiveCategoryChannels> buildLiveCategoryChannels(fw::Ref &ref, QStrin
     const QString id = categoryId.trimmed();
     const LiveChannelArrangement arrangement = ref.watch(liveChannelArrangementProvider);
     const QList<CanonicalLiveChannel> groups = co_await ref.watchAsync(liveCategoryCanonicalChannelsProvider(id));
+    const QSet<qint64> hidden = arrangement.hiddenIn(id);
+    const QList<qint64> pins = arrangement.pinnedIn(id);
+    if (hidden.isEmpty() && pins.isEmpty()) {
+        // nothing to drop or lift, as most categories: the groups' channels in their order
+        LiveCategoryChannels out;
+        out.others.reserve(groups.size());
+        for (const CanonicalLiveChannel &g : groups)
+            out.others.append(g.channel);
+        co_return out;
+    }
     QList<LiveChannelEntry<StreamItem>> entries;
     entries.reserve(groups.size());
     for (const CanonicalLiveChannel &g : groups)
         entries.append({g.channel, g.streamIds});
-    auto [pinned, others] = arrangeLiveCategoryChannels(entries, arrangement.hiddenIn(id), arrangement.pinnedIn(id));
+    auto [pinned, others] = arrangeLiveCategoryChannels(entries, hidden, pins);
     LiveCategoryChannels out;
     out.pinned.reserve(pinned.size());
     for (const auto &entry : pinned) {
@@ -167,7 +201,7 @@ QCoro::Task<QList<StreamItem>> buildLiveStreamsForCategory(fw::Ref &ref, QString
     if (id.isEmpty())
         co_return co_await ref.watchAsync(liveStreamsCatalogProvider);
     const LiveCategoryChannels channels = co_await ref.watchAsync(liveCategoryChannelsProvider(id));
-    co_return channels.pinned + channels.others;
+    co_return pinnedThen(channels.pinned, channels.others);
 }
 
 QCoro::Task<QList<StreamItem>> buildLiveStreams(fw::Ref &ref, QString categoryId)
@@ -180,7 +214,7 @@ QCoro::Task<QList<StreamItem>> buildLiveStreams(fw::Ref &ref, QString categoryId
         channels.others, mode,
         [](const StreamItem &s) { return s.added ? std::optional<QString>(QString::number(*s.added)) : std::nullopt; },
         [](const StreamItem &s) { return s.name; }, [](const StreamItem &) { return std::optional<double>(); });
-    co_return channels.pinned + sorted;
+    co_return pinnedThen(channels.pinned, sorted);
 }
 
 } // namespace tavoro

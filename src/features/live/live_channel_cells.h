@@ -45,6 +45,8 @@ LiveCatalogueIndex indexLiveCatalogue(const QList<StreamItem> &raw);
 
 namespace livechannels {
 inline constexpr qsizetype kFilterYieldEvery = 750;
+// a category with at least this many streams is grouped on a worker
+inline constexpr qsizetype kBackgroundGroupingFrom = 5000;
 } // namespace livechannels
 
 // The channels passing the test, in input order, yielding to the event loop every 750.

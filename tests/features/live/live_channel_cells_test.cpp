@@ -2,6 +2,8 @@
 // sorting only below the pins, favourites by folder, and the ids that read the whole catalogue.
 #include "core/arrangement/live_channel_arrangement.h"
 #include "core/arrangement/live_favorite_folders.h"
+#include "core/catalog/live_channel_grouping.h"
+#include "core/prefs/catalog_preferences_notifier.h"
 #include "core/history/favorites_notifier.h"
 #include "core/prefs/appearance_preferences.h"
 #include "features/live/live_category_scope.h"
@@ -9,6 +11,8 @@
 #include "live_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QRandomGenerator>
 
 namespace tavoro::testing {
 namespace {
@@ -62,6 +66,68 @@ TEST_F(LiveChannelCells, TheCatalogueIndexGivesTheSameCategoriesAsReadingTheCata
     EXPECT_EQ(without[0].size(), 4);
     EXPECT_EQ(without[1].size(), 1);
     EXPECT_TRUE(without[2].isEmpty());
+}
+
+// A category large enough to be grouped on a worker, with variants sharing guide ids and names
+// in several spellings, lists element for element what grouping and arranging it in place gives,
+// with the catalogue's index and without, pinned and hidden channels or none.
+TEST_F(LiveChannelCells, ALargeCategoryListsWhatGroupingItInPlaceGives)
+{
+    static const QStringList words{"News", "Sport", "Cinema", "Kids", "Music", "Docs", "Série", "Weather"};
+    static const QStringList prefixes{"", "FR: ", "UK| ", "|AR| ", "DE - "};
+    static const QStringList suffixes{"", " HD", " FHD", " SD", " 4K", " (backup)"};
+    QRandomGenerator random(20261220);
+    QList<StreamItem> raw;
+    const int big = int(livechannels::kBackgroundGroupingFrom) + 1500;
+    for (int i = 0; i < big + 300; ++i) {
+        const int base = random.bounded(big / 3);
+        const QString name = prefixes[random.bounded(prefixes.size())] + words[base % words.size()] + QStringLiteral(" %1").arg(base)
+                             + suffixes[random.bounded(suffixes.size())];
+        const QString guide = random.bounded(3) == 0 ? QString() : QStringLiteral("g%1.tv").arg(base);
+        raw.append(liveChannel(100 + i, name, i < big ? QStringLiteral("big") : QStringLiteral("small"), guide, random.bounded(1000)));
+    }
+    makeContainer(raw);
+    const CatalogProfilePreferences prefs = container->read(catalogProfilePreferencesProvider);
+    QList<StreamItem> kept;
+    for (const StreamItem &s : raw)
+        if (*s.categoryId == QStringLiteral("big"))
+            kept.append(s);
+    const QList<CanonicalLiveChannel> expectedGroups = canonicalLiveChannels(kept, prefs);
+    ASSERT_LT(expectedGroups.size(), kept.size());
+    const auto inPlace = [&](const QSet<qint64> &hidden, const QList<qint64> &pins) {
+        QList<LiveChannelEntry<StreamItem>> entries;
+        for (const CanonicalLiveChannel &g : expectedGroups)
+            entries.append({g.channel, g.streamIds});
+        return arrangeLiveCategoryChannels(entries, hidden, pins);
+    };
+    const auto channelsOf = [](const QList<LiveChannelEntry<StreamItem>> &entries) {
+        QList<StreamItem> out;
+        for (const auto &e : entries)
+            out.append(e.channel);
+        return out;
+    };
+    const QString key = QStringLiteral("big");
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "not indexed");
+        if (indexed)
+            ASSERT_NE(settle(liveCatalogueIndexProvider), nullptr);
+        container->invalidate(liveCategoryCanonicalChannelsProvider(key));
+        EXPECT_TRUE(settle(liveCategoryCanonicalChannelsProvider(key)) == expectedGroups);
+        const LiveCategoryChannels plain = settle(liveCategoryChannelsProvider(key));
+        EXPECT_TRUE(plain.pinned.isEmpty());
+        EXPECT_TRUE(plain.pinnedGroups.isEmpty());
+        EXPECT_EQ(plain.others, channelsOf(inPlace({}, {}).second));
+        EXPECT_EQ(settle(liveStreamsProvider(key)), plain.others);
+    }
+    const qint64 pinned = expectedGroups.at(7).channel.streamId;
+    const qint64 hidden = expectedGroups.at(3).streamIds.last();
+    arrangement().pin(key, pinned);
+    arrangement().hide({key, QStringLiteral("Big"), hidden, QStringLiteral("x")}, {hidden});
+    const auto [pins, others] = inPlace({hidden}, {pinned});
+    const LiveCategoryChannels arranged = settle(liveCategoryChannelsProvider(key));
+    EXPECT_EQ(arranged.pinned, channelsOf(pins));
+    EXPECT_EQ(arranged.others, channelsOf(others));
+    EXPECT_EQ(settle(liveStreamsProvider(key)), arranged.pinned + arranged.others);
 }
 
 TEST_F(LiveChannelCells, PinnedChannelsComeFirstInPinOrderAndHiddenOnesAreGone)
