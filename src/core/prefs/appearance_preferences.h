@@ -85,7 +85,6 @@ class AmbientBackgroundHoverNotifier : public fw::Notifier<bool> {
 public:
     bool build() override { return ref().watch(performanceModeProvider) == PerformanceMode::off; }
 };
-extern template class fw::detail::ValueNode<bool>;
 extern template class fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>;
 extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>>;
 inline const auto ambientBackgroundHoverEnabledProvider =
