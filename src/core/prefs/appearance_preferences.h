@@ -13,6 +13,8 @@
 
 namespace tavoro {
 
+class BoxValue;
+
 enum class AppAppearanceMode { light, dark };
 QString appAppearanceModeStorageWord(AppAppearanceMode mode);
 // Trimmed, lower-cased "light" or "clair" is light; anything else dark.
