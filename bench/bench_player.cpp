@@ -13,6 +13,7 @@
 #include "core/api/xtream_providers.h"
 #include "core/catalog/variant_order.h"
 #include "core/libmpv/libmpv_loader.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
 #include "features/player/engine/mpv_playback_engine.h"

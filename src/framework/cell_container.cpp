@@ -663,4 +663,14 @@ bool hasAppContainer()
     return g_cellAppContainer != nullptr;
 }
 
+template class detail::ValueNode<bool>;
+template class detail::ValueNode<int>;
+template class detail::ValueNode<QString>;
+template class detail::ValueNode<QStringList>;
+template class detail::ValueNode<QSet<QString>>;
+template class detail::FnNode<bool, void>;
+template class detail::SingleProvider<detail::FnNode<bool, void>>;
+template class detail::FnNode<QString, void>;
+template class detail::SingleProvider<detail::FnNode<QString, void>>;
+
 } // namespace tavoro::fw

@@ -36,6 +36,9 @@
 #include "cell_providers.h"
 
 #include <QHashFunctions>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <deque>
@@ -403,5 +406,17 @@ void Ref::invalidate(const P &provider)
     throwIfDisposed();
     m_container->invalidate(provider);
 }
+
+// The value kinds of many cells, compiled once in cell_container.cpp rather than in each file
+// that declares or reads such a cell.
+extern template class detail::ValueNode<bool>;
+extern template class detail::ValueNode<int>;
+extern template class detail::ValueNode<QString>;
+extern template class detail::ValueNode<QStringList>;
+extern template class detail::ValueNode<QSet<QString>>;
+extern template class detail::FnNode<bool, void>;
+extern template class detail::SingleProvider<detail::FnNode<bool, void>>;
+extern template class detail::FnNode<QString, void>;
+extern template class detail::SingleProvider<detail::FnNode<QString, void>>;
 
 } // namespace tavoro::fw

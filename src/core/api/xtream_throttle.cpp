@@ -1,5 +1,6 @@
 #include "xtream_throttle.h"
 
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/clock.h"
 

@@ -3,6 +3,7 @@
 #include "arrangement_json.h"
 #include "core/models/loose_values.h"
 
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_hidden_categories.h"
 #include "core/storage/preference_keys.h"
 #include "core/storage/stored_json_array.h"
@@ -106,6 +107,12 @@ void HiddenCategoriesNotifier::toggle(const QString &categoryId)
     if (!next.remove(categoryId))
         next.insert(categoryId);
     setHidden(next);
+}
+
+QStringList CategoryOrderNotifier::build()
+{
+    watchActiveProfile();
+    return storage().readIdList(m_key);
 }
 
 void CategoryOrderNotifier::setOrder(const QStringList &ids)

@@ -72,11 +72,7 @@ inline const auto hiddenSeriesCategoryIdsProvider = fw::NotifierProvider<HiddenC
 class CategoryOrderNotifier : public ListStatePreferenceNotifier {
 public:
     explicit CategoryOrderNotifier(QString key) : m_key(std::move(key)) {}
-    QStringList build() override
-    {
-        watchActiveProfile();
-        return storage().readIdList(m_key);
-    }
+    QStringList build() override;
     void setOrder(const QStringList &ids);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "arrangement_json.h"
 
+#include "core/storage/local_storage.h"
 #include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 

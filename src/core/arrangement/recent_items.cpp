@@ -1,6 +1,7 @@
 #include "recent_items.h"
 
 #include "core/models/whole_number.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/preference_keys.h"
 #include "framework/clock.h"
 #include "framework/utf8_data.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/prefs/preference_cell.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/preference_keys.h"
 #include "framework/utf8_data.h"
 

@@ -1,5 +1,6 @@
 #include "offline_downloads.h"
 
+#include "core/storage/local_storage.h"
 #include "offline_download_repository.h"
 #include "offline_desktop_notifications.h"
 #include "offline_download_slots.h"

@@ -1,6 +1,7 @@
 #include "offline_stream_source.h"
 
 #include "core/models/credential.h"
+#include "core/storage/local_storage.h"
 
 namespace tavoro {
 

@@ -235,7 +235,6 @@ void CatalogSortModeNotifier::select(CatalogSortMode mode)
 template class fw::detail::ValueNode<PerformanceMode>;
 template class fw::detail::NotifierNode<PerformanceModeNotifier, void>;
 template class fw::detail::SingleProvider<fw::detail::NotifierNode<PerformanceModeNotifier, void>>;
-template class fw::detail::ValueNode<bool>;
 template class fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>;
 template class fw::detail::SingleProvider<fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>>;
 

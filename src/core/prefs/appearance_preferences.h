@@ -13,6 +13,8 @@
 
 namespace tavoro {
 
+class BoxValue;
+
 enum class AppAppearanceMode { light, dark };
 QString appAppearanceModeStorageWord(AppAppearanceMode mode);
 // Trimmed, lower-cased "light" or "clair" is light; anything else dark.
@@ -85,7 +87,6 @@ class AmbientBackgroundHoverNotifier : public fw::Notifier<bool> {
 public:
     bool build() override { return ref().watch(performanceModeProvider) == PerformanceMode::off; }
 };
-extern template class fw::detail::ValueNode<bool>;
 extern template class fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>;
 extern template class fw::detail::SingleProvider<fw::detail::NotifierNode<AmbientBackgroundHoverNotifier, void>>;
 inline const auto ambientBackgroundHoverEnabledProvider =

@@ -1,6 +1,7 @@
 #include "catalog_preferences_notifier.h"
 
 #include "core/models/catalog_language.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/preference_keys.h"
 
 #include <QJsonArray>

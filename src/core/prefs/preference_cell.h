@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/profiles/active_profile.h"
-#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/cells.h"
 
@@ -17,6 +16,8 @@
 #include <functional>
 
 namespace tavoro {
+
+class LocalStorage;
 
 // Asks the account sync for a coalesced push of the active profile's preferences, without
 // waiting; failures never reach the caller.

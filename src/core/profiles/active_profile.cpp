@@ -1,5 +1,7 @@
 #include "active_profile.h"
 
+#include "core/storage/local_storage.h"
+
 #include <QDebug>
 
 namespace tavoro {

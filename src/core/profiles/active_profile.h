@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/models/viewer_profile.h"
-#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/cells.h"
 
@@ -10,6 +9,8 @@
 #include <optional>
 
 namespace tavoro {
+
+class LocalStorage;
 
 class ActiveProfileIdNotifier : public fw::Notifier<std::optional<QString>> {
 public:

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "framework/cells.h"
-#include "local_storage.h"
 
 #include <memory>
 
 namespace tavoro {
+
+class LocalStorage;
+
+// A fresh, unconfigured instance; defined beside the cell so this header needs only the name.
+std::shared_ptr<LocalStorage> makeUnconfiguredLocalStorage();
 
 // This cell's code is compiled once, in local_storage_provider.cpp: most files include this
 // header, and each compiled it again.
@@ -17,6 +21,6 @@ extern template class fw::detail::SingleProvider<fw::detail::FnNode<std::shared_
 extern template class fw::Provider<std::shared_ptr<LocalStorage>>;
 
 inline const auto localStorageProvider = fw::Provider<std::shared_ptr<LocalStorage>>(
-    [](fw::Ref &) { return std::make_shared<LocalStorage>(); }, {.name = "localStorageProvider"});
+    [](fw::Ref &) { return makeUnconfiguredLocalStorage(); }, {.name = "localStorageProvider"});
 
 } // namespace tavoro

@@ -1,6 +1,7 @@
 #include "tmdb_cells.h"
 
 #include "core/prefs/interface_language.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "framework/caught.h"
 #include "framework/clock.h"

@@ -2,6 +2,7 @@
 
 #include "core/api/xtream_providers.h"
 #include "core/profiles/active_profile.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "shared/dialog_service.h"
 

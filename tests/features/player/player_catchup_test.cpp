@@ -1,6 +1,7 @@
 // Catch-up through the fake panel's timeshift path: the request on the programme timeline,
 // seeks inside the stream and across requests, format fallback and the next programme.
 #include "core/api/xtream_providers.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
 #include "fake_playback_engine.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/api/xtream_providers.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_playback_engine.h"
 #include "features/player/player_catalog.h"

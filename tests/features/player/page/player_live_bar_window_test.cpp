@@ -6,6 +6,7 @@
 // The PNGs land in $TAVORO_SCREENSHOT_DIR (default: the build's "screenshots/player-live").
 #include "app/app_router.h"
 #include "core/api/xtream_providers.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_playback_engine.h"
 #include "features/live/live_replay_cells.h"

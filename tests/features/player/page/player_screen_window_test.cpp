@@ -6,6 +6,7 @@
 #include "app/app_router.h"
 #include "core/cast/cast_notifier.h"
 #include "core/api/xtream_providers.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_cast_receiver.h"
 #include "fake_playback_engine.h"

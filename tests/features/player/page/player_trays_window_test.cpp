@@ -6,6 +6,7 @@
 #include "core/api/xtream_providers.h"
 #include "core/catalog_state/catalog_list_cells.h"
 #include "core/catalog_state/category_item_counts.h"
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_playback_engine.h"
 #include "features/player/player_catalog.h"

@@ -1,5 +1,6 @@
 // Keys and pointer gestures of the player in a real window: what each one asks of the player
 // and the feedback it leaves.
+#include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_playback_engine.h"
 #include "features/player/player_cells.h"
