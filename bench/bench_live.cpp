@@ -468,26 +468,29 @@ void measureIdleFrames(benchmark::State &state, LiveBench &b)
 
 // A frame with nothing changed over the grid: the renderer's own floor, against which the
 // scroll frames read (under Xvfb's software renderer it is most of their time).
-void BM_LiveGridIdleFrame(benchmark::State &state)
+void measureIdleFramesOverBig(benchmark::State &state, const QString &viewMode)
 {
     LiveBench &b = bench();
     b.select(QStringLiteral("big"), kBig);
-    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.vm->setProperty("viewMode", viewMode);
     b.frameWith(kBig);
     measureIdleFrames(state, b);
+    if (viewMode != QLatin1String("logos")) {
+        b.vm->setProperty("viewMode", QStringLiteral("logos"));
+        b.frameWith(kBig);
+    }
+}
+
+void BM_LiveGridIdleFrame(benchmark::State &state)
+{
+    measureIdleFramesOverBig(state, QStringLiteral("logos"));
 }
 BENCHMARK(BM_LiveGridIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The same over the guide rows.
 void BM_LiveGuideIdleFrame(benchmark::State &state)
 {
-    LiveBench &b = bench();
-    b.select(QStringLiteral("big"), kBig);
-    b.vm->setProperty("viewMode", QStringLiteral("guide"));
-    b.frameWith(kBig);
-    measureIdleFrames(state, b);
-    b.vm->setProperty("viewMode", QStringLiteral("logos"));
-    b.frameWith(kBig);
+    measureIdleFramesOverBig(state, QStringLiteral("guide"));
 }
 BENCHMARK(BM_LiveGuideIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 
