@@ -207,7 +207,8 @@ TEST_F(TvDetailPageUi, FocusReturningToTheTopBlockScrollsThePageUp)
     press(Qt::Key_Up); // to the cast row
     press(Qt::Key_Up); // to the first action: the page animates back to its top
     EXPECT_EQ(focusedName(), "action_play");
-    QTest::qWait(300);
+    // the page scrolls back with an animation, which a busy machine draws out
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return scroll->property("contentY").toDouble() == 0; }));
     EXPECT_DOUBLE_EQ(scroll->property("contentY").toDouble(), 0);
 }
 
