@@ -434,17 +434,21 @@ TEST_F(MpvEngineTest, FirstFrameShownOncePerOpenAndOnlyForAPicture)
 {
     auto radio = TestMedia::instance().radioClip();
     auto film = TestMedia::instance().playClip();
-    ASSERT_TRUE(radio && film);
+    auto longFilm = TestMedia::instance().longPlayClip();
+    ASSERT_TRUE(radio && film && longFilm);
 
     auto engine = makeEngine();
     QSignalSpy shown(engine.get(), &PlaybackEngine::firstFrameShown);
-    runTask(engine->open(*film));
+    runTask(engine->open(*longFilm));
     // the sound has started (libmpv's restart came); video goes on well before the clip ends
     ASSERT_TRUE(waitUntil([&] { return engine->position() > 0ms; }, 10s));
     EXPECT_FALSE(engine->hasShownFirstFrame()) << "sound alone is no picture for a film";
     EXPECT_EQ(shown.count(), 0);
+    QSignalSpy completed(engine.get(), &PlaybackEngine::completed);
     engine->useNullVideoOutput();
-    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s))
+        << "at " << engine->position().count() << " us of " << engine->duration().count() << " us, picture "
+        << engine->videoParams().width.value_or(0) << " wide, " << completed.count() << " ends";
     EXPECT_GT(engine->videoParams().width.value_or(0), 0);
     EXPECT_EQ(shown.count(), 1);
 

@@ -114,6 +114,14 @@ std::optional<QString> TestMedia::playClip()
                  "-c:a", "aac"});
 }
 
+std::optional<QString> TestMedia::longPlayClip()
+{
+    return make(QStringLiteral("long-play.mkv"),
+                {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=30", "-f", "lavfi", "-i",
+                 "sine=frequency=440:duration=30", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                 "-c:a", "aac"});
+}
+
 std::optional<QString> TestMedia::radioClip()
 {
     return make(QStringLiteral("radio.ts"), {"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "aac"});

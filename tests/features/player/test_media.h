@@ -22,6 +22,9 @@ public:
     std::optional<QString> sdrClip();
     // 3 s, 320x240 with audio; bright colours for picture checks.
     std::optional<QString> playClip();
+    // 30 s, 160x120 with audio: for a test that acts while the file plays, so a slow machine
+    // cannot reach its end first.
+    std::optional<QString> longPlayClip();
     // 3 s of AAC in MPEG-TS with no video track, as a radio channel sends it.
     std::optional<QString> radioClip();
 

@@ -187,13 +187,14 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
 
 TEST_F(VideoSurfaceTest, TrimBarsMeasuresALetterboxedFilmFromADownscaledFrame)
 {
-    // 2.39:1 picture letterboxed in 1920x1080: 138 black rows at the top
+    // 2.39:1 picture letterboxed in 1280x720: 92 black rows at the top; it plays longer than the
+    // wait below, so a slow machine cannot reach its end before a sample is taken
     QTemporaryDir dir;
     const QString film = dir.filePath("letterboxed.mkv");
     QProcess ffmpeg;
     ffmpeg.start(QStandardPaths::findExecutable("ffmpeg"),
-                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=duration=10:size=1920x804:rate=10",
-                  "-vf", "pad=1920:1080:0:138:black", "-c:v", "mpeg4", "-q:v", "5", film});
+                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=duration=20:size=1280x536:rate=8",
+                  "-vf", "pad=1280:720:0:92:black", "-c:v", "mpeg4", "-q:v", "5", film});
     ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
     QQuickWindow window;
     window.resize(480, 270);
@@ -204,9 +205,11 @@ TEST_F(VideoSurfaceTest, TrimBarsMeasuresALetterboxedFilmFromADownscaledFrame)
     window.show();
     ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
     runTask(engine->open(film));
-    ASSERT_TRUE(waitUntil([&] { return engine->blackBars()->bars().has_value(); }, 15s));
+    ASSERT_TRUE(waitUntil([&] { return engine->blackBars()->bars().has_value(); }, 15s))
+        << "at " << engine->position().count() << " us of " << engine->duration().count() << " us, picture "
+        << engine->videoParams().width.value_or(0) << " wide";
     const VideoBlackBars bars = *engine->blackBars()->bars();
-    EXPECT_NEAR(bars.vertical * 1080, 138, 2);
+    EXPECT_NEAR(bars.vertical * 720, 92, 1.5);
     EXPECT_EQ(bars.horizontal, 0);
     runTask(engine->dispose());
 }
