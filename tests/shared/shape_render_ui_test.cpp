@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+// the one import of the plugins for the whole program: a second, in a file that a unity build
+// puts in the same batch, is a redefinition
 Q_IMPORT_QML_PLUGIN(TavoroTV_SharedPlugin)
 Q_IMPORT_QML_PLUGIN(TavoroTV_L10nPlugin)
 
