@@ -109,9 +109,12 @@ GlassCard {
         tint: tint.tint
     }
     // made only for a recorded channel: most tiles have none
-    Loader {
+    LazyItem {
         active: replay.available
         anchors { left: parent.left; top: parent.top; margins: 10 }
+        // the icon's size
+        width: 15
+        height: 15
         sourceComponent: MaterialIcon {
             objectName: "tileCatchup"
             name: "history"
@@ -133,8 +136,11 @@ GlassCard {
     readonly property bool heartShown: favourite.isFavorite || tile.active
     property bool heartWanted: heartShown
     onHeartShownChanged: if (heartShown) heartWanted = true
-    Loader {
+    LazyItem {
         anchors { right: parent.right; top: parent.top; margins: 8 }
+        // the button's size
+        width: 30
+        height: 30
         active: tile.heartWanted
         sourceComponent: GlassIconButton {
             id: heart

@@ -37,7 +37,7 @@ Item {
 
     // made only while drawn: a resting tile of the grid shows the grid's picture of them. None
     // of them overlaps the words, so all are drawn before them.
-    Loader {
+    LazyItem {
         id: surfaceLoader
         anchors.fill: parent
         active: face.surfaces
