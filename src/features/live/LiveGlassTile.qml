@@ -71,17 +71,22 @@ GlassCard {
     // its own surfaces and shadow, drawn again only when they change, and draws its words over it
     readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent
                                      && tile.logo.length > 0 && face.settled
-    ShaderEffectSource {
-        visible: tile.pictured
+    LazyItem {
+        id: ownPicture
+        active: tile.pictured
         x: tile.frames ? -tile.frames.reachSide : 0
         y: tile.frames ? -tile.frames.reachTop : 0
         // whole pixels, so the picture is drawn texel for pixel
         width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
         height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
-        sourceItem: tile.pictured ? face.surfaceLayer : null
-        sourceRect: Qt.rect(x, y, width, height)
-        hideSource: true
-        smooth: true
+        sourceComponent: ShaderEffectSource {
+            // lets the surfaces show again at once when the tile leaves rest: a dropped picture
+            // is deleted only later
+            sourceItem: tile.pictured ? face.surfaceLayer : null
+            sourceRect: Qt.rect(ownPicture.x, ownPicture.y, width, height)
+            hideSource: true
+            smooth: true
+        }
     }
     LiveTilePicture {
         visible: tile.resting
