@@ -632,6 +632,14 @@ void shootGrid()
             for (const bool light : {false, true})
                 shoot(QStringLiteral("%1-%2x%3").arg(prefix).arg(size.width()).arg(size.height()), light);
         }
+        // mirrored: the tiles run from the right
+        b.window->resize(QSize(1920, 1080));
+        if (language) {
+            language->setProperty("languageMode", QStringLiteral("arabic"));
+            for (const bool light : {false, true})
+                shoot(QStringLiteral("%1-ar").arg(prefix), light);
+            language->setProperty("languageMode", QStringLiteral("english"));
+        }
     }
     b.window->resize(QSize(1920, 1080));
     for (const QString &category : {QStringLiteral("small"), QStringLiteral("logos")}) {

@@ -49,7 +49,7 @@ Item {
         layer.smooth: true
     }
     // the rounded copy of the content, made only for a card that clips
-    Loader {
+    LazyItem {
         anchors.fill: parent
         active: card.clipContent
         sourceComponent: ShapeImage {

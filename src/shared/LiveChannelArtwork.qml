@@ -21,7 +21,7 @@ Item {
             }
         }
     }
-    Loader {
+    LazyItem {
         objectName: "livePlaceholder"
         anchors.fill: parent
         active: root.logoUrl.length === 0

@@ -419,11 +419,66 @@ void ShapeShadow::setSpread(qreal v)
     Q_EMIT appearanceChanged();
 }
 
+namespace {
+// What a shadow's triangles depend on: tiles and cards of one size cast the same shadow.
+struct ShadowKey {
+    QSizeF size;
+    CornerRadii radii;
+    CornerStyle style;
+    QColor color;
+    qreal blur, offsetX, offsetY, spread;
+
+    bool operator==(const ShadowKey &o) const
+    {
+        return size == o.size && radii.topLeft == o.radii.topLeft && radii.topRight == o.radii.topRight
+               && radii.bottomRight == o.radii.bottomRight && radii.bottomLeft == o.radii.bottomLeft && style == o.style
+               && color == o.color && blur == o.blur && offsetX == o.offsetX && offsetY == o.offsetY && spread == o.spread;
+    }
+};
+
+// The last shadows built on this thread (each window's scene graph runs on one): a screen of
+// tiles blurs one outline instead of one a tile.
+class ShadowCache {
+public:
+    const std::vector<ColoredVertex> *find(const ShadowKey &key)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->first == key) {
+                std::rotate(m_entries.begin(), it, it + 1);
+                return &m_entries.front().second;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<ColoredVertex> &add(const ShadowKey &key, std::vector<ColoredVertex> vertices)
+    {
+        if (m_entries.size() >= kEntries)
+            m_entries.pop_back();
+        m_entries.insert(m_entries.begin(), {key, std::move(vertices)});
+        return m_entries.front().second;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 16;
+    std::vector<std::pair<ShadowKey, std::vector<ColoredVertex>>> m_entries;
+};
+} // namespace
+
 QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGGeometryNode *>(old);
     if (!node)
         node = coloredNode();
+    const ShadowKey key{size(), radii(), cornerStyle(), m_color, m_blur, m_offsetX, m_offsetY, m_spread};
+    thread_local ShadowCache cache;
+    if (const std::vector<ColoredVertex> *known = cache.find(key)) {
+        QSGGeometry *geometry = node->geometry();
+        geometry->allocate(int(known->size()));
+        std::copy(known->begin(), known->end(), geometry->vertexDataAsColoredPoint2D());
+        geometry->markVertexDataDirty();
+        node->markDirty(QSGNode::DirtyGeometry);
+        return node;
+    }
     ColoredTriangles tris;
     if (m_color.alpha() > 0 && width() > 0 && height() > 0) {
         const QRectF rect = boundingRect().translated(m_offsetX, m_offsetY).adjusted(-m_spread, -m_spread, m_spread,
@@ -472,6 +527,9 @@ QSGNode *ShapeShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         }
     }
     tris.upload(node->geometry());
+    const QSGGeometry *geometry = node->geometry();
+    const ColoredVertex *built = geometry->vertexDataAsColoredPoint2D();
+    cache.add(key, std::vector<ColoredVertex>(built, built + geometry->vertexCount()));
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

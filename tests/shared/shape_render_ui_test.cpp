@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+// the one import of the plugins for the whole program: a second, in a file that a unity build
+// puts in the same batch, is a redefinition
 Q_IMPORT_QML_PLUGIN(TavoroTV_SharedPlugin)
 Q_IMPORT_QML_PLUGIN(TavoroTV_L10nPlugin)
 
@@ -243,4 +245,44 @@ Rectangle {
     EXPECT_TRUE(shapeRenderNear(image.pixel(20 + 110, 20 + 70), qRgb(0, 0, 0)));
     EXPECT_TRUE(shapeRenderNear(image.pixel(20 + 30, 20 + 70), qRgb(255, 255, 255)));
     EXPECT_TRUE(shapeRenderNear(image.pixel(20 + 110, 20 + 120), qRgb(255, 255, 255)));
+}
+
+// Shadows of one size and look share their triangles: two draw alike, and one whose look or size
+// then changes draws its new shadow, not the shared one.
+TEST_F(ShapeRender, ShadowsAlikeDrawAlikeAndAChangedOneDrawsItsOwn)
+{
+    const QByteArray qml = R"(
+import QtQuick
+import TavoroTV.Shared
+Rectangle {
+    width: 900; height: 300; color: "white"
+    ShapeShadow { x: 40; y: 60; width: 200; height: 150; radius: 16; color: Qt.rgba(0, 0, 0, 0.5); blur: 12; offsetY: 3 }
+    ShapeShadow { x: 340; y: 60; width: 200; height: 150; radius: 16; color: Qt.rgba(0, 0, 0, 0.5); blur: 12; offsetY: 3 }
+    ShapeShadow { objectName: "changed"; x: 640; y: 60; width: 200; height: 150; radius: 16; color: Qt.rgba(0, 0, 0, 0.5); blur: 12; offsetY: 3 }
+}
+)";
+    const QImage before = render(qml);
+    ASSERT_FALSE(before.isNull());
+    const auto sameAs = [](const QImage &image, int fromX, int toX) {
+        for (int y = 20; y < 260; ++y)
+            for (int x = 0; x < 280; ++x)
+                if (image.pixel(fromX + x, y) != image.pixel(toX + x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(sameAs(before, 0, 300));
+    EXPECT_TRUE(sameAs(before, 0, 600));
+    // the soft edge reaches past the box
+    EXPECT_LT(qGray(before.pixel(40 - 4, 135)), 250);
+
+    QQuickItem *changed = harness.find(QStringLiteral("changed"));
+    ASSERT_NE(changed, nullptr);
+    changed->setProperty("blur", 0);
+    changed->setWidth(230);
+    harness.settle();
+    const QImage after = harness.window()->grabWindow();
+    EXPECT_TRUE(sameAs(after, 0, 300)) << "the others keep theirs";
+    EXPECT_EQ(qGray(after.pixel(640 - 4, 135)), 255) << "a hard edge ends at the box";
+    EXPECT_LT(qGray(after.pixel(640 + 220, 135)), 200) << "and covers the wider box";
+    EXPECT_EQ(qGray(after.pixel(640 + 235, 135)), 255);
 }

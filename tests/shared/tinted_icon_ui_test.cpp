@@ -4,12 +4,8 @@
 
 #include <QImage>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(TavoroTV_SharedPlugin)
-Q_IMPORT_QML_PLUGIN(TavoroTV_L10nPlugin)
 
 using tavoro::testing::QmlHarness;
 

@@ -85,7 +85,7 @@ Item {
 
     // follows the pointer above every view while a drag lasts; made only then, as every tile
     // on screen carries these handles
-    Loader {
+    LazyItem {
         id: labelLoader
         active: false
         sourceComponent: dragLabel
@@ -136,7 +136,7 @@ Item {
         }
     }
 
-    Loader {
+    LazyItem {
         id: menuLoader
         active: false
         sourceComponent: CardContextMenu {

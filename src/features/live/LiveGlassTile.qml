@@ -71,17 +71,22 @@ GlassCard {
     // its own surfaces and shadow, drawn again only when they change, and draws its words over it
     readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent
                                      && tile.logo.length > 0 && face.settled
-    ShaderEffectSource {
-        visible: tile.pictured
+    LazyItem {
+        id: ownPicture
+        active: tile.pictured
         x: tile.frames ? -tile.frames.reachSide : 0
         y: tile.frames ? -tile.frames.reachTop : 0
         // whole pixels, so the picture is drawn texel for pixel
         width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
         height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
-        sourceItem: tile.pictured ? face.surfaceLayer : null
-        sourceRect: Qt.rect(x, y, width, height)
-        hideSource: true
-        smooth: true
+        sourceComponent: ShaderEffectSource {
+            // lets the surfaces show again at once when the tile leaves rest: a dropped picture
+            // is deleted only later
+            sourceItem: tile.pictured ? face.surfaceLayer : null
+            sourceRect: Qt.rect(ownPicture.x, ownPicture.y, width, height)
+            hideSource: true
+            smooth: true
+        }
     }
     LiveTilePicture {
         visible: tile.resting
@@ -109,9 +114,12 @@ GlassCard {
         tint: tint.tint
     }
     // made only for a recorded channel: most tiles have none
-    Loader {
+    LazyItem {
         active: replay.available
         anchors { left: parent.left; top: parent.top; margins: 10 }
+        // the icon's size
+        width: 15
+        height: 15
         sourceComponent: MaterialIcon {
             objectName: "tileCatchup"
             name: "history"
@@ -133,8 +141,11 @@ GlassCard {
     readonly property bool heartShown: favourite.isFavorite || tile.active
     property bool heartWanted: heartShown
     onHeartShownChanged: if (heartShown) heartWanted = true
-    Loader {
+    LazyItem {
         anchors { right: parent.right; top: parent.top; margins: 8 }
+        // the button's size
+        width: 30
+        height: 30
         active: tile.heartWanted
         sourceComponent: GlassIconButton {
             id: heart

@@ -37,7 +37,7 @@ Item {
 
     // made only while drawn: a resting tile of the grid shows the grid's picture of them. None
     // of them overlaps the words, so all are drawn before them.
-    Loader {
+    LazyItem {
         id: surfaceLoader
         anchors.fill: parent
         active: face.surfaces
@@ -129,13 +129,19 @@ Item {
                 // only between shown items: none without the pin
                 spacing: 5
                 opacity: face.words ? 1 : 0
-                // no name while hidden: a hidden icon still shapes its text
-                MaterialIcon {
+                // made only for a pinned channel: most tiles have none
+                LazyItem {
                     visible: face.pinned
-                    name: face.pinned ? "push_pin" : ""
-                    size: 12
-                    color: Theme.textDim
+                    active: face.pinned
+                    // the icon's size
+                    width: 12
+                    height: 12
                     anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: MaterialIcon {
+                        name: "push_pin"
+                        size: 12
+                        color: Theme.textDim
+                    }
                 }
                 Text {
                     objectName: face.words ? "tileName" : ""
