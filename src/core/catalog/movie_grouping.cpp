@@ -29,6 +29,9 @@ struct TitleKeyYear {
     qint32 year;
 };
 
+// How many films ahead of the one added to the table each prefetch step works.
+constexpr size_t kMoviePrefetchAhead[3] = {12, 6, 3};
+
 // The list size from which the films' text work is shared with a second thread.
 constexpr qsizetype kMovieGroupingParallelMinimum = 2048;
 
@@ -220,10 +223,19 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
       // own data at hand
       queue->run(count >= parallelMinimum,
                  [&](qsizetype from, std::span<MoviePrepareQueue::Film> films) {
-                   for (const MoviePrepareQueue::Film &film : films)
-                     table.addPrepared(film.identity);
+                   for (size_t k = 0; k < films.size(); ++k) {
+                     for (int step = 0; step < 3; ++step) {
+                       if (const size_t ahead = k + kMoviePrefetchAhead[step]; ahead < films.size())
+                         table.prefetch(films[ahead].identity, step);
+                     }
+                     table.addPrepared(films[k].identity);
+                   }
                    for (size_t k = 0; k < films.size(); ++k) {
                      const qsizetype i = from + qsizetype(k);
+                     for (int step = 0; step < 3; ++step) {
+                       if (const size_t ahead = k + kMoviePrefetchAhead[step]; ahead < films.size())
+                         drafting.prefetch(i + qsizetype(ahead - k), step);
+                     }
                      const qsizetype d = drafting.add(i);
                      if (!bestTitles)
                        continue;

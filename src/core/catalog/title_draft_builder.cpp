@@ -73,6 +73,30 @@ public:
         return chosen;
     }
 
+    void prefetch(qsizetype i, int step) const
+    {
+        const auto buckets = m_table.bucketKeys(i);
+        for (quint32 k = 0; k < buckets.count; ++k) {
+            const quint32 bucket = m_table.listAt(buckets, k);
+            if (bucket >= m_bucketHead.size())
+                continue;
+            if (step == 0) {
+                __builtin_prefetch(&m_bucketHead[bucket]);
+                continue;
+            }
+            const qint32 head = m_bucketHead[bucket];
+            if (head < 0)
+                continue;
+            if (step == 1) {
+                __builtin_prefetch(&m_nodes[size_t(head)]);
+                continue;
+            }
+            const size_t d = m_nodes[size_t(head)].value;
+            __builtin_prefetch(&m_drafts[d]);
+            __builtin_prefetch(&m_seen[d]);
+        }
+    }
+
     TitleDrafts finish() {
       // the lookups only decided where entries join: gone before the drafts'
       // lists are made, so the two are not held at once at the grouping's
@@ -235,6 +259,11 @@ TitleDraftBuilder::~TitleDraftBuilder() = default;
 qsizetype TitleDraftBuilder::add(qsizetype entry)
 {
     return m_impl->add(entry);
+}
+
+void TitleDraftBuilder::prefetch(qsizetype entry, int step) const
+{
+    m_impl->prefetch(entry, step);
 }
 
 TitleDrafts TitleDraftBuilder::finish()

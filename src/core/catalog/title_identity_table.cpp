@@ -157,6 +157,7 @@ TitleIdentityTable::Prepared TitleIdentityTable::prepareEntry(const QString &nam
     NormalizedTitle normalized = normalizeVodTitle(cleaned);
     p.year = identityYearNumber(normalized.year ? normalized.year : year ? year : fallbackYear);
     p.key = normalizeForComparison(normalized.title);
+    p.keyHash = TitleTokenPool::hashOf(p.key);
     if (aliases.isEmpty()) {
         if (providerTitle)
             *providerTitle = std::move(normalized);
@@ -184,7 +185,7 @@ qsizetype TitleIdentityTable::addPrepared(const Prepared &prepared)
     Entry entry;
     entry.tmdbId = prepared.tmdbId;
     entry.year = prepared.year;
-    entry.key = m_pool.intern(prepared.key);
+    entry.key = m_pool.intern(prepared.key, prepared.keyHash);
     entry.relaxedKey = entry.key ? facts(entry.key).relaxed : TitleTokenPool::kEmpty;
 
     Scratch matchKeys;
@@ -221,6 +222,20 @@ qsizetype TitleIdentityTable::addPrepared(const Prepared &prepared)
     entry.contentTokens = storeSortedSet(content);
     m_entries.push_back(entry);
     return qsizetype(m_entries.size()) - 1;
+}
+
+void TitleIdentityTable::prefetch(const Prepared &prepared, int step) const
+{
+    if (prepared.key.isEmpty())
+        return;
+    const quint32 key = m_pool.prefetch(prepared.keyHash, step);
+    if (!key || key >= m_factsOf.size())
+        return;
+    if (step == 1) {
+        __builtin_prefetch(&m_factsOf[key]);
+    } else if (const qint32 at = m_factsOf[key]; at >= 0) {
+        __builtin_prefetch(&m_facts[size_t(at)]);
+    }
 }
 
 TitleIdentityTable::Ids TitleIdentityTable::store(const Scratch &ids)

@@ -40,13 +40,18 @@ public:
     struct Prepared {
         qint64 tmdbId{0};
         int year{0};
-        // comparison form of the title without its alias brackets
+        // comparison form of the title without its alias brackets, and its pool hash
         QString key;
+        quint32 keyHash{0};
         // with alias brackets: the whole name's comparison form, then each alias's
         QStringList alternateKeys;
     };
     static Prepared prepareMovie(const Movie &movie, NormalizedTitle *providerTitle = nullptr);
     qsizetype addPrepared(const Prepared &prepared);
+    // Brings what adding this entry reads into the cache, in steps 0, 1, 2 taken a few entries
+    // apart before it is added (see TitleTokenPool::prefetch): a large list's keys and their
+    // facts are scattered over tables far larger than the cache.
+    void prefetch(const Prepared &prepared, int step) const;
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
     Kind kind() const { return m_kind; }
