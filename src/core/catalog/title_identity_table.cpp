@@ -273,6 +273,9 @@ TitleIdentityTable::KeyFacts &TitleIdentityTable::facts(quint32 key)
     const QStringView text = m_pool.view(key);
     IdentityTokens tokens;
     identityTokensOf(text, tokens);
+    // the tokens' lookups below then overlap instead of waiting one after the other
+    for (const QStringView t : std::as_const(tokens))
+        m_pool.prefetch(TitleTokenPool::hashOf(t), 0);
     KeyFacts f;
     if (tokens.size() < 5) {
         f.relaxed = key;
