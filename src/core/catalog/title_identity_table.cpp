@@ -185,7 +185,8 @@ qsizetype TitleIdentityTable::addPrepared(const Prepared &prepared)
     Entry entry;
     entry.tmdbId = prepared.tmdbId;
     entry.year = prepared.year;
-    entry.key = m_pool.intern(prepared.key, prepared.keyHash);
+    // the key's hash only warmed the cache: the lookup does not rely on it
+    entry.key = m_pool.intern(prepared.key);
     entry.relaxedKey = entry.key ? facts(entry.key).relaxed : TitleTokenPool::kEmpty;
 
     Scratch matchKeys;

@@ -40,8 +40,9 @@ public:
     struct Prepared {
         qint64 tmdbId{0};
         int year{0};
-        // comparison form of the title without its alias brackets, and its pool hash
+        // comparison form of the title without its alias brackets
         QString key;
+        // TitleTokenPool::hashOf(key), for prefetch
         quint32 keyHash{0};
         // with alias brackets: the whole name's comparison form, then each alias's
         QStringList alternateKeys;

@@ -127,17 +127,6 @@ quint32 TitleTokenPool::hashOf(QStringView text)
     return text.isEmpty() ? 0 : tokenPoolHash(text);
 }
 
-quint32 TitleTokenPool::intern(QStringView text, quint32 hash)
-{
-    Q_ASSERT(hash == hashOf(text));
-    if (text.isEmpty())
-        return kEmpty;
-    size_t at = 0;
-    if (const quint32 id = find(text, hash, at))
-        return id;
-    return add(store(text), hash, at);
-}
-
 quint32 TitleTokenPool::prefetch(quint32 hash, int step) const
 {
     const quint64 *slot = &m_slots[hash & (m_slots.size() - 1)];

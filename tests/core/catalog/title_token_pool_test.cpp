@@ -14,8 +14,8 @@ namespace {
 // Random texts of a few letters (many repeats, texts that differ in one unit or in length only,
 // texts of an odd number of units and longer than a word) interned through several growths of
 // the table: equal texts get one number, different texts different numbers, in order of first
-// appearance, and each number gives its text back. Texts interned with their hash worked out
-// ahead, after the lookup's prefetch steps, get the same numbers.
+// appearance, and each number gives its text back. Texts interned after the prefetch steps of
+// their hash get the same numbers.
 TEST(TitleTokenPool, EqualTextsShareOneNumberThroughGrowth)
 {
     std::mt19937 rng(3);
@@ -40,7 +40,7 @@ TEST(TitleTokenPool, EqualTextsShareOneNumberThroughGrowth)
                 ASSERT_TRUE(found == TitleTokenPool::kEmpty
                             || (found < pool.size() && TitleTokenPool::hashOf(pool.view(found)) == hash));
             }
-            id = pool.intern(text, hash);
+            id = pool.intern(text);
         } else {
             id = lasting ? pool.internLasting(kept.last()) : pool.intern(text);
         }
