@@ -29,8 +29,9 @@ struct TitleKeyYear {
     qint32 year;
 };
 
-// How many films ahead of the one added to the table each prefetch step works.
-constexpr size_t kMoviePrefetchAhead[3] = {12, 6, 3};
+// How many films ahead of the one added to the table (three steps) or the drafts (four) each
+// prefetch step works.
+constexpr size_t kMoviePrefetchAhead[4] = {16, 10, 6, 3};
 
 // The list size from which the films' text work is shared with a second thread.
 constexpr qsizetype kMovieGroupingParallelMinimum = 2048;
@@ -231,14 +232,14 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
                  [&](qsizetype from, std::span<MoviePrepareQueue::Film> films) {
                    for (size_t k = 0; k < films.size(); ++k) {
                      for (int step = 0; step < 3; ++step) {
-                       if (const size_t ahead = k + kMoviePrefetchAhead[step]; ahead < films.size())
+                       if (const size_t ahead = k + kMoviePrefetchAhead[step + 1]; ahead < films.size())
                          table.prefetch(films[ahead].identity, step);
                      }
                      table.addPrepared(films[k].identity);
                    }
                    for (size_t k = 0; k < films.size(); ++k) {
                      const qsizetype i = from + qsizetype(k);
-                     for (int step = 0; step < 3; ++step) {
+                     for (int step = 0; step < 4; ++step) {
                        if (const size_t ahead = k + kMoviePrefetchAhead[step]; ahead < films.size())
                          drafting.prefetch(i + qsizetype(ahead - k), step);
                      }

@@ -92,8 +92,13 @@ public:
                 continue;
             }
             const size_t d = m_nodes[size_t(head)].value;
-            __builtin_prefetch(&m_drafts[d]);
-            __builtin_prefetch(&m_seen[d]);
+            if (step == 2) {
+                __builtin_prefetch(&m_drafts[d]);
+                __builtin_prefetch(&m_seen[d]);
+            } else {
+                // the draft's first member, which the entry is compared with first
+                m_table.prefetchEntry(m_drafts[d].first);
+            }
         }
     }
 

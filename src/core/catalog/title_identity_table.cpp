@@ -225,6 +225,12 @@ qsizetype TitleIdentityTable::addPrepared(const Prepared &prepared)
     return qsizetype(m_entries.size()) - 1;
 }
 
+void TitleIdentityTable::prefetchEntry(qsizetype i) const
+{
+    if (i >= 0 && size_t(i) < m_entries.size())
+        __builtin_prefetch(&m_entries[size_t(i)]);
+}
+
 void TitleIdentityTable::prefetch(const Prepared &prepared, int step) const
 {
     if (prepared.key.isEmpty())
@@ -275,8 +281,13 @@ TitleIdentityTable::KeyFacts &TitleIdentityTable::facts(quint32 key)
     IdentityTokens tokens;
     identityTokensOf(text, tokens);
     // the tokens' lookups below then overlap instead of waiting one after the other
+    QVarLengthArray<quint32, 16> hashes;
     for (const QStringView t : std::as_const(tokens))
-        m_pool.prefetch(TitleTokenPool::hashOf(t), 0);
+        hashes.append(TitleTokenPool::hashOf(t));
+    for (int step = 0; step < 3; ++step) {
+        for (const quint32 hash : std::as_const(hashes))
+            m_pool.prefetch(hash, step);
+    }
     KeyFacts f;
     if (tokens.size() < 5) {
         f.relaxed = key;

@@ -53,6 +53,8 @@ public:
     // apart before it is added (see TitleTokenPool::prefetch): a large list's keys and their
     // facts are scattered over tables far larger than the cache.
     void prefetch(const Prepared &prepared, int step) const;
+    // Brings entry i into the cache ahead of comparing it; only a hint.
+    void prefetchEntry(qsizetype i) const;
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
     Kind kind() const { return m_kind; }
