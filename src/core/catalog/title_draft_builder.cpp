@@ -279,8 +279,15 @@ TitleDrafts TitleDraftBuilder::finish()
 TitleDrafts buildTitleDrafts(TitleIdentityTable &table, const std::vector<qint64> *addedSecs)
 {
     TitleDraftBuilder builder(table, addedSecs, table.size());
-    for (qsizetype i = 0; i < table.size(); ++i)
+    // how many entries ahead of the one added each prefetch step works
+    constexpr qsizetype kAhead[4] = {16, 10, 6, 3};
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        for (int step = 0; step < 4; ++step) {
+            if (i + kAhead[step] < table.size())
+                builder.prefetch(i + kAhead[step], step);
+        }
         builder.add(i);
+    }
     return builder.finish();
 }
 
