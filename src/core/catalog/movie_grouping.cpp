@@ -29,6 +29,10 @@ struct TitleKeyYear {
     qint32 year;
 };
 
+// How many films ahead of the one added to the table (three steps) or the drafts (four) each
+// prefetch step works.
+constexpr size_t kMoviePrefetchAhead[4] = {16, 10, 6, 3};
+
 // The list size from which the films' text work is shared with a second thread.
 constexpr qsizetype kMovieGroupingParallelMinimum = 2048;
 
@@ -135,6 +139,9 @@ public:
     struct Film {
         TitleIdentityTable::Prepared identity;
         NormalizedTitle title;
+        // the film's rank among its variants and its id, at hand beside its identity
+        catalogvariant::VariantRank rank;
+        qint64 streamId{0};
     };
     using Prepare = std::function<void(qsizetype index, Film &out)>;
     // The prepared films from list index `from` on, one chunk at a time; may take what it keeps.
@@ -199,9 +206,10 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
             const CatalogVariantSignals sig =
                 catalogvariant::signalsFromNormalizedTitle(
                     m.name, std::move(title), m.containerExtension, false);
-            scores[size_t(i)] = {
-                catalogvariant::scoreForMedia(sig, prepared, {}, false),
-                qint32(sig.qualityRank), sig.backupSource};
+            film.rank = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
+                         sig.backupSource};
+            film.streamId = m.streamId;
+            scores[size_t(i)] = film.rank;
             if (const auto secs = catalogAddedSecs(m.added))
               added[size_t(i)] = *secs;
           });
@@ -210,29 +218,42 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
       TitleDraftBuilder drafting(table, &added, count);
       // only the title of each draft's best film so far is kept: the one its
       // sorted films will start with
-      std::vector<qsizetype> bestOf;
+      struct DraftBest {
+        catalogvariant::VariantRank rank;
+        qint64 streamId;
+      };
+      // kept per draft rather than looked up in the scores and the films, both far larger
+      std::vector<DraftBest> bestOf;
       if (bestTitles)
         bestTitles->clear();
-      const auto keyOf = [&](qsizetype m) {
-        return scores[size_t(m)].key(m, movies[m].streamId);
-      };
       // a chunk goes into the table, then into the drafts: each step keeps its
       // own data at hand
       queue->run(count >= parallelMinimum,
                  [&](qsizetype from, std::span<MoviePrepareQueue::Film> films) {
-                   for (const MoviePrepareQueue::Film &film : films)
-                     table.addPrepared(film.identity);
+                   for (size_t k = 0; k < films.size(); ++k) {
+                     for (int step = 0; step < 3; ++step) {
+                       if (const size_t ahead = k + kMoviePrefetchAhead[step + 1]; ahead < films.size())
+                         table.prefetch(films[ahead].identity, step);
+                     }
+                     table.addPrepared(films[k].identity);
+                   }
                    for (size_t k = 0; k < films.size(); ++k) {
                      const qsizetype i = from + qsizetype(k);
+                     for (int step = 0; step < 4; ++step) {
+                       if (const size_t ahead = k + kMoviePrefetchAhead[step]; ahead < films.size())
+                         drafting.prefetch(i + qsizetype(ahead - k), step);
+                     }
                      const qsizetype d = drafting.add(i);
                      if (!bestTitles)
                        continue;
+                     const MoviePrepareQueue::Film &film = films[k];
                      if (d == qsizetype(bestOf.size())) {
-                       bestOf.push_back(i);
+                       bestOf.push_back({film.rank, film.streamId});
                        bestTitles->push_back(std::move(films[k].title));
-                     } else if (catalogvariant::scoredVariantBefore(
-                                    keyOf(i), keyOf(bestOf[size_t(d)]))) {
-                       bestOf[size_t(d)] = i;
+                     } else if (DraftBest &best = bestOf[size_t(d)];
+                                catalogvariant::scoredVariantBefore(film.rank.key(i, film.streamId),
+                                                                    best.rank.key(0, best.streamId))) {
+                       best = {film.rank, film.streamId};
                        (*bestTitles)[size_t(d)] = std::move(films[k].title);
                      }
                    }

@@ -73,6 +73,35 @@ public:
         return chosen;
     }
 
+    void prefetch(qsizetype i, int step) const
+    {
+        const auto buckets = m_table.bucketKeys(i);
+        for (quint32 k = 0; k < buckets.count; ++k) {
+            const quint32 bucket = m_table.listAt(buckets, k);
+            if (bucket >= m_bucketHead.size())
+                continue;
+            if (step == 0) {
+                __builtin_prefetch(&m_bucketHead[bucket]);
+                continue;
+            }
+            const qint32 head = m_bucketHead[bucket];
+            if (head < 0)
+                continue;
+            if (step == 1) {
+                __builtin_prefetch(&m_nodes[size_t(head)]);
+                continue;
+            }
+            const size_t d = m_nodes[size_t(head)].value;
+            if (step == 2) {
+                __builtin_prefetch(&m_drafts[d]);
+                __builtin_prefetch(&m_seen[d]);
+            } else {
+                // the draft's first member, which the entry is compared with first
+                m_table.prefetchEntry(m_drafts[d].first);
+            }
+        }
+    }
+
     TitleDrafts finish() {
       // the lookups only decided where entries join: gone before the drafts'
       // lists are made, so the two are not held at once at the grouping's
@@ -237,6 +266,11 @@ qsizetype TitleDraftBuilder::add(qsizetype entry)
     return m_impl->add(entry);
 }
 
+void TitleDraftBuilder::prefetch(qsizetype entry, int step) const
+{
+    m_impl->prefetch(entry, step);
+}
+
 TitleDrafts TitleDraftBuilder::finish()
 {
     return m_impl->finish();
@@ -245,8 +279,15 @@ TitleDrafts TitleDraftBuilder::finish()
 TitleDrafts buildTitleDrafts(TitleIdentityTable &table, const std::vector<qint64> *addedSecs)
 {
     TitleDraftBuilder builder(table, addedSecs, table.size());
-    for (qsizetype i = 0; i < table.size(); ++i)
+    // how many entries ahead of the one added each prefetch step works
+    constexpr qsizetype kAhead[4] = {16, 10, 6, 3};
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        for (int step = 0; step < 4; ++step) {
+            if (i + kAhead[step] < table.size())
+                builder.prefetch(i + kAhead[step], step);
+        }
         builder.add(i);
+    }
     return builder.finish();
 }
 

@@ -37,6 +37,10 @@ public:
     // Entries in table order: 0, 1, 2...; gives the draft the entry joined (drafts are numbered
     // in creation order, as in TitleDrafts).
     qsizetype add(qsizetype entry);
+    // Brings the drafts an entry already in the table may join into the cache, in steps 0 to 3
+    // taken a few entries apart before add(entry): the lookups of a large list are scattered
+    // over tables far larger than the cache. Only a hint; changes no result.
+    void prefetch(qsizetype entry, int step) const;
     // Once; the builder takes no entries after it (it gives back what it held).
     TitleDrafts finish();
 

@@ -157,6 +157,7 @@ TitleIdentityTable::Prepared TitleIdentityTable::prepareEntry(const QString &nam
     NormalizedTitle normalized = normalizeVodTitle(cleaned);
     p.year = identityYearNumber(normalized.year ? normalized.year : year ? year : fallbackYear);
     p.key = normalizeForComparison(normalized.title);
+    p.keyHash = TitleTokenPool::hashOf(p.key);
     if (aliases.isEmpty()) {
         if (providerTitle)
             *providerTitle = std::move(normalized);
@@ -184,6 +185,7 @@ qsizetype TitleIdentityTable::addPrepared(const Prepared &prepared)
     Entry entry;
     entry.tmdbId = prepared.tmdbId;
     entry.year = prepared.year;
+    // the key's hash only warmed the cache: the lookup does not rely on it
     entry.key = m_pool.intern(prepared.key);
     entry.relaxedKey = entry.key ? facts(entry.key).relaxed : TitleTokenPool::kEmpty;
 
@@ -223,6 +225,26 @@ qsizetype TitleIdentityTable::addPrepared(const Prepared &prepared)
     return qsizetype(m_entries.size()) - 1;
 }
 
+void TitleIdentityTable::prefetchEntry(qsizetype i) const
+{
+    if (i >= 0 && size_t(i) < m_entries.size())
+        __builtin_prefetch(&m_entries[size_t(i)]);
+}
+
+void TitleIdentityTable::prefetch(const Prepared &prepared, int step) const
+{
+    if (prepared.key.isEmpty())
+        return;
+    const quint32 key = m_pool.prefetch(prepared.keyHash, step);
+    if (!key || key >= m_factsOf.size())
+        return;
+    if (step == 1) {
+        __builtin_prefetch(&m_factsOf[key]);
+    } else if (const qint32 at = m_factsOf[key]; at >= 0) {
+        __builtin_prefetch(&m_facts[size_t(at)]);
+    }
+}
+
 TitleIdentityTable::Ids TitleIdentityTable::store(const Scratch &ids)
 {
     Ids out{quint32(m_lists.size()), quint32(ids.size())};
@@ -258,6 +280,14 @@ TitleIdentityTable::KeyFacts &TitleIdentityTable::facts(quint32 key)
     const QStringView text = m_pool.view(key);
     IdentityTokens tokens;
     identityTokensOf(text, tokens);
+    // the tokens' lookups below then overlap instead of waiting one after the other
+    QVarLengthArray<quint32, 16> hashes;
+    for (const QStringView t : std::as_const(tokens))
+        hashes.append(TitleTokenPool::hashOf(t));
+    for (int step = 0; step < 3; ++step) {
+        for (const quint32 hash : std::as_const(hashes))
+            m_pool.prefetch(hash, step);
+    }
     KeyFacts f;
     if (tokens.size() < 5) {
         f.relaxed = key;

@@ -42,11 +42,19 @@ public:
         int year{0};
         // comparison form of the title without its alias brackets
         QString key;
+        // TitleTokenPool::hashOf(key), for prefetch
+        quint32 keyHash{0};
         // with alias brackets: the whole name's comparison form, then each alias's
         QStringList alternateKeys;
     };
     static Prepared prepareMovie(const Movie &movie, NormalizedTitle *providerTitle = nullptr);
     qsizetype addPrepared(const Prepared &prepared);
+    // Brings what adding this entry reads into the cache, in steps 0, 1, 2 taken a few entries
+    // apart before it is added (see TitleTokenPool::prefetch): a large list's keys and their
+    // facts are scattered over tables far larger than the cache.
+    void prefetch(const Prepared &prepared, int step) const;
+    // Brings entry i into the cache ahead of comparing it; only a hint.
+    void prefetchEntry(qsizetype i) const;
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
     Kind kind() const { return m_kind; }

@@ -122,6 +122,29 @@ quint32 TitleTokenPool::internLasting(QStringView text)
     return internAs(text, false);
 }
 
+quint32 TitleTokenPool::hashOf(QStringView text)
+{
+    return text.isEmpty() ? 0 : tokenPoolHash(text);
+}
+
+quint32 TitleTokenPool::prefetch(quint32 hash, int step) const
+{
+    const quint64 *slot = &m_slots[hash & (m_slots.size() - 1)];
+    if (step == 0) {
+        __builtin_prefetch(slot);
+        return kEmpty;
+    }
+    // the first slot names the text unless an earlier text took it
+    if (quint32(*slot >> 32) != hash)
+        return kEmpty;
+    const auto id = quint32(*slot);
+    if (step == 1)
+        __builtin_prefetch(&m_views[id]);
+    else
+        __builtin_prefetch(m_views[id].utf16());
+    return id;
+}
+
 quint32 TitleTokenPool::internAs(QStringView text, bool copy)
 {
     if (text.isEmpty())

@@ -22,6 +22,14 @@ public:
     // Room for this many texts without growing the table.
     void reserve(qsizetype texts);
     quint32 intern(QStringView text);
+    // The number a text is filed under, which may be worked out ahead (on another thread).
+    static quint32 hashOf(QStringView text);
+    // Work ahead of interning a text of this hash, a few texts before it, so that its lookup
+    // finds the table in the cache: step 0 loads the text's first slot, step 1 (later) the entry
+    // that slot names, step 2 (later still) that entry's text. Only hints: a wrong hash or a
+    // table that grows in between makes them miss, never changes a result. From step 1 on, the
+    // number in that slot if its hash is this one, else kEmpty.
+    quint32 prefetch(quint32 hash, int step) const;
     // For a text that outlives the pool (a piece of a pooled text, a static text): kept by
     // reference, not copied.
     quint32 internLasting(QStringView text);

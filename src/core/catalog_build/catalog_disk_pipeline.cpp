@@ -11,6 +11,7 @@
 #include "core/catalog/movie_grouping.h"
 #include "core/catalog/series_grouping.h"
 #include "core/models/json_line_text_blocks.h"
+#include "kept_record_ids.h"
 #include "ordered_chunk_pass.h"
 #include "core/models/text_utils.h"
 #include "core/models/title_normalization.h"
@@ -281,58 +282,6 @@ qint64 pipelineRecordId(const Movie &m) { return m.streamId; }
 qint64 pipelineRecordId(const Series &s) { return s.seriesId; }
 qint64 pipelineRecordId(const StreamItem &s) { return s.streamId; }
 
-// The ids of the records kept so far, in one open table rather than a node per id. Id 0 (none)
-// is never added.
-class PipelineKeptIds {
-public:
-    explicit PipelineKeptIds(qsizetype expected)
-    {
-        size_t slots = 64;
-        while (slots < size_t(std::max<qsizetype>(expected, 0)) * 2)
-            slots *= 2;
-        m_slots.assign(slots, 0);
-    }
-
-    // True when the id was not there yet.
-    bool add(qint64 id)
-    {
-        size_t at = slotOf(id);
-        while (const qint64 there = m_slots[at]) {
-            if (there == id)
-                return false;
-            at = (at + 1) & (m_slots.size() - 1);
-        }
-        m_slots[at] = id;
-        // at most half full
-        if (++m_count * 2 > m_slots.size())
-            grow();
-        return true;
-    }
-
-private:
-    size_t slotOf(qint64 id) const
-    {
-        return size_t((quint64(id) * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
-    }
-
-    void grow()
-    {
-        std::vector<qint64> old(m_slots.size() * 2, 0);
-        old.swap(m_slots);
-        for (const qint64 id : old) {
-            if (!id)
-                continue;
-            size_t at = slotOf(id);
-            while (m_slots[at])
-                at = (at + 1) & (m_slots.size() - 1);
-            m_slots[at] = id;
-        }
-    }
-
-    std::vector<qint64> m_slots;
-    size_t m_count{0};
-};
-
 // Some panels list an entry once per category it is in; the first visible row stands for it.
 template<typename T, typename Accept>
 QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
@@ -343,7 +292,7 @@ QList<T> pipelineReadKept(const CanonicalBuildArgs &args, Accept accept)
     // an odd file's estimate never reserves more than one record per 32 bytes of it
     const qsizetype estimate = estimateCatalogJsonlLineCount(args.rawFilePath) * 21 / 20;
     kept.reserve(std::min<qsizetype>(estimate, QFileInfo(args.rawFilePath).size() / 32 + 1));
-    PipelineKeptIds seen(kept.capacity());
+    KeptRecordIds seen(kept.capacity());
     fw::adviseHugePagesForReserve(kept);
     qsizetype advisedCapacity = kept.capacity();
     const auto keep = [&](T &&record) {

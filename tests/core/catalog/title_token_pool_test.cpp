@@ -14,7 +14,8 @@ namespace {
 // Random texts of a few letters (many repeats, texts that differ in one unit or in length only,
 // texts of an odd number of units and longer than a word) interned through several growths of
 // the table: equal texts get one number, different texts different numbers, in order of first
-// appearance, and each number gives its text back.
+// appearance, and each number gives its text back. Texts interned after the prefetch steps of
+// their hash get the same numbers.
 TEST(TitleTokenPool, EqualTextsShareOneNumberThroughGrowth)
 {
     std::mt19937 rng(3);
@@ -30,7 +31,19 @@ TEST(TitleTokenPool, EqualTextsShareOneNumberThroughGrowth)
         const bool lasting = rng() % 4 == 0;
         if (lasting)
             kept.append(text);
-        const quint32 id = lasting ? pool.internLasting(kept.last()) : pool.intern(text);
+        const bool hashed = !lasting && rng() % 2 == 0;
+        quint32 id = TitleTokenPool::kEmpty;
+        if (hashed) {
+            const quint32 hash = TitleTokenPool::hashOf(text);
+            for (int step = 0; step < 3; ++step) {
+                const quint32 found = pool.prefetch(hash, step);
+                ASSERT_TRUE(found == TitleTokenPool::kEmpty
+                            || (found < pool.size() && TitleTokenPool::hashOf(pool.view(found)) == hash));
+            }
+            id = pool.intern(text);
+        } else {
+            id = lasting ? pool.internLasting(kept.last()) : pool.intern(text);
+        }
         if (text.isEmpty()) {
             ASSERT_EQ(id, TitleTokenPool::kEmpty);
             continue;
