@@ -3,10 +3,22 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QResource>
 
 namespace tavoro {
 namespace {
 Q_LOGGING_CATEGORY(lcThemeFonts, "tavoro.theme")
+
+// A font stored uncompressed is registered over the resource's own bytes: by its path Qt reads a
+// copy for the database and FreeType another for each face it opens, kept as long as the app runs.
+int addThemeFont(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
 }
 
 bool registerThemeFonts()
@@ -20,7 +32,7 @@ bool registerThemeFonts()
             return false;
         }
         for (const QString &file : files) {
-            if (QFontDatabase::addApplicationFont(dir.filePath(file)) < 0) {
+            if (addThemeFont(dir.filePath(file)) < 0) {
                 qCWarning(lcThemeFonts) << "[THEME] cannot load font" << file;
                 ok = false;
             }

@@ -359,15 +359,23 @@ QString fuzzy::normalize(QStringView text)
 
 void FuzzySearchIndex::append(QStringView normalized)
 {
-    m_buffer.append(reinterpret_cast<const char16_t *>(normalized.utf16()), normalized.size());
+    m_buffer.append(normalized.data(), normalized.size());
     m_offsets.push_back(uint32_t(m_buffer.size()));
     m_masks.push_back(FuzzyTextMasks::of(text(size() - 1)));
 }
 
 void FuzzySearchIndex::pad()
 {
-    m_buffer.append(kScanPadding, u'\0');
-    m_buffer.shrink_to_fit();
+    m_buffer.resize(m_buffer.size() + qsizetype(kScanPadding), QChar(u'\0'));
+    m_buffer.squeeze();
+}
+
+void FuzzySearchIndex::finishAppending()
+{
+    pad();
+    // grown a text at a time, the lists may have up to twice the room they use
+    m_offsets.shrink_to_fit();
+    m_masks.shrink_to_fit();
 }
 
 FuzzySearchIndex FuzzySearchIndex::fromRawTexts(const QStringList &texts)
@@ -422,7 +430,7 @@ std::vector<FuzzyScanHit> FuzzySearchIndex::searchNormalized(QStringView normali
         const U16View t = text(i);
         // The masks skip many texts, which hides the scan from the hardware prefetcher.
         if (i + 16 < count)
-            __builtin_prefetch(m_buffer.data() + m_offsets[size_t(i) + 16]);
+            __builtin_prefetch(m_buffer.constData() + m_offsets[size_t(i) + 16]);
         if (t.empty())
             continue;
         const FuzzyTextMasks &mask = m_masks[size_t(i)];

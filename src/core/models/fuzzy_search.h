@@ -64,11 +64,16 @@ public:
     static FuzzySearchIndex fromRawTexts(const QStringList &texts);
     // Takes texts that are already in search form (the catalogue's stored index).
     static FuzzySearchIndex fromNormalizedTexts(const QStringList &texts);
+    // The same index made a text at a time, without a list of them all beside it: each text in
+    // search form, in order, then finishAppending once before the first search.
+    void appendNormalized(QStringView normalized) { append(normalized); }
+    void finishAppending();
 
     qsizetype size() const { return qsizetype(m_offsets.size()) - 1; }
     std::u16string_view text(qsizetype i) const
     {
-        return std::u16string_view(m_buffer).substr(m_offsets[i], m_offsets[i + 1] - m_offsets[i]);
+        return std::u16string_view(reinterpret_cast<const char16_t *>(m_buffer.constData()) + m_offsets[i],
+                                   m_offsets[i + 1] - m_offsets[i]);
     }
 
     // Hits for a query; the query is normalised here.
@@ -81,7 +86,10 @@ private:
     // Ends the buffer with blank chars that scans may read past the last text.
     void pad();
 
-    std::u16string m_buffer;  // the texts back to back, then the padding
+    // the texts back to back, then the padding; a QString grows and shrinks in place (realloc),
+    // where a string would copy a catalogue's 8 MB of keys into a larger block and again into an
+    // exact one, with both held meanwhile
+    QString m_buffer;
     std::vector<uint32_t> m_offsets{0};
     std::vector<FuzzyTextMasks> m_masks;
 };

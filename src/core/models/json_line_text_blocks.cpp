@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace tavoro {
 
@@ -67,6 +68,53 @@ QString JsonLineTextBlocks::string(const JsonLineValue &value)
     view.ptr = text;
     view.size = end - text;
     return QString(std::move(view));
+}
+
+QString JsonLineTextBlocks::repeatedString(const JsonLineValue &value)
+{
+    if (value.kind != JsonLineValue::Kind::String || value.size == 0 || value.size >= kRepeatedKeyBytes
+        || (value.plainAscii && value.size <= kJsonLineSharedTextBytes))
+        return string(value);
+    RepeatedSlot &slot = repeatedSlot('s', value.begin, value.size);
+    if (slot.text.isNull())
+        slot.text = string(value);
+    return slot.text;
+}
+
+std::optional<QString> JsonLineTextBlocks::repeatedText(const JsonLineValue &value)
+{
+    if (value.kind == JsonLineValue::Kind::String)
+        return repeatedString(value);
+    if (!value.isNumber())
+        return value.text(this);
+    // a number's text is made from its value, so the value (with its kind) picks it
+    char bits[sizeof(qint64)];
+    if (value.kind == JsonLineValue::Kind::Integer)
+        std::memcpy(bits, &value.integer, sizeof bits);
+    else
+        std::memcpy(bits, &value.number, sizeof bits);
+    RepeatedSlot &slot = repeatedSlot(value.kind == JsonLineValue::Kind::Integer ? 'i' : 'd', bits, sizeof bits);
+    if (slot.text.isNull())
+        slot.text = *value.text(this);
+    return slot.text;
+}
+
+JsonLineTextBlocks::RepeatedSlot &JsonLineTextBlocks::repeatedSlot(char tag, const char *bytes, qsizetype size)
+{
+    if (!m_repeated)
+        m_repeated = std::make_unique<std::array<RepeatedSlot, kRepeatedSlots>>();
+    quint32 hash = (2166136261u ^ static_cast<unsigned char>(tag)) * 16777619u;
+    for (qsizetype i = 0; i < size; ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
+    RepeatedSlot &slot = (*m_repeated)[(hash ^ (hash >> 15)) % kRepeatedSlots];
+    if (slot.size == size + 1 && slot.key[0] == tag && std::memcmp(slot.key + 1, bytes, size_t(size)) == 0)
+        return slot;
+    // another text had the slot: it is replaced
+    slot.text = QString();
+    slot.size = size + 1;
+    slot.key[0] = tag;
+    std::memcpy(slot.key + 1, bytes, size_t(size));
+    return slot;
 }
 
 void JsonLineTextBlocks::startBlock(const JsonLineValue &value, qsizetype need)

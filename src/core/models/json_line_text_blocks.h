@@ -9,6 +9,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+#include <memory>
+#include <optional>
+
 namespace tavoro {
 
 struct JsonLineValue;
@@ -34,8 +38,25 @@ public:
 
     // The same text as value.string().
     QString string(const JsonLineValue &value);
+    // The same, for a field whose few values recur all through a list (a film's genres): a text
+    // met lately is handed out again, sharing its room instead of taking another.
+    QString repeatedString(const JsonLineValue &value);
+    // The same as value.text(this), a recurring number's text shared too.
+    std::optional<QString> repeatedText(const JsonLineValue &value);
 
 private:
+    static constexpr qsizetype kRepeatedKeyBytes = 48;
+    static constexpr size_t kRepeatedSlots = 128;
+    // one recent text by its key: a kind's letter and the JSON bytes (or a number's value), which
+    // give that text alone
+    struct RepeatedSlot {
+        QString text;
+        qsizetype size{0};
+        char key[kRepeatedKeyBytes];
+    };
+    // The slot of the key, emptied (a null text) when it held another one.
+    RepeatedSlot &repeatedSlot(char tag, const char *bytes, qsizetype size);
+
     void startBlock(const JsonLineValue &value, qsizetype need);
 
     bool m_hugePages{true};
@@ -50,6 +71,7 @@ private:
     char16_t *m_end{nullptr};
     // units handed out from earlier blocks, for sizing the next one
     qsizetype m_unitsBefore{0};
+    std::unique_ptr<std::array<RepeatedSlot, kRepeatedSlots>> m_repeated;
 };
 
 }  // namespace tavoro

@@ -82,10 +82,10 @@ void readMovieDiscoveryFields(Movie &m, const Source &src, std::optional<qint64>
     m.streamId = src.wholeNumber(mkStreamId).value_or(0);
     m.name = src.text(mkName).value_or(QString());
     m.rating = src.decimal(mkRating);
-    m.rating5based = src.text(mkRating5based);
+    m.rating5based = src.repeatedText(mkRating5based);
     m.added = src.text(mkAdded);
     m.categoryId = src.text(mkCategoryId);
-    m.genre = src.text(mkGenre);
+    m.genre = src.repeatedText(mkGenre);
     m.releaseDate = src.text(mkReleaseDate);
     m.year = src.text(mkYear);
     m.tmdbId = tmdbId;

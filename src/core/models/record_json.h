@@ -6,6 +6,7 @@
 
 #include "catalog_title_match_key.h"
 #include "json_line_fields.h"
+#include "json_line_text_blocks.h"
 #include "json_read.h"
 #include "movie.h"
 
@@ -31,6 +32,7 @@ public:
         return m_json.value(QLatin1StringView(m_keys[size_t(key)].data(), qsizetype(m_keys[size_t(key)].size())));
     }
     std::optional<QString> text(int key) const { return jsonText(at(key)); }
+    std::optional<QString> repeatedText(int key) const { return text(key); }
     std::optional<QString> scratchText(int key) const { return text(key); }
     std::optional<qint64> wholeNumber(int key) const { return jsonWholeNumber(at(key)); }
     std::optional<double> decimal(int key) const { return jsonDecimal(at(key)); }
@@ -53,6 +55,11 @@ public:
 
     const JsonLineValue &at(int key) const { return m_values[key]; }
     std::optional<QString> text(int key) const { return m_values[key].text(m_texts); }
+    // The same for a field whose few values recur through a list (JsonLineTextBlocks::repeatedString).
+    std::optional<QString> repeatedText(int key) const
+    {
+        return m_texts ? m_texts->repeatedText(m_values[key]) : m_values[key].text();
+    }
     // A text only looked at while the record is read.
     std::optional<QString> scratchText(int key) const { return m_values[key].text(); }
     std::optional<qint64> wholeNumber(int key) const { return m_values[key].wholeNumber(); }

@@ -50,9 +50,9 @@ void readSeriesDiscoveryFields(Series &s, const Source &src, std::optional<qint6
     s.titleMatchKey = src.matchKey(skMatch);
     s.seriesId = src.wholeNumber(skSeriesId).value_or(0);
     s.name = src.text(skName).value_or(QString());
-    s.genre = src.text(skGenre);
+    s.genre = src.repeatedText(skGenre);
     s.releaseDate = src.text(skReleaseDate);
-    s.rating = src.text(skRating);
+    s.rating = src.repeatedText(skRating);
     s.categoryId = src.text(skCategoryId);
     s.year = src.text(skYear);
     s.tmdbId = tmdbId;

@@ -51,7 +51,7 @@ QString searchKeyOfRecord(const QJsonObject &record, bool vod)
     return fuzzy::normalize(name);
 }
 
-void ResidentSearchCatalog::add(QByteArrayView line, qint64 offset, const QSet<QString> &hidden, bool vod, QStringList &keys)
+void ResidentSearchCatalog::add(QByteArrayView line, qint64 offset, const QSet<QString> &hidden, bool vod)
 {
     if (line.trimmed().isEmpty())
         return;
@@ -72,7 +72,7 @@ void ResidentSearchCatalog::add(QByteArrayView line, qint64 offset, const QSet<Q
         ++m_skippedLines;
         return;
     }
-    keys.append(searchKeyOfRecord(record, vod));
+    m_keys.appendNormalized(searchKeyOfRecord(record, vod));
     m_keptBytes += line.size();
     if (m_file) {
         m_lineStarts.push_back(offset);
@@ -86,18 +86,17 @@ void ResidentSearchCatalog::add(QByteArrayView line, qint64 offset, const QSet<Q
 ResidentSearchCatalog ResidentSearchCatalog::fromBytes(const QByteArray &bytes, const QSet<QString> &hiddenCategoryIds, bool vod)
 {
     ResidentSearchCatalog catalog;
-    QStringList keys;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        catalog.add(QByteArrayView(bytes.constData() + start, end - start), 0, hiddenCategoryIds, vod, keys);
+        catalog.add(QByteArrayView(bytes.constData() + start, end - start), 0, hiddenCategoryIds, vod);
         start = end + 1;
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++start;
     }
-    catalog.m_keys = FuzzySearchIndex::fromNormalizedTexts(keys);
+    catalog.m_keys.finishAppending();
     return catalog;
 }
 
@@ -111,7 +110,6 @@ ResidentSearchCatalog ResidentSearchCatalog::load(const std::optional<QString> &
         throw SearchIndexReadError("search index cannot be opened: " + file->errorString().toStdString());
     ResidentSearchCatalog catalog;
     catalog.m_file = file;
-    QStringList keys;
     QByteArray carry;
     qint64 carryOffset = 0;
     constexpr qint64 kBlock = 1 << 20;
@@ -130,7 +128,7 @@ ResidentSearchCatalog ResidentSearchCatalog::load(const std::optional<QString> &
         for (qsizetype i = 0; i < block.size(); ++i) {
             if (block[i] == '\n' || block[i] == '\r') {
                 catalog.add(QByteArrayView(block.constData() + start, i - start), blockOffset + start, hiddenCategoryIds,
-                            vod, keys);
+                            vod);
                 start = i + 1;
             }
         }
@@ -138,8 +136,8 @@ ResidentSearchCatalog ResidentSearchCatalog::load(const std::optional<QString> &
         carryOffset = blockOffset + start;
     }
     if (!carry.isEmpty())
-        catalog.add(carry, carryOffset, hiddenCategoryIds, vod, keys);
-    catalog.m_keys = FuzzySearchIndex::fromNormalizedTexts(keys);
+        catalog.add(carry, carryOffset, hiddenCategoryIds, vod);
+    catalog.m_keys.finishAppending();
     if (catalog.m_skippedLines > 0)
         qCWarning(lcHomeSearch) << "search index: skipped" << catalog.m_skippedLines << "bad lines";
     return catalog;

@@ -71,7 +71,9 @@ public:
 
 private:
     // offset: where the line begins in the file (loaded catalogues only)
-    void add(QByteArrayView line, qint64 offset, const QSet<QString> &hidden, bool vod, QStringList &keys);
+    // the record's search key goes straight into the index: a list of all the keys beside it
+    // would be some 10 MB more while a 100k catalogue loads
+    void add(QByteArrayView line, qint64 offset, const QSet<QString> &hidden, bool vod);
 
     FuzzySearchIndex m_keys;
     // the kept lines, in memory (made from bytes) or where they are in the open file (loaded);

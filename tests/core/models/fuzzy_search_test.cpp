@@ -186,3 +186,30 @@ TEST(FuzzySearchMemoizer, NormalisesEachTitleOncePerList)
 }
 
 }  // namespace
+
+TEST(FuzzySearch, AnIndexMadeATextAtATimeIsTheIndexOfTheList)
+{
+    std::mt19937 random(1220);
+    const char *const words[] = {"the", "last", "harbor", "signal", "caf\xC3\xA9", "noir", "2019", "4k", "x", "matrix"};
+    QStringList texts;
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        for (int w = int(random() % 5); w >= 0; --w)
+            text += QString::fromUtf8(words[random() % std::size(words)]) + QLatin1Char(' ');
+        // empty texts among them, as records without a key
+        texts.append(random() % 9 == 0 ? QString() : fuzzy::normalize(text));
+    }
+    for (const qsizetype count : {qsizetype(0), qsizetype(1), texts.size()}) {
+        const QStringList list = texts.mid(0, count);
+        const FuzzySearchIndex whole = FuzzySearchIndex::fromNormalizedTexts(list);
+        FuzzySearchIndex grown;
+        for (const QString &text : list)
+            grown.appendNormalized(text);
+        grown.finishAppending();
+        ASSERT_EQ(grown.size(), whole.size());
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            ASSERT_EQ(grown.text(i), whole.text(i)) << i;
+        for (const char *query : {"harbor", "last sig", "cafe", "matrx", "2019 noir", "t", "signal harbor the"})
+            EXPECT_EQ(grown.search(QString::fromUtf8(query), 50), whole.search(QString::fromUtf8(query), 50)) << query;
+    }
+}

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace tavoro;
@@ -216,4 +218,62 @@ TEST(JsonLineTextBlocks, LinesReadAPieceAtATimeShareFewBlocks)
     EXPECT_LT(blocks.size(), 40);
     for (qsizetype i = 0; i < records.size(); ++i)
         ASSERT_EQ(records[i].name.utf16()[records[i].name.size()], 0);
+}
+
+namespace {
+
+QByteArray textBlocksWithGenre(int id, const QByteArray &genre, const QByteArray &rating)
+{
+    return "{\"stream_id\":" + QByteArray::number(id) + ",\"series_id\":" + QByteArray::number(id) + ",\"name\":\"Title "
+           + QByteArray::number(id) + "\",\"genre\":" + genre + ",\"rating_5based\":" + rating + ",\"rating\":" + rating
+           + "}";
+}
+
+}  // namespace
+
+TEST(JsonLineTextBlocks, RecurringGenresAndRatingsReadAsEachReadAlone)
+{
+    // a few texts and numbers again and again, among ones that differ by an escape, a kind or a sign
+    const QList<QByteArray> genres = {"\"Drama, Crime\"", "\"Drama, Crime \"", "\"Com\\u00e9die\"", "\"Com\xC3\xA9" "die\"",
+                                      "\"Action\"", "\"\"", "null", "12", "\"" + QByteArray(47, 'g') + "\"",
+                                      "\"" + QByteArray(48, 'g') + "\"", "\"" + QByteArray(49, 'g') + "\""};
+    const QList<QByteArray> ratings = {"3.5", "\"3.5\"", "0", "-0", "0.0", "-0.0", "7", "7.0", "12.125", "-3", "\"4.25 \"", "null"};
+    QList<QByteArray> objects;
+    for (int i = 0; i < 400; ++i)
+        objects.append(textBlocksWithGenre(i + 1, genres[(i * 7) % genres.size()], ratings[(i * 5) % ratings.size()]));
+    textBlocksExpectSameAsAlone<Movie>(objects);
+    textBlocksExpectSameAsAlone<Series>(objects);
+}
+
+TEST(JsonLineTextBlocks, ManyDifferentGenresReadAsEachReadAlone)
+{
+    // far more texts than are remembered, so they keep taking each other's places
+    std::mt19937 random(20261220);
+    QList<QByteArray> objects;
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray genre = "\"Genre " + QByteArray::number(random() % 900) + (random() % 3 == 0 ? "\\u00e9\"" : "\"");
+        const QByteArray rating = random() % 2 ? QByteArray::number(double(random() % 100) / 8.0)
+                                               : QByteArray::number(int(random() % 1000) - 500);
+        objects.append(textBlocksWithGenre(i + 1, genre, rating));
+    }
+    textBlocksExpectSameAsAlone<Movie>(objects);
+    textBlocksExpectSameAsAlone<Series>(objects);
+}
+
+TEST(JsonLineTextBlocks, ARecurringGenreIsOneTextThatChangesApartInEachRecord)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < 6; ++i)
+        objects.append(textBlocksWithGenre(i + 1, i % 2 ? "\"Horror, Thriller\"" : "\"Family, Animation\"", "2.25"));
+    QList<Movie> films = textBlocksReadList<Movie>(textBlocksList(objects));
+    ASSERT_EQ(films.size(), 6);
+    for (qsizetype i = 2; i < films.size(); ++i) {
+        EXPECT_EQ(films[i].genre->constData(), films[i - 2].genre->constData());
+        EXPECT_EQ(films[i].rating5based->constData(), films[0].rating5based->constData());
+    }
+    films[2].genre = films[2].genre->toUpper();
+    EXPECT_EQ(films[2].genre, u"FAMILY, ANIMATION"_qs);
+    EXPECT_EQ(films[0].genre, u"Family, Animation"_qs);
+    EXPECT_EQ(films[4].genre, u"Family, Animation"_qs);
+    EXPECT_EQ(films[4].rating5based, u"2.25"_qs);
 }
