@@ -240,6 +240,12 @@ QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuratio
     if (m_blackBars)
         m_blackBars->reset();
     resetFileMirror();
+    // A view may have made its render context while the signal saying so still waits in the
+    // queue; opened with video off, a file without sound would end at once with nothing to play.
+    if (!m_videoEnabled && m_core && m_core->hasRenderContext()) {
+        ++m_renderContextsTakenEarly;
+        useRenderContext();
+    }
 
     // per-file options: the previous file's track choices must not carry over
     QByteArrayList fileOptions;
@@ -380,6 +386,15 @@ void MpvPlaybackEngine::setVideoFill(bool fill)
 }
 
 void MpvPlaybackEngine::onRenderContextReady()
+{
+    if (m_renderContextsTakenEarly > 0) {
+        --m_renderContextsTakenEarly;
+        return;
+    }
+    useRenderContext();
+}
+
+void MpvPlaybackEngine::useRenderContext()
 {
     if (m_disposed || !m_mpv)
         return;

@@ -106,6 +106,7 @@ private:
     void refreshTrackList();
     void applyTrackList(const QVariant &list);
     void onRenderContextReady();
+    void useRenderContext();
     void enableVideo();
 
     void resetFileMirror();
@@ -135,6 +136,8 @@ private:
     bool m_disposed{false};
     bool m_networkTimeoutRelaxed{false};
     bool m_videoEnabled{false};
+    // open() took up a render context whose ready signal is still on its way
+    int m_renderContextsTakenEarly{0};
     std::optional<bool> m_localAccess;
     quint64 m_nextCommandId{1000};
     std::vector<quint64> m_pendingCommands;

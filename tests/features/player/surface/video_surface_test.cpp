@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QSet>
 #include <QImage>
@@ -182,6 +183,61 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
         grab = window.grabWindow();
         return !uniformlyBlack(grab) && distinctColours(grab) > 8;
     }, 10s));
+    runTask(engine->dispose());
+}
+
+namespace {
+
+// Holds back every queued call to an object (the core's announcements arrive that way).
+class QueuedCallHold : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (!holding || event->type() != QEvent::MetaCall)
+            return false;
+        ++held;
+        return true;
+    }
+    bool holding{true};
+    int held{0};
+};
+
+} // namespace
+
+// A file without sound opened just as the view has made its render context, before the signal
+// saying so has come through, still gets its picture (with video off it would end at once).
+TEST_F(VideoSurfaceTest, AFileWithoutSoundOpenedBeforeTheRenderContextIsAnnouncedPlays)
+{
+    auto clip = TestMedia::instance().sdrClip();
+    ASSERT_TRUE(clip);
+    QQuickWindow window;
+    window.resize(320, 240);
+    auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+    std::unique_ptr<QQuickItem> surface(engine->buildSurface(VideoAspectMode::stretch, 1.0));
+    surface->setParentItem(window.contentItem());
+    surface->setSize(QSizeF(320, 240));
+    MpvCoreNotifier *notifier = engine->core()->notifier();
+    QueuedCallHold hold;
+    notifier->installEventFilter(&hold);
+    // libmpv's wake-ups come as queued calls too: hand them on directly meanwhile
+    QTimer pump;
+    QObject::connect(&pump, &QTimer::timeout, notifier, [notifier] {
+        Q_EMIT notifier->eventsPending();
+        Q_EMIT notifier->frameReady();
+    });
+    pump.start(10);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
+    runTask(engine->open(*clip));
+    // the announcement comes late: after libmpv has had the time to start the file
+    waitUntil([] { return false; }, 500ms);
+    EXPECT_GT(hold.held, 0);
+    hold.holding = false;
+    pump.stop();
+    Q_EMIT notifier->renderContextReady();
+    EXPECT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s))
+        << "picture " << engine->videoParams().width.value_or(0) << " wide";
+    EXPECT_GT(engine->videoParams().width.value_or(0), 0);
     runTask(engine->dispose());
 }
 
