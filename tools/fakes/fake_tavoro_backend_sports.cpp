@@ -326,10 +326,10 @@ FakeReply FakeTavoroBackend::sportsRoute(const FakeRequest &request)
                                                                            {"fights", fights}}}}});
     }
     if (path == QLatin1String("/sports/f1")) {
-        // this weekend's grand prix until its race (7:00, two hours) is over, then the next one, so a
-        // session is always still to come
+        // this weekend's grand prix until its race (7:00, two hours) has begun, then the next one, so
+        // a session is always still to come (one on air offers no reminder)
         QDate sunday = today.addDays(7 - today.dayOfWeek());
-        if (sunday == today && nowLocked().toUTC().time() >= QTime(9, 0))
+        if (sunday == today && nowLocked().toUTC().time() >= QTime(7, 0))
             sunday = sunday.addDays(7);
         const auto session = [&](const char *id, const char *kind, const QDate &day, int hour) {
             return QJsonObject{{"id", QLatin1String(id)}, {"kind", QLatin1String(kind)},

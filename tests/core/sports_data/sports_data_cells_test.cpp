@@ -767,7 +767,7 @@ TEST_F(SportsDataCellsTest, TheDemoCardAndGrandPrixAlwaysHaveSomethingToCome)
 {
     const QDate friday(2026, 1, 2);
     for (int day = 0; day < 7; ++day) {
-        for (const QTime at : {QTime(0, 30), QTime(2, 59), QTime(3, 1), QTime(9, 0), QTime(12, 30), QTime(23, 30)}) {
+        for (const QTime at : {QTime(0, 30), QTime(2, 59), QTime(3, 1), QTime(6, 59), QTime(7, 1), QTime(8, 59), QTime(9, 0), QTime(12, 30), QTime(23, 30)}) {
             const QDateTime now(friday.addDays(day), at, Qt::UTC);
             SCOPED_TRACE(now.toString(Qt::ISODate).toStdString());
             cells.reset();
@@ -781,7 +781,7 @@ TEST_F(SportsDataCellsTest, TheDemoCardAndGrandPrixAlwaysHaveSomethingToCome)
             const Formula1WeekendAnswer answer = settle(formula1WeekendProvider);
             ASSERT_TRUE(answer.weekend && answer.weekend->grandPrix);
             const QList<Formula1Session> &sessions = answer.weekend->grandPrix->sessions;
-            EXPECT_TRUE(std::any_of(sessions.cbegin(), sessions.cend(), [&](const Formula1Session &s) { return s.endsAt > now; }));
+            EXPECT_TRUE(std::any_of(sessions.cbegin(), sessions.cend(), [&](const Formula1Session &s) { return s.startsAt > now; }));
         }
     }
 }
