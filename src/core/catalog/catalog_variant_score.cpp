@@ -7,6 +7,7 @@
 #include "core/models/text_utils.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <string_view>
 
@@ -236,14 +237,18 @@ QStringList collectLiveTags(QStringView title)
 namespace {
 
 // The tags and the title, one space after each tag, upper-cased; ASCII letter by letter, without
-// the Unicode tables, in the same pass that puts the text together.
-QString variantQualityText(const QStringList &tags, QStringView rawTitle)
+// the Unicode tables, in the same pass that puts the text together. Written into `buffer`, which
+// the caller keeps on its stack: only a text outside ASCII needs a string of its own.
+template<typename Buffer>
+qint64 variantBestQualityRankOf(const QStringList &tags, QStringView rawTitle, Buffer &buffer)
 {
     qsizetype length = rawTitle.size() + 1;
     for (const QString &t : tags)
         length += t.size() + 1;
-    QString text(tags.isEmpty() ? length : length - 1, Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(text.data());
+    if (!tags.isEmpty())
+        --length;
+    buffer.resize(length);
+    char16_t *o = buffer.data();
     char16_t seen = 0;
     const auto put = [&o, &seen](QStringView piece) {
         for (const QChar ch : piece) {
@@ -259,18 +264,19 @@ QString variantQualityText(const QStringList &tags, QStringView rawTitle)
     }
     *o++ = u' ';
     put(rawTitle);
+    const QStringView text(buffer.data(), length);
     if (seen < 0x80)
-        return text;
+        return variantBestQualityWordRank(text);
     // upper-casing the ASCII letters first changes nothing the Unicode tables then do
-    return std::move(text).toUpper();
+    return variantBestQualityWordRank(text.toString().toUpper());
 }
 
 }  // namespace
 
 QualityGrade qualityFromTagsAndTitle(const QStringList &tags, QStringView rawTitle)
 {
-    const QString text = variantQualityText(tags, rawTitle);
-    const qint64 best = variantBestQualityWordRank(text);
+    QVarLengthArray<char16_t, 512> buffer;
+    const qint64 best = variantBestQualityRankOf(tags, rawTitle, buffer);
     switch (best) {
     case qualityrank::uhd8k: return {QStringLiteral("8K"), best};
     case qualityrank::uhd4k: return {QStringLiteral("4K"), best};

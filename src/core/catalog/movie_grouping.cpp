@@ -224,8 +224,13 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
       };
       // kept per draft rather than looked up in the scores and the films, both far larger
       std::vector<DraftBest> bestOf;
-      if (bestTitles)
+      if (bestTitles) {
+        // room for a draft per film: only the pages the drafts fill are touched, and the titles
+        // are never moved to a larger block
         bestTitles->clear();
+        bestTitles->reserve(size_t(count));
+        bestOf.reserve(size_t(count));
+      }
       // a chunk goes into the table, then into the drafts: each step keeps its
       // own data at hand
       queue->run(count >= parallelMinimum,

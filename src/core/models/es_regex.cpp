@@ -87,11 +87,14 @@ EsWordGate::EsWordGate(std::initializer_list<std::u16string_view> startWords,
 bool EsWordGate::mayMatch(QStringView text) const
 {
     constexpr qsizetype kLongestWord = 32;
-    char16_t lower[kLongestWord];
-    qsizetype i = 0;
+    const char16_t *chars = text.utf16();
     const qsizetype n = text.size();
+    const auto lowerOf = [](char16_t d) { return (d >= u'A' && d <= u'Z') ? char16_t(d + 32) : d; };
+    qsizetype i = 0;
+    // one pass: a word is copied in lower case only when its length, first and last characters
+    // fit a gate word, or its first one a numbered word
     while (i < n) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = chars[i];
         // case folding outside ASCII is left to the pattern
         if (c >= 0x80)
             return true;
@@ -99,36 +102,31 @@ bool EsWordGate::mayMatch(QStringView text) const
             ++i;
             continue;
         }
-        qsizetype end = i;
-        while (end < n && text[end].unicode() < 0x80 && esGateWordChar(text[end].unicode()))
+        qsizetype end = i + 1;
+        while (end < n && chars[end] < 0x80 && esGateWordChar(chars[end]))
             ++end;
-        if (end < n && text[end].unicode() >= 0x80)
-            return true;
         const qsizetype len = end - i;
         // a longer word might be a long numbered one
         if (len > kLongestWord)
             return true;
-        for (qsizetype k = 0; k < len; ++k) {
-            const char16_t d = text[i + k].unicode();
-            lower[k] = (d >= u'A' && d <= u'Z') ? char16_t(d + 32) : d;
-        }
-        const std::u16string_view word(lower, size_t(len));
-        // most words of a title differ from every gate word in their first or last character
-        const quint64 first = esGateCharBit(word.front());
-        if ((m_firstOfLength[len] & first) && (m_lastOfLength[len] & esGateCharBit(word.back()))
-            && std::binary_search(m_words.begin(), m_words.end(), word))
-            return true;
-        if (!(m_numberedFirst & first)) {
-            i = end;
-            continue;
-        }
-        for (const std::u16string_view numbered : m_numbered) {
-            if (word.size() <= numbered.size() || word.substr(0, numbered.size()) != numbered)
-                continue;
-            const std::u16string_view digits = word.substr(numbered.size());
-            if (std::all_of(digits.begin(), digits.end(), [](char16_t d) { return d >= u'0' && d <= u'9'; }))
+        const quint64 first = esGateCharBit(lowerOf(c));
+        const bool mayBeWord = (m_firstOfLength[len] & first) && (m_lastOfLength[len] & esGateCharBit(lowerOf(chars[end - 1])));
+        if (mayBeWord || (m_numberedFirst & first)) {
+            char16_t lower[kLongestWord];
+            for (qsizetype k = 0; k < len; ++k)
+                lower[k] = lowerOf(chars[i + k]);
+            const std::u16string_view word(lower, size_t(len));
+            if (mayBeWord && std::binary_search(m_words.begin(), m_words.end(), word))
                 return true;
+            for (const std::u16string_view numbered : m_numbered) {
+                if (word.size() <= numbered.size() || word.substr(0, numbered.size()) != numbered)
+                    continue;
+                const std::u16string_view digits = word.substr(numbered.size());
+                if (std::all_of(digits.begin(), digits.end(), [](char16_t d) { return d >= u'0' && d <= u'9'; }))
+                    return true;
+            }
         }
+        // a non-ASCII character right after the word is caught at the top of the loop
         i = end;
     }
     return false;

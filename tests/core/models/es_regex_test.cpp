@@ -189,4 +189,95 @@ TEST(EsWordGate, AnswersAsItsWordsOnRandomAsciiTexts)
     EXPECT_LT(yes, 4000);
 }
 
+// The gate as it was written first (a lower-case copy of every word), kept to check the one-pass
+// gate against: both must answer alike on any text.
+bool wordGateByCopies(QStringView text, std::vector<std::u16string_view> words,
+                      const std::vector<std::u16string_view> &numbered)
+{
+    std::sort(words.begin(), words.end());
+    const auto wordChar = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    char16_t lower[32];
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return true;
+        if (!wordChar(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && text[end].unicode() < 0x80 && wordChar(text[end].unicode()))
+            ++end;
+        if (end < n && text[end].unicode() >= 0x80)
+            return true;
+        const qsizetype len = end - i;
+        if (len > 32)
+            return true;
+        for (qsizetype k = 0; k < len; ++k) {
+            const char16_t d = text[i + k].unicode();
+            lower[k] = (d >= u'A' && d <= u'Z') ? char16_t(d + 32) : d;
+        }
+        const std::u16string_view word(lower, size_t(len));
+        if (std::binary_search(words.begin(), words.end(), word))
+            return true;
+        for (const std::u16string_view w : numbered) {
+            if (word.size() > w.size() && word.substr(0, w.size()) == w
+                && std::all_of(word.begin() + qsizetype(w.size()), word.end(), [](char16_t d) { return d >= u'0' && d <= u'9'; }))
+                return true;
+        }
+        i = end;
+    }
+    return false;
+}
+
+TEST(EsWordGate, AnswersAsTheWordCopyingGateOnRandomTexts)
+{
+    const std::vector<std::u16string_view> words{u"backup", u"back", u"bkp", u"server", u"srv", u"h", u"h264",
+                                                 u"4k", u"hd", u"x265", u"web_dl", u"a", u"secours", u"mirror"};
+    const std::vector<std::u16string_view> numbered{u"server", u"srv", u"h"};
+    const EsWordGate gate({u"backup", u"back", u"bkp", u"server", u"srv", u"h", u"h264", u"4k", u"hd", u"x265",
+                           u"web_dl", u"a", u"secours", u"mirror"},
+                          {u"server", u"srv", u"h"});
+    // ASCII pieces most of the time, with accents, combining marks, right-to-left letters, lone
+    // and paired surrogates, and words near and past the longest a gate copies
+    const std::vector<QString> others{QStringLiteral("\u00e9"), QStringLiteral("e\u0301"), QStringLiteral("\u0627\u0644"),
+                                      QStringLiteral("\u05d0"), QString(QChar(0xD83C)), QStringLiteral("\U0001F1EB"),
+                                      QStringLiteral("\u017F"), QStringLiteral("\u00a0"), QStringLiteral("\u2003")};
+    std::mt19937 rng(11);
+    const QString letters = QStringLiteral("abcdehkprsvwxABHKSV0123456789_");
+    const QString marks = QStringLiteral(" .-|()[]:/");
+    int yes = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QString text;
+        for (int w = int(rng() % 6); w > 0; --w) {
+            const quint32 kind = rng() % 10;
+            if (kind < 4) {
+                QString word = QStringView(words[rng() % words.size()]).toString();
+                if (rng() % 2)
+                    word = word.toUpper();
+                if (rng() % 4 == 0)
+                    word += QString::number(rng() % 1000);
+                text += word;
+            } else if (kind < 8) {
+                // lengths around 32, the longest word the gate compares
+                const int length = rng() % 5 == 0 ? 28 + int(rng() % 8) : 1 + int(rng() % 7);
+                for (int k = 0; k < length; ++k)
+                    text += letters[qsizetype(rng() % quint32(letters.size()))];
+            } else if (rng() % 3 == 0) {
+                text += others[rng() % others.size()];
+            }
+            text += marks[qsizetype(rng() % quint32(marks.size()))];
+        }
+        const bool expected = wordGateByCopies(text, words, numbered);
+        yes += expected ? 1 : 0;
+        ASSERT_EQ(gate.mayMatch(text), expected) << text.toStdString();
+    }
+    EXPECT_GT(yes, 2000);
+    EXPECT_LT(yes, 18000);
+}
+
 }  // namespace
