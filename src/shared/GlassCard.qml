@@ -31,14 +31,18 @@ Item {
         NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
 
-    ShapeShadow {
-        objectName: "cardRestingShadow"
+    // made only for a card that can show it: most cards, and every tile of a grid at rest, never do
+    LazyItem {
         anchors.fill: parent
-        visible: card.raised && !card.hovered && !card.tvLayout && VisualEffects.cardShadows
-        radius: card.radius
-        color: Theme.scrim(0.12)
-        offsetY: 3
-        blur: 8
+        active: card.raised && !card.tvLayout && VisualEffects.cardShadows
+        sourceComponent: ShapeShadow {
+            objectName: "cardRestingShadow"
+            visible: !card.hovered
+            radius: card.radius
+            color: Theme.scrim(0.12)
+            offsetY: 3
+            blur: 8
+        }
     }
 
     Item {

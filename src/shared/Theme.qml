@@ -97,6 +97,10 @@ QtObject {
     function font(role) { return AppTheme.font(role) }
     function textColor(role) { return isLight, AppTheme.textColor(role) }
     function lineHeight(role) { return AppTheme.lineHeight(role) }
+    // the fonts of a live tile's caption, read by a screen of tiles at once: made once here
+    // rather than once a tile
+    readonly property font liveTileName: inter(13, Font.DemiBold)
+    readonly property font liveTileProgramme: inter(10.5)
     function inter(pixelSize, weight, letterSpacing) {
         return AppTheme.interFont(pixelSize, weight === undefined ? 400 : weight,
                                   letterSpacing === undefined ? 0 : letterSpacing)

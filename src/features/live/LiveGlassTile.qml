@@ -87,14 +87,12 @@ GlassCard {
             hideSource: true
             smooth: true
         }
-    }
-    LiveTilePicture {
-        visible: tile.resting
-        x: tile.frames ? -tile.frames.reachSide : 0
-        y: tile.frames ? -tile.frames.reachTop : 0
-        width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
-        height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
-        source: visible ? tile.frames.sources[face.captionKind] : null
+        // the grid's picture of a resting tile covers what the tile's own would: never both at once
+        LiveTilePicture {
+            anchors.fill: parent
+            visible: tile.resting
+            source: visible ? tile.frames.sources[face.captionKind] : null
+        }
     }
     LiveTileFace {
         id: face

@@ -147,7 +147,7 @@ Item {
                     objectName: face.words ? "tileName" : ""
                     width: Math.min(implicitWidth, captionColumn.width - (face.pinned ? 17 : 0))
                     text: face.name
-                    font: Theme.inter(13, Font.DemiBold)
+                    font: Theme.liveTileName
                     color: Theme.text
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -160,7 +160,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: face.programme
-                font: Theme.inter(10.5)
+                font: Theme.liveTileProgramme
                 color: face.programmeFromGuide ? Theme.textMuted : Theme.textDim
                 elide: Text.ElideRight
                 maximumLineCount: 1
