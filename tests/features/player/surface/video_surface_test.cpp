@@ -49,6 +49,15 @@ protected:
         return int(colours.size());
     }
 
+    // The engine's view over the whole window.
+    static std::unique_ptr<QQuickItem> placeSurface(QQuickWindow &window, PlaybackEngine &engine, VideoAspectMode mode)
+    {
+        std::unique_ptr<QQuickItem> surface(engine.buildSurface(mode, 1.0));
+        surface->setParentItem(window.contentItem());
+        surface->setSize(window.size());
+        return surface;
+    }
+
     static bool uniformlyBlack(const QImage &image)
     {
         for (int y = 0; y < image.height(); y += 2)
@@ -71,9 +80,7 @@ TEST_F(VideoSurfaceTest, PlayingClipGrabsToAPictureThatIsNotBlack)
     auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
     // opening before any view exists must still end up with a picture
     runTask(engine->open(*path));
-    std::unique_ptr<QQuickItem> surface(engine->buildSurface(VideoAspectMode::original, 1.0));
-    surface->setParentItem(window.contentItem());
-    surface->setSize(QSizeF(480, 270));
+    std::unique_ptr<QQuickItem> surface = placeSurface(window, *engine, VideoAspectMode::original);
     window.show();
     ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return engine->videoParams().width == 320; }, 10s));
@@ -161,9 +168,7 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
     QQuickWindow window;
     window.resize(320, 240);
     auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
-    std::unique_ptr<QQuickItem> first(engine->buildSurface(VideoAspectMode::stretch, 1.0));
-    first->setParentItem(window.contentItem());
-    first->setSize(QSizeF(320, 240));
+    std::unique_ptr<QQuickItem> first = placeSurface(window, *engine, VideoAspectMode::stretch);
     window.show();
     ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
     runTask(engine->open(*path));
@@ -175,9 +180,7 @@ TEST_F(VideoSurfaceTest, RebuiltSurfaceShowsThePictureAgain)
         window.grabWindow();
         return !engine->core()->hasRenderContext();
     }, 5s));
-    std::unique_ptr<QQuickItem> second(engine->buildSurface(VideoAspectMode::stretch, 1.0));
-    second->setParentItem(window.contentItem());
-    second->setSize(QSizeF(320, 240));
+    std::unique_ptr<QQuickItem> second = placeSurface(window, *engine, VideoAspectMode::stretch);
     QImage grab;
     EXPECT_TRUE(waitUntil([&] {
         grab = window.grabWindow();
@@ -213,9 +216,7 @@ TEST_F(VideoSurfaceTest, AFileWithoutSoundOpenedBeforeTheRenderContextIsAnnounce
     QQuickWindow window;
     window.resize(320, 240);
     auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
-    std::unique_ptr<QQuickItem> surface(engine->buildSurface(VideoAspectMode::stretch, 1.0));
-    surface->setParentItem(window.contentItem());
-    surface->setSize(QSizeF(320, 240));
+    std::unique_ptr<QQuickItem> surface = placeSurface(window, *engine, VideoAspectMode::stretch);
     MpvCoreNotifier *notifier = engine->core()->notifier();
     QueuedCallHold hold;
     notifier->installEventFilter(&hold);
@@ -255,9 +256,7 @@ TEST_F(VideoSurfaceTest, TrimBarsMeasuresALetterboxedFilmFromADownscaledFrame)
     QQuickWindow window;
     window.resize(480, 270);
     auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
-    std::unique_ptr<QQuickItem> surface(engine->buildSurface(VideoAspectMode::trimBars, 1.0));
-    surface->setParentItem(window.contentItem());
-    surface->setSize(QSizeF(480, 270));
+    std::unique_ptr<QQuickItem> surface = placeSurface(window, *engine, VideoAspectMode::trimBars);
     window.show();
     ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
     runTask(engine->open(film));
