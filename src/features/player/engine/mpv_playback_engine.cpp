@@ -400,6 +400,7 @@ void MpvPlaybackEngine::useRenderContext()
         return;
     setProperty(mpv_property::kVo, "libmpv");
     setProperty(mpv_property::kHwdec, "auto");
+    m_hardwareDecoding = true;
     enableVideo();
 }
 

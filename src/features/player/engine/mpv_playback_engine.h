@@ -136,6 +136,8 @@ private:
     bool m_disposed{false};
     bool m_networkTimeoutRelaxed{false};
     bool m_videoEnabled{false};
+    // "hwdec" is "auto": libmpv tries the hardware first, then decodes in software
+    bool m_hardwareDecoding{false};
     // open() took up a render context whose ready signal is still on its way
     int m_renderContextsTakenEarly{0};
     std::optional<bool> m_localAccess;

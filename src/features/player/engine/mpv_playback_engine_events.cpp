@@ -40,6 +40,8 @@ bool mpvObservedOutlivesFile(MpvObserved id)
     }
 }
 
+constexpr char kMpvHardwareDecoderRefused[] = "Could not open codec.";
+
 } // namespace
 
 void MpvPlaybackEngine::drainEvents()
@@ -180,8 +182,13 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
         || (prefix == QLatin1String("ffmpeg") && text.startsWith(QLatin1String("tcp:")));
     // libmpv quotes the stream address, and provider addresses carry the account; until the
     // opened file starts, what is logged is the previous file's
-    if (relevant && !text.isEmpty())
-        reportError(fw::scrubUrlsInText(text), m_pendingLoads == 0);
+    if (!relevant || text.isEmpty())
+        return;
+    // where the hardware cannot decode, libmpv says so and goes on in software; a decoder that
+    // cannot start at all is reported as failing to initialise
+    if (m_hardwareDecoding && prefix == QLatin1String("vd") && text == QLatin1String(kMpvHardwareDecoderRefused))
+        return;
+    reportError(fw::scrubUrlsInText(text), m_pendingLoads == 0);
 }
 
 void MpvPlaybackEngine::refreshTrackList()

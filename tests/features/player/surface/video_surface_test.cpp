@@ -118,9 +118,13 @@ TEST_F(VideoSurfaceTest, DisposeWhileShownFreesRenderContextBeforeHandle)
     surface->setEngine(engine.get());
     window.show();
     ASSERT_TRUE(waitUntil([&] { return engine->core()->hasRenderContext(); }, 10s));
+    QStringList errors;
+    QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
     runTask(engine->open(*path));
     ASSERT_TRUE(waitUntil([&] { return engine->position() > 300ms; }, 10s));
     EXPECT_TRUE(surface->wakeLockHeld());
+    // hardware decoding that this machine lacks falls back to software: no error
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
 
     auto core = engine->core();
     runTask(engine->dispose());
