@@ -430,6 +430,50 @@ TEST_F(MpvEngineTest, ErrorTextsReachListenersWithTheStreamAccountScrubbed)
 
 // The first picture is libmpv's playback restart with video on; with video off only a source
 // without a picture counts its sound, and a picture turned on later counts once it is shown.
+// With video off (no view yet) a file without sound has nothing to play: that is no failure
+// until video is on, when it plays; a file with nothing in it to play fails then.
+TEST_F(MpvEngineTest, AFileOpenedWithVideoOffPlaysOnceVideoIsOnUnlessNothingInItCanPlay)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> file;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"video without sound", TestMedia::instance().sdrClip(), true},
+        {"a subtitle alone", TestMedia::instance().subtitlesOnlyMkv(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.file);
+        auto engine = makeEngine();
+        QSignalSpy errors(engine.get(), &PlaybackEngine::errorOccurred);
+        QSignalSpy shown(engine.get(), &PlaybackEngine::firstFrameShown);
+        bool started = false;
+        QObject::connect(engine.get(), &PlaybackEngine::bufferingChanged, [&](bool b) { started = started || b; });
+        runTask(engine->open(*c.file));
+        ASSERT_TRUE(waitUntil([&] { return started && engine->propertyText("idle-active") == QLatin1String("yes"); }));
+        EXPECT_EQ(errors.count(), 0);
+        EXPECT_FALSE(engine->errorSinceOpen());
+
+        engine->useNullVideoOutput();
+        if (c.plays) {
+            ASSERT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }));
+            EXPECT_EQ(engine->videoParams().width, 320);
+            EXPECT_TRUE(waitUntil([&] { return engine->position() > 200ms; }));
+            EXPECT_EQ(shown.count(), 1);
+            EXPECT_EQ(errors.count(), 0);
+            EXPECT_FALSE(engine->errorSinceOpen());
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return errors.count() > 0; }));
+            EXPECT_TRUE(engine->errorSinceOpen());
+            EXPECT_FALSE(engine->hasShownFirstFrame());
+            EXPECT_EQ(shown.count(), 0);
+        }
+        runTask(engine->dispose());
+    }
+}
+
 TEST_F(MpvEngineTest, FirstFrameShownOncePerOpenAndOnlyForAPicture)
 {
     auto radio = TestMedia::instance().radioClip();

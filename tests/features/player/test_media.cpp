@@ -127,6 +127,17 @@ std::optional<QString> TestMedia::radioClip()
     return make(QStringLiteral("radio.ts"), {"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "aac"});
 }
 
+std::optional<QString> TestMedia::subtitlesOnlyMkv()
+{
+    const QString srt = QDir(m_dir).filePath(QStringLiteral("alone.srt"));
+    QFile file(srt);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("1\n00:00:00,000 --> 00:00:02,000\nNothing else\n\n");
+        file.close();
+    }
+    return make(QStringLiteral("subtitles-only.mkv"), {"-i", srt, "-c:s", "srt"});
+}
+
 void useSilentAudio()
 {
     MpvPlaybackEngine::setOptionOverrides({{"ao", "null"}});

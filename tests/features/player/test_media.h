@@ -27,6 +27,8 @@ public:
     std::optional<QString> longPlayClip();
     // 3 s of AAC in MPEG-TS with no video track, as a radio channel sends it.
     std::optional<QString> radioClip();
+    // Matroska with one subtitle track and nothing else: nothing in it can be played.
+    std::optional<QString> subtitlesOnlyMkv();
 
 private:
     std::optional<QString> make(const QString &name, const QStringList &args);

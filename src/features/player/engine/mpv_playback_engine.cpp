@@ -231,6 +231,7 @@ QCoro::Task<> MpvPlaybackEngine::playingReportedAs(bool playing)
 QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuration> start)
 {
     requireBackend();
+    m_loadAwaitsVideo = false;
     setHdrInfo(PlaybackHdrInfo{});
     m_reportedAudioId.reset();
     m_reportedSubtitleId.reset();
@@ -246,20 +247,15 @@ QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuratio
         ++m_renderContextsTakenEarly;
         useRenderContext();
     }
-
-    // per-file options: the previous file's track choices must not carry over
-    QByteArrayList fileOptions;
-    fileOptions << QByteArray(mpv_property::kAid) + "=auto" << QByteArray(mpv_property::kSid) + "=auto";
-    if (m_videoEnabled)
-        fileOptions << QByteArray(mpv_property::kVid) + "=auto";
-    if (start && start->count() > 0)
-        fileOptions << "start=" + mpvSeconds(*start);
+    m_openedUrl = url.toUtf8();
+    m_openedStart = start;
+    m_openedWithoutVideo = !m_videoEnabled;
     m_ended = false;
     beginOpenReports();
     ++m_pendingLoads;
     QPointer<MpvPlaybackEngine> self(this);
     try {
-        co_await runCommand(mpvCommandArgs("loadfile", url.toUtf8(), "replace", fileOptions.join(',')));
+        co_await runCommand(loadFileArgs());
     } catch (...) {
         // thrown also when the engine went during the load: its count went with it
         if (self)
@@ -267,6 +263,60 @@ QCoro::Task<> MpvPlaybackEngine::open(QString url, std::optional<PlaybackDuratio
         throw;
     }
     setProperty(mpv_property::kPause, "no");
+}
+
+QByteArrayList MpvPlaybackEngine::loadFileArgs() const
+{
+    // per-file options: the previous file's track choices must not carry over
+    QByteArrayList fileOptions;
+    fileOptions << QByteArray(mpv_property::kAid) + "=auto" << QByteArray(mpv_property::kSid) + "=auto";
+    if (m_videoEnabled)
+        fileOptions << QByteArray(mpv_property::kVid) + "=auto";
+    if (m_openedStart && m_openedStart->count() > 0)
+        fileOptions << "start=" + mpvSeconds(*m_openedStart);
+    return mpvCommandArgs("loadfile", m_openedUrl, "replace", fileOptions.join(','));
+}
+
+void MpvPlaybackEngine::onEndFile(int reason, int error)
+{
+    const std::optional<QString> held = std::exchange(m_heldFatalMessage, std::nullopt);
+    // an open after it is on its way: this was the previous file
+    if (m_pendingLoads > 0) {
+        if (held)
+            reportError(*held, false);
+        return;
+    }
+    // Opened with video off, a file without sound has nothing to play until a view can draw
+    // it: not a failure yet. Once loaded with video on, the same end is one.
+    if (reason == MPV_END_FILE_REASON_ERROR && error == MPV_ERROR_NOTHING_TO_PLAY && m_openedWithoutVideo
+        && !m_disposed) {
+        m_loadAwaitsVideo = true;
+        if (m_videoEnabled)
+            loadAgainWithVideo();
+        return;
+    }
+    if (held)
+        reportError(*held);
+}
+
+void MpvPlaybackEngine::loadAgainWithVideo()
+{
+    m_loadAwaitsVideo = false;
+    m_openedWithoutVideo = false;
+    if (m_disposed || !m_mpv)
+        return;
+    const QByteArrayList args = loadFileArgs();
+    std::vector<const char *> argv;
+    for (const auto &arg : args)
+        argv.push_back(arg.constData());
+    argv.push_back(nullptr);
+    m_ended = false;
+    ++m_pendingLoads;
+    const int error = mpv_command(m_mpv, argv.data());
+    if (error < 0) {
+        m_pendingLoads = std::max(0, m_pendingLoads - 1);
+        reportError(QString::fromUtf8(mpv_error_string(error)));
+    }
 }
 
 QCoro::Task<> MpvPlaybackEngine::play()
@@ -417,6 +467,8 @@ void MpvPlaybackEngine::enableVideo()
     m_videoEnabled = true;
     if (!m_fileLoaded) {
         setProperty(mpv_property::kVid, "auto");
+        if (m_loadAwaitsVideo)
+            loadAgainWithVideo();
         return;
     }
     // the first picture of a file that started without video comes with the chain built now

@@ -108,6 +108,9 @@ private:
     void onRenderContextReady();
     void useRenderContext();
     void enableVideo();
+    QByteArrayList loadFileArgs() const;
+    void onEndFile(int reason, int error);
+    void loadAgainWithVideo();
 
     void resetFileMirror();
     void setPosition(PlaybackDuration value);
@@ -140,6 +143,15 @@ private:
     bool m_hardwareDecoding{false};
     // open() took up a render context whose ready signal is still on its way
     int m_renderContextsTakenEarly{0};
+    // what the last open() loads, kept to load it again
+    QByteArray m_openedUrl;
+    std::optional<PlaybackDuration> m_openedStart;
+    // the last open() ran with video off (no view had a render context yet)
+    bool m_openedWithoutVideo{false};
+    // that file ended with nothing to play: it is loaded again once video is on
+    bool m_loadAwaitsVideo{false};
+    // a fatal message of a file opened with video off, until its end says whether it failed
+    std::optional<QString> m_heldFatalMessage;
     std::optional<bool> m_localAccess;
     quint64 m_nextCommandId{1000};
     std::vector<quint64> m_pendingCommands;

@@ -85,9 +85,12 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         refreshTrackList();
         publishPlaying();
         break;
-    case MPV_EVENT_END_FILE:
+    case MPV_EVENT_END_FILE: {
         m_fileLoaded = false;
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        onEndFile(end ? int(end->reason) : MPV_END_FILE_REASON_EOF, end ? end->error : 0);
         break;
+    }
     case MPV_EVENT_PLAYBACK_RESTART:
         onPlaybackRestart();
         break;
@@ -180,15 +183,22 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
                                           QStringLiteral("cplayer"), QStringLiteral("stream")};
     const bool relevant = errorModules.contains(prefix)
         || (prefix == QLatin1String("ffmpeg") && text.startsWith(QLatin1String("tcp:")));
-    // libmpv quotes the stream address, and provider addresses carry the account; until the
-    // opened file starts, what is logged is the previous file's
     if (!relevant || text.isEmpty())
         return;
     // where the hardware cannot decode, libmpv says so and goes on in software; a decoder that
     // cannot start at all is reported as failing to initialise
     if (m_hardwareDecoding && prefix == QLatin1String("vd") && text == QLatin1String(kMpvHardwareDecoderRefused))
         return;
-    reportError(fw::scrubUrlsInText(text), m_pendingLoads == 0);
+    // libmpv quotes the stream address, and provider addresses carry the account
+    const QString scrubbed = fw::scrubUrlsInText(text);
+    // with video off, "nothing to play" may only mean that no view could draw yet
+    if (message->log_level == MPV_LOG_LEVEL_FATAL && m_openedWithoutVideo && m_pendingLoads == 0) {
+        if (!m_heldFatalMessage)
+            m_heldFatalMessage = scrubbed;
+        return;
+    }
+    // until the opened file starts, what is logged is the previous file's
+    reportError(scrubbed, m_pendingLoads == 0);
 }
 
 void MpvPlaybackEngine::refreshTrackList()

@@ -246,6 +246,66 @@ TEST_F(VideoSurfaceTest, AFileWithoutSoundOpenedBeforeTheRenderContextIsAnnounce
     runTask(engine->dispose());
 }
 
+// A file opened before any view exists plays with its picture once the view comes, with sound
+// or without: without sound libmpv has nothing to play with video off, which is no failure.
+TEST_F(VideoSurfaceTest, AFileOpenedBeforeAnyViewPlaysWithItsPictureOnceTheViewComes)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> clip;
+        bool withSound;
+        int width;
+    };
+    // the film with sound is long, so a slow machine cannot reach its end before the view comes
+    const Case cases[] = {
+        {"without sound", TestMedia::instance().sdrClip(), false, 320},
+        {"with sound", TestMedia::instance().longPlayClip(), true, 160},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.clip);
+        auto engine = std::make_unique<MpvPlaybackEngine>(AudioPreset::original, std::nullopt, false, 32.0);
+        QStringList errors;
+        int shown = 0;
+        bool started = false;
+        QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
+        QObject::connect(engine.get(), &PlaybackEngine::firstFrameShown, [&] { ++shown; });
+        QObject::connect(engine.get(), &PlaybackEngine::bufferingChanged, [&](bool b) { started = started || b; });
+        runTask(engine->open(*c.clip));
+        // libmpv has gone as far as it can without a view: the sound plays, a file without it stopped
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return c.withSound ? engine->position() > 300ms
+                                   : started && engine->propertyText("idle-active") == QLatin1String("yes");
+            },
+            10s));
+        EXPECT_FALSE(engine->core()->hasRenderContext());
+        EXPECT_FALSE(engine->hasShownFirstFrame()) << "no picture without a view";
+
+        QQuickWindow window;
+        window.resize(320, 240);
+        std::unique_ptr<QQuickItem> surface = placeSurface(window, *engine, VideoAspectMode::stretch);
+        const PlaybackDuration atView = engine->position();
+        window.show();
+        EXPECT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s))
+            << "picture " << engine->videoParams().width.value_or(0) << " wide; " << errors.join(u'|').toStdString();
+        EXPECT_EQ(engine->videoParams().width.value_or(0), c.width);
+        EXPECT_TRUE(waitUntil([&] { return engine->position() > atView + 200ms; }, 10s))
+            << engine->position().count() << " us";
+        QImage grab;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                grab = window.grabWindow();
+                return !grab.isNull() && distinctColours(grab) > 8;
+            },
+            10s));
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+        EXPECT_FALSE(engine->errorSinceOpen());
+        runTask(engine->dispose());
+    }
+}
+
 TEST_F(VideoSurfaceTest, TrimBarsMeasuresALetterboxedFilmFromADownscaledFrame)
 {
     // 2.39:1 picture letterboxed in 1280x720: 92 black rows at the top; it plays longer than the
