@@ -13,7 +13,8 @@ namespace {
 
 constexpr qsizetype kMaxSiblingCategories = 8;
 
-void buildLinesMatchKey(JsonObjectWriter &w, const std::optional<CatalogTitleMatchKey> &key)
+template<typename Key>
+void buildLinesMatchKey(JsonObjectWriter &w, const Key &key)
 {
     if (!key) {
         w.nullField("_match");
@@ -27,6 +28,13 @@ void buildLinesFieldIfPresent(JsonObjectWriter &w, const char *key, const std::o
 {
     if (value)
         w.field(key, value);
+}
+
+template<typename V>
+void buildLinesFieldIfPresent(JsonObjectWriter &w, const char *key, const InlineOptionalNumber<V> &value)
+{
+    if (value)
+        w.field(key, value.toOptional());
 }
 
 void buildLinesFieldIfPresent(JsonObjectWriter &w, const char *key, const OptionalText &value)

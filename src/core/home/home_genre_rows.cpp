@@ -98,6 +98,12 @@ QJsonValue optionalJson(const std::optional<T> &v)
     return v ? QJsonValue(*v) : QJsonValue();
 }
 
+template<typename T>
+QJsonValue optionalJson(const InlineOptionalNumber<T> &v)
+{
+    return v ? QJsonValue(*v) : QJsonValue();
+}
+
 QJsonValue optionalJson(const InlineOptionalText &v)
 {
     return v ? QJsonValue(*v) : QJsonValue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog_title_match_key.h"
+#include "inline_optional_number.h"
 #include "inline_optional_text.h"
 #include "optional_text.h"
 #include "framework/cells.h"
@@ -31,13 +32,14 @@ struct MovieChanges {
 
 // One entry of the provider's movie library. Fields a provider's list seldom fills are
 // OptionalText: a list of a hundred thousand films keeps one pointer for each; the texts it
-// mostly fills are InlineOptionalText, a QString's room instead of std::optional's.
+// mostly fills are InlineOptionalText, a QString's room instead of std::optional's, and the
+// numbers InlineOptionalNumber, a number's room.
 struct Movie {
-    std::optional<CatalogTitleMatchKey> titleMatchKey;
+    OptionalTitleMatchKey titleMatchKey;
     qint64 streamId{0};
     QString name;
     InlineOptionalText streamIcon;
-    std::optional<double> rating;
+    InlineOptionalDecimal rating;
     InlineOptionalText rating5based;
     InlineOptionalText added;
     InlineOptionalText categoryId;
@@ -50,7 +52,7 @@ struct Movie {
     InlineOptionalText year;
     OptionalText duration;
     OptionalText backdrop;
-    std::optional<qint64> tmdbId;
+    InlineOptionalId tmdbId;
     OptionalText directUrl;
 
     static Movie fromJson(const QJsonObject &json);
@@ -79,7 +81,7 @@ struct Movie {
 
 }  // namespace tavoro
 
-// Fields are Qt values, std::optional of them, OptionalText and InlineOptionalText; moving one in
+// Fields are Qt values, std::optional of them, OptionalText and the inline optionals; moving one in
 // memory needs no constructor.
 Q_DECLARE_TYPEINFO(tavoro::Movie, Q_RELOCATABLE_TYPE);
 
