@@ -191,6 +191,12 @@ void prepareProcess()
 #endif
     // libmpv renders through OpenGL; another backend would draw no video.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // No window or layer gets a depth buffer: the screens draw glass over glass, so the renderer's
+    // opaque front-to-back pass has nothing to save, while its depth test runs for every blended
+    // pixel (a sizeable part of each frame on a software rasteriser). The output is the same:
+    // opaque items are then drawn in painting order with the rest. Stencil clipping is kept.
+    if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
+        qputenv("QSG_NO_DEPTH_BUFFER", "1");
     // The trailer player's web view draws through the shared OpenGL context, made while the
     // storage opens and installed before the first window (shared_gl_context.h). Web engine
     // itself (its library alone relocates ~450k pointers) loads with the trailer dialog's
