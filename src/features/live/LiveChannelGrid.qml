@@ -19,10 +19,13 @@ FocusScope {
     signal opened(int row)
     signal leaveUp()
 
+    // what the first frame of the grid does not show is made after it
+    FrameGate { id: firstFrame; ready: view.count > 0 }
     LiveTileFrames {
         id: tileFrames
         tileWidth: root.metrics.tileWidth
         tileHeight: root.metrics.tileHeight
+        allLayouts: firstFrame.open
     }
     GridView {
         id: view
@@ -69,6 +72,7 @@ FocusScope {
             now: root.vm.now
             favorites: root.favorites
             frames: tileFrames
+            handlesReady: firstFrame.open
             keyboardCurrent: view.activeFocus && view.currentIndex === index
             onOpened: root.opened(index)
             GridView.onPooled: pooled = true

@@ -18,7 +18,9 @@ Item {
     property var streamId
     property string name
     property string logo
-    readonly property bool dragging: drag.active
+    // the drag's handler while the channel can be dragged onto a folder, else null
+    readonly property DragHandler drag: dragArea.item ? dragArea.item.handler : null
+    readonly property bool dragging: drag !== null && drag.active
     readonly property alias menu: menuLoader
 
     signal removeRequested()
@@ -41,44 +43,52 @@ Item {
             handles.favorites.toggleFavorite(handles.streamId, handles.name)
     }
 
-    PointHandler {
-        enabled: drag.enabled
-        acceptedButtons: Qt.LeftButton
-        // the list around the tile would take a mouse drag to scroll: it holds still while a
-        // draggable tile is pressed
-        onActiveChanged: {
-            for (let p = handles.parent; p; p = p.parent) {
-                if (p.flickableDirection !== undefined) {
-                    p.interactive = !active
-                    return
-                }
-            }
-        }
-    }
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: function(eventPoint) { handles.openMenuAt(eventPoint.position.x, eventPoint.position.y) }
     }
-    DragHandler {
-        id: drag
-        target: null
-        enabled: handles.favorites !== null && handles.favorites.dragEnabled && !handles.discovery
-        acceptedButtons: Qt.LeftButton
-        grabPermissions: PointerHandler.CanTakeOverFromAnything
-        onActiveChanged: {
-            if (active) {
-                labelLoader.active = true
-                const label = labelLoader.item
-                label.parent = handles.Window.contentItem
-                label.payloadId = handles.streamId
-                label.payloadName = handles.name
-                label.Drag.active = true
-            } else if (labelLoader.item) {
-                const label = labelLoader.item
-                if (label.Drag.target)
-                    label.Drag.drop()
-                label.Drag.active = false
-                labelLoader.active = false
+    // made only while the channel can be dragged onto a folder: most lists never offer it, and
+    // every tile or row on screen carries these handles
+    LazyItem {
+        id: dragArea
+        anchors.fill: parent
+        active: handles.favorites !== null && handles.favorites.dragEnabled && !handles.discovery
+        sourceComponent: Item {
+            readonly property alias handler: drag
+            PointHandler {
+                acceptedButtons: Qt.LeftButton
+                // the list around the tile would take a mouse drag to scroll: it holds still
+                // while a draggable tile is pressed
+                onActiveChanged: {
+                    for (let p = handles.parent; p; p = p.parent) {
+                        if (p.flickableDirection !== undefined) {
+                            p.interactive = !active
+                            return
+                        }
+                    }
+                }
+            }
+            DragHandler {
+                id: drag
+                target: null
+                acceptedButtons: Qt.LeftButton
+                grabPermissions: PointerHandler.CanTakeOverFromAnything
+                onActiveChanged: {
+                    if (active) {
+                        labelLoader.active = true
+                        const label = labelLoader.item
+                        label.parent = handles.Window.contentItem
+                        label.payloadId = handles.streamId
+                        label.payloadName = handles.name
+                        label.Drag.active = true
+                    } else if (labelLoader.item) {
+                        const label = labelLoader.item
+                        if (label.Drag.target)
+                            label.Drag.drop()
+                        label.Drag.active = false
+                        labelLoader.active = false
+                    }
+                }
             }
         }
     }
@@ -97,10 +107,10 @@ Item {
             objectName: "liveDragLabel"
             property var payloadId
             property string payloadName
-            readonly property point pointer: handles.Window.contentItem
-                                             ? drag.centroid.scenePosition : Qt.point(0, 0)
+            readonly property point pointer: handles.Window.contentItem && handles.drag
+                                             ? handles.drag.centroid.scenePosition : Qt.point(0, 0)
             parent: handles.Window.contentItem
-            visible: drag.active
+            visible: handles.dragging
             z: 1000
             x: pointer.x + 12
             y: pointer.y + 12

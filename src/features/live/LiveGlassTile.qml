@@ -23,6 +23,11 @@ GlassCard {
     property bool removable: false
     // the grid's shared pictures of resting tiles; without them the tile draws all of itself
     property LiveTileFrames frames: null
+    // the pointer's handles (channel menu, drag to a folder) exist: a grid makes them only after
+    // its first frame, which they add nothing to
+    property bool handlesReady: true
+    // the menu key may come before them
+    property bool handlesWanted: false
 
     // what the tile shows of the guide (for tests)
     readonly property string programmeTitle: guide.nowTitle
@@ -31,8 +36,11 @@ GlassCard {
     signal opened()
     signal removeRequested()
 
-    function openMenu() { actions.openMenuAt(width / 2, height / 2) }
-    function toggleFavorite() { actions.favorites ? actions.toggleFavorite() : favourite.toggle() }
+    function openMenu() {
+        handlesWanted = true
+        actions.item.openMenuAt(width / 2, height / 2)
+    }
+    function toggleFavorite() { tile.favorites ? tile.favorites.toggleFavorite(tile.streamId, tile.name) : favourite.toggle() }
 
     // a delegate parked in its view's reuse pool shows no channel and answers to no name
     property bool pooled: false
@@ -41,7 +49,7 @@ GlassCard {
     clipContent: false
     tappable: true
     hoverScale: 1.03
-    opacity: actions.dragging ? 0.35 : 1
+    opacity: actions.item && actions.item.dragging ? 0.35 : 1
     onTapped: tile.opened()
     // the shell's background takes the logo's colour while the channel is pointed at or chosen
     onHoverEntered: ShellAmbient.activateFromLiveLogo(tile.logo, tile.name)
@@ -65,7 +73,7 @@ GlassCard {
     // at rest, with no logo, tint or pointer, the tile looks like every other of its caption
     // layout: it shows the grid's picture of that look and draws only its own words
     readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tint.hasTint
-                                    && tile.logo.length === 0 && face.settled
+                                    && tile.logo.length === 0 && face.settled && tile.frames.sources[face.captionKind] !== null
                                     && tile.frames.tileWidth === tile.width && tile.frames.tileHeight === tile.height
     // at rest with a logo, its halo and hairline in the logo's colour: the tile keeps a picture of
     // its own surfaces and shadow, drawn again only when they change, and draws its words over it
@@ -167,15 +175,18 @@ GlassCard {
             }
         }
     }
-    LiveChannelHandles {
+    LazyItem {
         id: actions
         anchors.fill: parent
-        favorites: tile.favorites
-        discovery: tile.discovery
-        removable: tile.removable
-        onRemoveRequested: tile.removeRequested()
-        streamId: tile.streamId
-        name: tile.name
-        logo: tile.logo
+        active: tile.handlesReady || tile.handlesWanted
+        sourceComponent: LiveChannelHandles {
+            favorites: tile.favorites
+            discovery: tile.discovery
+            removable: tile.removable
+            onRemoveRequested: tile.removeRequested()
+            streamId: tile.streamId
+            name: tile.name
+            logo: tile.logo
+        }
     }
 }

@@ -17,8 +17,12 @@ Item {
     readonly property real reachSide: 16
     readonly property real reachTop: 13
     readonly property real reachBottom: 19
-    // by LiveTileFace.captionKind
-    readonly property var sources: [kind0, kind1, kind2, kind3]
+    // the other layouts' pictures are made only once this is set (a grid sets it after its first
+    // frame, where its tiles seldom show more than the name): until then their tiles draw
+    // themselves
+    property bool allLayouts: true
+    // by LiveTileFace.captionKind; null for a picture not made yet
+    readonly property var sources: [kind0, kind1.item, kind2.item, kind3.item]
 
     enabled: false
 
@@ -54,7 +58,7 @@ Item {
         }
     }
     Picture { id: kind0; programme: "" }
-    Picture { id: kind1; programme: "X" }
-    Picture { id: kind2; programme: ""; progress: 0 }
-    Picture { id: kind3; programme: "X"; progress: 0 }
+    LazyItem { id: kind1; active: frames.allLayouts; sourceComponent: Picture { programme: "X" } }
+    LazyItem { id: kind2; active: frames.allLayouts; sourceComponent: Picture { programme: ""; progress: 0 } }
+    LazyItem { id: kind3; active: frames.allLayouts; sourceComponent: Picture { programme: "X"; progress: 0 } }
 }

@@ -21,7 +21,7 @@
 namespace tavoro::testing {
 namespace {
 
-QByteArray tiles(const QString &programme, const QString &logo, qreal width)
+QByteArray tiles(const QString &programme, const QString &logo, qreal width, bool allLayouts = true)
 {
     // as the grid sizes its tiles
     const QByteArray size = "width: " + QByteArray::number(width, 'f', 3) + "; height: " + QByteArray::number(width * 0.56 + 58, 'f', 3);
@@ -32,7 +32,7 @@ import TavoroTV.Live
 Rectangle {
     width: 720; height: 320
     color: Theme.background
-    LiveTileFrames { id: pictures; tileWidth: tile.width; tileHeight: tile.height }
+    LiveTileFrames { id: pictures; objectName: "pictures"; tileWidth: tile.width; tileHeight: tile.height; allLayouts: )" + QByteArray(allLayouts ? "true" : "false") + R"( }
     Item { id: tile; )") + size + R"( }
     component Tile: LiveGlassTile {
         y: 60; width: tile.width; height: tile.height
@@ -111,6 +111,20 @@ TEST_P(LiveTileLook, ARestingTileThroughTheSharedPictureLooksAsOneDrawingItself)
     EXPECT_TRUE(waitUntil([&] { return !shared->property(atRest).toBool(); }));
     QTest::mouseMove(harness.window(), QPoint(700, 310));
     EXPECT_TRUE(waitUntil([&] { return shared->property(atRest).toBool(); })) << "at rest again once the pointer has left";
+}
+
+// a grid makes the pictures of the longer caption layouts after its first frame
+TEST_F(LiveTileLook, ATileWhoseCaptionLayoutHasNoPictureYetDrawsItselfUntilItIsMade)
+{
+    harness.loadData(tiles(QStringLiteral("Tracks"), QString(), 200, false));
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    QQuickItem *shared = harness.find(QStringLiteral("shared"));
+    ASSERT_NE(shared, nullptr);
+    harness.settle();
+    EXPECT_FALSE(shared->property("resting").toBool());
+    EXPECT_TRUE(shared->property("raised").toBool()) << "it draws its own surfaces and shadow";
+    harness.find(QStringLiteral("pictures"))->setProperty("allLayouts", true);
+    EXPECT_TRUE(waitUntil([&] { return shared->property("resting").toBool(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(AppearancesAndCaptions, LiveTileLook,

@@ -1,0 +1,46 @@
+// Opens once a frame drawn while it is ready (and in a window) has reached the screen. A view
+// makes what its first frame of delegates does not show (their pointer handlers) only then, so
+// that frame comes sooner.
+#pragma once
+
+#include <QMetaObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace tavoro {
+
+class FrameGate : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // a frame counts only once this holds (the view has rows): one drawn before shows no delegates
+    Q_PROPERTY(bool ready READ isReady WRITE setReady NOTIFY readyChanged)
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
+
+public:
+    explicit FrameGate(QQuickItem *parent = nullptr);
+    ~FrameGate() override;
+
+    bool isReady() const { return m_ready; }
+    void setReady(bool ready);
+    bool isOpen() const { return m_open; }
+
+Q_SIGNALS:
+    void readyChanged();
+    void openChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    void follow(QQuickWindow *window);
+    void unfollow();
+
+    bool m_ready{true};
+    bool m_open{false};
+    // a frame's animations were run with the gate in its window: that frame includes it
+    bool m_inFrame{false};
+    QMetaObject::Connection m_animated;
+    QMetaObject::Connection m_swapped;
+};
+
+} // namespace tavoro

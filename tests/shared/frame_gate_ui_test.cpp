@@ -1,0 +1,75 @@
+// FrameGate: closed until a frame drawn while it was ready is on screen, then open for good.
+#include "shared/frame_gate.h"
+#include "shared_ui_fixture.h"
+
+#include <QQuickWindow>
+
+namespace tavoro::testing {
+namespace {
+
+class FrameGateUi : public SharedUiTest {
+protected:
+    FrameGate *gate() const { return qobject_cast<FrameGate *>(harness.find(QStringLiteral("gate"))); }
+    bool open() const { return gate()->isOpen(); }
+    // lets the window draw and show `count` frames
+    void frames(int count)
+    {
+        int swapped = 0;
+        const auto c = QObject::connect(harness.window(), &QQuickWindow::frameSwapped, [&] { ++swapped; });
+        ASSERT_TRUE(waitUntil([&] {
+            harness.window()->update();
+            return swapped >= count;
+        })) << swapped << " frames";
+        QObject::disconnect(c);
+        harness.settle();
+    }
+};
+
+const QByteArray kGateQml = R"(
+import QtQuick
+import TavoroTV.Shared
+Item {
+    width: 200; height: 100
+    property bool rows: false
+    FrameGate { objectName: "gate"; ready: parent.rows }
+}
+)";
+
+TEST_F(FrameGateUi, OpensOnlyOnceAFrameDrawnWhileReadyIsShownAndStaysOpen)
+{
+    load(kGateQml);
+    ASSERT_NE(gate(), nullptr);
+    frames(3);
+    EXPECT_FALSE(open()) << "frames drawn while not ready do not count";
+
+    int swapped = 0;
+    int swappedWhenOpened = -1;
+    const auto counting = QObject::connect(harness.window(), &QQuickWindow::frameSwapped, [&] { ++swapped; });
+    const auto opening = QObject::connect(gate(), &FrameGate::openChanged, [&] { swappedWhenOpened = swapped; });
+    harness.root()->setProperty("rows", true);
+    EXPECT_FALSE(open()) << "not before its frame";
+    ASSERT_TRUE(waitUntil([&] {
+        harness.window()->update();
+        return open();
+    }));
+    QObject::disconnect(counting);
+    QObject::disconnect(opening);
+    EXPECT_GE(swappedWhenOpened, 1) << "opened after a frame was on screen";
+
+    harness.root()->setProperty("rows", false);
+    frames(2);
+    EXPECT_TRUE(open()) << "an open gate does not close";
+}
+
+TEST_F(FrameGateUi, AGateReadyOnlyBetweenFramesStaysClosed)
+{
+    load(kGateQml);
+    ASSERT_NE(gate(), nullptr);
+    harness.root()->setProperty("rows", true);
+    harness.root()->setProperty("rows", false);
+    frames(3);
+    EXPECT_FALSE(open());
+}
+
+} // namespace
+} // namespace tavoro::testing
