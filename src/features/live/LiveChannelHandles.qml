@@ -48,14 +48,19 @@ Item {
         onTapped: function(eventPoint) { handles.openMenuAt(eventPoint.position.x, eventPoint.position.y) }
     }
     // made only while the channel can be dragged onto a folder: most lists never offer it, and
-    // every tile or row on screen carries these handles
+    // every tile or row on screen carries these handles. A press or drag under way keeps them
+    // until it ends (folders going in a sync pull would otherwise leave the label up and the
+    // list unable to scroll)
     LazyItem {
         id: dragArea
         anchors.fill: parent
-        active: handles.favorites !== null && handles.favorites.dragEnabled && !handles.discovery
+        active: (handles.favorites !== null && handles.favorites.dragEnabled && !handles.discovery)
+                || (item !== null && item.busy)
         sourceComponent: Item {
             readonly property alias handler: drag
+            readonly property bool busy: drag.active || press.active
             PointHandler {
+                id: press
                 acceptedButtons: Qt.LeftButton
                 // the list around the tile would take a mouse drag to scroll: it holds still
                 // while a draggable tile is pressed

@@ -193,6 +193,41 @@ TEST_F(LiveFavoritesWindow, ADraggedTileIsFiledByItsChannelWhileTheListChanges)
     EXPECT_EQ(item(QStringLiteral("liveFolderBar")), nullptr);
 }
 
+TEST_F(LiveFavoritesWindow, ADragWhoseFoldersGoMidwayEndsCleanly)
+{
+    for (qint64 id : {1001, 1002, 1003})
+        favourite(id);
+    const QString news = makeFolder("News");
+    select(livecategory::favorites);
+    QQuickItem *tile = waitForItem(QStringLiteral("liveTile-1002"));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(waitForItem(QStringLiteral("folderPill-folder-News")), nullptr);
+    QTest::qWait(500);
+    const auto list = [&]() -> QQuickItem * {
+        for (QQuickItem *p = tile->parentItem(); p; p = p->parentItem())
+            if (p->property("flickableDirection").isValid())
+                return p;
+        return nullptr;
+    };
+    ASSERT_NE(list(), nullptr);
+
+    // the only folder goes (a sync pull, another device) while the tile is being dragged
+    bool heldStill = false;
+    drag(tile, item(QStringLiteral("folderPill-folder-News")), [&] {
+        heldStill = !list()->property("interactive").toBool();
+        cells().read(liveFavoriteFoldersProvider.notifier()).deleteFolder(news);
+        QTest::qWait(300);
+    });
+    EXPECT_TRUE(heldStill) << "the list holds still under a drag";
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *label = item(QStringLiteral("liveDragLabel"));
+        return !label || !label->isVisible();
+    }, 3s)) << "no drag label is left over";
+    EXPECT_TRUE(waitUntil([&] { return list() && list()->property("interactive").toBool(); }, 3s))
+        << "the list scrolls again";
+    EXPECT_EQ(folders().folderIdOfStream(1002), std::nullopt);
+}
+
 TEST_F(LiveFavoritesWindow, FoldersAreReorderedByDraggingAPillAndByCtrlArrows)
 {
     favourite(1001);
