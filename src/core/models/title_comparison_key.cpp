@@ -125,23 +125,24 @@ QString normalizeForComparison(QStringView text)
 {
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
         // ASCII: lower-case and split in one pass, no intermediate text
-        QString out;
-        out.reserve(text.size());
-        bool pendingBlank = false;
-        for (const QChar c : text) {
-            char16_t u = c.unicode();
-            if (u >= u'A' && u <= u'Z')
-                u = char16_t(u + 32);
-            if (!((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))) {
-                pendingBlank = true;
-                continue;
+        return textutil::writtenText(text.size(), [text](char16_t *const begin) {
+            char16_t *o = begin;
+            bool pendingBlank = false;
+            for (const QChar c : text) {
+                char16_t u = c.unicode();
+                if (u >= u'A' && u <= u'Z')
+                    u = char16_t(u + 32);
+                if (!((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))) {
+                    pendingBlank = true;
+                    continue;
+                }
+                if (pendingBlank && o != begin)
+                    *o++ = u' ';
+                pendingBlank = false;
+                *o++ = u;
             }
-            if (pendingBlank && !out.isEmpty())
-                out += u' ';
-            pendingBlank = false;
-            out += QChar(u);
-        }
-        return out;
+            return o;
+        });
     }
     const QString lower = foldComparisonLetters(text.toString().toLower());
     bool ascii = true;
