@@ -39,17 +39,73 @@ QList<qint64> favoriteLiveIds(const QSet<QString> &keys)
     return ids;
 }
 
-// What crosses to the grouping worker: the category's streams and, when read already, the
-// catalogue's index of name facts.
+// What crosses to the grouping worker: the catalogue with the category's positions in it, or
+// the catalogue and the category to pick from it (gathered there, so the event loop copies and
+// tests no channel), and, when read already, the catalogue's index of name facts.
 struct CategoryGroupingJob {
-    QList<StreamItem> kept;
+    QList<StreamItem> raw;
+    std::optional<QList<qsizetype>> positions;
+    QString categoryId; // without positions
     CatalogProfilePreferences prefs;
     std::shared_ptr<const LiveCatalogueIndex> index;
 };
 
+QList<StreamItem> gathered(const QList<StreamItem> &raw, const QList<qsizetype> &positions)
+{
+    QList<StreamItem> kept;
+    kept.reserve(positions.size());
+    for (const qsizetype i : positions)
+        kept.append(raw[i]);
+    return kept;
+}
+
+QList<StreamItem> inCategory(const QList<StreamItem> &raw, const QString &id)
+{
+    QList<StreamItem> kept;
+    for (const StreamItem &s : raw)
+        if (s.categoryId && *s.categoryId == id)
+            kept.append(s);
+    return kept;
+}
+
 QList<CanonicalLiveChannel> groupCategory(const CategoryGroupingJob &job)
 {
-    return canonicalLiveChannels(job.kept, job.prefs, job.index ? &job.index->names : nullptr);
+    const QList<StreamItem> kept = job.positions ? gathered(job.raw, *job.positions) : inCategory(job.raw, job.categoryId);
+    return canonicalLiveChannels(kept, job.prefs, job.index ? &job.index->names : nullptr);
+}
+
+// What crosses to the arranging worker: a large category's groups and the profile's pins and
+// hidden channels in it.
+struct CategoryArrangingJob {
+    QList<CanonicalLiveChannel> groups;
+    QSet<qint64> hidden;
+    QList<qint64> pins;
+};
+
+LiveCategoryChannels arrangeCategory(const CategoryArrangingJob &job)
+{
+    LiveCategoryChannels out;
+    if (job.hidden.isEmpty() && job.pins.isEmpty()) {
+        // nothing to drop or lift, as most categories: the groups' channels in their order
+        out.others.reserve(job.groups.size());
+        for (const CanonicalLiveChannel &g : job.groups)
+            out.others.append(g.channel);
+        return out;
+    }
+    QList<LiveChannelEntry<StreamItem>> entries;
+    entries.reserve(job.groups.size());
+    for (const CanonicalLiveChannel &g : job.groups)
+        entries.append({g.channel, g.streamIds});
+    auto [pinned, others] = arrangeLiveCategoryChannels(entries, job.hidden, job.pins);
+    out.pinned.reserve(pinned.size());
+    for (const auto &entry : pinned) {
+        out.pinned.append(entry.channel);
+        out.pinnedGroups.insert(entry.channel.streamId, entry.streamIds);
+    }
+    out.others.reserve(others.size());
+    for (const auto &entry : others)
+        out.others.append(entry.channel);
+    return out;
 }
 
 // pinned then others, sharing others' list when nothing is pinned instead of copying every channel
@@ -123,17 +179,21 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
         index.reset();
     QList<StreamItem> kept;
     if (index) {
-        const QList<qsizetype> positions = index->byCategory.value(id);
-        kept.reserve(positions.size());
-        for (const qsizetype i : positions)
-            kept.append(raw[i]);
+        QList<qsizetype> positions = index->byCategory.value(id);
+        if (!prefs.showRawIptvSources && positions.size() >= livechannels::kBackgroundGroupingFrom) {
+            // a large category is gathered and grouped on a worker while the window makes its view
+            co_return co_await fw::runInBackground(fw::WorkerPool::shared(),
+                                                   CategoryGroupingJob{raw, std::move(positions), {}, prefs, std::move(index)},
+                                                   &groupCategory, fw::JobOptions{.priority = 1});
+        }
+        kept = gathered(raw, positions);
+    } else if (!prefs.showRawIptvSources && raw.size() >= livechannels::kBackgroundGroupingFrom) {
+        // without the index a large catalogue is searched for the category on a worker as well,
+        // and the category grouped there
+        co_return co_await fw::runInBackground(fw::WorkerPool::shared(), CategoryGroupingJob{raw, std::nullopt, id, prefs, nullptr},
+                                               &groupCategory, fw::JobOptions{.priority = 1});
     } else {
         kept = co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return s.categoryId && *s.categoryId == id; });
-    }
-    if (!prefs.showRawIptvSources && kept.size() >= livechannels::kBackgroundGroupingFrom) {
-        // a large category is grouped on a worker while the window makes its view
-        co_return co_await fw::runInBackground(fw::WorkerPool::shared(), CategoryGroupingJob{std::move(kept), prefs, std::move(index)},
-                                               &groupCategory, fw::JobOptions{.priority = 1});
     }
     if (!prefs.showRawIptvSources)
         co_return canonicalLiveChannels(kept, prefs, index ? &index->names : nullptr);
@@ -149,31 +209,13 @@ QCoro::Task<LiveCategoryChannels> buildLiveCategoryChannels(fw::Ref &ref, QStrin
     const QString id = categoryId.trimmed();
     const LiveChannelArrangement arrangement = ref.watch(liveChannelArrangementProvider);
     const QList<CanonicalLiveChannel> groups = co_await ref.watchAsync(liveCategoryCanonicalChannelsProvider(id));
-    const QSet<qint64> hidden = arrangement.hiddenIn(id);
-    const QList<qint64> pins = arrangement.pinnedIn(id);
-    if (hidden.isEmpty() && pins.isEmpty()) {
-        // nothing to drop or lift, as most categories: the groups' channels in their order
-        LiveCategoryChannels out;
-        out.others.reserve(groups.size());
-        for (const CanonicalLiveChannel &g : groups)
-            out.others.append(g.channel);
-        co_return out;
+    CategoryArrangingJob job{groups, arrangement.hiddenIn(id), arrangement.pinnedIn(id)};
+    if (groups.size() >= livechannels::kBackgroundGroupingFrom) {
+        // a large category's channels are copied out of their groups on a worker
+        co_return co_await fw::runInBackground(fw::WorkerPool::shared(), std::move(job), &arrangeCategory,
+                                               fw::JobOptions{.priority = 1});
     }
-    QList<LiveChannelEntry<StreamItem>> entries;
-    entries.reserve(groups.size());
-    for (const CanonicalLiveChannel &g : groups)
-        entries.append({g.channel, g.streamIds});
-    auto [pinned, others] = arrangeLiveCategoryChannels(entries, hidden, pins);
-    LiveCategoryChannels out;
-    out.pinned.reserve(pinned.size());
-    for (const auto &entry : pinned) {
-        out.pinned.append(entry.channel);
-        out.pinnedGroups.insert(entry.channel.streamId, entry.streamIds);
-    }
-    out.others.reserve(others.size());
-    for (const auto &entry : others)
-        out.others.append(entry.channel);
-    co_return out;
+    co_return arrangeCategory(job);
 }
 
 QCoro::Task<QList<StreamItem>> buildLiveStreamsForCategory(fw::Ref &ref, QString categoryId)

@@ -68,9 +68,10 @@ TEST_F(LiveChannelCells, TheCatalogueIndexGivesTheSameCategoriesAsReadingTheCata
     EXPECT_TRUE(without[2].isEmpty());
 }
 
-// A category large enough to be grouped on a worker, with variants sharing guide ids and names
-// in several spellings, lists element for element what grouping and arranging it in place gives,
-// with the catalogue's index and without, pinned and hidden channels or none.
+// Categories large enough to be grouped on a worker, one with variants sharing guide ids and
+// names in several spellings, one whose channels are all distinct (so enough groups to be
+// arranged on a worker too), list element for element what grouping and arranging them in place
+// gives, with the catalogue's index and without, pinned and hidden channels or none.
 TEST_F(LiveChannelCells, ALargeCategoryListsWhatGroupingItInPlaceGives)
 {
     static const QStringList words{"News", "Sport", "Cinema", "Kids", "Music", "Docs", "Série", "Weather"};
@@ -79,6 +80,7 @@ TEST_F(LiveChannelCells, ALargeCategoryListsWhatGroupingItInPlaceGives)
     QRandomGenerator random(20261220);
     QList<StreamItem> raw;
     const int big = int(livechannels::kBackgroundGroupingFrom) + 1500;
+    const int distinct = int(livechannels::kBackgroundGroupingFrom) + 500;
     for (int i = 0; i < big + 300; ++i) {
         const int base = random.bounded(big / 3);
         const QString name = prefixes[random.bounded(prefixes.size())] + words[base % words.size()] + QStringLiteral(" %1").arg(base)
@@ -86,48 +88,61 @@ TEST_F(LiveChannelCells, ALargeCategoryListsWhatGroupingItInPlaceGives)
         const QString guide = random.bounded(3) == 0 ? QString() : QStringLiteral("g%1.tv").arg(base);
         raw.append(liveChannel(100 + i, name, i < big ? QStringLiteral("big") : QStringLiteral("small"), guide, random.bounded(1000)));
     }
-    makeContainer(raw);
-    const CatalogProfilePreferences prefs = container->read(catalogProfilePreferencesProvider);
-    QList<StreamItem> kept;
-    for (const StreamItem &s : raw)
-        if (*s.categoryId == QStringLiteral("big"))
-            kept.append(s);
-    const QList<CanonicalLiveChannel> expectedGroups = canonicalLiveChannels(kept, prefs);
-    ASSERT_LT(expectedGroups.size(), kept.size());
-    const auto inPlace = [&](const QSet<qint64> &hidden, const QList<qint64> &pins) {
-        QList<LiveChannelEntry<StreamItem>> entries;
-        for (const CanonicalLiveChannel &g : expectedGroups)
-            entries.append({g.channel, g.streamIds});
-        return arrangeLiveCategoryChannels(entries, hidden, pins);
-    };
+    // interleaved with the others, so the category's positions in the catalogue are not one run
+    for (int i = 0; i < distinct; ++i) {
+        const QString name = words[i % words.size()] + QStringLiteral(" Unique %1").arg(i) + suffixes[random.bounded(suffixes.size())];
+        raw.insert(random.bounded(raw.size() + 1),
+                   liveChannel(100000 + i, name, QStringLiteral("distinct"), QStringLiteral("u%1.tv").arg(i), random.bounded(1000)));
+    }
     const auto channelsOf = [](const QList<LiveChannelEntry<StreamItem>> &entries) {
         QList<StreamItem> out;
         for (const auto &e : entries)
             out.append(e.channel);
         return out;
     };
-    const QString key = QStringLiteral("big");
-    for (const bool indexed : {false, true}) {
-        SCOPED_TRACE(indexed ? "indexed" : "not indexed");
-        if (indexed)
-            ASSERT_NE(settle(liveCatalogueIndexProvider), nullptr);
-        container->invalidate(liveCategoryCanonicalChannelsProvider(key));
-        EXPECT_TRUE(settle(liveCategoryCanonicalChannelsProvider(key)) == expectedGroups);
-        const LiveCategoryChannels plain = settle(liveCategoryChannelsProvider(key));
-        EXPECT_TRUE(plain.pinned.isEmpty());
-        EXPECT_TRUE(plain.pinnedGroups.isEmpty());
-        EXPECT_EQ(plain.others, channelsOf(inPlace({}, {}).second));
-        EXPECT_EQ(settle(liveStreamsProvider(key)), plain.others);
+    for (const QString &key : {QStringLiteral("big"), QStringLiteral("distinct")}) {
+        SCOPED_TRACE(key.toStdString());
+        // a fresh container each, so the first read goes without the catalogue's index
+        makeContainer(raw);
+        const CatalogProfilePreferences prefs = container->read(catalogProfilePreferencesProvider);
+        QList<StreamItem> kept;
+        for (const StreamItem &s : raw)
+            if (*s.categoryId == key)
+                kept.append(s);
+        const QList<CanonicalLiveChannel> expectedGroups = canonicalLiveChannels(kept, prefs);
+        if (key == QStringLiteral("big"))
+            ASSERT_LT(expectedGroups.size(), kept.size());
+        else
+            ASSERT_GE(expectedGroups.size(), livechannels::kBackgroundGroupingFrom);
+        const auto inPlace = [&](const QSet<qint64> &hidden, const QList<qint64> &pins) {
+            QList<LiveChannelEntry<StreamItem>> entries;
+            for (const CanonicalLiveChannel &g : expectedGroups)
+                entries.append({g.channel, g.streamIds});
+            return arrangeLiveCategoryChannels(entries, hidden, pins);
+        };
+        for (const bool indexed : {false, true}) {
+            SCOPED_TRACE(indexed ? "indexed" : "not indexed");
+            if (indexed)
+                ASSERT_NE(settle(liveCatalogueIndexProvider), nullptr);
+            container->invalidate(liveCategoryCanonicalChannelsProvider(key));
+            EXPECT_TRUE(settle(liveCategoryCanonicalChannelsProvider(key)) == expectedGroups);
+            const LiveCategoryChannels plain = settle(liveCategoryChannelsProvider(key));
+            EXPECT_TRUE(plain.pinned.isEmpty());
+            EXPECT_TRUE(plain.pinnedGroups.isEmpty());
+            EXPECT_EQ(plain.others, channelsOf(inPlace({}, {}).second));
+            EXPECT_EQ(settle(liveStreamsProvider(key)), plain.others);
+        }
+        const qint64 pinned = expectedGroups.at(7).channel.streamId;
+        const qint64 hidden = expectedGroups.at(3).streamIds.last();
+        arrangement().pin(key, pinned);
+        arrangement().hide({key, QStringLiteral("Big"), hidden, QStringLiteral("x")}, {hidden});
+        const auto [pins, others] = inPlace({hidden}, {pinned});
+        const LiveCategoryChannels arranged = settle(liveCategoryChannelsProvider(key));
+        EXPECT_EQ(arranged.pinned, channelsOf(pins));
+        EXPECT_EQ(arranged.pinnedGroups.value(pinned), pins.first().streamIds);
+        EXPECT_EQ(arranged.others, channelsOf(others));
+        EXPECT_EQ(settle(liveStreamsProvider(key)), arranged.pinned + arranged.others);
     }
-    const qint64 pinned = expectedGroups.at(7).channel.streamId;
-    const qint64 hidden = expectedGroups.at(3).streamIds.last();
-    arrangement().pin(key, pinned);
-    arrangement().hide({key, QStringLiteral("Big"), hidden, QStringLiteral("x")}, {hidden});
-    const auto [pins, others] = inPlace({hidden}, {pinned});
-    const LiveCategoryChannels arranged = settle(liveCategoryChannelsProvider(key));
-    EXPECT_EQ(arranged.pinned, channelsOf(pins));
-    EXPECT_EQ(arranged.others, channelsOf(others));
-    EXPECT_EQ(settle(liveStreamsProvider(key)), arranged.pinned + arranged.others);
 }
 
 TEST_F(LiveChannelCells, PinnedChannelsComeFirstInPinOrderAndHiddenOnesAreGone)
