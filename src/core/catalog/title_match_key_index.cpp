@@ -193,14 +193,6 @@ std::span<const int> TitleMatchIndexCore::yearBucket(int year) const
     return {m_byYear.data() + m_yearStart[i], m_byYear.data() + m_yearStart[i + 1]};
 }
 
-bool TitleMatchIndexCore::hasYearBucket(int year) const
-{
-    if (!m_wholeYears)
-        return !yearBucket(year).empty();
-    return year >= kFirstYear && year < kFirstYear + int(m_wholeYears->size())
-           && m_wholeYears->test(size_t(year - kFirstYear));
-}
-
 bool TitleMatchIndexCore::addedContradicts(int pos, const Query &query) const
 {
     const qint64 added = m_addedSecs[size_t(pos)];
@@ -327,7 +319,7 @@ std::optional<int> TitleMatchIndexCore::findAmongPossibleMatches(const Query &qu
     // The candidate map: entries holding a significant query word, in word order then
     // catalogue order; with a year bucket, its entries join after them (at most 600 word
     // candidates) or the word candidates are cut to that year (more).
-    const bool bucket = query.yearValue != 0 && hasYearBucket(query.yearValue);
+    const bool bucket = query.yearValue != 0 && !yearBucket(query.yearValue).empty();
     std::optional<bool> exceeds;
     std::optional<int> best;
     std::pair<int, int> bestRank{kTitleMatchNoRank, 0};
@@ -469,55 +461,6 @@ CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::fromMovies(const QList<
     index.m_core.finish();
     if (qsizetype(index.m_recordOf.size()) == movies.size())
         index.m_recordOf = {};
-    return index;
-}
-
-CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::forQueries(const QList<Movie> &movies, const QStringList &keys,
-                                                                     const QSet<qint64> &tmdbIds)
-{
-    // A film answers a key only by the same key, by containment or by shared words (the lookup's
-    // representsSameFilm), so the rest of the catalogue counts only by its years. Every film
-    // sharing a word is kept, so the word candidate counts are those of the whole catalogue.
-    QStringList wanted;
-    for (const QString &key : keys)
-        if (!key.isEmpty() && !wanted.contains(key))
-            wanted.append(key);
-    QSet<QStringView> anyWord;
-    std::vector<QStringView> words;
-    for (const QString &key : std::as_const(wanted)) {
-        TitleKeyTable::distinctWords(key, words);
-        for (QStringView w : words)
-            anyWord.insert(w);
-    }
-
-    using Core = titlematch::TitleMatchIndexCore;
-    Core::Years years;
-    std::vector<qint64> ids;
-    ids.reserve(size_t(movies.size()));
-    QList<Movie> kept;
-    for (const Movie &movie : movies) {
-        const CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
-        if (key.key.isEmpty())
-            continue;
-        ids.push_back(movie.streamId);
-        if (const int y = year4Value(key.year).value_or(0); y >= Core::kFirstYear && y < Core::kFirstYear + int(years.size()))
-            years.set(size_t(y - Core::kFirstYear));
-        bool keep = movie.tmdbId && tmdbIds.contains(*movie.tmdbId);
-        if (!keep) {
-            TitleKeyTable::distinctWords(key.key, words);
-            keep = std::any_of(words.begin(), words.end(), [&](QStringView w) { return anyWord.contains(w); });
-        }
-        for (qsizetype q = 0; !keep && q < wanted.size(); ++q)
-            keep = wanted[q] == key.key || TitleFallbackScan::_contained(wanted[q], key.key);
-        if (keep)
-            kept.append(movie);
-    }
-    // ids held by several films rank by slot over the whole list: that lookup needs every film
-    std::sort(ids.begin(), ids.end());
-    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
-        return fromMovies(movies);
-    CatalogMovieTitleMatchIndex index = fromMovies(kept);
-    index.m_core.setWholeCatalogYears(years);
     return index;
 }
 
