@@ -193,6 +193,14 @@ std::span<const int> TitleMatchIndexCore::yearBucket(int year) const
     return {m_byYear.data() + m_yearStart[i], m_byYear.data() + m_yearStart[i + 1]};
 }
 
+bool TitleMatchIndexCore::hasYearBucket(int year) const
+{
+    if (!m_wholeYears)
+        return !yearBucket(year).empty();
+    return year >= kFirstYear && year < kFirstYear + int(m_wholeYears->size())
+           && m_wholeYears->test(size_t(year - kFirstYear));
+}
+
 bool TitleMatchIndexCore::addedContradicts(int pos, const Query &query) const
 {
     const qint64 added = m_addedSecs[size_t(pos)];
@@ -259,6 +267,9 @@ std::optional<int> TitleMatchIndexCore::exactKeyMatch(const Query &query) const
 
 bool TitleMatchIndexCore::wordCandidatesExceed(const Query &query, qsizetype limit) const
 {
+    if (m_wholeYears)
+        if (const auto it = m_wholeWordCandidates.constFind(query.key.toString()); it != m_wholeWordCandidates.cend())
+            return *it > limit;
     qsizetype total = 0;
     qsizetype largest = 0;
     for (int id : query.significantWords) {
@@ -319,7 +330,7 @@ std::optional<int> TitleMatchIndexCore::findAmongPossibleMatches(const Query &qu
     // The candidate map: entries holding a significant query word, in word order then
     // catalogue order; with a year bucket, its entries join after them (at most 600 word
     // candidates) or the word candidates are cut to that year (more).
-    const bool bucket = query.yearValue != 0 && !yearBucket(query.yearValue).empty();
+    const bool bucket = query.yearValue != 0 && hasYearBucket(query.yearValue);
     std::optional<bool> exceeds;
     std::optional<int> best;
     std::pair<int, int> bestRank{kTitleMatchNoRank, 0};
@@ -461,6 +472,104 @@ CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::fromMovies(const QList<
     index.m_core.finish();
     if (qsizetype(index.m_recordOf.size()) == movies.size())
         index.m_recordOf = {};
+    return index;
+}
+
+CatalogMovieTitleMatchIndex CatalogMovieTitleMatchIndex::forQueries(const QList<Movie> &movies, const QStringList &keys,
+                                                                     const QSet<qint64> &tmdbIds)
+{
+    // A film answers a key only by the same key, by containment or by a word share that needs
+    // more than 0.81 of each side's words (the lookup's representsSameFilm); the rest of the
+    // catalogue counts only by its years and by how many films hold the keys' significant words.
+    QStringList wanted;
+    for (const QString &key : keys)
+        if (!key.isEmpty() && !wanted.contains(key))
+            wanted.append(key);
+    struct Use {
+        int query;
+        bool significant;
+    };
+    QHash<QStringView, std::vector<Use>> uses;
+    std::vector<qsizetype> wordCount(size_t(wanted.size()), 0);
+    std::vector<QStringView> words;
+    for (qsizetype q = 0; q < wanted.size(); ++q) {
+        TitleKeyTable::distinctWords(wanted[q], words);
+        wordCount[size_t(q)] = qsizetype(words.size());
+        for (QStringView w : words)
+            uses[w].push_back({int(q), titlematch::_isSignificantToken(w)});
+    }
+
+    using Core = titlematch::TitleMatchIndexCore;
+    Core::Years years;
+    std::vector<qsizetype> candidates(size_t(wanted.size()), 0);
+    std::vector<qsizetype> shared(size_t(wanted.size()), 0);
+    std::vector<qsizetype> sharedAt(size_t(wanted.size()), -1);
+    std::vector<qsizetype> candidateAt(size_t(wanted.size()), -1);
+    std::vector<int> touched;
+    std::vector<qint64> ids;
+    ids.reserve(size_t(movies.size()));
+    std::vector<int> kept;
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        const Movie &movie = movies[i];
+        const CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
+        if (key.key.isEmpty())
+            continue;
+        ids.push_back(movie.streamId);
+        if (const int y = year4Value(key.year).value_or(0); y >= Core::kFirstYear && y < Core::kFirstYear + int(years.size()))
+            years.set(size_t(y - Core::kFirstYear));
+        bool keep = movie.tmdbId && tmdbIds.contains(*movie.tmdbId);
+        TitleKeyTable::distinctWords(key.key, words);
+        const qsizetype ew = qsizetype(words.size());
+        touched.clear();
+        for (QStringView w : words) {
+            const auto it = uses.constFind(w);
+            if (it == uses.cend())
+                continue;
+            for (const Use &use : *it) {
+                const size_t q = size_t(use.query);
+                if (sharedAt[q] != i) {
+                    sharedAt[q] = i;
+                    shared[q] = 0;
+                    touched.push_back(use.query);
+                }
+                ++shared[q];
+                if (use.significant && candidateAt[q] != i) {
+                    candidateAt[q] = i;
+                    ++candidates[q];
+                }
+            }
+        }
+        for (int q : touched)
+            if (shared[size_t(q)] * 100 >= 81 * wordCount[size_t(q)] && shared[size_t(q)] * 100 >= 81 * ew)
+                keep = true;
+        for (qsizetype q = 0; !keep && q < wanted.size(); ++q)
+            keep = wanted[q] == key.key || TitleFallbackScan::_contained(wanted[q], key.key);
+        if (keep)
+            kept.push_back(int(i));
+    }
+    // ids held by several films rank by slot over the whole list: that lookup needs every film
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        return fromMovies(movies);
+
+    CatalogMovieTitleMatchIndex index;
+    index.m_records = movies;
+    index.m_core.reserve(qsizetype(kept.size()));
+    for (const int i : kept) {
+        const Movie &movie = movies[i];
+        CatalogTitleMatchKey key = catalogMovieMatchKey(movie);
+        titlematch::MatchEntry entry{movie.streamId, std::move(key.key), year4Value(key.year), std::nullopt};
+        if (!entry.year)
+            entry.addedAt = catalogAddedAt(movie.added);
+        index.m_core.add(std::move(entry), movie.tmdbId);
+        index.m_recordOf.push_back(i);
+    }
+    index.m_core.finish();
+    QHash<QString, qsizetype> counts;
+    for (qsizetype q = 0; q < wanted.size(); ++q)
+        counts.insert(wanted[q], candidates[size_t(q)]);
+    index.m_core.setWholeCatalogYears(years);
+    index.m_core.setWholeCatalogWordCandidates(std::move(counts));
     return index;
 }
 

@@ -13,8 +13,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
+#include <bitset>
 #include <memory>
 #include <span>
 #include <optional>
@@ -46,6 +48,13 @@ struct MatchEntry {
 class TitleMatchIndexCore {
 public:
     void reserve(qsizetype count);
+    static constexpr int kFirstYear = 1900;
+    using Years = std::bitset<200>;
+    // The entries are the part of a catalogue with unique record ids that can answer the keys
+    // asked; the year narrowing still goes by the whole catalogue's years and word candidates.
+    void setWholeCatalogYears(const Years &years) { m_wholeYears = years; }
+    // Per key asked: the whole catalogue's entries holding one of its significant words.
+    void setWholeCatalogWordCandidates(QHash<QString, qsizetype> counts) { m_wholeWordCandidates = std::move(counts); }
     void add(MatchEntry entry, std::optional<qint64> tmdbId);
     // Builds the lookup tables; call once after the last add.
     void finish();
@@ -67,6 +76,7 @@ private:
     std::optional<int> findBySlots(const Query &query, bool scanWholeCatalog) const;
     bool wordCandidatesExceed(const Query &query, qsizetype limit) const;
     std::span<const int> yearBucket(int year) const;
+    bool hasYearBucket(int year) const;
 
     std::vector<qint64> m_ids;
     std::vector<int> m_years;  // 0: none
@@ -80,6 +90,8 @@ private:
     // Some record id is held by two or more entries; then the first entry of each id's position.
     bool m_sharedIds{false};
     std::vector<int> m_slots;
+    std::optional<Years> m_wholeYears;
+    QHash<QString, qsizetype> m_wholeWordCandidates;
     mutable std::unique_ptr<TitleFallbackScan> m_fallback;
     // Per-query scratch: generation stamps instead of clearing.
     mutable std::vector<int> m_stamp;
@@ -96,6 +108,10 @@ private:
 class CatalogMovieTitleMatchIndex {
 public:
     static CatalogMovieTitleMatchIndex fromMovies(const QList<Movie> &movies);
+    // Answers findMatch for these keys and findByTmdbId for these ids as fromMovies(movies) would,
+    // holding only the films that can be among the answers: one pass instead of a whole index.
+    static CatalogMovieTitleMatchIndex forQueries(const QList<Movie> &movies, const QStringList &keys,
+                                                  const QSet<qint64> &tmdbIds);
 
     // key: already normalised for comparison.
     std::optional<Movie> findMatch(const QString &key, const std::optional<QString> &year,

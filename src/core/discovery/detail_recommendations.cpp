@@ -328,7 +328,16 @@ struct RecoJob {
 
 QJsonArray matchMovieRecommendationsCompute(const RecoJob<Movie> &job)
 {
-    const CatalogMovieTitleMatchIndex index = movieMatchIndex(job.catalogue);
+    // a few rows against the whole catalogue: an index of only the films that can answer them
+    QStringList keys;
+    QSet<qint64> tmdbIds;
+    for (const QJsonValue &v : job.tmdb) {
+        const QJsonObject row = v.toObject();
+        keys.append(_trendingMovieKeys(row.value(QStringLiteral("title")).toString(),
+                                       jsonTextIfAny(row.value(QStringLiteral("original"))), {}));
+        tmdbIds.insert(qint64(row.value(QStringLiteral("tmdbId")).toDouble()));
+    }
+    const CatalogMovieTitleMatchIndex index = CatalogMovieTitleMatchIndex::forQueries(job.catalogue, keys, tmdbIds);
     QJsonArray out;
     for (const QJsonValue &v : job.tmdb) {
         const QJsonObject row = v.toObject();

@@ -129,9 +129,24 @@ std::optional<Movie> _matchTrendingMovie(const CatalogMovieTitleMatchIndex &inde
             fallback = std::move(hit);
         }
     }
+    for (const QString &key : _trendingMovieKeys(title, original, altTitles)) {
+        auto hit = index.findMatch(key, year);
+        if (!hit)
+            continue;
+        if (passesLanguages(*hit, languages))
+            return hit;
+        if (!fallback)
+            fallback = std::move(hit);
+    }
+    return fallback;
+}
+
+QStringList _trendingMovieKeys(const QString &title, const std::optional<QString> &original, const QStringList &altTitles)
+{
     QStringList candidates{title};
     candidates.append(altTitles);
     candidates.append(original.value_or(QString()));
+    QStringList keys;
     QSet<QString> tried;
     for (const QString &candidate : candidates) {
         const QString base = normalizeForComparison(candidate);
@@ -141,16 +156,10 @@ std::optional<Movie> _matchTrendingMovie(const CatalogMovieTitleMatchIndex &inde
             if (tried.contains(key))
                 continue;
             tried.insert(key);
-            auto hit = index.findMatch(key, year);
-            if (!hit)
-                continue;
-            if (passesLanguages(*hit, languages))
-                return hit;
-            if (!fallback)
-                fallback = std::move(hit);
+            keys.append(key);
         }
     }
-    return fallback;
+    return keys;
 }
 
 std::optional<Series> _matchTrendingShow(const CatalogSeriesTitleMatchIndex &index, const QString &name,

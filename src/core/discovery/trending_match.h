@@ -47,6 +47,9 @@ inline const QString showSignatureKind = QStringLiteral("home_trending_shows_v2"
 QJsonArray _trendingMovieMatchPayload(const QList<TmdbMovie> &movies, const QHash<qint64, QStringList> &altTitles);
 QJsonArray _trendingShowMatchPayload(const QList<TmdbShow> &shows);
 
+// The title keys _matchTrendingMovie tries, in order: each sequel form of the title, the
+// alternative titles and the original title, each key once.
+QStringList _trendingMovieKeys(const QString &title, const std::optional<QString> &original, const QStringList &altTitles);
 std::optional<Movie> _matchTrendingMovie(const CatalogMovieTitleMatchIndex &index, const QString &title,
                                          const std::optional<QString> &original, const std::optional<QString> &year,
                                          const QStringList &altTitles, const QStringList &languages,

@@ -6,6 +6,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -198,4 +201,123 @@ TEST(CatalogMovieTitleMatchIndex, RepeatedRecordIdKeepsItsPlaceAndTakesTheLaterE
     const auto narrowed = big.findMatch(QStringLiteral("gamma delta love story"), QStringLiteral("1999"), false);
     ASSERT_TRUE(narrowed);
     EXPECT_EQ(narrowed->name, QStringLiteral("Delta Love Gamma Story"));
+}
+
+namespace {
+
+// Random films over a small vocabulary, so that keys repeat, contain one another and share
+// words with hundreds of others (past the year narrowing's limit).
+QList<Movie> randomMatchCatalogue(std::mt19937 &rng, int count, bool repeatIds)
+{
+    static const QStringList words{
+        QStringLiteral("the"),     QStringLiteral("love"),  QStringLiteral("story"), QStringLiteral("dark"),
+        QStringLiteral("night"),   QStringLiteral("of"),    QStringLiteral("a"),     QStringLiteral("return"),
+        QStringLiteral("king"),    QStringLiteral("2"),     QStringLiteral("part"),  QStringLiteral("ii"),
+        QStringLiteral("summer"),  QStringLiteral("road"),  QStringLiteral("home"),  QStringLiteral("le"),
+        QStringLiteral("amour"),   QStringLiteral("x"),     QStringLiteral("city"),  QStringLiteral("lost"),
+        QStringLiteral("thequickbrownfox"), QStringLiteral("jumpsoverthelazydog"),   QStringLiteral("zed")};
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    QList<Movie> out;
+    for (int i = 0; i < count; ++i) {
+        QStringList name;
+        // mostly common words so some words reach many hundreds of keys
+        const int length = 1 + pick(4);
+        for (int w = 0; w < length; ++w)
+            name.append(words[pick(3) == 0 ? pick(int(words.size())) : 1 + pick(4)]);
+        std::optional<QString> year;
+        if (pick(4) != 0)
+            year = QString::number(1990 + pick(25));
+        std::optional<QString> added;
+        if (!year && pick(2) == 0)
+            added = QString::number(QDateTime(QDate(1995 + pick(30), 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch());
+        std::optional<qint64> tmdb;
+        if (pick(3) == 0)
+            tmdb = 1 + pick(count / 4 + 1);
+        const qint64 id = repeatIds && pick(10) == 0 ? 1 + pick(i + 1) : i + 1;
+        out.append(matchMovie(id, name.join(u' '), year, added, tmdb));
+    }
+    return out;
+}
+
+}  // namespace
+
+// An index of only the films that can answer some keys gives each of those keys, with and
+// without the fallback scan, and each TMDB id the answer of the whole catalogue's index.
+TEST(CatalogMovieTitleMatchIndex, IndexForQueriesAnswersAsTheWholeIndex)
+{
+    struct Case {
+        unsigned seed;
+        int films;
+        bool repeatIds;
+    };
+    for (const Case c : {Case{1, 40, false}, Case{2, 400, false}, Case{3, 3000, false}, Case{4, 3000, true},
+                         Case{5, 5000, false}, Case{6, 200, true}}) {
+        SCOPED_TRACE(c.seed);
+        std::mt19937 rng(c.seed);
+        const QList<Movie> films = randomMatchCatalogue(rng, c.films, c.repeatIds);
+        const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        // queries: film names as they are, with a word more or less, joined into long words, unknown
+        QStringList keys;
+        for (int q = 0; q < 60; ++q) {
+            QString name = films[pick(int(films.size()))].name;
+            switch (pick(5)) {
+            case 1: name += QStringLiteral(" lost"); break;
+            case 2: name = name.section(u' ', 1); break;
+            case 3: name.remove(u' '); break;
+            case 4: name = QStringLiteral("unheard ") + name; break;
+            default: break;
+            }
+            keys.append(normalizeForComparison(name));
+        }
+        keys.append(normalizeForComparison(QStringLiteral("thequickbrownfoxjumps")));
+        QSet<qint64> tmdbIds;
+        for (int t = 0; t < 20; ++t)
+            tmdbIds.insert(1 + pick(c.films / 4 + 2));
+        const auto whole = CatalogMovieTitleMatchIndex::fromMovies(films);
+        const auto part = CatalogMovieTitleMatchIndex::forQueries(films, keys, tmdbIds);
+        const std::optional<QString> years[] = {std::nullopt, QStringLiteral("1990"), QStringLiteral("2001"),
+                                                QStringLiteral("2014"), QStringLiteral("2050")};
+        int found = 0;
+        for (const QString &key : keys)
+            for (const auto &year : years)
+                for (const bool scan : {false, true}) {
+                    const auto expected = whole.findMatch(key, year, scan);
+                    found += expected ? 1 : 0;
+                    const auto got = part.findMatch(key, year, scan);
+                    ASSERT_EQ(idOf(got), idOf(expected)) << key.toStdString() << " " << year.value_or("-").toStdString() << scan;
+                    if (got)
+                        EXPECT_EQ(got->name, expected->name);
+                }
+        for (const qint64 id : tmdbIds)
+            for (const auto &year : years) {
+                const auto expected = whole.findByTmdbId(id, year);
+                const auto got = part.findByTmdbId(id, year);
+                ASSERT_EQ(idOf(got), idOf(expected)) << id;
+                if (got)
+                    EXPECT_EQ(got->name, expected->name);
+            }
+        EXPECT_GT(found, 0);
+    }
+}
+
+// The year narrowing goes by whether the whole catalogue has films of the query's year, also
+// when none of them shares a word with the query.
+TEST(CatalogMovieTitleMatchIndex, IndexForQueriesNarrowsByTheWholeCataloguesYears)
+{
+    QList<Movie> films;
+    for (int i = 0; i < 700; ++i)
+        films.append(matchMovie(i + 1, QStringLiteral("Love Story %1").arg(i), QStringLiteral("2005")));
+    films.append(matchMovie(800, QStringLiteral("Love Actually Story")));
+    films.append(matchMovie(801, QStringLiteral("Zzyzx Road"), QStringLiteral("1999")));
+    const QString key = QStringLiteral("love story actually");
+    const auto whole = CatalogMovieTitleMatchIndex::fromMovies(films);
+    const auto part = CatalogMovieTitleMatchIndex::forQueries(films, {key}, {});
+    for (const char *year : {"1999", "2005", "2001"})
+        for (const bool scan : {false, true}) {
+            SCOPED_TRACE(year);
+            EXPECT_EQ(idOf(part.findMatch(key, yearText(year), scan)), idOf(whole.findMatch(key, yearText(year), scan)));
+        }
+    // the undated film is cut by the year of the unrelated one, and only the fallback scan finds it
+    EXPECT_EQ(idOf(part.findMatch(key, yearText("1999"), false)), std::nullopt);
+    EXPECT_EQ(idOf(part.findMatch(key, yearText("1999"), true)), 800);
 }
