@@ -3,6 +3,8 @@
 // Brand keys of channel names ("Canal+ 2" → "canalplus 2") and finding a broadcaster's channels,
 // numbered sibling feeds included, or the channels a thematic request names.
 
+#include "framework/elements_at.h"
+
 #include <QList>
 #include <QMutex>
 #include <QSet>
@@ -135,15 +137,6 @@ private:
     int m_builds{0};
 };
 
-template<typename T>
-QList<T> pickThematicCandidates(const QList<T> &candidates, const QList<qsizetype> &positions)
-{
-    QList<T> out;
-    out.reserve(positions.size());
-    for (const qsizetype i : positions)
-        out.append(candidates[i]);
-    return out;
-}
 
 // Channels whose brand key a wanted phrase names (phrases are comparison keys), in candidate
 // order, one per id, at most limit.
@@ -153,7 +146,7 @@ QList<T> matchThematicChannels(const QStringList &phrases, const QList<T> &candi
 {
     if (brandmatch::prepareWantedPhrases(phrases).isEmpty() || limit <= 0)
         return {};
-    return pickThematicCandidates(candidates,
+    return fw::elementsAt(candidates,
                                   ChannelBrandKeyIndex::build(candidates, idOf, nameOf).matchThematic(phrases, limit));
 }
 
@@ -165,7 +158,7 @@ QList<T> matchThematicChannels(const QStringList &phrases, const QList<T> &candi
     if (brandmatch::prepareWantedPhrases(phrases).isEmpty() || limit <= 0)
         return {};
     const auto index = cache.indexFor(catalogVersion, candidates, idOf, nameOf);
-    return pickThematicCandidates(candidates, index->matchThematic(phrases, limit));
+    return fw::elementsAt(candidates, index->matchThematic(phrases, limit));
 }
 
 }  // namespace tavoro

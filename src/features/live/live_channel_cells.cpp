@@ -11,6 +11,7 @@
 #include "live_category_scope.h"
 
 #include "framework/background_job.h"
+#include "framework/elements_at.h"
 #include "framework/worker_pool.h"
 
 namespace tavoro {
@@ -50,15 +51,6 @@ struct CategoryGroupingJob {
     std::shared_ptr<const LiveCatalogueIndex> index;
 };
 
-QList<StreamItem> gathered(const QList<StreamItem> &raw, const QList<qsizetype> &positions)
-{
-    QList<StreamItem> kept;
-    kept.reserve(positions.size());
-    for (const qsizetype i : positions)
-        kept.append(raw[i]);
-    return kept;
-}
-
 QList<StreamItem> inCategory(const QList<StreamItem> &raw, const QString &id)
 {
     QList<StreamItem> kept;
@@ -70,7 +62,7 @@ QList<StreamItem> inCategory(const QList<StreamItem> &raw, const QString &id)
 
 QList<CanonicalLiveChannel> groupCategory(const CategoryGroupingJob &job)
 {
-    const QList<StreamItem> kept = job.positions ? gathered(job.raw, *job.positions) : inCategory(job.raw, job.categoryId);
+    const QList<StreamItem> kept = job.positions ? fw::elementsAt(job.raw, *job.positions) : inCategory(job.raw, job.categoryId);
     return canonicalLiveChannels(kept, job.prefs, job.index ? &job.index->names : nullptr);
 }
 
@@ -186,7 +178,7 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
                                                    CategoryGroupingJob{raw, std::move(positions), {}, prefs, std::move(index)},
                                                    &groupCategory, fw::JobOptions{.priority = 1});
         }
-        kept = gathered(raw, positions);
+        kept = fw::elementsAt(raw, positions);
     } else if (!prefs.showRawIptvSources && raw.size() >= livechannels::kBackgroundGroupingFrom) {
         // without the index a large catalogue is searched for the category on a worker as well,
         // and the category grouped there
