@@ -289,7 +289,9 @@ TEST_F(VideoSurfaceTest, AFileOpenedBeforeAnyViewPlaysWithItsPictureOnceTheViewC
         window.show();
         EXPECT_TRUE(waitUntil([&] { return engine->hasShownFirstFrame(); }, 10s))
             << "picture " << engine->videoParams().width.value_or(0) << " wide; " << errors.join(u'|').toStdString();
-        EXPECT_EQ(engine->videoParams().width.value_or(0), c.width);
+        // libmpv may tell the picture's size just after the restart that counts as the first frame
+        EXPECT_TRUE(waitUntil([&] { return engine->videoParams().width.value_or(0) == c.width; }, 5s))
+            << "picture " << engine->videoParams().width.value_or(0) << " wide, not " << c.width;
         EXPECT_TRUE(waitUntil([&] { return engine->position() > atView + 200ms; }, 10s))
             << engine->position().count() << " us";
         QImage grab;
