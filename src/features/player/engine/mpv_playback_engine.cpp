@@ -23,6 +23,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMpvEngine, "tavoro.player.mpv")
 
+// libmpv's form of a command: the arguments' texts, then a null (args must outlive it)
+std::vector<const char *> mpvArgv(const QByteArrayList &args)
+{
+    std::vector<const char *> argv;
+    argv.reserve(size_t(args.size()) + 1);
+    for (const auto &arg : args)
+        argv.push_back(arg.constData());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 constexpr qint64 kDefaultDemuxerBytes = 33554432; // 32 MiB
 constexpr qint64 kMinBackBufferBytes = 8388608;   // 8 MiB
 constexpr std::chrono::milliseconds kDisposeWait{4000};
@@ -191,10 +202,7 @@ void MpvPlaybackEngine::requireBackend() const
 QCoro::Task<> MpvPlaybackEngine::runCommand(QByteArrayList args)
 {
     requireBackend();
-    std::vector<const char *> argv;
-    for (const auto &arg : args)
-        argv.push_back(arg.constData());
-    argv.push_back(nullptr);
+    std::vector<const char *> argv = mpvArgv(args);
     const quint64 id = m_nextCommandId++;
     const int error = mpv_command_async(m_mpv, id, argv.data());
     if (error < 0)
@@ -306,10 +314,7 @@ void MpvPlaybackEngine::loadAgainWithVideo()
     if (m_disposed || !m_mpv)
         return;
     const QByteArrayList args = loadFileArgs();
-    std::vector<const char *> argv;
-    for (const auto &arg : args)
-        argv.push_back(arg.constData());
-    argv.push_back(nullptr);
+    std::vector<const char *> argv = mpvArgv(args);
     m_ended = false;
     ++m_pendingLoads;
     const int error = mpv_command(m_mpv, argv.data());
