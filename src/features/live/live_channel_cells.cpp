@@ -11,6 +11,7 @@
 #include "live_category_scope.h"
 
 #include "framework/background_job.h"
+#include "framework/caught.h"
 #include "framework/elements_at.h"
 #include "framework/worker_pool.h"
 
@@ -64,6 +65,50 @@ QList<CanonicalLiveChannel> groupCategory(const CategoryGroupingJob &job)
 {
     const QList<StreamItem> kept = job.positions ? fw::elementsAt(job.raw, *job.positions) : inCategory(job.raw, job.categoryId);
     return canonicalLiveChannels(kept, job.prefs, job.index ? &job.index->names : nullptr);
+}
+
+// Whether a category found while the catalogue's index is still being read waits for it: its
+// grouping would work out its names' facts again beside the index doing the same for the whole
+// catalogue, so waiting pays for a large category that is most of the catalogue.
+bool awaitsCatalogueIndex(qsizetype categorySize, qsizetype catalogueSize)
+{
+    return categorySize >= livechannels::kBackgroundGroupingFrom && categorySize * 2 >= catalogueSize;
+}
+
+// A category picked out of the catalogue on a worker while the index is read: its positions,
+// and its groups already unless it waits for the index.
+struct CategoryPick {
+    QList<qsizetype> positions;
+    std::optional<QList<CanonicalLiveChannel>> groups;
+};
+
+CategoryPick pickCategory(const CategoryGroupingJob &job)
+{
+    CategoryPick pick;
+    for (qsizetype i = 0; i < job.raw.size(); ++i)
+        if (job.raw[i].categoryId && *job.raw[i].categoryId == job.categoryId)
+            pick.positions.append(i);
+    if (!awaitsCatalogueIndex(pick.positions.size(), job.raw.size()))
+        pick.groups = canonicalLiveChannels(fw::elementsAt(job.raw, pick.positions), job.prefs, nullptr);
+    return pick;
+}
+
+bool indexes(const std::shared_ptr<const LiveCatalogueIndex> &index, const QList<StreamItem> &raw)
+{
+    return index && index->raw.constData() == raw.constData() && index->raw.size() == raw.size();
+}
+
+// The index being read, awaited without a dependency (the groups come out the same without
+// it); none when its read fails, is cancelled or ends with another catalogue.
+QCoro::Task<std::shared_ptr<const LiveCatalogueIndex>> awaitedCatalogueIndex(fw::Ref &ref, QList<StreamItem> raw)
+{
+    std::shared_ptr<const LiveCatalogueIndex> index;
+    try {
+        index = co_await ref.container().readAsync(liveCatalogueIndexProvider, &ref);
+    } catch (const std::exception &) {
+        fw::logCaught("tavoro.live", "reading the live catalogue's index for a category");
+    }
+    co_return indexes(index, raw) ? index : nullptr;
 }
 
 // What crosses to the arranging worker: a large category's groups and the profile's pins and
@@ -167,8 +212,20 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
     // dependency, as the groups come out the same without it
     const auto &indexed = ref.read(liveCatalogueIndexProvider);
     std::shared_ptr<const LiveCatalogueIndex> index = indexed.hasValue() ? indexed.value() : nullptr;
-    if (index && (index->raw.constData() != raw.constData() || index->raw.size() != raw.size()))
+    if (!indexes(index, raw))
         index.reset();
+    if (!index && indexed.isLoading() && !prefs.showRawIptvSources && raw.size() >= livechannels::kBackgroundGroupingFrom) {
+        // the index is on its way (as when the screen opens on a category): the category is
+        // picked out on a worker and, when it is most of the catalogue, grouped once it is there
+        CategoryPick pick = co_await fw::runInBackground(fw::WorkerPool::shared(), CategoryGroupingJob{raw, std::nullopt, id, prefs, nullptr},
+                                                         &pickCategory, fw::JobOptions{.priority = 1});
+        if (pick.groups)
+            co_return std::move(*pick.groups);
+        index = co_await awaitedCatalogueIndex(ref, raw);
+        co_return co_await fw::runInBackground(fw::WorkerPool::shared(),
+                                               CategoryGroupingJob{raw, std::move(pick.positions), {}, prefs, std::move(index)},
+                                               &groupCategory, fw::JobOptions{.priority = 1});
+    }
     QList<StreamItem> kept;
     if (index) {
         QList<qsizetype> positions = index->byCategory.value(id);

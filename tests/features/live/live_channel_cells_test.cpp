@@ -8,11 +8,15 @@
 #include "core/prefs/appearance_preferences.h"
 #include "features/live/live_category_scope.h"
 #include "features/live/live_channel_cells.h"
+#include "framework/background_job.h"
+#include "framework/clock.h"
 #include "live_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+
+#include <stdexcept>
 
 namespace tavoro::testing {
 namespace {
@@ -23,6 +27,22 @@ QList<StreamItem> newsCatalogue()
     return {liveChannel(1, "FR: Info 24 HD", "news", "info24.fr", 300), liveChannel(2, "FR: Info 24 SD", "news", "info24.fr", 100),
             liveChannel(3, "Zeta News", "news", {}, 200),         liveChannel(4, "Alpha News", "news", {}, 400),
             liveChannel(5, "Midi Sport", "sport", {}, 500),       liveChannel(6, "Beta News", "news", {}, 50)};
+}
+
+// How a test's catalogue index comes: read a second after it is asked for (on the test's fake
+// clock), or its read failing or cancelled then.
+enum class SlowIndex { read, failed, cancelled };
+
+template<SlowIndex outcome>
+QCoro::Task<std::shared_ptr<const LiveCatalogueIndex>> slowCatalogueIndex(fw::Ref &ref)
+{
+    const QList<StreamItem> raw = co_await ref.watchAsync(liveStreamsCatalogRawProvider);
+    co_await fw::Clock::instance().delay(std::chrono::seconds(1));
+    if constexpr (outcome == SlowIndex::failed)
+        throw std::runtime_error("the index could not be read");
+    else if constexpr (outcome == SlowIndex::cancelled)
+        throw fw::JobCancelled();
+    co_return std::make_shared<const LiveCatalogueIndex>(indexLiveCatalogue(raw));
 }
 
 class LiveChannelCells : public LiveCellsFixture {
@@ -100,6 +120,22 @@ TEST_F(LiveChannelCells, ALargeCategoryListsWhatGroupingItInPlaceGives)
             out.append(e.channel);
         return out;
     };
+    // "big" is most of the catalogue, so while the index is read it waits for it; "distinct" is
+    // grouped without it
+    fw::ScopedFakeClock clock;
+    struct IndexCase {
+        const char *name;
+        fw::Override index;
+        bool waits;
+    };
+    const auto cases = [](const QString &key) {
+        std::vector<IndexCase> out;
+        const bool most = key == QStringLiteral("big");
+        out.push_back({"index on its way", liveCatalogueIndexProvider.overrideWith(&slowCatalogueIndex<SlowIndex::read>), most});
+        out.push_back({"index failing", liveCatalogueIndexProvider.overrideWith(&slowCatalogueIndex<SlowIndex::failed>), most});
+        out.push_back({"index cancelled", liveCatalogueIndexProvider.overrideWith(&slowCatalogueIndex<SlowIndex::cancelled>), most});
+        return out;
+    };
     for (const QString &key : {QStringLiteral("big"), QStringLiteral("distinct")}) {
         SCOPED_TRACE(key.toStdString());
         // a fresh container each, so the first read goes without the catalogue's index
@@ -142,7 +178,28 @@ TEST_F(LiveChannelCells, ALargeCategoryListsWhatGroupingItInPlaceGives)
         EXPECT_EQ(arranged.pinnedGroups.value(pinned), pins.first().streamIds);
         EXPECT_EQ(arranged.others, channelsOf(others));
         EXPECT_EQ(settle(liveStreamsProvider(key)), arranged.pinned + arranged.others);
+
+        // the first read of the category while the index is still being read: it waits for the
+        // index only when it is most of the catalogue, and lists the same when that read fails
+        for (IndexCase &c : cases(key)) {
+            SCOPED_TRACE(c.name);
+            makeContainer(raw, {c.index});
+            container->read(liveCatalogueIndexProvider);
+            auto groups = container->readAsync(liveCategoryCanonicalChannelsProvider(key));
+            const auto loading = [&] { return container->read(liveCategoryCanonicalChannelsProvider(key)).isLoading(); };
+            // the category picked out of the catalogue on a worker: then listed, or waiting
+            ASSERT_TRUE(waitUntil([&] { return !loading() || fw::WorkerPool::allIdle(); }));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(loading(), c.waits);
+            clock->advance(std::chrono::seconds(1));
+            EXPECT_TRUE(runTask(std::move(groups)) == expectedGroups);
+            // with the pin and the hidden channel above, which the profile's storage keeps
+            const LiveCategoryChannels listed = settle(liveCategoryChannelsProvider(key));
+            EXPECT_EQ(listed.pinned, channelsOf(pins));
+            EXPECT_EQ(listed.others, channelsOf(others));
+        }
     }
+    container.reset();
 }
 
 TEST_F(LiveChannelCells, PinnedChannelsComeFirstInPinOrderAndHiddenOnesAreGone)
