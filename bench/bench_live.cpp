@@ -204,9 +204,19 @@ struct LiveBench {
     QElapsedTimer clock;
     qint64 renderingSince{-1};
     qint64 renderedNs{0};
+    // While a select waits for its rows: the row list, how many it waits for, how many the
+    // frame being drawn has (its tiles are made in that frame's polish, before the sync), and
+    // when a frame with all of them first went on screen.
+    QObject *awaitedRows{nullptr};
+    int awaitedCount{-1};
+    int syncedCount{-1};
+    qint64 shownWithRowsNs{-1};
     void followRendering()
     {
         clock.start();
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [this] {
+            syncedCount = awaitedRows ? awaitedRows->property("count").toInt() : -1;
+        }, Qt::DirectConnection);
         QObject::connect(window, &QQuickWindow::beforeRendering, window, [this] { renderingSince = clock.nsecsElapsed(); },
                          Qt::DirectConnection);
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
@@ -216,6 +226,8 @@ struct LiveBench {
             if (renderingSince >= 0)
                 renderedNs += clock.nsecsElapsed() - renderingSince;
             renderingSince = -1;
+            if (awaitedRows && syncedCount == awaitedCount && shownWithRowsNs < 0)
+                shownWithRowsNs = clock.nsecsElapsed();
         }, Qt::DirectConnection);
     }
 
@@ -274,8 +286,12 @@ struct LiveBench {
     {
         QElapsedTimer timer;
         timer.start();
+        const qint64 startNs = clock.nsecsElapsed();
         const double cpuBefore = threadCpuMs();
         const qint64 renderedBefore = renderedNs;
+        awaitedRows = vm->property("channels").value<QObject *>();
+        awaitedCount = count;
+        shownWithRowsNs = -1;
         if (qEnvironmentVariableIsSet("BENCH_LIVE_FRAMES"))
             std::fprintf(stderr, "select %s at %.1f ms\n", qPrintable(category), double(clock.nsecsElapsed()) / 1e6);
         cells->read(selectedLiveCategoryProvider.notifier()).select(category);
@@ -285,8 +301,13 @@ struct LiveBench {
         while (rows->property("count").toInt() != count)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rowsMs = double(timer.nsecsElapsed()) / 1e6;
-        frameWith(count);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        // the rows may have come within an event pass that also drew their first frame: that
+        // frame is the open's end, not one more asked for after it
+        if (shownWithRowsNs < 0)
+            frameWith(count);
+        const double ms = shownWithRowsNs >= 0 ? double(shownWithRowsNs - startNs) / 1e6 : double(timer.nsecsElapsed()) / 1e6;
+        awaitedRows = nullptr;
+        awaitedCount = -1;
         appMs = ms - double(renderedNs - renderedBefore) / 1e6;
         cpuMs = threadCpuMs() - cpuBefore;
         if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE"))
