@@ -1,6 +1,6 @@
 // The intro in a real window (Xvfb): its particles and ripple at three moments (swirling in,
 // landing with the glow, the ripple rings running out from the lit mark), its bloom's pixels,
-// and the whole intro on the fake clock at three moments.
+// and the whole intro on the fake clock at three moments; once ended, its cover is let go.
 #include "app/app_entry.h"
 #include "qml_harness.h"
 #include "test_support.h"
@@ -8,10 +8,13 @@
 
 #include "framework/clock.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QQuickItem>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,7 @@ Rectangle {
         objectName: "introGate"
         anchors.fill: parent
         soundEnabled: false
-        Rectangle { anchors.fill: parent; color: "#3060a0" }
+        Rectangle { objectName: "underIntro"; anchors.fill: parent; color: "#3060a0" }
     }
 }
 )";
@@ -162,6 +165,45 @@ TEST(IntroGateWindow, ShotsAtItsMoments)
     clock->advance(std::chrono::milliseconds(100));
     EXPECT_FALSE(harness->findVisible(QStringLiteral("introCover")));
     EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+}
+
+// Once the intro has ended its cover never shows again: the cover and everything drawing on it
+// (the mark picture, the particles, the shaders) are let go instead of staying hidden behind the
+// app, whether the intro played or was turned off.
+TEST(IntroGateWindow, LetsGoOfItsCoverOnceEnded)
+{
+    const QStringList drawn{QStringLiteral("introCover"), QStringLiteral("introFlyThrough"),
+                            QStringLiteral("introParticles"), QStringLiteral("introBloom"), QStringLiteral("introMark")};
+    for (const bool played : {true, false}) {
+        SCOPED_TRACE(played ? "played" : "turned off");
+        fw::ScopedFakeClock clock;
+        QByteArray host = kGateHost;
+        if (!played)
+            host.replace("soundEnabled: false", "soundEnabled: false; enabled: false");
+        auto harness = openTestWindow(host);
+        ASSERT_TRUE(harness);
+        QObject *gate = harness->find(QStringLiteral("introGate"));
+        ASSERT_TRUE(gate);
+        std::vector<QPointer<QQuickItem>> items;
+        if (played) {
+            runIntroTo(*clock, gate, 1480);
+            for (const QString &name : drawn) {
+                items.emplace_back(harness->find(name));
+                EXPECT_TRUE(items.back()) << name.toStdString();
+            }
+            gate->setProperty("ready", true);
+            runIntroTo(*clock, gate, 3050);
+            clock->advance(std::chrono::milliseconds(100));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gate->property("timeline").value<QObject *>()->property("finished").toBool());
+        for (const QString &name : drawn)
+            EXPECT_FALSE(harness->find(name)) << name.toStdString();
+        for (const QPointer<QQuickItem> &item : items)
+            EXPECT_TRUE(item.isNull()) << "still alive: " << (item ? item->objectName().toStdString() : std::string());
+        EXPECT_TRUE(harness->findVisible(QStringLiteral("underIntro")));
+        EXPECT_TRUE(harness->errors().isEmpty()) << harness->errors().toStdString();
+    }
 }
 
 TEST(IntroParticlesWindow, SwirlLandingAndRipple)
