@@ -138,7 +138,7 @@ public:
     // A film's identity and the normalised title of its name, which the table does not keep.
     struct Film {
         TitleIdentityTable::Prepared identity;
-        NormalizedTitle title;
+        NormalizedTitleText title;
         // the film's rank among its variants and its id, at hand beside its identity
         catalogvariant::VariantRank rank;
         qint64 streamId{0};
@@ -171,7 +171,8 @@ public:
 
 private:
     static constexpr qsizetype kMoviePrepareChunk = 256;
-    static constexpr qsizetype kMoviePrepareWindow = 64;
+    // two threads never need more than a few chunks ahead; each slot holds a film's texts
+    static constexpr qsizetype kMoviePrepareWindow = 16;
 
     Film &slot(qsizetype i) { return m_prepared[size_t(i % qsizetype(m_prepared.size()))]; }
 
@@ -183,7 +184,7 @@ private:
 // bestTitles, when given, receives normalizeVodTitle of the name (without its tags) of each
 // draft's best film, the one its sorted films start with.
 void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &prefs, qsizetype parallelMinimum,
-                 MovieDrafts &out, std::vector<NormalizedTitle> *bestTitles = nullptr)
+                 MovieDrafts &out, std::vector<NormalizedTitleText> *bestTitles = nullptr)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     // Scored now, while the identity's normalised title is at hand, so no title is kept.
@@ -202,7 +203,7 @@ void draftMovies(const QList<Movie> &movies, const CatalogProfilePreferences &pr
             NormalizedTitle title;
             film.identity = TitleIdentityTable::prepareMovie(m, &title);
             if (bestTitles)
-              film.title = {title.title, title.year, {}};
+              film.title = {title.title, InlineOptionalText(title.year)};
             const CatalogVariantSignals sig =
                 catalogvariant::signalsFromNormalizedTitle(
                     m.name, std::move(title), m.containerExtension, false);
@@ -362,7 +363,7 @@ QList<CanonicalCatalogGroup<Movie>> movieGroups(const QList<Movie> &movies, QLis
 
 // The rows form of movieGroups: the films stay in one list, put in draft order.
 MovieGroupRows movieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs,
-                              qsizetype parallelMinimum, std::vector<NormalizedTitle> *representativeTitles)
+                              qsizetype parallelMinimum, std::vector<NormalizedTitleText> *representativeTitles)
 {
     QList<Movie> list = std::move(movies);
     MovieDrafts drafted;
@@ -420,7 +421,7 @@ QList<CanonicalCatalogGroup<Movie>> canonicalMovieGroupsOnOneThread(const QList<
 }  // namespace moviegrouping
 
 MovieGroupRows canonicalMovieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs,
-                                       std::vector<NormalizedTitle> *representativeTitles)
+                                       std::vector<NormalizedTitleText> *representativeTitles)
 {
     return movieGroupRows(std::move(movies), prefs, kMovieGroupingParallelMinimum, representativeTitles);
 }

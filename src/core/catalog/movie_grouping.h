@@ -32,7 +32,7 @@ QList<Movie> canonicalMovies(const QList<Movie> &movies, const CatalogProfilePre
 // receives normalizeVodTitle of each group's representative's name (its tags left out), which
 // the grouping worked out anyway.
 MovieGroupRows canonicalMovieGroupRows(QList<Movie> &&movies, const CatalogProfilePreferences &prefs,
-                                       std::vector<NormalizedTitle> *representativeTitles = nullptr);
+                                       std::vector<NormalizedTitleText> *representativeTitles = nullptr);
 
 namespace moviegrouping {
 

@@ -180,7 +180,7 @@ struct SeriesDrafts {
 
 // titles, when given, receives normalizeVodTitle of each show's name (without its tags).
 SeriesDrafts draftSeries(const QList<Series> &series, const CatalogProfilePreferences &prefs,
-                         std::vector<NormalizedTitle> *titles = nullptr)
+                         std::vector<NormalizedTitleText> *titles = nullptr)
 {
     const catalogvariant::PreparedCatalogPreferences prepared(prefs);
     TitleIdentityTable table(TitleIdentityTable::Kind::series);
@@ -194,7 +194,7 @@ SeriesDrafts draftSeries(const QList<Series> &series, const CatalogProfilePrefer
         NormalizedTitle title;
         table.addSeries(s, &title);
         if (titles)
-            (*titles)[size_t(i)] = {title.title, title.year, {}};
+            (*titles)[size_t(i)] = {title.title, InlineOptionalText(title.year)};
         const CatalogVariantSignals sig =
             catalogvariant::signalsFromNormalizedTitle(s.name, std::move(title), std::nullopt, false);
         scores[size_t(i)] = {catalogvariant::scoreForMedia(sig, prepared, {}, false), qint32(sig.qualityRank),
@@ -247,10 +247,10 @@ QList<CanonicalCatalogGroup<Series>> canonicalSeriesGroups(const QList<Series> &
 }
 
 CatalogGroupRows<Series> canonicalSeriesGroupRows(QList<Series> &&series, const CatalogProfilePreferences &prefs,
-                                                  std::vector<NormalizedTitle> *representativeTitles)
+                                                  std::vector<NormalizedTitleText> *representativeTitles)
 {
     QList<Series> list = std::move(series);
-    std::vector<NormalizedTitle> titles;
+    std::vector<NormalizedTitleText> titles;
     const SeriesDrafts drafted = draftSeries(list, prefs, representativeTitles ? &titles : nullptr);
     if (representativeTitles) {
         representativeTitles->clear();

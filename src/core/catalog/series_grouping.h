@@ -26,7 +26,7 @@ QList<Series> canonicalSeries(const QList<Series> &series, const CatalogProfileP
 // representativeTitles, when given, receives normalizeVodTitle of each group's representative's
 // name (its tags left out).
 CatalogGroupRows<Series> canonicalSeriesGroupRows(QList<Series> &&series, const CatalogProfilePreferences &prefs,
-                                                  std::vector<NormalizedTitle> *representativeTitles = nullptr);
+                                                  std::vector<NormalizedTitleText> *representativeTitles = nullptr);
 
 MovieIdentity seriesIdentity(const Series &series);
 bool seriesIdentitiesCompatible(const MovieIdentity &a, const MovieIdentity &b);

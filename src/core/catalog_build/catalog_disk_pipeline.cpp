@@ -344,7 +344,7 @@ private:
 // that grouping worked out, and gives that title's clean form for the search text (normalising
 // trims the name first, so it is also the clean title of the trimmed name).
 template<typename Groups, typename FallbackYear>
-QStringList pipelineSetMatchKeys(Groups &groups, std::vector<NormalizedTitle> titles, FallbackYear fallbackYear)
+QStringList pipelineSetMatchKeys(Groups &groups, std::vector<NormalizedTitleText> titles, FallbackYear fallbackYear)
 {
     const qsizetype n = groups.count();
     QStringList clean(n);
@@ -352,7 +352,7 @@ QStringList pipelineSetMatchKeys(Groups &groups, std::vector<NormalizedTitle> ti
     const auto work = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
             auto &primary = groups.primary(i);
-            NormalizedTitle &normalized = titles[size_t(i)];
+            NormalizedTitleText &normalized = titles[size_t(i)];
             primary.titleMatchKey = CatalogTitleMatchKey::fromNormalizedTitle(normalized, fallbackYear(primary));
             cleanTitle[i] = std::move(normalized.title);
         }
@@ -406,12 +406,12 @@ private:
 
 // The read records are not needed once grouped.
 PipelineGroups<Movie> pipelineGroups(QList<Movie> &&kept, const CatalogProfilePreferences &prefs,
-                                     std::vector<NormalizedTitle> &titles)
+                                     std::vector<NormalizedTitleText> &titles)
 {
     return PipelineGroups<Movie>(canonicalMovieGroupRows(std::move(kept), prefs, &titles));
 }
 PipelineGroups<Series> pipelineGroups(QList<Series> &&kept, const CatalogProfilePreferences &prefs,
-                                      std::vector<NormalizedTitle> &titles)
+                                      std::vector<NormalizedTitleText> &titles)
 {
     return PipelineGroups<Series>(canonicalSeriesGroupRows(std::move(kept), prefs, &titles));
 }
@@ -456,8 +456,11 @@ int pipelineRunTitleBuild(const CanonicalBuildArgs &args, QLatin1StringView kind
     const auto prefs = CatalogProfilePreferences::fromJson(args.preferences);
     QList<T> kept = pipelineReadKept<T>(args, [](const T &t) { return !isLikelyAdultVodTitle(t.name); });
     const qint64 readMs = watch.restart();
+    // the reading's buffers and decoded lines leave freed room in the arenas; it goes back before
+    // the grouping's tables take the build to its peak
+    fw::releaseFreedMemorySoon();
 
-    std::vector<NormalizedTitle> titles;
+    std::vector<NormalizedTitleText> titles;
     auto groups = pipelineGroups(std::move(kept), prefs, titles);
     QStringList cleanTitles =
         pipelineSetMatchKeys(groups, std::move(titles), [](const T &t) { return pipelineMatchYear(t); });

@@ -18,6 +18,13 @@ CatalogTitleMatchKey CatalogTitleMatchKey::fromNormalizedTitle(const NormalizedT
     return CatalogTitleMatchKey{normalizeForComparison(normalized.title), normalized.year ? normalized.year : fallbackYear};
 }
 
+CatalogTitleMatchKey CatalogTitleMatchKey::fromNormalizedTitle(const NormalizedTitleText &normalized,
+                                                               const std::optional<QString> &fallbackYear)
+{
+    return CatalogTitleMatchKey{normalizeForComparison(normalized.title),
+                                normalized.year ? normalized.year.toOptional() : fallbackYear};
+}
+
 QJsonValue CatalogTitleMatchKey::toJson() const
 {
     return QJsonArray{1, key, year ? QJsonValue(*year) : QJsonValue(QJsonValue::Null)};

@@ -12,6 +12,7 @@
 namespace tavoro {
 
 struct NormalizedTitle;
+struct NormalizedTitleText;
 
 // The normalised title and year by which outside titles are matched to a catalogue title.
 // Stored as the array [1, key, year-or-null].
@@ -26,6 +27,8 @@ struct CatalogTitleMatchKey {
     static CatalogTitleMatchKey build(QStringView providerTitle, const std::optional<QString> &fallbackYear);
     // The same from normalizeVodTitle of the provider title, when the caller has it already.
     static CatalogTitleMatchKey fromNormalizedTitle(const NormalizedTitle &normalized,
+                                                    const std::optional<QString> &fallbackYear);
+    static CatalogTitleMatchKey fromNormalizedTitle(const NormalizedTitleText &normalized,
                                                     const std::optional<QString> &fallbackYear);
 
     QJsonValue toJson() const;

@@ -3,6 +3,7 @@
 // Turns provider movie/series names into a clean title, a year and tags; decides whether two
 // titles name the same film; parses episode titles; letter folding for key builders.
 
+#include "inline_optional_text.h"
 #include "letter_folding.h"
 #include "same_film_rule.h"
 
@@ -20,6 +21,15 @@ struct NormalizedTitle {
     QStringList tags;
 
     bool operator==(const NormalizedTitle &) const = default;
+};
+
+// A NormalizedTitle without its tags, in 48 bytes rather than 80: what a catalogue build keeps of
+// each group's representative until its files are written.
+struct NormalizedTitleText {
+    QString title;
+    InlineOptionalText year;
+
+    bool operator==(const NormalizedTitleText &) const = default;
 };
 
 struct IptvEpisodeTitleParts {

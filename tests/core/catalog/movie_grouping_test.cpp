@@ -276,7 +276,7 @@ TEST(MovieGrouping, GroupRowsGiveEachRepresentativesNormalisedTitle)
         QList<Movie> movies = groupingLargeList(count, unsigned(count) + 3);
         for (qsizetype i = 0; i < movies.size(); i += 13)
             movies[i].name = u"  "_qs + movies[i].name + u" "_qs;
-        std::vector<NormalizedTitle> titles;
+        std::vector<NormalizedTitleText> titles;
         const MovieGroupRows rows = canonicalMovieGroupRows(std::move(movies), {}, &titles);
         ASSERT_EQ(qsizetype(titles.size()), rows.count()) << count;
         for (qsizetype d = 0; d < rows.count(); ++d) {

@@ -125,7 +125,7 @@ TEST(SeriesGrouping, GroupRowsHoldTheListGroups)
         }
         const auto reference = canonicalSeriesGroups(shows, {});
         QList<Series> shared = shows; // still shared with `shows`: that list is left as it was
-        std::vector<NormalizedTitle> titles;
+        std::vector<NormalizedTitleText> titles;
         const CatalogGroupRows<Series> rows = canonicalSeriesGroupRows(std::move(shared), {}, &titles);
         ASSERT_EQ(shows.size(), count);
         ASSERT_EQ(rows.count(), reference.size()) << count;
