@@ -203,17 +203,23 @@ double percentile90(std::vector<double> values)
 //   checks, vertex work and binning, which a GPU's driver pays in part);
 // - present: inside glXSwapBuffers (llvmpipe rasterises there, or waits for its threads, and the
 //   frame is copied to the X server).
-// move..prepare is what Qt and the app pay whatever draws the pixels; no glFinish is added, so
-// the rasteriser's work stays in present.
+// - between: the GUI thread's CPU time from the last frame's swap to this frame's move or update
+//   (deferred deletes of the delegates a view let go, timers, replies), CPU time only; taken on
+//   scroll frames, as a resting frame's wait for its update request is the bench polling.
+// move..prepare and between are what Qt and the app pay whatever draws the pixels; no glFinish is
+// added, so the rasteriser's work stays in present.
 class FrameSteps : public QObject
 {
 public:
-    enum Step { Move, Polish, Sync, Prepare, Submit, Present, Steps };
+    enum Step { Move, Polish, Sync, Prepare, Submit, Present, Between, Steps };
     struct Frame {
         std::array<double, Steps> wall{};
         std::array<double, Steps> cpu{};
         double ours() const { return wall[Move] + wall[Polish] + wall[Sync] + wall[Prepare]; }
-        double oursCpu() const { return cpu[Move] + cpu[Polish] + cpu[Sync] + cpu[Prepare]; }
+        // the frame's work without the wait for its update request (the platform's timer, about 5 ms,
+        // which a display-paced window does not wait)
+        double busy() const { return ours() + wall[Submit] + wall[Present]; }
+        double oursCpu() const { return cpu[Move] + cpu[Polish] + cpu[Sync] + cpu[Prepare] + cpu[Between]; }
     };
 
     void follow(QQuickWindow *window)
@@ -230,7 +236,7 @@ public:
         m_clock.start();
     }
     // The next frame's move: the time until moved() is its own step.
-    void moving() { restart(); }
+    void moving() { restart(true); }
     void moved() { mark(Move); }
 
     void startRecording()
@@ -243,6 +249,8 @@ public:
         m_recording = false;
         return std::move(m_frames);
     }
+    // the last frame recorded, or none
+    const Frame *lastFrame() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
     // false when the GL integration never called the hooked present (then submit holds it)
     bool presentSeen() const { return m_presentSeen; }
 
@@ -250,15 +258,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::UpdateRequest)
-            restart();
+            restart(false);
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void restart()
+    void restart(bool sinceSwap)
     {
         m_lastWall = m_clock.nsecsElapsed();
         m_lastCpu = threadCpuMs();
+        if (sinceSwap && m_swappedCpu >= 0)
+            m_current.cpu[Between] += m_lastCpu - m_swappedCpu;
+        m_swappedCpu = -1;
     }
     void mark(Step step)
     {
@@ -274,11 +285,13 @@ private:
         if (m_recording)
             m_frames.push_back(m_current);
         m_current = Frame{};
+        m_swappedCpu = threadCpuMs();
     }
 
     QElapsedTimer m_clock;
     qint64 m_lastWall{0};
     double m_lastCpu{0};
+    double m_swappedCpu{-1};
     Frame m_current;
     std::vector<Frame> m_frames;
     bool m_recording{false};
@@ -297,8 +310,11 @@ void reportSteps(benchmark::State &state, const std::vector<FrameSteps::Frame> &
     };
     const auto ours = column([](const FrameSteps::Frame &f) { return f.ours(); });
     state.counters["qt_app_ms"] = median(ours);
+    state.counters["busy_ms_per_frame"] = median(column([](const FrameSteps::Frame &f) { return f.busy(); }));
     state.counters["qt_app_p90_ms"] = percentile90(ours);
+    // with the CPU time between frames
     state.counters["qt_app_cpu_ms"] = median(column([](const FrameSteps::Frame &f) { return f.oursCpu(); }));
+    state.counters["between_frames_cpu_ms"] = median(column([](const FrameSteps::Frame &f) { return f.cpu[FrameSteps::Between]; }));
     state.counters["move_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Move]; }));
     state.counters["polish_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Polish]; }));
     state.counters["sync_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Sync]; }));
@@ -637,6 +653,8 @@ void measureScroll(benchmark::State &state, LiveBench &b)
     int delegatesFirstScreen = 0, delegatesAfter = 0;
     long objectsAfter = 0;
     int framesAfter = 0;
+    // Qt's and the app's part of the frames past the first screen that made delegates, and of those that did not
+    std::vector<double> making, reusing;
     b.steps.startRecording();
     QElapsedTimer timer;
     timer.start();
@@ -651,6 +669,8 @@ void measureScroll(benchmark::State &state, LiveBench &b)
             delegatesAfter += made;
             objectsAfter += g_objectsMade.load() - objectsBefore;
             ++framesAfter;
+            if (const FrameSteps::Frame *frame = b.steps.lastFrame())
+                (made > 0 ? making : reusing).push_back(frame->ours());
         }
         most = std::max(most, b.delegatesAlive());
     }
@@ -660,6 +680,9 @@ void measureScroll(benchmark::State &state, LiveBench &b)
     state.counters["delegates_made_first_screen"] = delegatesFirstScreen;
     state.counters["delegates_made_after_first_screen"] = delegatesAfter;
     state.counters["objects_made_per_frame_after_first_screen"] = double(objectsAfter) / std::max(1, framesAfter);
+    state.counters["frames_making_delegates"] = double(making.size());
+    state.counters["qt_app_making_delegates_ms"] = median(making);
+    state.counters["qt_app_not_making_delegates_ms"] = median(reusing);
     b.scrollTo(0);
 }
 
