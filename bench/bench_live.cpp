@@ -522,23 +522,42 @@ struct LiveBench {
                 n += name.match(item->objectName()).hasMatch() && item->isVisible() ? 1 : 0;
         return n;
     }
-    // The view's delegates that were not there before, pooled ones too (they have no name, so
-    // they are told by their type); a deleted delegate is forgotten, so one made again counts.
+    // The view's delegates (its content item's children) and the channel tiles or rows (a delegate
+    // or inside one) that were not there before; pooled ones count too, and a deleted one is
+    // forgotten, so one made again counts again.
     QSet<QObject *> delegatesSeen;
-    int newDelegates()
+    QSet<QObject *> tilesSeen;
+    static bool isTile(const QObject *item)
     {
-        static const QRegularExpression type(QStringLiteral("^Live(GlassTile|GuideRow)"));
+        for (const QMetaObject *m = item->metaObject(); m; m = m->superClass())
+            if (qstrncmp(m->className(), "LiveGlassTile", 13) == 0 || qstrncmp(m->className(), "LiveGuideRow", 12) == 0)
+                return true;
+        return false;
+    }
+    bool seeNew(QSet<QObject *> &seen, QObject *item)
+    {
+        if (seen.contains(item))
+            return false;
+        seen.insert(item);
+        QObject::connect(item, &QObject::destroyed, window, [&seen, item] { seen.remove(item); });
+        return true;
+    }
+    // how many delegates and tiles are new
+    std::pair<int, int> newDelegates()
+    {
         QQuickItem *v = view();
         auto *content = v ? v->property("contentItem").value<QQuickItem *>() : nullptr;
-        int made = 0;
+        int delegates = 0, tiles = 0;
         for (QQuickItem *item : content ? content->childItems() : QList<QQuickItem *>()) {
-            if (delegatesSeen.contains(item) || !type.match(QString::fromLatin1(item->metaObject()->className())).hasMatch())
+            delegates += seeNew(delegatesSeen, item) ? 1 : 0;
+            if (isTile(item)) {
+                tiles += seeNew(tilesSeen, item) ? 1 : 0;
                 continue;
-            delegatesSeen.insert(item);
-            QObject::connect(item, &QObject::destroyed, window, [this, item] { delegatesSeen.remove(item); });
-            ++made;
+            }
+            for (QQuickItem *inner : item->childItems())
+                tiles += isTile(inner) && seeNew(tilesSeen, inner) ? 1 : 0;
         }
-        return made;
+        return {delegates, tiles};
     }
     void scrollTo(qreal y)
     {
@@ -642,15 +661,15 @@ void BM_LiveGuideOpens(benchmark::State &state)
 }
 BENCHMARK(BM_LiveGuideOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Scrolls 40 px a frame. Past the first screen the view has all the delegates it needs: it
-// should make none, and no other objects either.
+// Scrolls 40 px a frame. Past the first screen the view has all the tiles it needs: it should
+// make none (a delegate reused, or a grid cell taking a spare tile), and few other objects.
 void measureScroll(benchmark::State &state, LiveBench &b)
 {
     qreal y = 0;
     int most = 0;
     const qreal screen = b.view()->height();
     b.newDelegates();
-    int delegatesFirstScreen = 0, delegatesAfter = 0;
+    int delegatesFirstScreen = 0, delegatesAfter = 0, tilesAfter = 0;
     long objectsAfter = 0;
     int framesAfter = 0;
     // Qt's and the app's part of the frames past the first screen that made delegates, and of those that did not
@@ -662,15 +681,16 @@ void measureScroll(benchmark::State &state, LiveBench &b)
         y += 40;
         const long objectsBefore = g_objectsMade.load();
         b.scrollTo(y);
-        const int made = b.newDelegates();
+        const auto [made, tiles] = b.newDelegates();
         if (y <= screen) {
             delegatesFirstScreen += made;
         } else {
             delegatesAfter += made;
+            tilesAfter += tiles;
             objectsAfter += g_objectsMade.load() - objectsBefore;
             ++framesAfter;
             if (const FrameSteps::Frame *frame = b.steps.lastFrame())
-                (made > 0 ? making : reusing).push_back(frame->ours());
+                (tiles > 0 ? making : reusing).push_back(frame->ours());
         }
         most = std::max(most, b.delegatesAlive());
     }
@@ -679,10 +699,12 @@ void measureScroll(benchmark::State &state, LiveBench &b)
     state.counters["delegates_alive_at_most"] = most;
     state.counters["delegates_made_first_screen"] = delegatesFirstScreen;
     state.counters["delegates_made_after_first_screen"] = delegatesAfter;
+    // the grid's delegates are light cells that take a spare tile: no tile should be made
+    state.counters["tiles_made_after_first_screen"] = tilesAfter;
     state.counters["objects_made_per_frame_after_first_screen"] = double(objectsAfter) / std::max(1, framesAfter);
-    state.counters["frames_making_delegates"] = double(making.size());
-    state.counters["qt_app_making_delegates_ms"] = median(making);
-    state.counters["qt_app_not_making_delegates_ms"] = median(reusing);
+    state.counters["frames_making_tiles"] = double(making.size());
+    state.counters["qt_app_making_tiles_ms"] = median(making);
+    state.counters["qt_app_not_making_tiles_ms"] = median(reusing);
     b.scrollTo(0);
 }
 
