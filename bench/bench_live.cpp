@@ -38,9 +38,36 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <dlfcn.h>
+#include <functional>
+#include <vector>
+
+// Qt's object hooks (the table debuggers use): the bench counts the objects made while scrolling.
+extern quintptr qtHookData[];
+
+namespace {
+// Called by Qt's xcb GL integration for every frame's present: the bench takes the time on each
+// side, so what Qt hands to the GL driver after the scene's commands are recorded (the GL
+// submission) reads apart from the software rasteriser's work, which Mesa does in this call
+// when LP_NUM_THREADS=0 (and waits for otherwise), and the copy of the frame to the X server.
+std::function<void(bool)> g_swapHook;
+}
+
+extern "C" __attribute__((visibility("default"))) void glXSwapBuffers(void *display, unsigned long drawable)
+{
+    using Swap = void (*)(void *, unsigned long);
+    static const auto real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    if (g_swapHook)
+        g_swapHook(true);
+    real(display, drawable);
+    if (g_swapHook)
+        g_swapHook(false);
+}
 
 namespace {
 
@@ -137,6 +164,172 @@ void over(const char *what, double value, double target)
     g_failed = true;
 }
 
+// Objects made on any thread, counted through Qt's object hook.
+std::atomic<long> g_objectsMade{0};
+quintptr g_nextObjectHook = 0;
+void countObject(QObject *object)
+{
+    g_objectsMade.fetch_add(1, std::memory_order_relaxed);
+    if (g_nextObjectHook)
+        reinterpret_cast<void (*)(QObject *)>(g_nextObjectHook)(object);
+}
+// Qt's index of the hook called from every QObject's constructor
+constexpr int kAddObjectHook = 3;
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+double percentile90(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * 9 / 10)];
+}
+
+// One frame's time on the GUI thread (the basic render loop makes the whole frame there), step
+// by step, in wall and the thread's CPU time:
+// - move: the view follows a new contentY (delegates pooled, reused and bound to their rows);
+// - polish: from the window's update request to afterAnimating (events, the items' polish, the
+//   view's layout);
+// - sync: to afterSynchronizing (the items' nodes take their new state);
+// - prepare: to afterRendering (the renderer's batches, its uploads and the layers it renders,
+//   recorded as commands, none sent to GL yet);
+// - submit: to glXSwapBuffers (Qt's RHI sends the recorded commands to GL: the driver's state
+//   checks, vertex work and binning, which a GPU's driver pays in part);
+// - present: inside glXSwapBuffers (llvmpipe rasterises there, or waits for its threads, and the
+//   frame is copied to the X server).
+// - between: the GUI thread's CPU time from the last frame's swap to this frame's move or update
+//   (deferred deletes of the delegates a view let go, timers, replies), CPU time only; taken on
+//   scroll frames, as a resting frame's wait for its update request is the bench polling.
+// move..prepare and between are what Qt and the app pay whatever draws the pixels; no glFinish is
+// added, so the rasteriser's work stays in present.
+class FrameSteps : public QObject
+{
+public:
+    enum Step { Move, Polish, Sync, Prepare, Submit, Present, Between, Steps };
+    struct Frame {
+        std::array<double, Steps> wall{};
+        std::array<double, Steps> cpu{};
+        double ours() const { return wall[Move] + wall[Polish] + wall[Sync] + wall[Prepare]; }
+        // the frame's work without the wait for its update request (the platform's timer, about 5 ms,
+        // which a display-paced window does not wait)
+        double busy() const { return ours() + wall[Submit] + wall[Present]; }
+        double oursCpu() const { return cpu[Move] + cpu[Polish] + cpu[Sync] + cpu[Prepare] + cpu[Between]; }
+    };
+
+    void follow(QQuickWindow *window)
+    {
+        window->installEventFilter(this);
+        QObject::connect(window, &QQuickWindow::afterAnimating, this, [this] { mark(Polish); }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::afterSynchronizing, this, [this] { mark(Sync); }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::afterRendering, this, [this] { mark(Prepare); }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, this, [this] { frameDone(); }, Qt::DirectConnection);
+        g_swapHook = [this](bool entering) {
+            m_presentSeen = true;
+            mark(entering ? Submit : Present);
+        };
+        m_clock.start();
+    }
+    // The next frame's move: the time until moved() is its own step.
+    void moving() { restart(true); }
+    void moved() { mark(Move); }
+
+    void startRecording()
+    {
+        m_frames.clear();
+        m_recording = true;
+    }
+    std::vector<Frame> stopRecording()
+    {
+        m_recording = false;
+        return std::move(m_frames);
+    }
+    // the last frame recorded, or none
+    const Frame *lastFrame() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
+    // false when the GL integration never called the hooked present (then submit holds it)
+    bool presentSeen() const { return m_presentSeen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            restart(false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void restart(bool sinceSwap)
+    {
+        m_lastWall = m_clock.nsecsElapsed();
+        m_lastCpu = threadCpuMs();
+        if (sinceSwap && m_swappedCpu >= 0)
+            m_current.cpu[Between] += m_lastCpu - m_swappedCpu;
+        m_swappedCpu = -1;
+    }
+    void mark(Step step)
+    {
+        const qint64 wall = m_clock.nsecsElapsed();
+        const double cpu = threadCpuMs();
+        m_current.wall[step] += double(wall - m_lastWall) / 1e6;
+        m_current.cpu[step] += cpu - m_lastCpu;
+        m_lastWall = wall;
+        m_lastCpu = cpu;
+    }
+    void frameDone()
+    {
+        if (m_recording)
+            m_frames.push_back(m_current);
+        m_current = Frame{};
+        m_swappedCpu = threadCpuMs();
+    }
+
+    QElapsedTimer m_clock;
+    qint64 m_lastWall{0};
+    double m_lastCpu{0};
+    double m_swappedCpu{-1};
+    Frame m_current;
+    std::vector<Frame> m_frames;
+    bool m_recording{false};
+    bool m_presentSeen{false};
+};
+
+// The steps' medians as the bench's counters.
+void reportSteps(benchmark::State &state, const std::vector<FrameSteps::Frame> &frames, bool presentSeen)
+{
+    const auto column = [&](auto pick) {
+        std::vector<double> values;
+        values.reserve(frames.size());
+        for (const FrameSteps::Frame &f : frames)
+            values.push_back(pick(f));
+        return values;
+    };
+    const auto ours = column([](const FrameSteps::Frame &f) { return f.ours(); });
+    state.counters["qt_app_ms"] = median(ours);
+    state.counters["busy_ms_per_frame"] = median(column([](const FrameSteps::Frame &f) { return f.busy(); }));
+    state.counters["qt_app_p90_ms"] = percentile90(ours);
+    // with the CPU time between frames
+    state.counters["qt_app_cpu_ms"] = median(column([](const FrameSteps::Frame &f) { return f.oursCpu(); }));
+    state.counters["between_frames_cpu_ms"] = median(column([](const FrameSteps::Frame &f) { return f.cpu[FrameSteps::Between]; }));
+    state.counters["move_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Move]; }));
+    state.counters["polish_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Polish]; }));
+    state.counters["sync_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Sync]; }));
+    state.counters["prepare_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Prepare]; }));
+    state.counters["gl_submit_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Submit]; }));
+    state.counters["gl_submit_cpu_ms"] = median(column([](const FrameSteps::Frame &f) { return f.cpu[FrameSteps::Submit]; }));
+    if (presentSeen) {
+        state.counters["raster_present_ms"] = median(column([](const FrameSteps::Frame &f) { return f.wall[FrameSteps::Present]; }));
+        state.counters["raster_present_cpu_ms"] = median(column([](const FrameSteps::Frame &f) { return f.cpu[FrameSteps::Present]; }));
+    }
+    state.counters["frames_timed"] = double(frames.size());
+    // llvmpipe's rasteriser threads (0: it rasterises on the GUI thread in the present)
+    state.counters["lp_threads"] = qEnvironmentVariableIsSet("LP_NUM_THREADS") ? qEnvironmentVariableIntValue("LP_NUM_THREADS") : -1;
+}
+
 struct LiveBench {
     QTemporaryDir dir;
     fw::MemorySecretStore secrets;
@@ -147,6 +340,7 @@ struct LiveBench {
     QQuickWindow *window{nullptr};
     QQuickItem *page{nullptr};
     QObject *vm{nullptr};
+    FrameSteps steps;
 
     LiveBench()
     {
@@ -185,6 +379,9 @@ struct LiveBench {
         page = window->property("page").value<QQuickItem *>();
         vm = page->property("vm").value<QObject *>();
         followRendering();
+        steps.follow(window);
+        g_nextObjectHook = qtHookData[kAddObjectHook];
+        qtHookData[kAddObjectHook] = reinterpret_cast<quintptr>(&countObject);
     }
 
     void servePictures()
@@ -346,12 +543,51 @@ struct LiveBench {
                 n += name.match(item->objectName()).hasMatch() && item->isVisible() ? 1 : 0;
         return n;
     }
+    // The view's delegates (its content item's children) and the channel tiles or rows (a delegate
+    // or inside one) that were not there before; pooled ones count too, and a deleted one is
+    // forgotten, so one made again counts again.
+    QSet<QObject *> delegatesSeen;
+    QSet<QObject *> tilesSeen;
+    static bool isTile(const QObject *item)
+    {
+        for (const QMetaObject *m = item->metaObject(); m; m = m->superClass())
+            if (qstrncmp(m->className(), "LiveGlassTile", 13) == 0 || qstrncmp(m->className(), "LiveGuideRow", 12) == 0)
+                return true;
+        return false;
+    }
+    bool seeNew(QSet<QObject *> &seen, QObject *item)
+    {
+        if (seen.contains(item))
+            return false;
+        seen.insert(item);
+        QObject::connect(item, &QObject::destroyed, window, [&seen, item] { seen.remove(item); });
+        return true;
+    }
+    // how many delegates and tiles are new
+    std::pair<int, int> newDelegates()
+    {
+        QQuickItem *v = view();
+        auto *content = v ? v->property("contentItem").value<QQuickItem *>() : nullptr;
+        int delegates = 0, tiles = 0;
+        for (QQuickItem *item : content ? content->childItems() : QList<QQuickItem *>()) {
+            delegates += seeNew(delegatesSeen, item) ? 1 : 0;
+            if (isTile(item)) {
+                tiles += seeNew(tilesSeen, item) ? 1 : 0;
+                continue;
+            }
+            for (QQuickItem *inner : item->childItems())
+                tiles += isTile(inner) && seeNew(tilesSeen, inner) ? 1 : 0;
+        }
+        return {delegates, tiles};
+    }
     void scrollTo(qreal y)
     {
         QQuickItem *v = view();
         bool swapped = false;
         const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+        steps.moving();
         v->setProperty("contentY", y + v->property("originY").toReal());
+        steps.moved();
         window->update();
         while (!swapped)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -446,6 +682,53 @@ void BM_LiveGuideOpens(benchmark::State &state)
 }
 BENCHMARK(BM_LiveGuideOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Scrolls 40 px a frame. Past the first screen the view has all the tiles it needs: it should
+// make none (a delegate reused, or a grid cell taking a spare tile), and few other objects.
+void measureScroll(benchmark::State &state, LiveBench &b)
+{
+    qreal y = 0;
+    int most = 0;
+    const qreal screen = b.view()->height();
+    b.newDelegates();
+    int delegatesFirstScreen = 0, delegatesAfter = 0, tilesAfter = 0;
+    long objectsAfter = 0;
+    int framesAfter = 0;
+    // Qt's and the app's part of the frames past the first screen that made delegates, and of those that did not
+    std::vector<double> making, reusing;
+    b.steps.startRecording();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        y += 40;
+        const long objectsBefore = g_objectsMade.load();
+        b.scrollTo(y);
+        const auto [made, tiles] = b.newDelegates();
+        if (y <= screen) {
+            delegatesFirstScreen += made;
+        } else {
+            delegatesAfter += made;
+            tilesAfter += tiles;
+            objectsAfter += g_objectsMade.load() - objectsBefore;
+            ++framesAfter;
+            if (const FrameSteps::Frame *frame = b.steps.lastFrame())
+                (tiles > 0 ? making : reusing).push_back(frame->ours());
+        }
+        most = std::max(most, b.delegatesAlive());
+    }
+    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    reportSteps(state, b.steps.stopRecording(), b.steps.presentSeen());
+    state.counters["delegates_alive_at_most"] = most;
+    state.counters["delegates_made_first_screen"] = delegatesFirstScreen;
+    state.counters["delegates_made_after_first_screen"] = delegatesAfter;
+    // the grid's delegates are light cells that take a spare tile: no tile should be made
+    state.counters["tiles_made_after_first_screen"] = tilesAfter;
+    state.counters["objects_made_per_frame_after_first_screen"] = double(objectsAfter) / std::max(1, framesAfter);
+    state.counters["frames_making_tiles"] = double(making.size());
+    state.counters["qt_app_making_tiles_ms"] = median(making);
+    state.counters["qt_app_not_making_tiles_ms"] = median(reusing);
+    b.scrollTo(0);
+}
+
 template<int Mode>
 void BM_LiveSmoothScroll(benchmark::State &state)
 {
@@ -453,18 +736,7 @@ void BM_LiveSmoothScroll(benchmark::State &state)
     b.select(QStringLiteral("big"), kBig);
     b.vm->setProperty("viewMode", Mode == 0 ? QStringLiteral("logos") : QStringLiteral("guide"));
     b.frameWith(kBig);
-    qreal y = 0;
-    int most = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        y += 40;
-        b.scrollTo(y);
-        most = std::max(most, b.delegatesAlive());
-    }
-    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
-    state.counters["delegates_alive_at_most"] = most;
-    b.scrollTo(0);
+    measureScroll(state, b);
 }
 BENCHMARK(BM_LiveSmoothScroll<0>)->Name("BM_LiveGridSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_LiveSmoothScroll<1>)->Name("BM_LiveGuideSmoothScroll")->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -475,6 +747,7 @@ void measureIdleFrames(benchmark::State &state, LiveBench &b)
     QElapsedTimer timer;
     timer.start();
     const qint64 renderedBefore = b.renderedNs;
+    b.steps.startRecording();
     for (auto _ : state) {
         bool swapped = false;
         const auto c = QObject::connect(b.window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
@@ -485,6 +758,7 @@ void measureIdleFrames(benchmark::State &state, LiveBench &b)
     }
     state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
     state.counters["rendering_ms_per_frame"] = double(b.renderedNs - renderedBefore) / 1e6 / std::max<qint64>(1, state.iterations());
+    reportSteps(state, b.steps.stopRecording(), b.steps.presentSeen());
 }
 
 // A frame with nothing changed over the grid: the renderer's own floor, against which the
@@ -535,15 +809,7 @@ void BM_LiveLogoGridSmoothScroll(benchmark::State &state)
     b.select(QStringLiteral("logos"), kLogos);
     b.settle();
     b.frameWith(kLogos);
-    qreal y = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        y += 40;
-        b.scrollTo(y);
-    }
-    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
-    b.scrollTo(0);
+    measureScroll(state, b);
 }
 BENCHMARK(BM_LiveLogoGridSmoothScroll)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -65,21 +65,96 @@ FocusScope {
         }
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
-        delegate: LiveGlassTile {
+        // a light cell per channel: its tile comes from the grid's spare tiles
+        delegate: Item {
+            id: cell
             required property int index
+            required property var streamId
+            required property string name
+            required property string logo
+            required property string currentProgram
+            required property bool hasCatchup
+            required property bool pinned
+            // a delegate parked in its view's reuse pool shows no channel and answers to no name
+            property bool pooled: false
+            property GridTile tile: null
+            objectName: pooled ? "" : "liveTile-" + streamId
             width: root.metrics.tileWidth
             height: root.metrics.tileHeight
-            now: root.vm.now
-            favorites: root.favorites
-            frames: tileFrames
-            handlesReady: firstFrame.open
-            keyboardCurrent: view.activeFocus && view.currentIndex === index
-            onOpened: root.opened(index)
+            opacity: tile !== null && tile.dragging ? 0.35 : 1
+            // what the tile shows of the guide (for tests)
+            readonly property string programmeTitle: tile ? tile.programmeTitle : ""
+            readonly property bool programmeFromGuide: tile ? tile.programmeFromGuide : false
+
+            function openMenu() { tile.openMenu() }
+            function toggleFavorite() { tile.toggleFavorite() }
+
             GridView.onPooled: pooled = true
             GridView.onReused: pooled = false
             // a delegate whose row left the list can outlive it in the view (culled, its index
             // -1) and come back for a row inserted later: it shows no channel meanwhile
             onIndexChanged: pooled = index < 0
+            Component.onCompleted: tile = spareTiles.take(cell)
+            // the view lets go of a cell by taking it out of the scene and deletes it later: its
+            // tile is free from the first
+            onParentChanged: if (parent === null) spareTiles.give(cell)
+            Component.onDestruction: spareTiles.give(cell)
+        }
+    }
+    // Qt 6.4's GridView makes a delegate for each tile coming into view while it scrolls and
+    // deletes the one leaving, whatever reuseItems says (about two a frame). A tile is tens of
+    // objects; a cell is one. So the tiles are kept here and handed from a cell that left to one
+    // that came, bound to it: the channel's properties change as Qt's own reuse would change them.
+    component GridTile: LiveGlassTile {
+        property Item cell: null
+        // a spare tile stays in the window, hidden, so its nodes and pictures are kept
+        parent: cell ? cell : spareTiles
+        objectName: ""
+        opacity: 1
+        width: root.metrics.tileWidth
+        height: root.metrics.tileHeight
+        now: root.vm.now
+        favorites: root.favorites
+        frames: tileFrames
+        handlesReady: firstFrame.open
+        keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
+        onOpened: if (cell) root.opened(cell.index)
+    }
+    Component {
+        id: gridTile
+        // the channel is bound when a cell takes the tile
+        GridTile { streamId: 0; name: ""; logo: ""; currentProgram: ""; hasCatchup: false; pinned: false }
+    }
+    Item {
+        id: spareTiles
+        visible: false
+        property var free: []
+
+        function take(cell) {
+            const tile = free.length > 0 ? free.pop() : gridTile.createObject(spareTiles)
+            tile.streamId = Qt.binding(function() { return cell.streamId })
+            tile.name = Qt.binding(function() { return cell.name })
+            tile.logo = Qt.binding(function() { return cell.logo })
+            tile.currentProgram = Qt.binding(function() { return cell.currentProgram })
+            tile.hasCatchup = Qt.binding(function() { return cell.hasCatchup })
+            tile.pinned = Qt.binding(function() { return cell.pinned })
+            tile.cell = cell
+            return tile
+        }
+        // the tile keeps its channel until another cell takes it, as a pooled delegate does
+        function give(cell) {
+            const tile = cell.tile
+            if (!tile || tile.cell !== cell)
+                return
+            tile.streamId = tile.streamId
+            tile.name = tile.name
+            tile.logo = tile.logo
+            tile.currentProgram = tile.currentProgram
+            tile.hasCatchup = tile.hasCatchup
+            tile.pinned = tile.pinned
+            tile.cell = null
+            cell.tile = null
+            free.push(tile)
         }
     }
     // another category keeps the delegates but starts at the top

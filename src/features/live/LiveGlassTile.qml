@@ -49,7 +49,9 @@ GlassCard {
     clipContent: false
     tappable: true
     hoverScale: 1.03
-    opacity: actions.item && actions.item.dragging ? 0.35 : 1
+    // the channel is being dragged onto a folder
+    readonly property bool dragging: actions.item !== null && actions.item.dragging
+    opacity: dragging ? 0.35 : 1
     onTapped: tile.opened()
     // the shell's background takes the logo's colour while the channel is pointed at or chosen
     onHoverEntered: ShellAmbient.activateFromLiveLogo(tile.logo, tile.name)

@@ -20,7 +20,10 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace tavoro::testing {
 namespace {
@@ -316,6 +320,88 @@ TEST_F(LiveWindow, TheCategoryPickerIsChosenWithArrowsAndEscapeGivesTheKeyboardB
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return viewModel()->property("selectedId").toString() == QStringLiteral("3"); }));
     EXPECT_TRUE(waitUntil([&] { return focusedIn(QStringLiteral("livePills")); }, 2s));
+}
+
+// The grid passes its tiles from the cells that scroll out to the cells that scroll in: down a
+// long category and back, every tile on screen shows the channel its cell stands for, and the
+// tiles made stay about one screen's worth instead of one per channel passed.
+TEST_F(LiveWindow, AScrolledGridShowsEachCellsChannelOnTheTilesItPassesOn)
+{
+    constexpr int kChannels = 400;
+    QJsonArray streams;
+    for (int i = 0; i < kChannels; ++i)
+        streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
+                                   {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", "50"}, {"tv_archive", 0}});
+    panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}}});
+    panel.setStreams(QStringLiteral("live"), streams);
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    if (HasFatalFailure())
+        return;
+    router->switchBranch(1);
+    ASSERT_NE(waitForItem(QStringLiteral("liveScreen")), nullptr);
+    cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("50"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-5000")) != nullptr; }, 30s));
+    QQuickItem *view = item(QStringLiteral("liveGrid"));
+    ASSERT_NE(view, nullptr);
+    auto *content = view->property("contentItem").value<QQuickItem *>();
+    ASSERT_NE(content, nullptr);
+
+    // every channel tile under the grid, on screen or spare
+    const auto isTile = [](QQuickItem *i) {
+        for (const QMetaObject *m = i->metaObject(); m; m = m->superClass())
+            if (qstrncmp(m->className(), "LiveGlassTile", 13) == 0)
+                return true;
+        return false;
+    };
+    QSet<QQuickItem *> tilesSeen;
+    const std::function<void(QQuickItem *)> gather = [&](QQuickItem *i) {
+        if (isTile(i)) {
+            tilesSeen.insert(i);
+            return;
+        }
+        for (QQuickItem *child : i->childItems())
+            gather(child);
+    };
+    // the cells on screen whose tile shows another channel's name, or none
+    const auto mismatched = [&] {
+        QStringList out;
+        int shown = 0;
+        for (QQuickItem *cell : content->childItems()) {
+            if (!cell->isVisible() || !cell->objectName().startsWith(QStringLiteral("liveTile-")))
+                continue;
+            ++shown;
+            const int channel = cell->objectName().mid(9).toInt() - 5000;
+            QQuickItem *name = findNamedItem(cell, QStringLiteral("tileName"));
+            const QString text = name ? name->property("text").toString() : QString();
+            if (text != QStringLiteral("Channel %1").arg(channel))
+                out << QStringLiteral("%1 shows '%2'").arg(cell->objectName(), text);
+        }
+        if (shown == 0)
+            out << QStringLiteral("no tile on screen");
+        return out.join(u", ").toStdString();
+    };
+    gather(view->parentItem());
+    const int firstScreen = int(tilesSeen.size());
+    const qreal bottom = view->property("contentHeight").toReal() - view->height();
+    ASSERT_GT(bottom, 4 * view->height()) << "the category is several screens long";
+    const qreal origin = view->property("originY").toReal();
+    const auto scrollTo = [&](qreal y) {
+        view->setProperty("contentY", origin + y);
+        QTest::qWait(10);
+        gather(view->parentItem());
+    };
+    for (qreal y = 0; y <= bottom; y += 70)
+        scrollTo(y);
+    EXPECT_EQ(mismatched(), "") << "at the bottom";
+    for (qreal y = bottom; y >= 0; y -= 130) {
+        scrollTo(y);
+        if (int(y) % 1040 == 0)
+            EXPECT_EQ(mismatched(), "") << "at " << y;
+    }
+    scrollTo(0);
+    EXPECT_EQ(mismatched(), "") << "back at the top";
+    EXPECT_TRUE(item(QStringLiteral("liveTile-5000")) != nullptr);
+    EXPECT_LE(int(tilesSeen.size()), firstScreen + 24) << "tiles made, from " << firstScreen << " on the first screen";
 }
 
 TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguagesAndSizes)
