@@ -255,12 +255,22 @@ void BM_HomeWithCatalogue100kMemory(benchmark::State &state)
         }
         // the demo playlist is on the account's first profile
         QQuickItem *circle = nullptr;
-        waitFor([&] {
+        const auto findCircle = [&] {
             const auto profiles = session->storage().getViewerProfiles();
             circle = profiles.isEmpty() ? nullptr
                                         : findVisibleItem(window->contentItem(), QStringLiteral("profileCircle-") + profiles.first().id);
             return circle != nullptr;
-        }, 20000);
+        };
+        waitFor(findCircle, 20000);
+        // new circles are placed at the window's next polish; until then they sit where the row
+        // starts, under the add circle, and a click there adds a profile instead of opening one
+        std::atomic<int> frames{0};
+        const auto counted = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; },
+                                              Qt::DirectConnection);
+        window->update();
+        waitFor([&] { return frames.load() >= 2; }, 5000);
+        QObject::disconnect(counted);
+        findCircle();
         if (!circle) {
             state.SkipWithError("no profile to open");
             break;
