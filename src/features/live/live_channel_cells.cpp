@@ -52,18 +52,23 @@ struct CategoryGroupingJob {
     std::shared_ptr<const LiveCatalogueIndex> index;
 };
 
-QList<StreamItem> inCategory(const QList<StreamItem> &raw, const QString &id)
+bool isInCategory(const StreamItem &s, const QString &id)
 {
-    QList<StreamItem> kept;
-    for (const StreamItem &s : raw)
-        if (s.categoryId && *s.categoryId == id)
-            kept.append(s);
-    return kept;
+    return s.categoryId && *s.categoryId == id;
+}
+
+QList<qsizetype> positionsInCategory(const QList<StreamItem> &raw, const QString &id)
+{
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < raw.size(); ++i)
+        if (isInCategory(raw[i], id))
+            positions.append(i);
+    return positions;
 }
 
 QList<CanonicalLiveChannel> groupCategory(const CategoryGroupingJob &job)
 {
-    const QList<StreamItem> kept = job.positions ? fw::elementsAt(job.raw, *job.positions) : inCategory(job.raw, job.categoryId);
+    const QList<StreamItem> kept = fw::elementsAt(job.raw, job.positions ? *job.positions : positionsInCategory(job.raw, job.categoryId));
     return canonicalLiveChannels(kept, job.prefs, job.index ? &job.index->names : nullptr);
 }
 
@@ -84,10 +89,7 @@ struct CategoryPick {
 
 CategoryPick pickCategory(const CategoryGroupingJob &job)
 {
-    CategoryPick pick;
-    for (qsizetype i = 0; i < job.raw.size(); ++i)
-        if (job.raw[i].categoryId && *job.raw[i].categoryId == job.categoryId)
-            pick.positions.append(i);
+    CategoryPick pick{positionsInCategory(job.raw, job.categoryId), std::nullopt};
     if (!awaitsCatalogueIndex(pick.positions.size(), job.raw.size()))
         pick.groups = canonicalLiveChannels(fw::elementsAt(job.raw, pick.positions), job.prefs, nullptr);
     return pick;
@@ -242,7 +244,7 @@ QCoro::Task<QList<CanonicalLiveChannel>> buildLiveCategoryCanonicalChannels(fw::
         co_return co_await fw::runInBackground(fw::WorkerPool::shared(), CategoryGroupingJob{raw, std::nullopt, id, prefs, nullptr},
                                                &groupCategory, fw::JobOptions{.priority = 1});
     } else {
-        kept = co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return s.categoryId && *s.categoryId == id; });
+        kept = co_await filterLiveStreamsCooperatively(raw, [id](const StreamItem &s) { return isInCategory(s, id); });
     }
     if (!prefs.showRawIptvSources)
         co_return canonicalLiveChannels(kept, prefs, index ? &index->names : nullptr);
