@@ -507,9 +507,14 @@ struct LiveBench {
         awaitedCount = -1;
         appMs = ms - double(renderedNs - renderedBefore) / 1e6;
         cpuMs = threadCpuMs() - cpuBefore;
-        if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE"))
-            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms)\n", qPrintable(category), rowsMs,
-                         ms, appMs, cpuMs);
+        if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE")) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+            // the monotonic clock's span picks the open out of a profile taken with `perf record -k CLOCK_MONOTONIC`
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), monotonic %.6f..%.6f\n",
+                         qPrintable(category), rowsMs, ms, appMs, cpuMs, endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
+        }
         return ms;
     }
     // Tiles or rows on screen now, by stream id.
