@@ -30,6 +30,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -310,7 +311,17 @@ void reportSteps(benchmark::State &state, const std::vector<FrameSteps::Frame> &
     };
     const auto ours = column([](const FrameSteps::Frame &f) { return f.ours(); });
     state.counters["qt_app_ms"] = median(ours);
-    state.counters["busy_ms_per_frame"] = median(column([](const FrameSteps::Frame &f) { return f.busy(); }));
+    const auto busy = column([](const FrameSteps::Frame &f) { return f.busy(); });
+    state.counters["busy_ms_per_frame"] = median(busy);
+    state.counters["busy_p90_ms"] = percentile90(busy);
+    // Whether the frames' work fits the display's refresh (the rasterising is this machine's
+    // software renderer, spread over LP_NUM_THREADS; a GPU does that part): a share, not a pass
+    // or fail, as it follows the cores the run is given.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double interval = 1000.0 / (screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0);
+    state.counters["display_interval_ms"] = interval;
+    state.counters["frames_within_interval"] =
+        busy.empty() ? 0 : double(std::count_if(busy.begin(), busy.end(), [interval](double ms) { return ms <= interval; })) / double(busy.size());
     state.counters["qt_app_p90_ms"] = percentile90(ours);
     // with the CPU time between frames
     state.counters["qt_app_cpu_ms"] = median(column([](const FrameSteps::Frame &f) { return f.oursCpu(); }));
