@@ -674,6 +674,26 @@ void BM_LiveGridOpensAndSwitchesCategory(benchmark::State &state)
 }
 BENCHMARK(BM_LiveGridOpensAndSwitchesCategory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The guide rows as the first view of the 20,000 channels: run alone (its own filter), the
+// category's cells are cold, as when the app was left in the guide; after the others, warm.
+void BM_LiveGuideFirstOpen(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("guide"));
+    double ms = 0;
+    for (auto _ : state) {
+        ms = b.select(QStringLiteral("big"), kBig);
+        state.counters["rows_ms"] = b.rowsMs;
+        state.counters["open_app_ms"] = b.appMs;
+        state.counters["open_cpu_ms"] = b.cpuMs;
+    }
+    state.counters["first_open_ms"] = ms;
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.frameWith(kBig);
+    over("opening the guide of 20,000 channels first", ms, kOpenTargetMs);
+}
+BENCHMARK(BM_LiveGuideFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_LiveGuideOpens(benchmark::State &state)
 {
     LiveBench &b = bench();
