@@ -434,6 +434,14 @@ struct LiveBench {
         auto *loaded = content ? content->property("item").value<QQuickItem *>() : nullptr;
         return loaded ? loaded->property("view").value<QQuickItem *>() : nullptr;
     }
+    // The tiles the logo grid has made, on its cells or spare; -1 without a grid.
+    int tilesMade() const
+    {
+        auto *content = page->findChild<QObject *>(QStringLiteral("liveContent"));
+        auto *loaded = content ? content->property("item").value<QQuickItem *>() : nullptr;
+        const QVariant made = loaded ? loaded->property("tilesMade") : QVariant();
+        return made.isValid() ? made.toInt() : -1;
+    }
     // Waits for a frame on screen after which the view lists `count` rows.
     void frameWith(int count)
     {
@@ -498,6 +506,7 @@ struct LiveBench {
         while (rows->property("count").toInt() != count)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rowsMs = double(timer.nsecsElapsed()) / 1e6;
+        const int tilesAtRows = tilesMade();
         // the rows may have come within an event pass that also drew their first frame: that
         // frame is the open's end, not one more asked for after it
         if (shownWithRowsNs < 0)
@@ -512,8 +521,8 @@ struct LiveBench {
             clock_gettime(CLOCK_MONOTONIC, &t);
             const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
             // the monotonic clock's span picks the open out of a profile taken with `perf record -k CLOCK_MONOTONIC`
-            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), monotonic %.6f..%.6f\n",
-                         qPrintable(category), rowsMs, ms, appMs, cpuMs, endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), tiles %d at the rows, %d after, monotonic %.6f..%.6f\n",
+                         qPrintable(category), rowsMs, ms, appMs, cpuMs, tilesAtRows, tilesMade(), endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
         }
         return ms;
     }
