@@ -16,6 +16,7 @@
 #include "fake_xtream_panel.h"
 #include "features/live/live_channel_cells.h"
 #include "features/live/short_epg_cells.h"
+#include "framework/cell_list_model.h"
 #include "framework/secret_store.h"
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
@@ -503,10 +504,19 @@ struct LiveBench {
         if (qEnvironmentVariableIsSet("BENCH_LIVE_FRAMES"))
             std::fprintf(stderr, "  selected at %.1f ms\n", double(clock.nsecsElapsed()) / 1e6);
         QObject *rows = vm->property("channels").value<QObject *>();
+        // when the model took the rows: an event pass that brings them may go on to draw them
+        qint64 rowsCameNs = rows->property("count").toInt() == count ? timer.nsecsElapsed() : -1;
+        int tilesAtRows = tilesMade();
+        QObject watcher;
+        QObject::connect(qobject_cast<fw::CellListModel *>(rows), &fw::CellListModel::countChanged, &watcher, [&] {
+            if (rowsCameNs < 0 && rows->property("count").toInt() == count) {
+                rowsCameNs = timer.nsecsElapsed();
+                tilesAtRows = tilesMade();
+            }
+        });
         while (rows->property("count").toInt() != count)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rowsMs = double(timer.nsecsElapsed()) / 1e6;
-        const int tilesAtRows = tilesMade();
         // the rows may have come within an event pass that also drew their first frame: that
         // frame is the open's end, not one more asked for after it
         if (shownWithRowsNs < 0)
@@ -521,8 +531,8 @@ struct LiveBench {
             clock_gettime(CLOCK_MONOTONIC, &t);
             const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
             // the monotonic clock's span picks the open out of a profile taken with `perf record -k CLOCK_MONOTONIC`
-            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), tiles %d at the rows, %d after, monotonic %.6f..%.6f\n",
-                         qPrintable(category), rowsMs, ms, appMs, cpuMs, tilesAtRows, tilesMade(), endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), rows came at %.1f ms, tiles %d at the rows, %d after, monotonic %.6f..%.6f\n",
+                         qPrintable(category), rowsMs, ms, appMs, cpuMs, double(rowsCameNs) / 1e6, tilesAtRows, tilesMade(), endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
         }
         return ms;
     }

@@ -1,6 +1,6 @@
 // Makes a grid's spare tiles while the GUI thread would otherwise wait (for a category grouped on
 // a worker): one tile a pass of the event loop, so rows, input and frames that come meanwhile
-// wait for one tile at most.
+// wait for one tile at most, and only while the workers' jobs leave a processor free.
 #pragma once
 
 #include <QObject>
@@ -29,7 +29,8 @@ private:
     void step();
 
     bool m_running{false};
-    // a zero timer fires once the events already queued have been handled
+    // a zero timer fires once the events already queued have been handled; a short one while
+    // the workers fill the processors
     QTimer m_next;
 };
 
