@@ -252,6 +252,8 @@ public:
     }
     // the last frame recorded, or none
     const Frame *lastFrame() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
+    // the frame swapped last, recorded or not
+    const Frame &swappedFrame() const { return m_swapped; }
     // false when the GL integration never called the hooked present (then submit holds it)
     bool presentSeen() const { return m_presentSeen; }
 
@@ -285,6 +287,7 @@ private:
     {
         if (m_recording)
             m_frames.push_back(m_current);
+        m_swapped = m_current;
         m_current = Frame{};
         m_swappedCpu = threadCpuMs();
     }
@@ -294,6 +297,7 @@ private:
     double m_lastCpu{0};
     double m_swappedCpu{-1};
     Frame m_current;
+    Frame m_swapped;
     std::vector<Frame> m_frames;
     bool m_recording{false};
     bool m_presentSeen{false};
@@ -531,8 +535,12 @@ struct LiveBench {
             clock_gettime(CLOCK_MONOTONIC, &t);
             const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
             // the monotonic clock's span picks the open out of a profile taken with `perf record -k CLOCK_MONOTONIC`
-            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), rows came at %.1f ms, tiles %d at the rows, %d after, monotonic %.6f..%.6f\n",
-                         qPrintable(category), rowsMs, ms, appMs, cpuMs, double(rowsCameNs) / 1e6, tilesAtRows, tilesMade(), endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), rows came at %.1f ms, tiles %d at the rows, %d after, "
+                         "last frame polish %.1f sync %.1f render %.1f ms, monotonic %.6f..%.6f\n",
+                         qPrintable(category), rowsMs, ms, appMs, cpuMs, double(rowsCameNs) / 1e6, tilesAtRows, tilesMade(), steps.swappedFrame().wall[FrameSteps::Polish], steps.swappedFrame().wall[FrameSteps::Sync],
+                         steps.swappedFrame().wall[FrameSteps::Prepare] + steps.swappedFrame().wall[FrameSteps::Submit]
+                             + steps.swappedFrame().wall[FrameSteps::Present],
+                         endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
         }
         return ms;
     }
