@@ -16,6 +16,7 @@
 #include "fake_xtream_panel.h"
 #include "features/live/live_channel_cells.h"
 #include "features/live/short_epg_cells.h"
+#include "framework/cell_list_model.h"
 #include "framework/secret_store.h"
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
@@ -252,6 +253,8 @@ public:
     }
     // the last frame recorded, or none
     const Frame *lastFrame() const { return m_frames.empty() ? nullptr : &m_frames.back(); }
+    // the frame swapped last, recorded or not
+    const Frame &swappedFrame() const { return m_swapped; }
     // false when the GL integration never called the hooked present (then submit holds it)
     bool presentSeen() const { return m_presentSeen; }
 
@@ -285,6 +288,7 @@ private:
     {
         if (m_recording)
             m_frames.push_back(m_current);
+        m_swapped = m_current;
         m_current = Frame{};
         m_swappedCpu = threadCpuMs();
     }
@@ -294,6 +298,7 @@ private:
     double m_lastCpu{0};
     double m_swappedCpu{-1};
     Frame m_current;
+    Frame m_swapped;
     std::vector<Frame> m_frames;
     bool m_recording{false};
     bool m_presentSeen{false};
@@ -445,6 +450,14 @@ struct LiveBench {
         auto *loaded = content ? content->property("item").value<QQuickItem *>() : nullptr;
         return loaded ? loaded->property("view").value<QQuickItem *>() : nullptr;
     }
+    // The tiles the logo grid has made, on its cells or spare; -1 without a grid.
+    int tilesMade() const
+    {
+        auto *content = page->findChild<QObject *>(QStringLiteral("liveContent"));
+        auto *loaded = content ? content->property("item").value<QQuickItem *>() : nullptr;
+        const QVariant made = loaded ? loaded->property("tilesMade") : QVariant();
+        return made.isValid() ? made.toInt() : -1;
+    }
     // Waits for a frame on screen after which the view lists `count` rows.
     void frameWith(int count)
     {
@@ -506,6 +519,16 @@ struct LiveBench {
         if (qEnvironmentVariableIsSet("BENCH_LIVE_FRAMES"))
             std::fprintf(stderr, "  selected at %.1f ms\n", double(clock.nsecsElapsed()) / 1e6);
         QObject *rows = vm->property("channels").value<QObject *>();
+        // when the model took the rows: an event pass that brings them may go on to draw them
+        qint64 rowsCameNs = rows->property("count").toInt() == count ? timer.nsecsElapsed() : -1;
+        int tilesAtRows = tilesMade();
+        QObject watcher;
+        QObject::connect(qobject_cast<fw::CellListModel *>(rows), &fw::CellListModel::countChanged, &watcher, [&] {
+            if (rowsCameNs < 0 && rows->property("count").toInt() == count) {
+                rowsCameNs = timer.nsecsElapsed();
+                tilesAtRows = tilesMade();
+            }
+        });
         while (rows->property("count").toInt() != count)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rowsMs = double(timer.nsecsElapsed()) / 1e6;
@@ -523,8 +546,12 @@ struct LiveBench {
             clock_gettime(CLOCK_MONOTONIC, &t);
             const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
             // the monotonic clock's span picks the open out of a profile taken with `perf record -k CLOCK_MONOTONIC`
-            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), monotonic %.6f..%.6f\n",
-                         qPrintable(category), rowsMs, ms, appMs, cpuMs, endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), rows came at %.1f ms, tiles %d at the rows, %d after, "
+                         "last frame polish %.1f sync %.1f render %.1f ms, monotonic %.6f..%.6f\n",
+                         qPrintable(category), rowsMs, ms, appMs, cpuMs, double(rowsCameNs) / 1e6, tilesAtRows, tilesMade(), steps.swappedFrame().wall[FrameSteps::Polish], steps.swappedFrame().wall[FrameSteps::Sync],
+                         steps.swappedFrame().wall[FrameSteps::Prepare] + steps.swappedFrame().wall[FrameSteps::Submit]
+                             + steps.swappedFrame().wall[FrameSteps::Present],
+                         endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
         }
         return ms;
     }

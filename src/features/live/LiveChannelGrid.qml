@@ -15,6 +15,8 @@ FocusScope {
     readonly property var metrics: LiveLayout.grid(width)
     readonly property int count: view.count
     readonly property alias view: view
+    // the tiles made so far, on cells or spare (for tests)
+    readonly property int tilesMade: spareTiles.made
 
     signal opened(int row)
     signal leaveUp()
@@ -125,13 +127,41 @@ FocusScope {
         // the channel is bound when a cell takes the tile
         GridTile { streamId: 0; name: ""; logo: ""; currentProgram: ""; hasCatchup: false; pinned: false }
     }
+    // the tiles the view makes for the top of a list: every row that starts within it, and the
+    // first columns of the row after as far as they start within a share of a row below it
+    // (Qt's GridView fills so), no more than the category's channels
+    readonly property int firstScreenTiles: {
+        const columns = root.metrics.columns
+        const room = view.height - view.topMargin - (view.headerItem ? view.headerItem.height : 0)
+        if (room < 0 || view.cellHeight <= 0)
+            return 0
+        const rows = Math.floor(room / view.cellHeight) + 1
+        const below = rows * view.cellHeight - room
+        const tiles = rows * columns + Math.max(0, Math.min(columns, Math.floor(columns - below * (columns + 1) / view.cellHeight) + 1))
+        const listed = root.vm.discovery ? undefined : root.vm.categoryCounts()[root.vm.selectedId]
+        return listed === undefined ? tiles : Math.min(tiles, listed)
+    }
+    // while a category is read into the empty grid (grouped on a worker) the GUI thread mostly
+    // waits: the first screen's tiles are made meanwhile, and the polish after the rows only hands
+    // them out; rows that come first stop it
+    LiveSpareTileMaker {
+        running: view.count === 0 && root.vm.loading && spareTiles.made < root.firstScreenTiles
+        onMakeOne: spareTiles.free.push(spareTiles.make())
+    }
     Item {
         id: spareTiles
         visible: false
         property var free: []
+        // every tile the grid has made: they are kept, on a cell or spare, as long as it lives
+        property int made: 0
 
+        function make() {
+            const tile = gridTile.createObject(spareTiles)
+            made += 1
+            return tile
+        }
         function take(cell) {
-            const tile = free.length > 0 ? free.pop() : gridTile.createObject(spareTiles)
+            const tile = free.length > 0 ? free.pop() : make()
             tile.streamId = Qt.binding(function() { return cell.streamId })
             tile.name = Qt.binding(function() { return cell.name })
             tile.logo = Qt.binding(function() { return cell.logo })

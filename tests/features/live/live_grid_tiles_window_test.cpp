@@ -1,0 +1,202 @@
+// The logo grid's tiles made while a category is read into it: the first screen's tiles are made
+// during the wait and the first screen takes them, none more; a category that comes at once, a
+// small one, or another chosen during the making gets no tile it does not show, and every tile
+// shows its cell's channel.
+#include "core/arrangement/selected_live_category.h"
+#include "core/catalog_state/category_item_counts.h"
+#include "features/live/live_channel_cells.h"
+#include "framework/clock.h"
+#include "live_test_support.h"
+#include "qml_harness.h"
+#include "shared/theme_fonts.h"
+#include "test_support.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tavoro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// categories whose id starts so are grouped a second (of the test's clock) after they are asked for
+const QString kSlow = QStringLiteral("slow");
+
+QCoro::Task<QList<CanonicalLiveChannel>> slowCategory(fw::Ref &ref, QString categoryId)
+{
+    if (categoryId.startsWith(kSlow))
+        co_await fw::Clock::instance().delay(1s);
+    co_return co_await buildLiveCategoryCanonicalChannels(ref, categoryId);
+}
+
+QQuickItem *namedIn(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = namedIn(child, name))
+            return found;
+    return nullptr;
+}
+
+struct Listing {
+    const char *id;
+    int channels;
+};
+
+class LiveGridTiles : public LiveCellsFixture {
+protected:
+    void SetUp() override
+    {
+        LiveCellsFixture::SetUp();
+        registerThemeFonts();
+        QList<StreamItem> raw;
+        QList<Category> categories;
+        int next = 0;
+        for (const auto &[id, channels] : kCategories) {
+            for (int i = 0; i < channels; ++i, ++next)
+                raw.append(liveChannel(1000 + next, QStringLiteral("Channel %1").arg(next), QString::fromLatin1(id)));
+            categories.append(Category{QString::fromLatin1(id), QString::fromLatin1(id), {}});
+        }
+        makeContainer(raw, [&] {
+            std::vector<fw::Override> o;
+            o.push_back(liveCategoriesProvider.overrideWithValue(categories));
+            o.push_back(liveCategoryCanonicalChannelsProvider.overrideWith(&slowCategory));
+            return o;
+        }());
+        fw::setAppContainer(container.get());
+        harness = std::make_unique<QmlHarness>();
+        harness->loadData(R"(
+import QtQuick
+import TavoroTV.Live
+Item {
+    id: page
+    objectName: "page"
+    width: 1280; height: 800
+    property LiveScreenViewModel vm: LiveScreenViewModel {}
+    // as the screen holds it: discovery drops the grid, a category makes it anew
+    Loader {
+        anchors.fill: parent
+        active: !page.vm.discovery
+        sourceComponent: LiveChannelGrid { objectName: "grid"; vm: page.vm }
+    }
+}
+)");
+        QQuickItem *page = harness->find(QStringLiteral("page"));
+        ASSERT_NE(page, nullptr) << harness->errors().toStdString();
+        vm = page->property("vm").value<QObject *>();
+        // the pills' counts are there before anything is chosen, as on the screen
+        ASSERT_TRUE(waitUntil([&] { return !counts().isEmpty(); }));
+    }
+    void TearDown() override
+    {
+        harness.reset();
+        fw::setAppContainer(nullptr);
+        LiveCellsFixture::TearDown();
+    }
+
+    QVariantMap counts()
+    {
+        QVariantMap out;
+        QMetaObject::invokeMethod(vm, "categoryCounts", Q_RETURN_ARG(QVariantMap, out));
+        return out;
+    }
+    void select(const char *id) { container->read(selectedLiveCategoryProvider.notifier()).select(QString::fromLatin1(id)); }
+    // the grid, looked up afresh: discovery drops it
+    QQuickItem *grid() const { return harness->find(QStringLiteral("grid")); }
+    int made() const { return grid() ? grid()->property("tilesMade").toInt() : 0; }
+    int rows() const { return grid() ? grid()->property("count").toInt() : 0; }
+    int firstScreen() const { return grid() ? grid()->property("firstScreenTiles").toInt() : 0; }
+    // the cells on screen with their tile, and those whose tile shows another channel's name
+    struct Shown {
+        int tiles = 0;
+        QStringList wrong;
+    };
+    Shown shown() const
+    {
+        Shown out;
+        QQuickItem *view = grid() ? grid()->property("view").value<QQuickItem *>() : nullptr;
+        if (!view)
+            return out;
+        for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
+            if (!cell->isVisible() || !cell->objectName().startsWith(QStringLiteral("liveTile-")))
+                continue;
+            if (!cell->property("tile").value<QQuickItem *>()) {
+                out.wrong << cell->objectName() + QStringLiteral(" has no tile");
+                continue;
+            }
+            ++out.tiles;
+            const int channel = cell->objectName().mid(9).toInt() - 1000;
+            QQuickItem *name = namedIn(cell, QStringLiteral("tileName"));
+            const QString text = name ? name->property("text").toString() : QString();
+            if (text != QStringLiteral("Channel %1").arg(channel))
+                out.wrong << QStringLiteral("%1 shows '%2'").arg(cell->objectName(), text);
+        }
+        return out;
+    }
+    // Waits for the category's rows on screen; then every tile made is on a cell, showing its
+    // channel, and the first screen is full or the category is.
+    void expectListed(const Listing &category, const char *when)
+    {
+        ASSERT_TRUE(waitUntil([&] { return rows() == category.channels && shown().tiles > 0; })) << when;
+        harness->settle();
+        const Shown s = shown();
+        EXPECT_EQ(s.wrong.join(u", ").toStdString(), "") << when;
+        EXPECT_EQ(s.tiles, std::min(category.channels, firstScreen())) << when;
+        EXPECT_EQ(made(), s.tiles) << when << ": no tile is made that the first screen does not show";
+    }
+
+    static constexpr Listing kCategories[] = {{"slow-big", 300}, {"slow-small", 3}, {"fast", 40}, {"slow-other", 60}};
+    static constexpr Listing kBig = kCategories[0], kSmall = kCategories[1], kFast = kCategories[2], kOther = kCategories[3];
+    fw::ScopedFakeClock clock;
+    // made after the container it reads and dropped before it
+    std::unique_ptr<QmlHarness> harness;
+    QObject *vm = nullptr;
+};
+
+// While a category is grouped the grid makes its first screen's tiles, then stops; when the rows
+// come the first screen takes exactly those.
+TEST_F(LiveGridTiles, TheTilesMadeWhileACategoryIsReadAreTheFirstScreens)
+{
+    for (const Listing &category : {kBig, kSmall}) {
+        SCOPED_TRACE(category.id);
+        // each from discovery, into a grid of its own
+        container->read(selectedLiveCategoryProvider.notifier()).select(std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return grid() == nullptr; }));
+        select(category.id);
+        ASSERT_TRUE(waitUntil([&] { return grid() != nullptr; }));
+        const int screen = firstScreen();
+        const int wanted = std::min(category.channels, firstScreen());
+        ASSERT_TRUE(waitUntil([&] { return made() >= wanted; }));
+        QTest::qWait(50);
+        EXPECT_TRUE(vm->property("loading").toBool());
+        EXPECT_EQ(made(), wanted) << "the making stops at the screen's tiles (" << screen << ") or the category's";
+        clock->advance(1s);
+        expectListed(category, "after the wait");
+    }
+}
+
+// A category listed at once, or one chosen while the tiles of a slower one are being made, gets
+// only the tiles it shows; the slower one's rows coming later change nothing.
+TEST_F(LiveGridTiles, ACategoryChosenDuringTheMakingGetsTheTilesItShows)
+{
+    select(kFast.id);
+    expectListed(kFast, "listed at once");
+
+    container->read(selectedLiveCategoryProvider.notifier()).select(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return grid() == nullptr; }));
+    select(kOther.id);
+    ASSERT_TRUE(waitUntil([&] { return made() >= 2; }));
+    select(kFast.id);
+    expectListed(kFast, "chosen during the making");
+    clock->advance(1s);
+    harness->settle();
+    expectListed(kFast, "after the slower category's rows");
+}
+
+} // namespace
+} // namespace tavoro::testing
