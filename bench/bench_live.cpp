@@ -20,6 +20,7 @@
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
 
+#include <QAbstractItemModel>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -486,6 +487,8 @@ struct LiveBench {
         }
     }
     double rowsMs{0};
+    // when the last select's list took its rows (-1: not seen)
+    double rowsInMs{-1};
     // the last select's wall time less its frames' rendering
     double appMs{0};
     // the last select's CPU time on the GUI thread
@@ -506,9 +509,24 @@ struct LiveBench {
         if (qEnvironmentVariableIsSet("BENCH_LIVE_FRAMES"))
             std::fprintf(stderr, "  selected at %.1f ms\n", double(clock.nsecsElapsed()) / 1e6);
         QObject *rows = vm->property("channels").value<QObject *>();
+        // when the list took the rows, apart from the frame that drew them (often the same event pass)
+        qint64 rowsInNs = -1;
+        QList<QMetaObject::Connection> taking;
+        if (auto *model = qobject_cast<QAbstractItemModel *>(rows)) {
+            const auto took = [&, model] {
+                if (rowsInNs < 0 && model->rowCount() == count)
+                    rowsInNs = clock.nsecsElapsed();
+            };
+            taking << QObject::connect(model, &QAbstractItemModel::rowsInserted, took)
+                   << QObject::connect(model, &QAbstractItemModel::rowsRemoved, took)
+                   << QObject::connect(model, &QAbstractItemModel::modelReset, took);
+        }
         while (rows->property("count").toInt() != count)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rowsMs = double(timer.nsecsElapsed()) / 1e6;
+        for (const auto &c : taking)
+            QObject::disconnect(c);
+        rowsInMs = rowsInNs >= 0 ? double(rowsInNs - startNs) / 1e6 : -1;
         // the rows may have come within an event pass that also drew their first frame: that
         // frame is the open's end, not one more asked for after it
         if (shownWithRowsNs < 0)
@@ -523,8 +541,8 @@ struct LiveBench {
             clock_gettime(CLOCK_MONOTONIC, &t);
             const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
             // the monotonic clock's span picks the open out of a profile taken with `perf record -k CLOCK_MONOTONIC`
-            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), monotonic %.6f..%.6f\n",
-                         qPrintable(category), rowsMs, ms, appMs, cpuMs, endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
+            std::fprintf(stderr, "select %s: rows %.1f ms (taken at %.1f ms), frame %.1f ms (app %.1f ms, cpu %.1f ms), monotonic %.6f..%.6f\n",
+                         qPrintable(category), rowsMs, rowsInMs, ms, appMs, cpuMs, endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
         }
         return ms;
     }
@@ -684,6 +702,7 @@ void BM_LiveGuideFirstOpen(benchmark::State &state)
     for (auto _ : state) {
         ms = b.select(QStringLiteral("big"), kBig);
         state.counters["rows_ms"] = b.rowsMs;
+        state.counters["rows_taken_ms"] = b.rowsInMs;
         state.counters["open_app_ms"] = b.appMs;
         state.counters["open_cpu_ms"] = b.cpuMs;
     }
