@@ -541,8 +541,8 @@ struct LiveBench {
             clock_gettime(CLOCK_MONOTONIC, &t);
             const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
             // the monotonic clock's span picks the open out of a profile taken with `perf record -k CLOCK_MONOTONIC`
-            std::fprintf(stderr, "select %s: rows %.1f ms (taken at %.1f ms), frame %.1f ms (app %.1f ms, cpu %.1f ms), monotonic %.6f..%.6f\n",
-                         qPrintable(category), rowsMs, rowsInMs, ms, appMs, cpuMs, endMono - double(timer.nsecsElapsed()) / 1e9, endMono);
+            std::fprintf(stderr, "select %s: rows %.1f ms, frame %.1f ms (app %.1f ms, cpu %.1f ms), monotonic %.6f..%.6f, rows taken at %.1f ms\n",
+                         qPrintable(category), rowsMs, ms, appMs, cpuMs, endMono - double(timer.nsecsElapsed()) / 1e9, endMono, rowsInMs);
         }
         return ms;
     }
