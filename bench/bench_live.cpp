@@ -21,6 +21,7 @@
 #include "shared/app_theme.h"
 #include "shared/poster_image_provider.h"
 
+#include <QAbstractItemModel>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -499,6 +500,8 @@ struct LiveBench {
         }
     }
     double rowsMs{0};
+    // when the last select's list took its rows (-1: not seen)
+    double rowsInMs{-1};
     // the last select's wall time less its frames' rendering
     double appMs{0};
     // the last select's CPU time on the GUI thread
@@ -532,6 +535,7 @@ struct LiveBench {
         while (rows->property("count").toInt() != count)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rowsMs = double(timer.nsecsElapsed()) / 1e6;
+        rowsInMs = rowsCameNs >= 0 ? double(rowsCameNs) / 1e6 : -1;
         // the rows may have come within an event pass that also drew their first frame: that
         // frame is the open's end, not one more asked for after it
         if (shownWithRowsNs < 0)
@@ -680,6 +684,7 @@ void BM_LiveGridOpensAndSwitchesCategory(benchmark::State &state)
         firstApp = b.appMs;
         firstCpu = b.cpuMs;
         state.counters["first_rows_ms"] = b.rowsMs;
+        state.counters["first_rows_taken_ms"] = b.rowsInMs;
         for (int i = 0; i < 4; ++i) {
             for (const auto &[category, count] : {std::pair(QStringLiteral("small"), kSmall), std::pair(QStringLiteral("big"), kBig)}) {
                 switchMs = std::max(switchMs, b.select(category, count));
@@ -711,6 +716,7 @@ void BM_LiveGuideFirstOpen(benchmark::State &state)
     for (auto _ : state) {
         ms = b.select(QStringLiteral("big"), kBig);
         state.counters["rows_ms"] = b.rowsMs;
+        state.counters["rows_taken_ms"] = b.rowsInMs;
         state.counters["open_app_ms"] = b.appMs;
         state.counters["open_cpu_ms"] = b.cpuMs;
     }

@@ -27,6 +27,9 @@ GlassCard {
 
     // a delegate parked in its view's reuse pool shows no channel and answers to no name
     property bool pooled: false
+    // the logo's tint fades in only for a colour that comes after the row is made
+    property bool complete: false
+    Component.onCompleted: complete = true
     objectName: pooled ? "" : "liveRow-" + streamId
     height: 108
     clipContent: false
@@ -58,6 +61,7 @@ GlassCard {
     // composed over this one: those pixels, most of a row, are blended once a frame instead of twice
     ShapeSurface {
         id: rowFill
+        objectName: "rowFill"
         anchors.fill: parent
         squircle: false
         radius: Theme.borderRadius
@@ -73,21 +77,29 @@ GlassCard {
             width: row.metrics.logoWidth
             height: parent.height
             Rectangle {
+                id: logoPlate
                 anchors { fill: parent; margins: row.metrics.logoMargin }
                 radius: Theme.borderRadius
                 color: Theme.surface2
                 clip: true
-                Rectangle {
+                // made once a logo's colour is known, then kept: a channel without a logo never has one
+                LazyItem {
                     anchors.fill: parent
-                    radius: parent.radius
-                    opacity: tint.hasTint ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
-                    gradient: Gradient {
-                        GradientStop { position: 0.0; color: Theme.withAlpha(tint.tint, 0.2) }
-                        GradientStop { position: 1.0; color: Theme.withAlpha(tint.tint, 0.75) }
+                    active: tint.hasTint || item !== null
+                    sourceComponent: Rectangle {
+                        // made for a colour that came after the row was: it fades in
+                        property bool shown: !row.complete
+                        radius: logoPlate.radius
+                        opacity: shown && tint.hasTint ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+                        gradient: Gradient {
+                            GradientStop { position: 0.0; color: Theme.withAlpha(tint.tint, 0.2) }
+                            GradientStop { position: 1.0; color: Theme.withAlpha(tint.tint, 0.75) }
+                        }
+                        border.width: 1
+                        border.color: Theme.withAlpha(tint.tint, 0.45)
+                        Component.onCompleted: shown = true
                     }
-                    border.width: 1
-                    border.color: Theme.withAlpha(tint.tint, 0.45)
                 }
                 LiveChannelArtwork {
                     anchors { fill: parent; margins: 8 }
@@ -106,13 +118,19 @@ GlassCard {
                 width: parent.width
                 // only between shown items: none without the pin
                 spacing: 5
-                // no name while hidden: a hidden icon still shapes its text
-                MaterialIcon {
+                // made for the first pinned channel the row shows, then kept
+                LazyItem {
                     visible: row.pinned
-                    name: row.pinned ? "push_pin" : ""
-                    size: row.metrics.narrow ? 12 : 13
-                    color: Theme.textDim
+                    active: row.pinned || item !== null
+                    width: row.metrics.narrow ? 12 : 13
+                    height: width
                     anchors.verticalCenter: parent.verticalCenter
+                    // no name while hidden: a hidden icon still shapes its text
+                    sourceComponent: MaterialIcon {
+                        name: row.pinned ? "push_pin" : ""
+                        size: row.metrics.narrow ? 12 : 13
+                        color: Theme.textDim
+                    }
                 }
                 Text {
                     objectName: "rowName"
@@ -140,7 +158,7 @@ GlassCard {
         }
         Item { visible: replay.available; width: 10; height: 1 }
         // made only for a recorded channel: most rows have none
-        Loader {
+        LazyItem {
             active: replay.available
             visible: active
             width: 34

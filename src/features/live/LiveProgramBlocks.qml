@@ -12,8 +12,7 @@ Item {
     // the colour of the surface these blocks lie on, which leaves out their cutouts
     property color backdrop: "transparent"
     // the parts each block fills itself, composed over the backdrop (in this item's coordinates)
-    readonly property var cutouts: [nowBlock.cutout, nextBlock.visible ? nextBlock.cutout : Qt.rect(0, 0, 0, 0)]
-                                   .map(r => Qt.rect(grid.x + r.x, grid.y + r.y, r.width, r.height))
+    readonly property var cutouts: [nowBlock.cutout, nextBlock.cutout].map(r => Qt.rect(grid.x + r.x, grid.y + r.y, r.width, r.height))
     readonly property bool hasNext: guide.nextTitle.trim().length > 0
     readonly property var metrics: LiveLayout.programBlocks(width, hasNext)
 
@@ -37,17 +36,26 @@ Item {
             muted: root.guide.muted
             progress: root.guide.progress
         }
-        LiveProgramBlock {
+        // made the first time the row has a next programme, then kept for the channels the row
+        // shows after: a row opens on a guide still loading, with none
+        LazyItem {
             id: nextBlock
-            objectName: "nextBlock"
-            backdrop: root.backdrop
             visible: root.hasNext
+            active: root.hasNext || item !== null
             width: root.metrics.blockWidth
             height: parent.blockHeight
-            label: L10n.tr("liveGuideNext")
-            title: root.guide.nextTitle
-            timeText: root.guide.nextTime
-            muted: root.guide.muted
+            // in the grid's coordinates, as the now block's
+            readonly property rect cutout: visible && item && item.cutout.width > 0
+                                           ? Qt.rect(x + item.cutout.x, y + item.cutout.y, item.cutout.width, item.cutout.height)
+                                           : Qt.rect(0, 0, 0, 0)
+            sourceComponent: LiveProgramBlock {
+                objectName: "nextBlock"
+                backdrop: root.backdrop
+                label: L10n.tr("liveGuideNext")
+                title: root.guide.nextTitle
+                timeText: root.guide.nextTime
+                muted: root.guide.muted
+            }
         }
     }
 }

@@ -404,6 +404,52 @@ TEST_F(LiveWindow, AScrolledGridShowsEachCellsChannelOnTheTilesItPassesOn)
     EXPECT_LE(int(tilesSeen.size()), firstScreen + 24) << "tiles made, from " << firstScreen << " on the first screen";
 }
 
+// A guide row's next block is made once its channel has a next programme; the row's fill leaves
+// out the inner part of each shown block, where it lies, whether the blocks sit side by side or
+// stacked, so no pixel there is blended twice or left unfilled.
+TEST_F(LiveWindow, AGuideRowsFillLeavesOutEachShownBlockWhereItLies)
+{
+    openProfileAndLive();
+    if (HasFatalFailure())
+        return;
+    cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("3"));
+    viewModel()->setProperty("viewMode", QStringLiteral("guide"));
+    const QString row = QStringLiteral("liveRow-1200");
+    ASSERT_NE(waitForItem(row), nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *next = itemIn(row, QStringLiteral("nextBlock"));
+        return next && next->isVisible() && findNamedItem(next, QStringLiteral("blockTime"));
+    }, 10s)) << "the guide's next programme shows";
+
+    for (const QSize size : {QSize(1280, 800), QSize(720, 640)}) {
+        window->resize(size);
+        QTest::qWait(200);
+        QQuickItem *fill = itemIn(row, QStringLiteral("rowFill"));
+        ASSERT_NE(fill, nullptr);
+        QList<QRectF> cutouts;
+        for (const QVariant &r : fill->property("cutouts").toList())
+            if (r.toRectF().width() > 0)
+                cutouts << r.toRectF();
+        QList<QRectF> inner;
+        for (const char *name : {"nowBlock", "nextBlock"}) {
+            QQuickItem *block = itemIn(row, QLatin1String(name));
+            ASSERT_NE(block, nullptr) << name;
+            ASSERT_GT(block->width(), 20) << name;
+            inner << block->mapRectToItem(fill, QRectF(10, 2, block->width() - 20, block->height() - 4));
+        }
+        const auto near = [](const QRectF &a, const QRectF &b) {
+            return std::abs(a.x() - b.x()) < 0.01 && std::abs(a.y() - b.y()) < 0.01 && std::abs(a.width() - b.width()) < 0.01
+                   && std::abs(a.height() - b.height()) < 0.01;
+        };
+        ASSERT_EQ(cutouts.size(), inner.size()) << size.width() << "x" << size.height();
+        for (int i = 0; i < inner.size(); ++i)
+            EXPECT_TRUE(near(cutouts[i], inner[i])) << size.width() << "x" << size.height() << " block " << i << ": cut out at "
+                                                    << cutouts[i].x() << "," << cutouts[i].y() << " " << cutouts[i].width() << "x"
+                                                    << cutouts[i].height() << ", block inside at " << inner[i].x() << ","
+                                                    << inner[i].y() << " " << inner[i].width() << "x" << inner[i].height();
+    }
+}
+
 TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguagesAndSizes)
 {
     openProfileAndLive();
