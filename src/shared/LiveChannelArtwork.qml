@@ -8,6 +8,8 @@ Item {
     // {streamId, name, streamIcon, currentProgram}
     property var channel: ({})
     readonly property string logoUrl: (channel && channel.streamIcon) ? String(channel.streamIcon) : ""
+    // the logo is on its way: what is drawn now is not what the channel will show
+    readonly property bool loading: logoUrl.length > 0 && logo.loading
 
     Component {
         id: placeholder
@@ -28,6 +30,7 @@ Item {
         sourceComponent: placeholder
     }
     LiveLogoImage {
+        id: logo
         anchors.fill: parent
         visible: root.logoUrl.length > 0
         url: root.logoUrl

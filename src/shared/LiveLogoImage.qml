@@ -11,6 +11,7 @@ Item {
 
     readonly property size decodeSize: LiveTiles.logoDecodeSize(width, height, Screen.devicePixelRatio)
     readonly property bool failed: image.status === Image.Error
+    readonly property bool loading: image.status === Image.Loading
 
     Image {
         id: image

@@ -81,20 +81,27 @@ GlassCard {
     // its own surfaces and shadow, drawn again only when they change, and draws its words over it
     readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent
                                      && tile.logo.length > 0 && face.settled
+    // nothing in the surfaces moves and the logo has come: until then the tile draws them itself,
+    // so a tile that scrolls in with another channel takes its picture once its logo is there
+    // (and again once its colour has faded in) rather than at every step of their arrival
+    readonly property bool steady: face.steady
     LazyItem {
         id: ownPicture
-        active: tile.pictured
+        // kept while pointed at or while its channel's look comes in, hidden: taken again only
+        // once the tile is pictured and steady
+        active: tile.frames !== null && tile.logo.length > 0
         x: tile.frames ? -tile.frames.reachSide : 0
         y: tile.frames ? -tile.frames.reachTop : 0
         // whole pixels, so the picture is drawn texel for pixel
         width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
         height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
         sourceComponent: ShaderEffectSource {
-            // lets the surfaces show again at once when the tile leaves rest: a dropped picture
-            // is deleted only later
-            sourceItem: tile.pictured ? face.surfaceLayer : null
+            objectName: "tileOwnPicture"
+            // a hidden picture is not drawn again: it is brought up to date when shown
+            visible: tile.pictured && tile.steady
+            sourceItem: face.surfaceLayer
             sourceRect: Qt.rect(ownPicture.x, ownPicture.y, width, height)
-            hideSource: true
+            hideSource: visible
             smooth: true
         }
         // the grid's picture of a resting tile covers what the tile's own would: never both at once

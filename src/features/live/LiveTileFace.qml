@@ -31,6 +31,10 @@ Item {
     // surfaces set it while they live: read from them, it would loop through the tile's choice
     // to draw them
     property bool settled: true
+    // nor a fade of the halo, nor a logo on its way: a picture of the surfaces taken now would
+    // not change again. Set by the drawn surfaces, as settled is
+    property bool steady: true
+    readonly property real haloOpacity: hasTint ? (lit || keyboardCurrent ? 1 : 0.72) : 0
     readonly property bool progressShown: programmeFromGuide && progress >= 0
     // the caption's layout: 1 with the programme line, 2 with the progress bar
     readonly property int captionKind: (programme.length > 0 ? 1 : 0) + (progressShown ? 2 : 0)
@@ -43,6 +47,7 @@ Item {
         active: face.surfaces
         sourceComponent: Item {
             Binding { target: face; property: "settled"; value: artwork.scale === 1 }
+            Binding { target: face; property: "steady"; value: artwork.scale === 1 && halo.opacity === face.haloOpacity && !artwork.loading }
             // as GlassCard draws it for a raised card at rest
             ShapeShadow {
                 anchors.fill: parent
@@ -59,9 +64,10 @@ Item {
             }
             // the halo in the logo's colour, brighter while active
             Rectangle {
+                id: halo
                 anchors.fill: parent
                 radius: Theme.borderRadius
-                opacity: face.hasTint ? (face.lit || face.keyboardCurrent ? 1 : 0.72) : 0
+                opacity: face.haloOpacity
                 Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: Theme.withAlpha(face.tint, 0.62) }

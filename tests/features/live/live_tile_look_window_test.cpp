@@ -1,10 +1,12 @@
 // A resting grid tile drawn through the grid's shared picture of its surfaces (or, with a logo,
 // through its own picture of them) looks as the same tile drawing all of itself, in both
-// appearances and caption layouts; pointed at, it draws its own surfaces again.
+// appearances and caption layouts; pointed at, it draws its own surfaces again. A tile handed
+// another channel draws itself while that channel's logo is on its way, then pictures it anew.
 #include "case_names.h"
 #include "framework/cells.h"
 #include "qml_harness.h"
 #include "shared/app_theme.h"
+#include "shared/poster_image_provider.h"
 #include "shared/theme_fonts.h"
 #include "test_support.h"
 
@@ -125,6 +127,47 @@ TEST_F(LiveTileLook, ATileWhoseCaptionLayoutHasNoPictureYetDrawsItselfUntilItIsM
     EXPECT_TRUE(shared->property("raised").toBool()) << "it draws its own surfaces and shadow";
     harness.find(QStringLiteral("pictures"))->setProperty("allLayouts", true);
     EXPECT_TRUE(waitUntil([&] { return shared->property("resting").toBool(); }));
+}
+
+// as a grid hands a tile from a cell that left to one that came
+TEST_F(LiveTileLook, ATileHandedAnotherChannelDrawsItselfUntilItsLogoHasComeThenPicturesTheNewChannel)
+{
+    // the logos load (and fail) as in the app, so each takes its time
+    installPosterImages(harness.engine());
+    harness.loadData(tiles(QString(), QStringLiteral("http://127.0.0.1:9/arte.png"), 200));
+    ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+    QQuickItem *own = harness.find(QStringLiteral("own"));
+    QQuickItem *shared = harness.find(QStringLiteral("shared"));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(shared, nullptr);
+    const auto pictureShown = [&] {
+        QQuickItem *picture = findNamedItem(shared, QStringLiteral("tileOwnPicture"));
+        return picture != nullptr && picture->isVisible();
+    };
+    ASSERT_TRUE(waitUntil([&] { return shared->property("pictured").toBool() && pictureShown(); }));
+    harness.settle();
+
+    // another channel, with a programme line: its caption band sits higher than the last one's
+    for (QQuickItem *tile : {own, shared}) {
+        tile->setProperty("streamId", 8);
+        tile->setProperty("name", QStringLiteral("Kika"));
+        tile->setProperty("currentProgram", QStringLiteral("Tracks"));
+        tile->setProperty("logo", QStringLiteral("http://127.0.0.1:9/kika.png"));
+    }
+    EXPECT_FALSE(shared->property("steady").toBool()) << "the new logo is on its way";
+    EXPECT_FALSE(pictureShown()) << "the last channel's picture is not shown meanwhile";
+    ASSERT_TRUE(waitUntil([&] { return shared->property("steady").toBool() && pictureShown(); }));
+    harness.settle();
+    QTest::qWait(100);
+    QQuickItem *name = findNamedItem(shared, QStringLiteral("tileName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Kika"));
+    const QImage shot = harness.window()->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    const int bleed = 20;
+    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed),
+                                QSize(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed)), 3)
+        << "the picture shows the new channel's surfaces";
 }
 
 INSTANTIATE_TEST_SUITE_P(AppearancesAndCaptions, LiveTileLook,
