@@ -164,6 +164,13 @@ FocusScope {
             view.currentIndex = -1
             view.positionViewAtBeginning()
         }
+        // a search's matches come in at the view's next layout: the view is put at its top now,
+        // as a reset would (a move while rows are pending would lay them out at once)
+        function onSearchStartingOver() {
+            const top = view.originY - view.topMargin
+            if (view.contentY !== top)
+                view.contentY = top
+        }
     }
     Component {
         id: sortHeader
