@@ -472,6 +472,60 @@ TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
     }
 }
 
+// Another category, from the top or from a scrolled view, starts where a category opened first
+// does: its first channel below the screen's top inset and the sort header, in the grid and the
+// guide.
+TEST_F(LiveWindow, ACategorySwitchStartsAtTheTopBelowTheInset)
+{
+    QJsonArray streams;
+    for (int i = 0; i < 430; ++i)
+        streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
+                                   {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", i < 400 ? "50" : "51"}, {"tv_archive", 0}});
+    panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}},
+                                                           QJsonObject{{"category_id", "51"}, {"category_name", "Few"}, {"parent_id", 0}}});
+    panel.setStreams(QStringLiteral("live"), streams);
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    if (HasFatalFailure())
+        return;
+    router->switchBranch(1);
+    ASSERT_NE(waitForItem(QStringLiteral("liveScreen")), nullptr);
+    auto &selected = cells().read(selectedLiveCategoryProvider.notifier());
+    for (const auto &[mode, viewName, prefix] : {std::tuple{"logos", "liveGrid", "liveTile-"}, std::tuple{"guide", "liveGuide", "liveRow-"}}) {
+        SCOPED_TRACE(mode);
+        viewModel()->setProperty("viewMode", QString::fromLatin1(mode));
+        const QString few = QString::fromLatin1(prefix) + QStringLiteral("5400");
+        const QString many = QString::fromLatin1(prefix) + QStringLiteral("5000");
+        // where the view shows the named delegate, or nothing while it is not on screen
+        const auto placeOf = [&](const QString &name) -> std::optional<QPointF> {
+            QQuickItem *view = item(QString::fromLatin1(viewName));
+            auto *content = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
+            if (!content)
+                return std::nullopt;
+            for (QQuickItem *child : content->childItems()) {
+                const QRectF box = child->mapRectToItem(view, QRectF(0, 0, child->width(), child->height()));
+                if (child->isVisible() && child->objectName() == name && box.intersects(QRectF(0, 0, view->width(), view->height())))
+                    return box.topLeft();
+            }
+            return std::nullopt;
+        };
+        selected.select(QStringLiteral("51"));
+        ASSERT_TRUE(waitUntil([&] { return placeOf(few).has_value(); }, 30s));
+        QQuickItem *view = item(QString::fromLatin1(viewName));
+        ASSERT_NE(view, nullptr);
+        const QPointF top = *placeOf(few);
+        EXPECT_GE(top.y(), view->property("topMargin").toReal()) << "the first channel is below the inset";
+
+        selected.select(QStringLiteral("50"));
+        ASSERT_TRUE(waitUntil([&] { return placeOf(many).has_value(); }, 30s));
+        EXPECT_EQ(*placeOf(many), top) << "from the top";
+        view->setProperty("contentY", view->property("originY").toReal() + 3000);
+        ASSERT_TRUE(waitUntil([&] { return !placeOf(many); }, 10s)) << "scrolled away";
+        selected.select(QStringLiteral("51"));
+        ASSERT_TRUE(waitUntil([&] { return placeOf(few).has_value(); }, 30s));
+        EXPECT_EQ(*placeOf(few), top) << "from a scrolled view";
+    }
+}
+
 TEST_F(LiveWindow, ArabicMirrorsTheHeaderAndScreenshotsCoverAppearancesLanguagesAndSizes)
 {
     openProfileAndLive();
