@@ -933,8 +933,12 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
     b.select(QStringLiteral("big"), kBig);
     auto &query = b.cells->read(appSearchQueryProvider.notifier());
     auto &debounced = b.cells->read(debouncedCatalogSearchQueryProvider.notifier());
+    QObject *rows = b.vm->property("channels").value<QObject *>();
     const QString typed = QStringLiteral("cinema travel 1234");
+    // BENCH_LIVE_TYPE_AHEAD=1: the letters come faster than the window draws (no frame between)
+    const bool framesBetween = !qEnvironmentVariableIsSet("BENCH_LIVE_TYPE_AHEAD");
     std::vector<double> times;
+    std::vector<double> frames;
     for (auto _ : state) {
         for (int n = 1; n <= typed.size(); ++n) {
             QElapsedTimer timer;
@@ -942,9 +946,25 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
             query.set(typed.left(n));
             debounced.flushNow();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
-            if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE"))
-                std::fprintf(stderr, "keystroke %d: %.1f ms\n", n, ms);
             times.push_back(ms);
+            double frameMs = 0;
+            if (framesBetween) {
+                // the debounce lets the window draw between the letters: the keystroke's frame
+                // (the GUI thread's CPU time less the rendering) is timed apart from the keystroke
+                const qint64 renderedBefore = b.renderedNs;
+                const double cpuBefore = threadCpuMs();
+                timer.restart();
+                b.frameWith(rows->property("count").toInt());
+                frameMs = threadCpuMs() - cpuBefore - double(b.renderedNs - renderedBefore) / 1e6;
+                frames.push_back(frameMs);
+            }
+            if (qEnvironmentVariableIsSet("BENCH_LIVE_VERBOSE")) {
+                timespec t{};
+                clock_gettime(CLOCK_MONOTONIC, &t);
+                const double endMono = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+                std::fprintf(stderr, "keystroke %d: %.1f ms, its frame %.1f ms, monotonic %.6f..%.6f\n", n, ms, frameMs,
+                             endMono - ms / 1e3 - double(timer.nsecsElapsed()) / 1e9, endMono);
+            }
         }
         query.set(QString());
         debounced.flushNow();
@@ -952,11 +972,16 @@ void BM_LiveSearchKeystroke(benchmark::State &state)
     }
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
-    // the first letter after an empty field swaps the whole grid for the matches: the view makes
-    // the tiles of a screen at once, which the slowest keystroke shows
     state.counters["median_keystroke_ms"] = median;
     state.counters["slowest_keystroke_ms"] = times.back();
+    if (!frames.empty()) {
+        std::sort(frames.begin(), frames.end());
+        state.counters["median_keystroke_frame_cpu_ms"] = frames[frames.size() / 2];
+        state.counters["slowest_keystroke_frame_cpu_ms"] = frames.back();
+    }
     over("a keystroke of the live search (median)", median, kKeystrokeTargetMs);
+    // the first letter after an empty field swaps the whole grid for the matches
+    over("a keystroke of the live search (slowest)", times.back(), kKeystrokeTargetMs);
 }
 BENCHMARK(BM_LiveSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -85,6 +85,24 @@ void CellListModel::replaceInPlace(int count, RowsFn rows)
         Q_EMIT countChanged();
 }
 
+void CellListModel::swapAll(int count, RowsFn rows)
+{
+    const int oldCount = m_count;
+    if (oldCount > 0) {
+        beginRemoveRows({}, 0, oldCount - 1);
+        m_count = 0;
+        endRemoveRows();
+    }
+    m_rows = std::move(rows);
+    if (count > 0) {
+        beginInsertRows({}, 0, count - 1);
+        m_count = count;
+        endInsertRows();
+    }
+    if (m_count != oldCount)
+        Q_EMIT countChanged();
+}
+
 void CellListModel::updateRows(int count, RowsFn rows, const std::vector<int> &previousRowOf,
                                const std::vector<char> &changed)
 {

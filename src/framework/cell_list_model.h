@@ -129,6 +129,17 @@ public:
         m_inPlace = false;
     }
 
+    // As setRows, but the rows shown all leave and the new ones all come in, as two row
+    // signals and no reset: for a list that shares little with the one before, so a view
+    // drops and lays out its delegates at its next layout instead of within the call.
+    template<typename List>
+    void swapRows(const List &rows)
+    {
+        m_swap = true;
+        setRows(rows);
+        m_swap = false;
+    }
+
     int count() const { return m_count; }
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_count; }
     QVariant data(const QModelIndex &index, int role) const override;
@@ -213,10 +224,13 @@ private:
                 return (*fns)[index]((*rows)[row]);
             };
             const int count = static_cast<int>(rows->size());
-            if (m_inPlace) {
+            if (m_inPlace || m_swap) {
                 *shown = rows;
                 match(List{}, *rows);
-                replaceInPlace(count, std::move(rowsFn));
+                if (m_swap)
+                    swapAll(count, std::move(rowsFn));
+                else
+                    replaceInPlace(count, std::move(rowsFn));
                 return;
             }
             if (!*shown) { // what a previous binding showed has no keys to match
@@ -240,6 +254,7 @@ private:
     // Starts over: a reset, or rows inserted when the model is empty and insertIntoEmpty.
     void resetRows(int count, RowsFn rows, bool insertIntoEmpty);
     void replaceInPlace(int count, RowsFn rows);
+    void swapAll(int count, RowsFn rows);
     // previousRowOf: for each new row, its row before the update or -1; changed: for each new
     // row, whether its values differ from that row's.
     void updateRows(int count, RowsFn rows, const std::vector<int> &previousRowOf, const std::vector<char> &changed);
@@ -251,6 +266,7 @@ private:
     std::shared_ptr<void> m_ownRows; // std::function<void(const List *)> after keyRows
     const std::type_info *m_ownRowsType{nullptr};
     bool m_inPlace{false};
+    bool m_swap{false};
     QHash<int, QByteArray> m_roleNames;
     RowsFn m_rows;
     int m_count{0};

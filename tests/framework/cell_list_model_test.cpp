@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <map>
+#include <random>
+#include <set>
 
 using namespace tavoro;
 
@@ -329,4 +331,50 @@ TEST(CellListModel, ReplacedRowsTakeThePlacesOfTheShownOnesAndLaterUpdatesMatchB
         for (const QChar id : next)
             EXPECT_EQ(view.delegates().at(QString(id)), kept.at(QString(id)));
     }
+}
+
+TEST(CellListModel, SwappedRowsLeaveAndComeInWithoutAResetAndLaterUpdatesMatchByKey)
+{
+    // random lists of keys from a small alphabet (repeats included), each swapped for the next
+    std::mt19937 random(7);
+    const auto randomIds = [&] {
+        QString ids;
+        const int size = int(random() % 12);
+        for (int i = 0; i < size; ++i)
+            ids += QChar(u'a' + char16_t(random() % 8));
+        return ids;
+    };
+    fw::CellListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    KeyedRowsView view(model);
+    int counts = 0;
+    QObject::connect(&model, &fw::CellListModel::countChanged, [&] { ++counts; });
+    model.keyRows<std::vector<KeyedRow>>([](const KeyedRow &r) { return r.id; },
+                                         {{"title", [](const KeyedRow &r) { return r.title; }}});
+    QString shown;
+    for (int round = 0; round < 200; ++round) {
+        const QString next = randomIds();
+        SCOPED_TRACE(shown.toStdString() + " -> " + next.toStdString());
+        const int countsBefore = counts;
+        model.swapRows(keyedRows(next));
+        EXPECT_EQ(view.titles(), next);
+        EXPECT_EQ(model.count(), next.size());
+        EXPECT_EQ(counts - countsBefore, next.size() != shown.size() ? 1 : 0);
+        for (int row = 0; row < next.size(); ++row)
+            EXPECT_EQ(model.data(model.index(row), Qt::UserRole).toString(), next.mid(row, 1));
+        shown = next;
+        // the swapped rows are the ones a keyed update is matched against
+        const bool distinct = std::set<QChar>(shown.begin(), shown.end()).size() == std::size_t(shown.size());
+        if (round % 5 == 0 && !shown.isEmpty() && distinct) {
+            const auto kept = view.delegates();
+            QString fewer = shown;
+            fewer.remove(0, 1);
+            model.setRows(keyedRows(fewer));
+            EXPECT_EQ(view.titles(), fewer);
+            for (const QChar id : fewer)
+                EXPECT_EQ(view.delegates().at(QString(id)), kept.at(QString(id)));
+            shown = fewer;
+        }
+    }
+    EXPECT_EQ(view.resets, 0);
 }

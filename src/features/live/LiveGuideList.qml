@@ -67,13 +67,23 @@ FocusScope {
             onIndexChanged: pooled = index < 0
         }
     }
+    // the top with the margin above the first row: positionViewAtBeginning puts the header at
+    // the view's edge, under the screen's top inset
+    function toTop() {
+        const top = view.originY - view.topMargin
+        if (view.contentY !== top)
+            view.contentY = top
+    }
     // another category keeps the delegates but starts at the top
     Connections {
         target: root.vm
         function onRowsStartingOver() {
             view.currentIndex = -1
-            view.positionViewAtBeginning()
+            root.toTop()
         }
+        // a search's matches come in at the view's next layout: the view is put at its top now,
+        // as a reset would (a move while rows are pending would lay them out at once)
+        function onSearchStartingOver() { root.toTop() }
     }
     Component {
         id: sortHeader

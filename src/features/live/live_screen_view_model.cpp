@@ -235,10 +235,12 @@ void LiveScreenViewModel::showRows(bool startOver)
     }
     m_shown = std::move(rows);
     if (startOver) {
-        // a new search: the view makes the matches' tiles in its next frame rather than
-        // rebinding every tile within the keystroke
-        resetRows();
-        m_rows.setRows(m_shown);
+        // a new search shares few rows with the last: the shown rows leave and the matches come
+        // in as two row signals, which the view applies at its next layout (dropping and making
+        // the tiles there) rather than within the keystroke as a reset or a rebind of every
+        // tile would
+        Q_EMIT searchStartingOver();
+        m_rows.swapRows(m_shown);
     } else if (m_startOver) {
         // another selection's rows take the places of the rows shown, so the view rebinds the
         // tiles it has; rows past the shorter list leave or arrive below the screen, as the

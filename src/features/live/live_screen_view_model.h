@@ -115,6 +115,8 @@ Q_SIGNALS:
     // Another selection's rows are about to replace the rows shown: the view goes back to the
     // top first.
     void rowsStartingOver();
+    // A new search's matches are about to replace the rows shown: the view goes back to the top.
+    void searchStartingOver();
 
 private:
     void start();

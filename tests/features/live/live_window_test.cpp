@@ -11,6 +11,7 @@
 #include "core/catalog_state/category_item_counts.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/profiles/active_profile.h"
+#include "core/search/search_query_state.h"
 #include "fake_tavoro_backend.h"
 #include "fake_xtream_panel.h"
 #include "features/live/short_epg_cells.h"
@@ -33,6 +34,8 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace tavoro::testing {
 namespace {
@@ -447,6 +450,125 @@ TEST_F(LiveWindow, AGuideRowsFillLeavesOutEachShownBlockWhereItLies)
                                                     << cutouts[i].x() << "," << cutouts[i].y() << " " << cutouts[i].width() << "x"
                                                     << cutouts[i].height() << ", block inside at " << inner[i].x() << ","
                                                     << inner[i].y() << " " << inner[i].width() << "x" << inner[i].height();
+    }
+}
+
+// A search from a scrolled grid or guide shows its matches from the top, the first match where
+// the first channel of the category sat, and clearing it brings the category back at its top.
+TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
+{
+    constexpr int kChannels = 400;
+    QJsonArray streams;
+    for (int i = 0; i < kChannels; ++i)
+        streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
+                                   {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", "50"}, {"tv_archive", 0}});
+    panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}}});
+    panel.setStreams(QStringLiteral("live"), streams);
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    if (HasFatalFailure())
+        return;
+    router->switchBranch(1);
+    ASSERT_NE(waitForItem(QStringLiteral("liveScreen")), nullptr);
+    cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("50"));
+    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-5000")) != nullptr; }, 30s));
+    const auto search = [&](const QString &text) {
+        cells().read(appSearchQueryProvider.notifier()).set(text);
+        cells().read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
+    };
+    // where the view shows the named delegate, or nothing while it is not on screen
+    const auto placeOf = [&](const QString &viewName, const QString &name) -> std::optional<QPointF> {
+        QQuickItem *view = item(viewName);
+        auto *content = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!content)
+            return std::nullopt;
+        for (QQuickItem *child : content->childItems()) {
+            const QRectF box = child->mapRectToItem(view, QRectF(0, 0, child->width(), child->height()));
+            if (child->isVisible() && child->objectName() == name && box.intersects(QRectF(0, 0, view->width(), view->height())))
+                return box.topLeft();
+        }
+        return std::nullopt;
+    };
+    for (const auto &[mode, viewName, prefix] : {std::tuple{"logos", "liveGrid", "liveTile-"}, std::tuple{"guide", "liveGuide", "liveRow-"}}) {
+        SCOPED_TRACE(mode);
+        viewModel()->setProperty("viewMode", QString::fromLatin1(mode));
+        const QString first = QString::fromLatin1(prefix) + QStringLiteral("5000");
+        const QString match = QString::fromLatin1(prefix) + QStringLiteral("5012");
+        ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), first).has_value(); }, 10s));
+        QQuickItem *view = item(QString::fromLatin1(viewName));
+        ASSERT_NE(view, nullptr);
+        const QPointF top = *placeOf(QString::fromLatin1(viewName), first);
+        const auto headerHeight = [&] {
+            auto *header = view->property("headerItem").value<QQuickItem *>();
+            return header ? header->height() : 0.0;
+        };
+        const qreal sortHeader = headerHeight();
+        view->setProperty("contentY", view->property("originY").toReal() + 3000);
+        ASSERT_TRUE(waitUntil([&] { return !placeOf(QString::fromLatin1(viewName), first); }, 10s)) << "scrolled away";
+
+        search(QStringLiteral("Channel 12"));
+        // the sort header is gone while searching: the first match sits where the header began
+        ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), match).has_value(); }, 10s));
+        EXPECT_EQ(headerHeight(), 0.0);
+        EXPECT_EQ(*placeOf(QString::fromLatin1(viewName), match), top - QPointF(0, sortHeader));
+
+        view->setProperty("contentY", view->property("originY").toReal() + 200);
+        search(QString());
+        ASSERT_TRUE(waitUntil([&] { return placeOf(QString::fromLatin1(viewName), first).has_value(); }, 10s));
+        EXPECT_EQ(*placeOf(QString::fromLatin1(viewName), first), top);
+    }
+}
+
+// Another category, from the top or from a scrolled view, starts where a category opened first
+// does: its first channel below the screen's top inset and the sort header, in the grid and the
+// guide.
+TEST_F(LiveWindow, ACategorySwitchStartsAtTheTopBelowTheInset)
+{
+    QJsonArray streams;
+    for (int i = 0; i < 430; ++i)
+        streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
+                                   {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", i < 400 ? "50" : "51"}, {"tv_archive", 0}});
+    panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}},
+                                                           QJsonObject{{"category_id", "51"}, {"category_name", "Few"}, {"parent_id", 0}}});
+    panel.setStreams(QStringLiteral("live"), streams);
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    if (HasFatalFailure())
+        return;
+    router->switchBranch(1);
+    ASSERT_NE(waitForItem(QStringLiteral("liveScreen")), nullptr);
+    auto &selected = cells().read(selectedLiveCategoryProvider.notifier());
+    for (const auto &[mode, viewName, prefix] : {std::tuple{"logos", "liveGrid", "liveTile-"}, std::tuple{"guide", "liveGuide", "liveRow-"}}) {
+        SCOPED_TRACE(mode);
+        viewModel()->setProperty("viewMode", QString::fromLatin1(mode));
+        const QString few = QString::fromLatin1(prefix) + QStringLiteral("5400");
+        const QString many = QString::fromLatin1(prefix) + QStringLiteral("5000");
+        // where the view shows the named delegate, or nothing while it is not on screen
+        const auto placeOf = [&](const QString &name) -> std::optional<QPointF> {
+            QQuickItem *view = item(QString::fromLatin1(viewName));
+            auto *content = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
+            if (!content)
+                return std::nullopt;
+            for (QQuickItem *child : content->childItems()) {
+                const QRectF box = child->mapRectToItem(view, QRectF(0, 0, child->width(), child->height()));
+                if (child->isVisible() && child->objectName() == name && box.intersects(QRectF(0, 0, view->width(), view->height())))
+                    return box.topLeft();
+            }
+            return std::nullopt;
+        };
+        selected.select(QStringLiteral("51"));
+        ASSERT_TRUE(waitUntil([&] { return placeOf(few).has_value(); }, 30s));
+        QQuickItem *view = item(QString::fromLatin1(viewName));
+        ASSERT_NE(view, nullptr);
+        const QPointF top = *placeOf(few);
+        EXPECT_GE(top.y(), view->property("topMargin").toReal()) << "the first channel is below the inset";
+
+        selected.select(QStringLiteral("50"));
+        ASSERT_TRUE(waitUntil([&] { return placeOf(many).has_value(); }, 30s));
+        EXPECT_EQ(*placeOf(many), top) << "from the top";
+        view->setProperty("contentY", view->property("originY").toReal() + 3000);
+        ASSERT_TRUE(waitUntil([&] { return !placeOf(many); }, 10s)) << "scrolled away";
+        selected.select(QStringLiteral("51"));
+        ASSERT_TRUE(waitUntil([&] { return placeOf(few).has_value(); }, 30s));
+        EXPECT_EQ(*placeOf(few), top) << "from a scrolled view";
     }
 }
 
