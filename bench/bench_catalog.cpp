@@ -112,6 +112,41 @@ BENCHMARK(BM_LiveKeysSingleCatchAllGuide)
     ->Iterations(3)
     ->Complexity(benchmark::oNLogN);
 
+// A large live category grouped with the catalogue's name facts read beforehand, as the live
+// screen groups it on opening: the bench screen's 20,000 lone channels (range 0), or the
+// generated variants and listings (range 1).
+QList<StreamItem> loneLiveChannels(int count)
+{
+    static const QStringList words{"News", "Sport", "Cinema", "Kids", "Music", "Docs", "Series", "Weather", "Food", "Travel"};
+    QList<StreamItem> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        StreamItem s;
+        s.streamId = 10000 + i;
+        s.name = QStringLiteral("%1 %2 %3").arg(words[i % words.size()], words[(i / 10) % words.size()]).arg(i);
+        s.categoryId = QStringLiteral("big");
+        s.added = 1700000000 + i;
+        out.append(s);
+    }
+    return out;
+}
+
+void BM_CanonicalLiveChannelsWithFacts(benchmark::State &state)
+{
+    const QList<StreamItem> streams = state.range(0) == 0 ? loneLiveChannels(20000) : generateLiveStreams(20000);
+    QStringList names;
+    for (const StreamItem &s : streams)
+        names.append(s.name);
+    const tavoro::LiveChannelNameFactsIndex known = tavoro::liveChannelNameFacts(names);
+    tavoro::CatalogProfilePreferences prefs;
+    prefs.preferredLanguages = {QStringLiteral("fr-FR"), QStringLiteral("en-US")};
+    for (auto _ : state) {
+        const auto channels = tavoro::canonicalLiveChannels(streams, prefs, &known);
+        benchmark::DoNotOptimize(channels.size());
+    }
+}
+BENCHMARK(BM_CanonicalLiveChannelsWithFacts)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
 // One search keystroke over 100,000 channels once the brand keys are cached.
 void BM_ThematicMatchCachedKeys(benchmark::State &state)
 {

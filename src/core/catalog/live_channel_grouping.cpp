@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <stdexcept>
 #include <vector>
 
@@ -116,6 +117,38 @@ LiveNameFacts readLiveName(const QString &name, const LiveChannelNameFactsIndex 
     return facts;
 }
 
+// Each guide id's streams get "epg:<guide>:<cluster title>", written as write(stream id, key) in
+// the guides' order.
+template<typename Write>
+void resolveLiveGuideKeys(const std::vector<LiveGuideBucket> &guides, const Write &write)
+{
+    for (const LiveGuideBucket &bucket : guides) {
+        const auto &members = bucket.members();
+        const QString prefix = QStringLiteral("epg:") + bucket.guide() + u':';
+        // one title is its own cluster
+        const QString &first = members.front().second;
+        if (std::all_of(members.begin(), members.end(), [&first](const auto &m) { return m.second == first; })) {
+            const QString key = prefix + first;
+            for (const auto &member : members)
+                write(member.first, key);
+            continue;
+        }
+        QStringList titles;
+        titles.reserve(qsizetype(members.size()));
+        for (const auto &member : members)
+            titles.append(member.second);
+        const QHash<QString, QString> clusters = livegrouping::clusterCompatibleLiveTitles(titles);
+        QHash<QString, QString> keyByCluster;
+        for (const auto &member : members) {
+            const QString cluster = clusters.value(member.second);
+            auto key = keyByCluster.constFind(cluster);
+            if (key == keyByCluster.constEnd())
+                key = keyByCluster.insert(cluster, prefix + cluster);
+            write(member.first, *key);
+        }
+    }
+}
+
 LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams, const LiveChannelNameFactsIndex *known = nullptr)
 {
     LiveKeyWork work;
@@ -155,31 +188,7 @@ LiveKeyWork computeLiveKeys(const QList<StreamItem> &streams, const LiveChannelN
         guides[size_t(git.value())].add(stream.streamId, titleKey);
     }
 
-    for (const LiveGuideBucket &bucket : guides) {
-        const auto &members = bucket.members();
-        const QString prefix = QStringLiteral("epg:") + bucket.guide() + u':';
-        // one title is its own cluster
-        const QString &first = members.front().second;
-        if (std::all_of(members.begin(), members.end(), [&first](const auto &m) { return m.second == first; })) {
-            const QString key = prefix + first;
-            for (const auto &member : members)
-                work.keyById.insert(member.first, key);
-            continue;
-        }
-        QStringList titles;
-        titles.reserve(qsizetype(members.size()));
-        for (const auto &member : members)
-            titles.append(member.second);
-        const QHash<QString, QString> clusters = livegrouping::clusterCompatibleLiveTitles(titles);
-        QHash<QString, QString> keyByCluster;
-        for (const auto &member : members) {
-            const QString cluster = clusters.value(member.second);
-            auto key = keyByCluster.constFind(cluster);
-            if (key == keyByCluster.constEnd())
-                key = keyByCluster.insert(cluster, prefix + cluster);
-            work.keyById.insert(member.first, *key);
-        }
-    }
+    resolveLiveGuideKeys(guides, [&work](qint64 id, const QString &key) { work.keyById.insert(id, key); });
     return work;
 }
 
@@ -351,10 +360,177 @@ QList<StreamItem> canonicalLiveStreams(QList<StreamItem> &&streams, const Catalo
     return liveRepresentatives(std::as_const(list), prefs, [items](qsizetype i) { return std::move(items[i]); });
 }
 
+namespace {
+
+// A stream's name facts where they are kept: in the catalogue's index or read here.
+struct LiveNameRef {
+    const QString *bare{nullptr};
+    const QString *titleKey{nullptr};
+};
+
+// Each position's channel key, as computeLiveKeys gives it, when no stream id repeats (a
+// category's usual case); nothing otherwise, as a repeated id takes the key of its last listing.
+// Names are looked up once and their facts not copied, and keys are kept by position.
+struct LiveKeysByPosition {
+    std::vector<QString> keys;
+    std::vector<LiveNameRef> names;
+    // facts of names missing from the index; a deque keeps them where the refs point
+    std::deque<LiveNameFacts> own;
+};
+
+std::optional<LiveKeysByPosition> liveKeysByPosition(const QList<StreamItem> &streams, const LiveChannelNameFactsIndex *known)
+{
+    const size_t n = size_t(streams.size());
+    LiveKeysByPosition work;
+    work.keys.resize(n);
+    work.names.resize(n);
+    QHash<qint64, qsizetype> positionOfId;
+    positionOfId.reserve(streams.size());
+    QHash<QString, LiveNameFacts *> ownByName;
+    QHash<QString, qsizetype> guideIndex;
+    std::vector<LiveGuideBucket> guides;
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        const StreamItem &stream = streams[i];
+        const qsizetype seen = positionOfId.size();
+        qsizetype &position = positionOfId[stream.streamId];
+        if (positionOfId.size() == seen)
+            return std::nullopt;
+        position = i;
+        const QString *channelKey = nullptr;
+        LiveNameFacts *mine = nullptr;
+        LiveNameRef &name = work.names[size_t(i)];
+        const auto knownIt = known ? known->constFind(stream.name) : LiveChannelNameFactsIndex::const_iterator();
+        if (known && knownIt != known->constEnd()) {
+            name = {&knownIt->bare, &knownIt->titleKey};
+            channelKey = &knownIt->titleChannelKey;
+        } else {
+            auto ownIt = ownByName.constFind(stream.name);
+            if (ownIt == ownByName.constEnd()) {
+                work.own.push_back(readLiveName(stream.name, nullptr));
+                ownIt = ownByName.insert(stream.name, &work.own.back());
+            }
+            mine = *ownIt;
+            name = {&mine->bare, &mine->titleKey};
+        }
+        const auto guide = liveChannelGuideId(stream);
+        if (!guide) {
+            if (name.titleKey->isEmpty()) {
+                work.keys[size_t(i)] = QStringLiteral("live:") + QString::number(stream.streamId);
+                continue;
+            }
+            if (!channelKey) {
+                if (mine->titleChannelKey.isEmpty())
+                    mine->titleChannelKey = liveTitleChannelKey(stream.name, *name.titleKey);
+                channelKey = &mine->titleChannelKey;
+            }
+            work.keys[size_t(i)] = *channelKey;
+            continue;
+        }
+        auto git = guideIndex.constFind(*guide);
+        if (git == guideIndex.constEnd()) {
+            git = guideIndex.insert(*guide, qsizetype(guides.size()));
+            guides.emplace_back(*guide);
+        }
+        guides[size_t(git.value())].add(stream.streamId, *name.titleKey);
+    }
+    resolveLiveGuideKeys(guides, [&work, &positionOfId](qint64 id, const QString &key) {
+        work.keys[size_t(positionOfId.value(id))] = key;
+    });
+    return work;
+}
+
+struct LiveScore {
+    qint64 score{0};
+    qint64 qualityRank{0};
+    bool backupSource{false};
+};
+
+// The channels of keys by position: as canonicalLiveChannels gives them from computeLiveKeys and
+// liveKeyBuckets, with each channel's positions laid out in one array.
+QList<CanonicalLiveChannel> liveChannelsByPosition(const QList<StreamItem> &streams, const LiveKeysByPosition &work,
+                                                   const CatalogProfilePreferences &prefs)
+{
+    const size_t n = size_t(streams.size());
+    QHash<QString, qsizetype> bucketOf;
+    bucketOf.reserve(streams.size());
+    std::vector<qsizetype> bucketOfPosition(n);
+    std::vector<qsizetype> sizes;
+    for (size_t i = 0; i < n; ++i) {
+        const qsizetype before = bucketOf.size();
+        qsizetype &bucket = bucketOf[work.keys[i]];
+        if (bucketOf.size() != before) {
+            bucket = qsizetype(sizes.size());
+            sizes.push_back(0);
+        }
+        bucketOfPosition[i] = bucket;
+        ++sizes[size_t(bucketOfPosition[i])];
+    }
+    // positions of bucket b at [starts[b], starts[b + 1]), in list order
+    std::vector<qsizetype> starts(sizes.size() + 1, 0);
+    for (size_t b = 0; b < sizes.size(); ++b)
+        starts[b + 1] = starts[b] + sizes[b];
+    std::vector<qsizetype> positions(n);
+    {
+        std::vector<qsizetype> next(starts.begin(), starts.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            positions[size_t(next[size_t(bucketOfPosition[i])]++)] = qsizetype(i);
+    }
+
+    const catalogvariant::PreparedCatalogPreferences prepared(prefs);
+    const DevicePlaybackCaps noLimits;
+    // a name's score is read once, as names repeat across listings
+    QHash<const QString *, LiveScore> scoreOfName;
+    std::vector<catalogvariant::ScoredVariantKey> keys;
+    QList<CanonicalLiveChannel> out;
+    out.reserve(qsizetype(sizes.size()));
+    for (size_t b = 0; b < sizes.size(); ++b) {
+        const qsizetype *first = positions.data() + starts[b];
+        if (sizes[b] == 1) {
+            const StreamItem &alone = streams[*first];
+            out.append(CanonicalLiveChannel{alone, {alone.streamId}});
+            continue;
+        }
+        keys.clear();
+        for (const qsizetype *p = first; p != first + sizes[b]; ++p) {
+            const StreamItem &s = streams[*p];
+            const LiveNameRef &name = work.names[size_t(*p)];
+            auto scored = scoreOfName.constFind(name.bare);
+            if (scored == scoreOfName.constEnd()) {
+                const auto sig = catalogvariant::liveSignalsWithBareTitle(s.name, *name.bare);
+                scored = scoreOfName.insert(name.bare, {catalogvariant::scoreForMedia(sig, prepared, noLimits, true),
+                                                        sig.qualityRank, sig.backupSource});
+            }
+            keys.push_back({*p, scored->score, scored->qualityRank, scored->backupSource, s.streamId});
+        }
+        const std::vector<qsizetype> order = catalogvariant::sortScoredVariants(std::move(keys));
+        const StreamItem &representative = streams[order.front()];
+        CanonicalLiveChannel channel;
+        channel.channel = representative;
+        // as withChannelCatchup: the first recorded variant lends its catch-up
+        if (representative.tvArchive.value_or(0) < 1) {
+            for (const qsizetype i : order) {
+                if (streams[i].tvArchive.value_or(0) > 0) {
+                    channel.channel = representative.withCatchupOf(streams[i]);
+                    break;
+                }
+            }
+        }
+        channel.streamIds.reserve(qsizetype(order.size()));
+        for (const qsizetype i : order)
+            channel.streamIds.append(streams[i].streamId);
+        out.append(std::move(channel));
+    }
+    return out;
+}
+
+}  // namespace
+
 QList<CanonicalLiveChannel> canonicalLiveChannels(const QList<StreamItem> &streams,
                                                   const CatalogProfilePreferences &prefs,
                                                   const LiveChannelNameFactsIndex *known)
 {
+    if (const auto byPosition = liveKeysByPosition(streams, known))
+        return liveChannelsByPosition(streams, *byPosition, prefs);
     // straight from the positions: a category of thousands of channels, nearly all alone, makes
     // one copy of each instead of a group of copies
     LiveKeyWork work = computeLiveKeys(streams, known);

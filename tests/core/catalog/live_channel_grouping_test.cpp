@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 
 using namespace tavoro;
@@ -359,19 +361,29 @@ TEST(LiveChannelGrouping, FastPathEqualsTheGenericGroupingStep)
     }
 }
 
-// The channels of a category come out the same whether its names are read on the spot, looked
-// up in facts read before for a whole catalogue (some names missing from them), or grouped the
-// long way (groups, then the first recorded variant lending its catch-up).
-TEST(LiveChannelGrouping, ChannelsFromKnownNameFactsMatchTheGroups)
+namespace {
+
+void channelsFromKnownNameFactsMatchTheGroups(unsigned seed, int count, int idRange, bool lastRepeatsAnId, bool numberedNames)
 {
     const char *names[] = {"FR: TF1 FHD", "FR: TF1 HD (BACKUP)", "TF1 4K", "UK: Sky News", "US: Sky News HD",
                            "Sky News", "beIN Sports 1", "beIN Sport 1 HEVC", "M6 HD", "HD", "", "Canal+ 2 [FHD]",
                            "CANAL + 2", "|DE| ZDF", "ZDF (DE) 720p", "TF1 Séries Films"};
     const char *guides[] = {"", "tf1.fr", "TF1.FR ", "null", "bein", "m6"};
-    std::mt19937 rng(11);
+    std::mt19937 rng(seed);
+    std::vector<qint64> distinctIds(static_cast<size_t>(count));
+    std::iota(distinctIds.begin(), distinctIds.end(), qint64(1));
+    if (idRange == 0)
+        std::shuffle(distinctIds.begin(), distinctIds.end(), rng);
     QList<StreamItem> streams;
-    for (int i = 0; i < 300; ++i) {
-        StreamItem s = stream(1 + rng() % 260, QString::fromUtf8(names[rng() % std::size(names)]),
+    for (int i = 0; i < count; ++i) {
+        const qint64 id = idRange > 0                          ? qint64(1 + rng() % unsigned(idRange))
+                          : lastRepeatsAnId && i == count - 1 ? distinctIds[rng() % size_t(i)]
+                                                               : distinctIds[size_t(i)];
+        QString name = QString::fromUtf8(names[rng() % std::size(names)]);
+        // most of a large category's channels are alone under a name of their own
+        if (numberedNames && rng() % 4 != 0)
+            name += QStringLiteral(" %1").arg(rng() % unsigned(count));
+        StreamItem s = stream(id, name,
                               rng() % 3 ? std::optional<QString>(QString::fromUtf8(guides[rng() % std::size(guides)])) : std::nullopt);
         if (rng() % 4 == 0) {
             s.tvArchive = 1;
@@ -392,6 +404,10 @@ TEST(LiveChannelGrouping, ChannelsFromKnownNameFactsMatchTheGroups)
     for (const char *name : names)
         if (qstrcmp(name, "M6 HD") != 0 && qstrcmp(name, "|DE| ZDF") != 0)
             catalogue.append(QString::fromUtf8(name));
+    for (const StreamItem &s : std::as_const(streams))
+        if (s.name.endsWith(u'0') || s.name.endsWith(u'2') || s.name.endsWith(u'4') || s.name.endsWith(u'6'))
+            catalogue.append(s.name);
+    catalogue.removeDuplicates();
     const LiveChannelNameFactsIndex known = liveChannelNameFacts(catalogue);
     EXPECT_EQ(known.size(), catalogue.size());
 
@@ -414,6 +430,28 @@ TEST(LiveChannelGrouping, ChannelsFromKnownNameFactsMatchTheGroups)
     EXPECT_TRUE(looked == expected);
 }
 
+}  // namespace
+
+// The channels of a category come out the same whether its names are read on the spot, looked
+// up in facts read before for a whole catalogue (some names missing from them), or grouped the
+// long way (groups, then the first recorded variant lending its catch-up); with stream ids that
+// repeat (a repeated id takes the key of its last listing), all distinct, or one repeated last.
+TEST(LiveChannelGrouping, ChannelsFromKnownNameFactsMatchTheGroups)
+{
+    struct Case {
+        unsigned seed;
+        int count;
+        // ids drawn from 1..idRange; 0: every id distinct, in shuffled order
+        int idRange;
+        bool lastRepeatsAnId;
+        bool numberedNames;
+    };
+    for (const Case &c : {Case{11, 300, 260, false, false}, Case{12, 300, 0, false, false}, Case{13, 4000, 0, false, true},
+                          Case{14, 4000, 0, true, true}, Case{15, 4000, 3000, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << c.seed);
+        channelsFromKnownNameFactsMatchTheGroups(c.seed, c.count, c.idRange, c.lastRepeatsAnId, c.numberedNames);
+    }
+}
 // The representatives come out as the long way gives them (groups, then the first recorded
 // variant lending its catch-up), field for field, whether copied or moved out of the list.
 TEST(LiveChannelGrouping, RepresentativesMatchTheGroupsCopiedOrMoved)
