@@ -439,6 +439,27 @@ std::optional<LiveKeysByPosition> liveKeysByPosition(const QList<StreamItem> &st
     return work;
 }
 
+// A group's channel from its variants in their order: the first stands for it, the first recorded
+// one lends its catch-up (as withChannelCatchup), and all give their stream ids.
+CanonicalLiveChannel channelOfVariants(const QList<StreamItem> &streams, const std::vector<qsizetype> &order)
+{
+    const StreamItem &representative = streams[order.front()];
+    CanonicalLiveChannel channel;
+    channel.channel = representative;
+    if (representative.tvArchive.value_or(0) < 1) {
+        for (const qsizetype i : order) {
+            if (streams[i].tvArchive.value_or(0) > 0) {
+                channel.channel = representative.withCatchupOf(streams[i]);
+                break;
+            }
+        }
+    }
+    channel.streamIds.reserve(qsizetype(order.size()));
+    for (const qsizetype i : order)
+        channel.streamIds.append(streams[i].streamId);
+    return channel;
+}
+
 struct LiveScore {
     qint64 score{0};
     qint64 qualityRank{0};
@@ -503,22 +524,7 @@ QList<CanonicalLiveChannel> liveChannelsByPosition(const QList<StreamItem> &stre
             keys.push_back({*p, scored->score, scored->qualityRank, scored->backupSource, s.streamId});
         }
         const std::vector<qsizetype> order = catalogvariant::sortScoredVariants(std::move(keys));
-        const StreamItem &representative = streams[order.front()];
-        CanonicalLiveChannel channel;
-        channel.channel = representative;
-        // as withChannelCatchup: the first recorded variant lends its catch-up
-        if (representative.tvArchive.value_or(0) < 1) {
-            for (const qsizetype i : order) {
-                if (streams[i].tvArchive.value_or(0) > 0) {
-                    channel.channel = representative.withCatchupOf(streams[i]);
-                    break;
-                }
-            }
-        }
-        channel.streamIds.reserve(qsizetype(order.size()));
-        for (const qsizetype i : order)
-            channel.streamIds.append(streams[i].streamId);
-        out.append(std::move(channel));
+        out.append(channelOfVariants(streams, order));
     }
     return out;
 }
@@ -545,22 +551,7 @@ QList<CanonicalLiveChannel> canonicalLiveChannels(const QList<StreamItem> &strea
             continue;
         }
         const std::vector<qsizetype> order = orderedLiveVariants(streams, bucket, work, prepared);
-        const StreamItem &representative = streams[order.front()];
-        CanonicalLiveChannel channel;
-        channel.channel = representative;
-        // as withChannelCatchup: the first recorded variant lends its catch-up
-        if (representative.tvArchive.value_or(0) < 1) {
-            for (const qsizetype i : order) {
-                if (streams[i].tvArchive.value_or(0) > 0) {
-                    channel.channel = representative.withCatchupOf(streams[i]);
-                    break;
-                }
-            }
-        }
-        channel.streamIds.reserve(qsizetype(order.size()));
-        for (const qsizetype i : order)
-            channel.streamIds.append(streams[i].streamId);
-        out.append(std::move(channel));
+        out.append(channelOfVariants(streams, order));
     }
     return out;
 }

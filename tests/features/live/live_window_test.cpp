@@ -83,6 +83,25 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("pillCategories")) != nullptr; }, 30s));
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-101")) != nullptr; }, 30s));
     }
+    // The live screen on a category of 400 channels without logos ("Channel 0" to "Channel 399",
+    // stream ids from 5000), its first tile shown.
+    void openManyChannels()
+    {
+        constexpr int kChannels = 400;
+        QJsonArray streams;
+        for (int i = 0; i < kChannels; ++i)
+            streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
+                                       {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", "50"}, {"tv_archive", 0}});
+        panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}}});
+        panel.setStreams(QStringLiteral("live"), streams);
+        signInAndOpenProfile(QStringLiteral("Anna"));
+        if (HasFatalFailure())
+            return;
+        router->switchBranch(1);
+        ASSERT_NE(waitForItem(QStringLiteral("liveScreen")), nullptr);
+        cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("50"));
+        ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-5000")) != nullptr; }, 30s));
+    }
 };
 
 TEST_F(LiveWindow, KeyboardThroughPillsPickerGridAndGuideThenPlayAndBack)
@@ -330,20 +349,9 @@ TEST_F(LiveWindow, TheCategoryPickerIsChosenWithArrowsAndEscapeGivesTheKeyboardB
 // tiles made stay about one screen's worth instead of one per channel passed.
 TEST_F(LiveWindow, AScrolledGridShowsEachCellsChannelOnTheTilesItPassesOn)
 {
-    constexpr int kChannels = 400;
-    QJsonArray streams;
-    for (int i = 0; i < kChannels; ++i)
-        streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
-                                   {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", "50"}, {"tv_archive", 0}});
-    panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}}});
-    panel.setStreams(QStringLiteral("live"), streams);
-    signInAndOpenProfile(QStringLiteral("Anna"));
+    openManyChannels();
     if (HasFatalFailure())
         return;
-    router->switchBranch(1);
-    ASSERT_NE(waitForItem(QStringLiteral("liveScreen")), nullptr);
-    cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("50"));
-    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-5000")) != nullptr; }, 30s));
     QQuickItem *view = item(QStringLiteral("liveGrid"));
     ASSERT_NE(view, nullptr);
     auto *content = view->property("contentItem").value<QQuickItem *>();
@@ -457,20 +465,9 @@ TEST_F(LiveWindow, AGuideRowsFillLeavesOutEachShownBlockWhereItLies)
 // the first channel of the category sat, and clearing it brings the category back at its top.
 TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
 {
-    constexpr int kChannels = 400;
-    QJsonArray streams;
-    for (int i = 0; i < kChannels; ++i)
-        streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
-                                   {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", "50"}, {"tv_archive", 0}});
-    panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}}});
-    panel.setStreams(QStringLiteral("live"), streams);
-    signInAndOpenProfile(QStringLiteral("Anna"));
+    openManyChannels();
     if (HasFatalFailure())
         return;
-    router->switchBranch(1);
-    ASSERT_NE(waitForItem(QStringLiteral("liveScreen")), nullptr);
-    cells().read(selectedLiveCategoryProvider.notifier()).select(QStringLiteral("50"));
-    ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-5000")) != nullptr; }, 30s));
     const auto search = [&](const QString &text) {
         cells().read(appSearchQueryProvider.notifier()).set(text);
         cells().read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
