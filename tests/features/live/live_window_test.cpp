@@ -83,6 +83,20 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("pillCategories")) != nullptr; }, 30s));
         ASSERT_TRUE(waitUntil([&] { return item(QStringLiteral("liveTile-101")) != nullptr; }, 30s));
     }
+    // Where the named view shows the named delegate, or nothing while it is not on screen.
+    std::optional<QPointF> placeInView(const QString &viewName, const QString &name)
+    {
+        QQuickItem *view = item(viewName);
+        auto *content = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!content)
+            return std::nullopt;
+        for (QQuickItem *child : content->childItems()) {
+            const QRectF box = child->mapRectToItem(view, QRectF(0, 0, child->width(), child->height()));
+            if (child->isVisible() && child->objectName() == name && box.intersects(QRectF(0, 0, view->width(), view->height())))
+                return box.topLeft();
+        }
+        return std::nullopt;
+    }
     // The live screen on a category of 400 channels without logos ("Channel 0" to "Channel 399",
     // stream ids from 5000), its first tile shown.
     void openManyChannels()
@@ -472,19 +486,7 @@ TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
         cells().read(appSearchQueryProvider.notifier()).set(text);
         cells().read(debouncedCatalogSearchQueryProvider.notifier()).flushNow();
     };
-    // where the view shows the named delegate, or nothing while it is not on screen
-    const auto placeOf = [&](const QString &viewName, const QString &name) -> std::optional<QPointF> {
-        QQuickItem *view = item(viewName);
-        auto *content = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
-        if (!content)
-            return std::nullopt;
-        for (QQuickItem *child : content->childItems()) {
-            const QRectF box = child->mapRectToItem(view, QRectF(0, 0, child->width(), child->height()));
-            if (child->isVisible() && child->objectName() == name && box.intersects(QRectF(0, 0, view->width(), view->height())))
-                return box.topLeft();
-        }
-        return std::nullopt;
-    };
+    const auto placeOf = [&](const QString &viewName, const QString &name) { return placeInView(viewName, name); };
     for (const auto &[mode, viewName, prefix] : {std::tuple{"logos", "liveGrid", "liveTile-"}, std::tuple{"guide", "liveGuide", "liveRow-"}}) {
         SCOPED_TRACE(mode);
         viewModel()->setProperty("viewMode", QString::fromLatin1(mode));
@@ -538,19 +540,7 @@ TEST_F(LiveWindow, ACategorySwitchStartsAtTheTopBelowTheInset)
         viewModel()->setProperty("viewMode", QString::fromLatin1(mode));
         const QString few = QString::fromLatin1(prefix) + QStringLiteral("5400");
         const QString many = QString::fromLatin1(prefix) + QStringLiteral("5000");
-        // where the view shows the named delegate, or nothing while it is not on screen
-        const auto placeOf = [&](const QString &name) -> std::optional<QPointF> {
-            QQuickItem *view = item(QString::fromLatin1(viewName));
-            auto *content = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
-            if (!content)
-                return std::nullopt;
-            for (QQuickItem *child : content->childItems()) {
-                const QRectF box = child->mapRectToItem(view, QRectF(0, 0, child->width(), child->height()));
-                if (child->isVisible() && child->objectName() == name && box.intersects(QRectF(0, 0, view->width(), view->height())))
-                    return box.topLeft();
-            }
-            return std::nullopt;
-        };
+        const auto placeOf = [&](const QString &name) { return placeInView(QString::fromLatin1(viewName), name); };
         selected.select(QStringLiteral("51"));
         ASSERT_TRUE(waitUntil([&] { return placeOf(few).has_value(); }, 30s));
         QQuickItem *view = item(QString::fromLatin1(viewName));
