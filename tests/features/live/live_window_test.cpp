@@ -97,17 +97,24 @@ protected:
         }
         return std::nullopt;
     }
-    // The live screen on a category of 400 channels without logos ("Channel 0" to "Channel 399",
-    // stream ids from 5000), its first tile shown.
+    // The panel lists 400 channels without logos in "Many" ("Channel 0" to "Channel 399", stream
+    // ids from 5000) and, after them, `few` more in "Few".
+    void serveManyChannels(int few = 0)
+    {
+        QJsonArray streams;
+        for (int i = 0; i < 400 + few; ++i)
+            streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
+                                       {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", i < 400 ? "50" : "51"}, {"tv_archive", 0}});
+        QJsonArray categories{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}}};
+        if (few > 0)
+            categories.append(QJsonObject{{"category_id", "51"}, {"category_name", "Few"}, {"parent_id", 0}});
+        panel.setCategories(QStringLiteral("live"), categories);
+        panel.setStreams(QStringLiteral("live"), streams);
+    }
+    // The live screen on "Many" of serveManyChannels, its first tile shown.
     void openManyChannels()
     {
-        constexpr int kChannels = 400;
-        QJsonArray streams;
-        for (int i = 0; i < kChannels; ++i)
-            streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
-                                       {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", "50"}, {"tv_archive", 0}});
-        panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}}});
-        panel.setStreams(QStringLiteral("live"), streams);
+        serveManyChannels();
         signInAndOpenProfile(QStringLiteral("Anna"));
         if (HasFatalFailure())
             return;
@@ -522,13 +529,7 @@ TEST_F(LiveWindow, ASearchFromAScrolledViewShowsItsMatchesFromTheTop)
 // guide.
 TEST_F(LiveWindow, ACategorySwitchStartsAtTheTopBelowTheInset)
 {
-    QJsonArray streams;
-    for (int i = 0; i < 430; ++i)
-        streams.append(QJsonObject{{"num", i + 1}, {"name", QStringLiteral("Channel %1").arg(i)}, {"stream_type", "live"},
-                                   {"stream_id", 5000 + i}, {"stream_icon", ""}, {"category_id", i < 400 ? "50" : "51"}, {"tv_archive", 0}});
-    panel.setCategories(QStringLiteral("live"), QJsonArray{QJsonObject{{"category_id", "50"}, {"category_name", "Many"}, {"parent_id", 0}},
-                                                           QJsonObject{{"category_id", "51"}, {"category_name", "Few"}, {"parent_id", 0}}});
-    panel.setStreams(QStringLiteral("live"), streams);
+    serveManyChannels(30);
     signInAndOpenProfile(QStringLiteral("Anna"));
     if (HasFatalFailure())
         return;
