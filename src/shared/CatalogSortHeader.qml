@@ -10,6 +10,8 @@ Item {
     // "live", "vod" or "series"
     property string kind: "vod"
     property string currentMode: "provider"
+    // made the first time it opens: a grid's header is shown far more often than it is used
+    property CatalogCategoryPicker picker: null
 
     signal modeChosen(string mode)
 
@@ -32,6 +34,9 @@ Item {
         onTapped: open()
 
         function open() {
+            if (root.picker === null)
+                root.picker = pickerMaker.createObject(root)
+            const picker = root.picker
             const modes = CatalogControls.sortModes(root.kind)
             picker.entries = modes.map(function(m) { return { id: m.id, name: L10n.tr(m.key) } })
             picker.selectedId = root.currentMode
@@ -57,9 +62,11 @@ Item {
             MaterialIcon { name: "keyboard_arrow_down"; size: 19; color: Theme.textDim; anchors.verticalCenter: parent.verticalCenter }
         }
     }
-    CatalogCategoryPicker {
-        id: picker
-        title: L10n.tr("catalogSortTitle")
-        onPicked: function(id) { root.modeChosen(id) }
+    Component {
+        id: pickerMaker
+        CatalogCategoryPicker {
+            title: L10n.tr("catalogSortTitle")
+            onPicked: function(id) { root.modeChosen(id) }
+        }
     }
 }
