@@ -138,9 +138,10 @@ FocusScope {
         const rows = Math.floor(room / view.cellHeight) + 1
         const below = rows * view.cellHeight - room
         const tiles = rows * columns + Math.max(0, Math.min(columns, Math.floor(columns - below * (columns + 1) / view.cellHeight) + 1))
-        const listed = root.vm.discovery ? undefined : root.vm.categoryCounts()[root.vm.selectedId]
-        return listed === undefined ? tiles : Math.min(tiles, listed)
+        return root.listedChannels < 0 ? tiles : Math.min(tiles, root.listedChannels)
     }
+    // read once a selection, not at each change of the view's size
+    readonly property int listedChannels: root.vm.discovery ? -1 : root.vm.categoryCount(root.vm.selectedId)
     // while a category is read into the empty grid (grouped on a worker) the GUI thread mostly
     // waits: the first screen's tiles are made meanwhile, and the polish after the rows only hands
     // them out; rows that come first stop it

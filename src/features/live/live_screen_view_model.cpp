@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace tavoro {
 
 LiveScreenViewModel::LiveScreenViewModel(QObject *parent)
@@ -188,7 +190,8 @@ void LiveScreenViewModel::readChannels()
 {
     const QString key = selectedId();
     const auto &value = m_channelCells.readOr(liveStreamsProvider(key), fw::AsyncValue<QList<StreamItem>>());
-    m_pinned.clear();
+    const std::shared_ptr<const QList<StreamItem>> itemsBefore = m_items;
+    const QSet<qint64> pinnedBefore = std::exchange(m_pinned, {});
     if (isLiveSortableCategory(key)) {
         const auto &arranged = m_channelCells.readOr(liveCategoryChannelsProvider(key.trimmed()), fw::AsyncValue<LiveCategoryChannels>());
         if (const LiveCategoryChannels *c = arranged.valueOrNull())
@@ -210,6 +213,10 @@ void LiveScreenViewModel::readChannels()
         m_failed = failed;
         Q_EMIT channelsStateChanged();
     }
+    // both cells of a category report its arranged channels: the second finds them shown, and
+    // matching thousands of rows against themselves would delay the first frame of them
+    if (m_items && m_items == itemsBefore && m_pinned == pinnedBefore && !m_startOver)
+        return;
     showRows();
 }
 
@@ -325,6 +332,27 @@ QVariantMap LiveScreenViewModel::categoryCounts() const
         for (auto it = c->cbegin(); it != c->cend(); ++it)
             out.insert(it.key(), it.value());
     return out;
+}
+
+int LiveScreenViewModel::categoryCount(const QString &categoryId) const
+{
+    const auto raw = m_cells.readOr(liveStreamsCatalogRawProvider, fw::AsyncValue<QList<StreamItem>>());
+    const QList<StreamItem> *catalogue = raw.valueOrNull();
+    if (!catalogue)
+        return -1;
+    // the catalogue's index, read on a worker when the screen starts, holds each category's
+    // channels; until it is there one category is counted here. The pills' counts would be
+    // built on this thread over every category.
+    const auto indexed = m_cells.readOr(liveCatalogueIndexProvider, fw::AsyncValue<std::shared_ptr<const LiveCatalogueIndex>>());
+    if (const auto *index = indexed.valueOrNull();
+        index && *index && (*index)->raw.constData() == catalogue->constData() && (*index)->raw.size() == catalogue->size()) {
+        const auto at = (*index)->byCategory.constFind(categoryId);
+        return at == (*index)->byCategory.cend() ? -1 : int(at->size());
+    }
+    int count = 0;
+    for (const StreamItem &channel : *catalogue)
+        count += channel.categoryId && *channel.categoryId == categoryId ? 1 : 0;
+    return count > 0 ? count : -1;
 }
 
 QString LiveScreenViewModel::openLocation(int row)

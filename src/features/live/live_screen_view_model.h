@@ -96,6 +96,8 @@ public:
     Q_INVOKABLE void retry();
     // {id: count} of the categories' channels, empty while unknown
     Q_INVOKABLE QVariantMap categoryCounts() const;
+    // the channels of one category as categoryCounts() gives them, -1 while unknown
+    Q_INVOKABLE int categoryCount(const QString &categoryId) const;
     // Remembers the row's channel as the last opened and gives its player location; "" for a
     // row that is not there.
     Q_INVOKABLE QString openLocation(int row);

@@ -5,10 +5,13 @@
 #include "core/arrangement/selected_live_category.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/search/search_query_state.h"
+#include "features/live/live_channel_cells.h"
 #include "features/live/live_screen_view_model.h"
 #include "live_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace tavoro::testing {
 namespace {
@@ -68,6 +71,26 @@ TEST_F(LiveScreenModel, HidingTheSelectedCategoryGoesBackToDiscoveryAndDropsItsP
     ASSERT_TRUE(waitUntil([&] { return vm->selectedId().isEmpty(); }));
     EXPECT_TRUE(vm->discovery());
     EXPECT_TRUE(vm->categories().isEmpty());
+}
+
+// One category's count is read from the catalogue's index once it is there, and from the
+// pills' counts before: the same either way, -1 for a category with no channels.
+TEST_F(LiveScreenModel, ACategorysCountIsThePillsCountBeforeAndAfterTheCatalogueIsIndexed)
+{
+    const auto countsById = [&] {
+        std::map<QString, int> out;
+        for (const char *id : {"news", "sport", "films", ""})
+            out[QString::fromLatin1(id)] = vm->categoryCount(QString::fromLatin1(id));
+        return out;
+    };
+    const std::map<QString, int> expected{{"", -1}, {"films", -1}, {"news", 30}, {"sport", 2}};
+    const bool indexedAtFirst = container->read(liveCatalogueIndexProvider).hasValue();
+    EXPECT_EQ(countsById(), expected) << (indexedAtFirst ? "indexed" : "not indexed yet");
+    ASSERT_TRUE(waitUntil([&] { return container->read(liveCatalogueIndexProvider).hasValue(); }));
+    EXPECT_EQ(countsById(), expected) << "indexed";
+    const QVariantMap pills = vm->categoryCounts();
+    for (const auto &[id, count] : expected)
+        EXPECT_EQ(pills.value(id, -1).toInt(), count) << id.toStdString();
 }
 
 TEST_F(LiveScreenModel, SearchNarrowsTheSelectionAndClearingBringsItBack)
