@@ -16,7 +16,8 @@ GlassCard {
     required property string currentProgram
     required property bool hasCatchup
     required property bool pinned
-    property date now
+    // set on the guide state itself: a date passed on through QML is converted each time
+    property alias now: guide.now
     property bool keyboardCurrent: false
     property LiveFavoritesViewModel favorites: null
     property bool discovery: false
@@ -63,7 +64,6 @@ GlassCard {
         id: guide
         streamId: tile.streamId
         currentProgram: tile.currentProgram
-        now: tile.now
     }
     LiveReplayState { id: replay; streamId: tile.streamId; recorded: tile.hasCatchup }
     LiveFavoriteState {

@@ -15,7 +15,8 @@ GlassCard {
     required property string currentProgram
     required property bool hasCatchup
     required property bool pinned
-    property date now
+    // set on the guide state itself: a date passed on through QML is converted each time
+    property alias now: guide.now
     property bool keyboardCurrent: false
     property LiveFavoritesViewModel favorites: null
     readonly property var metrics: LiveLayout.guideRow(width, replay.available)
@@ -48,7 +49,6 @@ GlassCard {
         streamId: row.streamId
         currentProgram: row.currentProgram
         noGuideText: L10n.tr("liveGuideNoData")
-        now: row.now
     }
     LiveReplayState { id: replay; streamId: row.streamId; recorded: row.hasCatchup }
     LiveFavoriteState {
