@@ -109,6 +109,19 @@ FocusScope {
     // that came, bound to it: the channel's properties change as Qt's own reuse would change them.
     component GridTile: LiveGlassTile {
         property Item cell: null
+        // the channel of the last cell that held the tile, shown while none holds it
+        property var heldStreamId: 0
+        property string heldName
+        property string heldLogo
+        property string heldProgram
+        property bool heldCatchup: false
+        property bool heldPinned: false
+        streamId: cell ? cell.streamId : heldStreamId
+        name: cell ? cell.name : heldName
+        logo: cell ? cell.logo : heldLogo
+        currentProgram: cell ? cell.currentProgram : heldProgram
+        hasCatchup: cell ? cell.hasCatchup : heldCatchup
+        pinned: cell ? cell.pinned : heldPinned
         // a spare tile stays in the window, hidden, so its nodes and pictures are kept
         parent: cell ? cell : spareTiles
         objectName: ""
@@ -124,8 +137,7 @@ FocusScope {
     }
     Component {
         id: gridTile
-        // the channel is bound when a cell takes the tile
-        GridTile { streamId: 0; name: ""; logo: ""; currentProgram: ""; hasCatchup: false; pinned: false }
+        GridTile {}
     }
     // the tiles the view makes for the top of a list: every row that starts within it, and the
     // first columns of the row after as far as they start within a share of a row below it
@@ -163,12 +175,6 @@ FocusScope {
         }
         function take(cell) {
             const tile = free.length > 0 ? free.pop() : make()
-            tile.streamId = Qt.binding(function() { return cell.streamId })
-            tile.name = Qt.binding(function() { return cell.name })
-            tile.logo = Qt.binding(function() { return cell.logo })
-            tile.currentProgram = Qt.binding(function() { return cell.currentProgram })
-            tile.hasCatchup = Qt.binding(function() { return cell.hasCatchup })
-            tile.pinned = Qt.binding(function() { return cell.pinned })
             tile.cell = cell
             return tile
         }
@@ -177,12 +183,12 @@ FocusScope {
             const tile = cell.tile
             if (!tile || tile.cell !== cell)
                 return
-            tile.streamId = tile.streamId
-            tile.name = tile.name
-            tile.logo = tile.logo
-            tile.currentProgram = tile.currentProgram
-            tile.hasCatchup = tile.hasCatchup
-            tile.pinned = tile.pinned
+            tile.heldStreamId = tile.streamId
+            tile.heldName = tile.name
+            tile.heldLogo = tile.logo
+            tile.heldProgram = tile.currentProgram
+            tile.heldCatchup = tile.hasCatchup
+            tile.heldPinned = tile.pinned
             tile.cell = null
             cell.tile = null
             free.push(tile)
