@@ -114,7 +114,9 @@ void LiveGuideState::rebind()
 
 void LiveGuideState::update()
 {
-    const QDateTime now = m_now.isValid() ? m_now : fw::Clock::instance().now();
+    // lines without listings do not depend on the time, and each read of the local clock looks up
+    // the time zone
+    const QDateTime now = m_listings.isEmpty() ? QDateTime() : m_now.isValid() ? m_now : fw::Clock::instance().now();
     LiveGuideLines lines = liveGuideLines(m_listings, m_currentProgram, now, m_noGuideText, m_twentyFourHour);
     if (lines == m_lines)
         return;
