@@ -49,6 +49,12 @@ FocusScope {
         rightMargin: root.metrics.margin - root.metrics.spacing
         header: root.vm.sortable ? sortHeader : null
 
+        // the tiles' pictures, under every tile's words (LiveGlassTile.underlay)
+        Item {
+            id: tilePictures
+            z: -1
+        }
+
         Keys.onPressed: function(event) {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                 if (view.currentIndex >= 0)
@@ -118,6 +124,11 @@ FocusScope {
         now: root.vm.now
         favorites: root.favorites
         frames: tileFrames
+        underlay: tilePictures
+        // the view draws no cell outside the rows it shows (as its layout marks them) nor parked
+        shownByView: cell !== null && !cell.pooled
+                     && cell.y + view.cellHeight >= view.contentY - view.displayMarginBeginning
+                     && cell.y <= view.contentY + view.height + view.displayMarginEnd
         handlesReady: firstFrame.open
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
         onOpened: if (cell) root.opened(cell.index)
