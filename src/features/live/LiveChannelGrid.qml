@@ -49,9 +49,11 @@ FocusScope {
         rightMargin: root.metrics.margin - root.metrics.spacing
         header: root.vm.sortable ? sortHeader : null
 
-        // the tiles' pictures, under every tile's words (LiveGlassTile.underlay)
+        // the tiles' pictures, under every tile's words (LiveGlassTile.underlay): beside the cells,
+        // so they move with them
         Item {
             id: tilePictures
+            parent: view.contentItem
             z: -1
         }
 

@@ -102,6 +102,8 @@ GlassCard {
     // a tile among a grid's spare ones or in a holder the view leaves undrawn draws nothing, nor
     // may its pictures
     readonly property bool shownInUnderlay: tile.underlay === null || (tile.visible && tile.shownByView)
+    // where the tile's pictures are drawn (for tests)
+    readonly property Item pictures: ownPicture
     LazyItem {
         id: ownPicture
         // under the words, before them whatever the layer
@@ -134,6 +136,7 @@ GlassCard {
         }
         // the grid's picture of a resting tile covers what the tile's own would: never both at once
         LiveTilePicture {
+            objectName: "tileRestingPicture"
             anchors.fill: parent
             visible: tile.resting && tile.shownInUnderlay
             source: visible ? tile.frames.sources[face.captionKind] : null
