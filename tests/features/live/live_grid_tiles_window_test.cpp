@@ -250,6 +250,25 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
         }
         EXPECT_EQ(drawn, resting) << "the spare tiles' pictures, and those of cells off the view, are not drawn";
     }
+
+    // a tile still growing back from the pointer's hover is at rest already: its picture grows with it
+    for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
+        auto *tile = cell->property("tile").value<QQuickItem *>();
+        QQuickItem *picture = tile ? namedIn(tile->property("pictures").value<QQuickItem *>(), QStringLiteral("tileRestingPicture")) : nullptr;
+        if (!cell->isVisible() || !picture || !picture->isVisible())
+            continue;
+        tile->setScale(1.03);
+        harness->settle();
+        ASSERT_TRUE(tile->property("resting").toBool());
+        ASSERT_TRUE(picture->isVisible());
+        auto *frames = tile->property("frames").value<QObject *>();
+        const qreal side = frames->property("reachSide").toReal(), top = frames->property("reachTop").toReal();
+        const QRectF under = tile->mapRectToScene(QRectF(-side, -top, picture->width(), picture->height()));
+        const QRectF drawn = picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
+        EXPECT_LT((under.topLeft() - drawn.topLeft()).manhattanLength() + (under.bottomRight() - drawn.bottomRight()).manhattanLength(), 0.01)
+            << "drawn " << drawn.width() << "x" << drawn.height() << " under a tile grown to " << under.width() << "x" << under.height();
+        break;
+    }
 }
 
 } // namespace
