@@ -21,6 +21,12 @@ FocusScope {
     signal opened(int row)
     signal leaveUp()
 
+    // the rows whose cells the view draws, as its layout marks them: any of the row's cell height
+    // within the view and its display margins. Whole numbers, so that a tile's test of its own
+    // row is made again only as a row crosses an edge, not at every step of a scroll.
+    readonly property int firstDrawnRow: view.cellHeight > 0 ? Math.ceil((view.contentY - view.displayMarginBeginning) / view.cellHeight) - 1 : 0
+    readonly property int lastDrawnRow: view.cellHeight > 0 ? Math.floor((view.contentY + view.height + view.displayMarginEnd) / view.cellHeight) : -1
+
     // what the first frame of the grid does not show is made after it
     FrameGate { id: firstFrame; ready: view.count > 0 }
     LiveTileFrames {
@@ -48,6 +54,14 @@ FocusScope {
         leftMargin: root.metrics.margin
         rightMargin: root.metrics.margin - root.metrics.spacing
         header: root.vm.sortable ? sortHeader : null
+
+        // the tiles' pictures, under every tile's words (LiveGlassTile.underlay): beside the cells,
+        // so they move with them
+        Item {
+            id: tilePictures
+            parent: view.contentItem
+            z: -1
+        }
 
         Keys.onPressed: function(event) {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
@@ -131,6 +145,10 @@ FocusScope {
         now: root.vm.now
         favorites: root.favorites
         frames: tileFrames
+        underlay: tilePictures
+        // the view draws no cell outside the rows it shows nor parked
+        shownByView: cell !== null && !cell.pooled && cellRow >= root.firstDrawnRow && cellRow <= root.lastDrawnRow
+        readonly property int cellRow: cell !== null && view.cellHeight > 0 ? Math.round(cell.y / view.cellHeight) : -1
         handlesReady: firstFrame.open
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
         onOpened: if (cell) root.opened(cell.index)

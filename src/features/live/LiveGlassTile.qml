@@ -24,6 +24,15 @@ GlassCard {
     property bool removable: false
     // the grid's shared pictures of resting tiles; without them the tile draws all of itself
     property LiveTileFrames frames: null
+    // an item under all of a grid's tiles, beside the cells that hold them (in the view's content,
+    // which moves as it scrolls), that the tile's pictures are drawn in. In the tile, each picture
+    // would lie between one tile's words and the next one's in the drawing order, and overlap the
+    // latter: the renderer would then draw every name and programme line by itself instead of a
+    // screen's in a few draws.
+    property Item underlay: null
+    // what holds the tile is drawn: its view leaves parked holders and those outside what it
+    // shows undrawn, and then the pictures in the underlay may not show either
+    property bool shownByView: true
     // the pointer's handles (channel menu, drag to a folder) exist: a grid makes them only after
     // its first frame, which they add nothing to
     property bool handlesReady: true
@@ -74,40 +83,62 @@ GlassCard {
 
     // at rest, with no logo, tint or pointer, the tile looks like every other of its caption
     // layout: it shows the grid's picture of that look and draws only its own words
-    readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tint.hasTint
+    readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tile.dragging && !tint.hasTint
                                     && tile.logo.length === 0 && face.settled && tile.frames.sources[face.captionKind] !== null
                                     && tile.frames.tileWidth === tile.width && tile.frames.tileHeight === tile.height
     // at rest with a logo, its halo and hairline in the logo's colour: the tile keeps a picture of
     // its own surfaces and shadow, drawn again only when they change, and draws its words over it
-    readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent
+    readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tile.dragging
                                      && tile.logo.length > 0 && face.settled
     // nothing in the surfaces moves and the logo has come: until then the tile draws them itself,
     // so a tile that scrolls in with another channel takes its picture once its logo is there
     // (and again once its colour has faded in) rather than at every step of their arrival
     readonly property bool steady: face.steady
+    // where the tile's top left corner is in the underlay, unscaled; it follows the tile's holder
+    // (a grid's cell), which lies in the same item as the underlay
+    readonly property point underlayAt: tile.underlay !== null && tile.parent !== null
+                                        ? Qt.point(tile.parent.x + tile.x - tile.underlay.x, tile.parent.y + tile.y - tile.underlay.y)
+                                        : Qt.point(0, 0)
+    // a tile among a grid's spare ones or in a holder the view leaves undrawn draws nothing, nor
+    // may its pictures
+    readonly property bool shownInUnderlay: tile.underlay === null || (tile.visible && tile.shownByView)
+    // where the tile's pictures are drawn (for tests)
+    readonly property Item pictures: ownPicture
     LazyItem {
         id: ownPicture
+        // under the words, before them whatever the layer
+        z: -1
+        parent: tile.underlay !== null ? tile.underlay : face.parent
         // kept while pointed at or while its channel's look comes in, hidden: taken again only
         // once the tile is pictured and steady
         active: tile.frames !== null && tile.logo.length > 0
-        x: tile.frames ? -tile.frames.reachSide : 0
-        y: tile.frames ? -tile.frames.reachTop : 0
+        x: tile.underlayAt.x + (tile.frames ? -tile.frames.reachSide : 0)
+        y: tile.underlayAt.y + (tile.frames ? -tile.frames.reachTop : 0)
         // whole pixels, so the picture is drawn texel for pixel
         width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
         height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
+        // grows with the tile pointed at, about the tile's centre
+        transform: Scale {
+            origin.x: (tile.frames ? tile.frames.reachSide : 0) + tile.width / 2
+            origin.y: (tile.frames ? tile.frames.reachTop : 0) + tile.height / 2
+            xScale: tile.underlay !== null ? tile.scale : 1
+            yScale: xScale
+        }
         sourceComponent: ShaderEffectSource {
             objectName: "tileOwnPicture"
             // a hidden picture is not drawn again: it is brought up to date when shown
-            visible: tile.pictured && tile.steady
+            visible: tile.pictured && tile.steady && tile.shownInUnderlay
             sourceItem: face.surfaceLayer
-            sourceRect: Qt.rect(ownPicture.x, ownPicture.y, width, height)
+            // in the tile's own space, wherever the picture is drawn
+            sourceRect: Qt.rect(-tile.frames.reachSide, -tile.frames.reachTop, width, height)
             hideSource: visible
             smooth: true
         }
         // the grid's picture of a resting tile covers what the tile's own would: never both at once
         LiveTilePicture {
+            objectName: "tileRestingPicture"
             anchors.fill: parent
-            visible: tile.resting
+            visible: tile.resting && tile.shownInUnderlay
             source: visible ? tile.frames.sources[face.captionKind] : null
         }
     }

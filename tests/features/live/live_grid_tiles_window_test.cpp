@@ -198,5 +198,78 @@ TEST_F(LiveGridTiles, ACategoryChosenDuringTheMakingGetsTheTilesItShows)
     expectListed(kFast, "after the slower category's rows");
 }
 
+// The tiles' pictures are drawn in one layer under all the tiles' words, apart from the tiles:
+// each shown tile's picture lies under it, wherever the grid has scrolled, and no other shows.
+TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled)
+{
+    select(kBig.id);
+    clock->advance(1s);
+    expectListed(kBig, "listed");
+    QQuickItem *view = grid()->property("view").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr);
+    const qreal bottom = view->property("contentHeight").toReal() - view->height();
+    for (const qreal y : {0.0, 433.5, 1800.0, bottom}) {
+        SCOPED_TRACE(y);
+        view->setProperty("contentY", view->property("originY").toReal() + y);
+        harness->settle();
+        int resting = 0;
+        QQuickItem *underlay = nullptr;
+        for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
+            auto *tile = cell->property("tile").value<QQuickItem *>();
+            if (!cell->isVisible() || !tile || !cell->objectName().startsWith(QStringLiteral("liveTile-")))
+                continue;
+            if (!tile->property("resting").toBool())
+                continue;
+            underlay = tile->property("underlay").value<QQuickItem *>();
+            auto *frames = tile->property("frames").value<QObject *>();
+            auto *pictures = tile->property("pictures").value<QQuickItem *>();
+            QQuickItem *picture = pictures ? namedIn(pictures, QStringLiteral("tileRestingPicture")) : nullptr;
+            ASSERT_NE(picture, nullptr) << cell->objectName().toStdString();
+            // the view draws no cell whose row lies wholly past its edges
+            const QRectF box = cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height()));
+            const qreal rowGap = view->property("cellHeight").toReal() - cell->height();
+            if (box.bottom() + rowGap < 0 || box.top() > view->height()) {
+                EXPECT_FALSE(picture->isVisible()) << cell->objectName().toStdString() << " lies off the view";
+                continue;
+            }
+            ++resting;
+            EXPECT_TRUE(picture->isVisible()) << cell->objectName().toStdString();
+            const qreal side = frames->property("reachSide").toReal(), top = frames->property("reachTop").toReal();
+            const QRectF under = tile->mapRectToScene(QRectF(-side, -top, picture->width(), picture->height()));
+            const QRectF drawn = picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
+            EXPECT_LT((under.topLeft() - drawn.topLeft()).manhattanLength(), 0.01)
+                << cell->objectName().toStdString() << " drawn at " << drawn.x() << "," << drawn.y() << " under a tile at "
+                << under.x() << "," << under.y();
+        }
+        ASSERT_GT(resting, 10) << "a screen of tiles at rest";
+        ASSERT_NE(underlay, nullptr);
+        int drawn = 0;
+        for (QQuickItem *holder : underlay->childItems()) {
+            QQuickItem *picture = namedIn(holder, QStringLiteral("tileRestingPicture"));
+            drawn += picture && picture->isVisible() ? 1 : 0;
+        }
+        EXPECT_EQ(drawn, resting) << "the spare tiles' pictures, and those of cells off the view, are not drawn";
+    }
+
+    // a tile still growing back from the pointer's hover is at rest already: its picture grows with it
+    for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
+        auto *tile = cell->property("tile").value<QQuickItem *>();
+        QQuickItem *picture = tile ? namedIn(tile->property("pictures").value<QQuickItem *>(), QStringLiteral("tileRestingPicture")) : nullptr;
+        if (!cell->isVisible() || !picture || !picture->isVisible())
+            continue;
+        tile->setScale(1.03);
+        harness->settle();
+        ASSERT_TRUE(tile->property("resting").toBool());
+        ASSERT_TRUE(picture->isVisible());
+        auto *frames = tile->property("frames").value<QObject *>();
+        const qreal side = frames->property("reachSide").toReal(), top = frames->property("reachTop").toReal();
+        const QRectF under = tile->mapRectToScene(QRectF(-side, -top, picture->width(), picture->height()));
+        const QRectF drawn = picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
+        EXPECT_LT((under.topLeft() - drawn.topLeft()).manhattanLength() + (under.bottomRight() - drawn.bottomRight()).manhattanLength(), 0.01)
+            << "drawn " << drawn.width() << "x" << drawn.height() << " under a tile grown to " << under.width() << "x" << under.height();
+        break;
+    }
+}
+
 } // namespace
 } // namespace tavoro::testing
