@@ -2,10 +2,13 @@
 // Aim: 100,000 provider streams grouped in under 1 s on one core, cost growing no faster than
 // n log n from 25,000 to 100,000 (a tenth of them under catch-all guide ids such as "none").
 // Channels come in one to four variants, each listed under one to three categories.
+// The playlist's market ranking reads 26,000 titles on a worker when there is no search index yet;
+// aim: well under 30 ms on one core, so the live screen's first open does not wait behind it.
 
 #include "core/models/catalog_profile_preferences.h"
 #include "core/catalog/channel_brand_match.h"
 #include "core/catalog/live_channel_grouping.h"
+#include "core/catalog/live_channel_title.h"
 #include "core/models/stream_item.h"
 
 #include <benchmark/benchmark.h>
@@ -163,6 +166,49 @@ void BM_ThematicMatchCachedKeys(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ThematicMatchCachedKeys)->Unit(benchmark::kMillisecond);
+
+// The live bench's playlist titles (0) and provider titles with market prefixes, flags and brackets (1).
+QStringList rankingTitles(int kind)
+{
+    static const QStringList words{"News", "Sport", "Cinema", "Kids", "Music", "Docs", "Series", "Weather", "Food", "Travel"};
+    static const QStringList prefixed{"UK: BBC One HD", "|FR| TF1", QString::fromUtf8("\U0001F1E9\U0001F1EA Das Erste"),
+                                      "BE - VRT 1", "FR: Canal+ Sport FHD", "DE| Sky Bundesliga 3", "Rai 1 IT",
+                                      "TF1 (FR)", "[POR] SPORT TV 1", QString::fromUtf8("Télé Belgique"),
+                                      "ESPN 2 HD", "PPV 12: Arsenal v Chelsea 20:45"};
+    constexpr int kTitles = 26000;
+    QStringList out;
+    out.reserve(kTitles);
+    for (int i = 0; i < kTitles; ++i) {
+        if (kind == 0)
+            out.append(QStringLiteral("%1 %2 %3").arg(words[i % words.size()], words[(i / 10) % words.size()]).arg(i));
+        else
+            out.append(QStringLiteral("%1 %2").arg(prefixed[i % prefixed.size()]).arg(i % 7));
+    }
+    return out;
+}
+
+void BM_RankLiveChannelCountries(benchmark::State &state)
+{
+    const QStringList titles = rankingTitles(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tavoro::rankLiveChannelCountries(titles));
+    state.SetItemsProcessed(state.iterations() * titles.size());
+}
+BENCHMARK(BM_RankLiveChannelCountries)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Every title's whole tag list, as the ranking read it before it stopped at the first tag.
+void BM_LiveChannelCountryTagsAll(benchmark::State &state)
+{
+    const QStringList titles = rankingTitles(int(state.range(0)));
+    for (auto _ : state) {
+        qsizetype tags = 0;
+        for (const QString &title : titles)
+            tags += tavoro::liveChannelCountryTags(title).size();
+        benchmark::DoNotOptimize(tags);
+    }
+    state.SetItemsProcessed(state.iterations() * titles.size());
+}
+BENCHMARK(BM_LiveChannelCountryTagsAll)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

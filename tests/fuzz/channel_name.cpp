@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString name = fuzz::text(data, size);
     const QString title = normalizeLiveChannelTitle(name);
     liveChannelScopeTags(name);
-    liveChannelCountryTags(name);
+    // the ranking's shortcut must agree with the whole tag list
+    if (liveChannelFirstCountryTag(name) != liveChannelCountryTags(name).value(0))
+        __builtin_trap();
     liveChannelOpeningCountry(name);
     livetitle::flagCountryCodes(name);
     for (const QString &tag : catalogvariant::collectLiveTags(name))

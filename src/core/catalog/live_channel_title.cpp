@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <initializer_list>
@@ -151,19 +152,41 @@ const QSet<QString> &liveKnownCountryCodes()
     return s;
 }
 
+// A table keyed by views of its own keys, so a word is looked up without copying it.
+QHash<QStringView, QString> viewKeyed(const LiveCodeTable &table)
+{
+    QHash<QStringView, QString> out;
+    out.reserve(table.size());
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+        out.insert(QStringView(it.key()), it.value());
+    return out;
+}
+
+const QHash<QStringView, QString> &liveTwoLetterCodesByView()
+{
+    static const QHash<QStringView, QString> t = viewKeyed(liveTwoLetterCountryCodes());
+    return t;
+}
+
+const QHash<QStringView, QString> &liveCountryNamesByView()
+{
+    static const QHash<QStringView, QString> t = viewKeyed(liveCountryNameCodes());
+    return t;
+}
+
 // The noise-token pattern as a table: exact cleaned tokens plus SERVER<digits> / SRV<digits>.
 bool isLiveNoiseToken(QStringView cleaned)
 {
-    static const QSet<QString> tokens = [] {
-        QSet<QString> s;
+    static const QSet<QStringView> tokens = [] {
+        QSet<QStringView> s;
         for (const auto *t : {u"SD", u"HD", u"FHD", u"FULLHD", u"UHD", u"4K", u"8K", u"1080P", u"720P", u"480P",
                               u"BACKUP", u"BKP", u"ALT", u"MIRROR", u"HEVC", u"H265", u"H264", u"X265", u"X264",
                               u"AVC", u"HDR", u"HDR10", u"HDR10+", u"DV", u"DOLBY", u"ATMOS", u"EAC3", u"EC3",
                               u"AC3", u"DTS", u"TRUEHD", u"AAC", u"MP3", u"M3U8", u"MPEGTS", u"TS"})
-            s.insert(QString::fromUtf16(t));
+            s.insert(QStringView(t));
         return s;
     }();
-    if (tokens.contains(cleaned.toString()))
+    if (tokens.contains(cleaned))
         return true;
     for (const QStringView prefix : {QStringView(u"SERVER"), QStringView(u"SRV")}) {
         if (cleaned.size() > prefix.size() && cleaned.startsWith(prefix)) {
@@ -227,6 +250,139 @@ bool isLiveIntegerWord(QStringView word)
 {
     qint64 ignored = 0;
     return textutil::parseDecimalInt(word, &ignored);
+}
+
+bool isAsciiLetterOrDigit(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+// The first flag's code, paired the way flagCountryCodes pairs regional indicators.
+QString firstFlagCountryCode(QStringView text)
+{
+    bool pending = false;
+    char16_t pendingLetter = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (cp < 0x1F1E6 || cp > 0x1F1FF) {
+            pending = false;
+            continue;
+        }
+        const char16_t letter = char16_t(u'a' + (cp - 0x1F1E6));
+        if (!pending) {
+            pending = true;
+            pendingLetter = letter;
+            continue;
+        }
+        if (pendingLetter == u'u' && letter == u'k')
+            return QStringLiteral("gb");
+        const char16_t code[] = {pendingLetter, letter};
+        return QString(reinterpret_cast<const QChar *>(code), 2);
+    }
+    return {};
+}
+
+// The first bracket or parenthesis that holds a two-letter country code, scanned as the
+// bracketOrParen pattern matches: leftmost, non-overlapping, each opener to its nearest closer.
+QString firstBracketCountryCode(QStringView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t open = name[i].unicode();
+        if (open != u'[' && open != u'(')
+            continue;
+        const qsizetype close = name.indexOf(open == u'[' ? u']' : u')', i + 1);
+        if (close < 0)
+            continue;
+        const QStringView inner = name.sliced(i + 1, close - i - 1);
+        i = close;
+        // upper-casing never shortens a kept character, so more than two of them cannot make a code
+        const auto kept = std::count_if(inner.begin(), inner.end(), [](QChar c) {
+            return c != u'-' && c != u'_' && !isEsWhiteSpace(c.unicode());
+        });
+        if (kept == 0 || kept > 2)
+            continue;
+        QString content = trimmed(inner).toString().toUpper();
+        content.removeIf([](QChar c) { return c == u'-' || c == u'_' || isEsWhiteSpace(c.unicode()); });
+        if (QString code = liveTwoLetterCountryCodes().value(content); !code.isEmpty())
+            return code;
+    }
+    return {};
+}
+
+// False only when neither opening pattern can match: the marker needs one of "|", ":" or "]", and
+// the code needs two capitals, after a run without letters or digits, that no letter or digit follows.
+bool mayHaveOpeningMarker(QStringView name)
+{
+    for (const QChar c : name)
+        if (c == u'|' || c == u':' || c == u']')
+            return true;
+    qsizetype i = 0;
+    while (i < name.size() && name[i].unicode() < 0x80 && !isAsciiLetterOrDigit(name[i].unicode()))
+        ++i;
+    if (i + 1 >= name.size())
+        return false;
+    const auto isCapital = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+    if (name[i].unicode() >= 0x80)
+        return true;
+    if (!isCapital(name[i].unicode()) || !isCapital(name[i + 1].unicode()))
+        return false;
+    return i + 2 >= name.size() || !isAsciiLetterOrDigit(name[i + 2].unicode());
+}
+
+using CountryWords = QVarLengthArray<QStringView, 16>;
+
+// The upper-cased, accent-folded title's letter-and-digit runs, as views into ascii or folded.
+CountryWords countryWords(QStringView name, QVarLengthArray<char16_t, 128> &ascii, QString &folded)
+{
+    CountryWords words;
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        ascii.resize(name.size());
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            ascii[i] = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        }
+        const QStringView text(ascii.constData(), ascii.size());
+        qsizetype from = -1;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool inWord = i < text.size() && isAsciiLetterOrDigit(text[i].unicode());
+            if (inWord && from < 0)
+                from = i;
+            else if (!inWord && from >= 0) {
+                words.append(text.sliced(from, i - from));
+                from = -1;
+            }
+        }
+        return words;
+    }
+    folded = foldLatinAccents(name.toString()).toUpper();
+    const QStringView text(folded);
+    qsizetype from = 0;
+    LiveTitlePatterns::get().countryWordSeparator.forEachMatch(text, [&](const EsMatch &m) {
+        if (m.start() > from)
+            words.append(text.sliced(from, m.start() - from));
+        from = m.end();
+    });
+    if (from < text.size())
+        words.append(text.sliced(from));
+    return words;
+}
+
+QString countryNameCode(QStringView word)
+{
+    // a word of a length no name has is not looked up
+    static const quint64 lengths = [] {
+        quint64 bits = 0;
+        for (const QString &name : liveCountryNameCodes().keys())
+            bits |= name.size() < 64 ? quint64(1) << name.size() : 0;
+        return bits;
+    }();
+    if (word.size() >= 64 || !(lengths & (quint64(1) << word.size())))
+        return {};
+    return liveCountryNamesByView().value(word);
 }
 
 }  // namespace
@@ -414,6 +570,56 @@ QStringList liveChannelCountryTags(QStringView name)
         break;
     }
     return codes;
+}
+
+QString liveChannelFirstCountryTag(QStringView name)
+{
+    if (QString flag = firstFlagCountryCode(name); !flag.isEmpty())
+        return flag;
+    if (name.contains(u'[') || name.contains(u'(')) {
+        if (QString code = firstBracketCountryCode(name); !code.isEmpty())
+            return code;
+    }
+    if (mayHaveOpeningMarker(name)) {
+        if (auto marker = livetitle::openingCountryMarker(name))
+            return *std::move(marker);
+    }
+    QVarLengthArray<char16_t, 128> ascii;
+    QString folded;
+    const CountryWords words = countryWords(name, ascii, folded);
+    for (const QStringView word : words)
+        if (QString code = countryNameCode(word); !code.isEmpty())
+            return code;
+    for (qsizetype i = words.size() - 1; i >= 1; --i) {
+        const QStringView word = words[i];
+        // a word of capitals and digits is its own clean tag
+        const bool clean = std::all_of(word.begin(), word.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        });
+        const QString copy = clean ? QString() : cleanTag(word);
+        const QStringView cleaned = clean ? word : QStringView(copy);
+        if (cleaned.isEmpty() || isLiveNoiseToken(cleaned) || isLiveIntegerWord(word))
+            continue;
+        // the code table holds two-letter keys only
+        return word.size() == 2 ? liveTwoLetterCodesByView().value(word) : QString();
+    }
+    return {};
+}
+
+QStringList rankLiveChannelCountries(const QStringList &titles)
+{
+    QHash<QString, int> counts;
+    QStringList order;
+    for (const QString &title : titles) {
+        const QString country = liveChannelFirstCountryTag(title);
+        if (country.isEmpty() || !isKnownLiveCountryCode(country))
+            continue;
+        if (!counts.contains(country))
+            order.append(country);
+        ++counts[country];
+    }
+    std::stable_sort(order.begin(), order.end(), [&counts](const QString &a, const QString &b) { return counts[a] > counts[b]; });
+    return order;
 }
 
 std::optional<QString> liveChannelOpeningCountry(QStringView name)

@@ -24,6 +24,10 @@ QStringList liveChannelScopeTags(QStringView name);
 
 // Country codes from flags, brackets, an opening marker, country names and a trailing code.
 QStringList liveChannelCountryTags(QStringView name);
+// liveChannelCountryTags(name).value(0), without reading the tags after the first.
+QString liveChannelFirstCountryTag(QStringView name);
+// Known countries the titles place their channels in, most channels first (ties by first seen).
+QStringList rankLiveChannelCountries(const QStringList &titles);
 
 // The opening marker code when it is a known country.
 std::optional<QString> liveChannelOpeningCountry(QStringView name);

@@ -32,26 +32,6 @@ QCoro::Task<std::shared_ptr<TavoroBackendClient>> sportsBackend(fw::Ref &ref)
     co_return ref.watch(tavoroBackendClientProvider);
 }
 
-// Countries the titles place the channels in, most channels first (ties by first seen).
-QStringList rankChannelCountries(const QStringList &titles)
-{
-    QHash<QString, int> counts;
-    QStringList order;
-    for (const QString &title : titles) {
-        const QStringList tags = liveChannelCountryTags(title);
-        if (tags.isEmpty())
-            continue;
-        const QString &country = tags.front();
-        if (!isKnownLiveCountryCode(country))
-            continue;
-        if (!counts.contains(country))
-            order.append(country);
-        ++counts[country];
-    }
-    std::stable_sort(order.begin(), order.end(), [&counts](const QString &a, const QString &b) { return counts[a] > counts[b]; });
-    return order;
-}
-
 } // namespace
 
 void retrySportsWindowLater(fw::Ref &ref)
@@ -135,7 +115,7 @@ const fw::FutureProvider<QStringList> sportsMarketRankingProvider(
         titles.reserve(channels.size());
         for (const StreamItem &s : channels)
             titles.append(s.name);
-        auto ranked = gatedCatalogCompute([](QStringList t) { return rankChannelCountries(t); }, std::move(titles),
+        auto ranked = gatedCatalogCompute([](QStringList t) { return rankLiveChannelCountries(t); }, std::move(titles),
                                           QStringLiteral("sports_markets"));
         co_return co_await std::move(ranked);
     },

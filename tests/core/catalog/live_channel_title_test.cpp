@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace tavoro;
 
 namespace {
@@ -132,4 +134,77 @@ TEST(LiveChannelTitle, CleanTagAndNoiseTokens)
     EXPECT_EQ(livetitle::normalizeScopeToken(u"uk"), "gb");
     EXPECT_EQ(livetitle::normalizeScopeToken(u"VOSTFR"), "fr");
     EXPECT_EQ(livetitle::normalizeScopeToken(u"Paris"), std::nullopt);
+}
+
+namespace {
+
+// Titles made of the pieces providers use: markers, flags, brackets, accents, country words,
+// codes, noise words and separators, joined in random orders.
+QStringList randomCountryTitles(int count, unsigned seed)
+{
+    const QStringList pieces{
+        "UK", "uk", "FR", "Fr", "BE", "DE", "US", "USA", "POR", "GER", "ABC", "HD", "FHD", "SD", "4K", "HEVC",
+        "SERVER 2", "srv12", "BACKUP", "1", "12", "2024", "99999999999999999999", "BBC", "One", "TF1", "Das", "Erste",
+        "VRT", "Sky", "Sports", "France", "FRANCE", "Belgique", "ESPAÑA", "España", "Türkiye", "TÜRKIYE", "Deutschland",
+        "Schweiz", "Brésil", "Œuvre", "ı", "ſ", "ﬀ", "ß", "Ünal", "日本", "٣", "x", "a", "Z",
+        "|", ":", "-", " - ", "_", "/", ".", "+", "[", "]", "(", ")", "[FR]", "(BE)", "( u k )", "[ f-r ]", "[HD]",
+        "(VOSTFR)", "[]", "{", "'", "’", "\t", "\u00a0", "\u3000", "  ", " ", " ", " ", " ",
+    };
+    const QStringList flags{fromUcs4({0x1F1EB, 0x1F1F7}), fromUcs4({0x1F1E9, 0x1F1EA}), fromUcs4({0x1F1FA, 0x1F1F0}),
+                            fromUcs4({0x1F1EB}), fromUcs4({0x1F3F4}), QString(QChar(0xD83C))};
+    std::mt19937 rng(seed);
+    QStringList out;
+    for (int i = 0; i < count; ++i) {
+        QString title;
+        const int parts = int(rng() % 8);
+        for (int p = 0; p < parts; ++p)
+            title += rng() % 8 == 0 ? flags[rng() % flags.size()] : pieces[rng() % pieces.size()];
+        out.append(title);
+    }
+    return out;
+}
+
+QStringList knownCountryTitles()
+{
+    return {
+        kFranceFlag + " TF1 (BE)", "TF1 HD FR", "RMC Sport 1", QString::fromUtf8("ESPAÑA TV"), "FRANCE 2",
+        "FR | Eurosport DE", "ABC | News", "Sky Sports 1 HD UK", "", "UK: BBC One HD", "|FR| TF1",
+        fromUcs4({0x1F1E9, 0x1F1EA}) + " Das Erste", "BE - VRT 1", "News Sport 12", "Weather Kids 25999",
+        "DE| Sky Bundesliga", "[POR] SPORT TV 1", "HD: Channel", "FR - TF1", "TF1 [FR HD]", "BE: La Une (FR)",
+        "PPV 12: Arsenal v Chelsea 20:45", "AR: beIN Sports 3 HD", "Canal+ (fr) [uk]", "BBC (HD) (UK", "[FR",
+        "FR]", "US", "USA Network", "TV5 Monde Suisse", "Rai 1 IT", "RAI 1 it", "ES:", " UK ", "fr: tf1",
+        "Télé Belgique", "ÉQUIPE FR", kUkFlag + kFranceFlag, fromUcs4({0x1F1EB}) + " " + kBelgiumFlag,
+    };
+}
+
+} // namespace
+
+TEST(LiveChannelTitle, FirstCountryTagIsTheFirstOfAllTags)
+{
+    QStringList titles = knownCountryTitles() + randomCountryTitles(20000, 7);
+    for (const QString &title : std::as_const(titles))
+        ASSERT_EQ(liveChannelFirstCountryTag(title), liveChannelCountryTags(title).value(0)) << title.toStdString();
+}
+
+TEST(LiveChannelTitle, CountryRankingCountsFirstTagsOfKnownCountries)
+{
+    const QStringList titles{"UK: BBC One", "FR: TF1", "ABC | News", "UK: ITV", "BE - VRT 1", "Canal+ (FR)", "TF1"};
+    // "abc" is a marker but no country; ties keep the order first seen
+    EXPECT_EQ(rankLiveChannelCountries(titles), (QStringList{"gb", "fr", "be"}));
+    EXPECT_EQ(rankLiveChannelCountries({}), QStringList{});
+
+    // the same ranking as one read off every title's whole tag list
+    const QStringList random = randomCountryTitles(5000, 11) + knownCountryTitles();
+    QHash<QString, int> counts;
+    QStringList order;
+    for (const QString &title : random) {
+        const QStringList tags = liveChannelCountryTags(title);
+        if (tags.isEmpty() || !isKnownLiveCountryCode(tags.front()))
+            continue;
+        if (!counts.contains(tags.front()))
+            order.append(tags.front());
+        ++counts[tags.front()];
+    }
+    std::stable_sort(order.begin(), order.end(), [&counts](const QString &a, const QString &b) { return counts[a] > counts[b]; });
+    EXPECT_EQ(rankLiveChannelCountries(random), order);
 }
