@@ -112,18 +112,17 @@ GlassCard {
         // kept while pointed at or while its channel's look comes in, hidden: taken again only
         // once the tile is pictured and steady
         active: tile.frames !== null && tile.logo.length > 0
-        x: tile.underlayAt.x + (tile.frames ? -tile.frames.reachSide : 0)
-        y: tile.underlayAt.y + (tile.frames ? -tile.frames.reachTop : 0)
+        x: tile.underlayAt.x - bleedSide + (1 - grow) * (bleedSide + tile.width / 2 - width / 2)
+        y: tile.underlayAt.y - bleedTop + (1 - grow) * (bleedTop + tile.height / 2 - height / 2)
+        readonly property real bleedSide: tile.frames ? tile.frames.reachSide : 0
+        readonly property real bleedTop: tile.frames ? tile.frames.reachTop : 0
         // whole pixels, so the picture is drawn texel for pixel
         width: tile.frames ? Math.ceil(tile.width + 2 * tile.frames.reachSide) : 0
         height: tile.frames ? Math.ceil(tile.height + tile.frames.reachTop + tile.frames.reachBottom) : 0
-        // grows with the tile pointed at, about the tile's centre
-        transform: Scale {
-            origin.x: (tile.frames ? tile.frames.reachSide : 0) + tile.width / 2
-            origin.y: (tile.frames ? tile.frames.reachTop : 0) + tile.height / 2
-            xScale: tile.underlay !== null ? tile.scale : 1
-            yScale: xScale
-        }
+        // grows with the tile pointed at, about the tile's centre: scaled about its own, moved by
+        // the difference (a transform object on every tile would cost its creation more)
+        readonly property real grow: tile.underlay !== null ? tile.scale : 1
+        scale: grow
         sourceComponent: ShaderEffectSource {
             objectName: "tileOwnPicture"
             // a hidden picture is not drawn again: it is brought up to date when shown
