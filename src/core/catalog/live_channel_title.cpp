@@ -257,11 +257,12 @@ bool isAsciiLetterOrDigit(char16_t c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-// The first flag's code, paired the way flagCountryCodes pairs regional indicators.
-QString firstFlagCountryCode(QStringView text)
+// Each flag's country code in turn, regional indicators paired left to right ("uk" read as "gb"),
+// until take returns false.
+template <typename Take>
+void forEachFlagCountryCode(QStringView text, Take &&take)
 {
-    bool pending = false;
-    char16_t pendingLetter = 0;
+    std::optional<char16_t> pendingLetter;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t cp = text[i].unicode();
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -269,21 +270,29 @@ QString firstFlagCountryCode(QStringView text)
             ++i;
         }
         if (cp < 0x1F1E6 || cp > 0x1F1FF) {
-            pending = false;
+            pendingLetter.reset();
             continue;
         }
         const char16_t letter = char16_t(u'a' + (cp - 0x1F1E6));
-        if (!pending) {
-            pending = true;
+        if (!pendingLetter) {
             pendingLetter = letter;
             continue;
         }
-        if (pendingLetter == u'u' && letter == u'k')
-            return QStringLiteral("gb");
-        const char16_t code[] = {pendingLetter, letter};
-        return QString(reinterpret_cast<const QChar *>(code), 2);
+        const char16_t code[] = {*pendingLetter, letter};
+        pendingLetter.reset();
+        if (!take(code[0] == u'u' && code[1] == u'k' ? QStringLiteral("gb") : QString(reinterpret_cast<const QChar *>(code), 2)))
+            return;
     }
-    return {};
+}
+
+QString firstFlagCountryCode(QStringView text)
+{
+    QString first;
+    forEachFlagCountryCode(text, [&first](QString code) {
+        first = std::move(code);
+        return false;
+    });
+    return first;
 }
 
 // The first bracket or parenthesis that holds a two-letter country code, scanned as the
@@ -447,28 +456,10 @@ std::optional<QString> openingCountryMarker(QStringView name)
 QStringList flagCountryCodes(QStringView text)
 {
     QStringList codes;
-    std::optional<char16_t> pendingLetter;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (cp < 0x1F1E6 || cp > 0x1F1FF) {
-            pendingLetter.reset();
-            continue;
-        }
-        const char16_t letter = char16_t(u'a' + (cp - 0x1F1E6));
-        if (!pendingLetter) {
-            pendingLetter = letter;
-            continue;
-        }
-        QString code;
-        code += QChar(*pendingLetter);
-        code += QChar(letter);
-        pendingLetter.reset();
-        codes.append(code == u"uk" ? QStringLiteral("gb") : code);
-    }
+    forEachFlagCountryCode(text, [&codes](QString code) {
+        codes.append(std::move(code));
+        return true;
+    });
     return codes;
 }
 
