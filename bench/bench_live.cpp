@@ -25,6 +25,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QQmlApplicationEngine>
@@ -46,8 +47,11 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <cxxabi.h>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <functional>
+#include <thread>
 #include <vector>
 
 // Qt's object hooks (the table debuggers use): the bench counts the objects made while scrolling.
@@ -170,11 +174,66 @@ void over(const char *what, double value, double target)
 // Objects made on any thread, counted through Qt's object hook.
 std::atomic<long> g_objectsMade{0};
 quintptr g_nextObjectHook = 0;
+// With BENCH_LIVE_OBJECT_CLASSES set, the scroll benches say where the objects made on the GUI
+// thread come from: the constructors and callers above QObject's, as an object under
+// construction has no class of its own yet.
+std::atomic<bool> g_tallyClasses{false};
+std::thread::id g_guiThread;
+std::atomic<long> g_madeElsewhere{0};
+using MadeAt = std::array<void *, 7>;
+std::vector<MadeAt> g_madeAt;
 void countObject(QObject *object)
 {
     g_objectsMade.fetch_add(1, std::memory_order_relaxed);
+    if (g_tallyClasses) {
+        if (std::this_thread::get_id() == g_guiThread) {
+            MadeAt frames{};
+            backtrace(frames.data(), int(frames.size()));
+            g_madeAt.push_back(frames);
+        } else {
+            ++g_madeElsewhere;
+        }
+    }
     if (g_nextObjectHook)
         reinterpret_cast<void (*)(QObject *)>(g_nextObjectHook)(object);
+}
+QByteArray symbolAt(void *address)
+{
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_sname)
+        return QByteArray::number(quintptr(address), 16);
+    int status = 0;
+    char *readable = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    QByteArray name = status == 0 && readable ? QByteArray(readable) : QByteArray(info.dli_sname);
+    std::free(readable);
+    const int paren = name.indexOf('(');
+    return paren > 0 ? name.left(paren) : name;
+}
+void printTally(const char *bench, int frames)
+{
+    QHash<QByteArray, long> tally;
+    QHash<void *, QByteArray> names;
+    for (const MadeAt &at : g_madeAt) {
+        QByteArray key;
+        // 0: this hook, 1: QObject's constructor
+        for (std::size_t i = 2; i < at.size() && at[i]; ++i) {
+            auto it = names.find(at[i]);
+            if (it == names.end())
+                it = names.insert(at[i], symbolAt(at[i]));
+            key += (i > 2 ? " < " : "") + *it;
+        }
+        tally[key] += 1;
+    }
+    std::vector<std::pair<long, QByteArray>> rows;
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it)
+        rows.emplace_back(it.value(), it.key());
+    std::sort(rows.rbegin(), rows.rend());
+    std::fprintf(stderr, "%s: objects made on the GUI thread past the first screen, a frame (%d frames); elsewhere %.2f\n",
+                 bench, frames, double(g_madeElsewhere.load()) / std::max(1, frames));
+    for (const auto &[n, name] : rows)
+        std::fprintf(stderr, "  %7.2f %s\n", double(n) / std::max(1, frames), name.constData());
+    g_madeAt.clear();
+    g_madeElsewhere.store(0);
 }
 // Qt's index of the hook called from every QObject's constructor
 constexpr int kAddObjectHook = 3;
@@ -399,6 +458,7 @@ struct LiveBench {
         steps.follow(window);
         g_nextObjectHook = qtHookData[kAddObjectHook];
         qtHookData[kAddObjectHook] = reinterpret_cast<quintptr>(&countObject);
+        g_guiThread = std::this_thread::get_id();
     }
 
     void servePictures()
@@ -770,7 +830,9 @@ void measureScroll(benchmark::State &state, LiveBench &b)
     for (auto _ : state) {
         y += 40;
         const long objectsBefore = g_objectsMade.load();
+        g_tallyClasses = y > screen && qEnvironmentVariableIsSet("BENCH_LIVE_OBJECT_CLASSES");
         b.scrollTo(y);
+        g_tallyClasses = false;
         const auto [made, tiles] = b.newDelegates();
         if (y <= screen) {
             delegatesFirstScreen += made;
@@ -792,6 +854,8 @@ void measureScroll(benchmark::State &state, LiveBench &b)
     // the grid's delegates are light cells that take a spare tile: no tile should be made
     state.counters["tiles_made_after_first_screen"] = tilesAfter;
     state.counters["objects_made_per_frame_after_first_screen"] = double(objectsAfter) / std::max(1, framesAfter);
+    if (qEnvironmentVariableIsSet("BENCH_LIVE_OBJECT_CLASSES"))
+        printTally("scroll", framesAfter);
     state.counters["frames_making_tiles"] = double(making.size());
     state.counters["qt_app_making_tiles_ms"] = median(making);
     state.counters["qt_app_not_making_tiles_ms"] = median(reusing);
