@@ -82,7 +82,7 @@ FocusScope {
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
         // a light cell per channel: its tile comes from the grid's spare tiles
-        delegate: Item {
+        delegate: LiveGridCell {
             id: cell
             required property int index
             required property var streamId
@@ -112,7 +112,9 @@ FocusScope {
             onIndexChanged: pooled = index < 0
             Component.onCompleted: tile = spareTiles.take(cell)
             // the view lets go of a cell by taking it out of the scene and deletes it later: its
-            // tile is free from the first
+            // tile is free from the first, and is moved to the spare ones while still in the
+            // window (out of it even for a moment, it would drop all its nodes and make them again)
+            onLeavingScene: spareTiles.give(cell)
             onParentChanged: if (parent === null) spareTiles.give(cell)
             Component.onDestruction: spareTiles.give(cell)
         }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace tavoro::testing {
@@ -196,6 +197,54 @@ TEST_F(LiveGridTiles, ACategoryChosenDuringTheMakingGetsTheTilesItShows)
     clock->advance(1s);
     harness->settle();
     expectListed(kFast, "after the slower category's rows");
+}
+
+// A cell the view lets go of is taken out of the scene; its tile goes back to the spare ones while
+// still in the window, so neither it nor anything in it loses its window (and its drawn nodes)
+// on the way, and the next cell takes it as it was.
+TEST_F(LiveGridTiles, ATilePassedFromCellToCellNeverLeavesTheWindow)
+{
+    select(kBig.id);
+    clock->advance(1s);
+    expectListed(kBig, "listed");
+    QQuickItem *view = grid()->property("view").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr);
+    const qreal step = view->property("cellHeight").toReal() / 3;
+    const auto scrollDown = [&] {
+        for (int i = 1; i <= 30; ++i) {
+            view->setProperty("contentY", view->property("originY").toReal() + i * step);
+            harness->settle();
+        }
+    };
+    // a screen scrolled between rows shows a row more than the top one: the grid makes its tiles
+    // on a first pass, and the cells only hand them on after it
+    scrollDown();
+    view->setProperty("contentY", view->property("originY").toReal());
+    harness->settle();
+    std::vector<QQuickItem *> tiles; // on cells or spare
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->property("heldStreamId").isValid()) {
+            tiles.push_back(item);
+            return;
+        }
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(grid());
+    ASSERT_EQ(int(tiles.size()), made());
+    const int madeBefore = made();
+    // a tile out of the window takes everything in it along (the parts it drops itself go anyway)
+    int left = 0;
+    std::vector<QMetaObject::Connection> watched;
+    for (QQuickItem *tile : tiles)
+        watched.push_back(QObject::connect(tile, &QQuickItem::windowChanged, [&left](QQuickWindow *w) { left += w ? 0 : 1; }));
+    scrollDown();
+    for (const auto &c : watched)
+        QObject::disconnect(c);
+    EXPECT_EQ(made(), madeBefore) << "the cells took the tiles the grid had";
+    EXPECT_EQ(left, 0) << "times a tile lost its window while the grid scrolled";
+    const Shown s = shown();
+    EXPECT_EQ(s.wrong.join(u", ").toStdString(), "");
 }
 
 // The tiles' pictures are drawn in one layer under all the tiles' words, apart from the tiles:
