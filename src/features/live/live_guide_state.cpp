@@ -18,26 +18,51 @@ QString liveGuideTimeText(const std::optional<QDateTime> &start, const std::opti
     return from + QStringLiteral(" - ") + clockLabel(context, end->toLocalTime());
 }
 
-LiveGuideLines liveGuideLines(const QList<ShortEpgListing> &listings, const QString &currentProgram, const QDateTime &now,
-                              const QString &noGuideText, bool twentyFourHour)
+LiveGuideLines liveGuideLinesUntimed(const QList<ShortEpgListing> &listings, const QString &currentProgram, const QDateTime &now,
+                                     const QString &noGuideText, LiveGuideTimes *times)
 {
     LiveGuideLines lines;
+    LiveGuideTimes bounds;
     if (listings.isEmpty()) {
         const QString own = currentProgram.trimmed();
         lines.nowTitle = own.isEmpty() ? noGuideText : own;
         lines.muted = own.isEmpty();
-        return lines;
+    } else {
+        const ShortEpgListing &on = listings.first();
+        lines.fromGuide = true;
+        lines.nowTitle = on.title;
+        bounds.nowStart = shortEpgStart(on);
+        bounds.nowEnd = shortEpgEnd(on);
+        lines.progress = shortEpgProgress(on, now).value_or(-1);
+        if (listings.size() > 1 && !listings.at(1).title.trimmed().isEmpty()) {
+            const ShortEpgListing &next = listings.at(1);
+            lines.nextTitle = next.title;
+            bounds.nextStart = shortEpgStart(next);
+            bounds.nextEnd = shortEpgEnd(next);
+        }
     }
-    const ShortEpgListing &on = listings.first();
-    lines.fromGuide = true;
-    lines.nowTitle = on.title;
-    lines.nowTime = liveGuideTimeText(shortEpgStart(on), shortEpgEnd(on), twentyFourHour);
-    lines.progress = shortEpgProgress(on, now).value_or(-1);
-    if (listings.size() > 1 && !listings.at(1).title.trimmed().isEmpty()) {
-        const ShortEpgListing &next = listings.at(1);
-        lines.nextTitle = next.title;
-        lines.nextTime = liveGuideTimeText(shortEpgStart(next), shortEpgEnd(next), twentyFourHour);
-    }
+    if (times)
+        *times = std::move(bounds);
+    return lines;
+}
+
+namespace {
+void fillTimeTexts(LiveGuideLines &lines, const LiveGuideTimes &times, bool twentyFourHour)
+{
+    if (!lines.fromGuide)
+        return;
+    lines.nowTime = liveGuideTimeText(times.nowStart, times.nowEnd, twentyFourHour);
+    if (!lines.nextTitle.isEmpty())
+        lines.nextTime = liveGuideTimeText(times.nextStart, times.nextEnd, twentyFourHour);
+}
+} // namespace
+
+LiveGuideLines liveGuideLines(const QList<ShortEpgListing> &listings, const QString &currentProgram, const QDateTime &now,
+                              const QString &noGuideText, bool twentyFourHour)
+{
+    LiveGuideTimes times;
+    LiveGuideLines lines = liveGuideLinesUntimed(listings, currentProgram, now, noGuideText, &times);
+    fillTimeTexts(lines, times, twentyFourHour);
     return lines;
 }
 
@@ -117,11 +142,23 @@ void LiveGuideState::update()
     // lines without listings do not depend on the time, and each read of the local clock looks up
     // the time zone
     const QDateTime now = m_listings.isEmpty() ? QDateTime() : m_now.isValid() ? m_now : fw::Clock::instance().now();
-    LiveGuideLines lines = liveGuideLines(m_listings, m_currentProgram, now, m_noGuideText, m_twentyFourHour);
-    if (lines == m_lines)
+    LiveGuideTimes times;
+    LiveGuideLines lines = liveGuideLinesUntimed(m_listings, m_currentProgram, now, m_noGuideText, &times);
+    if (lines == m_lines && times == m_times)
         return;
     m_lines = std::move(lines);
+    m_times = std::move(times);
+    m_timed.reset();
     Q_EMIT linesChanged();
+}
+
+const LiveGuideLines &LiveGuideState::timeTexts() const
+{
+    if (!m_timed) {
+        m_timed = m_lines;
+        fillTimeTexts(*m_timed, m_times, m_twentyFourHour);
+    }
+    return *m_timed;
 }
 
 } // namespace tavoro

@@ -27,9 +27,23 @@ struct LiveGuideLines {
     bool operator==(const LiveGuideLines &) const = default;
 };
 
+// Where the now and next programmes of the lines start and end: their time texts are made from
+// these (a clock label costs a look-up of the time zone and the locale's pattern each).
+struct LiveGuideTimes {
+    std::optional<QDateTime> nowStart;
+    std::optional<QDateTime> nowEnd;
+    std::optional<QDateTime> nextStart;
+    std::optional<QDateTime> nextEnd;
+
+    bool operator==(const LiveGuideTimes &) const = default;
+};
+
 // The lines of a channel from its listings at now; noGuideText when nothing is known.
 LiveGuideLines liveGuideLines(const QList<ShortEpgListing> &listings, const QString &currentProgram, const QDateTime &now,
                               const QString &noGuideText, bool twentyFourHour);
+// The same without the time texts, and where those come from.
+LiveGuideLines liveGuideLinesUntimed(const QList<ShortEpgListing> &listings, const QString &currentProgram, const QDateTime &now,
+                                     const QString &noGuideText, LiveGuideTimes *times);
 // "20:00 - 21:00", "20:00" without an end, "" without a start.
 QString liveGuideTimeText(const std::optional<QDateTime> &start, const std::optional<QDateTime> &end, bool twentyFourHour);
 
@@ -63,9 +77,9 @@ public:
     void setNow(const QDateTime &now);
 
     QString nowTitle() const { return m_lines.nowTitle; }
-    QString nowTime() const { return m_lines.nowTime; }
+    QString nowTime() const { return timeTexts().nowTime; }
     QString nextTitle() const { return m_lines.nextTitle; }
-    QString nextTime() const { return m_lines.nextTime; }
+    QString nextTime() const { return timeTexts().nextTime; }
     double progress() const { return m_lines.progress; }
     bool muted() const { return m_lines.muted; }
     bool fromGuide() const { return m_lines.fromGuide; }
@@ -77,6 +91,9 @@ Q_SIGNALS:
 private:
     void rebind();
     void update();
+    // the lines with their time texts, made at the first read after a change: a grid's tiles
+    // never show them, and a guide row reads them once a change
+    const LiveGuideLines &timeTexts() const;
     fw::QmlCellBridge *cells();
 
     std::optional<fw::QmlCellBridge> m_cells;
@@ -85,7 +102,9 @@ private:
     QString m_noGuideText;
     QDateTime m_now;
     QList<ShortEpgListing> m_listings;
-    LiveGuideLines m_lines;
+    LiveGuideLines m_lines; // without the time texts
+    LiveGuideTimes m_times;
+    mutable std::optional<LiveGuideLines> m_timed;
     bool m_twentyFourHour{false};
 };
 

@@ -2,6 +2,7 @@
 // panel's clock), and the cell against the fake panel: listings, no request for an M3U playlist,
 // and none for a channel that went away before its turn.
 #include "core/api/xtream_providers.h"
+#include "core/models/display_labels.h"
 #include "fake_panel_credential.h"
 #include "fake_xtream_panel.h"
 #include "features/live/live_guide_state.h"
@@ -172,6 +173,73 @@ TEST_F(ShortEpgCell, ATilesGuideStateShowsNowAndNextOnceTheAnswerArrives)
     state.setStreamId(102);
     EXPECT_EQ(state.nowTitle(), QStringLiteral("Rugby"));
     EXPECT_FALSE(state.muted());
+}
+
+// the time texts are made when read: one read before the answer, or on another channel, must not
+// stay behind
+TEST_F(ShortEpgCell, AGuideStatesTimeTextsFollowItsAnswerAndItsChannel)
+{
+    LiveGuideState state(*container);
+    state.setStreamId(101);
+    EXPECT_TRUE(state.nowTime().isEmpty());
+    EXPECT_TRUE(state.nextTime().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return state.fromGuide(); }));
+    const auto answer = container->read(shortEpgForStreamProvider(101)).valueOr({});
+    ASSERT_GE(answer.size(), 2);
+    const bool twentyFourHour = !usesTwelveHourClock(DisplayContext::system());
+    const LiveGuideLines expected = liveGuideLines(answer, {}, state.now(), {}, twentyFourHour);
+    EXPECT_FALSE(expected.nowTime.isEmpty());
+    EXPECT_EQ(state.nowTime(), expected.nowTime);
+    EXPECT_EQ(state.nextTime(), expected.nextTime);
+    state.setCurrentProgram(QStringLiteral("Rugby"));
+    state.setStreamId(102);
+    EXPECT_TRUE(state.nowTime().isEmpty()) << "no guide for the new channel yet";
+    EXPECT_TRUE(state.nextTime().isEmpty());
+}
+
+TEST(LiveGuideLines, TheUntimedLinesAreTheLinesWithoutTheirTimeTexts)
+{
+    const QDateTime now(QDate(2026, 3, 10), QTime(20, 30), Qt::UTC);
+    ShortEpgListing on;
+    on.title = QStringLiteral("Journal");
+    on.startTimestamp = now.addSecs(-1800);
+    on.stopTimestamp = now.addSecs(1800);
+    ShortEpgListing next = on;
+    next.title = QStringLiteral("Météo");
+    next.startTimestamp = on.stopTimestamp;
+    next.stopTimestamp = now.addSecs(3600);
+    ShortEpgListing blankNext;
+    blankNext.title = QStringLiteral("  ");
+    ShortEpgListing untimed;
+    untimed.title = QStringLiteral("Film");
+    struct Case {
+        const char *name;
+        QList<ShortEpgListing> listings;
+        QString own;
+    };
+    const std::vector<Case> cases{
+        {"no guide, no own line", {}, {}},
+        {"no guide, own line", {}, QStringLiteral(" Rugby ")},
+        {"now alone", {on}, {}},
+        {"now and next", {on, next}, QStringLiteral("Rugby")},
+        {"blank next", {on, blankNext}, {}},
+        {"no times", {untimed, untimed}, {}},
+    };
+    for (const Case &c : cases) {
+        for (const bool twentyFourHour : {true, false}) {
+            LiveGuideLines lines = liveGuideLines(c.listings, c.own, now, QStringLiteral("none"), twentyFourHour);
+            LiveGuideTimes times;
+            const LiveGuideLines untimedLines = liveGuideLinesUntimed(c.listings, c.own, now, QStringLiteral("none"), &times);
+            EXPECT_TRUE(untimedLines.nowTime.isEmpty() && untimedLines.nextTime.isEmpty()) << c.name;
+            EXPECT_EQ(liveGuideTimeText(times.nowStart, times.nowEnd, twentyFourHour), lines.nowTime) << c.name;
+            EXPECT_EQ(lines.nextTitle.isEmpty() ? QString() : liveGuideTimeText(times.nextStart, times.nextEnd, twentyFourHour),
+                      lines.nextTime)
+                << c.name;
+            lines.nowTime.clear();
+            lines.nextTime.clear();
+            EXPECT_EQ(untimedLines, lines) << c.name;
+        }
+    }
 }
 
 TEST(LiveGuideLines, TimesAndProgressFollowTheListings)
