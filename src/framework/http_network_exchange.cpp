@@ -9,6 +9,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include <zlib.h>
 
@@ -94,31 +96,40 @@ QString exchangeMillis(std::chrono::milliseconds ms)
 HttpNetworkExchange::HttpNetworkExchange(HttpNetworkClient *client, HttpRequest request, bool followRedirects)
     : QObject(client), m_client(client), m_request(std::move(request)), m_followRedirects(followRedirects)
 {
-    m_connectTimer.setSingleShot(true);
-    m_receiveTimer.setSingleShot(true);
-    m_totalTimer.setSingleShot(true);
-    connect(&m_connectTimer, &QTimer::timeout, this, [this] {
+}
+
+void HttpNetworkExchange::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (id == m_connectTimer.timerId()) {
+        m_connectTimer.stop();
         abortWith(Abort::connectTimeout, QStringLiteral("not connected within ") + exchangeMillis(*m_request.connectTimeout));
-    });
-    connect(&m_receiveTimer, &QTimer::timeout, this, [this] {
+    } else if (id == m_receiveTimer.timerId()) {
+        m_receiveTimer.stop();
         // the reader may have held the stream back after the timer last started: its silence
         // is not the server's (resuming starts the timer again)
         if (heldBack())
             return;
         abortWith(Abort::receiveTimeout, QStringLiteral("no data for ") + exchangeMillis(*m_request.receiveTimeout));
-    });
-    connect(&m_totalTimer, &QTimer::timeout, this, [this] {
+    } else if (id == m_totalTimer.timerId()) {
+        m_totalTimer.stop();
         abortWith(Abort::receiveTimeout, QStringLiteral("no complete answer within ") + exchangeMillis(*m_request.totalTimeout));
-    });
-    connect(&m_rateTimer, &QTimer::timeout, this, [this] {
-        const qint64 got = std::exchange(m_windowBytes, 0);
-        // a window in which the reader held the body back says nothing of the sender's pace
-        if (std::exchange(m_heldInWindow, false) || heldBack())
-            return;
-        if (got < m_request.minimumRate->bytes)
-            abortWith(Abort::receiveTimeout, QStringLiteral("fewer than %1 bytes in ").arg(m_request.minimumRate->bytes) +
-                                                 exchangeMillis(m_request.minimumRate->window));
-    });
+    } else if (id == m_rateTimer.timerId()) {
+        onRateWindow();
+    } else {
+        QObject::timerEvent(event);
+    }
+}
+
+void HttpNetworkExchange::onRateWindow()
+{
+    const qint64 got = std::exchange(m_windowBytes, 0);
+    // a window in which the reader held the body back says nothing of the sender's pace
+    if (std::exchange(m_heldInWindow, false) || heldBack())
+        return;
+    if (got < m_request.minimumRate->bytes)
+        abortWith(Abort::receiveTimeout, QStringLiteral("fewer than %1 bytes in ").arg(m_request.minimumRate->bytes) +
+                                             exchangeMillis(m_request.minimumRate->window));
 }
 
 HttpNetworkExchange::~HttpNetworkExchange()
@@ -227,9 +238,9 @@ void HttpNetworkExchange::start(Done done)
     connect(reply, &QNetworkReply::finished, this, &HttpNetworkExchange::onFinished);
 
     if (m_request.connectTimeout && m_request.connectTimeout->count() > 0)
-        m_connectTimer.start(*m_request.connectTimeout);
+        m_connectTimer.start(int(m_request.connectTimeout->count()), this);
     if (m_request.totalTimeout && m_request.totalTimeout->count() > 0)
-        m_totalTimer.start(*m_request.totalTimeout);
+        m_totalTimer.start(int(m_request.totalTimeout->count()), this);
     if (m_request.flow) {
         m_request.flow->setOnResume([self = QPointer<HttpNetworkExchange>(this)] {
             if (!self)
@@ -288,7 +299,7 @@ void HttpNetworkExchange::activity()
         return;
     }
     if (m_connected && !m_finished && m_request.receiveTimeout && m_request.receiveTimeout->count() > 0)
-        m_receiveTimer.start(*m_request.receiveTimeout);
+        m_receiveTimer.start(int(m_request.receiveTimeout->count()), this);
 }
 
 bool HttpNetworkExchange::takeHead()
@@ -333,7 +344,7 @@ bool HttpNetworkExchange::takeHead()
         }
     }
     if (m_request.minimumRate && m_request.minimumRate->window.count() > 0 && m_request.method != "HEAD")
-        m_rateTimer.start(m_request.minimumRate->window);
+        m_rateTimer.start(int(m_request.minimumRate->window.count()), this);
     m_streaming = exchangeIsSuccess(code) && (!m_request.saveTo.isEmpty() || m_request.onData);
     if (m_streaming && !m_request.saveTo.isEmpty())
         return openTarget();
@@ -359,8 +370,10 @@ bool HttpNetworkExchange::openTarget()
         mode |= QIODevice::Truncate;
     }
     QDir().mkpath(QFileInfo(tmpPath).absolutePath());
-    m_file.setFileName(tmpPath);
-    if (!m_file.open(mode)) {
+    if (!m_file)
+        m_file.emplace();
+    m_file->setFileName(tmpPath);
+    if (!m_file->open(mode)) {
         abortWith(Abort::file, QStringLiteral("cannot write ") + QFileInfo(tmpPath).fileName());
         return false;
     }
@@ -369,7 +382,7 @@ bool HttpNetworkExchange::openTarget()
 
 bool HttpNetworkExchange::heldBack() const
 {
-    return m_streaming && !m_file.isOpen() && m_request.flow && m_request.flow->isPaused();
+    return m_streaming && !fileOpen() && m_request.flow && m_request.flow->isPaused();
 }
 
 void HttpNetworkExchange::resumeBody()
@@ -399,7 +412,7 @@ void HttpNetworkExchange::readBody()
         m_heldInWindow = true;
         return;
     }
-    if (m_streaming && !m_file.isOpen()) {
+    if (m_streaming && !fileOpen()) {
         // a reader of the stream gets small pieces: big fresh buffers cost a page fault per page
         // on the thread that runs the event loop
         const qint64 piece = m_inflater ? exchangeEncodedPieceBytes : exchangeStreamPieceBytes;
@@ -460,9 +473,9 @@ bool HttpNetworkExchange::consume(const QByteArray &chunk)
         abortWith(Abort::tooLarge);
         return false;
     }
-    if (m_streaming && m_file.isOpen()) {
-        if (m_file.write(chunk) != chunk.size()) {
-            abortWith(Abort::file, QStringLiteral("cannot write ") + QFileInfo(m_file.fileName()).fileName());
+    if (m_streaming && fileOpen()) {
+        if (m_file->write(chunk) != chunk.size()) {
+            abortWith(Abort::file, QStringLiteral("cannot write ") + QFileInfo(m_file->fileName()).fileName());
             return false;
         }
     } else if (m_streaming) {
@@ -575,7 +588,7 @@ HttpExchangeResult HttpNetworkExchange::outcome()
                               ? QStringLiteral("connection closed after %1 of %2 bytes").arg(m_received).arg(m_expected)
                               : QStringLiteral("compressed answer cut short after %1 bytes").arg(m_received),
                           QNetworkReply::RemoteHostClosedError);
-        } else if (m_streaming && m_file.isOpen()) {
+        } else if (m_streaming && fileOpen()) {
             if (auto error = completeDownload())
                 result.error = std::move(error);
             else
@@ -589,8 +602,8 @@ HttpExchangeResult HttpNetworkExchange::outcome()
 
     if (!m_request.saveTo.isEmpty()) {
         const QString tmpPath = m_request.saveTo + QStringLiteral(".tmp");
-        if (m_file.isOpen())
-            m_file.close();
+        if (fileOpen())
+            m_file->close();
         // a range the server cannot serve means the kept part is useless
         const bool rangeRefused = m_resumeFrom > 0 && m_status == 416;
         if ((result.error || (result.response && !result.response->isSuccess())) && (!m_request.resume || rangeRefused))
@@ -603,9 +616,9 @@ HttpExchangeResult HttpNetworkExchange::outcome()
 
 std::optional<HttpError> HttpNetworkExchange::completeDownload()
 {
-    const QString tmpPath = m_file.fileName();
-    const bool flushed = m_file.flush();
-    m_file.close();
+    const QString tmpPath = m_file->fileName();
+    const bool flushed = m_file->flush();
+    m_file->close();
     std::error_code ec;
     if (flushed)
         std::filesystem::rename(QFile::encodeName(tmpPath).toStdString(), QFile::encodeName(m_request.saveTo).toStdString(), ec);

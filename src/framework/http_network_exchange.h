@@ -6,10 +6,10 @@
 #include "http_request.h"
 #include "http_response.h"
 
+#include <QBasicTimer>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -41,6 +41,9 @@ public:
     void start(Done done);
     void cancel(const QString &why);
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
     enum class Abort { none, cancel, connectTimeout, receiveTimeout, tooLarge, file, encoding, headDone };
 
@@ -55,6 +58,8 @@ private:
     // The chunk with the answer's Content-Encoding undone, to consume() piece by piece.
     bool consumeEncoded(const QByteArray &chunk);
     bool openTarget();
+    bool fileOpen() const { return m_file && m_file->isOpen(); }
+    void onRateWindow();
     void onFinished();
     HttpExchangeResult outcome();
     std::optional<HttpError> completeDownload();
@@ -66,11 +71,13 @@ private:
     bool m_followRedirects;
     Done m_done;
     QPointer<QNetworkReply> m_reply;
-    QTimer m_connectTimer;
-    QTimer m_receiveTimer;
-    QTimer m_totalTimer;
-    QTimer m_rateTimer;
-    QFile m_file;
+    // timers of the exchange itself, and the download's file only once there is one: a guide or
+    // logo request makes no objects it does not use
+    QBasicTimer m_connectTimer;
+    QBasicTimer m_receiveTimer;
+    QBasicTimer m_totalTimer;
+    QBasicTimer m_rateTimer;
+    std::optional<QFile> m_file;
     QByteArray m_buffer;
     Abort m_abort{Abort::none};
     QString m_abortWhy;
