@@ -14,9 +14,12 @@ Item {
     property real hoverScale: 1.0
     property bool tappable: false
     property bool tvLayout: false
+    // the card stops following the pointer meanwhile (its view scrolls under a still one): every
+    // card passing under it would lift, grow and light the shell for a frame or two
+    property bool hoverPaused: false
     default property alias content: holder.data
 
-    readonly property bool hovered: hover.hovered
+    readonly property bool hovered: hover.hovered && !hoverPaused
     readonly property bool active: CardInteractionScope.enclosingActive || hovered
 
     signal tapped()
@@ -27,6 +30,8 @@ Item {
     CardInteractionScope.value: active
 
     scale: hovered ? hoverScale : 1.0
+    // after the frame, as the card's own flag changes at once
+    onHoveredChanged: Qt.callLater(hovered ? card.hoverEntered : card.hoverExited)
     Behavior on scale {
         NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
@@ -65,8 +70,6 @@ Item {
     HoverHandler {
         id: hover
         cursorShape: card.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        // callbacks run after the frame, as the card's own flag changes at once
-        onHoveredChanged: Qt.callLater(hovered ? card.hoverEntered : card.hoverExited)
     }
     TapHandler {
         // the modal scrim lets handlers below it see a press: the click that closes a dialog

@@ -29,6 +29,7 @@ FocusScope {
 
     // what the first frame of the grid does not show is made after it
     FrameGate { id: firstFrame; ready: view.count > 0 }
+    ScrollRest { id: scrollRest; view: view }
     LiveTileFrames {
         id: tileFrames
         tileWidth: root.metrics.tileWidth
@@ -152,6 +153,7 @@ FocusScope {
         shownByView: cell !== null && !cell.pooled && cellRow >= root.firstDrawnRow && cellRow <= root.lastDrawnRow
         readonly property int cellRow: cell !== null && view.cellHeight > 0 ? Math.round(cell.y / view.cellHeight) : -1
         handlesReady: firstFrame.open
+        hoverPaused: scrollRest.scrolling
         keyboardCurrent: cell !== null && view.activeFocus && view.currentIndex === cell.index
         onOpened: if (cell) root.opened(cell.index)
     }

@@ -18,6 +18,7 @@ FocusScope {
     signal opened(int row)
     signal leaveUp()
 
+    ScrollRest { id: scrollRest; view: view }
     ListView {
         id: view
         objectName: "liveGuide"
@@ -59,6 +60,7 @@ FocusScope {
             now: root.vm.now
             favorites: root.favorites
             keyboardCurrent: view.activeFocus && view.currentIndex === index
+            hoverPaused: scrollRest.scrolling
             onOpened: root.opened(index)
             ListView.onPooled: pooled = true
             ListView.onReused: pooled = false

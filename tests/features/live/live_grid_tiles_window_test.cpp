@@ -11,12 +11,15 @@
 #include "shared/theme_fonts.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace tavoro::testing {
@@ -245,6 +248,64 @@ TEST_F(LiveGridTiles, ATilePassedFromCellToCellNeverLeavesTheWindow)
     EXPECT_EQ(left, 0) << "times a tile lost its window while the grid scrolled";
     const Shown s = shown();
     EXPECT_EQ(s.wrong.join(u", ").toStdString(), "");
+}
+
+// A still pointer over the grid as it scrolls under it: the tiles passing under the pointer stay
+// at rest (none lifts, grows or lights the shell for a frame or two); once the grid has stopped,
+// the tile under the pointer is pointed at.
+TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
+{
+    select(kBig.id);
+    clock->advance(1s);
+    expectListed(kBig, "listed");
+    QQuickItem *view = grid()->property("view").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr);
+    QQuickItem *content = view->property("contentItem").value<QQuickItem *>();
+    // the middle of the tile nearest the middle of the view
+    const QPointF middle = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+    QPoint at;
+    qreal nearest = std::numeric_limits<qreal>::max();
+    for (QQuickItem *cell : content->childItems()) {
+        const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+        if (cell->isVisible() && cell->property("tile").value<QQuickItem *>() && (centre - middle).manhattanLength() < nearest) {
+            nearest = (centre - middle).manhattanLength();
+            at = centre.toPoint();
+        }
+    }
+    // the cells whose tile is pointed at
+    const auto pointedAt = [&] {
+        QList<QQuickItem *> out;
+        for (QQuickItem *cell : content->childItems()) {
+            auto *tile = cell->property("tile").value<QQuickItem *>();
+            if (cell->isVisible() && tile && tile->property("hovered").toBool())
+                out << cell;
+        }
+        return out;
+    };
+    const auto under = [&](QQuickItem *cell) { return cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())).contains(at); };
+    QTest::mouseMove(harness->window(), at);
+    ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; })) << "the tile under the pointer is pointed at";
+
+    const qreal step = view->property("cellHeight").toReal() / 4;
+    QElapsedTimer sinceMove;
+    int steps = 0;
+    QStringList lifted;
+    for (int i = 1; i <= 24; ++i) {
+        view->setProperty("contentY", view->property("contentY").toReal() + step);
+        sinceMove.start();
+        QTest::qWait(20);
+        // a slow machine may leave the grid still for longer than a moment between two steps
+        if (sinceMove.elapsed() > 100)
+            continue;
+        ++steps;
+        for (QQuickItem *cell : pointedAt())
+            lifted << cell->objectName();
+    }
+    ASSERT_GT(steps, 12) << "steps checked while the grid scrolled";
+    EXPECT_EQ(lifted.join(u", ").toStdString(), "") << "tiles pointed at while the grid scrolled under a still pointer";
+
+    ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; })) << "once the grid rests, the tile under the pointer is pointed at";
+    EXPECT_TRUE(under(pointedAt().first())) << pointedAt().first()->objectName().toStdString();
 }
 
 // The tiles' pictures are drawn in one layer under all the tiles' words, apart from the tiles:
