@@ -1,9 +1,13 @@
 #include "live_tile_picture.h"
 
+#include "shared/tex_color_material.h"
+
 #include <QSGDynamicTexture>
 #include <QSGGeometryNode>
 #include <QSGTextureMaterial>
 #include <QSGTextureProvider>
+
+#include <utility>
 
 namespace tavoro {
 namespace {
@@ -13,33 +17,35 @@ namespace {
 // each frame, so the node never draws with a texture that has gone.
 class PictureNode : public QSGGeometryNode {
 public:
-    PictureNode() : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
+    explicit PictureNode(const QSGGeometry::AttributeSet &attributes) : m_geometry(attributes, 4)
     {
         setFlag(UsePreprocess);
         setGeometry(&m_geometry);
-        setMaterial(&m_material);
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
     }
     QPointer<QSGTextureProvider> provider;
     QRectF rect;
+    QColor tint;
 
     void setTexture(QSGTexture *texture)
     {
         texture->setFiltering(QSGTexture::Linear);
-        m_material.setTexture(texture);
-        m_material.setFiltering(QSGTexture::Linear);
-        QSGGeometry::updateTexturedRectGeometry(&m_geometry, rect, texture->normalizedTextureSubRect());
+        useTexture(texture);
+        place(texture->normalizedTextureSubRect());
         markDirty(DirtyMaterial | DirtyGeometry);
     }
     void preprocess() override
     {
         QSGTexture *current = provider ? provider->texture() : nullptr;
-        if (m_material.texture() != current) {
+        if (texture() != current) {
             if (current) {
                 setTexture(current);
             } else {
                 // nothing to draw until the item's next update
-                m_material.setTexture(nullptr);
-                QSGGeometry::updateTexturedRectGeometry(&m_geometry, QRectF(), QRectF());
+                useTexture(nullptr);
+                const QRectF kept = std::exchange(rect, QRectF());
+                place(QRectF());
+                rect = kept;
                 markDirty(DirtyMaterial | DirtyGeometry);
             }
         }
@@ -47,9 +53,52 @@ public:
             dynamic->updateTexture();
     }
 
-private:
+protected:
+    virtual QSGTexture *texture() const = 0;
+    virtual void useTexture(QSGTexture *texture) = 0;
+    // the quad over rect, showing the texture's part sub
+    virtual void place(const QRectF &sub) = 0;
+
     QSGGeometry m_geometry;
+};
+
+class PlainPictureNode final : public PictureNode {
+public:
+    PlainPictureNode() : PictureNode(QSGGeometry::defaultAttributes_TexturedPoint2D()) { setMaterial(&m_material); }
+
+protected:
+    QSGTexture *texture() const override { return m_material.texture(); }
+    void useTexture(QSGTexture *texture) override
+    {
+        m_material.setTexture(texture);
+        m_material.setFiltering(QSGTexture::Linear);
+    }
+    void place(const QRectF &sub) override { QSGGeometry::updateTexturedRectGeometry(&m_geometry, rect, sub); }
+
+private:
     QSGTextureMaterial m_material;
+};
+
+class TintedPictureNode final : public PictureNode {
+public:
+    TintedPictureNode() : PictureNode(texColorAttributes()) { setMaterial(&m_material); }
+
+protected:
+    QSGTexture *texture() const override { return m_material.texture(); }
+    void useTexture(QSGTexture *texture) override { m_material.setTexture(texture); }
+    void place(const QRectF &sub) override
+    {
+        auto *v = static_cast<TexColorVertex *>(m_geometry.vertexData());
+        // the strip's order, as a textured rect's: top left, bottom left, top right, bottom right
+        v[0].set(float(rect.left()), float(rect.top()), float(sub.left()), float(sub.top()), tint);
+        v[1].set(float(rect.left()), float(rect.bottom()), float(sub.left()), float(sub.bottom()), tint);
+        v[2].set(float(rect.right()), float(rect.top()), float(sub.right()), float(sub.top()), tint);
+        v[3].set(float(rect.right()), float(rect.bottom()), float(sub.right()), float(sub.bottom()), tint);
+        m_geometry.markVertexDataDirty();
+    }
+
+private:
+    TexColorMaterial m_material;
 };
 
 } // namespace
@@ -57,6 +106,15 @@ private:
 LiveTilePicture::LiveTilePicture(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+}
+
+void LiveTilePicture::setTint(const QColor &tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    Q_EMIT tintChanged();
+    update();
 }
 
 void LiveTilePicture::setSource(QQuickItem *item)
@@ -76,11 +134,17 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
+    const bool tinted = m_tint.isValid();
     auto *node = static_cast<PictureNode *>(old);
+    if (node && (dynamic_cast<TintedPictureNode *>(node) != nullptr) != tinted) {
+        delete node;
+        node = nullptr;
+    }
     if (!node)
-        node = new PictureNode;
+        node = tinted ? static_cast<PictureNode *>(new TintedPictureNode) : new PlainPictureNode;
     node->provider = provider;
     node->rect = boundingRect();
+    node->tint = m_tint;
     node->setTexture(texture);
     return node;
 }
