@@ -14,13 +14,15 @@ Item {
     // the card's resting shadow drawn with the surfaces, for a tile at rest with a logo
     property bool shadow: false
     // which surfaces are drawn (a grid's shared pictures take some alone): the glass (with the
-    // shadow, if set), the halo and logo, the caption band with its progress track, the hairline
+    // shadow, if set), the halo, the logo, the caption band with its progress track, the hairline
     property bool glassDrawn: true
-    property bool artworkDrawn: true
+    property bool haloDrawn: true
+    property bool logoDrawn: true
     property bool captionDrawn: true
     property bool hairlineDrawn: true
-    // the hairline in white, for a picture of it that each tile tints with its hairlineColor
-    property bool hairlineMask: false
+    // the halo and hairline in white (the halo at full strength), for pictures of them that each
+    // tile tints with its colours
+    property bool mask: false
     readonly property color hairlineColor: keyboardCurrent ? Theme.accent : hasTint ? Theme.withAlpha(tint, 0.4) : Theme.monoOverlay(0.1)
     readonly property real captionY: caption.y
     readonly property real captionHeight: caption.height
@@ -58,7 +60,7 @@ Item {
     // nor a fade of the halo, nor a logo on its way: the surfaces look as they will stay. Set by
     // the drawn surfaces, as settled is
     property bool steady: true
-    readonly property real haloOpacity: hasTint ? (lit || keyboardCurrent ? 1 : 0.72) : 0
+    readonly property real haloOpacity: mask ? 1 : hasTint ? (lit || keyboardCurrent ? 1 : 0.72) : 0
     readonly property bool progressShown: programmeFromGuide && progress >= 0
     // the caption's layout: 1 with the programme line, 2 with the progress bar
     readonly property int captionKind: (programme.length > 0 ? 1 : 0) + (progressShown ? 2 : 0)
@@ -127,14 +129,15 @@ Item {
                 width: face.width
                 height: face.height
                 scale: surfaceRoot.grow
-                visible: surfaceRoot.shown && face.artworkDrawn
+                visible: surfaceRoot.drawn && face.haloDrawn
+                readonly property color glow: face.mask ? "white" : face.tint
                 radius: Theme.borderRadius
                 opacity: face.haloOpacity
                 Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
                 gradient: Gradient {
-                    GradientStop { position: 0.0; color: Theme.withAlpha(face.tint, 0.62) }
-                    GradientStop { position: 0.48; color: Theme.withAlpha(face.tint, 0.24) }
-                    GradientStop { position: 1.0; color: Theme.withAlpha(face.tint, 0) }
+                    GradientStop { position: 0.0; color: Theme.withAlpha(halo.glow, 0.62) }
+                    GradientStop { position: 0.48; color: Theme.withAlpha(halo.glow, 0.24) }
+                    GradientStop { position: 1.0; color: Theme.withAlpha(halo.glow, 0) }
                 }
             }
             Item {
@@ -147,7 +150,7 @@ Item {
                 width: face.width
                 height: Math.max(0, face.height - caption.height)
                 scale: surfaceRoot.grow
-                visible: surfaceRoot.shown && face.artworkDrawn
+                visible: surfaceRoot.shown && face.logoDrawn
                 LiveChannelArtwork {
                     id: artwork
                     // made on the way out of rest: grows from the resting size as it did before
@@ -203,7 +206,7 @@ Item {
                 radius: Theme.borderRadius
                 color: "transparent"
                 borderWidth: face.keyboardCurrent ? 2 : 1.2
-                borderColor: face.hairlineMask ? "white" : face.hairlineColor
+                borderColor: face.mask ? "white" : face.hairlineColor
             }
             // the grid's pictures, in the underlay: each covers its surfaces' reach, in whole pixels
             // so that it is drawn texel for pixel, and grows with the tile about its centre
@@ -220,6 +223,11 @@ Item {
                 scale: surfaceRoot.grow
                 visible: surfaceRoot.pictures && surfaceRoot.shown
                 source: visible ? face.gridPictures.logoBase : null
+                // the halo over the glass in the same pass: the grid's picture of it in white,
+                // tinted as the halo's gradient takes the tint (one gone, while fading out, as black)
+                overlay: visible ? face.gridPictures.logoHalo : null
+                overlayRect: Qt.rect(reachSide - 2, reachTop - 2, Math.ceil(face.width + 4), Math.ceil(face.height + 4))
+                overlayTint: Qt.rgba(face.tint.r, face.tint.g, face.tint.b, face.tint.a * halo.opacity)
             }
             LiveTilePicture {
                 objectName: "tileCaptionPicture"
@@ -245,6 +253,10 @@ Item {
                 visible: surfaceRoot.pictures && surfaceRoot.shown
                 source: visible ? face.gridPictures.logoHairline : null
                 tint: face.hairlineColor
+                // the line and its smoothed edges lie within three pixels of the picture's edge
+                // (one outside the outline), and the corners' curves within the radius
+                rim: 4
+                rimCorner: Theme.borderRadius + 4
             }
         }
     }

@@ -23,12 +23,13 @@ Item {
     property bool allLayouts: true
     // by LiveTileFace.captionKind; null for a picture not made yet
     readonly property var sources: [kind0, kind1.item, kind2.item, kind3.item]
-    // what every resting tile with a logo shares of its surfaces, apart from its halo and logo:
-    // its shadow and glass, its caption band by caption layout, and its hairline in white, which
+    // what every resting tile with a logo shares of its surfaces, apart from its logo: its shadow
+    // and glass, its caption band by caption layout, and its halo and hairline in white, which
     // each tile tints. Made once a tile with a logo rests here (logos), after the first frame;
     // until then such tiles draw those surfaces themselves
     property bool logos: false
     readonly property Item logoBase: logoPictures.item ? logoPictures.item.base : null
+    readonly property Item logoHalo: logoPictures.item ? logoPictures.item.halo : null
     readonly property Item logoHairline: logoPictures.item ? logoPictures.item.hairline : null
     // by LiveTileFace.captionKind
     readonly property var logoCaptions: logoPictures.item ? logoPictures.item.captions : [null, null, null, null]
@@ -73,6 +74,7 @@ Item {
         property alias progress: logoFace.progress
         property alias shadow: logoFace.shadow
         property alias glassDrawn: logoFace.glassDrawn
+        property alias haloDrawn: logoFace.haloDrawn
         property alias captionDrawn: logoFace.captionDrawn
         property alias hairlineDrawn: logoFace.hairlineDrawn
         readonly property alias face: logoFace
@@ -91,8 +93,9 @@ Item {
                 width: frames.tileWidth
                 height: frames.tileHeight
                 words: false
-                artworkDrawn: false
-                hairlineMask: true
+                logoDrawn: false
+                mask: true
+                hasTint: true
                 name: "X"
                 programmeFromGuide: progress >= 0
             }
@@ -107,25 +110,38 @@ Item {
         active: frames.logos && frames.allLayouts
         sourceComponent: Item {
             readonly property Item base: base
+            readonly property Item halo: halo
             readonly property Item hairline: hairline
             readonly property var captions: [caption0, caption1, caption2, caption3]
             LogoPicture {
                 id: base
                 shadow: true
+                haloDrawn: false
                 captionDrawn: false
                 hairlineDrawn: false
                 area: Qt.rect(-frames.reachSide, -frames.reachTop, Math.ceil(frames.tileWidth + 2 * frames.reachSide),
                               Math.ceil(frames.tileHeight + frames.reachTop + frames.reachBottom))
             }
             LogoPicture {
+                id: halo
+                glassDrawn: false
+                captionDrawn: false
+                hairlineDrawn: false
+                // the halo's smoothed edge reaches half a pixel out, and a tile's glass picture
+                // samples past it: the picture's edge is clear
+                area: Qt.rect(-2, -2, Math.ceil(frames.tileWidth + 4), Math.ceil(frames.tileHeight + 4))
+            }
+            LogoPicture {
                 id: hairline
                 glassDrawn: false
+                haloDrawn: false
                 captionDrawn: false
                 // the hairline's smoothed edge reaches half a pixel out
                 area: Qt.rect(-1, -1, Math.ceil(frames.tileWidth + 2), Math.ceil(frames.tileHeight + 2))
             }
             component Caption: LogoPicture {
                 glassDrawn: false
+                haloDrawn: false
                 hairlineDrawn: false
                 area: Qt.rect(-1, face.captionY - 1, Math.ceil(frames.tileWidth + 2), Math.ceil(face.captionHeight + 2))
             }

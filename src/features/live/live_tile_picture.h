@@ -21,6 +21,16 @@ class LiveTilePicture : public QQuickItem {
     Q_PROPERTY(QQuickItem *source READ source WRITE setSource NOTIFY sourceChanged)
     // unset: the picture as it is
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY tintChanged)
+    // only the picture's rim is drawn, this wide along its sides and in squares of rimCorner at
+    // its corners, for a picture of an outline: the rest is clear and would be blended for
+    // nothing. 0: all of it
+    Q_PROPERTY(qreal rim READ rim WRITE setRim NOTIFY shapeChanged)
+    Q_PROPERTY(qreal rimCorner READ rimCorner WRITE setRimCorner NOTIFY shapeChanged)
+    // a second picture drawn over this one in the same pass, over overlayRect (in the item's
+    // space; clear around it) and tinted with overlayTint: one blend a pixel instead of two
+    Q_PROPERTY(QQuickItem *overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
+    Q_PROPERTY(QRectF overlayRect READ overlayRect WRITE setOverlayRect NOTIFY overlayChanged)
+    Q_PROPERTY(QColor overlayTint READ overlayTint WRITE setOverlayTint NOTIFY overlayChanged)
 
 public:
     explicit LiveTilePicture(QQuickItem *parent = nullptr);
@@ -29,10 +39,22 @@ public:
     void setSource(QQuickItem *item);
     QColor tint() const { return m_tint; }
     void setTint(const QColor &tint);
+    qreal rim() const { return m_rim; }
+    void setRim(qreal rim);
+    qreal rimCorner() const { return m_rimCorner; }
+    void setRimCorner(qreal size);
+    QQuickItem *overlay() const { return m_overlay; }
+    void setOverlay(QQuickItem *item);
+    QRectF overlayRect() const { return m_overlayRect; }
+    void setOverlayRect(const QRectF &rect);
+    QColor overlayTint() const { return m_overlayTint; }
+    void setOverlayTint(const QColor &tint);
 
 Q_SIGNALS:
     void sourceChanged();
     void tintChanged();
+    void shapeChanged();
+    void overlayChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -40,7 +62,13 @@ protected:
 private:
     QPointer<QQuickItem> m_source;
     QColor m_tint;
+    qreal m_rim{0};
+    qreal m_rimCorner{0};
+    QPointer<QQuickItem> m_overlay;
+    QRectF m_overlayRect;
+    QColor m_overlayTint{Qt::white};
     SourceTextureWatch m_textureWatch;
+    SourceTextureWatch m_overlayWatch;
 };
 
 } // namespace tavoro

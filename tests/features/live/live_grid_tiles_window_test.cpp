@@ -278,8 +278,8 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
 }
 
 // A resting tile with a logo draws its surfaces in the same layer, each kind after that kind of
-// the other tiles: its halo and logo itself, the rest through the grid's shared pictures (or
-// itself until they are made). Each shown tile's surfaces lie under it, wherever the grid has
+// the other tiles: its logo itself, the rest through the grid's shared pictures (or itself until
+// they are made). Each shown tile's surfaces lie under it, wherever the grid has
 // scrolled and while it grows back from a hover, and no other tile's show.
 TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScrolled)
 {
@@ -289,9 +289,10 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
     ASSERT_NE(view, nullptr);
     // no tile is pointed at, nor growing back from it
     QTest::mouseMove(harness->window(), QPoint(int(harness->window()->width()) + 100, 10));
-    static const QStringList kOwn{QStringLiteral("tileHalo"), QStringLiteral("tileLogoArea")};
+    static const QStringList kOwn{QStringLiteral("tileLogoArea")};
     static const QStringList kShared{QStringLiteral("tileBasePicture"), QStringLiteral("tileCaptionPicture"), QStringLiteral("tileHairlinePicture")};
-    static const QStringList kDrawn{QStringLiteral("tileGlass"), QStringLiteral("tileCaptionBand"), QStringLiteral("tileHairline")};
+    static const QStringList kDrawn{QStringLiteral("tileGlass"), QStringLiteral("tileHalo"), QStringLiteral("tileCaptionBand"),
+                                    QStringLiteral("tileHairline")};
     const auto part = [](QQuickItem *tile, const QString &name) {
         auto *surfaces = tile->property("surfaces").value<QQuickItem *>();
         auto *made = surfaces ? surfaces->property("item").value<QObject *>() : nullptr;
@@ -382,7 +383,7 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
         ASSERT_NE(underlay, nullptr);
         int drawn = 0;
         for (QQuickItem *p : underlay->childItems())
-            drawn += p->objectName() == QStringLiteral("tileHalo") && p->isVisible() ? 1 : 0;
+            drawn += p->objectName() == QStringLiteral("tileLogoArea") && p->isVisible() ? 1 : 0;
         EXPECT_EQ(drawn, pictured) << "the spare tiles' surfaces, and those of cells off the view, are not drawn";
     }
     EXPECT_GT(sharedSeen, 0) << "the grid's shared pictures are made after its first frame";
