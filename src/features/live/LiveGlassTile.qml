@@ -134,6 +134,7 @@ GlassCard {
         anchors.fill: parent
         surfaces: !tile.resting
         shadow: tile.pictured
+        layered: tile.frames !== null && tile.logo.length > 0
         underlay: tile.pictured ? tile.underlay : null
         gridPictures: tile.frames
         underlayAt: tile.underlayAt

@@ -10,6 +10,8 @@ Item {
     id: face
 
     property bool surfaces: true
+    // the surfaces may be drawn apart (the underlay, the flags below); otherwise all are drawn here
+    property bool layered: false
     property bool words: true
     // the card's resting shadow drawn with the surfaces, for a tile at rest with a logo
     property bool shadow: false
@@ -71,7 +73,90 @@ Item {
         id: surfaceLoader
         anchors.fill: parent
         active: face.surfaces
-        sourceComponent: Item {
+        sourceComponent: face.layered ? layeredSurfaces : plainSurfaces
+    }
+    // drawn in the face, as a grid's tile without a logo or a tile outside a grid does: the
+    // cheapest to make, for a grid's first screen of them
+    Component {
+        id: plainSurfaces
+        Item {
+            Binding { target: face; property: "settled"; value: artwork.scale === 1 }
+            Binding { target: face; property: "steady"; value: artwork.scale === 1 && halo.opacity === face.haloOpacity && !artwork.loading }
+            // as GlassCard draws it for a raised card at rest
+            ShapeShadow {
+                anchors.fill: parent
+                visible: face.shadow && VisualEffects.cardShadows
+                radius: Theme.borderRadius
+                color: Theme.scrim(0.12)
+                offsetY: 3
+                blur: 8
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: Theme.borderRadius
+                color: Theme.withAlpha(Theme.isLight ? Theme.surface : Theme.background, 0.46)
+            }
+            // the halo in the logo's colour, brighter while active
+            Rectangle {
+                id: halo
+                anchors.fill: parent
+                radius: Theme.borderRadius
+                opacity: face.haloOpacity
+                Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: Theme.withAlpha(face.tint, 0.62) }
+                    GradientStop { position: 0.48; color: Theme.withAlpha(face.tint, 0.24) }
+                    GradientStop { position: 1.0; color: Theme.withAlpha(face.tint, 0) }
+                }
+            }
+            Item {
+                width: parent.width
+                height: Math.max(0, face.height - caption.height)
+                LiveChannelArtwork {
+                    id: artwork
+                    // made on the way out of rest: grows from the resting size as it did before
+                    property bool made: false
+                    Component.onCompleted: made = true
+                    anchors.centerIn: parent
+                    width: parent.width * 0.66
+                    height: parent.height * 0.64
+                    channel: ({ streamId: face.streamId, name: face.name, streamIcon: face.logo })
+                    scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
+                    Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                }
+            }
+            ShapeSurface {
+                y: caption.y
+                width: parent.width
+                height: caption.height
+                radius: Theme.borderRadius
+                topLeftRadius: 16
+                topRightRadius: 16
+                color: Theme.monoUnderlay(Theme.isLight ? 0.4 : 0.26)
+            }
+            Rectangle {
+                visible: progressBar.visible
+                x: captionColumn.x + progressBar.x
+                y: caption.y + captionColumn.y + progressBar.y
+                width: progressBar.width
+                height: progressBar.height
+                radius: 2
+                color: Theme.monoOverlay(0.12)
+            }
+            ShapeSurface {
+                anchors.fill: parent
+                radius: Theme.borderRadius
+                color: "transparent"
+                borderWidth: face.keyboardCurrent ? 2 : 1.2
+                borderColor: face.keyboardCurrent ? Theme.accent
+                             : face.hasTint ? Theme.withAlpha(face.tint, 0.4) : Theme.monoOverlay(0.1)
+            }
+        }
+    }
+    // each surface apart, so that a tile with a logo in a grid can draw them in its underlay
+    Component {
+        id: layeredSurfaces
+        Item {
             id: surfaceRoot
             // each surface is laid over the face wherever it is drawn: in the underlay it is
             // placed at the face's place there and scaled about the face's centre
@@ -208,55 +293,61 @@ Item {
                 borderWidth: face.keyboardCurrent ? 2 : 1.2
                 borderColor: face.mask ? "white" : face.hairlineColor
             }
-            // the grid's pictures, in the underlay: each covers its surfaces' reach, in whole pixels
-            // so that it is drawn texel for pixel, and grows with the tile about its centre
-            LiveTilePicture {
-                objectName: "tileBasePicture"
-                parent: surfaceRoot.home
-                z: 0
-                readonly property real reachSide: face.gridPictures ? face.gridPictures.reachSide : 0
-                readonly property real reachTop: face.gridPictures ? face.gridPictures.reachTop : 0
-                x: surfaceRoot.atX - surfaceRoot.grow * reachSide + (1 - surfaceRoot.grow) * (face.width - width) / 2
-                y: surfaceRoot.atY - surfaceRoot.grow * reachTop + (1 - surfaceRoot.grow) * (face.height - height) / 2
-                width: Math.ceil(face.width + 2 * reachSide)
-                height: Math.ceil(face.height + reachTop + (face.gridPictures ? face.gridPictures.reachBottom : 0))
-                scale: surfaceRoot.grow
-                visible: surfaceRoot.pictures && surfaceRoot.shown
-                source: visible ? face.gridPictures.logoBase : null
-                // the halo over the glass in the same pass: the grid's picture of it in white,
-                // tinted as the halo's gradient takes the tint (one gone, while fading out, as black)
-                overlay: visible ? face.gridPictures.logoHalo : null
-                overlayRect: Qt.rect(reachSide - 2, reachTop - 2, Math.ceil(face.width + 4), Math.ceil(face.height + 4))
-                overlayTint: Qt.rgba(face.tint.r, face.tint.g, face.tint.b, face.tint.a * halo.opacity)
-            }
-            LiveTilePicture {
-                objectName: "tileCaptionPicture"
-                parent: surfaceRoot.home
-                z: 4
-                x: surfaceRoot.atX - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.width - width) / 2
-                y: surfaceRoot.atY + surfaceRoot.grow * (face.captionY - 1) + (1 - surfaceRoot.grow) * (face.height - height) / 2
-                width: Math.ceil(face.width + 2)
-                height: Math.ceil(face.captionHeight + 2)
-                scale: surfaceRoot.grow
-                visible: surfaceRoot.pictures && surfaceRoot.shown
-                source: visible ? face.gridPictures.logoCaptions[face.captionKind] : null
-            }
-            LiveTilePicture {
-                objectName: "tileHairlinePicture"
-                parent: surfaceRoot.home
-                z: 6
-                x: surfaceRoot.atX - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.width - width) / 2
-                y: surfaceRoot.atY - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.height - height) / 2
-                width: Math.ceil(face.width + 2)
-                height: Math.ceil(face.height + 2)
-                scale: surfaceRoot.grow
-                visible: surfaceRoot.pictures && surfaceRoot.shown
-                source: visible ? face.gridPictures.logoHairline : null
-                tint: face.hairlineColor
-                // the line and its smoothed edges lie within three pixels of the picture's edge
-                // (one outside the outline), and the corners' curves within the radius
-                rim: 4
-                rimCorner: Theme.borderRadius + 4
+            // the grid's pictures, made only for a tile with a logo in a grid: a grid's tiles
+            // without one show the grid's pictures of whole tiles
+            LazyItem {
+                active: face.gridPictures !== null && face.logo.length > 0
+                sourceComponent: Item {
+                    // so that it is drawn texel for pixel, and grows with the tile about its centre
+                    LiveTilePicture {
+                        objectName: "tileBasePicture"
+                        parent: surfaceRoot.home
+                        z: 0
+                        readonly property real reachSide: face.gridPictures ? face.gridPictures.reachSide : 0
+                        readonly property real reachTop: face.gridPictures ? face.gridPictures.reachTop : 0
+                        x: surfaceRoot.atX - surfaceRoot.grow * reachSide + (1 - surfaceRoot.grow) * (face.width - width) / 2
+                        y: surfaceRoot.atY - surfaceRoot.grow * reachTop + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                        width: Math.ceil(face.width + 2 * reachSide)
+                        height: Math.ceil(face.height + reachTop + (face.gridPictures ? face.gridPictures.reachBottom : 0))
+                        scale: surfaceRoot.grow
+                        visible: surfaceRoot.pictures && surfaceRoot.shown
+                        source: visible ? face.gridPictures.logoBase : null
+                        // the halo over the glass in the same pass: the grid's picture of it in white,
+                        // tinted as the halo's gradient takes the tint (one gone, while fading out, as black)
+                        overlay: visible ? face.gridPictures.logoHalo : null
+                        overlayRect: Qt.rect(reachSide - 2, reachTop - 2, Math.ceil(face.width + 4), Math.ceil(face.height + 4))
+                        overlayTint: Qt.rgba(face.tint.r, face.tint.g, face.tint.b, face.tint.a * halo.opacity)
+                    }
+                    LiveTilePicture {
+                        objectName: "tileCaptionPicture"
+                        parent: surfaceRoot.home
+                        z: 4
+                        x: surfaceRoot.atX - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.width - width) / 2
+                        y: surfaceRoot.atY + surfaceRoot.grow * (face.captionY - 1) + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                        width: Math.ceil(face.width + 2)
+                        height: Math.ceil(face.captionHeight + 2)
+                        scale: surfaceRoot.grow
+                        visible: surfaceRoot.pictures && surfaceRoot.shown
+                        source: visible ? face.gridPictures.logoCaptions[face.captionKind] : null
+                    }
+                    LiveTilePicture {
+                        objectName: "tileHairlinePicture"
+                        parent: surfaceRoot.home
+                        z: 6
+                        x: surfaceRoot.atX - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.width - width) / 2
+                        y: surfaceRoot.atY - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                        width: Math.ceil(face.width + 2)
+                        height: Math.ceil(face.height + 2)
+                        scale: surfaceRoot.grow
+                        visible: surfaceRoot.pictures && surfaceRoot.shown
+                        source: visible ? face.gridPictures.logoHairline : null
+                        tint: face.hairlineColor
+                        // the line and its smoothed edges lie within three pixels of the picture's edge
+                        // (one outside the outline), and the corners' curves within the radius
+                        rim: 4
+                        rimCorner: Theme.borderRadius + 4
+                    }
+                }
             }
         }
     }

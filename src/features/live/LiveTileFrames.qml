@@ -93,6 +93,7 @@ Item {
                 width: frames.tileWidth
                 height: frames.tileHeight
                 words: false
+                layered: true
                 logoDrawn: false
                 mask: true
                 hasTint: true

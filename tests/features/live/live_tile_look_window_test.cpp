@@ -189,6 +189,42 @@ TEST_F(LiveTileLook, ATileHandedAnotherChannelShowsTheNewChannelsSurfacesInTheLa
         << "the layer shows the new channel's surfaces";
 }
 
+// in a logo's colour: the grid's pictures of the halo and hairline in white take each tile's tint
+TEST_F(LiveTileLook, ATintedRestingTileInTheLayerLooksAsOneDrawingItself)
+{
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        AppTheme::instance()->setIsLight(light);
+        harness.loadData(tiles(QStringLiteral("Tracks"), QStringLiteral("http://127.0.0.1:9/arte.png"), 1736.0 / 9));
+        ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+        QQuickItem *own = harness.find(QStringLiteral("own"));
+        QQuickItem *grid = harness.find(QStringLiteral("grid"));
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return grid->property("underlaid").toBool() && sharedPictureShown(grid); }));
+        // as the logo's colour comes: the halo fades in
+        for (QQuickItem *tile : {own, grid}) {
+            QQuickItem *face = nullptr;
+            for (QQuickItem *item : tile->findChildren<QQuickItem *>())
+                if (QByteArray(item->metaObject()->className()).startsWith("LiveTileFace"))
+                    face = item;
+            ASSERT_NE(face, nullptr);
+            face->setProperty("tint", QColor(QStringLiteral("#2f8fe0")));
+            face->setProperty("hasTint", true);
+        }
+        EXPECT_FALSE(grid->property("steady").toBool()) << "the halo fades in";
+        EXPECT_TRUE(grid->property("underlaid").toBool()) << "and is drawn in the layer meanwhile";
+        ASSERT_TRUE(waitUntil([&] { return grid->property("steady").toBool() && own->property("steady").toBool(); }));
+        harness.settle();
+        QTest::qWait(100);
+        const QImage shot = harness.window()->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        const int bleed = 20;
+        EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(740 - bleed, 60 - bleed),
+                                    QSize(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed)), 3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AppearancesAndCaptions, LiveTileLook,
                          ::testing::Values(LookCase{false, ""}, LookCase{false, "Tracks"}, LookCase{true, ""},
                                            LookCase{true, "Tracks"}, LookCase{false, "Tracks", "http://127.0.0.1:9/arte.png"},
