@@ -56,8 +56,8 @@ FocusScope {
         rightMargin: root.metrics.margin - root.metrics.spacing
         header: root.vm.sortable ? sortHeader : null
 
-        // the tiles' pictures, under every tile's words (LiveGlassTile.underlay): beside the cells,
-        // so they move with them
+        // the tiles' pictures and resting surfaces, under every tile's words (LiveGlassTile.underlay):
+        // beside the cells, so they move with them
         Item {
             id: tilePictures
             parent: view.contentItem

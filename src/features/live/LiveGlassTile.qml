@@ -86,13 +86,13 @@ GlassCard {
     readonly property bool resting: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tile.dragging && !tint.hasTint
                                     && tile.logo.length === 0 && face.settled && tile.frames.sources[face.captionKind] !== null
                                     && tile.frames.tileWidth === tile.width && tile.frames.tileHeight === tile.height
-    // at rest with a logo, its halo and hairline in the logo's colour: the tile keeps a picture of
-    // its own surfaces and shadow, drawn again only when they change, and draws its words over it
+    // at rest with a logo, its halo and hairline in the logo's colour: in a grid, the tile draws
+    // its surfaces and shadow in the underlay, each kind after that kind of every other tile
     readonly property bool pictured: tile.frames !== null && !tile.active && !tile.keyboardCurrent && !tile.dragging
                                      && tile.logo.length > 0 && face.settled
-    // nothing in the surfaces moves and the logo has come: until then the tile draws them itself,
-    // so a tile that scrolls in with another channel takes its picture once its logo is there
-    // (and again once its colour has faded in) rather than at every step of their arrival
+    // the surfaces lie in the underlay, under every tile's words (for tests)
+    readonly property bool underlaid: face.underlay !== null
+    // nothing in the surfaces moves and the logo has come
     readonly property bool steady: face.steady
     // where the tile's top left corner is in the underlay, unscaled; it follows the tile's holder
     // (a grid's cell), which lies in the same item as the underlay
@@ -102,16 +102,14 @@ GlassCard {
     // a tile among a grid's spare ones or in a holder the view leaves undrawn draws nothing, nor
     // may its pictures
     readonly property bool shownInUnderlay: tile.underlay === null || (tile.visible && tile.shownByView)
-    // where the tile's pictures are drawn (for tests)
+    // where the tile's pictures are drawn, and its drawn surfaces (for tests)
     readonly property Item pictures: ownPicture
-    LazyItem {
+    readonly property Item surfaces: face.surfaceLayer
+    Item {
         id: ownPicture
-        // under the words, before them whatever the layer
+        // under the words, before them whatever the layer, and under other tiles' surfaces there
         z: -1
         parent: tile.underlay !== null ? tile.underlay : face.parent
-        // kept while pointed at or while its channel's look comes in, hidden: taken again only
-        // once the tile is pictured and steady
-        active: tile.frames !== null && tile.logo.length > 0
         x: tile.underlayAt.x - bleedSide + (1 - grow) * (bleedSide + tile.width / 2 - width / 2)
         y: tile.underlayAt.y - bleedTop + (1 - grow) * (bleedTop + tile.height / 2 - height / 2)
         readonly property real bleedSide: tile.frames ? tile.frames.reachSide : 0
@@ -123,17 +121,7 @@ GlassCard {
         // the difference (a transform object on every tile would cost its creation more)
         readonly property real grow: tile.underlay !== null ? tile.scale : 1
         scale: grow
-        sourceComponent: ShaderEffectSource {
-            objectName: "tileOwnPicture"
-            // a hidden picture is not drawn again: it is brought up to date when shown
-            visible: tile.pictured && tile.steady && tile.shownInUnderlay
-            sourceItem: face.surfaceLayer
-            // in the tile's own space, wherever the picture is drawn
-            sourceRect: Qt.rect(-tile.frames.reachSide, -tile.frames.reachTop, width, height)
-            hideSource: visible
-            smooth: true
-        }
-        // the grid's picture of a resting tile covers what the tile's own would: never both at once
+        // the grid's picture of a resting tile
         LiveTilePicture {
             objectName: "tileRestingPicture"
             anchors.fill: parent
@@ -146,6 +134,12 @@ GlassCard {
         anchors.fill: parent
         surfaces: !tile.resting
         shadow: tile.pictured
+        layered: tile.frames !== null && tile.logo.length > 0
+        underlay: tile.pictured ? tile.underlay : null
+        gridPictures: tile.frames
+        underlayAt: tile.underlayAt
+        underlayScale: tile.scale
+        underlayShown: tile.shownInUnderlay
         streamId: tile.streamId
         name: tile.name
         logo: tile.logo

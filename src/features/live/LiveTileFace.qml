@@ -10,10 +10,38 @@ Item {
     id: face
 
     property bool surfaces: true
+    // the surfaces may be drawn apart (the underlay, the flags below); otherwise all are drawn here
+    property bool layered: false
     property bool words: true
-    // the card's resting shadow drawn with the surfaces, for a tile that keeps a picture of them
+    // the card's resting shadow drawn with the surfaces, for a tile at rest with a logo
     property bool shadow: false
-    // what a tile's own picture of the surfaces is taken from
+    // which surfaces are drawn (a grid's shared pictures take some alone): the glass (with the
+    // shadow, if set), the halo, the logo, the caption band with its progress track, the hairline
+    property bool glassDrawn: true
+    property bool haloDrawn: true
+    property bool logoDrawn: true
+    property bool captionDrawn: true
+    property bool hairlineDrawn: true
+    // the halo and hairline in white (the halo at full strength), for pictures of them that each
+    // tile tints with its colours
+    property bool mask: false
+    readonly property color hairlineColor: keyboardCurrent ? Theme.accent : hasTint ? Theme.withAlpha(tint, 0.4) : Theme.monoOverlay(0.1)
+    readonly property real captionY: caption.y
+    readonly property real captionHeight: caption.height
+    // at rest in a grid: the item under all of the grid's tiles that the surfaces are drawn in,
+    // each kind of them after that kind of every other tile (by z), so that a screen's glass,
+    // halos, logos and hairlines each merge into a few draws; null: drawn here, in the face
+    property Item underlay: null
+    // the grid's pictures of the surfaces its resting tiles with a logo share (LiveTileFrames):
+    // in the underlay, the face shows them instead of drawing those surfaces, which take the
+    // software renderer far more vertices a frame than a picture's four
+    property QtObject gridPictures: null
+    // where the face's top left corner lies in the underlay, and the tile's scale about its centre
+    property point underlayAt
+    property real underlayScale: 1
+    // what holds the tile is drawn: the surfaces in the underlay show only then
+    property bool underlayShown: true
+    // the drawn surfaces (for tests)
     readonly property alias surfaceLayer: surfaceLoader
     property var streamId
     property string name
@@ -31,10 +59,10 @@ Item {
     // surfaces set it while they live: read from them, it would loop through the tile's choice
     // to draw them
     property bool settled: true
-    // nor a fade of the halo, nor a logo on its way: a picture of the surfaces taken now would
-    // not change again. Set by the drawn surfaces, as settled is
+    // nor a fade of the halo, nor a logo on its way: the surfaces look as they will stay. Set by
+    // the drawn surfaces, as settled is
     property bool steady: true
-    readonly property real haloOpacity: hasTint ? (lit || keyboardCurrent ? 1 : 0.72) : 0
+    readonly property real haloOpacity: mask ? 1 : hasTint ? (lit || keyboardCurrent ? 1 : 0.72) : 0
     readonly property bool progressShown: programmeFromGuide && progress >= 0
     // the caption's layout: 1 with the programme line, 2 with the progress bar
     readonly property int captionKind: (programme.length > 0 ? 1 : 0) + (progressShown ? 2 : 0)
@@ -45,7 +73,13 @@ Item {
         id: surfaceLoader
         anchors.fill: parent
         active: face.surfaces
-        sourceComponent: Item {
+        sourceComponent: face.layered ? layeredSurfaces : plainSurfaces
+    }
+    // drawn in the face, as a grid's tile without a logo or a tile outside a grid does: the
+    // cheapest to make, for a grid's first screen of them
+    Component {
+        id: plainSurfaces
+        Item {
             Binding { target: face; property: "settled"; value: artwork.scale === 1 }
             Binding { target: face; property: "steady"; value: artwork.scale === 1 && halo.opacity === face.haloOpacity && !artwork.loading }
             // as GlassCard draws it for a raised card at rest
@@ -116,6 +150,204 @@ Item {
                 borderWidth: face.keyboardCurrent ? 2 : 1.2
                 borderColor: face.keyboardCurrent ? Theme.accent
                              : face.hasTint ? Theme.withAlpha(face.tint, 0.4) : Theme.monoOverlay(0.1)
+            }
+        }
+    }
+    // each surface apart, so that a tile with a logo in a grid can draw them in its underlay
+    Component {
+        id: layeredSurfaces
+        Item {
+            id: surfaceRoot
+            // each surface is laid over the face wherever it is drawn: in the underlay it is
+            // placed at the face's place there and scaled about the face's centre
+            readonly property bool under: face.underlay !== null
+            readonly property Item home: under ? face.underlay : surfaceRoot
+            readonly property real atX: under ? face.underlayAt.x : 0
+            readonly property real atY: under ? face.underlayAt.y : 0
+            readonly property real grow: under ? face.underlayScale : 1
+            readonly property bool shown: !under || face.underlayShown
+            readonly property bool pictures: under && face.gridPictures !== null && face.gridPictures.logoBase !== null
+            readonly property bool drawn: shown && !pictures
+            // the grid makes its pictures once a tile would show them
+            onUnderChanged: if (under && face.gridPictures !== null) face.gridPictures.logos = true
+            Component.onCompleted: if (under && face.gridPictures !== null) face.gridPictures.logos = true
+
+            Binding { target: face; property: "settled"; value: artwork.scale === 1 }
+            Binding { target: face; property: "steady"; value: artwork.scale === 1 && halo.opacity === face.haloOpacity && !artwork.loading }
+            // as GlassCard draws it for a raised card at rest
+            ShapeShadow {
+                objectName: "tileShadow"
+                parent: surfaceRoot.home
+                z: 0
+                x: surfaceRoot.atX
+                y: surfaceRoot.atY
+                width: face.width
+                height: face.height
+                scale: surfaceRoot.grow
+                visible: surfaceRoot.drawn && face.glassDrawn && face.shadow && VisualEffects.cardShadows
+                radius: Theme.borderRadius
+                color: Theme.scrim(0.12)
+                offsetY: 3
+                blur: 8
+            }
+            Rectangle {
+                objectName: "tileGlass"
+                parent: surfaceRoot.home
+                z: 1
+                x: surfaceRoot.atX
+                y: surfaceRoot.atY
+                width: face.width
+                height: face.height
+                scale: surfaceRoot.grow
+                visible: surfaceRoot.drawn && face.glassDrawn
+                radius: Theme.borderRadius
+                color: Theme.withAlpha(Theme.isLight ? Theme.surface : Theme.background, 0.46)
+            }
+            // the halo in the logo's colour, brighter while active
+            Rectangle {
+                id: halo
+                objectName: "tileHalo"
+                parent: surfaceRoot.home
+                z: 2
+                x: surfaceRoot.atX
+                y: surfaceRoot.atY
+                width: face.width
+                height: face.height
+                scale: surfaceRoot.grow
+                visible: surfaceRoot.drawn && face.haloDrawn
+                readonly property color glow: face.mask ? "white" : face.tint
+                radius: Theme.borderRadius
+                opacity: face.haloOpacity
+                Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: Theme.withAlpha(halo.glow, 0.62) }
+                    GradientStop { position: 0.48; color: Theme.withAlpha(halo.glow, 0.24) }
+                    GradientStop { position: 1.0; color: Theme.withAlpha(halo.glow, 0) }
+                }
+            }
+            Item {
+                objectName: "tileLogoArea"
+                parent: surfaceRoot.home
+                z: 3
+                x: surfaceRoot.atX
+                // scaled about its own centre: moved by the difference from the face's
+                y: surfaceRoot.atY + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                width: face.width
+                height: Math.max(0, face.height - caption.height)
+                scale: surfaceRoot.grow
+                visible: surfaceRoot.shown && face.logoDrawn
+                LiveChannelArtwork {
+                    id: artwork
+                    // made on the way out of rest: grows from the resting size as it did before
+                    property bool made: false
+                    Component.onCompleted: made = true
+                    anchors.centerIn: parent
+                    width: parent.width * 0.66
+                    height: parent.height * 0.64
+                    channel: ({ streamId: face.streamId, name: face.name, streamIcon: face.logo })
+                    scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
+                    Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                }
+            }
+            ShapeSurface {
+                objectName: "tileCaptionBand"
+                parent: surfaceRoot.home
+                z: 4
+                x: surfaceRoot.atX
+                y: surfaceRoot.atY + surfaceRoot.grow * caption.y + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                width: face.width
+                height: caption.height
+                scale: surfaceRoot.grow
+                visible: surfaceRoot.drawn && face.captionDrawn
+                radius: Theme.borderRadius
+                topLeftRadius: 16
+                topRightRadius: 16
+                color: Theme.monoUnderlay(Theme.isLight ? 0.4 : 0.26)
+            }
+            Rectangle {
+                objectName: "tileProgressTrack"
+                parent: surfaceRoot.home
+                z: 5
+                readonly property point at: Qt.point(captionColumn.x + progressBar.x, caption.y + captionColumn.y + progressBar.y)
+                x: surfaceRoot.atX + surfaceRoot.grow * at.x + (1 - surfaceRoot.grow) * (face.width - width) / 2
+                y: surfaceRoot.atY + surfaceRoot.grow * at.y + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                width: progressBar.width
+                height: progressBar.height
+                scale: surfaceRoot.grow
+                visible: progressBar.visible && surfaceRoot.drawn && face.captionDrawn
+                radius: 2
+                color: Theme.monoOverlay(0.12)
+            }
+            ShapeSurface {
+                objectName: "tileHairline"
+                parent: surfaceRoot.home
+                z: 6
+                x: surfaceRoot.atX
+                y: surfaceRoot.atY
+                width: face.width
+                height: face.height
+                scale: surfaceRoot.grow
+                visible: surfaceRoot.drawn && face.hairlineDrawn
+                radius: Theme.borderRadius
+                color: "transparent"
+                borderWidth: face.keyboardCurrent ? 2 : 1.2
+                borderColor: face.mask ? "white" : face.hairlineColor
+            }
+            // the grid's pictures, made only for a tile with a logo in a grid: a grid's tiles
+            // without one show the grid's pictures of whole tiles
+            LazyItem {
+                active: face.gridPictures !== null && face.logo.length > 0
+                sourceComponent: Item {
+                    // so that it is drawn texel for pixel, and grows with the tile about its centre
+                    LiveTilePicture {
+                        objectName: "tileBasePicture"
+                        parent: surfaceRoot.home
+                        z: 0
+                        readonly property real reachSide: face.gridPictures ? face.gridPictures.reachSide : 0
+                        readonly property real reachTop: face.gridPictures ? face.gridPictures.reachTop : 0
+                        x: surfaceRoot.atX - surfaceRoot.grow * reachSide + (1 - surfaceRoot.grow) * (face.width - width) / 2
+                        y: surfaceRoot.atY - surfaceRoot.grow * reachTop + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                        width: Math.ceil(face.width + 2 * reachSide)
+                        height: Math.ceil(face.height + reachTop + (face.gridPictures ? face.gridPictures.reachBottom : 0))
+                        scale: surfaceRoot.grow
+                        visible: surfaceRoot.pictures && surfaceRoot.shown
+                        source: visible ? face.gridPictures.logoBase : null
+                        // the halo over the glass in the same pass: the grid's picture of it in white,
+                        // tinted as the halo's gradient takes the tint (one gone, while fading out, as black)
+                        overlay: visible ? face.gridPictures.logoHalo : null
+                        overlayRect: Qt.rect(reachSide - 2, reachTop - 2, Math.ceil(face.width + 4), Math.ceil(face.height + 4))
+                        overlayTint: Qt.rgba(face.tint.r, face.tint.g, face.tint.b, face.tint.a * halo.opacity)
+                    }
+                    LiveTilePicture {
+                        objectName: "tileCaptionPicture"
+                        parent: surfaceRoot.home
+                        z: 4
+                        x: surfaceRoot.atX - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.width - width) / 2
+                        y: surfaceRoot.atY + surfaceRoot.grow * (face.captionY - 1) + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                        width: Math.ceil(face.width + 2)
+                        height: Math.ceil(face.captionHeight + 2)
+                        scale: surfaceRoot.grow
+                        visible: surfaceRoot.pictures && surfaceRoot.shown
+                        source: visible ? face.gridPictures.logoCaptions[face.captionKind] : null
+                    }
+                    LiveTilePicture {
+                        objectName: "tileHairlinePicture"
+                        parent: surfaceRoot.home
+                        z: 6
+                        x: surfaceRoot.atX - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.width - width) / 2
+                        y: surfaceRoot.atY - surfaceRoot.grow + (1 - surfaceRoot.grow) * (face.height - height) / 2
+                        width: Math.ceil(face.width + 2)
+                        height: Math.ceil(face.height + 2)
+                        scale: surfaceRoot.grow
+                        visible: surfaceRoot.pictures && surfaceRoot.shown
+                        source: visible ? face.gridPictures.logoHairline : null
+                        tint: face.hairlineColor
+                        // the line and its smoothed edges lie within three pixels of the picture's edge
+                        // (one outside the outline), and the corners' curves within the radius
+                        rim: 4
+                        rimCorner: Theme.borderRadius + 4
+                    }
+                }
             }
         }
     }

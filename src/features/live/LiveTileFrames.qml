@@ -23,6 +23,16 @@ Item {
     property bool allLayouts: true
     // by LiveTileFace.captionKind; null for a picture not made yet
     readonly property var sources: [kind0, kind1.item, kind2.item, kind3.item]
+    // what every resting tile with a logo shares of its surfaces, apart from its logo: its shadow
+    // and glass, its caption band by caption layout, and its halo and hairline in white, which
+    // each tile tints. Made once a tile with a logo rests here (logos), after the first frame;
+    // until then such tiles draw those surfaces themselves
+    property bool logos: false
+    readonly property Item logoBase: logoPictures.item ? logoPictures.item.base : null
+    readonly property Item logoHalo: logoPictures.item ? logoPictures.item.halo : null
+    readonly property Item logoHairline: logoPictures.item ? logoPictures.item.hairline : null
+    // by LiveTileFace.captionKind
+    readonly property var logoCaptions: logoPictures.item ? logoPictures.item.captions : [null, null, null, null]
 
     enabled: false
 
@@ -57,8 +67,89 @@ Item {
             }
         }
     }
+    // a part of a tile's surfaces, as LiveTileFace draws them: area is in the tile's space
+    component LogoPicture: ShaderEffectSource {
+        property rect area
+        property alias programme: logoFace.programme
+        property alias progress: logoFace.progress
+        property alias shadow: logoFace.shadow
+        property alias glassDrawn: logoFace.glassDrawn
+        property alias haloDrawn: logoFace.haloDrawn
+        property alias captionDrawn: logoFace.captionDrawn
+        property alias hairlineDrawn: logoFace.hairlineDrawn
+        readonly property alias face: logoFace
+        visible: false
+        hideSource: true
+        smooth: true
+        sourceRect: Qt.rect(frames.bleed + area.x, frames.bleed + area.y, area.width, area.height)
+        sourceItem: Item {
+            parent: frames
+            width: frames.tileWidth + 2 * frames.bleed
+            height: frames.tileHeight + 2 * frames.bleed
+            LiveTileFace {
+                id: logoFace
+                x: frames.bleed
+                y: frames.bleed
+                width: frames.tileWidth
+                height: frames.tileHeight
+                words: false
+                layered: true
+                logoDrawn: false
+                mask: true
+                hasTint: true
+                name: "X"
+                programmeFromGuide: progress >= 0
+            }
+        }
+    }
     Picture { id: kind0; programme: "" }
     LazyItem { id: kind1; active: frames.allLayouts; sourceComponent: Picture { programme: "X" } }
     LazyItem { id: kind2; active: frames.allLayouts; sourceComponent: Picture { programme: ""; progress: 0 } }
     LazyItem { id: kind3; active: frames.allLayouts; sourceComponent: Picture { programme: "X"; progress: 0 } }
+    LazyItem {
+        id: logoPictures
+        active: frames.logos && frames.allLayouts
+        sourceComponent: Item {
+            readonly property Item base: base
+            readonly property Item halo: halo
+            readonly property Item hairline: hairline
+            readonly property var captions: [caption0, caption1, caption2, caption3]
+            LogoPicture {
+                id: base
+                shadow: true
+                haloDrawn: false
+                captionDrawn: false
+                hairlineDrawn: false
+                area: Qt.rect(-frames.reachSide, -frames.reachTop, Math.ceil(frames.tileWidth + 2 * frames.reachSide),
+                              Math.ceil(frames.tileHeight + frames.reachTop + frames.reachBottom))
+            }
+            LogoPicture {
+                id: halo
+                glassDrawn: false
+                captionDrawn: false
+                hairlineDrawn: false
+                // the halo's smoothed edge reaches half a pixel out, and a tile's glass picture
+                // samples past it: the picture's edge is clear
+                area: Qt.rect(-2, -2, Math.ceil(frames.tileWidth + 4), Math.ceil(frames.tileHeight + 4))
+            }
+            LogoPicture {
+                id: hairline
+                glassDrawn: false
+                haloDrawn: false
+                captionDrawn: false
+                // the hairline's smoothed edge reaches half a pixel out
+                area: Qt.rect(-1, -1, Math.ceil(frames.tileWidth + 2), Math.ceil(frames.tileHeight + 2))
+            }
+            component Caption: LogoPicture {
+                glassDrawn: false
+                haloDrawn: false
+                hairlineDrawn: false
+                area: Qt.rect(-1, face.captionY - 1, Math.ceil(frames.tileWidth + 2), Math.ceil(face.captionHeight + 2))
+            }
+            Caption { id: caption0; programme: "" }
+            Caption { id: caption1; programme: "X" }
+            Caption { id: caption2; programme: ""; progress: 0 }
+            Caption { id: caption3; programme: "X"; progress: 0 }
+        }
+    }
 }

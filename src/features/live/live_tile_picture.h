@@ -1,8 +1,12 @@
 // A grid tile's shared picture of its resting surfaces, shown as a plain texture: one blended
-// textured quad with the node's opacity, the cheapest fill a software renderer has.
+// textured quad with the node's opacity, the cheapest fill a software renderer has. Tinted, the
+// picture's white takes the tint (its colour and alpha): tiles of other colours show one picture
+// in one draw, as the tint rides on the quad's corners.
 #pragma once
 
 #include "shared/source_texture_watch.h"
+
+#include <QColor>
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -15,22 +19,56 @@ class LiveTilePicture : public QQuickItem {
     QML_ELEMENT
     // an item that provides a texture (a ShaderEffectSource, a layer)
     Q_PROPERTY(QQuickItem *source READ source WRITE setSource NOTIFY sourceChanged)
+    // unset: the picture as it is
+    Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY tintChanged)
+    // only the picture's rim is drawn, this wide along its sides and in squares of rimCorner at
+    // its corners, for a picture of an outline: the rest is clear and would be blended for
+    // nothing. 0: all of it
+    Q_PROPERTY(qreal rim READ rim WRITE setRim NOTIFY shapeChanged)
+    Q_PROPERTY(qreal rimCorner READ rimCorner WRITE setRimCorner NOTIFY shapeChanged)
+    // a second picture drawn over this one in the same pass, over overlayRect (in the item's
+    // space; clear around it) and tinted with overlayTint: one blend a pixel instead of two
+    Q_PROPERTY(QQuickItem *overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
+    Q_PROPERTY(QRectF overlayRect READ overlayRect WRITE setOverlayRect NOTIFY overlayChanged)
+    Q_PROPERTY(QColor overlayTint READ overlayTint WRITE setOverlayTint NOTIFY overlayChanged)
 
 public:
     explicit LiveTilePicture(QQuickItem *parent = nullptr);
 
     QQuickItem *source() const { return m_source; }
     void setSource(QQuickItem *item);
+    QColor tint() const { return m_tint; }
+    void setTint(const QColor &tint);
+    qreal rim() const { return m_rim; }
+    void setRim(qreal rim);
+    qreal rimCorner() const { return m_rimCorner; }
+    void setRimCorner(qreal size);
+    QQuickItem *overlay() const { return m_overlay; }
+    void setOverlay(QQuickItem *item);
+    QRectF overlayRect() const { return m_overlayRect; }
+    void setOverlayRect(const QRectF &rect);
+    QColor overlayTint() const { return m_overlayTint; }
+    void setOverlayTint(const QColor &tint);
 
 Q_SIGNALS:
     void sourceChanged();
+    void tintChanged();
+    void shapeChanged();
+    void overlayChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
     QPointer<QQuickItem> m_source;
+    QColor m_tint;
+    qreal m_rim{0};
+    qreal m_rimCorner{0};
+    QPointer<QQuickItem> m_overlay;
+    QRectF m_overlayRect;
+    QColor m_overlayTint{Qt::white};
     SourceTextureWatch m_textureWatch;
+    SourceTextureWatch m_overlayWatch;
 };
 
 } // namespace tavoro

@@ -1,7 +1,7 @@
 // The logo grid's tiles made while a category is read into it: the first screen's tiles are made
 // during the wait and the first screen takes them, none more; a category that comes at once, a
 // small one, or another chosen during the making gets no tile it does not show, and every tile
-// shows its cell's channel.
+// shows its cell's channel. The resting tiles' pictures and surfaces lie under them.
 #include "core/arrangement/selected_live_category.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "features/live/live_channel_cells.h"
@@ -50,6 +50,8 @@ QQuickItem *namedIn(QQuickItem *root, const QString &name)
 struct Listing {
     const char *id;
     int channels;
+    // its channels have logos (from nowhere: each tile shows the placeholder in its place)
+    bool logos = false;
 };
 
 class LiveGridTiles : public LiveCellsFixture {
@@ -61,9 +63,12 @@ protected:
         QList<StreamItem> raw;
         QList<Category> categories;
         int next = 0;
-        for (const auto &[id, channels] : kCategories) {
-            for (int i = 0; i < channels; ++i, ++next)
+        for (const auto &[id, channels, logos] : kCategories) {
+            for (int i = 0; i < channels; ++i, ++next) {
                 raw.append(liveChannel(1000 + next, QStringLiteral("Channel %1").arg(next), QString::fromLatin1(id)));
+                if (logos)
+                    raw.back().streamIcon = QStringLiteral("http://127.0.0.1:9/logo-%1.png").arg(next);
+            }
             categories.append(Category{QString::fromLatin1(id), QString::fromLatin1(id), {}});
         }
         makeContainer(raw, [&] {
@@ -154,8 +159,9 @@ Item {
         EXPECT_EQ(made(), s.tiles) << when << ": no tile is made that the first screen does not show";
     }
 
-    static constexpr Listing kCategories[] = {{"slow-big", 300}, {"slow-small", 3}, {"fast", 40}, {"slow-other", 60}};
-    static constexpr Listing kBig = kCategories[0], kSmall = kCategories[1], kFast = kCategories[2], kOther = kCategories[3];
+    static constexpr Listing kCategories[] = {{"slow-big", 300}, {"slow-small", 3}, {"fast", 40}, {"slow-other", 60}, {"fast-logos", 200, true}};
+    static constexpr Listing kBig = kCategories[0], kSmall = kCategories[1], kFast = kCategories[2], kOther = kCategories[3],
+                             kLogos = kCategories[4];
     fw::ScopedFakeClock clock;
     // made after the container it reads and dropped before it
     std::unique_ptr<QmlHarness> harness;
@@ -377,6 +383,130 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
         const QRectF drawn = picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height()));
         EXPECT_LT((under.topLeft() - drawn.topLeft()).manhattanLength() + (under.bottomRight() - drawn.bottomRight()).manhattanLength(), 0.01)
             << "drawn " << drawn.width() << "x" << drawn.height() << " under a tile grown to " << under.width() << "x" << under.height();
+        break;
+    }
+}
+
+// A resting tile with a logo draws its surfaces in the same layer, each kind after that kind of
+// the other tiles: its logo itself, the rest through the grid's shared pictures (or itself until
+// they are made). Each shown tile's surfaces lie under it, wherever the grid has
+// scrolled and while it grows back from a hover, and no other tile's show.
+TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScrolled)
+{
+    select(kLogos.id);
+    expectListed(kLogos, "listed");
+    QQuickItem *view = grid()->property("view").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr);
+    // no tile is pointed at, nor growing back from it
+    QTest::mouseMove(harness->window(), QPoint(int(harness->window()->width()) + 100, 10));
+    static const QStringList kOwn{QStringLiteral("tileLogoArea")};
+    static const QStringList kShared{QStringLiteral("tileBasePicture"), QStringLiteral("tileCaptionPicture"), QStringLiteral("tileHairlinePicture")};
+    static const QStringList kDrawn{QStringLiteral("tileGlass"), QStringLiteral("tileHalo"), QStringLiteral("tileCaptionBand"),
+                                    QStringLiteral("tileHairline")};
+    const auto part = [](QQuickItem *tile, const QString &name) {
+        auto *surfaces = tile->property("surfaces").value<QQuickItem *>();
+        auto *made = surfaces ? surfaces->property("item").value<QObject *>() : nullptr;
+        return made ? made->findChild<QQuickItem *>(name) : nullptr;
+    };
+    // where each part lies in the tile, unscaled
+    const auto localBox = [&](QQuickItem *tile, QQuickItem *p) {
+        const QString name = p->objectName();
+        const qreal w = tile->width(), h = tile->height();
+        auto *frames = tile->property("frames").value<QObject *>();
+        if (name == QStringLiteral("tileLogoArea"))
+            return QRectF(0, 0, w, p->height());
+        if (name == QStringLiteral("tileCaptionBand"))
+            return QRectF(0, h - p->height(), w, p->height());
+        if (name == QStringLiteral("tileBasePicture"))
+            return QRectF(-frames->property("reachSide").toReal(), -frames->property("reachTop").toReal(), p->width(), p->height());
+        if (name == QStringLiteral("tileCaptionPicture"))
+            return QRectF(-1, h - part(tile, QStringLiteral("tileCaptionBand"))->height() - 1, p->width(), p->height());
+        if (name == QStringLiteral("tileHairlinePicture"))
+            return QRectF(-1, -1, p->width(), p->height());
+        return QRectF(0, 0, w, h);
+    };
+    const auto expectUnder = [&](QQuickItem *tile, const std::string &what) {
+        const bool shared = part(tile, kShared[0])->isVisible();
+        QStringList names = kOwn;
+        names += shared ? kShared : kDrawn;
+        for (const QString &name : names) {
+            QQuickItem *p = part(tile, name);
+            if (p == nullptr) {
+                ADD_FAILURE() << what << " has no " << name.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(p->isVisible()) << what << " " << name.toStdString();
+            const QRectF under = tile->mapRectToScene(localBox(tile, p));
+            const QRectF drawn = p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+            EXPECT_LT((under.topLeft() - drawn.topLeft()).manhattanLength() + (under.bottomRight() - drawn.bottomRight()).manhattanLength(), 0.01)
+                << what << " " << name.toStdString() << " drawn at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+                << drawn.height() << " under " << under.x() << "," << under.y() << " " << under.width() << "x" << under.height();
+        }
+        for (const QString &name : shared ? kDrawn : kShared)
+            EXPECT_FALSE(part(tile, name)->isVisible()) << what << " " << name.toStdString() << ": drawn once";
+        return shared;
+    };
+    const qreal bottom = view->property("contentHeight").toReal() - view->height();
+    int sharedSeen = 0;
+    for (const qreal y : {0.0, 433.5, 1800.0, bottom}) {
+        SCOPED_TRACE(y);
+        view->setProperty("contentY", view->property("originY").toReal() + y);
+        harness->settle();
+        // the keyboard's tile is lit
+        const auto unpictured = [&] {
+            int n = 0;
+            for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
+                auto *tile = cell->property("tile").value<QQuickItem *>();
+                n += cell->isVisible() && tile && cell->objectName().startsWith(QStringLiteral("liveTile-")) && !tile->property("pictured").toBool();
+            }
+            return n;
+        };
+        EXPECT_TRUE(waitUntil([&] { return unpictured() <= 1; })) << unpictured() << " tiles not at rest";
+        int pictured = 0;
+        QQuickItem *underlay = nullptr;
+        for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
+            auto *tile = cell->property("tile").value<QQuickItem *>();
+            if (!cell->isVisible() || !tile || !cell->objectName().startsWith(QStringLiteral("liveTile-")))
+                continue;
+            const std::string name = cell->objectName().toStdString();
+            if (!tile->property("pictured").toBool())
+                continue;
+            ASSERT_TRUE(tile->property("underlaid").toBool()) << name;
+            underlay = tile->property("underlay").value<QQuickItem *>();
+            for (const QStringList &names : {kOwn, kShared, kDrawn})
+                for (const QString &n : names) {
+                    QQuickItem *p = part(tile, n);
+                    ASSERT_NE(p, nullptr) << name << " " << n.toStdString();
+                    EXPECT_EQ(p->parentItem(), underlay) << name << " " << n.toStdString();
+                }
+            const QRectF box = cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height()));
+            const qreal rowGap = view->property("cellHeight").toReal() - cell->height();
+            if (box.bottom() + rowGap < 0 || box.top() > view->height()) {
+                EXPECT_FALSE(part(tile, kOwn[0])->isVisible()) << name << " lies off the view";
+                EXPECT_FALSE(part(tile, kShared[0])->isVisible()) << name << " lies off the view";
+                continue;
+            }
+            ++pictured;
+            sharedSeen += expectUnder(tile, name);
+        }
+        ASSERT_GT(pictured, 10) << "a screen of tiles at rest";
+        ASSERT_NE(underlay, nullptr);
+        int drawn = 0;
+        for (QQuickItem *p : underlay->childItems())
+            drawn += p->objectName() == QStringLiteral("tileLogoArea") && p->isVisible() ? 1 : 0;
+        EXPECT_EQ(drawn, pictured) << "the spare tiles' surfaces, and those of cells off the view, are not drawn";
+    }
+    EXPECT_GT(sharedSeen, 0) << "the grid's shared pictures are made after its first frame";
+
+    // a tile still growing back from the pointer's hover is at rest already: its surfaces grow with it
+    for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
+        auto *tile = cell->property("tile").value<QQuickItem *>();
+        if (!cell->isVisible() || !tile || !tile->property("underlaid").toBool() || !part(tile, kOwn[0])->isVisible())
+            continue;
+        tile->setScale(1.03);
+        harness->settle();
+        ASSERT_TRUE(tile->property("underlaid").toBool());
+        expectUnder(tile, "grown");
         break;
     }
 }

@@ -1,7 +1,7 @@
 // A resting grid tile drawn through the grid's shared picture of its surfaces (or, with a logo,
-// through its own picture of them) looks as the same tile drawing all of itself, in both
-// appearances and caption layouts; pointed at, it draws its own surfaces again. A tile handed
-// another channel draws itself while that channel's logo is on its way, then pictures it anew.
+// with its surfaces drawn apart from it, in the grid's layer under every tile) looks as the same
+// tile drawing all of itself, in both appearances and caption layouts; pointed at, it draws its
+// own surfaces again. A tile handed another channel shows the new channel's surfaces.
 #include "case_names.h"
 #include "framework/cells.h"
 #include "qml_harness.h"
@@ -32,10 +32,12 @@ import QtQuick
 import TavoroTV.Shared
 import TavoroTV.Live
 Rectangle {
-    width: 720; height: 320
+    width: 1060; height: 320
     color: Theme.background
     LiveTileFrames { id: pictures; objectName: "pictures"; tileWidth: tile.width; tileHeight: tile.height; allLayouts: )" + QByteArray(allLayouts ? "true" : "false") + R"( }
     Item { id: tile; )") + size + R"( }
+    // as in a grid: a layer under the cell that holds the tile, beside it
+    Item { id: under }
     component Tile: LiveGlassTile {
         y: 60; width: tile.width; height: tile.height
         streamId: 7; name: "Arte"; logo: ")" + logo.toUtf8() + R"("; currentProgram: ")" + programme.toUtf8() + R"("
@@ -43,6 +45,7 @@ Rectangle {
     }
     Tile { objectName: "own"; x: 60 }
     Tile { objectName: "shared"; x: 400; frames: pictures }
+    Item { Tile { objectName: "grid"; x: 740; frames: pictures; underlay: under } }
 }
 )";
 }
@@ -58,6 +61,15 @@ int largestDifference(const QImage &shot, QPoint a, QPoint b, QSize size)
             most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return most;
+}
+
+// a tile in a grid's layer shows the surfaces all tiles with a logo share through the grid's pictures
+bool sharedPictureShown(QQuickItem *tile)
+{
+    auto *surfaces = tile->property("surfaces").value<QQuickItem *>();
+    auto *made = surfaces ? surfaces->property("item").value<QObject *>() : nullptr;
+    auto *base = made ? made->findChild<QQuickItem *>(QStringLiteral("tileBasePicture")) : nullptr;
+    return base != nullptr && base->isVisible();
 }
 
 struct LookCase {
@@ -95,24 +107,35 @@ TEST_P(LiveTileLook, ARestingTileThroughTheSharedPictureLooksAsOneDrawingItself)
     ASSERT_NE(own, nullptr);
     QQuickItem *shared = harness.find(QStringLiteral("shared"));
     ASSERT_NE(shared, nullptr);
-    // a tile with a logo keeps a picture of its own
-    const char *const atRest = *GetParam().logo ? "pictured" : "resting";
-    ASSERT_TRUE(waitUntil([&] { return shared->property(atRest).toBool(); }));
+    QQuickItem *grid = harness.find(QStringLiteral("grid"));
+    ASSERT_NE(grid, nullptr);
+    const bool logo = *GetParam().logo;
+    const char *const atRest = logo ? "pictured" : "resting";
+    ASSERT_TRUE(waitUntil([&] { return shared->property(atRest).toBool() && grid->property(atRest).toBool(); }));
     EXPECT_FALSE(own->property("resting").toBool() || own->property("pictured").toBool()) << "a tile without pictures draws itself";
+    EXPECT_EQ(grid->property("underlaid").toBool(), logo) << "a tile with a logo draws its surfaces in the layer";
+    if (logo)
+        ASSERT_TRUE(waitUntil([&] { return sharedPictureShown(grid); })) << "its shared surfaces through the pictures of them";
+    EXPECT_FALSE(shared->property("underlaid").toBool()) << "a tile without a layer draws them itself";
     harness.settle();
     QTest::qWait(100);
     const QImage shot = harness.window()->grabWindow();
     ASSERT_FALSE(shot.isNull());
     // the tile and the reach of its shadow
     const int bleed = 20;
-    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed),
-                                QSize(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed)), 3);
+    const QSize reach(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed);
+    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed), reach), 3);
+    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(740 - bleed, 60 - bleed), reach), 3) << "in the layer";
 
     // pointed at, the tile draws its own surfaces and grows as it always did
-    QTest::mouseMove(harness.window(), shared->mapToScene(QPointF(100, 40)).toPoint());
-    EXPECT_TRUE(waitUntil([&] { return !shared->property(atRest).toBool(); }));
-    QTest::mouseMove(harness.window(), QPoint(700, 310));
-    EXPECT_TRUE(waitUntil([&] { return shared->property(atRest).toBool(); })) << "at rest again once the pointer has left";
+    for (QQuickItem *tile : {shared, grid}) {
+        SCOPED_TRACE(tile->objectName().toStdString());
+        QTest::mouseMove(harness.window(), tile->mapToScene(QPointF(100, 40)).toPoint());
+        EXPECT_TRUE(waitUntil([&] { return !tile->property(atRest).toBool() && !tile->property("underlaid").toBool(); }));
+        QTest::mouseMove(harness.window(), QPoint(1050, 310));
+        EXPECT_TRUE(waitUntil([&] { return tile->property(atRest).toBool(); })) << "at rest again once the pointer has left";
+        EXPECT_EQ(tile->property("underlaid").toBool(), logo && tile == grid);
+    }
 }
 
 // a grid makes the pictures of the longer caption layouts after its first frame
@@ -130,44 +153,76 @@ TEST_F(LiveTileLook, ATileWhoseCaptionLayoutHasNoPictureYetDrawsItselfUntilItIsM
 }
 
 // as a grid hands a tile from a cell that left to one that came
-TEST_F(LiveTileLook, ATileHandedAnotherChannelDrawsItselfUntilItsLogoHasComeThenPicturesTheNewChannel)
+TEST_F(LiveTileLook, ATileHandedAnotherChannelShowsTheNewChannelsSurfacesInTheLayer)
 {
     // the logos load (and fail) as in the app, so each takes its time
     installPosterImages(harness.engine());
     harness.loadData(tiles(QString(), QStringLiteral("http://127.0.0.1:9/arte.png"), 200));
     ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
     QQuickItem *own = harness.find(QStringLiteral("own"));
-    QQuickItem *shared = harness.find(QStringLiteral("shared"));
+    QQuickItem *grid = harness.find(QStringLiteral("grid"));
     ASSERT_NE(own, nullptr);
-    ASSERT_NE(shared, nullptr);
-    const auto pictureShown = [&] {
-        QQuickItem *picture = findNamedItem(shared, QStringLiteral("tileOwnPicture"));
-        return picture != nullptr && picture->isVisible();
-    };
-    ASSERT_TRUE(waitUntil([&] { return shared->property("pictured").toBool() && pictureShown(); }));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->property("underlaid").toBool() && grid->property("steady").toBool() && sharedPictureShown(grid); }));
     harness.settle();
 
     // another channel, with a programme line: its caption band sits higher than the last one's
-    for (QQuickItem *tile : {own, shared}) {
+    for (QQuickItem *tile : {own, grid}) {
         tile->setProperty("streamId", 8);
         tile->setProperty("name", QStringLiteral("Kika"));
         tile->setProperty("currentProgram", QStringLiteral("Tracks"));
         tile->setProperty("logo", QStringLiteral("http://127.0.0.1:9/kika.png"));
     }
-    EXPECT_FALSE(shared->property("steady").toBool()) << "the new logo is on its way";
-    EXPECT_FALSE(pictureShown()) << "the last channel's picture is not shown meanwhile";
-    ASSERT_TRUE(waitUntil([&] { return shared->property("steady").toBool() && pictureShown(); }));
+    EXPECT_FALSE(grid->property("steady").toBool()) << "the new logo is on its way";
+    EXPECT_TRUE(grid->property("underlaid").toBool()) << "its surfaces stay in the layer meanwhile";
+    ASSERT_TRUE(waitUntil([&] { return grid->property("steady").toBool(); }));
     harness.settle();
     QTest::qWait(100);
-    QQuickItem *name = findNamedItem(shared, QStringLiteral("tileName"));
+    QQuickItem *name = findNamedItem(grid, QStringLiteral("tileName"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->property("text").toString(), QStringLiteral("Kika"));
     const QImage shot = harness.window()->grabWindow();
     ASSERT_FALSE(shot.isNull());
     const int bleed = 20;
-    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(400 - bleed, 60 - bleed),
+    EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(740 - bleed, 60 - bleed),
                                 QSize(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed)), 3)
-        << "the picture shows the new channel's surfaces";
+        << "the layer shows the new channel's surfaces";
+}
+
+// in a logo's colour: the grid's pictures of the halo and hairline in white take each tile's tint
+TEST_F(LiveTileLook, ATintedRestingTileInTheLayerLooksAsOneDrawingItself)
+{
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        AppTheme::instance()->setIsLight(light);
+        harness.loadData(tiles(QStringLiteral("Tracks"), QStringLiteral("http://127.0.0.1:9/arte.png"), 1736.0 / 9));
+        ASSERT_NE(harness.root(), nullptr) << harness.errors().toStdString();
+        QQuickItem *own = harness.find(QStringLiteral("own"));
+        QQuickItem *grid = harness.find(QStringLiteral("grid"));
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return grid->property("underlaid").toBool() && sharedPictureShown(grid); }));
+        // as the logo's colour comes: the halo fades in
+        for (QQuickItem *tile : {own, grid}) {
+            QQuickItem *face = nullptr;
+            for (QQuickItem *item : tile->findChildren<QQuickItem *>())
+                if (QByteArray(item->metaObject()->className()).startsWith("LiveTileFace"))
+                    face = item;
+            ASSERT_NE(face, nullptr);
+            face->setProperty("tint", QColor(QStringLiteral("#2f8fe0")));
+            face->setProperty("hasTint", true);
+        }
+        EXPECT_FALSE(grid->property("steady").toBool()) << "the halo fades in";
+        EXPECT_TRUE(grid->property("underlaid").toBool()) << "and is drawn in the layer meanwhile";
+        ASSERT_TRUE(waitUntil([&] { return grid->property("steady").toBool() && own->property("steady").toBool(); }));
+        harness.settle();
+        QTest::qWait(100);
+        const QImage shot = harness.window()->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        const int bleed = 20;
+        EXPECT_LE(largestDifference(shot, QPoint(60 - bleed, 60 - bleed), QPoint(740 - bleed, 60 - bleed),
+                                    QSize(int(own->width()) + 2 * bleed, int(own->height()) + 2 * bleed)), 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AppearancesAndCaptions, LiveTileLook,
