@@ -21,6 +21,23 @@ void TexColorVertex::set(float px, float py, float tu, float tv, const QColor &c
     a = static_cast<unsigned char>(a8 * 255.f + 0.5f);
 }
 
+bool updateMatrixAndOpacity(QSGMaterialShader::RenderState &state)
+{
+    QByteArray *buf = state.uniformData();
+    bool changed = false;
+    if (state.isMatrixDirty()) {
+        const QMatrix4x4 m = state.combinedMatrix();
+        std::memcpy(buf->data(), m.constData(), 64);
+        changed = true;
+    }
+    if (state.isOpacityDirty()) {
+        const float opacity = state.opacity();
+        std::memcpy(buf->data() + 64, &opacity, 4);
+        changed = true;
+    }
+    return changed;
+}
+
 const QSGGeometry::AttributeSet &texColorAttributes()
 {
     static const QSGGeometry::Attribute attributes[] = {
@@ -47,19 +64,7 @@ public:
 
     bool updateUniformData(RenderState &state, QSGMaterial *, QSGMaterial *) override
     {
-        QByteArray *buf = state.uniformData();
-        bool changed = false;
-        if (state.isMatrixDirty()) {
-            const QMatrix4x4 m = state.combinedMatrix();
-            std::memcpy(buf->data(), m.constData(), 64);
-            changed = true;
-        }
-        if (state.isOpacityDirty()) {
-            const float opacity = state.opacity();
-            std::memcpy(buf->data() + 64, &opacity, 4);
-            changed = true;
-        }
-        return changed;
+        return updateMatrixAndOpacity(state);
     }
 
     void updateSampledImage(RenderState &state, int binding, QSGTexture **texture, QSGMaterial *material,

@@ -4,6 +4,7 @@
 
 #include <QSGGeometry>
 #include <QSGMaterial>
+#include <QSGMaterialShader>
 
 class QSGTexture;
 
@@ -17,6 +18,10 @@ struct TexColorVertex {
 };
 
 const QSGGeometry::AttributeSet &texColorAttributes();
+
+// Writes the scene's matrix and opacity, where they changed, into a uniform block that starts
+// { mat4 qt_Matrix; float qt_Opacity; }; true if it wrote anything.
+bool updateMatrixAndOpacity(QSGMaterialShader::RenderState &state);
 
 class TexColorMaterial : public QSGMaterial {
 public:

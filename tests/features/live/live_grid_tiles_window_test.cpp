@@ -147,6 +147,24 @@ Item {
         }
         return out;
     }
+    struct CellTile {
+        QQuickItem *cell;
+        QQuickItem *tile;
+    };
+    // the cells the view shows a channel in, with their tiles
+    std::vector<CellTile> shownTiles() const
+    {
+        std::vector<CellTile> out;
+        QQuickItem *view = grid() ? grid()->property("view").value<QQuickItem *>() : nullptr;
+        if (!view)
+            return out;
+        for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
+            auto *tile = cell->property("tile").value<QQuickItem *>();
+            if (cell->isVisible() && tile && cell->objectName().startsWith(QStringLiteral("liveTile-")))
+                out.push_back({cell, tile});
+        }
+        return out;
+    }
     // Waits for the category's rows on screen; then every tile made is on a cell, showing its
     // channel, and the first screen is full or the category is.
     void expectListed(const Listing &category, const char *when)
@@ -330,10 +348,7 @@ TEST_F(LiveGridTiles, EachShownTilesPictureLiesUnderItWhereverTheGridHasScrolled
         harness->settle();
         int resting = 0;
         QQuickItem *underlay = nullptr;
-        for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
-            auto *tile = cell->property("tile").value<QQuickItem *>();
-            if (!cell->isVisible() || !tile || !cell->objectName().startsWith(QStringLiteral("liveTile-")))
-                continue;
+        for (const auto &[cell, tile] : shownTiles()) {
             if (!tile->property("resting").toBool())
                 continue;
             underlay = tile->property("underlay").value<QQuickItem *>();
@@ -455,19 +470,14 @@ TEST_F(LiveGridTiles, EachShownLogoTilesSurfacesLieUnderItWhereverTheGridHasScro
         // the keyboard's tile is lit
         const auto unpictured = [&] {
             int n = 0;
-            for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
-                auto *tile = cell->property("tile").value<QQuickItem *>();
-                n += cell->isVisible() && tile && cell->objectName().startsWith(QStringLiteral("liveTile-")) && !tile->property("pictured").toBool();
-            }
+            for (const auto &[cell, tile] : shownTiles())
+                n += !tile->property("pictured").toBool();
             return n;
         };
         EXPECT_TRUE(waitUntil([&] { return unpictured() <= 1; })) << unpictured() << " tiles not at rest";
         int pictured = 0;
         QQuickItem *underlay = nullptr;
-        for (QQuickItem *cell : view->property("contentItem").value<QQuickItem *>()->childItems()) {
-            auto *tile = cell->property("tile").value<QQuickItem *>();
-            if (!cell->isVisible() || !tile || !cell->objectName().startsWith(QStringLiteral("liveTile-")))
-                continue;
+        for (const auto &[cell, tile] : shownTiles()) {
             const std::string name = cell->objectName().toStdString();
             if (!tile->property("pictured").toBool())
                 continue;
