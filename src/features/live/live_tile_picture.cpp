@@ -295,38 +295,22 @@ LiveTilePicture::LiveTilePicture(QQuickItem *parent) : QQuickItem(parent)
 
 void LiveTilePicture::setTint(const QColor &tint)
 {
-    if (tint == m_tint)
-        return;
-    m_tint = tint;
-    Q_EMIT tintChanged();
-    update();
+    assign(m_tint, tint, &LiveTilePicture::tintChanged);
 }
 
 void LiveTilePicture::setRim(qreal rim)
 {
-    if (rim == m_rim)
-        return;
-    m_rim = rim;
-    Q_EMIT shapeChanged();
-    update();
+    assign(m_rim, rim, &LiveTilePicture::shapeChanged);
 }
 
 void LiveTilePicture::setRimCorner(qreal size)
 {
-    if (size == m_rimCorner)
-        return;
-    m_rimCorner = size;
-    Q_EMIT shapeChanged();
-    update();
+    assign(m_rimCorner, size, &LiveTilePicture::shapeChanged);
 }
 
 void LiveTilePicture::setSource(QQuickItem *item)
 {
-    if (item == m_source)
-        return;
-    m_source = item;
-    Q_EMIT sourceChanged();
-    update();
+    assign(m_source, item, &LiveTilePicture::sourceChanged);
 }
 
 QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -373,29 +357,17 @@ QSGNode *LiveTilePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
 void LiveTilePicture::setOverlay(QQuickItem *item)
 {
-    if (item == m_overlay)
-        return;
-    m_overlay = item;
-    Q_EMIT overlayChanged();
-    update();
+    assign(m_overlay, item, &LiveTilePicture::overlayChanged);
 }
 
 void LiveTilePicture::setOverlayRect(const QRectF &rect)
 {
-    if (rect == m_overlayRect)
-        return;
-    m_overlayRect = rect;
-    Q_EMIT overlayChanged();
-    update();
+    assign(m_overlayRect, rect, &LiveTilePicture::overlayChanged);
 }
 
 void LiveTilePicture::setOverlayTint(const QColor &tint)
 {
-    if (tint == m_overlayTint)
-        return;
-    m_overlayTint = tint;
-    Q_EMIT overlayChanged();
-    update();
+    assign(m_overlayTint, tint, &LiveTilePicture::overlayChanged);
 }
 
 } // namespace tavoro

@@ -60,6 +60,17 @@ protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
+    // sets a property, says so and draws again, if the value is new
+    template <typename Field, typename Value>
+    void assign(Field &field, const Value &value, void (LiveTilePicture::*changed)())
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT(this->*changed)();
+        update();
+    }
+
     QPointer<QQuickItem> m_source;
     QColor m_tint;
     qreal m_rim{0};

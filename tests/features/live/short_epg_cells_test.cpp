@@ -28,6 +28,14 @@ ShortEpgListing endingAt(std::optional<QDateTime> stop, std::optional<QString> e
     return l;
 }
 
+// a programme of an hour, on since half an hour at now
+ShortEpgListing halfwayThrough(const QDateTime &now)
+{
+    ShortEpgListing l = endingAt(now.addSecs(1800));
+    l.startTimestamp = now.addSecs(-1800);
+    return l;
+}
+
 TEST(EpgCacheDuration, FollowsTheEndOfTheProgrammeOnNowWithinItsBounds)
 {
     struct Case {
@@ -200,10 +208,7 @@ TEST_F(ShortEpgCell, AGuideStatesTimeTextsFollowItsAnswerAndItsChannel)
 TEST(LiveGuideLines, TheUntimedLinesAreTheLinesWithoutTheirTimeTexts)
 {
     const QDateTime now(QDate(2026, 3, 10), QTime(20, 30), Qt::UTC);
-    ShortEpgListing on;
-    on.title = QStringLiteral("Journal");
-    on.startTimestamp = now.addSecs(-1800);
-    on.stopTimestamp = now.addSecs(1800);
+    const ShortEpgListing on = halfwayThrough(now);
     ShortEpgListing next = on;
     next.title = QStringLiteral("Météo");
     next.startTimestamp = on.stopTimestamp;
@@ -245,10 +250,7 @@ TEST(LiveGuideLines, TheUntimedLinesAreTheLinesWithoutTheirTimeTexts)
 TEST(LiveGuideLines, TimesAndProgressFollowTheListings)
 {
     const QDateTime now(QDate(2026, 3, 10), QTime(20, 30), Qt::UTC);
-    ShortEpgListing on;
-    on.title = QStringLiteral("Journal");
-    on.startTimestamp = now.addSecs(-1800);
-    on.stopTimestamp = now.addSecs(1800);
+    const ShortEpgListing on = halfwayThrough(now);
     ShortEpgListing blankNext;
     blankNext.title = QStringLiteral("  ");
     const LiveGuideLines lines = liveGuideLines({on, blankNext}, {}, now, QStringLiteral("none"), true);
