@@ -7,12 +7,22 @@ QtObject {
     id: rest
 
     property Flickable view: null
-    readonly property bool scrolling: pause.running
+    readonly property bool scrolling: moving
 
-    readonly property Timer pause: Timer { interval: 150 }
+    // set by each move and cleared by the timer: a timer's restart stops and starts it, and a
+    // binding to its running would flip every card twice a frame while the view scrolls
+    property bool moving: false
+    readonly property Timer pause: Timer {
+        interval: 150
+        onTriggered: rest.moving = false
+    }
     readonly property Connections moves: Connections {
         target: rest.view
-        function onContentYChanged() { rest.pause.restart() }
-        function onContentXChanged() { rest.pause.restart() }
+        function onContentYChanged() { rest.moved() }
+        function onContentXChanged() { rest.moved() }
+    }
+    function moved() {
+        rest.moving = true
+        rest.pause.restart()
     }
 }

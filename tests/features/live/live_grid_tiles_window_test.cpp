@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -311,22 +312,29 @@ TEST_F(LiveGridTiles, TilesPassingUnderAStillPointerStayAtRestUntilTheGridStops)
     ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; })) << "the tile under the pointer is pointed at";
 
     const qreal step = view->property("cellHeight").toReal() / 4;
+    // every tile follows the pause: one that stays set for the whole scroll changes once, at its start
+    QQuickItem *someTile = pointedAt().first()->property("tile").value<QQuickItem *>();
+    QSignalSpy pauses(someTile, SIGNAL(hoverPausedChanged()));
     QElapsedTimer sinceMove;
-    int steps = 0;
+    int steps = 0, stills = 0;
     QStringList lifted;
     for (int i = 1; i <= 24; ++i) {
         view->setProperty("contentY", view->property("contentY").toReal() + step);
         sinceMove.start();
         QTest::qWait(20);
         // a slow machine may leave the grid still for longer than a moment between two steps
-        if (sinceMove.elapsed() > 100)
+        if (sinceMove.elapsed() > 100) {
+            ++stills;
             continue;
+        }
         ++steps;
         for (QQuickItem *cell : pointedAt())
             lifted << cell->objectName();
     }
     ASSERT_GT(steps, 12) << "steps checked while the grid scrolled";
     EXPECT_EQ(lifted.join(u", ").toStdString(), "") << "tiles pointed at while the grid scrolled under a still pointer";
+    // a long stop may end the pause and the next step start it again
+    EXPECT_LE(pauses.count(), 1 + 2 * stills) << "the pause was lifted and set again while the grid scrolled";
 
     ASSERT_TRUE(waitUntil([&] { return pointedAt().size() == 1; })) << "once the grid rests, the tile under the pointer is pointed at";
     EXPECT_TRUE(under(pointedAt().first())) << pointedAt().first()->objectName().toStdString();
