@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -406,6 +407,20 @@ void reportSteps(benchmark::State &state, const std::vector<FrameSteps::Frame> &
     state.counters["lp_threads"] = qEnvironmentVariableIsSet("LP_NUM_THREADS") ? qEnvironmentVariableIntValue("LP_NUM_THREADS") : -1;
 }
 
+// Puts the view y below its origin and waits for the frame that shows it.
+void scrollAndShow(QQuickWindow *window, FrameSteps &steps, QQuickItem *view, qreal y)
+{
+    bool swapped = false;
+    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    steps.moving();
+    view->setProperty("contentY", y + view->property("originY").toReal());
+    steps.moved();
+    window->update();
+    while (!swapped)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(c);
+}
+
 struct LiveBench {
     QTemporaryDir dir;
     fw::MemorySecretStore secrets;
@@ -687,19 +702,7 @@ struct LiveBench {
         }
         return {delegates, tiles};
     }
-    void scrollTo(qreal y)
-    {
-        QQuickItem *v = view();
-        bool swapped = false;
-        const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-        steps.moving();
-        v->setProperty("contentY", y + v->property("originY").toReal());
-        steps.moved();
-        window->update();
-        while (!swapped)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QObject::disconnect(c);
-    }
+    void scrollTo(qreal y) { scrollAndShow(window, steps, view(), y); }
 };
 
 LiveBench &bench()
@@ -945,6 +948,166 @@ void BM_LiveLogoGridSmoothScroll(benchmark::State &state)
     measureScroll(state, b);
 }
 BENCHMARK(BM_LiveLogoGridSmoothScroll)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The floor the logo grid's scroll reads against: the same screen of tiles (cell sizes, logos,
+// halo, glass, caption band, two lines of words, progress and hairline, no shadow) drawn with
+// Qt's plainest items in a GridView of the same rows, nothing shared or held back, in a window of
+// its own. What the software renderer and Qt's view cost for that look, whatever the app does.
+const char *const kFloorQml = R"(
+import QtQuick
+import QtQuick.Window
+
+Window {
+    id: win
+    property real cellWidth
+    property real cellHeight
+    property real tileWidth
+    property real tileHeight
+    property real margin
+    property real topInset
+    property string logoBase
+    property int pictures
+    property int count
+    property alias view: view
+    width: 1920; height: 1080; visible: true
+    color: "#07080a"
+    GridView {
+        id: view
+        anchors.fill: parent
+        model: win.count
+        cacheBuffer: 0
+        reuseItems: true
+        cellWidth: win.cellWidth
+        cellHeight: win.cellHeight
+        topMargin: win.topInset
+        leftMargin: win.margin
+        rightMargin: win.margin - (win.cellWidth - win.tileWidth)
+        delegate: Item {
+            id: tile
+            required property int index
+            readonly property color tint: Qt.hsva((index % win.pictures) / win.pictures, 190 / 255, 210 / 255, 1)
+            width: win.tileWidth
+            height: win.tileHeight
+            Rectangle { anchors.fill: parent; radius: 14; color: Qt.rgba(0.03, 0.03, 0.04, 0.46) }
+            Rectangle {
+                anchors.fill: parent
+                radius: 14
+                opacity: 0.72
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.62) }
+                    GradientStop { position: 0.48; color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.24) }
+                    GradientStop { position: 1.0; color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0) }
+                }
+            }
+            Image {
+                x: parent.width * 0.17
+                y: (caption.y - height) / 2
+                width: parent.width * 0.66
+                height: caption.y * 0.64
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                sourceSize: Qt.size(width, height)
+                source: win.logoBase + (10000 + tile.index) + ".png"
+            }
+            Rectangle {
+                id: caption
+                y: parent.height - height
+                width: parent.width
+                height: 52
+                radius: 14
+                color: Qt.rgba(0, 0, 0, 0.26)
+                Text {
+                    id: name
+                    x: 10; y: 7; width: parent.width - 20
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Channel " + tile.index
+                    font.pixelSize: 13; font.weight: Font.DemiBold
+                    color: "white"
+                    elide: Text.ElideRight
+                }
+                Text {
+                    x: 10; y: 25; width: parent.width - 20
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Programme"
+                    font.pixelSize: 11
+                    color: "#b0b4bc"
+                    elide: Text.ElideRight
+                }
+                Rectangle { x: 10; y: 42; width: parent.width - 20; height: 2; radius: 2; color: Qt.rgba(1, 1, 1, 0.12) }
+                Rectangle { x: 10; y: 42; width: (parent.width - 20) * ((tile.index % 7) / 7); height: 2; radius: 2; color: "#4f8cff" }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 14
+                color: "transparent"
+                border.width: 1.2
+                border.color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.4)
+            }
+        }
+    }
+}
+)";
+
+void BM_LiveLogoGridFloorScroll(benchmark::State &state)
+{
+    LiveBench &b = bench();
+    b.vm->setProperty("viewMode", QStringLiteral("logos"));
+    b.select(QStringLiteral("logos"), kLogos);
+    b.frameWith(kLogos);
+    QQuickItem *grid = b.view();
+    const qreal cellWidth = grid->property("cellWidth").toReal(), cellHeight = grid->property("cellHeight").toReal();
+    // the tiles as the live grid's: a cell less its spacing
+    const qreal spacing = grid->property("leftMargin").toReal() - grid->property("rightMargin").toReal();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(kFloorQml, QUrl(QStringLiteral("qrc:/bench/LiveFloor.qml")));
+    if (!component.isReady()) {
+        std::fprintf(stderr, "bench_live: %s\n", qPrintable(component.errorString()));
+        std::exit(2);
+    }
+    std::unique_ptr<QObject> made(component.createWithInitialProperties({
+        {QStringLiteral("cellWidth"), cellWidth},
+        {QStringLiteral("cellHeight"), cellHeight},
+        {QStringLiteral("tileWidth"), cellWidth - spacing},
+        {QStringLiteral("tileHeight"), cellHeight - spacing},
+        {QStringLiteral("margin"), grid->property("leftMargin")},
+        {QStringLiteral("topInset"), grid->property("topMargin")},
+        {QStringLiteral("logoBase"), b.panel.baseUrl() + QStringLiteral("/bench-logos/")},
+        {QStringLiteral("pictures"), kLogoPictures},
+        {QStringLiteral("count"), kLogos},
+    }));
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    if (!window) {
+        std::fprintf(stderr, "bench_live: %s\n", qPrintable(component.errorString()));
+        std::exit(2);
+    }
+    b.window->hide();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::exit(2);
+    QTest::qWait(2000);
+    const std::function<void(bool)> appHook = g_swapHook;
+    FrameSteps steps;
+    steps.follow(window);
+    auto *view = window->property("view").value<QQuickItem *>();
+    scrollAndShow(window, steps, view, 0);
+    if (const QString folder = qEnvironmentVariable("BENCH_LIVE_SHOTS"); !folder.isEmpty())
+        window->grabWindow().save(folder + QStringLiteral("/floor-logo-grid.png"));
+    steps.startRecording();
+    qreal y = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        y += 40;
+        scrollAndShow(window, steps, view, y);
+    }
+    state.counters["ms_per_frame"] = double(timer.nsecsElapsed()) / 1e6 / std::max<qint64>(1, state.iterations());
+    reportSteps(state, steps.stopRecording(), steps.presentSeen());
+    g_swapHook = appHook;
+    made.reset();
+    b.window->show();
+    QTest::qWaitForWindowExposed(b.window);
+}
+BENCHMARK(BM_LiveLogoGridFloorScroll)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Page by page down the grid, a frame each, then the requests the panel saw are compared with
 // the tiles that were on screen.
