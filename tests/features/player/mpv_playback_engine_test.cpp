@@ -465,8 +465,9 @@ TEST_F(MpvEngineTest, AFileOpenedWithVideoOffPlaysOnceVideoIsOnUnlessNothingInIt
             EXPECT_EQ(errors.count(), 0);
             EXPECT_FALSE(engine->errorSinceOpen());
         } else {
-            ASSERT_TRUE(waitUntil([&] { return errors.count() > 0; }));
-            EXPECT_TRUE(engine->errorSinceOpen());
+            // what the silent first load still logs may come first, reported as the previous load's
+            ASSERT_TRUE(waitUntil([&] { return engine->errorSinceOpen().has_value(); }));
+            EXPECT_GT(errors.count(), 0);
             EXPECT_FALSE(engine->hasShownFirstFrame());
             EXPECT_EQ(shown.count(), 0);
         }
