@@ -7,10 +7,7 @@ Item {
 
     // {streamId, name, streamIcon, currentProgram}
     property var channel: ({})
-    // the logo's address, the channel's own; a list whose delegates hold a channel's fields apart
-    // sets it alone, as an object made of them would be made again for each field a reuse changes
-    property string streamIcon: (channel && channel.streamIcon) ? String(channel.streamIcon) : ""
-    readonly property string logoUrl: streamIcon
+    readonly property string logoUrl: (channel && channel.streamIcon) ? String(channel.streamIcon) : ""
     // the logo is on its way: what is drawn now is not what the channel will show
     readonly property bool loading: logoUrl.length > 0 && logo.loading
 

@@ -103,7 +103,7 @@ GlassCard {
                 }
                 LiveChannelArtwork {
                     anchors { fill: parent; margins: 8 }
-                    streamIcon: row.logo
+                    channel: ({ streamId: row.streamId, name: row.name, streamIcon: row.logo })
                 }
             }
         }
