@@ -317,9 +317,11 @@ void MpvPlaybackEngine::loadAgainWithVideo()
     std::vector<const char *> argv = mpvArgv(args);
     m_ended = false;
     ++m_pendingLoads;
+    m_reloadingWithVideo = true;
     const int error = mpv_command(m_mpv, argv.data());
     if (error < 0) {
         m_pendingLoads = std::max(0, m_pendingLoads - 1);
+        m_reloadingWithVideo = false;
         reportError(QString::fromUtf8(mpv_error_string(error)));
     }
 }

@@ -150,6 +150,8 @@ private:
     bool m_openedWithoutVideo{false};
     // that file ended with nothing to play: it is loaded again once video is on
     bool m_loadAwaitsVideo{false};
+    // loaded again with video, until it starts: what the silent load still logs is why
+    bool m_reloadingWithVideo{false};
     // a fatal message of a file opened with video off, until its end says whether it failed
     std::optional<QString> m_heldFatalMessage;
     std::optional<bool> m_localAccess;

@@ -75,6 +75,7 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_START_FILE:
         m_pendingLoads = std::max(0, m_pendingLoads - 1);
+        m_reloadingWithVideo = false;
         m_fileLoaded = false;
         // the previous file's end may be reported only after this
         m_eofMirror = false;
@@ -197,6 +198,9 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
             m_heldFatalMessage = scrubbed;
         return;
     }
+    // the silent load's nothing-to-play may be logged after its end, once it is loaded again
+    if (m_reloadingWithVideo)
+        return;
     // until the opened file starts, what is logged is the previous file's
     reportError(scrubbed, m_pendingLoads == 0);
 }
