@@ -465,7 +465,7 @@ TEST_F(MpvEngineTest, AFileOpenedWithVideoOffPlaysOnceVideoIsOnUnlessNothingInIt
             EXPECT_EQ(errors.count(), 0);
             EXPECT_FALSE(engine->errorSinceOpen());
         } else {
-            // what the silent first load still logs may come first, reported as the previous load's
+            // the opened file's own error, whenever libmpv gets to logging it
             ASSERT_TRUE(waitUntil([&] { return engine->errorSinceOpen().has_value(); }));
             EXPECT_GT(errors.count(), 0);
             EXPECT_FALSE(engine->hasShownFirstFrame());
