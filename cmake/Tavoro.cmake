@@ -192,10 +192,11 @@ function(_tavoro_moc_only_if_needed target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 endfunction()
 
-# tavoro_add_test(<name> SOURCES ... DEPENDS ... [XVFB])
-# One gtest executable per library; XVFB runs it under xvfb-run with a real GL.
+# tavoro_add_test(<name> SOURCES ... DEPENDS ... [XVFB] [TIMEOUT <s>] [PROPERTIES <name> <value> ...])
+# One gtest executable per library; XVFB runs it under xvfb-run with a real GL. PROPERTIES are
+# given to each of the program's suites (its ctest tests exist only once it is built).
 function(tavoro_add_test name)
-  cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;DEPENDS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   _tavoro_common(${name})
   # Test files are unity-built too: keep file-private helpers' names specific to the file.
@@ -219,9 +220,9 @@ function(tavoro_add_test name)
     endif()
     math(EXPR next "${display} + ${TAVORO_DISPLAYS_PER_PROGRAM}")
     set_property(GLOBAL PROPERTY TAVORO_NEXT_DISPLAY ${next})
-    _tavoro_add_test_suites(${name} ${ARG_TIMEOUT} ${display})
+    _tavoro_add_test_suites(${name} ${ARG_TIMEOUT} "${ARG_PROPERTIES}" ${display})
   else()
-    _tavoro_add_test_suites(${name} ${ARG_TIMEOUT})
+    _tavoro_add_test_suites(${name} ${ARG_TIMEOUT} "${ARG_PROPERTIES}")
   endif()
 endfunction()
 
@@ -232,8 +233,16 @@ endfunction()
 # suites are window tests: each under xvfb-run with a real GL and the program's whole time limit.
 # Window programs are the longest; split, their suites spread over the slots instead of one
 # program holding a slot for minutes while the others finish.
-function(_tavoro_add_test_suites name timeout)
+function(_tavoro_add_test_suites name timeout extra_properties)
   set(display "${ARGN}")
+  set(extra "")
+  foreach(item IN LISTS extra_properties)
+    string(APPEND extra " \"${item}\"")
+  endforeach()
+  if(extra)
+    set(extra "
+    set_tests_properties(\"${name}:\${suite}\" PROPERTIES${extra})")
+  endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
@@ -289,7 +298,7 @@ if(EXISTS \"${list_file}\")
     ${number}
     math(EXPR index \"\${index} + 1\")
     add_test(\"${name}:\${suite}\" ${command} \"--gtest_filter=\${suite}.*\")
-    set_tests_properties(\"${name}:\${suite}\" PROPERTIES ${properties})
+    set_tests_properties(\"${name}:\${suite}\" PROPERTIES ${properties})${extra}
     if(DEFINED \"seconds_\${suite}\")
       math(EXPR cost \"\${seconds_\${suite}} * ${slots}\")
       set_tests_properties(\"${name}:\${suite}\" PROPERTIES COST \${cost})
