@@ -17,13 +17,15 @@ namespace tavoro::fw {
 
 namespace {
 // Categories live as long as the process; QLoggingCategory keeps the name pointer, so names
-// are string literals.
+// are string literals. The table is never destroyed: a failure logged by another static's
+// destructor still finds its category, and the categories stay reachable to the end (a table
+// destroyed at exit left each of them unowned, a leak).
 const QLoggingCategory &categoryNamed(const char *name)
 {
     static QMutex mutex;
-    static QHash<QByteArray, QLoggingCategory *> categories;
+    static auto *const categories = new QHash<QByteArray, QLoggingCategory *>;
     const QMutexLocker lock(&mutex);
-    auto &slot = categories[QByteArray(name)];
+    auto &slot = (*categories)[QByteArray(name)];
     if (!slot)
         slot = new QLoggingCategory(name);
     return *slot;
