@@ -66,8 +66,12 @@ CastSession::~CastSession()
 {
     stopStatusWatch();
     stopTranscode();
-    if (m_socket)
+    // the owner destroying the session hears nothing back from it: the socket's close would end
+    // the cast through the owner's handlers, into members already gone
+    if (m_socket) {
+        m_socket->disconnect(this);
         m_socket->abort();
+    }
 }
 
 void CastSession::logLine(const QString &text)

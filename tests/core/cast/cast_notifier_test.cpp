@@ -89,6 +89,8 @@ struct CastNotifierTest : ::testing::Test {
         shared->calls.clear();
     }
     QStringList seeks() const { return shared->calls.filter(QStringLiteral("seek")); }
+    // a seek still under way ends while the controller exists, not parked past the clock
+    void TearDown() override { clock->releaseWaiters(); }
 };
 
 }  // namespace

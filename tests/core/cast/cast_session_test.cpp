@@ -137,6 +137,21 @@ TEST_F(CastSessionTest, ASessionDeletedWhileTheTranscodeStartsEndsTheLoadWithout
     EXPECT_EQ(error, QStringLiteral("The Cast session ended."));
 }
 
+TEST_F(CastSessionTest, ASessionDestroyedWhileCastingCallsNoneOfItsOwnersHandlers)
+{
+    auto owned = std::make_unique<CastSession>(
+        CastSessionTimings{.statusBeforeLaunch = 300ms, .launch = 1s, .mediaReady = 300ms, .loadResult = 1s});
+    owned->startTranscode = session.startTranscode;
+    QStringList heard;
+    owned->onEnded = [&] { heard.append(QStringLiteral("ended")); };
+    owned->onError = [&](const QString &m) { heard.append(m); };
+    runTask(owned->connect(tv));
+    runTask(owned->loadMedia({.streamUrl = kMovie, .title = QStringLiteral("Film")}));
+    ASSERT_TRUE(owned->hasLoadedMedia());
+    owned.reset();
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(CastSessionTest, PauseSeekStatusAndStopReachTheReceiver)
 {
     castMovie();
