@@ -974,10 +974,6 @@ Rectangle {
         visible: page.failed || (issue.shown && !chromeState.miniPlayer)
         // the start's own failure speaks first
         readonly property bool startFailure: page.failed
-        readonly property string explanation: issue.explanationKey.length > 0 ? L10n.tr(issue.explanationKey) : issue.detail
-        readonly property string issueMessage: issue.wrapKey.length > 0
-            ? L10n.tr(issue.wrapKey, [explanation]) + (issue.connectionHint ? "\n\n" + L10n.tr("playbackCheckConnectionHint") : "")
-            : (issue.bodyKey.length > 0 ? L10n.tr(issue.bodyKey) : "")
         width: Math.min(parent.width - 48, 460)
         height: errorColumn.implicitHeight + 48
         radius: Theme.borderRadiusLg
@@ -1006,7 +1002,7 @@ Rectangle {
                 objectName: "playerErrorMessage"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: !errorCard.startFailure ? errorCard.issueMessage
+                text: !errorCard.startFailure ? issue.message
                       : page.vm.errorKey.length > 0 ? L10n.tr(page.vm.errorKey) : page.vm.errorDetail
                 color: Theme.textMuted
                 font: Theme.inter(14, 400)

@@ -265,6 +265,13 @@ void LiveRecovery::markHealthy()
     m_offlineRetries = 0;
     m_retryRound = 0;
     m_retryTimer.stop();
+    setSpent(false);
+}
+
+void LiveRecovery::setSpent(bool spent)
+{
+    if (m_session.alive())
+        m_session.cells().read(playerRecoverySpentProvider.notifier()).set(spent);
 }
 
 fw::Millis LiveRecovery::cooldownRemaining() const
@@ -408,6 +415,8 @@ void LiveRecovery::scheduleRetryRound()
     const fw::Millis delay = std::max(liveRetryDelay(m_retryRound), cooldownRemaining());
     ++m_retryRound;
     logLive(QStringLiteral("every source failed, round %1 in %2 s").arg(m_retryRound).arg(delay.count() / 1000));
+    // the rounds go on, but the viewer is told now
+    setSpent(true);
     scheduleRetry(delay, LiveProblem::retry);
 }
 

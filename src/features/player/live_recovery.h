@@ -60,6 +60,7 @@ private:
     void armStallTimer();
     void report(LiveProblem reason);
     void markHealthy();
+    void setSpent(bool spent);
     void resetAttempts();
     fw::Millis cooldownRemaining() const;
     void scheduleRetry(fw::Millis delay, LiveProblem reason);

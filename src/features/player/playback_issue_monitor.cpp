@@ -2,6 +2,7 @@
 
 #include "core/api/playlist_health.h"
 #include "core/api/xtream_providers.h"
+#include "l10n/language_controller.h"
 #include "player_cells.h"
 #include "player_notifier.h"
 #include "provider_error_page.h"
@@ -38,6 +39,10 @@ std::optional<PlaybackIssueText> playbackIssueText(const PlaybackIssueFacts &f)
         t.bodyKey = QStringLiteral("playbackErrorUndecodable");
     } else if (!f.error) {
         t.bodyKey = live ? QStringLiteral("playbackSlowLiveBody") : QStringLiteral("playbackSlowVodBody");
+    } else if (f.error->kind == PlaybackErrorKind::cannotOpen) {
+        // this explanation already says the provider may not serve it: no wrapper saying it again
+        t.bodyKey = f.error->messageKey();
+        t.connectionHint = true;
     } else {
         t.wrapKey = live ? QStringLiteral("playbackErrorLiveBody") : QStringLiteral("playbackErrorTitleBody");
         t.explanationKey = f.error->messageKey();
@@ -47,6 +52,19 @@ std::optional<PlaybackIssueText> playbackIssueText(const PlaybackIssueFacts &f)
                            || k == PlaybackErrorKind::verbatim;
     }
     return t;
+}
+
+QString playbackIssueMessage(const PlaybackIssueText &t)
+{
+    const LanguageController &l10n = *LanguageController::instance();
+    QString body;
+    if (!t.wrapKey.isEmpty())
+        body = l10n.message(t.wrapKey, {t.explanationKey.isEmpty() ? t.detail : l10n.message(t.explanationKey)});
+    else if (!t.bodyKey.isEmpty())
+        body = l10n.message(t.bodyKey);
+    if (t.connectionHint)
+        body += QStringLiteral("\n\n") + l10n.message(QStringLiteral("playbackCheckConnectionHint"));
+    return body;
 }
 
 PlaybackIssueMonitor::PlaybackIssueMonitor(QObject *parent) : PlaybackIssueMonitor(fw::appContainer(), parent) {}
@@ -63,6 +81,12 @@ PlaybackIssueMonitor::PlaybackIssueMonitor(fw::ProviderContainer &container, QOb
     m_cells.bind(playerProvider, [this](const std::optional<PlayerState> &) { followState(); });
     m_cells.bind(vodInterruptionProvider, [this](const VodInterruption &) { update(); });
     m_cells.bind(providerErrorPageProvider, [this](const std::optional<QString> &) { update(); });
+    // a held failure shows once nothing is left to try
+    m_cells.bind(playerRecoverySpentProvider, [this](const bool &) { update(); });
+    connect(LanguageController::instance(), &LanguageController::languageChanged, this, [this] {
+        if (m_text)
+            Q_EMIT changed();
+    });
     followState();
 }
 
@@ -134,12 +158,7 @@ void PlaybackIssueMonitor::attach()
     m_opened = engine && !engine->isDisposed() && isPlayerOpened();
     if (engine && !engine->isDisposed()) {
         const bool live = m_type == playertype::live;
-        m_slowTimer.start(live ? slowLive : slowOther, [this] {
-            if (!m_opened && !m_error) {
-                m_slow = true;
-                update();
-            }
-        });
+        startSlowTimer();
         m_connections << connect(engine, &PlaybackEngine::errorOccurred, this, &PlaybackIssueMonitor::onError)
                       << connect(engine, &PlaybackEngine::videoParamsChanged, this, [this](const PlaybackVideoParams &p) {
                              if (p.width.value_or(0) > 0 && p.height.value_or(0) > 0)
@@ -161,6 +180,39 @@ void PlaybackIssueMonitor::attach()
     update();
 }
 
+void PlaybackIssueMonitor::startSlowTimer()
+{
+    // another source or retry of the same item goes on with the wait its first source began
+    const int item = m_followsPlayer ? m_container->read(playerProvider.notifier()).item() : -1;
+    const fw::Millis now = fw::Clock::instance().monotonic();
+    if (m_opened || !m_followsPlayer || item != m_waitingItem || !m_waitingSince)
+        m_waitingSince = now;
+    m_waitingItem = item;
+    const fw::Millis left = (m_type == playertype::live ? slowLive : slowOther) - (now - *m_waitingSince);
+    if (left <= fw::Millis(0)) {
+        m_slow = !m_opened;
+        return;
+    }
+    m_slowTimer.start(left, [this] {
+        if (!m_opened && (!m_error || recoveryPending())) {
+            m_slow = true;
+            update();
+        }
+    });
+}
+
+bool PlaybackIssueMonitor::recoveryPending() const
+{
+    // catch-up has its own rule below; an undecodable picture is no matter for another try
+    if (!m_followsPlayer || !m_error || m_error->kind == PlaybackErrorKind::undecodable)
+        return false;
+    // live recovery takes every error on; a film's takes those before its first picture, later
+    // ones only once the picture stands still (never while paused)
+    const bool recovers = m_type == playertype::live
+                          || (!m_opened && (m_type == playertype::movie || m_type == playertype::series));
+    return recovers && !m_container->read(playerRecoverySpentProvider);
+}
+
 bool PlaybackIssueMonitor::isPlayerOpened() const
 {
     const bool live = m_type == playertype::live;
@@ -173,6 +225,7 @@ void PlaybackIssueMonitor::markOpened()
 {
     m_stallTimer.stop();
     m_pendingStallMessage.reset();
+    m_waitingSince.reset();
     if (!m_opened || m_slow || m_error || m_connectionLimitReached) {
         m_opened = true;
         m_slow = false;
@@ -199,7 +252,8 @@ void PlaybackIssueMonitor::onError(const QString &message)
     }
     reportFailure();
     m_error = classifyPlaybackError(message);
-    m_slow = false;
+    // a slow notice stays while the failure waits for the next try
+    m_slow = m_slow && recoveryPending();
     update();
 }
 
@@ -223,7 +277,7 @@ void PlaybackIssueMonitor::confirmStallIfNoProgress()
     if (m_type != playertype::live)
         m_container->read(playerProvider.notifier()).reportVodStallConfirmed();
     m_error = classifyPlaybackError(*message);
-    m_slow = false;
+    m_slow = m_slow && recoveryPending();
     update();
 }
 
@@ -267,15 +321,18 @@ void PlaybackIssueMonitor::update()
 {
     const bool suppressed = m_type != playertype::live && m_container->read(vodInterruptionProvider).active;
     std::optional<PlaybackIssueText> next;
-    if (m_engine && !m_casting && !suppressed && (m_error || m_slow)) {
-        if (m_error && m_error->kind == PlaybackErrorKind::forbidden)
+    // the player is about to open the next source or retry: only the slow notice, in its time
+    const bool held = recoveryPending();
+    const std::optional<PlaybackErrorInfo> error = held ? std::nullopt : m_error;
+    if (m_engine && !m_casting && !suppressed && (error || m_slow)) {
+        if (error && error->kind == PlaybackErrorKind::forbidden)
             probeConnectionLimit();
         // the player still has another catch-up format or channel to try
-        const bool catchupFallback = m_type == playertype::catchup && m_error && !m_opened
+        const bool catchupFallback = m_type == playertype::catchup && error && !m_opened
                                      && m_container->read(playerProvider.notifier()).hasCatchupFallback();
         if (!catchupFallback) {
             const auto &page = m_container->read(providerErrorPageProvider);
-            next = playbackIssueText({m_type, m_error, m_slow, m_opened, m_connectionLimitReached, page && *page == m_url});
+            next = playbackIssueText({m_type, error, m_slow, m_opened, m_connectionLimitReached && error.has_value(), page && *page == m_url});
         }
     }
     if (next == m_text)

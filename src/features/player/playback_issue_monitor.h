@@ -3,7 +3,9 @@
 // before the first picture, an error after it that 5 s without progress confirm, a refusal that
 // the account's connection limit explains, a provider web page, an unavailable catch-up
 // programme. A live channel that plays on for 1 s clears it by itself; a new engine, stream or
-// address starts over. It never changes playback except through the failure reports.
+// address starts over. While the player still has a source or a retry step to try, a failed
+// source is no failure of the item: the card waits (the slow notice still comes in time, counted
+// from the item's first source). It never changes playback except through the failure reports.
 #pragma once
 
 #include "engine/playback_engine.h"
@@ -35,7 +37,7 @@ inline constexpr qint64 liveRecoveryMs = 1000;
 } // namespace playbackissue
 
 // What the card says, as message keys: title, then either a plain body or a wrapper around an
-// explanation (a key, or the scrubbed engine text) with the connection hint after it.
+// explanation (a key, or the scrubbed engine text), with the connection hint after either.
 struct PlaybackIssueText {
     QString titleKey;
     QString bodyKey;
@@ -57,6 +59,8 @@ struct PlaybackIssueFacts {
 };
 // The card for those facts; none when nothing is to be shown.
 std::optional<PlaybackIssueText> playbackIssueText(const PlaybackIssueFacts &facts);
+// The card's body in the interface language.
+QString playbackIssueMessage(const PlaybackIssueText &text);
 
 class PlaybackIssueMonitor : public QObject {
     Q_OBJECT
@@ -69,6 +73,8 @@ class PlaybackIssueMonitor : public QObject {
     Q_PROPERTY(QString explanationKey READ explanationKey NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
     Q_PROPERTY(bool connectionHint READ connectionHint NOTIFY changed)
+    // the body as shown, in the interface language
+    Q_PROPERTY(QString message READ message NOTIFY changed)
     // an hourglass for the slow notice, else the error mark
     Q_PROPERTY(bool slow READ slow NOTIFY changed)
 
@@ -88,6 +94,7 @@ public:
     QString explanationKey() const { return m_text ? m_text->explanationKey : QString(); }
     QString detail() const { return m_text ? m_text->detail : QString(); }
     bool connectionHint() const { return m_text && m_text->connectionHint; }
+    QString message() const { return m_text ? playbackIssueMessage(*m_text) : QString(); }
     bool slow() const { return m_text && m_text->slow; }
     const std::optional<PlaybackIssueText> &text() const { return m_text; }
     // Whether the account has no free connection; by default asks the active panel account.
@@ -105,6 +112,8 @@ private:
     void attach();
     void detach();
     bool isPlayerOpened() const;
+    void startSlowTimer();
+    bool recoveryPending() const;
     void markOpened();
     void onError(const QString &message);
     void scheduleStallConfirm(const QString &message);
@@ -134,6 +143,9 @@ private:
     bool m_limitProbed{false};
     int m_attachRun{0};
     bool m_followsPlayer{true};
+    // when the wait for the item's first picture began (monotonic), over every source it tries
+    std::optional<fw::Millis> m_waitingSince;
+    int m_waitingItem{-1};
     ConnectionProbe m_probe;
     std::optional<PlaybackIssueText> m_text;
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};

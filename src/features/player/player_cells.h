@@ -1,6 +1,6 @@
 // The player's own cells besides its state: how engines are made, the sound preset of the open
-// player, the interruption of an on-demand item, the source-switch notice and the failure the
-// player gave up on.
+// player, the interruption of an on-demand item, the source-switch notice, the failure the
+// player gave up on and whether its recovery has anything left to try.
 #pragma once
 
 #include "core/prefs/playback_preferences.h"
@@ -103,6 +103,16 @@ public:
     void set(std::optional<PlayerFailure> failure) { setState(std::move(failure)); }
 };
 inline const auto playerFailureProvider = fw::NotifierProvider<PlayerFailureNotifier>({.name = "playerFailureProvider"});
+
+// True once the playing item's recovery has tried every source and retry step it had; until
+// then a source that fails is only a step on the way to the next one.
+class PlayerRecoverySpentNotifier : public fw::Notifier<bool> {
+public:
+    bool build() override { return false; }
+    void set(bool spent) { setState(spent); }
+};
+inline const auto playerRecoverySpentProvider =
+    fw::NotifierProvider<PlayerRecoverySpentNotifier>({.name = "playerRecoverySpentProvider"});
 
 // The page of the live channel tray under qrc:/TavoroTV/; empty while no family serves one.
 inline const auto playerChannelTrayPageProvider =

@@ -56,8 +56,11 @@ bool PlayerNotifier::overtaken(int generation, PlaybackEngine *mine) const
 
 void PlayerNotifier::clearFailure()
 {
-    if (mounted() && read(playerFailureProvider))
+    if (!mounted())
+        return;
+    if (read(playerFailureProvider))
         read(playerFailureProvider.notifier()).set(std::nullopt);
+    read(playerRecoverySpentProvider.notifier()).set(false);
 }
 
 void PlayerNotifier::reportFailure(const QString &message)
@@ -71,6 +74,7 @@ void PlayerNotifier::reportFailure(const QString &message)
     }
     failure.message = fw::scrubUrlsInText(message);
     qCWarning(lcPlayer).noquote() << "[PLAYER] gave up:" << failure.message;
+    read(playerRecoverySpentProvider.notifier()).set(true);
     read(playerFailureProvider.notifier()).set(failure);
 }
 
@@ -132,6 +136,7 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
     m_transport.cancelSeekBurst();
     read(sourceSwitchNoticeProvider.notifier()).clear();
     read(playbackHoldsConnectionProvider.notifier()).set(false);
+    read(playerRecoverySpentProvider.notifier()).set(false);
     m_live.reset();
     m_vod.reset();
     if (vod && !read(incognitoModeProvider))
@@ -154,6 +159,7 @@ QCoro::Task<> PlayerNotifier::releaseEngines(fw::SharedTask<void> previous, Play
 QCoro::Task<> PlayerNotifier::beginItem()
 {
     auto self = retainSelf();
+    ++m_item;
     co_await disposePlayer();
     if (!mounted())
         co_return;

@@ -67,6 +67,8 @@ public:
     }
     // A catch-up item has another format or channel left to try.
     bool hasCatchupFallback() const { return m_catchup.hasFallback(); }
+    // Counts the items opened; the sources and retries of one item share its number.
+    int item() const { return m_item; }
     QCoro::Task<> disposePlayer();
     void holdLocalPlayback() { m_transport.hold(); }
     void releaseLocalPlaybackHold() { m_transport.releaseHold(); }
@@ -140,6 +142,7 @@ private:
 
     PlaybackEngine *m_engine{nullptr};
     int m_openGeneration{0};
+    int m_item{0};
     fw::SharedTask<void> m_release;
 
     LiveRecovery m_live{*this};

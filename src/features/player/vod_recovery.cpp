@@ -270,6 +270,8 @@ void VodRecovery::markHealthy()
     m_stallTicks = 0;
     m_stallConfirmed = false;
     clearInterruption();
+    if (m_session.alive())
+        m_session.cells().read(playerRecoverySpentProvider.notifier()).set(false);
 }
 
 void VodRecovery::reportStallConfirmed()

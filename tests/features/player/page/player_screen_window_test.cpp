@@ -1,7 +1,8 @@
 // The player page in a real window (Xvfb, OpenGL) over fake engines, reached through the app's
-// player route: a film with its chrome, a live channel, the explained error with its retry, the
-// chrome hiding after 3 s of playing, one open per new location, and every state drawn in both
-// appearances in English and Arabic with no text wider than its box.
+// player route: a film with its chrome, a live channel, the explained error with its retry, no
+// error while a failed source is still to be retried, the chrome hiding after 3 s of playing,
+// one open per new location, and every state drawn in both appearances in English and Arabic
+// with no text wider than its box.
 // The PNGs land in $TAVORO_SCREENSHOT_DIR (default: the build's "screenshots/player").
 #include "app/app_router.h"
 #include "core/cast/cast_notifier.h"
@@ -77,6 +78,10 @@ protected:
                 auto e = std::make_unique<FakePlaybackEngine>();
                 if (failOpens)
                     e->failNextOpen(QStringLiteral("HTTP error 404 Not Found"));
+                if (erroringOpens > 0) {
+                    --erroringOpens;
+                    e->reportErrorDuringNextOpen(QStringLiteral("Failed to open http://127.0.0.1:9/live/anna/pw/1.ts"));
+                }
                 engine = e.get();
                 return std::unique_ptr<PlaybackEngine>(std::move(e));
             }),
@@ -171,6 +176,8 @@ protected:
     int engines{0};
     fw::Router *router{nullptr};
     bool failOpens{false};
+    // how many of the next engines report a load error as they open
+    int erroringOpens{0};
 };
 
 } // namespace
@@ -219,6 +226,25 @@ TEST_F(PlayerScreenWindow, FailedStartIsExplainedWithARetry)
     harness->click(harness->findVisible(QStringLiteral("playerRetry")));
     ASSERT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerError")) && engine && engine->playing(); },
                           std::chrono::seconds(5)));
+}
+
+TEST_F(PlayerScreenWindow, ASourceThatFailsWhileARetryIsLeftShowsNoFailureCard)
+{
+    ASSERT_TRUE(open("live", "1", "TF1"));
+    playing();
+    QQuickItem *card = harness->find(QStringLiteral("playerError"));
+    ASSERT_TRUE(card);
+    bool cardShown = false;
+    QObject::connect(card, &QQuickItem::visibleChanged, card, [&] { cardShown = cardShown || card->isVisible(); });
+    const int before = engines;
+    erroringOpens = 1;
+    QMetaObject::invokeMethod(screen, "start");
+    ASSERT_TRUE(waitUntil([&] { return engines >= before + 2 && engine && engine->playing(); }, std::chrono::seconds(10)))
+        << "the channel is opened again after its load error";
+    playing();
+    harness->settle();
+    EXPECT_FALSE(cardShown) << "a source the player is about to retry is no failure";
+    EXPECT_FALSE(harness->findVisible(QStringLiteral("playerError")));
 }
 
 TEST_F(PlayerScreenWindow, TracksMenuSwitchesTheAudioTrackAndRemembersIt)

@@ -369,24 +369,29 @@ TEST_F(PlayerTraysWindow, IssueCardExplainsEachKindOfTrouble)
         {"issue-timeout", "Connection timed out", "Playback could not start", "This title may be unavailable from the provider.", true},
         {"issue-engine-text", "Unsupported codec in http://127.0.0.1:9/series/anna/pw/101.mkv", "Playback could not start",
          "This title may be unavailable from the provider.", true},
+        // its own explanation already blames the provider: said once
+        {"issue-cannot-open", "Failed to open http://127.0.0.1:9/series/anna/pw/101.mkv", "Playback could not start",
+         "The player could not open this stream. It may be unavailable from the provider.", true},
     };
     for (const auto &c : cases) {
         // a fresh engine that has shown nothing yet
         router->replace(episodeLocation(101, 1));
         router->replace(episodeLocation(101));
         ASSERT_TRUE(waitUntil([&] { return engine && engine->playing(); }, 3s));
-        // the player's own recovery reopens the stream on a new engine; while that one has not
-        // opened, its error is explained at once
+        // the player's own recovery reopens the stream on a new engine; that one fails too, and
+        // with nothing left to try (set here) its error is explained at once
         holdOpens = true;
         QPointer<FakePlaybackEngine> first = engine;
         engine->emitError(QString::fromUtf8(c.message));
         ASSERT_TRUE(waitUntil([&] { return engine != first; }, 3s));
+        container->read(playerRecoverySpentProvider.notifier()).set(true);
         engine->emitError(QString::fromUtf8(c.message));
         ASSERT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerError")) != nullptr; }, 3s)) << c.message;
         const QString body = harness->read(QStringLiteral("playerErrorMessage"), "text").toString();
         EXPECT_EQ(harness->read(QStringLiteral("playerErrorTitle"), "text").toString(), QString::fromUtf8(c.title));
         EXPECT_TRUE(body.startsWith(QString::fromUtf8(c.startOfBody))) << body.toStdString();
         EXPECT_EQ(body.endsWith("Also check your internet connection."), c.hint) << body.toStdString();
+        EXPECT_EQ(body.count("unavailable from the provider"), 1) << body.toStdString();
         EXPECT_FALSE(body.contains("anna")) << "stream addresses are scrubbed";
         EXPECT_FALSE(harness->findVisible(QStringLiteral("playerTransport"))) << "the card stands in for the transport";
         shootBoth(QString::fromLatin1(c.shot));
