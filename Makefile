@@ -27,7 +27,7 @@ build: configure
 
 # Only the app and the demo stack's fakes; with no backend configured the app runs against them.
 run: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target TavoroTV tavoro_fake_backend tavoro_fake_panel tavoro_fake_tmdb tavoro_fake_tv
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target TavoroTV tavoro_fake_backend tavoro_fake_panel tavoro_fake_tmdb tavoro_fake_video_site tavoro_fake_tv
 	scripts/run-demo $(BUILD_DIR)
 
 # ctest's slots are thirds of cores (TAVORO_TEST_SLOTS_PER_TEST in cmake/Tavoro.cmake).

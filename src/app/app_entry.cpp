@@ -62,6 +62,8 @@
 #include <thread>
 #include <utility>
 
+#include <unistd.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -167,6 +169,15 @@ std::unique_ptr<fw::InstalledSecretStore> installLastingSecretStore(const QStrin
     return std::make_unique<fw::InstalledSecretStore>(fw::KeychainSecretStore::createDefault(dataFolder, keyring));
 }
 
+// Chromium ends the whole process when it runs as root with its sandbox on ("Running as root
+// without --no-sandbox is not supported"); as root the trailer's web engine starts the one way
+// Chromium allows there, without it. Read when the engine first starts, so set before anything.
+void letWebEngineRunAsRoot()
+{
+    if ((::geteuid() == 0 || ::getuid() == 0) && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
 void showAlreadyRunning()
 {
     QQmlApplicationEngine engine;
@@ -202,6 +213,7 @@ void prepareProcess()
     // itself (its library alone relocates ~450k pointers) loads with the trailer dialog's
     // import, not at start.
     requestSharedGlContext();
+    letWebEngineRunAsRoot();
     QCoreApplication::setOrganizationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationName(QStringLiteral("TavoroTV"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVORO_VERSION));

@@ -15,7 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$build/bin"
-for f in tavoro_fake_panel tavoro_fake_backend tavoro_fake_tmdb tavoro_fake_tv; do
+for f in tavoro_fake_panel tavoro_fake_backend tavoro_fake_tmdb tavoro_fake_video_site tavoro_fake_tv; do
   [ -x "$real_build/bin/$f" ] || { echo "missing $real_build/bin/$f"; exit 1; }
   ln -s "$real_build/bin/$f" "$build/bin/$f"
 done
@@ -52,7 +52,7 @@ port_of() { sed -n "s/^$1=//p" "$build/demo/ports"; }
 # 1: the app ends by itself
 DEMO_TEST_RUN=1 DEMO_TEST_MODE=exit "$src/scripts/run-demo" "$build" >"$work/run1.log" 2>&1 || { cat "$work/run1.log"; fail "first run"; }
 [ -z "$(stack_left)" ] || fail "the stack runs on after the app ended: $(stack_left)"
-for name in BACKEND TMDB GOOGLE_AUTH GOOGLE_TOKEN APPLE_START; do
+for name in BACKEND TMDB VIDEO_SITE GOOGLE_AUTH GOOGLE_TOKEN APPLE_START; do
   grep -q "^TAVORO_${name}_URL=http://127\.0\.0\.1:" "$work/out/env.1" || fail "TAVORO_${name}_URL is not on 127.0.0.1: $(cat "$work/out/env.1")"
 done
 grep -q '^TAVORO_CAST_TARGETS=127\.0\.0\.1:[0-9]*:[0-9]*$' "$work/out/env.1" || fail "the demo TV is not searched: $(cat "$work/out/env.1")"

@@ -59,6 +59,9 @@ int main(int argc, char **argv)
         tavoro::testing::useClosedBackend();
     if (qEnvironmentVariableIsEmpty("TAVORO_TMDB_URL"))
         tavoro::testing::useClosedTmdb();
+    // and the video site of trailers (its search and its player)
+    if (qEnvironmentVariableIsEmpty("TAVORO_VIDEO_SITE_URL"))
+        qputenv("TAVORO_VIDEO_SITE_URL", tavoro::testing::kClosedBackendUrl);
     // The program's caches (posters, panel answers) go with it: in the user's cache folder they
     // piled up run after run, gigabytes of them, and a later run started from what an earlier one
     // left. The programs it starts inherit the folder. Mesa's compiled shaders stay shared.

@@ -2,8 +2,12 @@
 
 #include "fake_film_library.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <thread>
@@ -525,6 +529,16 @@ FakeReply FakeTmdb::answer(const FakeRequest &request, const QStringList &parts)
 
 FakeVideoSite::FakeVideoSite()
 {
+    addRoutes();
+}
+
+FakeVideoSite::FakeVideoSite(Options options) : FakeServer(options)
+{
+    addRoutes();
+}
+
+void FakeVideoSite::addRoutes()
+{
     route("GET", QStringLiteral("/results"), [this](const FakeRequest &r) {
         std::lock_guard lock(m_dataMutex);
         const QString query = r.param(QStringLiteral("search_query"));
@@ -548,12 +562,31 @@ if(window.onYouTubeIframeAPIReady)window.onYouTubeIframeAPIReady();)");
         reply.contentType = "text/javascript; charset=utf-8";
         return reply;
     });
-    routeRegex("GET", QRegularExpression(QStringLiteral("^/embed/([A-Za-z0-9_-]+)$")), [](const FakeRequest &r) {
-        FakeReply reply = FakeReply::text("<!DOCTYPE html><html><body style=\"background:#123\"><a id=\"out\" "
-                                          "href=\"https://elsewhere.example/\">elsewhere</a> " + r.captures.value(1).toUtf8() +
-                                          "</body></html>");
+    routeRegex("GET", QRegularExpression(QStringLiteral("^/embed/([A-Za-z0-9_-]+)$")), [this](const FakeRequest &r) {
+        bool withClip = false;
+        {
+            std::lock_guard lock(m_dataMutex);
+            withClip = !m_clip.isEmpty();
+        }
+        const QByteArray id = r.captures.value(1).toUtf8();
+        const QByteArray video = withClip ? "<video id=\"clip\" src=\"/trailer.webm\" autoplay loop playsinline "
+                                            "style=\"position:absolute;inset:0;width:100%;height:100%;background:#000\"></video>"
+                                          : QByteArray();
+        FakeReply reply = FakeReply::text("<!DOCTYPE html><html><head><title>" + id + "</title></head>"
+                                          "<body style=\"margin:0;background:#123;color:#fff\"><a id=\"out\" "
+                                          "href=\"https://elsewhere.example/\">elsewhere</a> " + id + video + "</body></html>");
         reply.contentType = "text/html; charset=utf-8";
         return reply;
+    });
+    route("GET", QStringLiteral("/trailer.webm"), [this](const FakeRequest &r) {
+        QByteArray clip;
+        {
+            std::lock_guard lock(m_dataMutex);
+            clip = m_clip;
+        }
+        if (clip.isEmpty())
+            return FakeReply::error(404);
+        return FakeReply::ranged(r, clip, "video/webm");
     });
     route("GET", QStringLiteral("/watch"), [](const FakeRequest &r) {
         FakeReply reply = FakeReply::text("<!DOCTYPE html><html><head><title>" + r.param(QStringLiteral("v")).toUtf8() +
@@ -566,6 +599,37 @@ if(window.onYouTubeIframeAPIReady)window.onYouTubeIframeAPIReady();)");
 FakeVideoSite::~FakeVideoSite()
 {
     stop();
+}
+
+void FakeVideoSite::setTrailerClip(QByteArray webm)
+{
+    std::lock_guard lock(m_dataMutex);
+    m_clip = std::move(webm);
+}
+
+QString FakeVideoSite::makeTrailerClip(const QString &folder, int seconds)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return {};
+    const QString out = QDir(folder).filePath(QStringLiteral("trailer.webm"));
+    // made under another name: a run cut short leaves no half clip that the next one would keep
+    const QString part = out + QStringLiteral(".part");
+    // moving colour bars with a clock and a tone: a picture that is plainly not black
+    QProcess p;
+    p.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc2=duration=%1:size=640x360:rate=25").arg(seconds), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
+                     QStringLiteral("-c:v"), QStringLiteral("libvpx"), QStringLiteral("-b:v"), QStringLiteral("600k"),
+                     QStringLiteral("-deadline"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"), QStringLiteral("8"),
+                     QStringLiteral("-c:a"), QStringLiteral("libopus"), QStringLiteral("-f"), QStringLiteral("webm"), part});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFile::exists(part))
+        return {};
+    QFile::remove(out);
+    if (!QFile::rename(part, out))
+        return {};
+    return out;
 }
 
 void FakeVideoSite::setResults(const QString &query, const QList<std::pair<QString, QString>> &idAndTitle)

@@ -132,11 +132,19 @@ private:
 };
 
 // The video site: a search results page (about 1 MB, as the real one) whose initial-data object
-// lists the configured results, and watch pages.
+// lists the configured results, watch pages, and the player script whose player frame plays the
+// trailer clip, when one is given.
 class FakeVideoSite : public FakeServer {
 public:
     FakeVideoSite();
+    explicit FakeVideoSite(Options options);
     ~FakeVideoSite() override;
+
+    // A WebM clip (VP8 and Opus, which the web engine plays without proprietary codecs) every
+    // player frame plays, looped, served at /trailer.webm.
+    void setTrailerClip(QByteArray webm);
+    // Makes such a clip of `seconds` with ffmpeg in folder (trailer.webm); empty on failure.
+    static QString makeTrailerClip(const QString &folder, int seconds);
 
     // Results for a query (exact text); other queries get `defaultResults`.
     void setResults(const QString &query, const QList<std::pair<QString, QString>> &idAndTitle);
@@ -151,6 +159,8 @@ private:
     QMap<QString, QList<std::pair<QString, QString>>> m_results;
     QList<std::pair<QString, QString>> m_default;
     bool m_missing{false};
+    QByteArray m_clip;
+    void addRoutes();
 };
 
 } // namespace tavoro::fakes

@@ -14,7 +14,8 @@ const QStringList &knownKeys()
 {
     static const QStringList keys{backendconfigkeys::backendUrl, backendconfigkeys::googleClientSecret,
                                   backendconfigkeys::googleAuthorizationUrl, backendconfigkeys::googleTokenUrl,
-                                  backendconfigkeys::appleStartUrl, backendconfigkeys::crashReportDsn, backendconfigkeys::tmdbUrl};
+                                  backendconfigkeys::appleStartUrl, backendconfigkeys::crashReportDsn, backendconfigkeys::tmdbUrl,
+                                  backendconfigkeys::videoSiteUrl};
     return keys;
 }
 

@@ -24,6 +24,9 @@ inline const QString appleStartUrl = QStringLiteral("TAVORO_APPLE_START_URL");
 inline const QString crashReportDsn = QStringLiteral("TAVORO_CRASH_REPORT_DSN");
 // A stand-in for TMDB (a local demo stack): its API under "/3", its artwork under "/t/p".
 inline const QString tmdbUrl = QStringLiteral("TAVORO_TMDB_URL");
+// A stand-in for the video site of trailers (a local demo stack): its player script under
+// "/iframe_api", its watch pages under "/watch", its search under "/results".
+inline const QString videoSiteUrl = QStringLiteral("TAVORO_VIDEO_SITE_URL");
 } // namespace backendconfigkeys
 
 // The values of the configuration file loaded at start; a variable of the same name in the

@@ -20,12 +20,17 @@ fw::Override backendTmdbKeySourceOverride()
 }
 
 namespace {
-std::optional<QString> configuredTmdbRoot(const BackendConfiguration &configuration)
+std::optional<QString> configuredRoot(const BackendConfiguration &configuration, const QString &key)
 {
-    auto url = configuredEndpointUrl(configuration, backendconfigkeys::tmdbUrl);
+    auto url = configuredEndpointUrl(configuration, key);
     while (url && url->endsWith(QLatin1Char('/')))
         url->chop(1);
     return url;
+}
+
+std::optional<QString> configuredTmdbRoot(const BackendConfiguration &configuration)
+{
+    return configuredRoot(configuration, backendconfigkeys::tmdbUrl);
 }
 } // namespace
 
@@ -33,8 +38,11 @@ fw::Override backendTmdbEndpointsOverride()
 {
     return tmdbEndpointsProvider.overrideWith([](fw::Ref &ref) {
         TmdbEndpoints endpoints;
-        if (const auto url = configuredTmdbRoot(ref.watch(backendConfigurationProvider)))
+        const BackendConfiguration &configuration = ref.watch(backendConfigurationProvider);
+        if (const auto url = configuredTmdbRoot(configuration))
             endpoints.apiBase = QUrl(*url + QStringLiteral("/3"));
+        if (const auto url = configuredRoot(configuration, backendconfigkeys::videoSiteUrl))
+            endpoints.videoSiteBase = QUrl(*url);
         return endpoints;
     });
 }

@@ -1,21 +1,22 @@
 import QtQuick
 import QtQuick.Controls
-import QtWebEngine
 import TavoroTV.Shared
 import TavoroTV.Detail
 import TavoroTV.L10n
 
 // A trailer in a 16:9 black frame: the video site's player in a web view that plays by itself.
-// A player error or a page that cannot load closes the dialog and asks for the watch page in the
-// browser (finished(true)); closing it otherwise ends quietly (finished(false)). The view only
-// ever goes to the player's own origin; an id not of the site's form shows the error state and
-// loads nothing.
+// A player error, a page that cannot load or a web engine that cannot start closes the dialog and
+// opens the watch page in the browser (finished(true); a toast says so when no browser opens it);
+// closing it otherwise ends quietly (finished(false)). The view only ever goes to the player's
+// own origin; an id not of the site's form shows the error state and loads nothing.
 Popup {
     id: root
 
     property string videoId
     property bool loading: true
     property bool openExternally: false
+    // the web view could not be made: the trailer goes to the browser once the dialog is up
+    property bool engineFailed: false
     readonly property bool validId: TrailerPlayer.isValidId(videoId)
     readonly property Item webView: player.item
 
@@ -26,6 +27,11 @@ Popup {
             return
         openExternally = true
         close()
+    }
+    function engineCannotStart() {
+        engineFailed = true
+        loading = false
+        requestOpenExternally()
     }
 
     modal: true
@@ -38,7 +44,12 @@ Popup {
     width: Math.min(1100, roomWidth, roomHeight * 16 / 9)
     height: width * 9 / 16
     anchors.centerIn: Overlay.overlay
-    onClosed: finished(openExternally)
+    onOpened: if (engineFailed) requestOpenExternally()
+    onClosed: {
+        if (openExternally)
+            TrailerPlayer.openInBrowser(videoId)
+        finished(openExternally)
+    }
     readonly property DialogFocusReturn focusReturn: DialogFocusReturn { popup: root }
 
     background: Rectangle { color: "black"; radius: 4; antialiasing: true }
@@ -53,30 +64,26 @@ Popup {
         Loader {
             id: player
             anchors.fill: parent
-            active: root.validId
-            sourceComponent: WebEngineView {
-                objectName: "trailerWebView"
-                settings.javascriptEnabled: true
-                settings.playbackRequiresUserGesture: false
-                settings.localContentCanAccessRemoteUrls: false
-                Component.onCompleted: loadHtml(TrailerPlayer.page(root.videoId), TrailerPlayer.baseUrl())
-                onLoadingChanged: function(info) {
-                    if (info.status === WebEngineView.LoadSucceededStatus)
-                        root.loading = false
-                    else if (info.status === WebEngineView.LoadFailedStatus)
-                        root.requestOpenExternally()
+            Component.onCompleted: {
+                if (!root.validId)
+                    return
+                // Qt ends the process when the engine's helper program is missing
+                if (!TrailerPlayer.webEngineStartable()) {
+                    root.engineCannotStart()
+                    return
                 }
-                onNavigationRequested: function(request) {
-                    if (request.url.toString().startsWith("data:") || TrailerPlayer.allows(request.url))
-                        return
-                    request.reject()
-                }
-                onNewWindowRequested: function(request) { /* links never open windows of their own */ }
-                onJavaScriptConsoleMessage: function(level, message) {
-                    if (TrailerPlayer.isErrorMessage(message))
-                        root.requestOpenExternally()
-                }
+                setSource(Qt.resolvedUrl("TrailerWebView.qml"), { videoId: root.videoId })
             }
+            onStatusChanged: {
+                if (status === Loader.Error)
+                    root.engineCannotStart()
+            }
+        }
+        Connections {
+            target: player.item
+            ignoreUnknownSignals: true
+            function onReady() { root.loading = false }
+            function onFailed() { root.requestOpenExternally() }
         }
         Rectangle {
             objectName: "trailerLoading"
@@ -87,7 +94,7 @@ Popup {
         }
         Column {
             objectName: "trailerError"
-            visible: !root.validId
+            visible: !root.validId || root.engineFailed
             anchors.centerIn: parent
             spacing: 10
             MaterialIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "error_outline"; size: 32; color: "white" }

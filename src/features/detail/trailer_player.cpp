@@ -1,9 +1,15 @@
 #include "trailer_player.h"
 
 #include "core/platform/url_launcher.h"
+#include "core/tmdb/tmdb_cells.h"
+#include "framework/cells.h"
+#include "shared/toast_service.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLibraryInfo>
 #include <QPointer>
 
 #include <qcoro/qcorotask.h>
@@ -69,10 +75,41 @@ bool trailerNavigationAllowed(const QUrl &url, const QUrl &apiScriptUrl)
            && (url.scheme() == u"https" || url.scheme() == u"http");
 }
 
+QUrl trailerApiScriptUrl(const QUrl &siteBase)
+{
+    QString base = siteBase.toString();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QStringLiteral("/iframe_api"));
+}
+
+bool trailerWebEngineStartable()
+{
+    // where Qt looks for it: only the variable's path when set, else its own folder, then ours
+    const QString program = QStringLiteral("QtWebEngineProcess");
+    QStringList candidates;
+    if (const QString fromEnvironment = qEnvironmentVariable("QTWEBENGINE_PROCESS_PATH"); !fromEnvironment.isEmpty()) {
+        candidates << fromEnvironment;
+    } else {
+        candidates << QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QLatin1Char('/') + program;
+        if (QCoreApplication::instance())
+            candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
+    }
+    return std::any_of(candidates.begin(), candidates.end(), [](const QString &path) {
+        const QFileInfo info(path);
+        return info.isFile() && info.isExecutable();
+    });
+}
+
 TrailerPlayer::TrailerPlayer(QObject *parent) : QObject(parent)
 {
     const QString overridden = qEnvironmentVariable("TAVORO_TRAILER_API_URL");
-    m_apiScriptUrl = QUrl(overridden.isEmpty() ? QString::fromLatin1(youtubeIframeApiUrl) : overridden);
+    if (!overridden.isEmpty())
+        m_apiScriptUrl = QUrl(overridden);
+    else if (fw::hasAppContainer())
+        m_apiScriptUrl = trailerApiScriptUrl(fw::appContainer().read(tmdbEndpointsProvider).videoSiteBase);
+    else
+        m_apiScriptUrl = QUrl(QString::fromLatin1(youtubeIframeApiUrl));
 }
 
 void TrailerPlayer::setApiScriptUrl(const QUrl &url)
@@ -93,11 +130,23 @@ void TrailerPlayer::openWatchPage(const QString &url, const QJSValue &done)
     }(self, url, done);
 }
 
-QUrl TrailerPlayer::watchUrl(const QString &videoId)
+void TrailerPlayer::openInBrowser(const QString &videoId)
+{
+    const QUrl url = watchUrl(videoId);
+    [](QString address) -> QCoro::Task<> {
+        if (address.isEmpty() || !co_await launchUrlRobust(address))
+            ToastService::instance()->show({.messageKey = QStringLiteral("couldNotOpenTrailer"), .tone = Toast::Tone::danger});
+    }(url.toString(QUrl::FullyEncoded));
+}
+
+QUrl TrailerPlayer::watchUrl(const QString &videoId) const
 {
     if (!isYoutubeVideoId(videoId))
         return {};
-    return QUrl(QStringLiteral("https://www.youtube.com/watch?v=") + videoId);
+    QUrl url = trailerPlayerOrigin(m_apiScriptUrl);
+    url.setPath(QStringLiteral("/watch"));
+    url.setQuery(QStringLiteral("v=") + videoId);
+    return url;
 }
 
 } // namespace tavoro

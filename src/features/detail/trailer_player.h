@@ -24,6 +24,11 @@ QUrl trailerPlayerOrigin(const QUrl &apiScriptUrl);
 bool trailerNavigationAllowed(const QUrl &url, const QUrl &apiScriptUrl);
 
 inline constexpr auto youtubeIframeApiUrl = "https://www.youtube.com/iframe_api";
+// The player script of a video site (its stand-in on a local demo stack): "<site>/iframe_api".
+QUrl trailerApiScriptUrl(const QUrl &siteBase);
+// True when the web engine's helper program is there: without it the engine ends the process
+// (Qt's "Could not find QtWebEngineProcess") instead of failing the page.
+bool trailerWebEngineStartable();
 // The message the page logs when the player reports an error.
 inline constexpr auto trailerChannelMessage = "TrailerChannel:e";
 
@@ -31,7 +36,8 @@ class TrailerPlayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // The IFrame Player API script; TAVORO_TRAILER_API_URL overrides it (tests serve a local one).
+    // The IFrame Player API script of the configured video site (TAVORO_VIDEO_SITE_URL);
+    // TAVORO_TRAILER_API_URL overrides it (tests serve a local one).
     Q_PROPERTY(QUrl apiScriptUrl READ apiScriptUrl WRITE setApiScriptUrl NOTIFY apiScriptUrlChanged)
 
 public:
@@ -45,10 +51,13 @@ public:
     Q_INVOKABLE QUrl baseUrl() const { return trailerPlayerOrigin(m_apiScriptUrl); }
     Q_INVOKABLE bool allows(const QUrl &url) const { return trailerNavigationAllowed(url, m_apiScriptUrl); }
     Q_INVOKABLE static bool isErrorMessage(const QString &message) { return message == QLatin1String(trailerChannelMessage); }
-    // The watch page of a video on the site.
-    Q_INVOKABLE static QUrl watchUrl(const QString &videoId);
+    Q_INVOKABLE static bool webEngineStartable() { return trailerWebEngineStartable(); }
+    // The watch page of a video on the player's site.
+    Q_INVOKABLE QUrl watchUrl(const QString &videoId) const;
     // Opens the watch page in the system browser; done(bool opened) is called afterwards.
     Q_INVOKABLE void openWatchPage(const QString &url, const QJSValue &done);
+    // The video's watch page in the system browser; a toast says so when none opens it.
+    Q_INVOKABLE void openInBrowser(const QString &videoId);
 
 Q_SIGNALS:
     void apiScriptUrlChanged();

@@ -72,5 +72,31 @@ TEST(BackendConfiguration, ATmdbStandInOnThisMachineReplacesTheApiAndImageHosts)
     setTmdbImageBaseUrl(QStringLiteral("https://image.tmdb.org"));
 }
 
+TEST(BackendConfiguration, AVideoSiteStandInOnThisMachineReplacesTheTrailersSite)
+{
+    struct Case {
+        const char *configured;
+        const char *siteBase;
+    };
+    const std::vector<Case> cases{
+        {"", "https://www.youtube.com"},
+        {"http://127.0.0.1:8124/", "http://127.0.0.1:8124"},
+        {"https://videos.example", "https://videos.example"},
+        // plain http elsewhere is refused: the real site stays
+        {"http://videos.example", "https://www.youtube.com"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.configured);
+        QProcessEnvironment env;
+        if (*c.configured)
+            env.insert(QStringLiteral("TAVORO_VIDEO_SITE_URL"), QString::fromLatin1(c.configured));
+        const auto configuration = BackendConfiguration::fromDotEnv({}, env);
+        fw::ProviderContainer cells({backendConfigurationProvider.overrideWithValue(configuration), backendTmdbEndpointsOverride()});
+        EXPECT_EQ(cells.read(tmdbEndpointsProvider).videoSiteBase, QUrl(QString::fromLatin1(c.siteBase)));
+        // the TMDB host is not touched by it
+        EXPECT_EQ(cells.read(tmdbEndpointsProvider).apiBase, QUrl(QStringLiteral("https://api.themoviedb.org/3")));
+    }
+}
+
 } // namespace
 } // namespace tavoro

@@ -1,7 +1,11 @@
 // The trailer dialog in a real window with a real web view, against the video site's fake: a
-// valid id plays the local player page, a player error asks for the browser once, a bad id shows
-// the error state and loads nothing, and the view never leaves the player's origin.
+// valid id plays the local player page, a player error opens the watch page in the browser once,
+// a web engine that cannot start sends the trailer to the browser (or says so when none opens)
+// instead of ending the process, a bad id shows the error state and loads nothing, and the view
+// never leaves the player's origin.
+#include "core/platform/url_launcher.h"
 #include "fake_tmdb.h"
+#include "shared/toast_service.h"
 #include "shared_ui_fixture.h"
 
 #include <QQuickItem>
@@ -26,6 +30,20 @@ protected:
     {
         SharedUiTest::SetUp();
         qputenv("TAVORO_TRAILER_API_URL", site.url(QStringLiteral("/iframe_api")).toString().toUtf8());
+        // the browser is a stand-in that notes what it was given
+        tavoro::UrlLauncherBackend launcher;
+        launcher.systemOpener = [this](const QUrl &url) {
+            launched.append(url.toString());
+            return browserOpens;
+        };
+        launcher.runCommand = [](QString, QStringList) -> QCoro::Task<int> { co_return 1; };
+        tavoro::setUrlLauncherBackend(launcher);
+    }
+    void TearDown() override
+    {
+        tavoro::setUrlLauncherBackend(tavoro::defaultUrlLauncherBackend());
+        tavoro::ToastService::instance()->clear();
+        qunsetenv("QTWEBENGINE_PROCESS_PATH");
     }
     void openWith(const QString &videoId)
     {
@@ -56,7 +74,11 @@ Item {
         return done();
     }
 
+    QString watchPage(const QString &videoId) const { return site.url(QStringLiteral("/watch")).toString() + "?v=" + videoId; }
+
     tavoro::fakes::FakeVideoSite site;
+    QStringList launched;
+    bool browserOpens{true};
 };
 
 TEST_F(TrailerDialogUi, PlaysTheLocalPlayerPage)
@@ -76,6 +98,39 @@ TEST_F(TrailerDialogUi, APlayerErrorClosesOnceAndAsksForTheBrowser)
     QTest::qWait(300);
     EXPECT_EQ(log(), QStringList{"finished:true"});
     EXPECT_FALSE(opened());
+    // the same site's watch page, once
+    EXPECT_TRUE(waitFor([&] { return !launched.isEmpty(); }, 5000));
+    EXPECT_EQ(launched, QStringList{watchPage(QStringLiteral("unplayable0"))});
+}
+
+TEST_F(TrailerDialogUi, AWebEngineThatCannotStartSendsTheTrailerToTheBrowser)
+{
+    struct Case {
+        const char *name;
+        bool browserOpens;
+        bool toastShown;
+    };
+    for (const Case &c : {Case{"the browser opens it", true, false}, Case{"no browser opens it", false, true}}) {
+        SCOPED_TRACE(c.name);
+        launched.clear();
+        browserOpens = c.browserOpens;
+        tavoro::ToastService::instance()->clear();
+        // Qt's helper program is missing: making a web view would end the process
+        qputenv("QTWEBENGINE_PROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+        const int before = site.requestCount();
+        openWith(QStringLiteral("dQw4w9WgXcQ"));
+        ASSERT_TRUE(waitFor([&] { return !log().isEmpty(); }, 5000)) << harness.errors().toStdString();
+        EXPECT_EQ(log(), QStringList{"finished:true"});
+        EXPECT_FALSE(opened());
+        EXPECT_EQ(webView(), nullptr);
+        EXPECT_EQ(site.requestCount(), before);
+        ASSERT_TRUE(waitFor([&] { return !launched.isEmpty(); }, 5000));
+        EXPECT_EQ(launched, QStringList{watchPage(QStringLiteral("dQw4w9WgXcQ"))});
+        QTest::qWait(100);
+        EXPECT_EQ(tavoro::ToastService::instance()->messageKey() == QStringLiteral("couldNotOpenTrailer"), c.toastShown)
+            << tavoro::ToastService::instance()->messageKey().toStdString();
+        qunsetenv("QTWEBENGINE_PROCESS_PATH");
+    }
 }
 
 TEST_F(TrailerDialogUi, ABadIdShowsTheErrorStateAndLoadsNothing)
