@@ -1,7 +1,7 @@
 // tavoro_fake_panel: serves the fake Xtream-Codes panel on 127.0.0.1 (a free port) until interrupted, with
-// its sample catalogue (the demo's live channels with logos and a running guide) and a real
-// MPEG-TS clip made once with ffmpeg.
-//   --media-dir DIR    where the clip is made (kept for later runs; default: a temporary folder)
+// its sample catalogue (the demo's live channels with logos and a running guide), a real
+// MPEG-TS clip for the channels and an MP4 film for films and episodes, made once with ffmpeg.
+//   --media-dir DIR    where the clip and the film are made (kept for later runs; default: a temporary folder)
 //   --username U, --password P   the panel account (default: the demo playlist's)
 //   --family classic|xui         the answer shapes (default classic)
 //   --port N           listen on N (default: a free port)
@@ -57,6 +57,15 @@ int main(int argc, char **argv)
         }
     }
 
+    // films and episodes come as providers serve them: MP4 with several audio and subtitle tracks
+    QString film = QDir(folder).filePath(QStringLiteral("sample-film.mp4"));
+    if (!QFileInfo(film).isFile() || QFileInfo(film).size() == 0) {
+        std::fprintf(stderr, "tavoro_fake_panel: making the sample film with ffmpeg...\n");
+        film = tavoro::fakes::FakeXtreamPanel::makeSampleFilm(folder, 30);
+        if (film.isEmpty())
+            std::fprintf(stderr, "tavoro_fake_panel: ffmpeg could not make the sample film: films play the clip\n");
+    }
+
     tavoro::fakes::FakeServer::Options options;
     options.port = parser.value(port).toInt();
     std::unique_ptr<tavoro::fakes::FakeXtreamPanel> served;
@@ -72,6 +81,7 @@ int main(int argc, char **argv)
     auto &panel = *served;
     panel.setAccount(parser.value(user), parser.value(password));
     panel.setMediaFile(clip);
+    panel.setFilmMediaFile(film);
     if (const int count = parser.value(films).toInt(); count > 0)
         panel.useFilmLibrary(count);
     if (const int count = parser.value(shows).toInt(); count > 0)

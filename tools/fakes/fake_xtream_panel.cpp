@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace tavoro::fakes {
 
 namespace {
@@ -199,6 +201,12 @@ void FakeXtreamPanel::setMediaFile(const QString &path)
 {
     std::lock_guard lock(m_panelMutex);
     m_mediaFile = path;
+}
+
+void FakeXtreamPanel::setFilmMediaFile(const QString &path)
+{
+    std::lock_guard lock(m_panelMutex);
+    m_filmMediaFile = path;
 }
 
 void FakeXtreamPanel::setGeneratedCatalog(const FakeCatalogShape &shape)
@@ -418,6 +426,57 @@ QString FakeXtreamPanel::makeSampleTransportStream(const QString &folder, int se
                      QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-c:a"),
                      QStringLiteral("mp2"), QStringLiteral("-f"), QStringLiteral("mpegts"), out});
     if (!p.waitForFinished(30000) || p.exitCode() != 0 || !QFile::exists(out))
+        return {};
+    return out;
+}
+
+QString FakeXtreamPanel::makeSampleFilm(const QString &folder, int seconds)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return {};
+    const QDir dir(folder);
+    const QString length = QString::number(seconds);
+    const struct {
+        const char *language;
+        const char *name;
+        const char *line;
+        const char *tone;
+    } tracks[] = {{"eng", "English", "Hello", "440"}, {"fra", "Français", "Bonjour", "660"}};
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc2=duration=%1:size=320x180:rate=25").arg(length)};
+    for (const auto &t : tracks)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=%1:duration=%2").arg(QLatin1String(t.tone), length);
+    for (const auto &t : tracks) {
+        const QString srt = dir.filePath(QStringLiteral("sample-film.%1.srt").arg(QLatin1String(t.language)));
+        QFile f(srt);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(QStringLiteral("1\n00:00:00,500 --> 00:00:%1,000\n%2\n\n")
+                    .arg(std::clamp(seconds - 1, 1, 59), 2, 10, QLatin1Char('0'))
+                    .arg(QString::fromUtf8(t.line))
+                    .toUtf8());
+        args << QStringLiteral("-i") << srt;
+    }
+    args << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("1:a") << QStringLiteral("-map")
+         << QStringLiteral("2:a") << QStringLiteral("-map") << QStringLiteral("3:s") << QStringLiteral("-map") << QStringLiteral("4:s");
+    for (int i = 0; i < 2; ++i) {
+        const QString language = QStringLiteral("language=") + QLatin1String(tracks[i].language);
+        args << QStringLiteral("-metadata:s:a:%1").arg(i) << language << QStringLiteral("-metadata:s:a:%1").arg(i)
+             << QStringLiteral("title=") + QString::fromUtf8(tracks[i].name) << QStringLiteral("-metadata:s:s:%1").arg(i)
+             << language;
+    }
+    const QString out = dir.filePath(QStringLiteral("sample-film.mp4"));
+    args << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset") << QStringLiteral("ultrafast")
+         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-c:a") << QStringLiteral("aac")
+         << QStringLiteral("-b:a") << QStringLiteral("96k") << QStringLiteral("-c:s") << QStringLiteral("mov_text")
+         // the index first: the film can play while it downloads
+         << QStringLiteral("-movflags") << QStringLiteral("+faststart") << out;
+    QProcess p;
+    p.start(ffmpeg, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0 || !QFile::exists(out))
         return {};
     return out;
 }
@@ -778,13 +837,15 @@ FakeReply FakeXtreamPanel::playerApiAnswer(const FakeRequest &request)
 FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind)
 {
     QString user, pass, file;
+    bool film = false;
     qint64 chunk = 0;
     std::chrono::milliseconds pause{0};
     {
         std::lock_guard lock(m_panelMutex);
         user = m_username;
         pass = m_password;
-        file = m_mediaFile;
+        film = (kind == QLatin1String("movie") || kind == QLatin1String("series")) && !m_filmMediaFile.isEmpty();
+        file = film ? m_filmMediaFile : m_mediaFile;
         chunk = m_mediaChunk;
         pause = m_mediaPause;
     }
@@ -809,7 +870,7 @@ FakeReply FakeXtreamPanel::media(const FakeRequest &request, const QString &kind
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return notFound();
-    FakeReply reply = FakeReply::ranged(request, f.readAll(), "video/mp2t");
+    FakeReply reply = FakeReply::ranged(request, f.readAll(), film ? "video/mp4" : "video/mp2t");
     if (chunk > 0 && reply.status / 100 == 2) {
         reply.inChunks(chunk, pause);
         reply.chunksHeld = m_mediaHeld;

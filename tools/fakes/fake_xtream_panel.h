@@ -73,6 +73,8 @@ public:
     // The file every stream and timeshift path serves; a single "Range: bytes=a-[b]" gets 206
     // with Content-Range, a start past the end 416.
     void setMediaFile(const QString &path);
+    // The file film and episode paths serve instead, as MP4 (the media file when none is set).
+    void setFilmMediaFile(const QString &path);
     // Media bodies go out in pieces of this size with this pause before each (slow links).
     void setMediaPace(qint64 chunkSize, std::chrono::milliseconds pause);
     // While held, paced media bodies stop between pieces (a download kept running for a test).
@@ -140,6 +142,9 @@ public:
 
     // A small MPEG-TS (video and audio) made with ffmpeg; empty on failure.
     static QString makeSampleTransportStream(const QString &folder, int seconds = 2);
+    // A film as providers serve them, made with ffmpeg: H.264 and AAC in MP4 that can play
+    // while it arrives, English and French audio and subtitles. Empty on failure.
+    static QString makeSampleFilm(const QString &folder, int seconds = 2);
 
 protected:
     FakeReply unmatched(const FakeRequest &request) override;
@@ -183,6 +188,7 @@ private:
     QMap<qint64, QJsonArray> m_archiveEpg;
     QByteArray m_xmltv;
     QString m_mediaFile;
+    QString m_filmMediaFile;
     qint64 m_mediaChunk{0};
     std::chrono::milliseconds m_mediaPause{0};
     std::shared_ptr<std::atomic<bool>> m_mediaHeld{std::make_shared<std::atomic<bool>>(false)};

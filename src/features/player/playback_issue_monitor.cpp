@@ -8,6 +8,8 @@
 #include "provider_error_page.h"
 #include "within_time.h"
 
+#include <QUrl>
+
 namespace tavoro {
 
 using namespace playbackissue;
@@ -37,6 +39,8 @@ std::optional<PlaybackIssueText> playbackIssueText(const PlaybackIssueFacts &f)
         t.bodyKey = QStringLiteral("playbackErrorProviderPage");
     } else if (f.error && f.error->kind == PlaybackErrorKind::undecodable) {
         t.bodyKey = QStringLiteral("playbackErrorUndecodable");
+    } else if (f.localFile) {
+        t.bodyKey = f.error ? QStringLiteral("offlinePlaybackFailed") : QStringLiteral("offlinePlaybackSlow");
     } else if (!f.error) {
         t.bodyKey = live ? QStringLiteral("playbackSlowLiveBody") : QStringLiteral("playbackSlowVodBody");
     } else if (f.error->kind == PlaybackErrorKind::cannotOpen) {
@@ -206,6 +210,9 @@ bool PlaybackIssueMonitor::recoveryPending() const
     // catch-up has its own rule below; an undecodable picture is no matter for another try
     if (!m_followsPlayer || !m_error || m_error->kind == PlaybackErrorKind::undecodable)
         return false;
+    // nothing recovers a downloaded file
+    if (watchesLocalFile())
+        return false;
     // live recovery takes every error on; a film's takes those before its first picture, later
     // ones only once the picture stands still (never while paused)
     const bool recovers = m_type == playertype::live
@@ -236,7 +243,14 @@ void PlaybackIssueMonitor::markOpened()
     }
 }
 
-void PlaybackIssueMonitor::reportFailure() { m_container->read(playlistHealthMonitorProvider.notifier()).onPlaybackFailed(); }
+bool PlaybackIssueMonitor::watchesLocalFile() const { return QUrl(m_url).isLocalFile(); }
+
+void PlaybackIssueMonitor::reportFailure()
+{
+    // a downloaded file's failure says nothing about the playlist
+    if (!watchesLocalFile())
+        m_container->read(playlistHealthMonitorProvider.notifier()).onPlaybackFailed();
+}
 
 void PlaybackIssueMonitor::onError(const QString &message)
 {
@@ -332,7 +346,8 @@ void PlaybackIssueMonitor::update()
                                      && m_container->read(playerProvider.notifier()).hasCatchupFallback();
         if (!catchupFallback) {
             const auto &page = m_container->read(providerErrorPageProvider);
-            next = playbackIssueText({m_type, error, m_slow, m_opened, m_connectionLimitReached && error.has_value(), page && *page == m_url});
+            next = playbackIssueText({m_type, error, m_slow, m_opened, m_connectionLimitReached && error.has_value(),
+                                      page && *page == m_url, watchesLocalFile()});
         }
     }
     if (next == m_text)

@@ -56,6 +56,8 @@ struct PlaybackIssueFacts {
     bool opened{false};
     bool connectionLimitReached{false};
     bool providerPage{false};
+    // a downloaded file on this device: no provider is involved
+    bool localFile{false};
 };
 // The card for those facts; none when nothing is to be shown.
 std::optional<PlaybackIssueText> playbackIssueText(const PlaybackIssueFacts &facts);
@@ -120,6 +122,7 @@ private:
     void confirmStallIfNoProgress();
     void onLivePosition(qint64 ms);
     void probeConnectionLimit();
+    bool watchesLocalFile() const;
     void reportFailure();
     void update();
 

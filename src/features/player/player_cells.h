@@ -114,6 +114,23 @@ public:
 inline const auto playerRecoverySpentProvider =
     fw::NotifierProvider<PlayerRecoverySpentNotifier>({.name = "playerRecoverySpentProvider"});
 
+// Whether the player has said that no sound output opens since sound was last heard: it says so
+// once, not on every channel the user zaps to.
+class SoundOutputNoticeNotifier : public fw::Notifier<bool> {
+public:
+    bool build() override { return false; }
+    // True the first time since sound was last heard.
+    bool takeTurn()
+    {
+        if (state())
+            return false;
+        setState(true);
+        return true;
+    }
+    void soundHeard() { setState(false); }
+};
+inline const auto soundOutputNoticeProvider = fw::NotifierProvider<SoundOutputNoticeNotifier>({.name = "soundOutputNoticeProvider"});
+
 // The page of the live channel tray under qrc:/TavoroTV/; empty while no family serves one.
 inline const auto playerChannelTrayPageProvider =
     fw::Provider<QString>([](fw::Ref &) { return QString(); }, {.name = "playerChannelTrayPageProvider"});

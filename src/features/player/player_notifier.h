@@ -38,6 +38,12 @@ public:
     OfflineLocalFallbackUnavailable() : std::runtime_error("Offline file missing and no provider") {}
 };
 
+// The downloaded file is there but did not start: nothing of the provider's was involved.
+class OfflineFileUnplayable : public PlayerOpenError {
+public:
+    using PlayerOpenError::PlayerOpenError;
+};
+
 struct OpenStreamOptions {
     std::optional<qint64> seriesId;
     bool extFromHistory{false};

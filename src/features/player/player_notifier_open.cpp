@@ -181,20 +181,26 @@ QCoro::Task<bool> PlayerNotifier::openLocalFile(QString path, QString ext, std::
     const QString uri = QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath()).toString();
     const int generation = ++m_openGeneration;
     PlaybackEngine *engine = m_starter.create(false, ext);
-    co_await m_starter.start(engine);
-    if (overtaken(generation, nullptr)) {
-        co_await disposeEngine(engine);
-        co_return true;
+    std::optional<PlayerState> state;
+    try {
+        co_await m_starter.start(engine);
+        if (overtaken(generation, nullptr)) {
+            co_await disposeEngine(engine);
+            co_return true;
+        }
+        m_transport.cancelSeekBurst();
+        m_engine = engine;
+        state = PlayerState::opening(engine, type, {.streamId = streamId, .containerExtension = ext, .url = uri},
+                                     title.isEmpty() ? streamFallbackTitle(streamId) : title, posterUrl);
+        publish(*state);
+        co_await withinTime(engine->open(uri, startAt(resumeMs)), kOpenLimit);
+    } catch (const std::exception &e) {
+        // the file's failure, told as such: no provider played any part in it
+        throw OfflineFileUnplayable(e.what());
     }
-    m_transport.cancelSeekBurst();
-    m_engine = engine;
-    const PlayerState state = PlayerState::opening(engine, type, {.streamId = streamId, .containerExtension = ext, .url = uri},
-                                                   title.isEmpty() ? streamFallbackTitle(streamId) : title, posterUrl);
-    publish(state);
-    co_await withinTime(engine->open(uri, startAt(resumeMs)), kOpenLimit);
     if (overtaken(generation, engine))
         co_return true;
-    co_await recordHistory(type, streamId, state.title, posterUrl, ext, seriesId && *seriesId >= 1 ? seriesId : std::nullopt);
+    co_await recordHistory(type, streamId, state->title, posterUrl, ext, seriesId && *seriesId >= 1 ? seriesId : std::nullopt);
     if (mounted())
         m_progress.startSaving(type, streamId);
     co_return true;

@@ -3,7 +3,11 @@
 #include "engine/playback_engine.h"
 #include "playback_source_options.h"
 
+#include <QUrl>
+
 namespace tavoro {
+
+bool PlayerState::isLocalFile() const { return QUrl(url).isLocalFile(); }
 
 QString streamFallbackTitle(qint64 streamId) { return QStringLiteral("Stream ") + QString::number(streamId); }
 

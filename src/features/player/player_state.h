@@ -60,6 +60,8 @@ struct PlayerState {
 
     bool isVod() const { return type == playertype::movie || type == playertype::series || type == playertype::catchup; }
     bool isLive() const { return type == playertype::live; }
+    // A downloaded file on this device: no provider is involved in playing it.
+    bool isLocalFile() const;
     // The item as a source of it opens on an engine: the option's id, format and address, the
     // title and poster, and the list the option was chosen from.
     static PlayerState opening(PlaybackEngine *engine, QString type, const PlaybackSourceOption &option, QString title,

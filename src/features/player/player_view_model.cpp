@@ -386,9 +386,21 @@ void PlayerViewModel::followEngine()
         });
         m_volume = next->volume();
         Q_EMIT volumeChanged();
+        m_engineConnections << connect(next, &PlaybackEngine::soundOutputMissingChanged, this, &PlayerViewModel::noteSoundOutput);
+        if (next->soundOutputMissing())
+            noteSoundOutput(true);
     }
     Q_EMIT playbackChanged();
     Q_EMIT positionChanged();
+}
+
+void PlayerViewModel::noteSoundOutput(bool missing)
+{
+    auto &notice = m_container->read(soundOutputNoticeProvider.notifier());
+    if (!missing)
+        notice.soundHeard();
+    else if (notice.takeTurn())
+        ToastService::instance()->show({.messageKey = QStringLiteral("playerNoSoundOutput")});
 }
 
 void PlayerViewModel::showGivenUpFailure(const std::optional<PlayerFailure> &failure)
@@ -398,7 +410,9 @@ void PlayerViewModel::showGivenUpFailure(const std::optional<PlayerFailure> &fai
         return;
     // recovery gave up on the playing item: explain it like a failed start
     const PlaybackErrorInfo info = classifyPlaybackError(failure->message);
-    const QString key = info.kind == PlaybackErrorKind::verbatim ? QStringLiteral("playbackErrorCannotOpen") : info.messageKey();
+    const QString key = s->isLocalFile()                            ? QStringLiteral("offlinePlaybackFailed")
+                        : info.kind == PlaybackErrorKind::verbatim ? QStringLiteral("playbackErrorCannotOpen")
+                                                                    : info.messageKey();
     ++m_openRun;
     setOpening(false);
     setError(explainedKey(key), info.kind == PlaybackErrorKind::verbatim ? QString() : info.detail);
@@ -443,6 +457,7 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
         QString failure;
         bool failed = false;
         bool tellMonitor = true;
+        bool offlineFile = false;
         // yield first: several route changes within one turn of the event loop open only the last
         co_await NextTurn{};
         if (!*alive || run != self->m_openRun)
@@ -482,6 +497,12 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
             failed = true;
             tellMonitor = false;
             failure = QString::fromUtf8(e.what());
+        } catch (const OfflineFileUnplayable &e) {
+            // the downloaded file itself: neither the playlist's health nor the provider's fault
+            failed = true;
+            tellMonitor = false;
+            offlineFile = true;
+            failure = QString::fromUtf8(e.what());
         } catch (const std::exception &e) {
             failed = true;
             failure = QString::fromUtf8(e.what());
@@ -494,7 +515,10 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
         if (failed) {
             const PlaybackErrorInfo info = classifyPlaybackError(failure);
             // read before the close below drops the item the page was served for
-            QString key = tellMonitor ? self->explainedKey(info.messageKey()) : QStringLiteral("offlineFileMissingNoConnection");
+            QString key = offlineFile  ? QStringLiteral("offlinePlaybackFailed")
+                          : tellMonitor ? self->explainedKey(info.messageKey())
+                                        : QStringLiteral("offlineFileMissingNoConnection");
+            const QString detail = tellMonitor || offlineFile ? info.detail : QString();
             // the open left a half-started session behind: close it like the screen's back does
             runDetachedTask(player.disposePlayer());
             if (tellMonitor)
@@ -510,8 +534,8 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
                     key = QStringLiteral("playbackErrorConnectionLimit");
                 }
             }
-            self->setError(key, tellMonitor ? info.detail : QString());
-            ToastService::instance()->show({.text = failureNoticeText(key, tellMonitor ? info.detail : QString())});
+            self->setError(key, detail);
+            ToastService::instance()->show({.text = failureNoticeText(key, detail)});
         }
     };
     runDetachedTask(task(this, alive, run, route));

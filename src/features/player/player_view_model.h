@@ -207,6 +207,8 @@ private:
     PlaylistHealthMonitor &healthMonitor();
     void setError(const QString &key, const QString &detail);
     void showGivenUpFailure(const std::optional<PlayerFailure> &failure);
+    // The engine found no sound output (true) or opened one again: the first says so once.
+    void noteSoundOutput(bool missing);
     QString explainedKey(const QString &key) const;
     fw::ProviderContainer *m_container;
     fw::QmlCellBridge m_cells;

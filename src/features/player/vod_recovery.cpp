@@ -276,7 +276,10 @@ void VodRecovery::markHealthy()
 
 void VodRecovery::reportStallConfirmed()
 {
-    if (!m_session.isVod() || m_pausedByUser)
+    // a downloaded file has nothing to recover from: opening it again or the provider's
+    // stream in its place is not what its viewer chose
+    const PlayerState *now = m_session.current();
+    if (!m_session.isVod() || m_pausedByUser || (now && now->isLocalFile()))
         return;
     m_stallConfirmed = true;
     markInterrupted();

@@ -4,7 +4,9 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <mpv/client.h>
@@ -511,4 +513,92 @@ TEST_F(MpvEngineTest, FirstFrameShownOncePerOpenAndOnlyForAPicture)
     EXPECT_EQ(shown.count(), 3);
     runTask(engine->dispose());
     EXPECT_EQ(shown.count(), 3);
+}
+
+namespace {
+
+// Engines on a machine where no sound output opens; the other tests' silent output afterwards.
+class MpvEngineWithoutSoundTest : public MpvEngineTest {
+protected:
+    void SetUp() override
+    {
+        MpvEngineTest::SetUp();
+        tavoro::testing::useFailingAudioOutput();
+    }
+    void TearDown() override { tavoro::testing::useSilentAudio(); }
+};
+
+} // namespace
+
+// No sound output is the machine's, not the source's: a film, a radio channel and a live
+// channel play on without sound, report no error, and say once that sound is missing.
+TEST_F(MpvEngineWithoutSoundTest, SourcesPlayOnWithoutSoundAndReportNoError)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> file;
+        bool live;
+        bool video;
+    };
+    const Case cases[] = {
+        {"a film", TestMedia::instance().playClip(), false, true},
+        {"a film opened before its view could draw", TestMedia::instance().playClip(), false, false},
+        {"a live channel", TestMedia::instance().playClip(), true, true},
+        {"a radio channel", TestMedia::instance().radioClip(), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.file);
+        auto engine = makeEngine(AudioPreset::original, c.live);
+        if (c.video)
+            engine->useNullVideoOutput();
+        QStringList errors;
+        QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
+        QSignalSpy missing(engine.get(), &PlaybackEngine::soundOutputMissingChanged);
+        runTask(engine->open(*c.file));
+        ASSERT_TRUE(waitUntil([&] { return engine->position() > 1s; }, 10s))
+            << "at " << engine->position().count() << " us; " << errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(engine->playing());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(engine->errorSinceOpen());
+        EXPECT_TRUE(engine->soundOutputMissing());
+        ASSERT_EQ(missing.count(), 1);
+        EXPECT_TRUE(missing.first().first().toBool());
+        if (c.video)
+            EXPECT_EQ(engine->videoParams().width, 320);
+        runTask(engine->dispose());
+    }
+}
+
+// An output that appears while the source plays is taken up without opening the source again.
+TEST_F(MpvEngineWithoutSoundTest, SoundComesBackWhenAnOutputAppears)
+{
+    auto path = TestMedia::instance().longPlayClip();
+    ASSERT_TRUE(path);
+    // the file output cannot open until its folder exists: a sound output that appears later
+    QTemporaryDir scratch;
+    const QString folder = QDir(scratch.path()).filePath(QStringLiteral("sink"));
+    const QByteArray file = QDir(folder).filePath(QStringLiteral("sound.wav")).toUtf8();
+    MpvPlaybackEngine::setOptionOverrides({{"ao", "pcm"}, {"ao-pcm-file", file}});
+    auto engine = makeEngine();
+    engine->useNullVideoOutput();
+    engine->setSoundOutputProbe([folder] { return QDir(folder).exists() ? QStringLiteral("sink") : QString(); });
+    QStringList errors;
+    QObject::connect(engine.get(), &PlaybackEngine::errorOccurred, [&](const QString &m) { errors << m; });
+    QSignalSpy opened(engine.get(), &PlaybackEngine::firstFrameShown);
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->soundOutputMissing() && engine->position() > 500ms; }, 10s));
+    EXPECT_EQ(engine->propertyText("current-ao"), QStringLiteral("null"));
+    waitUntil([] { return false; }, MpvPlaybackEngine::kSoundOutputCheck + 500ms);
+    EXPECT_TRUE(engine->soundOutputMissing()) << "nothing changed: the output is not tried again";
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(waitUntil([&] { return !engine->soundOutputMissing(); }, MpvPlaybackEngine::kSoundOutputCheck * 3));
+    EXPECT_EQ(engine->propertyText("current-ao"), QStringLiteral("pcm"));
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(QString::fromUtf8(file)).size() > 0; }, 5s)) << "sound reaches the output";
+    const auto before = engine->position();
+    EXPECT_TRUE(waitUntil([&] { return engine->position() > before + 300ms; }, 5s)) << "the film plays on";
+    EXPECT_EQ(opened.count(), 1) << "the source was not opened again";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    runTask(engine->dispose());
 }

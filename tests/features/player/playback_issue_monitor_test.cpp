@@ -4,7 +4,11 @@
 // waits while a retry or another source is left and shows once everything was tried.
 #include "player_fixture.h"
 
+#include "core/prefs/refresh_preferences.h"
 #include "features/player/playback_issue_monitor.h"
+
+#include <QDir>
+#include <QFile>
 #include "l10n/language_controller.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +47,13 @@ TEST(PlaybackIssueText, EachTroubleHasItsTitleAndExplanation)
         {"cannot open: its own words, no wrapper", {"movie", err(K::cannotOpen)},
          {"playbackErrorTitle", "playbackErrorCannotOpen", {}, {}, {}, true, false}},
         {"undecodable", {"movie", err(K::undecodable)}, {"playbackErrorTitle", "playbackErrorUndecodable", {}, {}, {}, false, false}},
+        // a downloaded file blames neither the provider nor the connection
+        {"downloaded file fails", {"movie", err(K::cannotOpen), false, false, false, false, true},
+         {"playbackErrorTitle", "offlinePlaybackFailed", {}, {}, {}, false, false}},
+        {"downloaded episode times out", {"series", err(K::timeout), false, true, false, false, true},
+         {"playbackErrorTitle", "offlinePlaybackFailed", {}, {}, {}, false, false}},
+        {"downloaded file slow", {"movie", std::nullopt, true, false, false, false, true},
+         {"playbackSlowTitle", "offlinePlaybackSlow", {}, {}, {}, false, true}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(playbackIssueText(c.facts), c.expected) << c.name;
@@ -328,4 +339,23 @@ TEST_F(HeldIssueTest, TheFailureShowsOnceEverySourceAndRetryIsSpent)
     EXPECT_TRUE(container->read(playerFailureProvider));
     ASSERT_TRUE(monitor->shown());
     EXPECT_EQ(monitor->titleKey(), "playbackErrorTitle");
+}
+
+// Nothing recovers a downloaded file: its error shows at once, about the file.
+TEST_F(PlaybackIssueMonitorTest, ADownloadedFilesErrorShowsAtOnceAndBlamesTheFile)
+{
+    const QString root = QDir(dir.path()).filePath("downloads");
+    QDir().mkpath(root);
+    setOfflineDownloadDirectory(*storage, root);
+    container->invalidate(offlineDownloadDirectoryProvider);
+    QFile file(root + "/vod_7.mp4");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    onEngine = [](FakePlaybackEngine &e, int) { e.reportErrorDuringNextOpen(QStringLiteral("Invalid data found when processing input")); };
+    ASSERT_TRUE(runTask(player().openLocalFile(file.fileName(), "mp4", std::nullopt, 0, std::nullopt, 7, "Film", "movie")));
+    ASSERT_TRUE(monitor->shown());
+    EXPECT_EQ(monitor->titleKey(), "playbackErrorTitle");
+    EXPECT_EQ(monitor->bodyKey(), "offlinePlaybackFailed");
+    EXPECT_FALSE(monitor->connectionHint());
+    EXPECT_FALSE(monitor->slow());
 }

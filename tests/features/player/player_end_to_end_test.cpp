@@ -2,10 +2,12 @@
 // panel serving media made by ffmpeg.
 #include "core/api/xtream_providers.h"
 #include "core/history/watch_history_store.h"
+#include "core/prefs/refresh_preferences.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_xtream_panel.h"
 #include "features/player/engine/mpv_playback_engine.h"
 #include "features/player/player_catalog.h"
+#include "features/player/playback_issue_monitor.h"
 #include "features/player/player_notifier.h"
 #include "features/player/provider_error_page.h"
 #include "features/player/track_preferences.h"
@@ -13,7 +15,9 @@
 #include "log_capture.h"
 #include "test_media.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,7 +70,8 @@ protected:
         LocalStorageFixture::TearDown();
     }
 
-    void start(QList<Movie> movies = {})
+    // connected: the panel account is the playlist; else no provider is set up at all
+    void start(QList<Movie> movies = {}, bool connected = true)
     {
         catalog = std::make_shared<FixedPlayerCatalog>(std::nullopt, std::move(movies));
         container = std::make_unique<fw::ProviderContainer>(std::initializer_list<fw::Override>{
@@ -82,8 +87,9 @@ protected:
                     return engine;
                 }),
         });
-        container->read(credentialProvider.notifier())
-            .set(Credential::fromXtreamInput(panel.baseUrl(), panel.username(), panel.password()));
+        if (connected)
+            container->read(credentialProvider.notifier())
+                .set(Credential::fromXtreamInput(panel.baseUrl(), panel.username(), panel.password()));
     }
     PlayerNotifier &player() { return container->read(playerProvider.notifier()); }
     const std::optional<PlayerState> &state() { return container->read(playerProvider); }
@@ -139,6 +145,7 @@ TEST_F(PlayerEndToEnd, FilmResumesWhereItsProgressWasSaved)
 TEST_F(PlayerEndToEnd, ProviderErrorPageIsDetectedAndTheNextSourcePlays)
 {
     LogCapture logs;
+    LogCapture::clear();
     start({e2eMovie(101, "Dune (2021)", "ts"), e2eMovie(102, "Dune (2021) 1080p", "ts")});
     panel.route("GET", moviePath(101, "ts"),
                 FakeReply::bytes("<html><head><style>p{}</style></head><body><p>Max connections reached</p></body></html>",
@@ -237,4 +244,120 @@ TEST_F(PlayerEndToEnd, FilmThatStallsResumesFromWhereItStopped)
     // the engine is read each time: recovery may replace it again
     ASSERT_TRUE(waitUntil([&] { return player().engine() && player().engine()->playing() && player().engine()->position() > 5s; }, 20s))
         << "it goes on from where it stopped, not from the start";
+}
+
+namespace {
+
+// The machine has no sound output that opens, as one without a sound card.
+class PlayerWithoutSoundOutput : public PlayerEndToEnd {
+protected:
+    void SetUp() override
+    {
+        tavoro::testing::useFailingAudioOutput();
+        PlayerEndToEnd::SetUp();
+    }
+    void TearDown() override
+    {
+        PlayerEndToEnd::TearDown();
+        tavoro::testing::useSilentAudio();
+    }
+    // The download folder with a copy of file named as a download of the film id.
+    QString download(const QString &file, qint64 id, const QString &ext)
+    {
+        const QString root = QDir(dir.path()).filePath(QStringLiteral("downloads"));
+        QDir().mkpath(root);
+        setOfflineDownloadDirectory(*storage, root);
+        if (container)
+            container->invalidate(offlineDownloadDirectoryProvider);
+        const QString path = QDir(root).filePath(QStringLiteral("vod_%1.%2").arg(id).arg(ext));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(file, path));
+        return path;
+    }
+};
+
+} // namespace
+
+// Without sound the channel plays on: no error, no reopen, the machine's missing output noted.
+TEST_F(PlayerWithoutSoundOutput, ALiveChannelPlaysOnWithoutSoundAndIsNeverReopened)
+{
+    LogCapture logs;
+    LogCapture::clear();
+    start();
+    runTask(player().openStream("live", "7", "News", "ts", std::nullopt, 0));
+    // a reopen disposes the engine
+    QPointer<PlaybackEngine> engine = player().engine();
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(waitUntil([&] { return !engine || (engine->playing() && engine->position() > 500ms); }, 15s));
+    // the clip is 8 s long: well before its end, a reopen for the sound would have come
+    waitUntil([] { return false; }, 3s);
+    ASSERT_EQ(player().engine(), engine.data()) << "the channel was opened again";
+    EXPECT_TRUE(engine->soundOutputMissing());
+    EXPECT_FALSE(engine->errorSinceOpen()) << engine->errorSinceOpen().value_or(QString()).toStdString();
+    const QStringList problems = LogCapture::lines().filter(QStringLiteral("problem="));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    EXPECT_FALSE(container->read(playerFailureProvider));
+}
+
+// A downloaded film plays from its file with no provider set up, whatever the demo downloads:
+// MPEG-2 and MP2 in a transport stream named .mp4, or an MP4 film with several tracks.
+TEST_F(PlayerWithoutSoundOutput, ADownloadedFilmPlaysFromItsFileWithNoProvider)
+{
+    QTemporaryDir filmDir;
+    const QString film = FakeXtreamPanel::makeSampleFilm(filmDir.path(), 6);
+    ASSERT_FALSE(film.isEmpty());
+    const struct {
+        const char *name;
+        QString file;
+        int audioTracks;
+        int subtitleTracks;
+    } cases[] = {{"transport stream named .mp4", media, 1, 0}, {"MP4 with two audio and two subtitle tracks", film, 2, 2}};
+    start({}, false);
+    ASSERT_FALSE(container->read(xtreamServiceProvider));
+    PlaybackIssueMonitor card(*container);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = download(c.file, 31, QStringLiteral("mp4"));
+        ASSERT_TRUE(runTask(player().openLocalFile(path, "mp4", std::nullopt, 0, std::nullopt, 31, "Film", "movie")));
+        PlaybackEngine *engine = player().engine();
+        ASSERT_TRUE(engine);
+        EXPECT_TRUE(state()->url.startsWith("file://"));
+        ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 1s; }, 15s))
+            << engine->errorSinceOpen().value_or(QString()).toStdString();
+        EXPECT_GT(engine->videoParams().width.value_or(0), 0);
+        // besides the automatic and the none rows
+        EXPECT_EQ(int(engine->tracks().audio.size()) - 2, c.audioTracks);
+        EXPECT_EQ(int(engine->tracks().subtitles.size()) - 2, c.subtitleTracks);
+        EXPECT_FALSE(engine->errorSinceOpen()) << engine->errorSinceOpen().value_or(QString()).toStdString();
+        EXPECT_FALSE(card.shown()) << card.bodyKey().toStdString();
+        runTask(player().disposePlayer());
+    }
+    EXPECT_TRUE(panel.requestsTo(moviePath(31, "mp4")).empty());
+}
+
+// A downloaded file that cannot play says so about the file, never about a provider.
+TEST_F(PlayerWithoutSoundOutput, ADownloadedFileThatCannotPlayDoesNotBlameTheProvider)
+{
+    LogCapture logs;
+    LogCapture::clear();
+    QTemporaryDir junkDir;
+    const QString junk = junkDir.filePath("junk.mp4");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(64 * 1024, 'x'));
+    f.close();
+    start({}, false);
+    PlaybackIssueMonitor card(*container);
+    const QString path = download(junk, 32, QStringLiteral("mp4"));
+    runTask(player().openLocalFile(path, "mp4", std::nullopt, 0, std::nullopt, 32, "Film", "movie"));
+    ASSERT_TRUE(waitUntil([&] { return card.shown() && !card.slow(); }, 15s));
+    EXPECT_EQ(card.bodyKey(), QStringLiteral("offlinePlaybackFailed"));
+    EXPECT_FALSE(card.connectionHint());
+    EXPECT_TRUE(card.wrapKey().isEmpty()) << card.wrapKey().toStdString();
+    // the file is not opened again, nor anything else in its place
+    waitUntil([] { return false; }, 1s);
+    ASSERT_TRUE(state());
+    EXPECT_TRUE(state()->url.startsWith("file://")) << state()->url.toStdString();
+    const QStringList reopens = LogCapture::lines().filter(QStringLiteral("reopen"));
+    EXPECT_TRUE(reopens.isEmpty()) << reopens.join('\n').toStdString();
 }

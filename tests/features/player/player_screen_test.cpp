@@ -139,6 +139,66 @@ TEST_F(PlayerScreenTest, AnOfflineRouteOpensTheDownloadedFile)
     EXPECT_FALSE(QFileInfo::exists(root));
 }
 
+// A downloaded file that does not start is the file's failure: nothing blames the provider, and
+// the playlist's health does not count it.
+TEST_F(PlayerScreenTest, AnOfflineFileThatFailsToStartIsExplainedAsTheFilesFault)
+{
+    const QString root = QDir(dir.path()).filePath("downloads");
+    QDir().mkpath(root);
+    setOfflineDownloadDirectory(*storage, root);
+    container->invalidate(offlineDownloadDirectoryProvider);
+    QFile file(root + "/vod_7.mp4");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    PlayerViewModel vm(*container);
+    PlayerRouteArguments a = route("movie", "7", "mp4", "Film");
+    a.offline = true;
+    a.offlineArgs = {{"offlinePlayback", true}, {"filePath", file.fileName()}, {"title", "Film"}, {"resumeMs", 0}};
+    onEngine = [](FakePlaybackEngine &e, int) { e.failNextOpen(QStringLiteral("Failed to open file")); };
+    int probes = 0;
+    container->read(playlistHealthMonitorProvider.notifier()).setProbeForTesting([&](Credential) -> QCoro::Task<PlaylistHealth> {
+        ++probes;
+        co_return PlaylistHealth{};
+    });
+    ToastService::instance()->clear();
+    vm.open(a);
+    ASSERT_TRUE(waitUntil([&] { return !vm.opening(); }, 10s));
+    EXPECT_EQ(vm.errorKey(), "offlinePlaybackFailed");
+    EXPECT_EQ(ToastService::instance()->text(), failureNoticeText("offlinePlaybackFailed", {}));
+    EXPECT_FALSE(ToastService::instance()->text().contains("provider")) << ToastService::instance()->text().toStdString();
+    EXPECT_EQ(probes, 0) << "the provider was checked for a file's failure";
+    ToastService::instance()->clear();
+}
+
+// No sound output is told once, not on every channel zapped to, and again only after sound
+// was heard in between.
+TEST_F(PlayerScreenTest, NoSoundOutputIsToldOnceUntilSoundIsHeardAgain)
+{
+    ToastService::instance()->clear();
+    PlayerViewModel vm(*container);
+    QStringList told;
+    auto watch = QObject::connect(ToastService::instance(), &ToastService::currentChanged, [&] {
+        if (ToastService::instance()->showing())
+            told << ToastService::instance()->messageKey();
+    });
+    runTask(player().openStream("live", "7", "News", "ts", std::nullopt, 0));
+    ASSERT_TRUE(waitUntil([&] { return vm.engine() == player().engine(); }, 2s));
+    current()->setSoundOutputMissing(true);
+    EXPECT_EQ(told, QStringList{"playerNoSoundOutput"});
+
+    ToastService::instance()->clear();
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    ASSERT_TRUE(waitUntil([&] { return vm.engine() == player().engine(); }, 2s));
+    current()->setSoundOutputMissing(true);
+    EXPECT_EQ(told.size(), 1) << "the next item without sound tells nothing more";
+
+    current()->setSoundOutputMissing(false);
+    current()->setSoundOutputMissing(true);
+    EXPECT_EQ(told.size(), 2) << "sound was heard, then lost again";
+    QObject::disconnect(watch);
+    ToastService::instance()->clear();
+}
+
 TEST_F(PlayerScreenTest, ZoomReturnsToItsDefaultForEveryNewItemAndBrightnessIsResetOnClose)
 {
     auto &zoom = container->read(videoZoomProvider.notifier());

@@ -143,4 +143,9 @@ void useSilentAudio()
     MpvPlaybackEngine::setOptionOverrides({{"ao", "null"}});
 }
 
+void useFailingAudioOutput()
+{
+    MpvPlaybackEngine::setOptionOverrides({{"ao", "alsa"}, {"audio-device", "alsa/tavoro-no-such-device"}});
+}
+
 } // namespace tavoro::testing

@@ -37,5 +37,8 @@ private:
 
 // Sets "ao" "null" for every engine created by the tests.
 void useSilentAudio();
+// Every engine created afterwards finds no sound output it can open, on any machine (an ALSA
+// device that does not exist), as on a machine without a sound card.
+void useFailingAudioOutput();
 
 } // namespace tavoro::testing

@@ -8,10 +8,13 @@
 #include "mpv_properties.h"
 #include "mpv_stall_resume_policy.h"
 #include "mpv_video_item.h"
+#include "sound_outputs.h"
 
 #include <mpv/client.h>
 
 #include <QLoggingCategory>
+#include <QStringList>
+#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -79,8 +82,12 @@ MpvPlaybackEngine::MpvPlaybackEngine(AudioPreset preset, std::optional<qint64> b
     , m_live(live)
     , m_subtitleFontSize(subtitleFontSize)
     , m_audioFilter(mpvAudioFilter(preset))
+    , m_soundOutputTimer(new QTimer(this))
+    , m_soundOutputProbe(&soundOutputsOffered)
     , m_trackLists(mpvPseudoTrackLists())
 {
+    m_soundOutputTimer->setInterval(kSoundOutputCheck);
+    connect(m_soundOutputTimer, &QTimer::timeout, this, &MpvPlaybackEngine::checkSoundOutputs);
     createBackend(bufferBytes);
     if (!m_mpv)
         return;
@@ -140,6 +147,13 @@ void MpvPlaybackEngine::createBackend(std::optional<qint64> bufferBytes)
         return;
     }
     m_mpv = h;
+    if (char *outputs = mpv_get_property_string(h, mpv_property::kAo)) {
+        const QStringList names = QString::fromUtf8(outputs).split(QLatin1Char(','));
+        m_nullOutputChosen = std::any_of(names.begin(), names.end(), [](const QString &n) {
+            return n.section(QLatin1Char(':'), 0, 0).trimmed() == QLatin1String("null");
+        });
+        mpv_free(outputs);
+    }
     MpvCoreNotifier *notifier = m_core->notifier();
     connect(notifier, &MpvCoreNotifier::eventsPending, this, &MpvPlaybackEngine::drainEvents);
     connect(notifier, &MpvCoreNotifier::renderContextReady, this, &MpvPlaybackEngine::onRenderContextReady);
@@ -411,6 +425,7 @@ QCoro::Task<> MpvPlaybackEngine::dispose()
         co_return;
     m_disposed = true;
     Q_EMIT disposed();
+    m_soundOutputTimer->stop();
     if (m_blackBars)
         m_blackBars->dispose();
     if (m_stallPolicy)
@@ -519,6 +534,46 @@ BlackBarProbe *MpvPlaybackEngine::blackBars()
             connect(m_core->notifier(), &MpvCoreNotifier::probeFrame, m_blackBars, &BlackBarProbe::deliverFrame);
     }
     return m_blackBars;
+}
+
+void MpvPlaybackEngine::onCurrentAudioOutput(const QString &name)
+{
+    // none while an output is being (re)opened
+    if (name.isEmpty())
+        return;
+    setSoundOutputMissing(name == QLatin1String("null") && !m_nullOutputChosen);
+}
+
+void MpvPlaybackEngine::setSoundOutputMissing(bool missing)
+{
+    if (missing == m_soundOutputMissing || m_disposed)
+        return;
+    m_soundOutputMissing = missing;
+    if (missing) {
+        qCInfo(lcMpvEngine) << "[PLAYER] no sound output could be opened: playing without sound";
+        m_soundOutputsSeen = m_soundOutputProbe ? m_soundOutputProbe() : QString();
+        m_soundOutputTimer->start();
+    } else {
+        qCInfo(lcMpvEngine) << "[PLAYER] sound output opened";
+        m_soundOutputTimer->stop();
+    }
+    Q_EMIT soundOutputMissingChanged(missing);
+}
+
+void MpvPlaybackEngine::checkSoundOutputs()
+{
+    if (!m_soundOutputMissing || m_disposed || !m_mpv || !m_soundOutputProbe)
+        return;
+    QString offered = m_soundOutputProbe();
+    if (offered == m_soundOutputsSeen)
+        return;
+    m_soundOutputsSeen = std::move(offered);
+    // Reopening the output stalls the picture for a moment, so only when something changed;
+    // the source plays on, and falls back to the null output again if nothing opens.
+    const char *args[] = {"ao-reload", nullptr};
+    const int error = mpv_command_async(m_mpv, 0, args);
+    if (error < 0)
+        qCDebug(lcMpvEngine) << "ao-reload refused" << mpv_error_string(error);
 }
 
 bool MpvPlaybackEngine::ridingOutRebuffer() const

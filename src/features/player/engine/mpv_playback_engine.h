@@ -15,11 +15,14 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QTimer;
 struct mpv_event;
 struct mpv_handle;
 
@@ -62,6 +65,7 @@ public:
     bool isDisposed() const override { return m_disposed; }
     bool audioOnly() const override;
     bool hasShownFirstFrame() const override { return m_firstFrameShown; }
+    bool soundOutputMissing() const override { return m_soundOutputMissing; }
 
     // An MpvVideoItem rendering this player.
     QQuickItem *createVideoView() override;
@@ -82,6 +86,10 @@ public:
 
     // Options applied to every engine created afterwards, before its defaults (tests: "ao" "null").
     static void setOptionOverrides(std::vector<std::pair<QByteArray, QByteArray>> overrides);
+    // While no sound output opens, what the system offers is read this often; when it changes,
+    // libmpv tries its outputs again. The reading is soundOutputsOffered() unless replaced (tests).
+    static constexpr std::chrono::milliseconds kSoundOutputCheck{2000};
+    void setSoundOutputProbe(std::function<QString()> probe) { m_soundOutputProbe = std::move(probe); }
 
 Q_SIGNALS:
     void commandReplied(quint64 id, int error);
@@ -130,6 +138,9 @@ private:
     void onCoreIdle(bool idle);
     void onPlaybackRestart();
     void markFirstFrameShown();
+    void onCurrentAudioOutput(const QString &name);
+    void setSoundOutputMissing(bool missing);
+    void checkSoundOutputs();
 
     std::shared_ptr<MpvCore> m_core;
     mpv_handle *m_mpv{nullptr};
@@ -180,6 +191,13 @@ private:
     bool m_firstFrameShown{false};
     // video was turned on after the file had loaded: its first picture follows the new chain
     bool m_firstFrameAwaitsVideoChain{false};
+
+    // the configured outputs name the null one: silence is wanted, not missing (tests)
+    bool m_nullOutputChosen{false};
+    bool m_soundOutputMissing{false};
+    QTimer *m_soundOutputTimer{nullptr};
+    std::function<QString()> m_soundOutputProbe;
+    QString m_soundOutputsSeen;
 
     MpvTrackLists m_trackLists;
     QHash<QString, bool> m_forcedFlags;

@@ -34,6 +34,7 @@ bool mpvObservedOutlivesFile(MpvObserved id)
     case MpvObserved::sid:
     case MpvObserved::coreIdle:
     case MpvObserved::pausedForCache:
+    case MpvObserved::currentAo:
         return true;
     default:
         return false;
@@ -41,6 +42,8 @@ bool mpvObservedOutlivesFile(MpvObserved id)
 }
 
 constexpr char kMpvHardwareDecoderRefused[] = "Could not open codec.";
+// the player's, not the source's: a machine without a working sound output
+constexpr char kMpvNoSoundOutput[] = "Could not open/initialize audio device";
 
 } // namespace
 
@@ -172,6 +175,9 @@ void MpvPlaybackEngine::handlePropertyChange(quint64 reply, const void *data, in
     case MpvObserved::secondarySubText:
         setSubtitleLine(1, text());
         break;
+    case MpvObserved::currentAo:
+        onCurrentAudioOutput(text());
+        break;
     }
 }
 
@@ -190,6 +196,13 @@ void MpvPlaybackEngine::handleLogMessage(const void *data)
     // cannot start at all is reported as failing to initialise
     if (m_hardwareDecoding && prefix == QLatin1String("vd") && text == QLatin1String(kMpvHardwareDecoderRefused))
         return;
+    // the sound outputs' own lines ("ao", "ao/alsa"...) are not watched; this one is the
+    // player's summary of them, and the source plays on without sound
+    if (prefix == QLatin1String("cplayer") && text.startsWith(QLatin1String(kMpvNoSoundOutput))) {
+        if (!m_nullOutputChosen)
+            setSoundOutputMissing(true);
+        return;
+    }
     // libmpv quotes the stream address, and provider addresses carry the account
     const QString scrubbed = fw::scrubUrlsInText(text);
     // with video off, "nothing to play" may only mean that no view could draw yet

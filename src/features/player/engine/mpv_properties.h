@@ -15,8 +15,10 @@ namespace tavoro {
 namespace mpv_property {
 inline constexpr char kAf[] = "af";
 inline constexpr char kAid[] = "aid";
+inline constexpr char kAo[] = "ao";
 inline constexpr char kCachePauseWait[] = "cache-pause-wait";
 inline constexpr char kCoreIdle[] = "core-idle";
+inline constexpr char kCurrentAo[] = "current-ao";
 inline constexpr char kDemuxerCacheTime[] = "demuxer-cache-time";
 inline constexpr char kDemuxerLavfOptions[] = "demuxer-lavf-o";
 inline constexpr char kDemuxerMaxBackBytes[] = "demuxer-max-back-bytes";
@@ -56,6 +58,7 @@ enum class MpvObserved : quint64 {
     sid,
     subText,
     secondarySubText,
+    currentAo,
 };
 
 struct MpvObservation {
@@ -79,6 +82,7 @@ inline constexpr MpvObservation kMpvObservations[] = {
     {MpvObserved::aid, mpv_property::kAid, MPV_FORMAT_STRING},
     {MpvObserved::sid, mpv_property::kSid, MPV_FORMAT_STRING},
     {MpvObserved::pausedForCache, mpv_property::kPausedForCache, MPV_FORMAT_FLAG},
+    {MpvObserved::currentAo, mpv_property::kCurrentAo, MPV_FORMAT_STRING},
 };
 
 // Options set before initialisation; the demuxer buffer sizes and "demuxer-lavf-o" follow.
@@ -89,6 +93,9 @@ inline constexpr std::pair<const char *, const char *> kMpvCreationOptions[] = {
     {mpv_property::kPause, "yes"},
     {"keep-open", "yes"},
     {"audio-display", "no"},
+    // with no sound output to open (no card, no sound server) play on into the null output
+    // instead of dropping the audio track, which leaves a source without video nothing to play
+    {"audio-fallback-to-null", "yes"},
     {mpv_property::kNetworkTimeout, "5"},
     {"scale", "bilinear"},
     {"dscale", "bilinear"},

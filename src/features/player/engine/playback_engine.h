@@ -73,6 +73,10 @@ public:
     // Whether the opened source has shown its first picture (its sound started, for a source
     // without video); firstFrameShown() announces it, once per open.
     virtual bool hasShownFirstFrame() const { return false; }
+    // No sound output could be opened (no card, no sound server): the source plays on without
+    // sound, and sound comes back by itself once an output appears. Not an error of the source;
+    // soundOutputMissingChanged() announces a change.
+    virtual bool soundOutputMissing() const { return false; }
     // The first error reported since the last open began. libmpv may report a failed load in
     // the same turn as it accepts the open, before the open's caller resumes and starts to
     // watch errorOccurred(): a watcher that attaches after the open reads here what it missed.
@@ -102,6 +106,7 @@ Q_SIGNALS:
     void videoParamsChanged(const tavoro::PlaybackVideoParams &params);
     void subtitleTextChanged(const QString &text);
     void firstFrameShown();
+    void soundOutputMissingChanged(bool missing);
     // Once, when dispose starts; nothing follows it.
     void disposed();
 

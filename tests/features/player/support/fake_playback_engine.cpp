@@ -273,6 +273,14 @@ void FakePlaybackEngine::setSubtitleText(const QString &text)
         Q_EMIT subtitleTextChanged(text);
 }
 
+void FakePlaybackEngine::setSoundOutputMissing(bool value)
+{
+    if (value == m_soundOutputMissing)
+        return;
+    m_soundOutputMissing = value;
+    Q_EMIT soundOutputMissingChanged(value);
+}
+
 void FakePlaybackEngine::setAudioOnly(bool value)
 {
     if (value == m_audioOnly)

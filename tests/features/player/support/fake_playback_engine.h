@@ -44,6 +44,7 @@ public:
     std::optional<PlaybackUndecodableVideo> undecodableVideo() const override { return m_undecodable; }
     bool isDisposed() const override { return m_disposed; }
     bool audioOnly() const override { return m_audioOnly; }
+    bool soundOutputMissing() const override { return m_soundOutputMissing; }
     // A view that draws nothing: the fake has no picture.
     QQuickItem *createVideoView() override;
     void setVideoFill(bool fill) override { m_videoFill = fill; }
@@ -78,6 +79,7 @@ public:
     void refuseToStart() { m_disposed = true; }
     // The loaded stream lists audio and no video track (a radio channel).
     void setAudioOnly(bool value);
+    void setSoundOutputMissing(bool value);
     void setPosition(PlaybackDuration value);
     void setDuration(PlaybackDuration value);
     void setBufferedPosition(PlaybackDuration value) { m_bufferedPosition = value; }
@@ -116,6 +118,7 @@ private:
     std::optional<QString> m_presetFailure;
     bool m_holdPreset{false};
     bool m_audioOnly{false};
+    bool m_soundOutputMissing{false};
     bool m_disposed{false};
     PlaybackDuration m_position{0};
     PlaybackDuration m_duration{0};
