@@ -3,6 +3,10 @@
 #include "framework/caught.h"
 
 #include "core/api/xtream_providers.h"
+#include "core/catalog_store/catalog_store_cells.h"
+#include "core/playlist_refresh/playlist_background_refresh.h"
+#include "core/playlist_refresh/playlist_refresh_invalidation.h"
+#include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "core/storage/local_storage_provider.h"
@@ -44,6 +48,16 @@ bool ActiveProfileSession::replaceCredential(const std::optional<QString> &profi
         return false;
     m_cells.read(credentialProvider.notifier()).set(std::move(credential));
     return true;
+}
+
+void ActiveProfileSession::playlistRemoved(const QString &profileId)
+{
+    replaceCredential(profileId, std::nullopt);
+    invalidateXtreamPlaylistViewProviders(m_cells);
+    m_cells.invalidate(viewerProfilesProvider);
+    m_cells.invalidate(playlistRefreshFrequencyProvider);
+    m_cells.invalidate(playlistLastSuccessfulRefreshProvider);
+    m_cells.invalidate(playlistBackgroundRefreshProvider);
 }
 
 void ActiveProfileSession::reloadProfileData()

@@ -1,7 +1,8 @@
 // The one owner of the active profile session: which profile is active, its playlist credential
 // and the reload of the profile-scoped cells. Everyone else asks it; nothing else writes
-// activeProfileIdProvider, credentialProvider or profileDataReloadProvider. Cells made from a
-// profile's stored data follow it by watching the profile scope (core/profiles/active_profile.h).
+// activeProfileIdProvider, credentialProvider or profileDataReloadProvider (`make test` checks it:
+// scripts/check-session-writers). Cells made from a profile's stored data follow it by watching the
+// profile scope (core/profiles/active_profile.h).
 #pragma once
 
 #include "core/models/credential.h"
@@ -29,6 +30,10 @@ public:
     // profile is), so a check or load that outlived a switch never gives its playlist to the
     // next profile. Whether it was installed.
     bool replaceCredential(const std::optional<QString> &profileId, std::optional<Credential> credential);
+    // The playlist of `profileId` was deleted from this device: its credential goes if that
+    // profile is active now, and the profile list, the refresh state and the catalogue lists
+    // built on a playlist read again.
+    void playlistRemoved(const QString &profileId);
     // The active profile's stored data was replaced underneath (an account pull, a reset): every
     // profile-scoped cell reads it again.
     void reloadProfileData();

@@ -9,11 +9,11 @@
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/models/display_labels.h"
 #include "core/playlist_refresh/playlist_background_refresh.h"
-#include "core/playlist_refresh/playlist_refresh_invalidation.h"
 #include "core/playlist_refresh/playlist_refresh_labels.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/prefs/playback_preferences.h"
 #include "core/prefs/refresh_preferences.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "framework/clock.h"
 #include "l10n/language_controller.h"
 #include "provider_dialog.h"
@@ -307,7 +307,6 @@ QCoro::Task<> SubscriptionPanelViewModel::removePlaylistTask()
     m_removing = true;
     Q_EMIT removingChanged();
 
-    const std::optional<QString> activeId = cells.read(activeProfileIdProvider);
     QString failure;
     bool accountCleared = false;
     try {
@@ -318,13 +317,7 @@ QCoro::Task<> SubscriptionPanelViewModel::removePlaylistTask()
         co_await accountSyncService(cells)->removeRemoteCredentialsForProfile(*profile);
         accountCleared = true;
         co_await cells.read(localStorageProvider)->deletePlaylistForProfile(profile->id);
-        if (activeId == profile->id)
-            cells.read(credentialProvider.notifier()).set(std::nullopt);
-        invalidateXtreamPlaylistViewProviders(cells);
-        cells.invalidate(viewerProfilesProvider);
-        cells.invalidate(playlistRefreshFrequencyProvider);
-        cells.invalidate(playlistLastSuccessfulRefreshProvider);
-        cells.invalidate(playlistBackgroundRefreshProvider);
+        ActiveProfileSession(cells).playlistRemoved(profile->id);
     } catch (const std::exception &error) {
         failure = backendFailureText(error);
     } catch (...) {

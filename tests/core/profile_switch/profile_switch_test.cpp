@@ -14,6 +14,7 @@
 #include "core/prefs/catalog_preferences_notifier.h"
 #include "core/prefs/interface_language.h"
 #include "core/profile_switch/active_profile_session.h"
+#include "core/profiles/active_profile.h"
 #include "core/profiles/profile_session.h"
 #include "core/sports/sports_interests_notifier.h"
 #include "local_storage_fixture.h"
@@ -241,6 +242,30 @@ TEST_F(ProfileSwitch, ACredentialLoadedForTheProfileLeftIsNotInstalledForTheNext
     EXPECT_FALSE(cells.read(credentialProvider));
     session.end();
     EXPECT_FALSE(cells.read(activeProfileIdProvider));
+}
+
+TEST_F(ProfileSwitch, ARemovedPlaylistTakesTheCredentialOnlyOfTheProfileActiveNow)
+{
+    int profileListBuilds = 0;
+    fw::ProviderContainer cells({localStorageProvider.overrideWithValue(shared()),
+                                 viewerProfilesProvider.overrideWith([&](fw::Ref &) {
+                                     ++profileListBuilds;
+                                     return QList<ViewerProfile>{};
+                                 })});
+    ActiveProfileSession session(cells);
+    const Credential panel = Credential::fromXtreamInput(QStringLiteral("http://a.example:8080"), QStringLiteral("u"), QStringLiteral("p"));
+    session.activate(QStringLiteral("B"));
+    ASSERT_TRUE(session.replaceCredential(QStringLiteral("B"), panel));
+    cells.read(viewerProfilesProvider);
+    const int before = profileListBuilds;
+    // A's removal finished after the switch to B: B keeps its playlist, the lists still read again
+    session.playlistRemoved(QStringLiteral("A"));
+    EXPECT_TRUE(sameCredential(cells.read(credentialProvider), panel));
+    cells.read(viewerProfilesProvider);
+    EXPECT_EQ(profileListBuilds, before + 1);
+    session.playlistRemoved(QStringLiteral("B"));
+    EXPECT_FALSE(cells.read(credentialProvider));
+    EXPECT_EQ(session.activeProfileId(), QStringLiteral("B"));
 }
 
 TEST(ProfileSessionGate, NotifiesOnlyOnChange)
