@@ -2,6 +2,7 @@
 
 #include "core/models/display_labels.h"
 #include "core/models/title_normalization.h"
+#include "core/models/whole_number.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavoro {
 
@@ -36,10 +38,27 @@ std::optional<double> numberOf(const QVariant &value)
     }
 }
 
+// A stored whole number truncated toward zero; one out of range is no number. Integers are
+// taken as stored, not through a double that rounds ids past 2^53.
 std::optional<qint64> wholeOf(const QVariantMap &entry, const QString &key)
 {
-    const auto n = numberOf(entry.value(key));
-    return n ? std::optional<qint64>(qint64(*n)) : std::nullopt;
+    const QVariant value = entry.value(key);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+        return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::ULong: {
+        const qulonglong n = value.toULongLong();
+        return std::in_range<qint64>(n) ? std::optional<qint64>(qint64(n)) : std::nullopt;
+    }
+    default: {
+        const auto n = numberOf(value);
+        return n ? truncatedWholeNumber(*n) : std::nullopt;
+    }
+    }
 }
 
 bool isSeriesEntry(const QVariantMap &entry)

@@ -44,8 +44,8 @@ SeriesInfo SeriesInfo::fromJson(const QJsonObject &answer, qint64 seriesId)
         qint64 number = 0;
         if (!textutil::parseDecimalInt(key, &number))
             number = 0;
-        if (!positional)
-            info.seasons.append(Season{number, {}});
+        // keys that read as one number ("1" and "01", "0" and none) are one season
+        Season *keyed = positional ? nullptr : &seasonNumbered(number);
         QJsonArray elements;
         if (value.isArray() || value.isObject())
             elements = asJsonList(value);
@@ -56,7 +56,7 @@ SeriesInfo SeriesInfo::fromJson(const QJsonObject &answer, qint64 seriesId)
             if (positional)
                 seasonNumbered(episode.season.value_or(number)).episodes.append(std::move(episode));
             else
-                info.seasons.last().episodes.append(std::move(episode));
+                keyed->episodes.append(std::move(episode));
         }
         if (positional && elements.isEmpty())
             seasonNumbered(number);

@@ -11,24 +11,34 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace tavoro {
 
 namespace {
 
+// The milliseconds whose microseconds fit in 64 bits.
+constexpr qint64 kMinMillis = std::numeric_limits<qint64>::min() / 1000;
+constexpr qint64 kMaxMillis = std::numeric_limits<qint64>::max() / 1000;
+
+// Held to the range microseconds can say: an instant past it is written as the edge.
 qint64 microsOf(const QDateTime &t)
 {
-    return t.toMSecsSinceEpoch() * 1000;
+    return std::clamp(t.toMSecsSinceEpoch(), kMinMillis, kMaxMillis) * 1000;
 }
 
-// Microseconds to an instant, rounded toward negative infinity to the millisecond.
+// Microseconds to an instant, rounded toward negative infinity to the millisecond; one whose
+// millisecond is past what microseconds can say again is no instant.
 std::optional<QDateTime> instantOf(const QJsonValue &v)
 {
     const auto micros = wholenumber::jsonInteger(v);
     if (!micros)
         return std::nullopt;
     const qint64 ms = *micros / 1000 - (*micros % 1000 < 0 ? 1 : 0);
+    if (ms < kMinMillis)
+        return std::nullopt;
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     if (!t.isValid())
         return std::nullopt;

@@ -29,21 +29,81 @@ LinkSecrets linkSecrets(const QString &link)
     return out;
 }
 
+// Where a link's text keeps its user info and its query items; the link grammar ends the
+// authority at the first '/', '?' or '#', the query at the first '#'.
+struct LinkParts {
+    qsizetype authorityStart = 0;
+    qsizetype authorityEnd = 0;
+    QList<std::pair<qsizetype, qsizetype>> items; // each query item as start and length
+};
+
+LinkParts linkParts(const QString &text)
+{
+    static constexpr QStringView kAuthorityEnds = u"/?#";
+    LinkParts out;
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    bool plainScheme = scheme > 0;
+    for (qsizetype i = 0; plainScheme && i < scheme; ++i)
+        plainScheme = !kAuthorityEnds.contains(text[i]);
+    if (plainScheme) {
+        out.authorityStart = out.authorityEnd = scheme + 3;
+        while (out.authorityEnd < text.size() && !kAuthorityEnds.contains(text[out.authorityEnd]))
+            ++out.authorityEnd;
+    }
+    const qsizetype fragment = text.indexOf(QLatin1Char('#'));
+    const qsizetype end = fragment < 0 ? text.size() : fragment;
+    const qsizetype query = text.left(end).indexOf(QLatin1Char('?'));
+    if (query < 0)
+        return out;
+    for (qsizetype start = query + 1; start <= end;) {
+        qsizetype stop = text.indexOf(QLatin1Char('&'), start);
+        if (stop < 0 || stop > end)
+            stop = end;
+        out.items.append({start, stop - start});
+        start = stop + 1;
+    }
+    return out;
+}
+
 // The link with each password part hidden (reveal: false) or the hidden parts put back (true).
+// Items are matched one by one in their order, so the same name given twice with different
+// values keeps each value in its own place.
 QString swapLinkSecrets(QString text, const QString &original, bool reveal)
 {
     const LinkSecrets secrets = linkSecrets(original);
+    const LinkParts parts = linkParts(text);
+    QString out;
+    qsizetype copied = 0;
     if (!secrets.userPassword.isEmpty()) {
         const QString shown = QLatin1Char(':') + secrets.userPassword + QLatin1Char('@');
         const QString hidden = QLatin1Char(':') + kHidden + QLatin1Char('@');
-        text.replace(reveal ? hidden : shown, reveal ? shown : hidden);
+        const QString &from = reveal ? hidden : shown;
+        const qsizetype at = QStringView(text).sliced(0, parts.authorityEnd).indexOf(from, parts.authorityStart);
+        if (at >= 0) {
+            out.append(QStringView(text).sliced(0, at)).append(reveal ? shown : hidden);
+            copied = at + from.size();
+        }
     }
-    for (const auto &[name, value] : secrets.queryValues) {
-        const QString shown = name + QLatin1Char('=') + value;
-        const QString hidden = name + QLatin1Char('=') + kHidden;
-        text.replace(reveal ? hidden : shown, reveal ? shown : hidden);
+    QList<bool> used(secrets.queryValues.size(), false);
+    for (const auto &[start, length] : parts.items) {
+        const QStringView item = QStringView(text).sliced(start, length);
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        if (equals < 0 || start < copied)
+            continue;
+        const QStringView name = item.first(equals);
+        const QStringView value = item.sliced(equals + 1);
+        for (qsizetype i = 0; i < secrets.queryValues.size(); ++i) {
+            const auto &[secretName, secretValue] = secrets.queryValues[i];
+            if (used[i] || name != secretName || value != (reveal ? kHidden : secretValue))
+                continue;
+            used[i] = true;
+            out.append(QStringView(text).sliced(copied, start + equals + 1 - copied)).append(reveal ? secretValue : kHidden);
+            copied = start + length;
+            break;
+        }
     }
-    return text;
+    out.append(QStringView(text).sliced(copied));
+    return out;
 }
 } // namespace
 

@@ -8,6 +8,8 @@
 
 #include <QUrlQuery>
 
+#include <limits>
+
 namespace tavoro {
 namespace {
 
@@ -127,6 +129,39 @@ TEST(ShowResumeTarget, AnotherSourceOfTheShow)
     EXPECT_FALSE(resolveSeriesResumeTarget({7, 9}, {entry(555, 9, 0.4), entry(103, 7, 0.5, 1000)}, show(), 7));
     // a source outside the group is not this show
     EXPECT_EQ(resolveSeriesResumeTarget({7}, history, show(), 7)->episodeId, "103");
+}
+
+// Stored numbers past what an id can hold are no id: they match no source, not even one whose
+// id is the type's edge; integers are taken as stored, past where a double rounds them.
+TEST(ShowResumeTarget, NumbersOutOfRangeAreNoIdAndIntegersAreExact)
+{
+    constexpr qint64 kEdge = std::numeric_limits<qint64>::min();
+    const QSet<qint64> group{kEdge, 7};
+    struct Case {
+        const char *name;
+        QVariant seriesId;
+    };
+    const Case cases[] = {
+        {"1e20", 1e20}, {"-1e20", -1e20}, {"9.3e18", 9.3e18}, {"2^63 unsigned", QVariant(qulonglong(1) << 63)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap far = entry(555, 0, 0.4, 120000);
+        far.insert("seriesId", c.seriesId);
+        const auto target = resolveSeriesResumeTarget(group, {far, entry(103, 7, 0.5, 1000)}, show(), 7);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->seriesId, 7);
+        EXPECT_EQ(target->episodeId, "103");
+        EXPECT_FALSE(resolveSeriesResumeTarget(group, {far}, show(), 7));
+    }
+
+    constexpr qint64 kLargeId = (qint64(1) << 53) + 1;
+    SeriesInfo large = show();
+    large.seasons[0].episodes[2].id = QString::number(kLargeId);
+    const auto exact = resolveSeriesResumeTarget({7}, {entry(kLargeId, 7, 0.5, 1000)}, large, 7);
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->episodeId, QString::number(kLargeId));
+    EXPECT_EQ(episodeStartPositionMs({entry(kLargeId, 7, 0.5, 1000)}, kLargeId - 1), 0);
 }
 
 TEST(SeriesWatchProgress, EpisodesSeasonsAndStartPositions)

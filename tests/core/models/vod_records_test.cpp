@@ -243,6 +243,23 @@ TEST(SeriesInfo, SeasonsFromListOrKeyedObject)
     EXPECT_EQ(keyed.series.backdrop, QStringLiteral("b"));
 }
 
+// Keys that read as one number name one season, as in the list form: "1" and "01", "0" and a
+// key that is no number.
+TEST(SeriesInfo, KeyedSeasonsOfOneNumberAreOneSeason)
+{
+    const SeriesInfo info = SeriesInfo::fromJson(
+        vodJsonObject(R"({"episodes":{"1":[{"id":"a"}],"01":[{"id":"b"}],"0":[{"id":"c"}],"":[{"id":"d"}],"2":[]}})"), 5);
+    ASSERT_EQ(info.seasons.size(), 3);
+    const std::pair<qint64, QStringList> expected[] = {{0, {"d", "c"}}, {1, {"b", "a"}}, {2, {}}};
+    for (qsizetype i = 0; i < 3; ++i) {
+        EXPECT_EQ(info.seasons[i].number, expected[i].first);
+        QStringList ids;
+        for (const Episode &e : info.seasons[i].episodes)
+            ids << e.id;
+        EXPECT_EQ(ids, expected[i].second) << i;
+    }
+}
+
 TEST(SeriesInfo, ListOfListsTakesEachEpisodesOwnSeason)
 {
     const SeriesInfo own = SeriesInfo::fromJson(

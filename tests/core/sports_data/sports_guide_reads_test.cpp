@@ -116,6 +116,25 @@ TEST(SportsGuideStore, AnyBadShapeReadsAsNothing)
     EXPECT_EQ(ok->programmes.front().start.toMSecsSinceEpoch(), -1) << "microseconds round down";
 }
 
+// A stored start at the far edge of what microseconds hold reads back the same once written
+// again, or is refused when rounding down to the millisecond steps past the edge.
+TEST(SportsGuideStore, InstantsAtTheEdgeOfMicrosecondsReadBackTheSameOrNotAtAll)
+{
+    const auto slice = [](const QByteArray &start) {
+        return "{\"key\":\"k\",\"readAt\":1,\"programmes\":[[\"a\"," + start + ",0,\"t\"]]}";
+    };
+    EXPECT_FALSE(decodeStoredSportsGuide(slice("-9223372036854775808"), "k"));
+    EXPECT_FALSE(decodeStoredSportsGuide(slice("-9223372036854775001"), "k"));
+    for (const char *start : {"-9223372036854775000", "9223372036854775807", "-1"}) {
+        SCOPED_TRACE(start);
+        const auto stored = decodeStoredSportsGuide(slice(start), "k");
+        ASSERT_TRUE(stored);
+        const auto back = decodeStoredSportsGuide(encodeStoredSportsGuide("k", 1, stored->programmes), "k");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->programmes, stored->programmes);
+    }
+}
+
 TEST_F(SportsGuideReadsTest, RequestsOfOneTurnShareOnePassAndEachGetsItsSlice)
 {
     auto lyon = read(request(fixture("1", "Lyon", "Nice")));

@@ -111,6 +111,35 @@ TEST(ProviderCredentialForm, SavedPasswordsAreHiddenInTheM3uTextAndComeBackWhenR
               QStringLiteral("http://cdn.example.net/a.m3u"));
 }
 
+// Each password item is hidden and put back in its own place: the same name given twice with
+// different values, one value the start of another, and a password that also shows up later in
+// the link all read back as the saved link.
+TEST(ProviderCredentialForm, EachHiddenPasswordComesBackInItsOwnPlace)
+{
+    const char *links[] = {
+        "http://cdn.example.net/list.m3u?pass=one&pass=two",
+        "http://cdn.example.net/list.m3u?pass=one1&pass=one",
+        "http://cdn.example.net/list.m3u?pwd=b&user=x&PWD=a&pwd=a",
+        "http://anna:pw@cdn.example.net/list.m3u?note=:pw@&pass=pw",
+        "http://cdn.example.net/list.m3u?password=one&x=1#top",
+    };
+    for (const char *text : links) {
+        SCOPED_TRACE(text);
+        const Credential saved = Credential::m3uList(QString::fromLatin1(text));
+        const QString shown = providerFormTexts(saved).m3u;
+        EXPECT_TRUE(shown.contains(QString::fromUtf16(kProviderHiddenSecret))) << shown.toStdString();
+        const QString revealed = revealProviderM3uText(shown, saved);
+        EXPECT_EQ(revealed, *saved.m3uUrl);
+        const auto read = readProviderCredential(ProviderInputMode::m3u, {{}, {}, {}, revealed});
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(sameSavedCredential(saved, *read));
+    }
+    // every one of a repeated item is hidden
+    const Credential twice = Credential::m3uList(QStringLiteral("http://cdn.example.net/a.m3u?pass=one&pass=two"));
+    const QString shown = providerFormTexts(twice).m3u;
+    EXPECT_FALSE(shown.contains(QStringLiteral("one")) || shown.contains(QStringLiteral("two"))) << shown.toStdString();
+}
+
 TEST(ProviderCredentialForm, SameCredentialNeverAcrossKinds)
 {
     Credential xtream;
