@@ -26,7 +26,7 @@ PlayerCastViewModel::PlayerCastViewModel(fw::ProviderContainer &container, QObje
         if (was != now.casting) {
             holdDuringCast(now.casting);
             if (was && now.resumeLocalPlayback && m_container->read(playerProvider))
-                m_container->read(playerProvider.notifier()).releaseLocalPlaybackHold();
+                runDetachedTask(m_container->read(playerProvider.notifier()).resumeAfterCast(now.castPosition));
         }
         reportCastChange(!was && now.casting, before ? before->error : std::nullopt);
         Q_EMIT stateChanged();

@@ -143,6 +143,26 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
         m_progress.refreshHistory(true);
 }
 
+QCoro::Task<> PlayerNotifier::resumeAfterCast(PlaybackDuration tvPosition)
+{
+    const PlayerState *now = current();
+    if (!now || !m_engine)
+        co_return;
+    if (const auto &failure = read(playerFailureProvider); failure && failure->type == now->type && failure->streamId == now->streamId)
+        co_return;
+    auto self = retainSelf();
+    if (now->isLive()) {
+        if (co_await m_live.resync() || !mounted())
+            co_return;
+        // nothing better to reopen: the held stream plays on and recovery takes it from there
+        m_transport.releaseHold();
+        co_return;
+    }
+    if (tvPosition > PlaybackDuration::zero())
+        m_transport.seekTo(now->timelineOffset + tvPosition);
+    m_transport.releaseHold();
+}
+
 QCoro::Task<> PlayerNotifier::releaseEngines(fw::SharedTask<void> previous, PlaybackEngine *engine)
 {
     auto self = retainSelf();

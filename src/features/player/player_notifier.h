@@ -78,6 +78,11 @@ public:
     QCoro::Task<> disposePlayer();
     void holdLocalPlayback() { m_transport.hold(); }
     void releaseLocalPlaybackHold() { m_transport.releaseHold(); }
+    // The cast handed the item back: a film or episode goes on where the television was
+    // (tvPosition, on the stream the cast played), a live channel reopens at its live edge, as
+    // the engine held paused meanwhile is minutes behind. An item recovery gave up on during
+    // the cast is left to its screen, which opens it again.
+    QCoro::Task<> resumeAfterCast(PlaybackDuration tvPosition);
 
     // ---- transport
     void seekRelative(PlaybackDuration delta) { m_transport.seekRelative(delta); }

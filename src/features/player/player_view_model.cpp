@@ -1,6 +1,7 @@
 #include "player_view_model.h"
 
 #include "core/api/playlist_health.h"
+#include "core/cast/cast_notifier.h"
 #include "core/api/xtream_providers.h"
 #include "player_open_request.h"
 #include "core/prefs/playback_preferences.h"
@@ -88,6 +89,12 @@ void PlayerViewModel::bindCells()
     m_cells.bind(videoAspectModeProvider, this, &PlayerViewModel::aspectModeChanged);
     m_cells.bind(videoZoomLevelProvider, this, &PlayerViewModel::zoomLevelChanged);
     m_cells.bind(skipDurationSecondsProvider, this, &PlayerViewModel::skipSecondsChanged);
+    // a cast that ends with the item handed back finds it failed when recovery gave up on the
+    // engine held meanwhile: the item opens again where the television was, with no retry asked
+    m_cells.bind(cast::castProvider, [this](const cast::CastState *before, const cast::CastState &now) {
+        if (before && before->casting && !now.casting && now.resumeLocalPlayback)
+            reopenAfterCast(now.castPosition);
+    });
     // one sound preset for as long as the player screen is shown
     m_cells.bind(playerAudioPresetProvider, [](const AudioPreset &) {});
     // the monitor counts this screen's playback for as long as the screen lives
@@ -541,6 +548,19 @@ void PlayerViewModel::open(const PlayerRouteArguments &route)
     runDetachedTask(task(this, alive, run, route));
 }
 
+void PlayerViewModel::reopenAfterCast(std::chrono::milliseconds tvPosition)
+{
+    // a healthy item is resumed by the player itself; only the screen that plays reopens
+    if (s_owner != this || m_opening || (m_errorKey.isEmpty() && m_errorDetail.isEmpty()))
+        return;
+    PlayerRouteArguments again = m_route;
+    if (again.type != playertype::live) {
+        const auto &s = m_container->read(playerProvider);
+        again.resumeMs = (s ? wholeMs(s->timelineOffset) : 0) + tvPosition.count();
+    }
+    open(again);
+}
+
 QCoro::Task<bool> PlayerViewModel::resyncLive() { return notifierOf(*m_container).resyncLive(); }
 void PlayerViewModel::confirmStall() { notifierOf(*m_container).reportVodStallConfirmed(); }
 void PlayerViewModel::close()
@@ -551,6 +571,11 @@ void PlayerViewModel::close()
     setOpening(false);
     m_container->read(playerBrightnessProvider)->reset();
     m_container->read(videoZoomProvider.notifier()).reset();
+    // the cast goes with the player, so no television plays on unseen and the next item plays
+    // here; a re-cast under way (another source or episode of the same cast) is left alone
+    cast::CastNotifier &casts = m_container->read(cast::castProvider.notifier());
+    if (casts.isActive() && !casts.isRecasting())
+        runDetachedTask(casts.disconnect());
     runDetachedTask(notifierOf(*m_container).disposePlayer());
 }
 

@@ -209,6 +209,7 @@ private:
     void showGivenUpFailure(const std::optional<PlayerFailure> &failure);
     // The engine found no sound output (true) or opened one again: the first says so once.
     void noteSoundOutput(bool missing);
+    void reopenAfterCast(std::chrono::milliseconds tvPosition);
     QString explainedKey(const QString &key) const;
     fw::ProviderContainer *m_container;
     fw::QmlCellBridge m_cells;

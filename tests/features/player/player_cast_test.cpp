@@ -4,12 +4,14 @@
 #include "features/player/player_cast_view_model.h"
 #include "features/player/player_chrome.h"
 #include "features/player/player_feedback.h"
+#include "features/player/player_view_model.h"
 #include "features/player/vod_bar_model.h"
 #include "shared/toast_service.h"
 #include "player_fixture.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,15 @@ protected:
         PlayerFixture::SetUp();
     }
     cast::CastNotifier &casts() { return container->read(cast::castProvider.notifier()); }
+    static PlayerRouteArguments route(const char *type, const char *id, const char *ext)
+    {
+        PlayerRouteArguments a;
+        a.type = QString::fromLatin1(type);
+        a.id = QString::fromLatin1(id);
+        a.extension = QString::fromLatin1(ext);
+        a.title = QStringLiteral("Heat");
+        return a;
+    }
     cast::CastDevice tv() const { return {.name = QStringLiteral("Living room"), .host = QStringLiteral("127.0.0.1"), .port = receiver.port()}; }
 
     fakes::FakeCastReceiver receiver;
@@ -158,6 +169,136 @@ TEST_F(PlayerCastTest, AFailedCastShowsItsTextWithTheDiagnosticsBehindDetails)
     EXPECT_FALSE(ToastService::instance()->actionText().isEmpty()) << "the session's log is one tap away";
     EXPECT_TRUE(ToastService::instance()->danger()) << "a failure shows on the danger colour";
     ToastService::instance()->clear();
+}
+
+// Leaving the player: the cast goes with it, so no television plays on unseen and the next
+// channel plays in the window; a re-cast under way at that moment is left alone.
+TEST_F(PlayerCastTest, LeavingThePlayerEndsTheCastAndTheNextChannelPlaysHere)
+{
+    auto screen = std::make_unique<PlayerViewModel>(*container);
+    screen->open(route("movie", "42", "mp4"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->opening() && current(); }));
+    runTask(casts().connectAndCast(tv(), {.streamUrl = urlOf(QStringLiteral("movie"), 42, QStringLiteral("mp4")), .title = QStringLiteral("Heat")}));
+    ASSERT_TRUE(container->read(cast::castProvider).casting);
+    ASSERT_FALSE(receiver.requestTypes().contains(QStringLiteral("STOP")));
+
+    screen->close();
+    screen.reset();
+    EXPECT_TRUE(waitUntil([&] { return receiver.requestTypes().contains(QStringLiteral("STOP")); })) << "the television stops the film";
+    EXPECT_TRUE(waitUntil([&] { return !casts().isActive(); })) << "and the session lets go of the device";
+
+    PlayerViewModel next(*container);
+    PlayerCastViewModel castOfNext(*container);
+    next.open(route("live", "7", "ts"));
+    ASSERT_TRUE(waitUntil([&] { return !next.opening() && current(); }));
+    current()->setPlaying(true);
+    EXPECT_FALSE(castOfNext.casting());
+    EXPECT_TRUE(current()->playing()) << "the next channel is not held for a television";
+}
+
+TEST_F(PlayerCastTest, ARecastUnderWayWhenThePlayerIsLeftIsNotCut)
+{
+    auto screen = std::make_unique<PlayerViewModel>(*container);
+    screen->open(route("movie", "42", "mp4"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->opening() && current(); }));
+    runTask(casts().connectAndCast(tv(), {.streamUrl = urlOf(QStringLiteral("movie"), 42, QStringLiteral("mp4")), .title = QStringLiteral("Heat")}));
+    ASSERT_TRUE(container->read(cast::castProvider).casting);
+
+    // another source of the film, cast while the screen goes
+    const QString otherSource = urlOf(QStringLiteral("movie"), 43, QStringLiteral("mp4"));
+    bool recast = false;
+    [](cast::CastNotifier &c, QString url, bool &done) -> QCoro::Task<> {
+        co_await c.recast({.streamUrl = url, .title = QStringLiteral("Heat")});
+        done = true;
+    }(casts(), otherSource, recast);
+    ASSERT_TRUE(casts().isRecasting());
+    screen->close();
+    screen.reset();
+    ASSERT_TRUE(waitUntil([&] { return recast; }));
+    QTest::qWait(300);
+    EXPECT_TRUE(container->read(cast::castProvider).casting) << container->read(cast::castProvider).error.value_or(QString()).toStdString();
+    EXPECT_TRUE(casts().isActive());
+    EXPECT_EQ(receiver.playerState(), QStringLiteral("PLAYING")) << "the other source plays on the television";
+    QString lastLoad;
+    for (const auto &r : receiver.requests())
+        if (r.type() == QLatin1String("LOAD"))
+            lastLoad = r.payload.value(QStringLiteral("media")).toMap().value(QStringLiteral("contentId")).toString();
+    EXPECT_EQ(lastLoad, otherSource);
+}
+
+// Stop casting hands the item back to the window without a retry: a film goes on where the
+// television was, a live channel comes back at its live edge, and a film that recovery gave
+// up on while it was held opens again at the television's position.
+TEST_F(PlayerCastTest, StoppingTheCastGoesOnWhereTheTelevisionWas)
+{
+    runTask(player().openStream("movie", "42", "Heat", "mp4", std::nullopt, 0));
+    FakePlaybackEngine *engine = current();
+    ASSERT_NE(engine, nullptr);
+    engine->setDuration(std::chrono::seconds(5400));
+    engine->setPosition(std::chrono::seconds(95));
+    engine->setPlaying(true);
+    PlayerCastViewModel vm(*container);
+    runTask(casts().connectAndCast(tv(), {.streamUrl = urlOf(QStringLiteral("movie"), 42, QStringLiteral("mp4")), .title = QStringLiteral("Heat"),
+                                          .startPosition = 95s}));
+    ASSERT_TRUE(vm.casting());
+    vm.seekToMs(1800000);
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(100ms);
+        return receiver.currentTime() == 1800.0;
+    }, 3s));
+    engine->clearCalls();
+
+    vm.stopCasting();
+    ASSERT_TRUE(waitUntil([&] { return !vm.casting(); }));
+    ASSERT_TRUE(waitUntil([&] { return engine->playing(); })) << engine->calls().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(current(), engine) << "the film goes on in the same engine";
+    EXPECT_EQ(engine->position(), std::chrono::seconds(1800)) << engine->calls().join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(PlayerCastTest, StoppingTheCastOfALiveChannelComesBackAtTheLiveEdge)
+{
+    runTask(player().openStream("live", "7", "Arte", "ts", std::nullopt, 0));
+    FakePlaybackEngine *held = current();
+    ASSERT_NE(held, nullptr);
+    held->setPlaying(true);
+    PlayerCastViewModel vm(*container);
+    // the television gets an HLS address it takes as it is (a live one would need FFmpeg here)
+    runTask(casts().connectAndCast(tv(), {.streamUrl = QStringLiteral("http://127.0.0.1:9/hls/7/index.m3u8"), .title = QStringLiteral("Arte")}));
+    ASSERT_TRUE(vm.casting()) << container->read(cast::castProvider).error.value_or(QString()).toStdString();
+    ASSERT_FALSE(held->playing());
+    const size_t enginesBefore = engines.size();
+
+    vm.stopCasting();
+    ASSERT_TRUE(waitUntil([&] { return !vm.casting(); }));
+    ASSERT_TRUE(waitUntil([&] { return engines.size() > enginesBefore && current() && current() != held; }))
+        << "the paused stream is minutes behind: the channel's source opens again";
+    EXPECT_EQ(state()->streamId, 7);
+    EXPECT_TRUE(current()->calls().contains(QStringLiteral("open ") + urlOf(QStringLiteral("live"), 7, QStringLiteral("ts"))))
+        << current()->calls().join(QStringLiteral(", ")).toStdString();
+    current()->setPlaying(true);
+    EXPECT_TRUE(current()->playing()) << "and is not held";
+}
+
+TEST_F(PlayerCastTest, AFilmGivenUpWhileHeldOpensAgainAtTheTelevisionsPosition)
+{
+    PlayerViewModel screen(*container);
+    PlayerCastViewModel vm(*container);
+    screen.open(route("movie", "42", "mp4"));
+    ASSERT_TRUE(waitUntil([&] { return !screen.opening() && current(); }));
+    runTask(casts().connectAndCast(tv(), {.streamUrl = urlOf(QStringLiteral("movie"), 42, QStringLiteral("mp4")), .title = QStringLiteral("Heat"),
+                                          .startPosition = 600s}));
+    ASSERT_TRUE(vm.casting());
+    // recovery gives up on the engine held during the cast
+    container->read(playerFailureProvider.notifier()).set(PlayerFailure{.type = QStringLiteral("movie"), .streamId = 42, .message = QStringLiteral("Playback failed")});
+    ASSERT_FALSE(screen.errorKey().isEmpty());
+    const size_t enginesBefore = engines.size();
+
+    vm.stopCasting();
+    ASSERT_TRUE(waitUntil([&] { return engines.size() > enginesBefore && !screen.opening(); }));
+    EXPECT_TRUE(screen.errorKey().isEmpty()) << "no retry asked for";
+    ASSERT_NE(current(), nullptr);
+    EXPECT_TRUE(current()->calls().contains(QStringLiteral("open ") + urlOf(QStringLiteral("movie"), 42, QStringLiteral("mp4")) + QStringLiteral(" start=600000ms")))
+        << current()->calls().join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
