@@ -1,7 +1,8 @@
 // Casting and sending on the demo stack in the app's own window: the fake television is found by
 // its address (as `make run` tells the app), a film is cast to it from the player, the window
-// shows the television's state and the keys drive it; then the film is sent to another device of
-// the account and the flight shows. Screenshots dark and light, English and Arabic.
+// shows the television's state and the keys drive it, and leaving the player ends the cast; then
+// the film is sent to another device of the account and the flight shows. Screenshots dark and
+// light, English and Arabic.
 #include "app_window_test.h"
 #include "core/cast/cast_discovery.h"
 #include "core/cast/cast_notifier.h"
@@ -42,6 +43,10 @@ protected:
             key(Qt::Key_Escape);
         qunsetenv(cast::castconfig::kDiscoveryTargetsVariable);
         AppWindowTest::TearDown();
+    }
+    cast::CastDevice demoTv() const
+    {
+        return {.name = QStringLiteral("Demo TV"), .host = QStringLiteral("127.0.0.1"), .port = receiver.port()};
     }
     void showChrome()
     {
@@ -217,6 +222,31 @@ TEST_F(CastAppWindow, TheFilmIsSentToAnotherDeviceOfTheAccount)
     EXPECT_EQ(backend.remotePlayRequests().size(), 4);
     setLanguage(QStringLiteral("english"));
     mode.setMode(AppAppearanceMode::dark);
+}
+
+TEST_F(CastAppWindow, LeavingThePlayerEndsTheCastAndTheNextChannelPlaysInTheWindow)
+{
+    router->go(QStringLiteral("/player/movie/201?ext=mp4&title=Heat"));
+    ASSERT_NE(waitForItem(QStringLiteral("playerScreen")), nullptr);
+    auto &cast = cells().read(cast::castProvider.notifier());
+    runTask(cast.connectAndCast(demoTv(), {.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/u/p/201.mp4"), .title = QStringLiteral("Heat")}),
+            30s);
+    ASSERT_TRUE(cells().read(cast::castProvider).casting);
+    ASSERT_NE(waitForItem(QStringLiteral("playerCastingLayer")), nullptr);
+    ASSERT_FALSE(receiver.requestTypes().contains(QStringLiteral("STOP")));
+
+    item(QStringLiteral("playerGestures"))->forceActiveFocus();
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !router->path().startsWith(u"/player/"); }, 10s)) << router->path().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return receiver.requestTypes().contains(QStringLiteral("STOP")); }, 10s))
+        << "the television stops with the player";
+    EXPECT_TRUE(waitUntil([&] { return !cells().read(cast::castProvider).isActive(); }, 10s));
+
+    router->go(QStringLiteral("/player/live/101?title=France%202"));
+    ASSERT_NE(waitForItem(QStringLiteral("playerScreen")), nullptr);
+    QTest::qWait(1000);
+    EXPECT_EQ(item(QStringLiteral("playerCastingLayer")), nullptr) << "the next channel is not sent to the television";
+    EXPECT_FALSE(cells().read(cast::castProvider).casting);
 }
 
 } // namespace
