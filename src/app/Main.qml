@@ -98,6 +98,8 @@ Window {
         DialogHost {
             anchors.fill: parent
             z: 11
+            router: root.router
+            fallbackFocus: routed
         }
     }
     }

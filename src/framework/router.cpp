@@ -483,6 +483,12 @@ bool Router::canPop() const
     return m_pages->entries().size() > 1;
 }
 
+int Router::topPageKey() const
+{
+    const RouterEntry *top = topEntry();
+    return top ? top->key : 0;
+}
+
 bool Router::isBranchBuilt(int index) const
 {
     return index >= 0 && index < m_branchStacks.size() && !m_branchStacks[index]->isEmpty();
@@ -503,7 +509,7 @@ bool Router::deferIfBusy(std::function<void()> action)
 
 Router::Snapshot Router::snapshot() const
 {
-    return {locationText(), currentBranch(), canPop()};
+    return {locationText(), currentBranch(), canPop(), topPageKey()};
 }
 
 void Router::notifyChanges(const Snapshot &before)
@@ -515,6 +521,8 @@ void Router::notifyChanges(const Snapshot &before)
         Q_EMIT currentBranchChanged();
     if (after.canPop != before.canPop)
         Q_EMIT canPopChanged();
+    if (after.topPageKey != before.topPageKey)
+        Q_EMIT topPageChanged();
 }
 
 } // namespace tavoro::fw

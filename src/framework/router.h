@@ -41,6 +41,7 @@ class Router : public QObject {
     Q_PROPERTY(QString path READ path NOTIFY locationChanged)
     Q_PROPERTY(int currentBranch READ currentBranch NOTIFY currentBranchChanged)
     Q_PROPERTY(bool canPop READ canPop NOTIFY canPopChanged)
+    Q_PROPERTY(int topPageKey READ topPageKey NOTIFY topPageChanged)
     Q_PROPERTY(tavoro::fw::RouterStackModel *pages READ pages CONSTANT)
     Q_PROPERTY(tavoro::fw::RouterBranchModel *branches READ branches CONSTANT)
 
@@ -82,6 +83,9 @@ public:
     // The shell's current branch while the shell is in the root stack, else -1.
     int currentBranch() const;
     bool canPop() const;
+    // The key of the page on screen (the current branch's top while the shell is on top); 0
+    // before the first navigation. A page given new values in place keeps its key.
+    int topPageKey() const;
     // The last navigation error ("no route", "redirect loop"); empty after a good navigation.
     QString lastError() const { return m_lastError; }
     int branchCount() const { return int(m_branchStacks.size()); }
@@ -94,6 +98,7 @@ Q_SIGNALS:
     void locationChanged();
     void currentBranchChanged();
     void canPopChanged();
+    void topPageChanged();
     // A page left its stack; result is what pop() was given for it, else invalid.
     void pageClosed(int key, const QVariant &result);
     void navigationFailed(const QString &location, const QString &error);

@@ -17,6 +17,7 @@ struct Router::Snapshot {
     QString location;
     int branch = -1;
     bool canPop = false;
+    int topPageKey = 0;
 };
 
 } // namespace tavoro::fw

@@ -5,8 +5,24 @@ import TavoroTV.Shared
 // The window's one dialog host, placed once over every route: builds each dialog Dialogs asks
 // for (a Popup, usually a HostedDialog) over the window, reports its result once it has closed
 // and gives focus back to the item that held it at the open, when that item is still there.
+// A dialog belongs to the page it was opened over: once another page takes the screen (pushed,
+// gone to or switched to under it), the dialog closes with no result.
 Item {
     id: host
+
+    // the app's router; without one dialogs stay until they are answered
+    property var router: null
+    // where the keys go when the item that held them at the open is gone or hidden (the pages)
+    property Item fallbackFocus: null
+    // each open dialog with the key of the page it was opened over
+    property var shown: []
+
+    function closeLeftBehind() {
+        const page = host.router ? host.router.topPageKey : 0
+        const left = host.shown.filter(entry => entry.page !== page)
+        for (const entry of left)
+            entry.dialog.close()
+    }
 
     function show(id, url, args) {
         const component = Qt.createComponent(url)
@@ -21,16 +37,21 @@ Item {
             Dialogs.finish(id, undefined)
             return
         }
+        const entry = { dialog: dialog, page: host.router ? host.router.topPageKey : 0 }
+        host.shown = host.shown.concat([entry])
         let ended = false
         dialog.closed.connect(function() {
             if (ended)
                 return
             ended = true
+            host.shown = host.shown.filter(e => e !== entry)
             Dialogs.finish(id, dialog.result)
             dialog.destroy()
             // a destroyed opener reads as null
             if (opener && TvFocus.isMounted(opener))
                 opener.forceActiveFocus()
+            else if (host.fallbackFocus)
+                host.fallbackFocus.forceActiveFocus()
             else if (host.Window.window)
                 host.Window.window.contentItem.forceActiveFocus()
         })
@@ -40,6 +61,10 @@ Item {
     Connections {
         target: Dialogs
         function onOpenRequested(id, url, args) { host.show(id, url, args) }
+    }
+    Connections {
+        target: host.router
+        function onTopPageChanged() { host.closeLeftBehind() }
     }
     Component.onCompleted: Dialogs.attachHost(host)
 }

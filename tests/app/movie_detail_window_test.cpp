@@ -286,6 +286,35 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     EXPECT_EQ(item(QStringLiteral("vodMovieDetail")), nullptr);
 }
 
+// A page pushed from under the detail (here the settings, as a tapped notification or a remote
+// request would) takes the screen: the detail closes instead of staying over it.
+TEST_F(MovieDetailWindow, APagePushedUnderTheDetailClosesIt)
+{
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
+    ASSERT_TRUE(waitUntil([&] { return catalogueOnDisk(); }, 60s));
+    router->go(QStringLiteral("/vod"));
+    QQuickItem *screen = waitForItem(QStringLiteral("vodScreen"));
+    ASSERT_NE(screen, nullptr);
+    QObject *libraryVm = screen->property("vm").value<QObject *>();
+    QMetaObject::invokeMethod(libraryVm, "selectCategory", Q_ARG(QString, QStringLiteral("100")));
+    QObject *grid = libraryVm->property("grid").value<QObject *>();
+    ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, 20s));
+    QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, 0));
+    ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("action_play")); }, 5s));
+
+    router->push(QStringLiteral("/settings"));
+    ASSERT_NE(waitForItem(QStringLiteral("settingsScreen")), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("vodMovieDetail")) == nullptr; }, 5s)) << "the detail stayed over the page";
+    EXPECT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("settingsScreen")); }, 5s)) << "the keys stayed with the closed detail";
+    // back on the library, nothing of the detail is left
+    ASSERT_TRUE(router->pop());
+    ASSERT_TRUE(waitUntil([&] { return router->path() == QStringLiteral("/vod"); }, 5s));
+    QTest::qWait(300);
+    EXPECT_EQ(item(QStringLiteral("vodMovieDetail")), nullptr);
+}
+
 // A window whose shortest side is under 700 gets the bottom sheet with the desktop layout.
 TEST_F(MovieDetailWindow, SmallWindowOpensTheBottomSheet)
 {

@@ -1,6 +1,8 @@
 // The dialog host in a real window: a dialog's result reaches its opener, Escape and the scrim
-// give the cancel result, two opens keep their own results, focus returns to the opener, and
-// the host carries on when the opener is gone.
+// give the cancel result, two opens keep their own results, focus returns to the opener, the
+// host carries on when the opener is gone, and a dialog closes once another page takes the
+// screen under it.
+#include "framework/router.h"
 #include "shared/dialog_service.h"
 #include "shared_ui_fixture.h"
 
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -44,8 +48,9 @@ Item {
         Dialogs.open(dialogUrl, { answer: answer }, function(result) { root.log = root.log.concat([String(result)]) })
     }
     property string dialogUrl
+    property var router: null
     Rectangle { id: button; objectName: "opener"; width: 40; height: 40; focus: true; activeFocusOnTab: true }
-    DialogHost { anchors.fill: parent }
+    DialogHost { anchors.fill: parent; router: root.router }
 }
 )";
 
@@ -146,6 +151,73 @@ TEST_F(DialogHostUi, TheHostCarriesOnWhenItsOpenerIsGone)
     answerTopDialog();
     ASSERT_TRUE(waitUntil([&] { return next->has_value(); }));
     EXPECT_EQ(next->value().toString(), "again");
+}
+
+// The router's pages are never built here: the host only follows which page is on top.
+tavoro::fw::RouteTable pagesTable()
+{
+    tavoro::fw::RouteTable table;
+    for (const char *path : {"/detail", "/settings", "/player/:id"}) {
+        tavoro::fw::RouteDef route;
+        route.path = QString::fromLatin1(path);
+        route.page = QUrl(QStringLiteral("qrc:/nowhere/Page.qml"));
+        table.routes.append(route);
+    }
+    return table;
+}
+
+TEST_F(DialogHostUi, ADialogClosesOnceAnotherPageTakesTheScreenUnderIt)
+{
+    tavoro::fw::Router router(pagesTable());
+    router.go(QStringLiteral("/detail"));
+    harness.root()->setProperty("router", QVariant::fromValue<QObject *>(&router));
+    harness.settle();
+
+    // before: where the dialog opens; then: the navigation while it is open
+    struct Step {
+        const char *what;
+        std::function<void()> before;
+        std::function<void()> then;
+        bool closes;
+    };
+    const std::vector<Step> steps{
+        {"a page pushed over the opener's", [] {}, [&] { router.push(QStringLiteral("/settings")); }, true},
+        {"back to the page below", [] {}, [&] { router.pop(); }, true},
+        {"the same page given new values in place", [&] { router.push(QStringLiteral("/player/1")); },
+         [&] { router.replace(QStringLiteral("/player/2")); }, false},
+        {"the stack gone to anew", [] {}, [&] { router.go(QStringLiteral("/settings")); }, true},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        harness.settle();
+        auto result = openFromCpp(QStringLiteral("kept"));
+        waitForFocus("dialogBody");
+        step.then();
+        harness.settle();
+        if (step.closes) {
+            ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+            EXPECT_FALSE(result->value().isValid()) << "closed as a cancel";
+        } else {
+            waitForPopup();
+            EXPECT_FALSE(result->has_value()) << "closed under a page that stayed";
+            answerTopDialog();
+            ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+            EXPECT_EQ(result->value().toString(), "kept");
+        }
+        EXPECT_TRUE(waitUntil([] { return DialogService::instance()->openCount() == 0; }));
+    }
+
+    // a dialog the new page opens as it comes stays over it
+    QObject::connect(&router, &tavoro::fw::Router::topPageChanged, harness.root(), [&] {
+        QMetaObject::invokeMethod(harness.root(), "openFromPage", Q_ARG(QVariant, QStringLiteral("new page")));
+    }, Qt::SingleShotConnection);
+    router.push(QStringLiteral("/detail"));
+    waitForFocus("dialogBody");
+    answerTopDialog();
+    ASSERT_TRUE(waitUntil([] { return DialogService::instance()->openCount() == 0; }));
+    EXPECT_EQ(log(), QStringList({"new page"}));
+    harness.root()->setProperty("router", QVariant());
 }
 
 TEST(DialogServiceAlone, WithoutAHostAnOpenIsCancelledAtOnce)
