@@ -368,6 +368,7 @@ TEST_F(SportsWindowOnFakeClock, AReminderSetWithTheBellFiresAtKickOffAndItsNoteO
     EXPECT_EQ(notes, 1);
     QObject::disconnect(counting);
     EXPECT_TRUE(cells().read(sportsReminderServiceProvider)->scheduled().isEmpty());
+    EXPECT_FALSE(cells().read(sportsRemindersProvider).contains(reminderId)) << "the bell stays lit after the reminder came";
 
     // the note's action, clicked as a viewer would: the hub opens on the match's feed picker
     ASSERT_TRUE(ToastService::instance()->showing()) << "the note left before it was opened";

@@ -161,6 +161,7 @@ void LocalSportsReminderService::fire(const QString &id)
     }
     if (m_delivery)
         m_delivery->deliver(request, m_tapped);
+    announceDelivered(id);
 }
 
 QCoro::Task<> LocalSportsReminderService::schedule(SportsReminderRequest request)
@@ -207,6 +208,15 @@ QSet<QString> SportsRemindersNotifier::build()
 {
     // after the build: a build may not change its own state
     std::weak_ptr<fw::detail::NotifierBase> weak = retainSelf();
+    // a shown reminder no longer lights its bell
+    ref().read(sportsReminderServiceProvider)->setDelivered([this, weak](const QString &id) {
+        const auto self = weak.lock();
+        if (!self || !mounted() || !state().contains(id))
+            return;
+        QSet<QString> next = state();
+        next.remove(id);
+        setState(std::move(next));
+    });
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [this, weak] {

@@ -60,6 +60,19 @@ public:
     virtual QCoro::Task<QStringList> list() = 0;
     // The scheduled requests (the app's own service knows them; others may not).
     virtual QList<SportsReminderRequest> scheduled() const { return {}; }
+    // Told each id the service has shown, which is no longer scheduled (a service that cannot
+    // tell never calls it).
+    void setDelivered(std::function<void(const QString &id)> delivered) { m_delivered = std::move(delivered); }
+
+protected:
+    void announceDelivered(const QString &id) const
+    {
+        if (m_delivered)
+            m_delivered(id);
+    }
+
+private:
+    std::function<void(const QString &)> m_delivered;
 };
 
 // Shows a due reminder; tapped() is called with its id when the viewer opens it.
@@ -101,8 +114,8 @@ private:
     bool m_loaded{false};
 };
 
-// The set of scheduled reminder ids; ids join only after a successful schedule and leave only
-// after a successful cancel.
+// The set of scheduled reminder ids; ids join only after a successful schedule and leave after a
+// successful cancel or once the service has shown the reminder.
 class SportsRemindersNotifier : public fw::Notifier<QSet<QString>> {
 public:
     QSet<QString> build() override;

@@ -93,7 +93,7 @@ TEST(SportsReminderIds, StoredListDropsWhatItCannotUse)
     EXPECT_TRUE(decodeSportsReminders("{}").isEmpty());
 }
 
-TEST_F(SportsRemindersTest, FiresAtKickoffAndATapBecomesThePendingTap)
+TEST_F(SportsRemindersTest, FiresAtKickoffPutsOutItsBellAndATapBecomesThePendingTap)
 {
     const SportsMatch m = match("42", 30);
     EXPECT_TRUE(sportsReminderOffered(m, clock.now()));
@@ -105,7 +105,7 @@ TEST_F(SportsRemindersTest, FiresAtKickoffAndATapBecomesThePendingTap)
     ASSERT_EQ(delivery->delivered.size(), 1);
     EXPECT_EQ(delivery->delivered[0].title, "Lyon - Nice");
     EXPECT_EQ(delivery->delivered[0].at, m.fixture.kickoff);
-    EXPECT_TRUE(ids().contains("football:42")) << "a delivered reminder stays in the set while the app runs";
+    EXPECT_FALSE(ids().contains("football:42")) << "the bell of a shown reminder goes out at once, not at the next start";
     delivery->tap("football:42");
     EXPECT_EQ(cells->read(sportsReminderTapPendingProvider), std::optional<QString>("football:42"));
 }
