@@ -186,13 +186,17 @@ QCoro::Task<bool> refreshM3uPlaylistCache(M3uRefreshInputs in)
         co_return false;
     }
 
+    // a run cancelled between the builds (its session closed) builds and stores no more
     CatalogDiskPipeline pipeline(*in.store, in.computeGate);
     m3uProgress(in, 0.6, refresh_label::building);
     co_await pipeline.buildCanonicalMovies(in.hidden.value(catalogkind::movies), *in.preferences, in.profileId);
+    throwIfCancelled(in);
     m3uProgress(in, 0.75, refresh_label::building);
     co_await pipeline.buildCanonicalSeries(in.hidden.value(catalogkind::series), *in.preferences, in.profileId);
+    throwIfCancelled(in);
     m3uProgress(in, 0.88, refresh_label::building);
     co_await pipeline.buildCanonicalLive(in.hidden.value(catalogkind::live), *in.preferences, in.profileId);
+    throwIfCancelled(in);
 
     m3uProgress(in, 0.97, refresh_label::saving);
     co_await saveCategories(in, result);

@@ -133,6 +133,12 @@ PlaylistRefreshRunner buildPlaylistRefreshRunner(fw::Ref &)
 
 PlaylistRefreshRunState PlaylistBackgroundRefreshNotifier::build()
 {
+    // a run belongs to the session of its profile: signing out or switching away ends it, so
+    // nothing of it is written for a session that has closed
+    ref().listen(activeProfileIdProvider, [this](const std::optional<QString> &active) {
+        if (isRunning() && m_runningProfile && m_runningProfile != active)
+            cancel();
+    });
     return {};
 }
 

@@ -97,7 +97,7 @@ QCoro::Task<PlaylistRefreshOutcome> _refreshXtreamPlaylistFromRef(fw::ProviderCo
     }
 
     // the session may have closed while the lists downloaded
-    if (args.cellsGone && args.cellsGone())
+    if ((args.cellsGone && args.cellsGone()) || (args.isCancelled && args.isCancelled()))
         throw PlaylistRefreshCancelled();
     facts.setPlaylistLastSuccessfulRefreshAt(fw::Clock::instance().now().toLocalTime(), args.profileId);
     invalidateXtreamPlaylistProvidersAfterFrame(container, outcome.delivered, *args.coldDeliveredKinds,

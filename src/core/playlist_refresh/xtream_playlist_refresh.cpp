@@ -180,6 +180,9 @@ QCoro::Task<> XtreamPlaylistRefresh::downloadKind(int index, const QString &kind
     co_await yieldToEventLoop();
     co_await loadByCategory(index, kind);
     co_await yieldToEventLoop();
+    // a list downloaded for a session that closed meanwhile is not committed
+    if (cancelled())
+        throw PlaylistRefreshCancelled();
     progress((index + 1) / 3.0 * 0.9, playlistKindLoadingLabel(kind));
     onKindDownloaded(kind, stopwatch.elapsed());
 }

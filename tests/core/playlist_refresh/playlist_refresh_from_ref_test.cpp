@@ -6,6 +6,7 @@
 #include "core/catalog_store/catalog_publication.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/playlist_refresh/playlist_refresh_invalidation.h"
+#include "core/profile_switch/active_profile_session.h"
 #include "core/profiles/active_profile.h"
 #include "core/storage/local_storage_provider.h"
 #include "fake_m3u_playlist.h"
@@ -134,6 +135,55 @@ TEST_F(RefreshFromRefTest, ClosingTheCellsMidDownloadEndsTheRunWithoutTouchingTh
     }(run), *clock);
     EXPECT_TRUE(run.isDone());
     EXPECT_FALSE(state.getPlaylistLastSuccessfulRefreshAt(profile).has_value());
+}
+
+// A refresh belongs to its session: signed out, or switched to a profile that starts no refresh
+// of its own, while the lists download, the old run ends as cancelled and stores nothing more for
+// the profile it was for (no catalogue file, no refresh time, no "updated").
+TEST_F(RefreshFromRefTest, ASessionClosedMidDownloadEndsItsRefresh)
+{
+    struct Case {
+        const char *what;
+        std::function<void(fw::ProviderContainer &)> close;
+    };
+    const std::vector<Case> cases{
+        {"signed out", [](fw::ProviderContainer &c) { ActiveProfileSession(c).end(); }},
+        {"another profile opened", [this](fw::ProviderContainer &c) {
+             ViewerProfile other;
+             other.id = QStringLiteral("6f1c2a3b-1d2e-4f5a-8b6c-7d8e9f0a1b2c");
+             other.name = QStringLiteral("Second");
+             storage.upsertViewerProfile(other);
+             ActiveProfileSession(c).activate(other.id);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        generate(400, 4);
+        panel.setPieceDelay(30ms);
+        makeCells(credential());
+        std::vector<PlaylistRefreshPhase> phases;
+        const fw::Subscription seen = cells->listen(playlistBackgroundRefreshProvider,
+                                                    [&](const PlaylistRefreshRunState &s) { phases.push_back(s.phase); });
+        const fw::SharedTask<void> run = cells->read(playlistBackgroundRefreshProvider.notifier()).start(true, 0ms);
+        ASSERT_TRUE(testing::waitUntil([&] {
+            if (clock->pendingTimers() > 0)
+                clock->advance(100ms);
+            return panel.actionsSeen().contains(QStringLiteral("get_live_streams"));
+        }));
+        c.close(*cells);
+        testing::driveWithNetwork([](fw::SharedTask<void> r) -> QCoro::Task<bool> {
+            co_await r;
+            co_return true;
+        }(run), *clock);
+        EXPECT_TRUE(run.isDone());
+        EXPECT_EQ(cells->read(playlistBackgroundRefreshProvider).phase, PlaylistRefreshPhase::idle);
+        EXPECT_EQ(std::count(phases.begin(), phases.end(), PlaylistRefreshPhase::completed), 0) << "announced as updated";
+        EXPECT_FALSE(state.getPlaylistLastSuccessfulRefreshAt(profile).has_value());
+        for (const QString &kind : playlistRefreshKinds)
+            EXPECT_EQ(rawLines(kind), -1) << kind.toStdString() << " written after the session closed";
+        cells.reset();
+        storage.setActiveProfileScope(profile);
+    }
 }
 
 TEST_F(RefreshFromRefTest, ClosingTheCellsRightAfterARunLeavesItsLateInvalidationNothingToDo)
