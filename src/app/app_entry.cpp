@@ -29,6 +29,7 @@
 #include "core/storage/local_storage.h"
 #include "core/storage/local_storage_provider.h"
 #include "core/updates/linux_update_installer.h"
+#include "framework/caught.h"
 #include "framework/clock.h"
 #include "framework/freed_memory.h"
 #include "framework/keychain_secret_store.h"
@@ -78,6 +79,36 @@ namespace {
 
 // How long the stored session waits for a window's first frame before it is restored anyway.
 constexpr int kBootstrapWithoutFrame = 5000;
+// How long a closing session waits for the account sync's uploads before its store closes.
+constexpr int kUploadsAtCloseWait = 3000;
+
+// The closing views start uploads (the player's last watch position) whose end writes to the
+// store (the sync mark, a failed one's dirty mark): they finish while it is still open.
+void letAccountUploadsFinish(fw::ProviderContainer &container)
+{
+    std::shared_ptr<BackendSyncService> sync;
+    try {
+        sync = accountSyncService(container);
+    } catch (const std::exception &) {
+        fw::logCaught("tavoro.app", "finding the account sync at close");
+        return;
+    }
+    if (!sync || !sync->isBusy())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!sync->isBusy() || waited.hasExpired(kUploadsAtCloseWait))
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    if (sync->isBusy())
+        qWarning().noquote() << "[Sync] an upload was still running when the session closed";
+}
 
 QElapsedTimer &processClock()
 {
@@ -278,6 +309,7 @@ AppSession::AppSession(std::shared_ptr<LocalStorage> storage, std::shared_ptr<Pr
 
 AppSession::~AppSession()
 {
+    letAccountUploadsFinish(*m_container);
     m_bootstrap.reset();
     m_bindings.clear();
     if (&fw::appContainer() == m_container.get())

@@ -2,7 +2,13 @@
 #include "app_test_session.h"
 #include "core/api/playlist_health.h"
 #include "core/api/xtream_providers.h"
+#include "core/backend/backend_profile_sync_poller.h"
 #include "core/backend/backend_session_notifier.h"
+#include "core/backend/backend_sync_service.h"
+#include "core/history/history_sync.h"
+#include "core/history/watch_history_store.h"
+#include "core/profiles/active_profile.h"
+#include "core/storage/local_storage.h"
 #include "core/prefs/download_folder_access.h"
 #include "core/tmdb/tmdb_cells.h"
 #include "fake_tavoro_backend.h"
@@ -11,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 
 #include <chrono>
 #include <memory>
@@ -148,4 +155,45 @@ TEST(AppSession, StartRefreshesTheRecordOfADownloadFolderReplacedSinceTheLastRun
     ASSERT_TRUE(record);
     EXPECT_EQ(record->path, path);
     EXPECT_EQ(record->inode, now->inode);
+}
+
+// The closing views start an upload of the account sync (the player's last watch position): the
+// session closes its store once that upload is through, so what it writes at its end still finds
+// the store open. Here the upload fails late: its profile stays marked for the next upload.
+TEST(AppSession, AnUploadStillRunningAtCloseEndsBeforeTheStoreCloses)
+{
+    tavoro::fakes::FakeTavoroBackend backend;
+    const auto account = backend.seedDemo(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("u"), QStringLiteral("p"));
+    qputenv("TAVORO_BACKEND_URL", backend.baseUrl().toUtf8());
+    const std::unique_ptr<void, void (*)(void *)> unset(&backend, [](void *) { tavoro::testing::useClosedBackend(); });
+    tavoro::testing::AppTestSession app;
+    auto &cells = app.open().container();
+    tavoro::testing::runTask(cells.read(tavoro::backendSessionProvider.notifier()).login(account.email, account.password));
+    const std::shared_ptr<tavoro::BackendSyncService> sync = tavoro::accountSyncService(cells);
+    tavoro::testing::runTask(sync->hydrateRemoteProfiles());
+    const tavoro::ViewerProfile profile = app.session->storage().getViewerProfiles().at(0);
+    ASSERT_TRUE(profile.remoteId.has_value());
+    cells.read(tavoro::activeProfileIdProvider.notifier()).activate(profile.id, app.session->storage());
+    tavoro::testing::runTask(sync->pullProfileState(profile));
+    tavoro::testing::runTask(
+        tavoro::WatchHistoryStore(app.session->storage()).updateProgress(QStringLiteral("movie"), 42, 0.5, 60000, 120000));
+
+    tavoro::fakes::FakeReply late = tavoro::fakes::FakeReply::error(503);
+    late.delay = 400ms;
+    backend.failNext(QStringLiteral("/profiles/.*/history"), late);
+    auto failure = std::make_shared<QString>();
+    [](std::shared_ptr<tavoro::BackendSyncService> s, std::shared_ptr<QString> out) -> QCoro::Task<> {
+        try {
+            co_await s->pushHistoryForActiveProfile(false);
+        } catch (const std::exception &e) {
+            *out = QString::fromUtf8(e.what());
+        }
+    }(sync, failure);
+    ASSERT_TRUE(sync->isBusy());
+    app.close();
+    EXPECT_FALSE(sync->isBusy()) << "the store closed under a running upload";
+    QTest::qWait(800);
+    EXPECT_TRUE(failure->isEmpty()) << failure->toStdString();
+    // the next run uploads the profile again
+    EXPECT_TRUE(tavoro::HistorySync(app.open().storage()).getDirtyRemoteProfileIds().contains(profile.id));
 }
