@@ -1,14 +1,17 @@
 // Casting and sending on the demo stack in the app's own window: the fake television is found by
 // its address (as `make run` tells the app), a film is cast to it from the player, the window
-// shows the television's state and the keys drive it, and leaving the player ends the cast; then
-// the film is sent to another device of the account and the flight shows. Screenshots dark and
-// light, English and Arabic.
+// shows the television's state and the keys drive it, stopping the cast plays on in the window
+// where the television was, and leaving the player ends the cast; then the film is sent to
+// another device of the account and the flight shows. Screenshots dark and light, English and
+// Arabic.
 #include "app_window_test.h"
 #include "core/cast/cast_discovery.h"
 #include "core/cast/cast_notifier.h"
 #include "core/prefs/appearance_preferences.h"
 #include "fake_cast_receiver.h"
 #include "fake_ssdp_device.h"
+#include "fake_xtream_panel.h"
+#include "features/player/player_notifier.h"
 #include "shared/dialog_service.h"
 #include "shared/toast_service.h"
 #include "test_support.h"
@@ -16,6 +19,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -247,6 +251,45 @@ TEST_F(CastAppWindow, LeavingThePlayerEndsTheCastAndTheNextChannelPlaysInTheWind
     QTest::qWait(1000);
     EXPECT_EQ(item(QStringLiteral("playerCastingLayer")), nullptr) << "the next channel is not sent to the television";
     EXPECT_FALSE(cells().read(cast::castProvider).casting);
+}
+
+TEST_F(CastAppWindow, StopCastingPlaysTheFilmOnInTheWindowWhereTheTelevisionWas)
+{
+    // the demo's clip, two minutes long, behind every stream of the panel
+    QTemporaryDir media;
+    const QString clip = fakes::FakeXtreamPanel::makeSampleTransportStream(media.path(), 120);
+    ASSERT_FALSE(clip.isEmpty()) << "needs ffmpeg";
+    panel.setMediaFile(clip);
+
+    router->go(QStringLiteral("/player/movie/201?ext=mp4&title=Heat"));
+    ASSERT_NE(waitForItem(QStringLiteral("playerScreen")), nullptr);
+    const auto localPosition = [&]() -> std::optional<std::chrono::milliseconds> {
+        const auto &s = cells().read(playerProvider);
+        if (!s || !s->engine || s->engine->isDisposed() || !s->engine->playing())
+            return std::nullopt;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(s->engine->position());
+    };
+    ASSERT_TRUE(waitUntil([&] { return localPosition() > 1s; }, 30s)) << "the film plays in the window";
+
+    auto &cast = cells().read(cast::castProvider.notifier());
+    runTask(cast.connectAndCast(demoTv(), {.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/u/p/201.mp4"), .title = QStringLiteral("Heat"),
+                                           .startPosition = 2s}),
+            30s);
+    ASSERT_TRUE(cells().read(cast::castProvider).casting);
+    ASSERT_TRUE(waitUntil([&] { return !localPosition(); }, 5s)) << "the window is held while the television plays";
+    cast.seekTo(60s);
+    ASSERT_TRUE(waitUntil([&] { return receiver.currentTime() == 60.0; }, 10s)) << "the television goes to the minute";
+
+    clickInChrome(QStringLiteral("playerCastButton"));
+    ASSERT_TRUE(waitUntil([&] { return !cells().read(cast::castProvider).casting; }, 10s));
+    std::optional<std::chrono::milliseconds> resumed;
+    ASSERT_TRUE(waitUntil([&] { return (resumed = localPosition()) >= 60s; }, 20s))
+        << "the film goes on where the television was, not where the window paused";
+    EXPECT_LT(*resumed, 75s);
+    QObject *vm = item(QStringLiteral("playerScreen"))->property("vm").value<QObject *>();
+    EXPECT_TRUE(vm->property("errorKey").toString().isEmpty()) << "no retry asked for";
+    EXPECT_EQ(item(QStringLiteral("playerError")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("playerCastingLayer")), nullptr);
 }
 
 } // namespace
