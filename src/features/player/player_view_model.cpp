@@ -272,7 +272,23 @@ void PlayerViewModel::switchSource(qint64 id)
     const auto &s = m_container->read(playerProvider);
     if (!s)
         return;
-    runDetachedTask(s->isLive() ? notifierOf(*m_container).switchLiveSource(id) : notifierOf(*m_container).switchMovieSource(id));
+    QCoro::Task<> change = s->isLive() ? notifierOf(*m_container).switchLiveSource(id) : notifierOf(*m_container).switchMovieSource(id);
+    const cast::CastState &castState = m_container->read(cast::castProvider);
+    if (!castState.casting) {
+        runDetachedTask(std::move(change));
+        return;
+    }
+    // the television follows the switch: a film from where it is, a live channel at its edge
+    const std::chrono::milliseconds start = s->isLive() ? std::chrono::milliseconds(0) : castState.castPosition;
+    auto follow = [](fw::ProviderContainer *cells, QCoro::Task<> change, std::chrono::milliseconds start) -> QCoro::Task<> {
+        co_await std::move(change);
+        const auto &now = cells->read(playerProvider);
+        if (!now)
+            co_return;
+        co_await cells->read(cast::castProvider.notifier())
+            .recast({.streamUrl = now->url, .title = now->title, .posterUrl = now->posterUrl.value_or(QString()), .startPosition = start});
+    };
+    runDetachedTask(follow(m_container, std::move(change), start));
 }
 void PlayerViewModel::cycleAspect(bool forward)
 {

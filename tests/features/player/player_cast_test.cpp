@@ -5,6 +5,7 @@
 #include "features/player/player_chrome.h"
 #include "features/player/player_feedback.h"
 #include "features/player/player_view_model.h"
+#include "player_notifier_test_access.h"
 #include "features/player/vod_bar_model.h"
 #include "shared/toast_service.h"
 #include "player_fixture.h"
@@ -299,6 +300,46 @@ TEST_F(PlayerCastTest, AFilmGivenUpWhileHeldOpensAgainAtTheTelevisionsPosition)
     ASSERT_NE(current(), nullptr);
     EXPECT_TRUE(current()->calls().contains(QStringLiteral("open ") + urlOf(QStringLiteral("movie"), 42, QStringLiteral("mp4")) + QStringLiteral(" start=600000ms")))
         << current()->calls().join(QStringLiteral(", ")).toStdString();
+}
+
+// The source menu while casting: the television follows the switch from where it is, and the
+// window's new engine stays held.
+TEST_F(PlayerCastTest, ASourceSwitchWhileCastingCastsTheNewSourceFromWhereTheTelevisionIs)
+{
+    PlayerViewModel screen(*container);
+    PlayerCastViewModel vm(*container);
+    runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+    const PlaybackSourceOption a = state()->sourceOptions[0];
+    PlaybackSourceOption b = a;
+    b.streamId = 8;
+    b.url = urlOf(QStringLiteral("movie"), 8, QStringLiteral("mp4"));
+    PlayerNotifierTestAccess::publish(player(), state()->copyWith({a, b}, 0));
+    current()->setDuration(5400s);
+    current()->setPosition(600s);
+    runTask(casts().connectAndCast(tv(), {.streamUrl = urlOf(QStringLiteral("movie"), 7, QStringLiteral("mp4")), .title = QStringLiteral("Film"),
+                                          .startPosition = 600s}));
+    ASSERT_TRUE(vm.casting());
+    vm.seekToMs(1200000);
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(100ms);
+        return receiver.currentTime() == 1200.0;
+    }, 3s));
+    FakePlaybackEngine *before = current();
+
+    screen.switchSource(8);
+    ASSERT_TRUE(waitUntil([&] { return receiver.requestTypes().count(QStringLiteral("LOAD")) == 2; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return vm.casting() && !casts().isRecasting(); }, 5s))
+        << container->read(cast::castProvider).error.value_or(QString()).toStdString();
+    EXPECT_EQ(state()->streamId, 8);
+    fakes::FakeCastRequest load;
+    for (const auto &r : receiver.requests())
+        if (r.type() == QLatin1String("LOAD"))
+            load = r;
+    EXPECT_EQ(load.payload.value(QStringLiteral("media")).toMap().value(QStringLiteral("contentId")).toString(), b.url);
+    EXPECT_EQ(load.payload.value(QStringLiteral("currentTime")).toDouble(), 1200.0) << "the television goes on where it was";
+    ASSERT_NE(current(), before);
+    current()->setPlaying(true);
+    EXPECT_FALSE(current()->playing()) << "the window's new source is held while the television plays";
 }
 
 } // namespace
