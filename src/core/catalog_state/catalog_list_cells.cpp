@@ -107,16 +107,30 @@ struct CatalogKindCells<StreamItem> {
     }
 };
 
-// A failed or empty disk read is not reported: the caller falls back to its next source.
 template<typename T>
-QCoro::Task<QList<T>> readDiskOrEmpty(QString path, QSet<QString> hidden)
+struct DiskRead {
+    QList<T> items;
+    // the file holds a line that cannot be decoded
+    bool unreadable{false};
+};
+
+// A failed or empty disk read is not reported: the caller falls back to its next source. A file
+// that cannot be decoded is told to the refresh, which writes it again.
+template<typename T>
+QCoro::Task<DiskRead<T>> readDiskOrEmpty(fw::Ref &ref, QString path, QSet<QString> hidden, OptId profileId)
 {
+    DiskRead<T> out;
     try {
-        co_return co_await CatalogKindCells<T>::readDisk(std::move(path), std::move(hidden));
+        out.items = co_await CatalogKindCells<T>::readDisk(path, std::move(hidden));
+    } catch (const CatalogReadError &e) {
+        qDebug().noquote() << "[CATALOG] disk read of" << CatalogKindCells<T>::kind() << "failed:" << e.what();
+        out.unreadable = true;
     } catch (const std::exception &e) {
         qDebug().noquote() << "[CATALOG] disk read of" << CatalogKindCells<T>::kind() << "failed:" << e.what();
-        co_return QList<T>{};
     }
+    if (out.unreadable)
+        ref.read(catalogUnreadableProvider.notifier()).report(path, profileId);
+    co_return out;
 }
 
 template<typename T>
@@ -143,16 +157,23 @@ QCoro::Task<QList<T>> buildRawCatalog(fw::Ref &ref)
         co_await guard.holdUntilOvertaken();
     const ProfileCatalog catalog = ref.watch(profileCatalogProvider);
     const QSet<QString> hidden = ref.watch(K::hidden());
+    bool unreadable = false;
     if (const auto path = _catalogDiskPathIfExists(catalog, K::kind(), false)) {
-        QList<T> fromDisk = co_await readDiskOrEmpty<T>(*path, hidden);
+        DiskRead<T> fromDisk = co_await readDiskOrEmpty<T>(ref, *path, hidden, catalog.profileId);
         guard.check();
-        if (!fromDisk.isEmpty())
-            co_return fromDisk;
+        if (!fromDisk.items.isEmpty())
+            co_return fromDisk.items;
+        unreadable = fromDisk.unreadable;
     }
     const std::shared_ptr<PlaylistCatalogCache> cache = ref.read(playlistCatalogCacheProvider);
     QList<T> cached = co_await K::cached(*cache, catalog.profileId);
     guard.check();
-    co_return co_await K::filter(std::move(cached), hidden);
+    QList<T> filtered = co_await K::filter(std::move(cached), hidden);
+    // nothing else to show: the cell fails, keeping the list it last had, until the refresh has
+    // written the file again
+    if (unreadable && filtered.isEmpty())
+        throw CatalogReadError("the catalogue file cannot be read");
+    co_return filtered;
 }
 
 // Merges a raw list of more than one entry: on the main thread below 700 entries, else from
@@ -189,10 +210,10 @@ QCoro::Task<QList<T>> buildMergedCatalog(fw::Ref &ref)
     const ProfileCatalog catalog = ref.watch(profileCatalogProvider);
     const QSet<QString> hidden = ref.watch(K::hidden());
     if (const auto path = _catalogDiskPathIfExists(catalog, K::kind(), true)) {
-        QList<T> fromDisk = co_await readDiskOrEmpty<T>(*path, hidden);
+        DiskRead<T> fromDisk = co_await readDiskOrEmpty<T>(ref, *path, hidden, catalog.profileId);
         guard.check();
-        if (!fromDisk.isEmpty())
-            co_return fromDisk;
+        if (!fromDisk.items.isEmpty())
+            co_return fromDisk.items;
     }
     CatalogProfilePreferences preferences = ref.watch(catalogProfilePreferencesProvider);
     QList<T> raw = co_await ref.watchAsync(K::raw());
@@ -264,10 +285,10 @@ QCoro::Task<QList<StreamItem>> buildLiveStreamsCatalog(fw::Ref &ref)
     const QSet<QString> hidden = ref.watch(hiddenLiveCategoryIdsProvider);
     if (!preferences.showRawIptvSources) {
         if (const auto path = _catalogDiskPathIfExists(catalog, K::kind(), true)) {
-            QList<StreamItem> fromDisk = co_await readDiskOrEmpty<StreamItem>(*path, hidden);
+            DiskRead<StreamItem> fromDisk = co_await readDiskOrEmpty<StreamItem>(ref, *path, hidden, catalog.profileId);
             guard.check();
-            if (!fromDisk.isEmpty())
-                co_return fromDisk;
+            if (!fromDisk.items.isEmpty())
+                co_return fromDisk.items;
         }
     }
     QList<StreamItem> raw = co_await ref.watchAsync(liveStreamsCatalogRawProvider);

@@ -1,6 +1,46 @@
 #include "catalog_publication.h"
 
+#include "catalog_store_cells.h"
+#include "playlist_refresh_state.h"
+
+#include "core/storage/local_storage_provider.h"
+#include "framework/caught.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QFileInfo>
+
 namespace tavoro {
+
+void CatalogUnreadableNotifier::report(const QString &path, const std::optional<QString> &profileId)
+{
+    const QFileInfo info(path);
+    const QString version = path + u'|' + QString::number(info.size()) + u'|' +
+                            QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (m_told.contains(version))
+        return;
+    m_told.insert(version);
+    qWarning().noquote() << "[CATALOG] a catalogue file could not be read: a refresh writes it again";
+    std::weak_ptr<fw::detail::NotifierBase> weak = retainSelf();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, weak, profileId] {
+            const auto self = weak.lock();
+            if (!self || !mounted())
+                return;
+            try {
+                PlaylistRefreshState(*ref().read(localStorageProvider), *ref().read(playlistCatalogCacheProvider))
+                    .setPlaylistCacheInvalidated(true, profileId);
+            } catch (const std::exception &) {
+                fw::logCaught("tavoro.catalog", "marking an unreadable catalogue for a refresh");
+            }
+            CatalogUnreadableState next = state();
+            ++next.reports;
+            setState(next);
+        },
+        Qt::QueuedConnection);
+}
 
 void CatalogPublicationNotifier::published(const QSet<QString> &changedKinds, const QSet<QString> &coldDeliveredKinds)
 {

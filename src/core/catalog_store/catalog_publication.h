@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 namespace tavoro {
 
 struct CatalogPublicationState {
@@ -41,6 +43,27 @@ public:
 // Lives as long as the container.
 inline const auto catalogPublicationProvider =
     fw::NotifierProvider<CatalogPublicationNotifier>({.name = "catalogPublicationProvider"});
+
+// The readers' word back to the writer: a catalogue file that could not be decoded (malformed
+// UTF-8 or JSON). Each version of a file (path, size, modification time) is told once: the
+// profile's catalogue is marked for a refresh and `reports` moves, which starts one.
+struct CatalogUnreadableState {
+    quint64 reports{0};
+    bool operator==(const CatalogUnreadableState &) const = default;
+};
+
+class CatalogUnreadableNotifier : public fw::Notifier<CatalogUnreadableState> {
+public:
+    CatalogUnreadableState build() override { return {}; }
+    // Safe from a cell's build: the state moves on the next turn.
+    void report(const QString &path, const std::optional<QString> &profileId);
+
+private:
+    QSet<QString> m_told;
+};
+
+inline const auto catalogUnreadableProvider =
+    fw::NotifierProvider<CatalogUnreadableNotifier>({.name = "catalogUnreadableProvider"});
 
 // Subscribe the calling cell to one kind's counter; it rebuilds only when that counter moves.
 quint64 watchCatalogFiles(fw::Ref &ref, const QString &kind);

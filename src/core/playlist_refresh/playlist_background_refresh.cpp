@@ -139,6 +139,8 @@ PlaylistRefreshRunState PlaylistBackgroundRefreshNotifier::build()
         if (isRunning() && m_runningProfile && m_runningProfile != active)
             cancel();
     });
+    // a catalogue file the screens could not read is written again
+    ref().listen(catalogUnreadableProvider, [this](const CatalogUnreadableState &) { (void)start(true, fw::Millis(0)); });
     return {};
 }
 

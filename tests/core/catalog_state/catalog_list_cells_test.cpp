@@ -8,6 +8,7 @@
 #include "core/catalog_state/catalog_signature.h"
 #include "core/catalog_store/catalog_publication.h"
 #include "core/catalog_store/playlist_catalog_cache.h"
+#include "core/catalog_store/playlist_refresh_state.h"
 #include "core/prefs/catalog_preferences_notifier.h"
 
 #include <QThread>
@@ -81,6 +82,57 @@ TEST_F(CatalogListCells, UnreadableDiskFileFallsBackToTheCachedList)
         writeRaw(catalogkind::movies, file);
         cells->invalidate(vodMoviesCatalogRawProvider);
         EXPECT_EQ(ids(settle(vodMoviesCatalogRawProvider)), (QList<qint64>{1, 2, 3}));
+    }
+}
+
+// A raw file holding malformed UTF-8 with nothing cached to fall back to: the screens keep the
+// list they had instead of going empty, and the profile's catalogue is marked and written again
+// (told once per version of the file).
+TEST_F(CatalogListCells, MalformedUtf8KeepsTheLastGoodListAndAsksForARewrite)
+{
+    struct Kind {
+        QString kind;
+        std::function<QByteArray(qint64)> line;
+        std::function<qsizetype()> shown;
+    };
+    const std::vector<Kind> kinds{
+        {catalogkind::movies, [](qint64 id) { return movieLine(id, QStringLiteral("Film %1").arg(id)); },
+         [&] {
+             const auto *v = cells->read(vodMoviesCatalogRawProvider).valueOrNull();
+             return v ? v->size() : -1;
+         }},
+        {catalogkind::live, [](qint64 id) { return channelLine(id, QStringLiteral("Channel %1").arg(id)); },
+         [&] {
+             const auto *v = cells->read(liveStreamsCatalogRawProvider).valueOrNull();
+             return v ? v->size() : -1;
+         }},
+    };
+    auto keepFilms = cells->listen(vodMoviesCatalogRawProvider, [](const auto &) {});
+    auto keepLive = cells->listen(liveStreamsCatalogRawProvider, [](const auto &) {});
+    quint64 reports = 0;
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.kind.toStdString());
+        writeRaw(k.kind, {k.line(1), k.line(2)});
+        cells->read(catalogPublicationProvider.notifier()).published({k.kind});
+        ASSERT_TRUE(waitUntil([&] { return k.shown() == 2; }));
+
+        // a byte that is no UTF-8 inside the third title
+        QByteArray broken = k.line(3);
+        broken.replace("Film 3", "Fi\xffm").replace("Channel 3", "Chan\xffl");
+        writeRaw(k.kind, {k.line(1), k.line(2), broken});
+        cells->read(catalogPublicationProvider.notifier()).published({k.kind});
+        ASSERT_TRUE(waitUntil([&] { return cells->read(catalogUnreadableProvider).reports == reports + 1; }))
+            << "no rewrite asked for";
+        ++reports;
+        waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(k.shown(), 2) << "the screens lost the catalogue they showed";
+        EXPECT_TRUE(PlaylistRefreshState(storage, cache()).isPlaylistCacheInvalidated(kCatalogProfile));
+        PlaylistRefreshState(storage, cache()).setPlaylistCacheInvalidated(false, kCatalogProfile);
+
+        // the same file read again is not told again
+        cells->read(catalogPublicationProvider.notifier()).published({k.kind});
+        waitUntil([] { return false; }, std::chrono::milliseconds(150));
+        EXPECT_EQ(cells->read(catalogUnreadableProvider).reports, reports);
     }
 }
 

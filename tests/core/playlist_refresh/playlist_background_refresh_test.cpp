@@ -3,6 +3,7 @@
 #include "../storage/local_storage_fixture.h"
 #include "core/api/xtream_errors.h"
 #include "core/api/xtream_providers.h"
+#include "core/catalog_store/catalog_publication.h"
 #include "core/catalog_store/catalog_store_cells.h"
 #include "core/catalog_store/playlist_refresh_state.h"
 #include "core/playlist_refresh/playlist_refresh_labels.h"
@@ -225,6 +226,19 @@ TEST_F(BackgroundRefreshTest, CancelGoesIdleAtOnceAndNothingFollows)
     settle(10s);
     EXPECT_EQ(state(), PlaylistRefreshRunState{});
     EXPECT_EQ(phases(), (QList<PlaylistRefreshPhase>{PlaylistRefreshPhase::refreshing, PlaylistRefreshPhase::idle}));
+}
+
+// A catalogue file the screens could not decode is written again: the report starts a refresh
+// even when none is due.
+TEST_F(BackgroundRefreshTest, AnUnreadableCatalogueFileStartsARefresh)
+{
+    setPlaylistRefreshFrequency(storage, PlaylistRefreshFrequency::daily, first);
+    refreshedAgo(first, 1h);
+    notifier();
+    cells->read(catalogUnreadableProvider.notifier()).report(QStringLiteral("/nowhere/raw_movies.jsonl"), first);
+    settle(7s);
+    EXPECT_EQ(script.profiles, QStringList{first});
+    EXPECT_EQ(phases().last(), PlaylistRefreshPhase::completed);
 }
 
 TEST_F(BackgroundRefreshTest, FailuresShowTheirMessageAndHideLater)
