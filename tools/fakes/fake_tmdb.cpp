@@ -623,6 +623,8 @@ QString FakeVideoSite::makeTrailerClip(const QString &folder, int seconds)
                      QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
                      QStringLiteral("-c:v"), QStringLiteral("libvpx"), QStringLiteral("-b:v"), QStringLiteral("600k"),
                      QStringLiteral("-deadline"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"), QStringLiteral("8"),
+                     // libvpx's own thread count spins on a loaded machine: 60 s instead of 4
+                     QStringLiteral("-threads"), QStringLiteral("2"),
                      QStringLiteral("-c:a"), QStringLiteral("libopus"), QStringLiteral("-f"), QStringLiteral("webm"), part});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFile::exists(part))
         return {};
