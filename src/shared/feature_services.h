@@ -8,6 +8,7 @@
 #include "framework/cells.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -51,5 +52,47 @@ struct ProfilesPanelService {
     QString page;
     QString startupPage;
 };
+
+// The detail pages of a film (vod) or of a show (series), under qrc:/TavoroTV/: the
+// television-style page the detail dialog hosts, and the page of the bottom sheet in a small
+// window. The detail family opens them; it does not know the families that build them.
+struct MovieDetailPagesService {
+    static constexpr auto kName = "film detail pages";
+    QString page;
+    QString sheetPage;
+};
+struct SeriesDetailPagesService {
+    static constexpr auto kName = "show detail pages";
+    QString page;
+    QString sheetPage;
+};
+
+// The account section the settings open first, under qrc:/TavoroTV/; it takes "router" (auth).
+struct AccountSectionService {
+    static constexpr auto kName = "account section";
+    QString page;
+};
+
+// What the settings show of the app's updates, under qrc:/TavoroTV/: the release-notes button
+// with the update line at the foot of the categories, and the legal document rows, which
+// signal openFailed(message) (updates).
+struct UpdatesSectionService {
+    static constexpr auto kName = "updates section";
+    QString updateLinePage;
+    QString legalRowsPage;
+};
+
+// The sports hub's sections in the live discovery page (its sports row and "For you" rail),
+// under qrc:/TavoroTV/; it takes "part" (the rail's kind), "width" and "keyboardActive" (sports).
+struct SportsDiscoverySectionsService {
+    static constexpr auto kName = "sports discovery sections";
+    QString page;
+};
+
+// A page a family serves, under qrc:/TavoroTV/; empty when none serves it.
+inline QUrl servedPageUrl(const QString &page)
+{
+    return page.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc:/TavoroTV/") + page);
+}
 
 } // namespace tavoro

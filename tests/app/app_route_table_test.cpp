@@ -3,12 +3,16 @@
 // family needs is served by another.
 #include "app/app_features.h"
 #include "app/app_router.h"
+#include "features/detail/detail_app_hooks.h"
+#include "features/live/live_app_hooks.h"
 #include "features/profiles/profile_app_hooks.h"
+#include "features/settings/settings_app_hooks.h"
 #include "features/shell/shell_app_hooks.h"
 #include "framework/cells.h"
 #include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -172,4 +176,34 @@ TEST(AppFeatures, EveryNeededServiceIsServedAndTheWiringIsUndone)
     }
     InstalledFeatures partial(withoutProfiles, {}, {}, cells);
     EXPECT_EQ(partial.missingServices(), QStringList{"profile activation"}) << partial.missingServices().join(", ").toStdString();
+}
+
+// A family reaches another's page only by the path that family serves: each one names a page
+// that is in the resources.
+TEST(AppFeatures, EveryServedPageIsInTheResources)
+{
+    fw::ProviderContainer cells;
+    InstalledFeatures installed(appFeatures(), {}, {}, cells);
+    const auto detail = cells.read(detailAppHooksProvider);
+    const auto settings = cells.read(settingsAppHooksProvider);
+    const auto live = cells.read(liveAppHooksProvider);
+    const struct {
+        const char *name;
+        QString page;
+    } served[] = {
+        {"film detail page", detail->moviePage},
+        {"film detail sheet page", detail->movieSheetPage},
+        {"show detail page", detail->seriesPage},
+        {"show detail sheet page", detail->seriesSheetPage},
+        {"profiles panel", settings->profilesPanelPage},
+        {"start-up choices", settings->startupSectionPage},
+        {"account section", settings->accountSectionPage},
+        {"update line", settings->updateLinePage},
+        {"legal rows", settings->legalRowsPage},
+        {"sports discovery sections", live->sportsSectionsPage},
+    };
+    for (const auto &s : served) {
+        EXPECT_FALSE(s.page.isEmpty()) << s.name;
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/TavoroTV/") + s.page)) << s.name << ": " << s.page.toStdString();
+    }
 }

@@ -12,7 +12,7 @@ import TavoroTV.Detail
 QtObject {
     id: opener
 
-    // made on first use from the families' own modules, which this one does not import
+    // made on first use from the pages the film and show families serve (DetailPages)
     property Component moviePage: null
     property Component seriesPage: null
     property Component movieSheetPage: null
@@ -24,13 +24,13 @@ QtObject {
         if (!opener.hostPage)
             opener.hostPage = Qt.createComponent("DetailDialogHost.qml")
         if (!opener.moviePage)
-            opener.moviePage = Qt.createComponent("qrc:/TavoroTV/Vod/VodMovieDetailPage.qml")
+            opener.moviePage = Qt.createComponent(DetailPages.moviePage)
         if (!opener.seriesPage)
-            opener.seriesPage = Qt.createComponent("qrc:/TavoroTV/Series/SeriesDetailPage.qml")
+            opener.seriesPage = Qt.createComponent(DetailPages.seriesPage)
         if (!opener.movieSheetPage)
-            opener.movieSheetPage = Qt.createComponent("qrc:/TavoroTV/Vod/VodMovieDetailSheetPage.qml")
+            opener.movieSheetPage = Qt.createComponent(DetailPages.movieSheetPage)
         if (!opener.seriesSheetPage)
-            opener.seriesSheetPage = Qt.createComponent("qrc:/TavoroTV/Series/SeriesDetailSheetPage.qml")
+            opener.seriesSheetPage = Qt.createComponent(DetailPages.seriesSheetPage)
     }
 
     // Whether a window this size gets the bottom sheet (a size that is not known gets the dialog).

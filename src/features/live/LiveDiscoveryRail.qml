@@ -20,6 +20,8 @@ Item {
     property date now
     property bool keyboardActive: false
     property LiveFavoritesViewModel favorites: null
+    // the sports hub's sections, as the sports family serves them
+    property url sportsSectionsPage
 
     readonly property bool nowCards: kind === "onNow"
     readonly property bool sportsKind: kind === "sports" || kind === "forYou"
@@ -93,7 +95,7 @@ Item {
             root.cardOpened(entry)
     }
 
-    // the sports hub's own sections, loaded by address (the hub is another screen family)
+    // the sports hub's own sections (the hub is another screen family)
     Loader {
         id: sports
         width: root.width
@@ -103,7 +105,7 @@ Item {
         }
     }
     // the section is built knowing its part, so it never shows the other one meanwhile
-    Component.onCompleted: if (root.sportsKind) sports.setSource("qrc:/TavoroTV/Sports/SportsDiscoverySections.qml", { part: root.kind })
+    Component.onCompleted: if (root.sportsKind && root.sportsSectionsPage.toString().length > 0) sports.setSource(root.sportsSectionsPage, { part: root.kind })
     Connections {
         target: sports.item
         ignoreUnknownSignals: true

@@ -127,6 +127,7 @@ FocusScope {
                     required property int index
                     width: column.width
                     now: root.vm.now
+                    sportsSectionsPage: root.vm.sportsSectionsPage
                     keyboardActive: root.activeFocus && root.currentRail === index
                     onCardOpened: card => root.openCard(card)
                     onCatchupRequested: card => root.openCatchup(card)

@@ -8,9 +8,11 @@
 #include "features/player/live_catchup_cells.h"
 #include "framework/clock.h"
 #include "live_category_scope.h"
+#include "live_app_hooks.h"
 #include "live_discovery_cells.h"
 #include "live_guide_state.h"
 #include "short_epg_cells.h"
+#include "shared/feature_services.h"
 #include "shared/router/player_locations.h"
 
 #include <QPointer>
@@ -259,6 +261,15 @@ void LiveDiscoveryViewModel::removeRecent(qint64 streamId)
 void LiveDiscoveryViewModel::openFavorites()
 {
     container().read(selectedLiveCategoryProvider.notifier()).select(livecategory::favorites);
+}
+
+} // namespace tavoro
+
+namespace tavoro {
+
+QUrl LiveDiscoveryViewModel::sportsSectionsPage() const
+{
+    return servedPageUrl(container().read(liveAppHooksProvider)->sportsSectionsPage);
 }
 
 } // namespace tavoro

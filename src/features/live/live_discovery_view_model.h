@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QUrl>
 #include <QQmlEngine>
 #include <QVariantList>
 
@@ -44,6 +45,9 @@ class LiveDiscoveryViewModel : public QObject {
     Q_PROPERTY(bool emptyHint READ emptyHint NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY stateChanged)
+    // the sports hub's sections for the sports row and the "For you" rail; empty when the sports
+    // family serves none
+    Q_PROPERTY(QUrl sportsSectionsPage READ sportsSectionsPage CONSTANT)
 
 public:
     explicit LiveDiscoveryViewModel(QObject *parent = nullptr);
@@ -54,6 +58,7 @@ public:
     bool emptyHint() const { return m_emptyHint; }
     int count() const { return int(m_shown.size()); }
     QDateTime now() const { return m_now; }
+    QUrl sportsSectionsPage() const;
     const QList<LiveDiscoveryRail> &shownRails() const { return m_shown; }
 
     // The player location of a channel shown on the page; "" for one that is not there.

@@ -6,6 +6,7 @@
 #include "live_app_hooks.h"
 #include "live_favorite_actions.h"
 #include "live_replay_cells.h"
+#include "shared/feature_services.h"
 #include "shared/live_favorite_flows.h"
 #include "shared/router/app_routes.h"
 #include "short_epg_cells.h"
@@ -35,7 +36,8 @@ FeatureRegistration liveFeature()
     f.install = [](FeatureContext &context) -> std::function<void()> {
         auto hooks = context.cells.read(liveAppHooksProvider);
         hooks->push = context.push;
-        return [hooks] { hooks->push = {}; };
+        hooks->sportsSectionsPage = context.services.need<SportsDiscoverySectionsService>().page;
+        return [hooks] { *hooks = {}; };
     };
     return f;
 }

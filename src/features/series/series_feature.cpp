@@ -12,6 +12,10 @@ FeatureRegistration seriesFeature()
     f.name = QStringLiteral("series");
     f.routes = {{.path = approutes::series, .page = QStringLiteral("Series/SeriesScreen.qml"),
                  .titleKey = QStringLiteral("seriesTitle"), .branch = 3}};
+    f.provide = [](FeatureContext &context) {
+        context.services.provide(SeriesDetailPagesService{QStringLiteral("Series/SeriesDetailPage.qml"),
+                                                          QStringLiteral("Series/SeriesDetailSheetPage.qml")});
+    };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         auto hooks = context.cells.read(seriesAppHooksProvider);
         hooks->showEpisodePicker = context.services.find<EpisodeDownloadPickerService>().show;

@@ -91,7 +91,7 @@ Column {
             Loader {
                 objectName: "legalRows"
                 width: parent.width
-                source: "qrc:/TavoroTV/Updates/LegalDocumentRows.qml"
+                source: panel.model ? panel.model.legalRowsSource : ""
                 onLoaded: item.openFailed.connect(message => Toasts.showText(message, "bar"))
             }
         }

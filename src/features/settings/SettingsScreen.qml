@@ -236,7 +236,7 @@ Rectangle {
         id: accountPanel
         Loader {
             objectName: "accountPanel"
-            source: "qrc:/TavoroTV/Auth/BackendAccountSection.qml"
+            source: screen.accountSectionSource
             onLoaded: item.router = Qt.binding(() => page.router)
         }
     }

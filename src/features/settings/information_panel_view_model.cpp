@@ -6,7 +6,9 @@
 #include "core/support/support_report_service.h"
 #include "core/updates/app_update_cells.h"
 #include "l10n/language_controller.h"
+#include "settings_app_hooks.h"
 #include "settings_links.h"
+#include "shared/feature_services.h"
 #include "shared/toast_service.h"
 
 #include <QClipboard>
@@ -75,6 +77,16 @@ QCoro::Task<> InformationPanelViewModel::loadVersion()
         // the line stays empty: no version is better than a wrong one
         qInfo().noquote() << "[SETTINGS] version not known:" << e.what();
     }
+}
+
+QUrl InformationPanelViewModel::updateLineSource() const
+{
+    return servedPageUrl(m_cells.read(settingsAppHooksProvider)->updateLinePage);
+}
+
+QUrl InformationPanelViewModel::legalRowsSource() const
+{
+    return servedPageUrl(m_cells.read(settingsAppHooksProvider)->legalRowsPage);
 }
 
 QString InformationPanelViewModel::versionText() const

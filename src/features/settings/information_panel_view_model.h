@@ -1,13 +1,14 @@
 // The information panel and the sidebar's foot: the web site and community links, the support
 // mail (its address is copied when no mail program opens), the problem report with its upload
 // and failure texts, the legal documents' failure text, the platforms banner's stores and the
-// version line. A link row ignores a second press while it is opening.
+// version line, with the update line and the legal rows the updates family serves. A link row ignores a second press while it is opening.
 #pragma once
 
 #include "framework/cells.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -31,6 +32,9 @@ class InformationPanelViewModel : public QObject {
     Q_PROPERTY(QVariantList stores READ stores NOTIFY storesChanged)
     // empty until the version is known
     Q_PROPERTY(QString versionText READ versionText NOTIFY versionTextChanged)
+    // pages the updates family serves; empty when it serves none
+    Q_PROPERTY(QUrl updateLineSource READ updateLineSource CONSTANT)
+    Q_PROPERTY(QUrl legalRowsSource READ legalRowsSource CONSTANT)
 
 public:
     explicit InformationPanelViewModel(QObject *parent = nullptr);
@@ -45,6 +49,8 @@ public:
     int reportWindowMinutes() const { return 3; }
     QVariantList stores() const;
     QString versionText() const;
+    QUrl updateLineSource() const;
+    QUrl legalRowsSource() const;
 
     Q_INVOKABLE void openLink(const QString &name);
     Q_INVOKABLE void copyStoreLink(int index);

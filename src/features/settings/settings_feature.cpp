@@ -53,10 +53,11 @@ FeatureRegistration settingsFeature()
         const ProfilesPanelService profiles = context.services.find<ProfilesPanelService>();
         hooks->profilesPanelPage = profiles.page;
         hooks->startupSectionPage = profiles.startupPage;
-        return [hooks] {
-            hooks->profilesPanelPage.clear();
-            hooks->startupSectionPage.clear();
-        };
+        hooks->accountSectionPage = context.services.need<AccountSectionService>().page;
+        const UpdatesSectionService updates = context.services.need<UpdatesSectionService>();
+        hooks->updateLinePage = updates.updateLinePage;
+        hooks->legalRowsPage = updates.legalRowsPage;
+        return [hooks] { *hooks = {}; };
     };
     return f;
 }

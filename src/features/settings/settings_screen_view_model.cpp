@@ -1,6 +1,8 @@
 #include "settings_screen_view_model.h"
 
 #include "l10n/language_controller.h"
+#include "settings_app_hooks.h"
+#include "shared/feature_services.h"
 
 #include <QElapsedTimer>
 
@@ -95,6 +97,11 @@ void SettingsScreenViewModel::setInitialCategory(const QString &category)
         m_selected = wanted;
         Q_EMIT activeChanged();
     }
+}
+
+QUrl SettingsScreenViewModel::accountSectionSource() const
+{
+    return servedPageUrl(fw::appContainer().read(settingsAppHooksProvider)->accountSectionPage);
 }
 
 QString SettingsScreenViewModel::activeTitle() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +18,8 @@ class SettingsScreenViewModel : public QObject {
     Q_PROPERTY(QString initialCategory READ initialCategory WRITE setInitialCategory NOTIFY activeChanged)
     Q_PROPERTY(QString activeCategory READ activeCategory NOTIFY activeChanged)
     Q_PROPERTY(QString activeTitle READ activeTitle NOTIFY activeChanged)
+    // the account category's page, as the auth family serves it (empty when none does)
+    Q_PROPERTY(QUrl accountSectionSource READ accountSectionSource CONSTANT)
 
 public:
     explicit SettingsScreenViewModel(QObject *parent = nullptr);
@@ -30,6 +33,7 @@ public:
     void setInitialCategory(const QString &category);
     QString activeCategory() const { return m_selected; }
     QString activeTitle() const;
+    QUrl accountSectionSource() const;
 
     Q_INVOKABLE void select(const QString &category);
 

@@ -17,6 +17,7 @@
 #include "framework/clock.h"
 #include "l10n/language_controller.h"
 #include "provider_dialog.h"
+#include "shared/feature_services.h"
 #include "shared/toast_service.h"
 
 #include <QClipboard>
@@ -42,11 +43,6 @@ void showSubscriptionNotice(const QString &text)
     ToastService::instance()->show({.text = text});
 }
 
-// a page another family serves, under qrc:/TavoroTV/; empty when none serves it
-QUrl servedPage(const QString &page)
-{
-    return page.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc:/TavoroTV/") + page);
-}
 } // namespace
 
 QString providerExpirationText(const std::optional<XtreamAccountInfo> &info, const QLocale &locale, const QString &unavailable)
@@ -71,12 +67,12 @@ QString providerExpirationAccent(const std::optional<XtreamAccountInfo> &info, c
 
 QUrl SubscriptionPanelViewModel::profilesPanelSource() const
 {
-    return servedPage(m_cells.read(settingsAppHooksProvider)->profilesPanelPage);
+    return servedPageUrl(m_cells.read(settingsAppHooksProvider)->profilesPanelPage);
 }
 
 QUrl SubscriptionPanelViewModel::startupSectionSource() const
 {
-    return servedPage(m_cells.read(settingsAppHooksProvider)->startupSectionPage);
+    return servedPageUrl(m_cells.read(settingsAppHooksProvider)->startupSectionPage);
 }
 
 SubscriptionPanelViewModel::SubscriptionPanelViewModel(QObject *parent) : SubscriptionPanelViewModel(fw::appContainer(), {}, parent) {}

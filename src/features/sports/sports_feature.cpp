@@ -4,6 +4,7 @@
 #include "core/profiles/active_profile.h"
 #include "core/sports_data/sports_reminders.h"
 #include "features/player/player_standings.h"
+#include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 #include "sports_reminder_delivery.h"
 
@@ -57,6 +58,9 @@ FeatureRegistration sportsFeature()
                 [](fw::Ref &) -> std::shared_ptr<SportsReminderDelivery> { return std::make_shared<DesktopSportsReminderDelivery>(); }),
             // the player lays the match's table over a live sports channel
             playerStandingsPageProvider.overrideWithValue(QStringLiteral("Sports/PlayerStandingsCard.qml"))};
+    };
+    f.provide = [](FeatureContext &context) {
+        context.services.provide(SportsDiscoverySectionsService{QStringLiteral("Sports/SportsDiscoverySections.qml")});
     };
     f.install = [](FeatureContext &context) -> std::function<void()> {
         fw::ProviderContainer *cells = &context.cells;

@@ -1,6 +1,7 @@
 #include "vod_feature.h"
 
 #include "core/library/library_artwork_lookups.h"
+#include "shared/feature_services.h"
 #include "shared/router/app_routes.h"
 
 namespace tavoro {
@@ -13,6 +14,10 @@ FeatureRegistration vodFeature()
                  .branch = 2}};
     // official titles and posters for continue watching and the history's poster repair
     f.cellOverrides = [] { return libraryArtworkLookupOverrides(); };
+    f.provide = [](FeatureContext &context) {
+        context.services.provide(MovieDetailPagesService{QStringLiteral("Vod/VodMovieDetailPage.qml"),
+                                                         QStringLiteral("Vod/VodMovieDetailSheetPage.qml")});
+    };
     return f;
 }
 
