@@ -1,20 +1,26 @@
 #include "vod_library_cells.h"
 
 #include "library_cell_builds.h"
+#include "series_info_cells.h"
 
 #include "core/catalog/movie_grouping.h"
+#include "core/offline/offline_download_record.h"
 
 namespace tavoro {
 
 namespace {
 
-QString noDownloads(fw::Ref &)
+// the films with a visible download of the active profile, by the stream id they were downloaded as
+QString buildVodDownloadIdsKey(fw::Ref &ref)
 {
-    // the download records arrive with the downloads store; until then no film has one
-    return {};
+    QList<LibraryDownloadRecord> records;
+    for (const OfflineDownloadRecord &record : ref.watch(libraryDownloadRecordsProvider))
+        if (record.contentKind == downloadkind::vod)
+            records.append({record.contentKind, record.streamId, record.status, record.localPath});
+    return visibleDownloadIdsKey(records, downloadkind::vod);
 }
 
-const auto vodDownloadIdsKeyProvider = fw::Provider<QString>(&noDownloads, {.name = "vodDownloadIdsKeyProvider"});
+const auto vodDownloadIdsKeyProvider = fw::Provider<QString>(&buildVodDownloadIdsKey, {.name = "vodDownloadIdsKeyProvider"});
 
 struct MovieLibraryTraits {
     using Record = Movie;
