@@ -12,6 +12,7 @@
 #include "engine/playback_engine.h"
 #include "player_timing.h"
 #include "vod_recovery.h"
+#include "within_time.h"
 
 #include <QSet>
 
@@ -25,12 +26,14 @@ void PlaybackProgress::stopSaving()
 {
     m_timer.stop();
     m_guard.reset();
+    m_item.reset();
 }
 
 void PlaybackProgress::startSaving(const QString &type, qint64 streamId)
 {
     m_timer.stop();
     m_writes = 0;
+    m_item.emplace(type, streamId);
     m_guard.emplace(std::chrono::seconds(600), std::chrono::seconds(30), fw::Clock::instance().monotonic());
     std::weak_ptr<void> weak = m_session.keepAlive();
     m_timer.startPeriodic(kProgressInterval, [this, weak, type, streamId] {
@@ -61,20 +64,49 @@ void PlaybackProgress::startSaving(const QString &type, qint64 streamId)
     });
 }
 
+std::optional<PlaybackProgress::PendingWrite> PlaybackProgress::pendingWrite(const QString &type, qint64 streamId) const
+{
+    if (!m_session.alive() || !m_session.engine())
+        return std::nullopt;
+    auto &cells = m_session.cells();
+    if (cells.read(incognitoModeProvider) || !worthSaving() || (m_guard && m_guard->holding()))
+        return std::nullopt;
+    return PendingWrite{type, streamId, cells.read(localStorageProvider)};
+}
+
+std::optional<PlaybackProgress::PendingWrite> PlaybackProgress::closingWrite() const
+{
+    if (!m_item)
+        return std::nullopt;
+    return pendingWrite(m_item->first, m_item->second);
+}
+
 QCoro::Task<> PlaybackProgress::saveNow(QString type, qint64 streamId)
 {
-    PlaybackEngine *engine = m_session.engine();
-    auto &cells = m_session.cells();
-    if (!engine || cells.read(incognitoModeProvider) || !worthSaving() || (m_guard && m_guard->holding()))
+    if (auto pending = pendingWrite(type, streamId))
+        co_await write(m_session.engine(), std::move(*pending), {});
+}
+
+QCoro::Task<> PlaybackProgress::write(QPointer<PlaybackEngine> engine, PendingWrite pending, fw::SharedTask<void> seekLanding)
+{
+    if (seekLanding.isValid()) {
+        try {
+            co_await withinTime([](fw::SharedTask<void> landing) -> QCoro::Task<> { co_await landing; }(seekLanding),
+                                kSeekLandLimit);
+        } catch (...) {
+            // a seek that never lands leaves the position where the engine last put it
+        }
+    }
+    if (!engine || engine->isDisposed() || !pending.storage)
         co_return;
     const qint64 position = wholeMs(engine->position());
     const qint64 duration = wholeMs(engine->duration());
     if (duration <= 0)
         co_return;
-    auto storage = cells.read(localStorageProvider);
     try {
-        co_await WatchHistoryStore(*storage).updateProgress(type, streamId, std::clamp(double(position) / double(duration), 0.0, 1.0),
-                                                            position, duration);
+        co_await WatchHistoryStore(*pending.storage)
+            .updateProgress(pending.type, pending.streamId, std::clamp(double(position) / double(duration), 0.0, 1.0), position,
+                            duration);
     } catch (...) {
         fw::logCaught("tavoro.player", "saving the final watch progress");
     }

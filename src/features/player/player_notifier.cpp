@@ -117,6 +117,10 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
 
     m_volume.rememberEngineVolume();
     m_volume.flush();
+    // the timer saves every few seconds: what the viewer did since its last tick (a seek while
+    // paused, the last seconds watched) is written from the engine before it goes
+    std::optional<PlaybackProgress::PendingWrite> lastWrite = m_progress.closingWrite();
+    fw::SharedTask<void> seekLanding = m_transport.takeSeekLanding();
     m_progress.stopSaving();
     m_live.detach();
     m_vod.detach();
@@ -128,7 +132,7 @@ QCoro::Task<> PlayerNotifier::disposePlayer()
     // one release after another: a second dispose (or the next open) waits until the engines
     // of the first are gone, so two sessions never overlap
     const fw::SharedTask<void> previous = m_release;
-    m_release = fw::SharedTask<void>::start(releaseEngines(previous, engine));
+    m_release = fw::SharedTask<void>::start(releaseEngines(previous, engine, std::move(lastWrite), std::move(seekLanding)));
     const fw::SharedTask<void> release = m_release;
     co_await release;
     if (!mounted())
@@ -163,7 +167,9 @@ QCoro::Task<> PlayerNotifier::resumeAfterCast(PlaybackDuration tvPosition)
     m_transport.releaseHold();
 }
 
-QCoro::Task<> PlayerNotifier::releaseEngines(fw::SharedTask<void> previous, PlaybackEngine *engine)
+QCoro::Task<> PlayerNotifier::releaseEngines(fw::SharedTask<void> previous, PlaybackEngine *engine,
+                                             std::optional<PlaybackProgress::PendingWrite> lastWrite,
+                                             fw::SharedTask<void> seekLanding)
 {
     auto self = retainSelf();
     try {
@@ -172,6 +178,8 @@ QCoro::Task<> PlayerNotifier::releaseEngines(fw::SharedTask<void> previous, Play
     } catch (...) {
         fw::logCaught("tavoro.player", "waiting for the previous release");
     }
+    if (lastWrite)
+        co_await PlaybackProgress::write(engine, std::move(*lastWrite), std::move(seekLanding));
     co_await m_starter.closeStarting();
     co_await disposeEngine(engine);
 }

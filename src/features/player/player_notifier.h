@@ -143,7 +143,9 @@ private:
 
     // Closes what plays and starts an item afresh: no source tried, no failure shown.
     QCoro::Task<> beginItem();
-    QCoro::Task<> releaseEngines(fw::SharedTask<void> previous, PlaybackEngine *engine);
+    // Writes lastWrite from the engine first, then disposes of it.
+    QCoro::Task<> releaseEngines(fw::SharedTask<void> previous, PlaybackEngine *engine,
+                                 std::optional<PlaybackProgress::PendingWrite> lastWrite, fw::SharedTask<void> seekLanding);
     QCoro::Task<> holdPlaybackConnection();
     void clearFailure();
     QCoro::Task<> openLive(std::shared_ptr<XtreamService> service, qint64 id, QString title, QString ext,

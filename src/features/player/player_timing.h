@@ -11,6 +11,8 @@ inline constexpr fw::Millis kProgressInterval{5000};
 inline constexpr fw::Millis kRecentLiveAfter{60000};
 inline constexpr fw::Millis kVolumeDebounce{300};
 inline constexpr fw::Millis kSeekBurstWindow{1500};
+// how long closing the player waits for the last seek to land before it saves the position
+inline constexpr fw::Millis kSeekLandLimit{2000};
 inline constexpr fw::Millis kVodStallCheck{5000};
 inline constexpr fw::Millis kRecoveryCooldown{6000};
 inline constexpr fw::Millis kSeekSettle{25000};

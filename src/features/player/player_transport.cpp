@@ -58,7 +58,7 @@ void PlayerTransport::seekRelative(PlaybackDuration delta)
     m_seekBurstTimer.start(kSeekBurstWindow, [this] { m_seekBurstTarget.reset(); });
     m_session.cells().read(seekFeedbackProvider.notifier()).report(delta);
     m_vod.noteExplicitSeek(target);
-    runDetachedTask(engine->seek(target));
+    seekEngine(*engine, target);
 }
 
 void PlayerTransport::skip(bool forward)
@@ -98,7 +98,18 @@ void PlayerTransport::seekTo(PlaybackDuration position)
     if (m_vod.retargetIfInterrupted(position))
         return;
     m_vod.noteExplicitSeek(position);
-    runDetachedTask(engine->seek(position));
+    seekEngine(*engine, position);
+}
+
+void PlayerTransport::seekEngine(PlaybackEngine &engine, PlaybackDuration target)
+{
+    m_seekLanding = fw::SharedTask<void>::start([](QCoro::Task<> seek) -> QCoro::Task<> {
+        try {
+            co_await std::move(seek);
+        } catch (...) {
+            fw::logCaught("tavoro.player", "seeking");
+        }
+    }(engine.seek(target)));
 }
 
 void PlayerTransport::resumeAfterScrub()

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "framework/clock.h"
+#include "framework/shared_task.h"
 #include "player_session.h"
 
 #include <optional>
+#include <utility>
 
 namespace tavoro {
 
@@ -35,18 +37,24 @@ public:
     void cancelSeekBurst();
     // The player goes: the burst ends without touching the cells.
     void stop();
+    // The last seek asked of the engine, done once the engine reports where it landed (already
+    // done when there was none); the transport forgets it.
+    fw::SharedTask<void> takeSeekLanding() { return std::exchange(m_seekLanding, {}); }
 
     // Where a burst of relative seeks lands: position + delta within 0..duration (no upper
     // bound while the duration is unknown).
     static PlaybackDuration burstTarget(PlaybackDuration position, PlaybackDuration duration, PlaybackDuration delta);
 
 private:
+    void seekEngine(PlaybackEngine &engine, PlaybackDuration target);
+
     PlayerSession &m_session;
     LiveRecovery &m_live;
     VodRecovery &m_vod;
     CatchupController &m_catchup;
     fw::Timer m_seekBurstTimer;
     std::optional<PlaybackDuration> m_seekBurstTarget;
+    fw::SharedTask<void> m_seekLanding;
 };
 
 } // namespace tavoro

@@ -247,6 +247,25 @@ TEST_F(MpvEngineTest, PauseAndPlayCompleteOnceLibmpvReportsThemAndSeekMoves)
     runTask(engine->dispose());
 }
 
+// libmpv only queues a seek; the seek completes once it landed, and paused no later report
+// would correct a position read then (closing the player saves what it reads).
+TEST_F(MpvEngineTest, ASeekWhilePausedCompletesWithThePositionWhereItLanded)
+{
+    auto path = TestMedia::instance().longPlayClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    runTask(engine->open(*path));
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 100ms && !engine->buffering(); }));
+    runTask(engine->pause());
+    for (const auto target : {13s, 3s, 10s}) {
+        runTask(engine->seek(target));
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(engine->position()).count();
+        EXPECT_NEAR(double(ms), double(std::chrono::milliseconds(target).count()), 250.0);
+    }
+    EXPECT_FALSE(engine->playing());
+    runTask(engine->dispose());
+}
+
 TEST_F(MpvEngineTest, StartPositionIsHonoured)
 {
     auto path = TestMedia::instance().playClip();

@@ -1,4 +1,5 @@
 #include "core/arrangement/recent_items.h"
+#include "core/catalog_state/watch_history_notifier.h"
 #include "core/history/watch_history_store.h"
 #include "core/platform/playback_capability.h"
 #include "core/prefs/appearance_preferences.h"
@@ -372,6 +373,61 @@ TEST_F(PlayerNotifierTest, ProgressIsSavedEveryFiveSecondsForFilmsOnly)
     waitUntil([] { return false; }, 20ms);
     EXPECT_EQ(history.getWatchHistory().size(), 1) << "live keeps no history entry";
     EXPECT_EQ(history.getWatchHistory()[0].value("lastPositionMs").toLongLong(), 20000);
+}
+
+// Leaving the player keeps where the viewer was, not where the last five-second tick saw them:
+// paused, sought to 0:13, back to 0:03 (saved by a tick), then to 0:10, and gone. The engine
+// lands each seek a little after it was asked, and is released only once the position is stored.
+TEST_F(PlayerNotifierTest, ClosingThePlayerStoresWhereTheViewerLeft)
+{
+    struct Case {
+        const char *name;
+        bool incognito;
+        bool seeks;
+        qint64 storedMs;
+    };
+    const Case cases[]{
+        {"seeks while paused", false, true, 10000},
+        {"seconds watched since the last tick", false, false, 8000},
+        {"incognito", true, true, 3000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        container->read(incognitoModeProvider.notifier()).setEnabled(false);
+        runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));
+        FakePlaybackEngine *engine = current();
+        engine->setDuration(100s);
+        engine->setPosition(3s);
+        clock->advance(5s);
+        WatchHistoryStore history(*storage);
+        ASSERT_TRUE(waitUntil([&] { return history.getWatchHistory().value(0).value("lastPositionMs").toLongLong() == 3000; }, 2s));
+        container->read(incognitoModeProvider.notifier()).setEnabled(c.incognito);
+        if (c.seeks) {
+            player().togglePlayPause();
+            ASSERT_FALSE(engine->playing());
+            engine->holdSeeks(true);
+            for (const auto to : {13s, 3s, 10s})
+                player().seekTo(to);
+        } else {
+            engine->setPosition(8s);
+        }
+        std::optional<qint64> storedAtRelease;
+        QObject::connect(engine, &PlaybackEngine::disposed, [&] {
+            storedAtRelease = history.getWatchHistory().value(0).value("lastPositionMs").toLongLong();
+        });
+        auto closing = player().disposePlayer();
+        engine->holdSeeks(false);
+        runTask(std::move(closing));
+        ASSERT_TRUE(storedAtRelease);
+        EXPECT_EQ(*storedAtRelease, c.storedMs) << "stored before the engine went";
+        EXPECT_EQ(history.getWatchHistory().value(0).value("lastPositionMs").toLongLong(), c.storedMs);
+        if (!c.incognito) {
+            // what the detail page offers to resume from
+            EXPECT_TRUE(waitUntil([&] {
+                return container->read(resumeHistoryProvider).value(0).value("lastPositionMs").toLongLong() == c.storedMs;
+            }, 2s));
+        }
+    }
 }
 
 TEST_F(PlayerNotifierTest, ChannelIsRecordedInRecentsAfterSixtySecondsOfPlaying)

@@ -19,6 +19,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavoro {
 
@@ -42,6 +43,8 @@ constexpr qint64 kMinBackBufferBytes = 8388608;   // 8 MiB
 constexpr std::chrono::milliseconds kDisposeWait{4000};
 // libmpv answers a pause change within a frame or two; past this the operation stops waiting
 constexpr std::chrono::milliseconds kPlayingReportWait{3000};
+// a seek lands within a few frames of a local or buffered source; a slow network may take longer
+constexpr std::chrono::milliseconds kSeekLandWait{3000};
 
 QByteArray mpvSeconds(PlaybackDuration position)
 {
@@ -377,7 +380,24 @@ QCoro::Task<> MpvPlaybackEngine::seek(PlaybackDuration position)
     if (m_stallPolicy)
         m_stallPolicy->onSeek();
     m_ended = false;
+    const quint64 restartsBefore = m_restarts;
+    const quint64 reportsBefore = m_positionReports;
     co_await runCommand(mpvCommandArgs("seek", mpvSeconds(position), "absolute"));
+    // libmpv only queues the seek: the position reads the old place until the seek has run, and
+    // the seek is done once playback restarts where it landed
+    QPointer<MpvPlaybackEngine> self(this);
+    while (self && !m_disposed && m_restarts == restartsBefore) {
+        if (!co_await fw::nextSignal(this, &MpvPlaybackEngine::playbackRestarted, kSeekLandWait)) {
+            qCDebug(lcMpvEngine) << "libmpv did not report where the seek landed";
+            break;
+        }
+    }
+    // paused, the report of the landing is the only one; where it has not come yet, libmpv is asked
+    if (!self || m_disposed || m_pendingLoads > 0 || !m_mpv || m_positionReports != reportsBefore)
+        co_return;
+    double seconds = 0;
+    if (mpv_get_property(m_mpv, mpv_property::kTimePos, MPV_FORMAT_DOUBLE, &seconds) >= 0 && std::isfinite(seconds))
+        setPosition(PlaybackDuration{static_cast<qint64>(std::llround(seconds * 1e6))});
 }
 
 QCoro::Task<> MpvPlaybackEngine::setVolume(double volume)

@@ -95,6 +95,8 @@ Q_SIGNALS:
     void commandReplied(quint64 id, int error);
     // After each report that may change `playing`, and once at dispose.
     void playingReported();
+    // libmpv restarted playback: a seek landed or a file began.
+    void playbackRestarted();
 
 private:
     void createBackend(std::optional<qint64> bufferBytes);
@@ -187,6 +189,8 @@ private:
     bool m_ended{false};
     bool m_pausedForCacheObserved{false};
     int m_pendingLoads{0};
+    quint64 m_restarts{0};
+    quint64 m_positionReports{0};
     bool m_suppressNextIdle{false};
     bool m_firstFrameShown{false};
     // video was turned on after the file had loaded: its first picture follows the new chain

@@ -96,7 +96,9 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         break;
     }
     case MPV_EVENT_PLAYBACK_RESTART:
+        ++m_restarts;
         onPlaybackRestart();
+        Q_EMIT playbackRestarted();
         break;
     default:
         break;
@@ -121,6 +123,7 @@ void MpvPlaybackEngine::handlePropertyChange(quint64 reply, const void *data, in
         return;
     switch (id) {
     case MpvObserved::timePos:
+        ++m_positionReports;
         if (present)
             setPosition(mpvSecondsToDuration(number()));
         break;

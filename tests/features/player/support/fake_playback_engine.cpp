@@ -96,8 +96,17 @@ QCoro::Task<> FakePlaybackEngine::seek(PlaybackDuration position)
 {
     log(QStringLiteral("seek ") + fakeEngineMs(position));
     requireAlive("seek");
+    if (m_holdSeeks)
+        co_await qCoro(this, &FakePlaybackEngine::seeksReleased);
+    requireAlive("seek");
     setPosition(position);
-    co_return;
+}
+
+void FakePlaybackEngine::holdSeeks(bool hold)
+{
+    m_holdSeeks = hold;
+    if (!hold)
+        Q_EMIT seeksReleased();
 }
 
 QCoro::Task<> FakePlaybackEngine::setVolume(double volume)

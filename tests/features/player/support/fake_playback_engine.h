@@ -69,6 +69,9 @@ public:
     void reportErrorDuringNextOpen(const QString &message) { m_openError = message; }
     // open() never completes until released (simulates a backend that hangs).
     void holdOpens(bool hold);
+    // A held seek moves the position and completes only once released, in the order asked, as
+    // libmpv lands a seek some frames after it accepted it.
+    void holdSeeks(bool hold);
     // A held dispose completes only once released (the engine counts as disposed at once).
     void holdDispose(bool hold);
     int disposeCalls() const { return m_disposeCalls; }
@@ -102,6 +105,7 @@ public:
 
 Q_SIGNALS:
     void openReleased();
+    void seeksReleased();
     void disposeReleased();
 
 private:
@@ -114,6 +118,7 @@ private:
     std::optional<QString> m_openError;
     bool m_holdOpens{false};
     bool m_holdDispose{false};
+    bool m_holdSeeks{false};
     int m_disposeCalls{0};
     std::optional<QString> m_presetFailure;
     bool m_holdPreset{false};
