@@ -1,9 +1,9 @@
 #include "secret_store_keyring.h"
+#include "signal_wait.h"
 
 #include <QDebug>
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
 namespace tavoro::fw {
@@ -31,9 +31,9 @@ QCoro::Task<std::optional<QKeychain::Error>> runKeyringJob(QKeychain::Job *job, 
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     QPointer<QKeychain::Job> guard(job);
-    auto finished = qCoro(job, &QKeychain::Job::finished, limit);
     job->start();
-    auto done = co_await std::move(finished);
+    // a result that comes as the limit passes must not resume this frame a second time
+    const auto done = co_await nextSignal(job, &QKeychain::Job::finished, limit);
     if (!done || !guard)
         co_return std::nullopt;
     co_return guard->error();

@@ -1,6 +1,6 @@
 #include "dialog_service.h"
 
-#include <qcoro/qcorosignal.h>
+#include "framework/signal_wait.h"
 
 #include <memory>
 
@@ -51,7 +51,7 @@ QCoro::Task<QVariant> DialogService::open(QString component, QVariantMap argumen
         Q_EMIT ticket->finished();
     });
     if (!ticket->done)
-        co_await qCoro(ticket.get(), &DialogTicket::finished);
+        co_await fw::nextSignal(ticket.get(), &DialogTicket::finished);
     co_return ticket->result;
 }
 

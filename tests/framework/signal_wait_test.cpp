@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -77,6 +79,45 @@ TEST(SignalOrGone, AnAlreadyGoneSenderDoesNotWaitAtAll)
         finished = true;
     }(asker.data(), done);
     EXPECT_TRUE(done);
+}
+
+// A signal emitted again before the waiter has resumed (a backend that reports twice in one
+// turn, a button pressed twice) resumes it once, with the first arguments; the waiter's frame may
+// end at once and nothing comes back to it later.
+TEST(SignalWaits, ASignalEmittedTwiceBeforeTheWaiterResumesResumesItOnce)
+{
+    using Wait = std::function<QCoro::Task<std::optional<int>>(Asker *)>;
+    const std::pair<const char *, Wait> waits[] = {
+        {"signalOrGone",
+         [](Asker *a) -> QCoro::Task<std::optional<int>> {
+             const auto r = co_await tavoro::fw::signalOrGone(a, &Asker::answered);
+             co_return r ? std::optional<int>(std::get<0>(*r)) : std::nullopt;
+         }},
+        {"nextSignal",
+         [](Asker *a) -> QCoro::Task<std::optional<int>> {
+             const auto r = co_await tavoro::fw::nextSignal(a, &Asker::answered, 5s);
+             co_return r ? std::optional<int>(std::get<0>(*r)) : std::nullopt;
+         }},
+    };
+    for (const auto &[name, wait] : waits) {
+        SCOPED_TRACE(name);
+        Asker asker;
+        auto resumes = std::make_shared<int>(0);
+        auto answer = std::make_shared<std::optional<int>>();
+        [](Wait w, Asker *a, std::shared_ptr<int> count, std::shared_ptr<std::optional<int>> out) -> QCoro::Task<> {
+            *out = co_await w(a);
+            ++*count;
+        }(wait, &asker, resumes, answer);
+        Q_EMIT asker.answered(1);
+        Q_EMIT asker.answered(2);
+        tavoro::testing::waitUntil([&] { return *resumes > 0; }, 2s);
+        // the second emission's turn
+        tavoro::testing::waitUntil([] { return false; }, 50ms);
+        EXPECT_EQ(*resumes, 1);
+        EXPECT_EQ(*answer, 1);
+        EXPECT_EQ(asker.answeredReceivers(), 0);
+        EXPECT_EQ(asker.destroyedReceivers(), 0);
+    }
 }
 
 #include "signal_wait_test.moc"

@@ -4,6 +4,7 @@
 #include "core/relay/audio_transcode.h"
 #include "framework/clock.h"
 #include "framework/scrubber.h"
+#include "framework/signal_wait.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,8 +12,6 @@
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
-
-#include <qcoro/qcorosignal.h>
 
 #include <cmath>
 
@@ -102,7 +101,7 @@ QCoro::Task<> CastSession::connect(CastDevice device)
     });
     socket->connectToHostEncrypted(device.host, port);
     if (!settled.result)
-        co_await qCoro(&settled, &CastMessageWaiter::done, m_timings.connect);
+        co_await fw::nextSignal(&settled, &CastMessageWaiter::done, m_timings.connect);
     if (!settled.result || settled.result->typeId() != QMetaType::Bool) {
         const QString error = settled.result ? settled.result->toString() : QStringLiteral("timed out");
         socket->abort();
@@ -211,7 +210,7 @@ QCoro::Task<> CastSession::flushSocket()
         co_return;
     m_socket->flush();
     if (m_socket && m_socket->bytesToWrite() > 0)
-        co_await qCoro(m_socket, &QSslSocket::encryptedBytesWritten, m_timings.flush);
+        co_await fw::nextSignal(m_socket, &QSslSocket::encryptedBytesWritten, m_timings.flush);
 }
 
 std::unique_ptr<CastMessageWaiter> CastSession::startWait(std::function<std::optional<QVariant>(const CastMessage &)> match)
@@ -233,7 +232,7 @@ std::unique_ptr<CastMessageWaiter> CastSession::startWait(std::function<std::opt
 QCoro::Task<std::optional<QVariant>> CastSession::waitResult(CastMessageWaiter &waiter, Millis timeout)
 {
     if (!waiter.result)
-        co_await qCoro(&waiter, &CastMessageWaiter::done, timeout);
+        co_await fw::nextSignal(&waiter, &CastMessageWaiter::done, timeout);
     co_return waiter.result;
 }
 

@@ -1,6 +1,6 @@
 #include "app_foreground.h"
 
-#include <qcoro/qcorosignal.h>
+#include "framework/signal_wait.h"
 
 namespace tavoro {
 
@@ -24,7 +24,7 @@ QCoro::Task<> AppForegroundGate::waitUntilForeground()
 {
     if (!m_enabled || m_inForeground)
         co_return;
-    co_await qCoro(this, &AppForegroundGate::foregroundReached);
+    co_await fw::nextSignal(this, &AppForegroundGate::foregroundReached);
 }
 
 } // namespace tavoro

@@ -122,6 +122,32 @@ TEST_F(PlayerNotifierTest, CloseDuringOpenDisposesTheOpeningEngine)
     EXPECT_TRUE(!engines[0] || engines[0]->isDisposed());
 }
 
+// A held open released just as the player closes: the release and the engine's dispose both end
+// the open's wait in one turn, and nothing resumes the finished open later (in the next test).
+TEST_F(PlayerNotifierTest, AHeldOpenReleasedAsThePlayerClosesEndsOnceAndLeavesNothingQueued)
+{
+    onEngine = [](FakePlaybackEngine &e, int) { e.holdOpens(true); };
+    auto finished = std::make_shared<bool>(false);
+    auto open = [](PlayerNotifier &p, std::shared_ptr<bool> done) -> QCoro::Task<> {
+        try {
+            co_await p.openStream("movie", "7", "Film", "mp4", std::nullopt, 0);
+        } catch (...) {
+        }
+        *done = true;
+    }(player(), finished);
+    ASSERT_TRUE(waitUntil([&] { return engines.size() == 1 && state(); }, 2s));
+    engine(0)->holdOpens(false);
+    runTask(player().disposePlayer());
+    EXPECT_FALSE(state());
+    EXPECT_TRUE(waitUntil([&] { return *finished; }, 2s));
+    // what the closing left queued runs here, not in whatever runs next
+    waitUntil([] { return false; }, 50ms);
+    QCoreApplication::sendPostedEvents();
+    onEngine = nullptr;
+    runTask(player().openStream("movie", "8", "Other", "mp4", std::nullopt, 0));
+    EXPECT_EQ(state()->streamId, 8);
+}
+
 TEST_F(PlayerNotifierTest, DisposeIsIdempotentAndTheNextOpenWaitsForTheEngineGoingAway)
 {
     runTask(player().openStream("movie", "7", "Film", "mp4", std::nullopt, 0));

@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <qcoro/qcorosignal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -464,7 +463,8 @@ QCoro::Task<> MpvPlaybackEngine::dispose()
     auto core = m_core;
     core->shutdown();
     if (!core->destroyed())
-        co_await qCoro(notifier, &MpvCoreNotifier::handleDestroyed, kDisposeWait);
+        // not qCoro's wait: a report posted as its limit passes would resume this frame after it is gone
+        co_await fw::nextSignal(notifier, &MpvCoreNotifier::handleDestroyed, kDisposeWait);
 }
 
 QQuickItem *MpvPlaybackEngine::createVideoView()

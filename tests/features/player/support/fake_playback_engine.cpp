@@ -1,8 +1,10 @@
 #include "fake_playback_engine.h"
 
+#include "framework/signal_wait.h"
+
+#include <QPointer>
 #include <QQuickItem>
 
-#include <qcoro/qcorosignal.h>
 
 namespace tavoro {
 
@@ -41,8 +43,13 @@ QCoro::Task<> FakePlaybackEngine::open(QString url, std::optional<PlaybackDurati
     log(call);
     requireAlive("open");
     beginOpenReports();
-    if (m_holdOpens)
-        co_await qCoro(this, &FakePlaybackEngine::openReleased);
+    if (m_holdOpens) {
+        // released by hand and again by dispose: the wait must take the first and ignore the rest
+        const QPointer<FakePlaybackEngine> alive(this);
+        co_await fw::nextSignal(this, &FakePlaybackEngine::openReleased);
+        if (!alive)
+            throw PlaybackEngineError("open on a deleted engine");
+    }
     requireAlive("open");
     if (m_openFailure) {
         const QString failure = *m_openFailure;
@@ -141,8 +148,12 @@ void FakePlaybackEngine::setSubtitleTrack(const std::optional<PlaybackTrack> &tr
 QCoro::Task<> FakePlaybackEngine::setAudioPreset(AudioPreset preset)
 {
     log(QStringLiteral("setAudioPreset ") + audioPresetName(preset));
-    if (m_holdPreset && !m_disposed)
-        co_await qCoro(this, &FakePlaybackEngine::openReleased);
+    if (m_holdPreset && !m_disposed) {
+        const QPointer<FakePlaybackEngine> alive(this);
+        co_await fw::nextSignal(this, &FakePlaybackEngine::openReleased);
+        if (!alive)
+            throw PlaybackEngineError("setAudioPreset on a deleted engine");
+    }
     if (m_presetFailure)
         throw PlaybackEngineError(m_presetFailure->toStdString());
     if (!m_disposed)
@@ -173,7 +184,7 @@ QCoro::Task<> FakePlaybackEngine::dispose()
     }
     Q_EMIT openReleased();
     if (m_holdDispose)
-        co_await qCoro(this, &FakePlaybackEngine::disposeReleased);
+        co_await fw::nextSignal(this, &FakePlaybackEngine::disposeReleased);
 }
 
 void FakePlaybackEngine::holdDispose(bool hold)
