@@ -103,8 +103,12 @@ QCoro::Task<> FakePlaybackEngine::seek(PlaybackDuration position)
 {
     log(QStringLiteral("seek ") + fakeEngineMs(position));
     requireAlive("seek");
-    if (m_holdSeeks)
-        co_await qCoro(this, &FakePlaybackEngine::seeksReleased);
+    if (m_holdSeeks) {
+        const QPointer<FakePlaybackEngine> alive(this);
+        co_await fw::nextSignal(this, &FakePlaybackEngine::seeksReleased);
+        if (!alive)
+            throw PlaybackEngineError("seek on a deleted engine");
+    }
     requireAlive("seek");
     setPosition(position);
 }
