@@ -1,6 +1,7 @@
 #include "http_network_client.h"
 
 #include "http_network_exchange.h"
+#include "loopback_guard.h"
 
 #include <QNetworkAccessManager>
 
@@ -29,7 +30,7 @@ struct HttpExchangeAwaiter {
 } // namespace
 
 HttpNetworkClient::HttpNetworkClient(HttpClientOptions options, QObject *parent)
-    : QObject(parent), HttpClient(std::move(options)), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), HttpClient(std::move(options)), m_manager(new LoopbackGuardedNetworkAccessManager("the HTTP client", this))
 {
 }
 

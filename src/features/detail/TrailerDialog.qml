@@ -18,6 +18,8 @@ Popup {
     // the web view could not be made: the trailer goes to the browser once the dialog is up
     property bool engineFailed: false
     readonly property bool validId: TrailerPlayer.isValidId(videoId)
+    // a page that would ask a host off the machine while the app is kept to it is not loaded
+    readonly property bool pageAllowed: validId && TrailerPlayer.pageAllowed()
     readonly property Item webView: player.item
 
     signal finished(bool openExternally)
@@ -65,7 +67,7 @@ Popup {
             id: player
             anchors.fill: parent
             Component.onCompleted: {
-                if (!root.validId)
+                if (!root.pageAllowed)
                     return
                 // Qt ends the process when the engine's helper program is missing
                 if (!TrailerPlayer.webEngineStartable()) {
@@ -88,13 +90,13 @@ Popup {
         Rectangle {
             objectName: "trailerLoading"
             anchors.fill: parent
-            visible: root.validId && root.loading
+            visible: root.pageAllowed && root.loading
             color: "black"
             SpinnerArc { anchors.centerIn: parent; width: 36; height: 36; strokeWidth: 2; color: "white" }
         }
         Column {
             objectName: "trailerError"
-            visible: !root.validId || root.engineFailed
+            visible: !root.pageAllowed || root.engineFailed
             anchors.centerIn: parent
             spacing: 10
             MaterialIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "error_outline"; size: 32; color: "white" }

@@ -3,6 +3,7 @@
 #include "core/platform/url_launcher.h"
 #include "core/tmdb/tmdb_cells.h"
 #include "framework/cells.h"
+#include "framework/loopback_guard.h"
 #include "shared/toast_service.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,11 @@ TrailerPlayer::TrailerPlayer(QObject *parent) : QObject(parent)
         m_apiScriptUrl = trailerApiScriptUrl(fw::appContainer().read(tmdbEndpointsProvider).videoSiteBase);
     else
         m_apiScriptUrl = QUrl(QString::fromLatin1(youtubeIframeApiUrl));
+}
+
+bool TrailerPlayer::pageAllowed() const
+{
+    return fw::allowedRequest(m_apiScriptUrl, "the trailer");
 }
 
 void TrailerPlayer::setApiScriptUrl(const QUrl &url)

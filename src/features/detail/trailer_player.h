@@ -50,6 +50,9 @@ public:
     Q_INVOKABLE QString page(const QString &videoId) const { return trailerPlayerPage(videoId, m_apiScriptUrl); }
     Q_INVOKABLE QUrl baseUrl() const { return trailerPlayerOrigin(m_apiScriptUrl); }
     Q_INVOKABLE bool allows(const QUrl &url) const { return trailerNavigationAllowed(url, m_apiScriptUrl); }
+    // Whether the page may load at all: with the app kept to this machine, a player whose
+    // script is on another host is refused (and logged) before the web view asks for it.
+    Q_INVOKABLE bool pageAllowed() const;
     Q_INVOKABLE static bool isErrorMessage(const QString &message) { return message == QLatin1String(trailerChannelMessage); }
     Q_INVOKABLE static bool webEngineStartable() { return trailerWebEngineStartable(); }
     // The watch page of a video on the player's site.
