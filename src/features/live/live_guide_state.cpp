@@ -1,5 +1,7 @@
 #include "live_guide_state.h"
 
+#include "core/prefs/appearance_preferences.h"
+
 #include "core/models/display_labels.h"
 #include "framework/clock.h"
 #include "short_epg_cells.h"
@@ -125,6 +127,16 @@ void LiveGuideState::rebind()
     if (bridge) {
         // a reused delegate lets go of its previous channel's cell here
         bridge->clear();
+        // the clock the user chose in the settings, kept as it changes
+        bridge->bind(twelveHourClockEnabledProvider, [this](bool twelveHour) {
+            if (m_twentyFourHour == !twelveHour)
+                return;
+            m_twentyFourHour = !twelveHour;
+            m_timed.reset();
+            Q_EMIT linesChanged();
+        });
+        m_twentyFourHour = !bridge->readOr(twelveHourClockEnabledProvider, false);
+        m_timed.reset();
         if (m_streamId > 0) {
             const qint64 id = m_streamId;
             bridge->bind(shortEpgForStreamProvider(id), [this](const fw::AsyncValue<QList<ShortEpgListing>> &value) {

@@ -1,5 +1,7 @@
 #include "player_live_bar.h"
 
+#include "core/prefs/appearance_preferences.h"
+
 #include "core/models/display_labels.h"
 #include "core/models/epg_text.h"
 #include "framework/router_location.h"
@@ -109,6 +111,12 @@ void PlayerLiveBar::follow()
         return;
     m_stateCells.emplace(*m_container);
     m_stateCells->bind(playerProvider, [this](const std::optional<PlayerState> &) { rebuild(); });
+    // the clock the user chose in the settings, kept as it changes
+    m_stateCells->bind(twelveHourClockEnabledProvider, [this](bool twelveHour) {
+        m_twelveHour = twelveHour;
+        rebuild();
+    });
+    m_twelveHour = m_stateCells->readOr(twelveHourClockEnabledProvider, false);
     // the programme's bar moves on without new guide data
     m_refresh.startPeriodic(livebar::progressRefresh, [this] { rebuild(); });
     rebuild();

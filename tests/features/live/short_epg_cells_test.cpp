@@ -1,6 +1,7 @@
 // A channel's short guide: how long an answer lives, guide times from the epoch fields (or the
 // panel's clock), and the cell against the fake panel: listings, no request for an M3U playlist,
 // and none for a channel that went away before its turn.
+#include "core/prefs/appearance_preferences.h"
 #include "core/api/xtream_providers.h"
 #include "core/models/display_labels.h"
 #include "fake_panel_credential.h"
@@ -194,8 +195,8 @@ TEST_F(ShortEpgCell, AGuideStatesTimeTextsFollowItsAnswerAndItsChannel)
     ASSERT_TRUE(waitUntil([&] { return state.fromGuide(); }));
     const auto answer = container->read(shortEpgForStreamProvider(101)).valueOr({});
     ASSERT_GE(answer.size(), 2);
-    const bool twentyFourHour = !usesTwelveHourClock(DisplayContext::system());
-    const LiveGuideLines expected = liveGuideLines(answer, {}, state.now(), {}, twentyFourHour);
+    // the settings' 12-hour clock is off
+    const LiveGuideLines expected = liveGuideLines(answer, {}, state.now(), {}, true);
     EXPECT_FALSE(expected.nowTime.isEmpty());
     EXPECT_EQ(state.nowTime(), expected.nowTime);
     EXPECT_EQ(state.nextTime(), expected.nextTime);
@@ -203,6 +204,27 @@ TEST_F(ShortEpgCell, AGuideStatesTimeTextsFollowItsAnswerAndItsChannel)
     state.setStreamId(102);
     EXPECT_TRUE(state.nowTime().isEmpty()) << "no guide for the new channel yet";
     EXPECT_TRUE(state.nextTime().isEmpty());
+}
+
+// the 12-hour clock chosen in the settings reaches a guide row already shown, and leaves it again
+TEST_F(ShortEpgCell, AGuideStatesTimesFollowTheTwelveHourClockOfTheSettings)
+{
+    LiveGuideState state(*container);
+    state.setStreamId(101);
+    ASSERT_TRUE(waitUntil([&] { return state.fromGuide(); }));
+    const auto answer = container->read(shortEpgForStreamProvider(101)).valueOr({});
+    const LiveGuideLines twentyFour = liveGuideLines(answer, {}, state.now(), {}, true);
+    const LiveGuideLines twelve = liveGuideLines(answer, {}, state.now(), {}, false);
+    ASSERT_NE(twentyFour.nowTime, twelve.nowTime);
+    EXPECT_EQ(state.nowTime(), twentyFour.nowTime);
+    int changes = 0;
+    QObject::connect(&state, &LiveGuideState::linesChanged, [&] { ++changes; });
+    container->read(twelveHourClockEnabledProvider.notifier()).setEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return changes > 0; }));
+    EXPECT_EQ(state.nowTime(), twelve.nowTime);
+    EXPECT_EQ(state.nextTime(), twelve.nextTime);
+    container->read(twelveHourClockEnabledProvider.notifier()).setEnabled(false);
+    ASSERT_TRUE(waitUntil([&] { return state.nowTime() == twentyFour.nowTime; }));
 }
 
 TEST(LiveGuideLines, TheUntimedLinesAreTheLinesWithoutTheirTimeTexts)

@@ -2,6 +2,7 @@
 // fake clock, the resync it runs, the bar's titles, timeline and actions from the published
 // item and its short guide, the catch-up source and locations of the catch-up menu, and the
 // "connection lost" notice counted from when the interruption began.
+#include "core/prefs/appearance_preferences.h"
 #include "features/player/live_sync_state.h"
 #include "features/player/player_live_bar.h"
 #include "features/player/player_view_model.h"
@@ -409,6 +410,23 @@ TEST_F(PlayerLiveBarTest, TitleTimelineAndActionsFollowTheGuideAndTheSources)
 
     play({option(0)});
     EXPECT_FALSE(bar.favoriteShown()) << "no favourite under an invalid key";
+}
+
+// the 12-hour clock chosen in the settings reaches the bar of a channel already playing
+TEST_F(PlayerLiveBarTest, TheTimelineFollowsTheTwelveHourClockOfTheSettings)
+{
+    guide = {listing("Match", 1'700'000'000, 1'700'003'600), listing("Studio", 1'700'003'600, 1'700'007'200)};
+    PlayerLiveBar bar(*container);
+    play({option(5)});
+    ASSERT_TRUE(waitUntil([&] { return bar.hasTimeline(); }, 2s));
+    const QString twentyFour = bar.startLabel();
+    const auto twelveHourText = [](const QString &label) { return label.contains(u"AM") || label.contains(u"PM"); };
+    EXPECT_FALSE(twelveHourText(twentyFour)) << twentyFour.toStdString();
+    container->read(twelveHourClockEnabledProvider.notifier()).setEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return twelveHourText(bar.startLabel()) && twelveHourText(bar.endLabel()); }, 2s))
+        << bar.startLabel().toStdString();
+    container->read(twelveHourClockEnabledProvider.notifier()).setEnabled(false);
+    ASSERT_TRUE(waitUntil([&] { return bar.startLabel() == twentyFour; }, 2s)) << bar.startLabel().toStdString();
 }
 
 TEST_F(PlayerLiveBarTest, AChosenProgrammeReplaysFromTheArchiveSourceAndReturnsToTheSourceOnAir)
