@@ -33,6 +33,7 @@
 #include "framework/clock.h"
 #include "framework/freed_memory.h"
 #include "framework/keychain_secret_store.h"
+#include "framework/loopback_guard.h"
 #include "framework/router.h"
 #include "l10n/language_controller.h"
 #include "shared/app_theme.h"
@@ -209,6 +210,14 @@ void letWebEngineRunAsRoot()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+// Image loads and the views' own requests go through managers that keep to this machine when
+// the loopback-only mode is on. Stateless, so one serves every engine.
+void installGuardedNetworkAccess(QQmlEngine &engine)
+{
+    static fw::LoopbackGuardedNetworkAccessManagerFactory factory;
+    engine.setNetworkAccessManagerFactory(&factory);
+}
+
 void showAlreadyRunning()
 {
     QQmlApplicationEngine engine;
@@ -274,6 +283,7 @@ void prepareViews()
 bool loadViews(QQmlApplicationEngine &engine, const QUrl &url)
 {
     prepareViews();
+    installGuardedNetworkAccess(engine);
     installPosterImages(engine);
     installSharedGlContext();
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -355,6 +365,7 @@ std::unique_ptr<AppSession> openAppSession(const QString &dataFolder)
 bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
 {
     prepareViews();
+    installGuardedNetworkAccess(engine);
     installPosterImages(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     const QUrl root(QStringLiteral("qrc:/TavoroTV/App/Main.qml"));
@@ -383,8 +394,51 @@ bool loadRoot(QQmlApplicationEngine &engine, AppSession &session)
     return true;
 }
 
-int appMain(QGuiApplication &app)
+RunningApp::RunningApp(std::unique_ptr<AppSession> session)
+    : m_session(std::move(session)), m_engine(std::make_unique<QQmlApplicationEngine>())
 {
+}
+
+RunningApp::~RunningApp()
+{
+    // The windows stop drawing and what their render threads sent is delivered while the engine
+    // is whole; then they go, and with them what they handed to deleteLater (a view's pooled
+    // delegates, a loader's last page), before the engine and the session.
+    const QList<QObject *> roots = m_engine->rootObjects();
+    for (QObject *root : roots) {
+        if (auto *w = qobject_cast<QQuickWindow *>(root))
+            w->hide();
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qDeleteAll(roots);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_engine.reset();
+    m_motion.reset();
+    m_session.reset();
+}
+
+QQuickWindow *RunningApp::window() const
+{
+    const QList<QObject *> roots = m_engine->rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+}
+
+void RunningApp::finish()
+{
+    if (std::exchange(m_finished, true))
+        return;
+    endCastAtExit(m_session->bootstrap());
+    // while the session and views still exist: background work waiting for its turn unwinds
+    fw::endBackgroundWaits();
+    m_engine->clearComponentCache();
+}
+
+std::unique_ptr<RunningApp> startApp(QGuiApplication &app, int *exitCode)
+{
+    if (exitCode)
+        *exitCode = 0;
     // mpv_create() refuses a non-C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     // the graphics driver starts while the storage opens and the views load
@@ -407,22 +461,29 @@ int appMain(QGuiApplication &app)
         // never reset anything here: the other instance owns the store
         qWarning().noquote() << "[BOOT] another instance holds the store; exiting";
         showAlreadyRunning();
-        return 1;
+        if (exitCode)
+            *exitCode = 1;
+        return nullptr;
     }
 
     qInfo().noquote() << "[COLD] storage open after" << processClock().elapsed() << "ms";
+    auto run = std::unique_ptr<RunningApp>(new RunningApp(std::move(session)));
+    AppSession *s = &run->session();
 
     // the desktop's wish for less motion reaches every view through the effects flags
-    auto *motion = new DesktopMotionPreference(&app);
-    QObject::connect(motion, &DesktopMotionPreference::reducedChanged, VisualEffects::instance(), &VisualEffects::setReducedMotion);
-    motion->watch();
+    run->m_motion = std::make_unique<DesktopMotionPreference>();
+    QObject::connect(run->m_motion.get(), &DesktopMotionPreference::reducedChanged, VisualEffects::instance(),
+                     &VisualEffects::setReducedMotion);
+    run->m_motion->watch();
 
-    QQmlApplicationEngine engine;
-    if (!loadRoot(engine, *session))
-        return 1;
+    if (!loadRoot(run->engine(), *s)) {
+        if (exitCode)
+            *exitCode = 1;
+        return nullptr;
+    }
     qInfo().noquote() << "[COLD] views loaded after" << processClock().elapsed() << "ms";
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    AppBootstrap &bootstrap = session->bootstrap();
+    QQuickWindow *window = run->window();
+    AppBootstrap &bootstrap = s->bootstrap();
     // The stored session is restored once the first frame is up, so the views it opens (sign-in,
     // home) are built under the intro instead of in front of its first frame. A window that is
     // never drawn (hidden, on another desktop) starts it after a while all the same.
@@ -452,28 +513,28 @@ int appMain(QGuiApplication &app)
         window->showMaximized();
         window->requestActivate();
         auto first = std::make_shared<QMetaObject::Connection>();
-        *first = QObject::connect(window, &QQuickWindow::frameSwapped, window, [first, &session, startBootstrap] {
+        *first = QObject::connect(window, &QQuickWindow::frameSwapped, window, [first, s, startBootstrap] {
             if (!*first)
                 return; // a second frame queued before the first was handled
             QObject::disconnect(*first);
             *first = {};
             qInfo().noquote() << "[COLD] first frame after" << processClock().elapsed() << "ms";
-            session->bootstrap().firstFrameShown();
+            s->bootstrap().firstFrameShown();
             startBootstrap();
             // the first playback then starts as fast as the next ones
             libmpv::loadInBackground();
             // the catalogue rebuilder lives from the first frame on; the shell's refresh follows
-            session->container().read(catalogPreferencesRebuilderProvider);
-            session->container().read(playlistBackgroundRefreshProvider.notifier())
+            s->container().read(catalogPreferencesRebuilderProvider);
+            s->container().read(playlistBackgroundRefreshProvider.notifier())
                 .start(false, background_refresh::shellInitialDelay);
             // after the first frame: reports of earlier runs, then the cache housekeeping
             // this copy runs: the one a self-update replaced can go
             QThreadPool::globalInstance()->start([] { LinuxUpdateInstaller::removeReplacedAppFolders(LinuxUpdateInstaller::runningAppFolder()); });
-            [](AppSession *s) -> QCoro::Task<> {
+            [](AppSession *session) -> QCoro::Task<> {
                 co_await deliverPendingCrashReports();
-                auto &c = s->container();
-                co_await pruneStartupCaches(s->storage(), *c.read(playlistCatalogCacheProvider), *c.read(posterDiskCacheProvider));
-            }(session.get());
+                auto &c = session->container();
+                co_await pruneStartupCaches(session->storage(), *c.read(playlistCatalogCacheProvider), *c.read(posterDiskCacheProvider));
+            }(s);
         }, Qt::QueuedConnection);
     }
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &bootstrap, [&bootstrap](Qt::ApplicationState state) {
@@ -492,11 +553,17 @@ int appMain(QGuiApplication &app)
             break;
         }
     });
+    return run;
+}
+
+int appMain(QGuiApplication &app)
+{
+    int exitCode = 0;
+    std::unique_ptr<RunningApp> run = startApp(app, &exitCode);
+    if (!run)
+        return exitCode;
     const int rc = app.exec();
-    endCastAtExit(bootstrap);
-    // while the session and views still exist: background work waiting for its turn unwinds
-    fw::endBackgroundWaits();
-    engine.clearComponentCache();
+    run->finish();
     return rc;
 }
 

@@ -9,6 +9,7 @@
 
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QQuickWindow;
 class QUrl;
 
 #if defined(TAVORO_APP_BUILD)
@@ -20,6 +21,7 @@ class QUrl;
 namespace tavoro {
 
 class AppSession;
+class DesktopMotionPreference;
 
 // Settings every Qt Quick process of ours needs before the application object exists.
 TAVORO_APP_EXPORT void prepareProcess();
@@ -42,6 +44,36 @@ TAVORO_APP_EXPORT std::unique_ptr<AppSession> openAppSession(const QString &data
 
 // Loads the root window of the session into the engine.
 TAVORO_APP_EXPORT bool loadRoot(QQmlApplicationEngine &engine, AppSession &session);
+
+class RunningApp;
+
+// The whole start-up up to the event loop: the window shown, the stored session about to be
+// restored. nullptr when the app cannot start, with the exit code in exitCode.
+TAVORO_APP_EXPORT std::unique_ptr<RunningApp> startApp(QGuiApplication &app, int *exitCode = nullptr);
+
+// The started app: its session, its engine and the window shown. Going, it takes the windows,
+// the engine and the session down in that order.
+class TAVORO_APP_EXPORT RunningApp {
+public:
+    ~RunningApp();
+    RunningApp(const RunningApp &) = delete;
+    RunningApp &operator=(const RunningApp &) = delete;
+
+    AppSession &session() const { return *m_session; }
+    QQmlApplicationEngine &engine() const { return *m_engine; }
+    QQuickWindow *window() const;
+    // What follows the event loop: a cast still running ends, background work unwinds.
+    void finish();
+
+private:
+    friend std::unique_ptr<RunningApp> startApp(QGuiApplication &, int *);
+    explicit RunningApp(std::unique_ptr<AppSession> session);
+
+    std::unique_ptr<AppSession> m_session;
+    std::unique_ptr<DesktopMotionPreference> m_motion;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    bool m_finished{false};
+};
 
 // The whole start-up, then the event loop; returns the exit code.
 TAVORO_APP_EXPORT int appMain(QGuiApplication &app);

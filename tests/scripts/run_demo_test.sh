@@ -57,6 +57,7 @@ for name in BACKEND TMDB VIDEO_SITE GOOGLE_AUTH GOOGLE_TOKEN APPLE_START; do
 done
 grep -q '^TAVORO_CAST_TARGETS=127\.0\.0\.1:[0-9]*:[0-9]*$' "$work/out/env.1" || fail "the demo TV is not searched: $(cat "$work/out/env.1")"
 grep -q '^TAVORO_KEYRING=off$' "$work/out/env.1" || fail "the demo's secrets would reach the keyring"
+grep -q '^TAVORO_LOOPBACK_ONLY=1$' "$work/out/env.1" || fail "the app may ask hosts off the machine"
 grep -q '"Noor"' "$work/out/profiles.1" || fail "the profile was not made: $(cat "$work/out/profiles.1")"
 ports1=$(cat "$build/demo/ports")
 

@@ -49,6 +49,10 @@ void keepGlDriverLoaded()
 } // namespace
 #endif
 
+// A program whose process must be made ready as an executable's is, before its application
+// object, defines this (the journeys: as TavoroTV's); others get nothing done.
+__attribute__((weak)) void tavoroTestBeforeApplication() {}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -74,6 +78,7 @@ int main(int argc, char **argv)
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     ::testing::InitGoogleTest(&argc, argv);
     tavoro::testing::registerCaseNameCheck();
+    tavoroTestBeforeApplication();
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const int rc = RUN_ALL_TESTS();

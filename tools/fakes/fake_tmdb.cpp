@@ -626,7 +626,8 @@ QString FakeVideoSite::makeTrailerClip(const QString &folder, int seconds)
                      // libvpx's own thread count spins on a loaded machine: 60 s instead of 4
                      QStringLiteral("-threads"), QStringLiteral("2"),
                      QStringLiteral("-c:a"), QStringLiteral("libopus"), QStringLiteral("-f"), QStringLiteral("webm"), part});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFile::exists(part))
+    // made once per folder; on a busy machine it takes minutes
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFile::exists(part))
         return {};
     QFile::remove(out);
     if (!QFile::rename(part, out))

@@ -425,7 +425,8 @@ QString FakeXtreamPanel::makeSampleTransportStream(const QString &folder, int se
                      QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=%1").arg(seconds),
                      QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-c:a"),
                      QStringLiteral("mp2"), QStringLiteral("-f"), QStringLiteral("mpegts"), out});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0 || !QFile::exists(out))
+    // on a busy machine it takes minutes
+    if (!p.waitForFinished(300000) || p.exitCode() != 0 || !QFile::exists(out))
         return {};
     return out;
 }
@@ -476,7 +477,8 @@ QString FakeXtreamPanel::makeSampleFilm(const QString &folder, int seconds)
          << QStringLiteral("-movflags") << QStringLiteral("+faststart") << out;
     QProcess p;
     p.start(ffmpeg, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0 || !QFile::exists(out))
+    // on a busy machine it takes minutes
+    if (!p.waitForFinished(300000) || p.exitCode() != 0 || !QFile::exists(out))
         return {};
     return out;
 }
