@@ -44,9 +44,16 @@ Item {
             if (ended)
                 return
             ended = true
-            host.shown = host.shown.filter(e => e !== entry)
-            Dialogs.finish(id, dialog.result)
-            dialog.destroy()
+            // a dialog still fading out when the window goes (the app closing) is closed as it
+            // and the host are taken down: it only answers, and there is no focus to give back
+            const alive = dialog && typeof dialog.destroy === "function"
+            if (host)
+                host.shown = host.shown.filter(e => e !== entry)
+            Dialogs.finish(id, alive ? dialog.result : undefined)
+            if (!host)
+                return
+            if (alive)
+                dialog.destroy()
             // a destroyed opener reads as null
             if (opener && TvFocus.isMounted(opener))
                 opener.forceActiveFocus()

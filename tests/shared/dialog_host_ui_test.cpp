@@ -1,11 +1,12 @@
 // The dialog host in a real window: a dialog's result reaches its opener, Escape and the scrim
 // give the cancel result, two opens keep their own results, focus returns to the opener, the
 // host carries on when the opener is gone, and a dialog closes once another page takes the
-// screen under it.
+// screen under it, once, even when it also closes itself or the window goes as it fades out.
 #include "framework/router.h"
 #include "shared/dialog_service.h"
 #include "shared_ui_fixture.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -218,6 +219,65 @@ TEST_F(DialogHostUi, ADialogClosesOnceAnotherPageTakesTheScreenUnderIt)
     ASSERT_TRUE(waitUntil([] { return DialogService::instance()->openCount() == 0; }));
     EXPECT_EQ(log(), QStringList({"new page"}));
     harness.root()->setProperty("router", QVariant());
+}
+
+// A dialog drawn on the window's overlay, with a fade out (as the film or show detail is): when
+// the host closes it and it closes itself in the same turn, or the host closes it and is taken
+// down while it fades out (the app closing), it ends once, answers, and nothing is logged.
+TEST_F(DialogHostUi, ADialogClosedByTheHostAndByItselfEndsOnceAndQuietly)
+{
+    QFile file(dir.filePath(QStringLiteral("OverlayDialog.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(
+import QtQuick
+import QtQuick.Controls
+Popup {
+    objectName: "testDialog"
+    property var result
+    property string answer
+    parent: Overlay.overlay
+    width: 200; height: 100
+    modal: true
+    focus: true
+    contentItem: Item { objectName: "dialogBody"; focus: true }
+    exit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 400 } }
+}
+)");
+    file.close();
+    url = QUrl::fromLocalFile(file.fileName()).toString();
+
+    tavoro::fw::Router router(pagesTable());
+    router.go(QStringLiteral("/detail"));
+    harness.root()->setProperty("router", QVariant::fromValue<QObject *>(&router));
+    harness.settle();
+
+    // the host's close (another page on top) and the dialog's own close in one turn
+    auto both = openFromCpp(QString());
+    waitForFocus("dialogBody");
+    router.push(QStringLiteral("/settings"));
+    for (QObject *popup = harness.find(QStringLiteral("dialogBody")); popup; popup = popup->parent()) {
+        if (popup->objectName() == u"testDialog") {
+            QMetaObject::invokeMethod(popup, "close");
+            break;
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return both->has_value(); }));
+    harness.settle();
+    EXPECT_EQ(DialogService::instance()->openCount(), 0);
+
+    // the app closing: the host closes the dialog, and the host goes while it fades out
+    router.go(QStringLiteral("/detail"));
+    auto atExit = openFromCpp(QString());
+    waitForFocus("dialogBody");
+    router.push(QStringLiteral("/settings"));
+    harness.root()->setProperty("router", QVariant::fromValue<QObject *>(nullptr));
+    delete harness.root();
+    harness.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    harness.settle();
+    EXPECT_TRUE(atExit->has_value());
+    EXPECT_EQ(DialogService::instance()->openCount(), 0);
+    EXPECT_TRUE(harness.errors().isEmpty()) << harness.errors().toStdString();
 }
 
 TEST(DialogServiceAlone, WithoutAHostAnOpenIsCancelledAtOnce)
