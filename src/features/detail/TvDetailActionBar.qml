@@ -11,6 +11,8 @@ Column {
     property var actions: []
     // run on arrow down from any action: true when it moved focus
     property var navigateDown: null
+    // the status line the page shows under the bar: the label line never repeats it
+    property string status
     readonly property Item firstButton: buttons.count > 0 ? buttons.itemAt(0) : null
     readonly property alias activeId: barState.activeId
 
@@ -22,6 +24,7 @@ Column {
     TvDetailActionBarState {
         id: barState
         actions: root.actions
+        status: root.status
     }
 
     Flow {

@@ -25,6 +25,8 @@ Item {
     property alias actions: bar.actions
     // arrow down from the actions: typically TvFocus.focusFirstMounted([first body row, ...])
     property alias navigateDown: bar.navigateDown
+    // the status line the page shows under the actions
+    property alias actionStatus: bar.status
     default property alias sections: body.data
 
     readonly property alias flickable: flick

@@ -24,13 +24,13 @@ QString tvDetailActiveActionId(const QList<TvDetailActionInfo> &actions, const Q
     return {};
 }
 
-QString tvDetailLabelLine(const QList<TvDetailActionInfo> &actions, const QString &activeId)
+QString tvDetailLabelLine(const QList<TvDetailActionInfo> &actions, const QString &activeId, const QString &status)
 {
     if (activeId.isEmpty())
         return {};
     for (const TvDetailActionInfo &action : actions) {
         if (action.id == activeId && !action.showsLabel)
-            return action.label;
+            return action.label == status ? QString() : action.label;
     }
     return {};
 }
@@ -38,6 +38,14 @@ QString tvDetailLabelLine(const QList<TvDetailActionInfo> &actions, const QStrin
 void TvDetailActionBarState::setActions(const QVariantList &actions)
 {
     m_actions = actions;
+    Q_EMIT changed();
+}
+
+void TvDetailActionBarState::setStatus(const QString &status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
     Q_EMIT changed();
 }
 
@@ -60,7 +68,7 @@ QString TvDetailActionBarState::activeId() const
 QString TvDetailActionBarState::labelLine() const
 {
     const QList<TvDetailActionInfo> list = infos();
-    return tvDetailLabelLine(list, tvDetailActiveActionId(list, m_hovered, m_focused));
+    return tvDetailLabelLine(list, tvDetailActiveActionId(list, m_hovered, m_focused), m_status);
 }
 
 bool TvDetailActionBarState::record(QString &slot, const QString &id, bool on)

@@ -18,8 +18,9 @@ struct TvDetailActionInfo {
 
 // The active id: hovered if present in the list, else focused if present, else empty.
 QString tvDetailActiveActionId(const QList<TvDetailActionInfo> &actions, const QString &hovered, const QString &focused);
-// The active action's label when it does not show its own; else empty.
-QString tvDetailLabelLine(const QList<TvDetailActionInfo> &actions, const QString &activeId);
+// The active action's label when it does not show its own and does not repeat the status shown
+// under the bar (a finished download's button and its status say the same); else empty.
+QString tvDetailLabelLine(const QList<TvDetailActionInfo> &actions, const QString &activeId, const QString &status = {});
 
 class TvDetailActionBarState : public QObject {
     Q_OBJECT
@@ -28,6 +29,8 @@ class TvDetailActionBarState : public QObject {
     // not a CellListModel: the page writes a few fixed buttons from QML; they never change one by one
     Q_PROPERTY(QVariantList actions READ actions WRITE setActions NOTIFY changed)
     Q_PROPERTY(QString activeId READ activeId NOTIFY changed)
+    // the status line the page shows under the bar
+    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY changed)
     Q_PROPERTY(QString labelLine READ labelLine NOTIFY changed)
 
 public:
@@ -36,6 +39,8 @@ public:
     QVariantList actions() const { return m_actions; }
     void setActions(const QVariantList &actions);
     QString activeId() const;
+    QString status() const { return m_status; }
+    void setStatus(const QString &status);
     QString labelLine() const;
 
     // A true report records the id; a false one clears it only when it is the recorded id.
@@ -52,6 +57,7 @@ private:
     QVariantList m_actions;
     QString m_focused;
     QString m_hovered;
+    QString m_status;
 };
 
 } // namespace tavoro

@@ -46,6 +46,8 @@ TvDetailPage {
         }
     })
     navigateDown: function() { return TvFocus.focusFirstMounted(page.mountedBelow(0)) }
+    // a finished download's button says "saved" as its status line below does
+    actionStatus: vm.downloadStatusText
 
     // the sections below the hero that have cards, from the index-th on
     function mountedBelow(index) {

@@ -220,6 +220,18 @@ TEST_F(TvDetailPageUi, ActiveActionAndItsLabelLine)
     EXPECT_EQ(harness.read(QStringLiteral("actionLabelLine"), "text").toString(), "Favourite");
     focus(QStringLiteral("action_play"));
     EXPECT_EQ(harness.read(QStringLiteral("actionLabelLine"), "text").toString(), ""); // pills carry their own
+    // a status under the actions that says what the download button would: said once
+    QQuickItem *page = harness.find(QStringLiteral("tvDetailActionBar"));
+    while (page && !page->property("actionStatus").isValid())
+        page = page->parentItem();
+    ASSERT_NE(page, nullptr);
+    page->setProperty("actionStatus", QStringLiteral("Download"));
+    focus(QStringLiteral("action_dl"));
+    EXPECT_EQ(harness.read(QStringLiteral("actionLabelLine"), "text").toString(), "");
+    focus(QStringLiteral("action_fav"));
+    EXPECT_EQ(harness.read(QStringLiteral("actionLabelLine"), "text").toString(), "Favourite");
+    page->setProperty("actionStatus", QString());
+    focus(QStringLiteral("action_play"));
     press(Qt::Key_Return);
     press(Qt::Key_Space);
     press(Qt::Key_Select);

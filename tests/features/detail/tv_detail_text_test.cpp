@@ -48,6 +48,9 @@ TEST(TvDetailActionBar, PointerWinsOverFocusAndGoneActionsDoNotCount)
         EXPECT_EQ(active, c.active) << c.hovered.toStdString() << "/" << c.focused.toStdString();
         EXPECT_EQ(tvDetailLabelLine(actions, active), c.label);
     }
+    // the status line under the bar already says what the active button's label would
+    EXPECT_EQ(tvDetailLabelLine(actions, "dl", "Download"), "");
+    EXPECT_EQ(tvDetailLabelLine(actions, "fav", "Download"), "Favourite");
 }
 
 TEST(TvDetailActionBar, StaleReportsDoNotClearANewerRecord)
