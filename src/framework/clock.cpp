@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -195,7 +197,10 @@ Millis SystemClock::monotonic() const
 TimerId SystemClock::schedule(Millis delay, std::function<void()> fn, const QObject *context)
 {
     const TimerId id = m_next++;
-    auto *timer = new QTimer();
+    // A call still pending when the application goes is dropped with it, its captures freed;
+    // without a parent it stayed for ever.
+    QCoreApplication *app = QCoreApplication::instance();
+    auto *timer = new QTimer(app && app->thread() == QThread::currentThread() ? app : nullptr);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     QPointer<const QObject> guard(context);
