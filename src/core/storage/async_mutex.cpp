@@ -5,6 +5,25 @@
 
 namespace tavoro {
 
+namespace {
+void asyncMutexResume(std::coroutine_handle<> next)
+{
+    if (auto *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [next] { next.resume(); }, Qt::QueuedConnection);
+    else
+        next.resume();
+}
+} // namespace
+
+AsyncMutex::~AsyncMutex()
+{
+    const auto waiters = std::move(m_waiters);
+    for (const Waiter &waiter : waiters) {
+        *waiter.gone = true;
+        asyncMutexResume(waiter.handle);
+    }
+}
+
 void AsyncMutex::unlock()
 {
     if (m_waiters.empty()) {
@@ -12,12 +31,9 @@ void AsyncMutex::unlock()
         return;
     }
     // Hand the lock straight to the next waiter so no newcomer can overtake it.
-    auto next = m_waiters.front();
+    const std::coroutine_handle<> next = m_waiters.front().handle;
     m_waiters.pop_front();
-    if (auto *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [next] { next.resume(); }, Qt::QueuedConnection);
-    else
-        next.resume();
+    asyncMutexResume(next);
 }
 
 } // namespace tavoro

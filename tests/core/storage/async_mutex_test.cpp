@@ -52,3 +52,23 @@ TEST(AsyncMutex, NewcomerCannotOvertakeAWaiterAfterUnlock)
     tavoro::testing::runTask(std::move(waiter));
     EXPECT_EQ(log, (std::vector<int>{1, -1}));
 }
+
+TEST(AsyncMutex, AWaiterOfALockDestroyedMeanwhileEndsWithAsyncMutexGone)
+{
+    auto mutex = std::make_unique<AsyncMutex>();
+    ASSERT_TRUE(mutex->tryLock());
+    bool gone = false;
+    bool ended = false;
+    auto waiter = [](AsyncMutex &m, bool &gone, bool &ended) -> QCoro::Task<> {
+        try {
+            auto guard = co_await m.lock();
+        } catch (const AsyncMutexGone &) {
+            gone = true;
+        }
+        ended = true;
+    }(*mutex, gone, ended);
+    mutex.reset();
+    EXPECT_FALSE(ended) << "resumed inside the lock's destructor";
+    EXPECT_TRUE(tavoro::testing::waitUntil([&] { return ended; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(gone);
+}
