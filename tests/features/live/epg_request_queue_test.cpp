@@ -64,6 +64,13 @@ protected:
         clock->advance(by);
         QCoreApplication::processEvents();
     }
+    // answers still under way end while the queue exists, not parked past the clock
+    void TearDown() override
+    {
+        clock->releaseWaiters();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
 
     fw::ScopedFakeClock clock;
     EpgRequestQueue queue;

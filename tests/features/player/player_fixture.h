@@ -13,6 +13,7 @@
 #include "features/player/stream_connectivity.h"
 #include "local_storage_fixture.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <functional>
@@ -31,6 +32,11 @@ protected:
     }
     void TearDown() override
     {
+        // waits on the fake clock (a health probe's retry) end while the cells they belong to
+        // still exist, instead of staying parked past the clock
+        clock->releaseWaiters();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         container.reset();
         LocalStorageFixture::TearDown();
     }
