@@ -64,6 +64,30 @@ QtObject {
     readonly property real borderRadius: AppTheme.borderRadius
     readonly property real borderRadiusLg: AppTheme.borderRadiusLg
     readonly property real borderRadiusXl: AppTheme.borderRadiusXl
+    // the rest of the corner scale, smallest first; the thin ones round bars of twice their radius
+    readonly property real borderRadiusHairline: 1
+    readonly property real borderRadiusTrack: 1.5
+    readonly property real borderRadiusTick: 2
+    readonly property real borderRadiusBar: 2.5
+    readonly property real borderRadiusMark: 3
+    readonly property real borderRadiusDot: 4
+    readonly property real borderRadiusCheck: 5
+    readonly property real borderRadiusTag: 6
+    readonly property real borderRadiusThumb: 8
+    readonly property real borderRadiusBadge: 9
+    readonly property real borderRadiusTile: 10
+    readonly property real borderRadiusTilePlus: 11
+    readonly property real borderRadiusControlPlus: 15
+    readonly property real borderRadiusPill: 17
+    readonly property real borderRadiusSmPlus: 18
+    readonly property real borderRadiusPillPlus: 19
+    readonly property real borderRadiusMdPlus: 24
+    readonly property real borderRadiusSheet: 26
+    readonly property real borderRadiusCapsule: 28
+    readonly property real borderRadiusSheetLarge: 38
+    readonly property real borderRadiusAvatar: 66
+    // the blur of the shadow under a TV page's title and credits
+    readonly property real textShadowRadius: 12
     readonly property int durationQuick: AppTheme.durationQuick
     readonly property int durationShort: AppTheme.durationShort
     readonly property int durationMedium: AppTheme.durationMedium
@@ -78,13 +102,80 @@ QtObject {
     readonly property int durationSwipeSettle: AppTheme.durationSwipeSettle
     readonly property int durationSwipePreview: AppTheme.durationSwipePreview
     readonly property int durationStillFade: AppTheme.durationStillFade
+    // the rest of the animation lengths in milliseconds, shortest first
+    readonly property int durationInstant: 100
+    readonly property int durationPress: 120
+    readonly property int durationSnap: 140
+    readonly property int durationBrief: 150
+    readonly property int durationQuickPlus: 170
+    readonly property int durationBase: 200
+    readonly property int durationSettle: 260
+    readonly property int durationGlide: 280
+    readonly property int durationFade: 300
+    readonly property int durationReveal: 360
+    readonly property int durationSwitch: 380
+    readonly property int durationOpen: 460
+    readonly property int durationSyncSweep: 1200
+    readonly property int durationAmbient: 1500
+    readonly property int durationFlight: 1750
     readonly property string fontFamily: AppTheme.fontFamily
     readonly property string iconFontFamily: AppTheme.iconFontFamily
+    readonly property string displayFontFamily: "Inter Display"
+    // the diagnostics log and the version's build line: both in a fixed-width face
+    readonly property string codeFontFamily: "Source Code Pro"
+    readonly property string monoFontFamily: "monospace"
+
+    // The type scale in pixels, smallest first. A "Plus" size is the in-between step that a denser
+    // layout (TV pages, settings, the hero) uses just above its named neighbour.
+    readonly property real fontSizeMicro: 9
+    readonly property real fontSizeMicroPlus: 9.5
+    readonly property real fontSizeTiny: 10
+    readonly property real fontSizeTinyPlus: 10.5
+    readonly property real fontSizeCaption: 11
+    readonly property real fontSizeCaptionPlus: 11.5
+    readonly property real fontSizeLabel: 12
+    readonly property real fontSizeLabelPlus: 12.5
+    readonly property real fontSizeBodySmall: 13
+    readonly property real fontSizeBodySmallPlus: 13.5
+    readonly property real fontSizeBody: 14
+    readonly property real fontSizeBodyPlus: 14.5
+    readonly property real fontSizeBodyLarge: 15
+    readonly property real fontSizeSubtitle: 16
+    readonly property real fontSizeSubtitlePlus: 16.5
+    readonly property real fontSizeTitleSmall: 17
+    readonly property real fontSizeTitle: 18
+    readonly property real fontSizeTitlePlus: 19
+    readonly property real fontSizeTitleLarge: 20
+    readonly property real fontSizeHeadlineSmall: 22
+    readonly property real fontSizeHeadline: 24
+    readonly property real fontSizeDisplaySmall: 26
+    readonly property real fontSizeDisplaySmallPlus: 28
+    readonly property real fontSizeDisplay: 30
+    readonly property real fontSizeDisplayMedium: 32
+    readonly property real fontSizeAvatarInitial: 62 // the letter filling a profile circle
+
+    // The spacing scale in pixels: gaps, paddings and margins.
+    readonly property real spacing2xs: 2
+    readonly property real spacingXs: 4
+    readonly property real spacingSm: 8
+    readonly property real spacingMd: 12
+    readonly property real spacingLg: 16
+    readonly property real spacingXl: 24
+    readonly property real spacing2xl: 32
+    readonly property real spacing3xl: 48
 
     // Named timing curves as control points for Easing.BezierSpline.
     readonly property var easeOutCubic: [0.215, 0.61, 0.355, 1, 1, 1]
     readonly property var easeInOutCubic: [0.645, 0.045, 0.355, 1, 1, 1]
     readonly property var easeInOut: [0.42, 0, 0.58, 1, 1, 1]
+
+    // glass over video: the player's notices, its two trays and the next-up card
+    readonly property color liveTraySurface: Qt.rgba(0.03, 0.03, 0.035, 0.85)
+    readonly property color episodeTraySurface: Qt.rgba(0.078, 0.078, 0.086, 0.97)
+    readonly property color nextUpSurface: Qt.rgba(0.09, 0.09, 0.1, 0.96)
+    function mediaNoticeSurface(opacity) { return Qt.rgba(0.08, 0.08, 0.1, opacity) }
+    // the light grey of an empty circle's ring and glow (adding a profile, an empty avatar)
+    function emptyCircleTint(opacity) { return Qt.rgba(0.83, 0.83, 0.83, opacity) }
 
     function monoOverlay(opacity) { return isLight, AppTheme.monoOverlay(opacity) }
     function monoUnderlay(opacity) { return isLight, AppTheme.monoUnderlay(opacity) }

@@ -58,7 +58,7 @@ FocusScope {
             objectName: "catchupMessage"
             width: parent.width
             text: L10n.tr(catchup.status === "failed" ? "catchupLoadError" : "catchupEmpty")
-            font: Theme.inter(14)
+            font: Theme.inter(Theme.fontSizeBody)
             color: Theme.mediaTextMuted
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
@@ -105,22 +105,22 @@ FocusScope {
             y: 8
             width: Math.max(64, tabColumn.implicitWidth + 24)
             height: 48
-            radius: 12
+            radius: Theme.borderRadiusXs
             color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(tabHover.hovered ? 0.14 : 0.07)
-            Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+            Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
             Column {
                 id: tabColumn
                 anchors.centerIn: parent
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: tab.modelData.weekday
-                    font: Theme.inter(11, Font.Medium)
+                    font: Theme.inter(Theme.fontSizeCaption, Font.Medium)
                     color: tab.selected ? Theme.videoBackground : Theme.mediaTextMuted
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: tab.modelData.date
-                    font: Theme.inter(14, Font.Bold)
+                    font: Theme.inter(Theme.fontSizeBody, Font.Bold)
                     color: tab.selected ? Theme.videoBackground : Theme.mediaText
                 }
             }
@@ -151,7 +151,7 @@ FocusScope {
             positionViewAtBeginning()
             fade.restart()
         }
-        NumberAnimation { id: fade; target: programmes; property: "opacity"; from: 0; to: 1; duration: 180 }
+        NumberAnimation { id: fade; target: programmes; property: "opacity"; from: 0; to: 1; duration: Theme.durationShort }
         delegate: LiveCatchupProgrammeCard {
             required property int index
             required property var modelData

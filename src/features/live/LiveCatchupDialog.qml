@@ -54,7 +54,7 @@ HostedDialog {
                 anchors { left: parent.left; leftMargin: 18; verticalCenter: parent.verticalCenter }
                 width: 38
                 height: 38
-                radius: 19
+                radius: Theme.borderRadiusPillPlus
                 color: Theme.mediaOverlay(0.12)
                 MaterialIcon { anchors.centerIn: parent; name: "history"; size: 20; color: Theme.mediaText }
             }
@@ -64,7 +64,7 @@ HostedDialog {
                 Text {
                     width: parent.width
                     text: L10n.tr("playerCatchup")
-                    font: Theme.inter(12, Font.Medium)
+                    font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                     color: Theme.mediaTextMuted
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -72,7 +72,7 @@ HostedDialog {
                     objectName: "catchupChannelName"
                     width: parent.width
                     text: dialog.channelName
-                    font: Theme.inter(17, Font.DemiBold)
+                    font: Theme.inter(Theme.fontSizeTitleSmall, Font.DemiBold)
                     color: Theme.mediaText
                     elide: Text.ElideRight
                     maximumLineCount: 1

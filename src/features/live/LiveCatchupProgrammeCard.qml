@@ -26,18 +26,18 @@ Item {
     Accessible.name: card.title
 
     scale: tap.pressed ? 0.97 : card.focused ? 1.02 : 1
-    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+    Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { id: tap; onTapped: card.tapped() }
 
     Rectangle {
         anchors.fill: parent
-        radius: 14
+        radius: Theme.borderRadiusControl
         color: Theme.mediaOverlay(card.highlighted ? 0.14 : 0.07)
         border.width: card.focused ? 2 : 1
         border.color: card.focused ? Theme.mediaText : Theme.mediaOverlay(0.08)
-        Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutCubic } }
+        Behavior on color { ColorAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
     }
 
     // an ended programme
@@ -52,14 +52,14 @@ Item {
             Text {
                 width: parent.width
                 text: card.startLabel
-                font: Theme.inter(14, Font.Bold)
+                font: Theme.inter(Theme.fontSizeBody, Font.Bold)
                 color: Theme.mediaText
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
                 width: parent.width
                 text: card.endLabel
-                font: Theme.inter(12)
+                font: Theme.inter(Theme.fontSizeLabel)
                 color: Theme.mediaTextDim
                 horizontalAlignment: Text.AlignLeft
             }
@@ -69,7 +69,7 @@ Item {
             width: parent.width - card.timeColumnWidth - 1 - playBadge.width - 36
             anchors.verticalCenter: parent.verticalCenter
             text: card.title
-            font: Theme.inter(14, Font.Medium)
+            font: Theme.inter(Theme.fontSizeBody, Font.Medium)
             color: Theme.mediaText
             wrapMode: Text.WordWrap
             maximumLineCount: 2
@@ -80,10 +80,10 @@ Item {
             id: playBadge
             width: 36
             height: 36
-            radius: 18
+            radius: Theme.borderRadiusSmPlus
             anchors.verticalCenter: parent.verticalCenter
             color: card.highlighted ? Theme.mediaTextBright : Theme.mediaOverlay(0.12)
-            Behavior on color { ColorAnimation { duration: 140 } }
+            Behavior on color { ColorAnimation { duration: Theme.durationSnap } }
             MaterialIcon {
                 anchors.centerIn: parent
                 name: "play_arrow"
@@ -102,17 +102,17 @@ Item {
         Row {
             width: parent.width
             spacing: 6
-            Rectangle { width: 7; height: 7; radius: 3.5; color: Theme.liveDot; anchors.verticalCenter: parent.verticalCenter }
+            Rectangle { width: 7; height: 7; radius: width / 2; color: Theme.liveDot; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 id: onNowLabel
                 text: L10n.tr("catchupOnAirNow").toUpperCase()
-                font: Theme.inter(11, Font.Bold, 0.6)
+                font: Theme.inter(Theme.fontSizeCaption, Font.Bold, 0.6)
                 color: Theme.liveDot
             }
             Text {
                 width: parent.width - onNowLabel.implicitWidth - 13
                 text: card.startLabel + " - " + card.endLabel
-                font: Theme.inter(12)
+                font: Theme.inter(Theme.fontSizeLabel)
                 color: Theme.mediaTextMuted
                 horizontalAlignment: Text.AlignRight
             }
@@ -120,7 +120,7 @@ Item {
         Text {
             width: parent.width
             text: card.title
-            font: Theme.inter(16, Font.Bold)
+            font: Theme.inter(Theme.fontSizeSubtitle, Font.Bold)
             color: Theme.mediaText
             wrapMode: Text.WordWrap
             maximumLineCount: 2
@@ -130,12 +130,12 @@ Item {
         Rectangle {
             width: parent.width
             height: 3
-            radius: 1.5
+            radius: Theme.borderRadiusTrack
             color: Theme.mediaOverlay(0.14)
             Rectangle {
                 width: parent.width * Math.max(0, Math.min(1, card.progress))
                 height: parent.height
-                radius: 1.5
+                radius: Theme.borderRadiusTrack
                 color: Theme.liveDot
             }
         }
@@ -144,7 +144,7 @@ Item {
             x: L10n.mirrored ? parent.width - width : 0
             width: startOverRow.implicitWidth + 28
             height: 34
-            radius: 17
+            radius: Theme.borderRadiusPill
             color: Theme.mediaTextBright
             Row {
                 id: startOverRow
@@ -153,7 +153,7 @@ Item {
                 MaterialIcon { name: "replay"; size: 17; color: Theme.videoBackground; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: L10n.tr("catchupStartOver")
-                    font: Theme.inter(13, Font.DemiBold)
+                    font: Theme.inter(Theme.fontSizeBodySmall, Font.DemiBold)
                     color: Theme.videoBackground
                     anchors.verticalCenter: parent.verticalCenter
                 }

@@ -121,7 +121,7 @@ Item {
             y: pointer.y + 12
             width: Math.min(220, labelRow.implicitWidth + 20)
             height: 30
-            radius: 10
+            radius: Theme.borderRadiusTile
             color: Theme.withAlpha(Theme.surface2, 0.94)
             border.width: 1
             border.color: Theme.monoOverlay(0.14)
@@ -142,7 +142,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, 220 - 20 - 15 - 6)
                     text: label.payloadName
-                    font: Theme.inter(12, Font.Medium)
+                    font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                     color: Theme.text
                     elide: Text.ElideRight
                     maximumLineCount: 1

@@ -58,8 +58,8 @@ Item {
         height: tray.sheetHeight
         Rectangle {
             anchors.fill: parent
-            radius: 22
-            color: Qt.rgba(0.03, 0.03, 0.035, 0.85)
+            radius: Theme.borderRadius
+            color: Theme.liveTraySurface
             border.width: 1
             border.color: Theme.mediaOverlay(0.08)
         }
@@ -73,7 +73,7 @@ Item {
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter; right: modes.left; rightMargin: 12 }
                 text: L10n.tr("liveTvSettings")
                 color: Theme.mediaTitle
-                font: Theme.inter(18, 700)
+                font: Theme.inter(Theme.fontSizeTitle, 700)
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
@@ -89,15 +89,15 @@ Item {
                         objectName: "liveTrayMode_" + modelData.value
                         width: modeText.implicitWidth + 24
                         height: 32
-                        radius: 16
+                        radius: Theme.borderRadiusSm
                         color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(modeHover.hovered ? 0.16 : 0.08)
-                        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                        Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                         Text {
                             id: modeText
                             anchors.centerIn: parent
                             text: L10n.tr(parent.modelData.key)
                             color: parent.selected ? Theme.videoBackground : Theme.mediaTextBright
-                            font: Theme.inter(13, 600)
+                            font: Theme.inter(Theme.fontSizeBodySmall, 600)
                         }
                         HoverHandler { id: modeHover; cursorShape: Qt.PointingHandCursor }
                         TapHandler {
@@ -115,7 +115,7 @@ Item {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 width: 36
                 height: 36
-                radius: 18
+                radius: Theme.borderRadiusSmPlus
                 color: Theme.mediaOverlay(closeHover.hovered ? 0.12 : 0)
                 Accessible.role: Accessible.Button
                 Accessible.name: L10n.tr("closeAction")
@@ -144,7 +144,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: L10n.tr("liveTrayCategoriesUnavailable")
                     color: Theme.mediaOverlay(0.6)
-                    font: Theme.inter(13, 500)
+                    font: Theme.inter(Theme.fontSizeBodySmall, 500)
                 }
             }
             ListView {
@@ -182,9 +182,9 @@ Item {
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     width: Math.min(190, chipRow.implicitWidth + 28)
                     height: 36
-                    radius: 18
+                    radius: Theme.borderRadiusSmPlus
                     color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(chipHover.hovered ? 0.11 : 0.075)
-                    Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                     readonly property color ink: selected ? Theme.videoBackground : Theme.mediaOverlay(0.8)
                     Row {
                         id: chipRow
@@ -197,7 +197,7 @@ Item {
                             width: Math.min(implicitWidth, 190 - 28 - 22 - (countText.visible ? countText.implicitWidth + 6 : 0))
                             text: chip.label
                             color: chip.ink
-                            font: Theme.inter(13, 600)
+                            font: Theme.inter(Theme.fontSizeBodySmall, 600)
                             elide: Text.ElideRight
                         }
                         Text {
@@ -207,7 +207,7 @@ Item {
                             text: "" + chip.count
                             color: chip.ink
                             opacity: 0.45
-                            font: Theme.inter(13, 600)
+                            font: Theme.inter(Theme.fontSizeBodySmall, 600)
                         }
                     }
                     ToolTipArea { anchors.fill: parent; text: chip.label }
@@ -245,7 +245,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     text: trayModel.failed ? L10n.tr("liveChannelsLoadFailed") : L10n.tr("noChannelsFound")
                     color: Theme.mediaTextBright
-                    font: Theme.inter(15, 600)
+                    font: Theme.inter(Theme.fontSizeBodyLarge, 600)
                     wrapMode: Text.WordWrap
                 }
                 Text {
@@ -254,7 +254,7 @@ Item {
                     text: trayModel.failed ? L10n.tr("errorWithMessage", [trayModel.failure])
                           : trayModel.shownCategoryId.length === 0 ? L10n.tr("liveTrayNoChannels") : L10n.tr("liveTrayEmptyCategory")
                     color: Theme.mediaOverlay(0.6)
-                    font: Theme.inter(13)
+                    font: Theme.inter(Theme.fontSizeBodySmall)
                     wrapMode: Text.WordWrap
                 }
             }
@@ -336,11 +336,11 @@ Item {
                 }
                 Rectangle {
                     anchors.fill: parent
-                    radius: 14
+                    radius: Theme.borderRadiusControl
                     color: Theme.mediaOverlay(tile.current ? 0.09 : tile.lit ? 0.07 : 0.05)
                     border.width: tile.GridView.isCurrentItem && grid.activeFocus ? 2 : 0
                     border.color: Theme.mediaOverlay(0.7)
-                    Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                 }
                 Column {
                     anchors { fill: parent; margins: 8 }
@@ -358,7 +358,7 @@ Item {
                             visible: tile.width >= 100
                             text: L10n.tr("playerNowPlaying")
                             color: Theme.mediaTextBright
-                            font: Theme.inter(10, 700)
+                            font: Theme.inter(Theme.fontSizeTiny, 700)
                         }
                     }
                     Item {
@@ -385,7 +385,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         text: tile.name
                         color: Theme.mediaTextBright
-                        font: Theme.inter(12, 600)
+                        font: Theme.inter(Theme.fontSizeLabel, 600)
                         wrapMode: Text.WordWrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
@@ -397,7 +397,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         text: tileGuide.nowTitle
                         color: tileGuide.fromGuide ? Theme.mediaOverlay(0.5) : Theme.mediaOverlay(0.65)
-                        font: Theme.inter(11)
+                        font: Theme.inter(Theme.fontSizeCaption)
                         wrapMode: Text.WordWrap
                         maximumLineCount: tileGuide.fromGuide ? 2 : 1
                         elide: Text.ElideRight
@@ -469,11 +469,11 @@ Item {
                 }
                 Rectangle {
                     anchors.fill: parent
-                    radius: 14
+                    radius: Theme.borderRadiusControl
                     color: Theme.mediaOverlay(row.current ? 0.09 : row.lit ? 0.07 : 0.05)
                     border.width: row.ListView.isCurrentItem && guide.activeFocus ? 2 : 0
                     border.color: Theme.mediaOverlay(0.7)
-                    Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                 }
                 Row {
                     anchors { fill: parent; margins: 10 }
@@ -506,7 +506,7 @@ Item {
                             width: parent.width
                             text: row.name
                             color: Theme.mediaTextBright
-                            font: Theme.inter(14, 600)
+                            font: Theme.inter(Theme.fontSizeBody, 600)
                             wrapMode: Text.WordWrap
                             maximumLineCount: row.wide ? 2 : 4
                             elide: Text.ElideRight
@@ -516,14 +516,14 @@ Item {
                             visible: row.current
                             width: rowNow.implicitWidth + 16
                             height: 18
-                            radius: 9
+                            radius: Theme.borderRadiusBadge
                             color: Theme.liveBadge
                             Text {
                                 id: rowNow
                                 anchors.centerIn: parent
                                 text: L10n.tr("playerNowPlaying")
                                 color: Theme.mediaTextBright
-                                font: Theme.inter(10, 700)
+                                font: Theme.inter(Theme.fontSizeTiny, 700)
                             }
                         }
                     }
@@ -572,7 +572,7 @@ Item {
         property string title
         property string timeText
         property real progress: -1
-        radius: 10
+        radius: Theme.borderRadiusTile
         color: Theme.mediaOverlay(now ? 0.10 : 0.06)
         clip: true
         Column {
@@ -582,7 +582,7 @@ Item {
                 width: parent.width
                 text: block.label + (block.timeText.length > 0 ? "  " + block.timeText : "")
                 color: block.now ? Theme.mediaTextBright : Theme.mediaOverlay(0.6)
-                font: Theme.inter(11, 700)
+                font: Theme.inter(Theme.fontSizeCaption, 700)
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
@@ -590,7 +590,7 @@ Item {
                 width: parent.width
                 text: block.title
                 color: Theme.mediaTextBright
-                font: Theme.inter(13, 500)
+                font: Theme.inter(Theme.fontSizeBodySmall, 500)
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }

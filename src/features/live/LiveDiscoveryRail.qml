@@ -120,7 +120,7 @@ Item {
         Text {
             leftPadding: 28
             text: root.titleKey.length > 0 ? L10n.tr(root.titleKey) : ""
-            font: Theme.inter(20, Font.Medium)
+            font: Theme.inter(Theme.fontSizeTitleLarge, Font.Medium)
             color: Theme.text
         }
         RailLoadingBar { objectName: "liveRailLoading" }
@@ -219,7 +219,7 @@ Item {
                                 width: parent.width
                                 topPadding: 6
                                 text: L10n.tr("manageFavorites")
-                                font: Theme.inter(15, Font.DemiBold)
+                                font: Theme.inter(Theme.fontSizeBodyLarge, Font.DemiBold)
                                 color: Theme.text
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
@@ -230,7 +230,7 @@ Item {
                                 objectName: "manageSecondLine"
                                 width: parent.width
                                 text: L10n.tr(root.moreToShow ? "manageFavoritesShowAll" : "manageFavoritesLiveHint")
-                                font: Theme.inter(12)
+                                font: Theme.inter(Theme.fontSizeLabel)
                                 color: Theme.textDim
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
@@ -241,7 +241,7 @@ Item {
                     }
                     Rectangle {
                         anchors { fill: parent; margins: -4 }
-                        radius: Theme.borderRadius + 4
+                        radius: Theme.borderRadius + Theme.spacingXs
                         color: "transparent"
                         visible: slot.current
                         border.width: 2

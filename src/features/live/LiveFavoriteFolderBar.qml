@@ -203,7 +203,7 @@ FocusScope {
         y: pointer.y + 12
         width: Math.min(220, folderLabelRow.implicitWidth + 20)
         height: 30
-        radius: 10
+        radius: Theme.borderRadiusTile
         color: Theme.withAlpha(Theme.surface2, 0.94)
         border.width: 1
         border.color: Theme.monoOverlay(0.14)
@@ -224,7 +224,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, 220 - 20 - 15 - 6)
                 text: folderLabel.folderName
-                font: Theme.inter(12, Font.Medium)
+                font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                 color: Theme.text
                 elide: Text.ElideRight
                 maximumLineCount: 1

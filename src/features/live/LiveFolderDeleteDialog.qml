@@ -25,7 +25,7 @@ HostedDialog {
             width: parent.width
             text: L10n.tr("favoriteFolderDelete")
             horizontalAlignment: Text.AlignLeft
-            font: Theme.inter(18, Font.Bold)
+            font: Theme.inter(Theme.fontSizeTitle, Font.Bold)
             color: Theme.text
         }
         Text {
@@ -33,7 +33,7 @@ HostedDialog {
             text: L10n.tr("favoriteFolderDeleteConfirm", [dialog.folderName])
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.WordWrap
-            font: Theme.inter(14)
+            font: Theme.inter(Theme.fontSizeBody)
             color: Theme.textMuted
         }
         Row {

@@ -37,7 +37,7 @@ HostedDialog {
             width: parent.width
             text: L10n.tr(dialog.titleKey)
             horizontalAlignment: Text.AlignLeft
-            font: Theme.inter(18, Font.Bold)
+            font: Theme.inter(Theme.fontSizeTitle, Font.Bold)
             color: Theme.text
         }
         Column {
@@ -45,7 +45,7 @@ HostedDialog {
             spacing: 6
             Text {
                 text: L10n.tr("favoriteFolderNameLabel")
-                font: Theme.inter(12, Font.Medium)
+                font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                 color: Theme.textMuted
             }
             C.TextField {
@@ -57,7 +57,7 @@ HostedDialog {
                 placeholderText: L10n.tr("favoriteFolderNameHint")
                 placeholderTextColor: Theme.monoOverlay(0.3)
                 color: Theme.text
-                font: Theme.inter(15)
+                font: Theme.inter(Theme.fontSizeBodyLarge)
                 horizontalAlignment: TextInput.AlignLeft
                 selectByMouse: true
                 leftPadding: 14
@@ -65,7 +65,7 @@ HostedDialog {
                 topPadding: 10
                 bottomPadding: 10
                 background: Rectangle {
-                    radius: 12
+                    radius: Theme.borderRadiusXs
                     color: Theme.monoOverlay(0.06)
                     border.width: field.activeFocus ? 2 : 1
                     border.color: field.activeFocus ? Theme.accent : Theme.monoOverlay(0.12)
@@ -80,7 +80,7 @@ HostedDialog {
                 text: visible ? L10n.tr(dialog.errorKey) : ""
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.WordWrap
-                font: Theme.inter(12)
+                font: Theme.inter(Theme.fontSizeLabel)
                 color: Theme.dangerText
             }
         }

@@ -45,7 +45,7 @@ HostedDialog {
                 width: parent.width
                 text: L10n.tr("favoriteFolderPickTitle")
                 horizontalAlignment: Text.AlignLeft
-                font: Theme.inter(18, Font.Bold)
+                font: Theme.inter(Theme.fontSizeTitle, Font.Bold)
                 color: Theme.text
             }
             Text {
@@ -54,7 +54,7 @@ HostedDialog {
                 text: L10n.tr("favoriteFolderPickMessage", [dialog.channelName])
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.WordWrap
-                font: Theme.inter(13)
+                font: Theme.inter(Theme.fontSizeBodySmall)
                 color: Theme.textMuted
             }
         }
@@ -78,9 +78,9 @@ HostedDialog {
                 objectName: "folderRow-" + index
                 width: list.width
                 height: 48
-                radius: 12
+                radius: Theme.borderRadiusXs
                 color: Theme.monoOverlay(lit ? 0.08 : 0)
-                Behavior on color { ColorAnimation { duration: 140 } }
+                Behavior on color { ColorAnimation { duration: Theme.durationSnap } }
                 Row {
                     anchors { left: parent.left; leftMargin: 14; right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                     spacing: 10
@@ -97,7 +97,7 @@ HostedDialog {
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        font: Theme.inter(14, Font.Medium)
+                        font: Theme.inter(Theme.fontSizeBody, Font.Medium)
                         color: Theme.text
                     }
                     MaterialIcon {

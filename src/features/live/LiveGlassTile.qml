@@ -198,7 +198,7 @@ GlassCard {
             property bool made: favourite.isFavorite && !tile.active
             Component.onCompleted: Qt.callLater(function() { heart.made = true })
             opacity: made && tile.heartShown ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 220 } }
+            Behavior on opacity { NumberAnimation { duration: Theme.durationMedium } }
             // takes the press, so the tile itself does not open the channel as well
             MouseArea {
                 anchors.fill: parent

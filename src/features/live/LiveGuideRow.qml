@@ -91,7 +91,7 @@ GlassCard {
                         property bool shown: !row.complete
                         radius: logoPlate.radius
                         opacity: shown && tint.hasTint ? 1 : 0
-                        Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+                        Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
                         gradient: Gradient {
                             GradientStop { position: 0.0; color: Theme.withAlpha(tint.tint, 0.2) }
                             GradientStop { position: 1.0; color: Theme.withAlpha(tint.tint, 0.75) }
@@ -137,7 +137,7 @@ GlassCard {
                     width: parent.width - (row.pinned ? 18 : 0)
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.name
-                    font: Theme.inter(row.metrics.narrow ? 12 : 14, Font.DemiBold)
+                    font: Theme.inter(row.metrics.narrow ? Theme.fontSizeLabel : Theme.fontSizeBody, Font.DemiBold)
                     lineHeight: 1.18
                     color: Theme.text
                     wrapMode: Text.Wrap

@@ -22,7 +22,7 @@ Item {
         squircle: false
         radius: height / 2
         color: root.selected ? Theme.selectedFill : Theme.monoOverlay(hover.hovered ? 0.1 : 0)
-        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
+        Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
     }
     Row {
         id: content
@@ -32,7 +32,7 @@ Item {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
-            font: Theme.inter(12, Font.Medium)
+            font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
             color: root.contentColor
             elide: Text.ElideRight
             maximumLineCount: 1

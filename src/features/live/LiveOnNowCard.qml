@@ -59,7 +59,7 @@ GlassCard {
                 radius: Theme.borderRadius
                 visible: tint.hasTint
                 opacity: card.active || card.keyboardCurrent ? 1 : 0.72
-                Behavior on opacity { NumberAnimation { duration: 360 } }
+                Behavior on opacity { NumberAnimation { duration: Theme.durationReveal } }
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: Theme.withAlpha(tint.tint, 0.6) }
                     GradientStop { position: 1.0; color: Theme.withAlpha(tint.tint, 0.08) }
@@ -69,7 +69,7 @@ GlassCard {
                 anchors { fill: parent; margins: 14 }
                 channel: ({ streamId: card.streamId, name: card.name, streamIcon: card.logo })
                 scale: card.active || card.keyboardCurrent ? 1.06 : 1
-                Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
             }
         }
         Column {
@@ -83,11 +83,11 @@ GlassCard {
             Row {
                 width: parent.width - 28 - (card.hasCatchup ? 26 : 0)
                 spacing: 6
-                Rectangle { width: 6; height: 6; radius: 3; color: Theme.liveDot; anchors.verticalCenter: parent.verticalCenter }
+                Rectangle { width: 6; height: 6; radius: width / 2; color: Theme.liveDot; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     width: parent.width - 12
                     text: card.name
-                    font: Theme.inter(11.5, Font.Medium)
+                    font: Theme.inter(Theme.fontSizeCaptionPlus, Font.Medium)
                     color: Theme.textMuted
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -99,7 +99,7 @@ GlassCard {
                 width: parent.width - 28
                 height: Math.min(implicitHeight, 40)
                 text: card.programme
-                font: Theme.inter(14, Font.DemiBold)
+                font: Theme.inter(Theme.fontSizeBody, Font.DemiBold)
                 color: Theme.text
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
@@ -110,7 +110,7 @@ GlassCard {
                 visible: card.time.length > 0
                 width: parent.width - 28
                 text: card.time
-                font: Theme.inter(11.5)
+                font: Theme.inter(Theme.fontSizeCaptionPlus)
                 color: Theme.textDim
                 horizontalAlignment: Text.AlignLeft
             }
@@ -118,12 +118,12 @@ GlassCard {
                 visible: card.progress >= 0
                 width: parent.width - 28
                 height: 3
-                radius: 1.5
+                radius: Theme.borderRadiusTrack
                 color: Theme.monoOverlay(0.12)
                 Rectangle {
                     width: parent.width * Math.max(0, Math.min(1, card.progress))
                     height: parent.height
-                    radius: 1.5
+                    radius: Theme.borderRadiusTrack
                     color: tint.hasTint ? tint.tint : Theme.textMuted
                 }
             }

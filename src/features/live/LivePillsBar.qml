@@ -105,7 +105,7 @@ FocusScope {
         visible: bar.vm.categoriesFailed
         anchors { left: flick.left; verticalCenter: parent.verticalCenter; leftMargin: row.implicitWidth }
         text: "Categories unavailable"
-        font: Theme.inter(12)
+        font: Theme.inter(Theme.fontSizeLabel)
         color: Theme.textMuted
     }
 

@@ -23,7 +23,7 @@ Item {
     ShapeSurface {
         anchors.fill: parent
         squircle: false
-        radius: 10
+        radius: Theme.borderRadiusTile
         color: Theme.monoOverlay(root.muted ? 0.035 : root.isNow ? 0.095 : 0.06)
         borderWidth: 1
         borderColor: Theme.monoOverlay(0.1)
@@ -39,7 +39,7 @@ Item {
             Text {
                 id: labelText
                 text: root.label
-                font: Theme.inter(9.5, Font.Bold)
+                font: Theme.inter(Theme.fontSizeMicroPlus, Font.Bold)
                 color: root.isNow ? Theme.text : Theme.textMuted
                 maximumLineCount: 1
             }
@@ -48,7 +48,7 @@ Item {
                 visible: root.timeText.length > 0
                 width: Math.max(0, parent.width - labelText.width - 7)
                 text: root.timeText
-                font: Theme.inter(9.5)
+                font: Theme.inter(Theme.fontSizeMicroPlus)
                 color: Theme.textDim
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -58,7 +58,7 @@ Item {
             objectName: "blockTitle"
             width: parent.width
             text: root.title
-            font: Theme.inter(12, Font.DemiBold)
+            font: Theme.inter(Theme.fontSizeLabel, Font.DemiBold)
             lineHeight: 1.18
             color: root.muted ? Theme.textDim : Theme.text
             wrapMode: Text.Wrap

@@ -148,7 +148,7 @@ FocusScope {
                 anchors { left: parent.left; leftMargin: 28; verticalCenter: parent.verticalCenter }
                 width: Math.min(implicitWidth, parent.width * 0.3)
                 text: L10n.tr("liveTvTitle")
-                font: Theme.inter(26, Font.Medium, -0.4)
+                font: Theme.inter(Theme.fontSizeDisplaySmall, Font.Medium, -0.4)
                 color: Theme.text
                 elide: Text.ElideRight
                 maximumLineCount: 1

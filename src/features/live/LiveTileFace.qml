@@ -102,7 +102,7 @@ Item {
                 anchors.fill: parent
                 radius: Theme.borderRadius
                 opacity: face.haloOpacity
-                Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+                Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: Theme.withAlpha(face.tint, 0.62) }
                     GradientStop { position: 0.48; color: Theme.withAlpha(face.tint, 0.24) }
@@ -122,7 +122,7 @@ Item {
                     height: parent.height * 0.64
                     channel: ({ streamId: face.streamId, name: face.name, streamIcon: face.logo })
                     scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
-                    Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                    Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
                 }
             }
             ShapeSurface {
@@ -140,7 +140,7 @@ Item {
                 y: caption.y + captionColumn.y + progressBar.y
                 width: progressBar.width
                 height: progressBar.height
-                radius: 2
+                radius: Theme.borderRadiusTick
                 color: Theme.monoOverlay(0.12)
             }
             ShapeSurface {
@@ -215,10 +215,10 @@ Item {
                 height: face.height
                 scale: surfaceRoot.grow
                 visible: surfaceRoot.drawn && face.haloDrawn
-                readonly property color glow: face.mask ? "white" : face.tint
+                readonly property color glow: face.mask ? Theme.mediaOverlay(1) : face.tint
                 radius: Theme.borderRadius
                 opacity: face.haloOpacity
-                Behavior on opacity { NumberAnimation { duration: 360; easing.type: Easing.OutCubic } }
+                Behavior on opacity { NumberAnimation { duration: Theme.durationReveal; easing.type: Easing.OutCubic } }
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: Theme.withAlpha(halo.glow, 0.62) }
                     GradientStop { position: 0.48; color: Theme.withAlpha(halo.glow, 0.24) }
@@ -246,7 +246,7 @@ Item {
                     height: parent.height * 0.64
                     channel: ({ streamId: face.streamId, name: face.name, streamIcon: face.logo })
                     scale: made && (face.lit || face.keyboardCurrent) ? 1.06 : 1
-                    Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                    Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
                 }
             }
             ShapeSurface {
@@ -275,7 +275,7 @@ Item {
                 height: progressBar.height
                 scale: surfaceRoot.grow
                 visible: progressBar.visible && surfaceRoot.drawn && face.captionDrawn
-                radius: 2
+                radius: Theme.borderRadiusTick
                 color: Theme.monoOverlay(0.12)
             }
             ShapeSurface {
@@ -291,7 +291,7 @@ Item {
                 radius: Theme.borderRadius
                 color: "transparent"
                 borderWidth: face.keyboardCurrent ? 2 : 1.2
-                borderColor: face.mask ? "white" : face.hairlineColor
+                borderColor: face.mask ? Theme.mediaOverlay(1) : face.hairlineColor
             }
             // the grid's pictures, made only for a tile with a logo in a grid: a grid's tiles
             // without one show the grid's pictures of whole tiles
@@ -413,7 +413,7 @@ Item {
                     visible: face.words
                     width: parent.width * Math.max(0, Math.min(1, face.progress))
                     height: parent.height
-                    radius: 2
+                    radius: Theme.borderRadiusTick
                     color: Theme.accent
                 }
             }

@@ -19,7 +19,7 @@ Item {
     height: width
     Accessible.role: Accessible.Button
     scale: tap.pressed ? 0.94 : 1
-    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+    Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
 
     Rectangle {
         anchors.fill: parent

@@ -31,7 +31,7 @@ Item {
             anchors.centerIn: parent
             text: L10n.tr("playerHdrBadge")
             color: Theme.warning
-            font: Theme.inter(10, Font.DemiBold)
+            font: Theme.inter(Theme.fontSizeTiny, Font.DemiBold)
         }
         HoverHandler { id: hover }
         ToolTipArea {

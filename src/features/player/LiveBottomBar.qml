@@ -153,7 +153,7 @@ Item {
             visible: text.length > 0
             text: root.bar ? root.bar.kicker.toUpperCase() : ""
             color: Theme.mediaOverlay(0.68)
-            font: Theme.inter(11.5, Font.DemiBold, 1.2)
+            font: Theme.inter(Theme.fontSizeCaptionPlus, Font.DemiBold, 1.2)
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             bottomPadding: 5
@@ -168,7 +168,7 @@ Item {
                 width: Math.min(implicitWidth, parent.width - trailing.width - 16)
                 text: root.bar ? root.bar.mainTitle : ""
                 color: Theme.mediaTextBright
-                font: Theme.inter(28, Font.DemiBold, -0.4)
+                font: Theme.inter(Theme.fontSizeDisplaySmallPlus, Font.DemiBold, -0.4)
                 lineHeight: 1.1
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -203,7 +203,7 @@ Item {
             Rectangle {
                 width: parent.width
                 height: 5
-                radius: 2.5
+                radius: Theme.borderRadiusBar
                 color: Theme.mediaOverlay(0.2)
                 Rectangle {
                     objectName: "playerLiveProgress"
@@ -221,7 +221,7 @@ Item {
                     anchors.left: parent.left
                     text: root.bar ? root.bar.startLabel : ""
                     color: Theme.mediaOverlay(0.95)
-                    font: Theme.inter(13, Font.Medium)
+                    font: Theme.inter(Theme.fontSizeBodySmall, Font.Medium)
                 }
                 Row {
                     id: rightLine
@@ -231,14 +231,14 @@ Item {
                         id: endText
                         text: root.bar ? root.bar.endLabel : ""
                         color: Theme.mediaOverlay(0.72)
-                        font: Theme.inter(13, Font.Medium)
+                        font: Theme.inter(Theme.fontSizeBodySmall, Font.Medium)
                     }
                     Text {
                         id: nextLead
                         visible: root.bar !== null && root.bar.nextTitle.length > 0
                         text: "  ·  " + L10n.tr("liveGuideNext") + "  "
                         color: Theme.mediaOverlay(0.5)
-                        font: Theme.inter(13, Font.Medium)
+                        font: Theme.inter(Theme.fontSizeBodySmall, Font.Medium)
                     }
                     Text {
                         objectName: "playerLiveNextTitle"
@@ -246,7 +246,7 @@ Item {
                         width: Math.max(0, Math.min(implicitWidth, rightLine.room - endText.implicitWidth - nextLead.implicitWidth))
                         text: root.bar ? root.bar.nextTitle : ""
                         color: Theme.mediaOverlay(0.72)
-                        font: Theme.inter(13, Font.Medium)
+                        font: Theme.inter(Theme.fontSizeBodySmall, Font.Medium)
                         elide: Text.ElideRight
                     }
                 }

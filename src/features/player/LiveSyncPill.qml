@@ -41,7 +41,7 @@ Item {
         anchors.centerIn: parent
         text: "LIVE"
         color: sync.atLiveEdge ? Theme.liveBadge : Theme.mediaOverlay(0.55)
-        font: Theme.inter(11, Font.DemiBold, 0.6)
+        font: Theme.inter(Theme.fontSizeCaption, Font.DemiBold, 0.6)
         Behavior on color { ColorAnimation { duration: Theme.durationShort } }
     }
     HoverHandler {

@@ -30,8 +30,8 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            radius: 22
-            color: Qt.rgba(0.09, 0.09, 0.1, 0.96)
+            radius: Theme.borderRadius
+            color: Theme.nextUpSurface
             border.width: 1
             border.color: Theme.mediaOverlay(0.08)
         }
@@ -62,7 +62,7 @@ Item {
                         width: parent.width
                         text: L10n.tr("playerNextEpisode").toUpperCase()
                         color: Theme.mediaOverlay(0.6)
-                        font: Theme.inter(11, 700, 1.1)
+                        font: Theme.inter(Theme.fontSizeCaption, 700, 1.1)
                         horizontalAlignment: Text.AlignLeft
                     }
                     Text {
@@ -70,7 +70,7 @@ Item {
                         width: parent.width
                         text: root.monitor ? root.monitor.title : ""
                         color: Theme.mediaTextBright
-                        font: Theme.inter(16, 600)
+                        font: Theme.inter(Theme.fontSizeSubtitle, 600)
                         wrapMode: Text.WordWrap
                         maximumLineCount: root.compact ? 2 : 4
                         elide: Text.ElideRight
@@ -81,7 +81,7 @@ Item {
                         width: parent.width
                         text: root.monitor ? "S" + root.monitor.season + " · E" + root.monitor.episodeNumber : ""
                         color: Theme.mediaOverlay(0.66)
-                        font: Theme.inter(13, 600)
+                        font: Theme.inter(Theme.fontSizeBodySmall, 600)
                         horizontalAlignment: Text.AlignLeft
                     }
                     Text {
@@ -89,7 +89,7 @@ Item {
                         width: parent.width
                         text: root.monitor ? L10n.tr("nextUpCountdown", [root.monitor.secondsLeft]) : ""
                         color: Theme.mediaOverlay(0.66)
-                        font: Theme.inter(13, 500)
+                        font: Theme.inter(Theme.fontSizeBodySmall, 500)
                         horizontalAlignment: Text.AlignLeft
                     }
                 }
@@ -99,7 +99,7 @@ Item {
                 width: parent.width
                 text: root.monitor ? L10n.tr("seasonFinishedTitle", [root.monitor.finishedSeason]) : ""
                 color: Theme.mediaTextBright
-                font: Theme.inter(17, 700)
+                font: Theme.inter(Theme.fontSizeTitleSmall, 700)
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignLeft
             }
@@ -133,9 +133,9 @@ Item {
         signal clicked()
         width: buttonRow.implicitWidth + 36
         height: 40
-        radius: 20
+        radius: Theme.borderRadiusDialog
         color: primary ? Theme.mediaOverlay(hover.hovered ? 0.88 : 1) : Theme.mediaOverlay(hover.hovered ? 0.16 : 0.1)
-        Behavior on color { ColorAnimation { duration: 140 } }
+        Behavior on color { ColorAnimation { duration: Theme.durationSnap } }
         Accessible.role: Accessible.Button
         Accessible.name: text
         Row {
@@ -153,7 +153,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 color: button.primary ? Theme.videoBackground : Theme.mediaTextBright
-                font: Theme.inter(14, 600)
+                font: Theme.inter(Theme.fontSizeBody, 600)
             }
         }
         HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }

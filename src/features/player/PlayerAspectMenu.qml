@@ -70,7 +70,7 @@ MediaPanelDialog {
                         visible: parent.mode !== "stretch" && parent.mode !== "trimBars"
                         width: parent.ratio > 0 ? Math.max(16, Math.min(30, 14 * parent.ratio)) : 22
                         height: parent.ratio > 0 ? 14 : 13
-                        radius: 3
+                        radius: Theme.borderRadiusMark
                         color: "transparent"
                         border.width: 2
                         border.color: Theme.mediaOverlay(parent.ratio > 0 ? 0.8 : 0.5)
@@ -89,7 +89,7 @@ MediaPanelDialog {
             readonly property bool selected: menu.vm && menu.vm.aspectMode === "zoom"
             readonly property int level: menu.vm ? menu.vm.zoomLevel : 120
             height: Math.max(46, column.implicitHeight + 12)
-            radius: 10
+            radius: Theme.borderRadiusTile
             color: rowHover.hovered ? Theme.mediaOverlay(0.07) : "transparent"
             Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
             HoverHandler { id: rowHover }
@@ -119,14 +119,14 @@ MediaPanelDialog {
                         id: title
                         text: L10n.tr("playerVideoAspectZoom")
                         color: row.selected ? Theme.mediaTextBright : Theme.mediaOverlay(0.8)
-                        font: Theme.inter(15, row.selected ? Font.DemiBold : Font.Normal)
+                        font: Theme.inter(Theme.fontSizeBodyLarge, row.selected ? Font.DemiBold : Font.Normal)
                     }
                     Text {
                         objectName: "playerZoomLevel"
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                         text: L10n.tr("playerVideoZoomLevel", [row.level])
                         color: Theme.mediaOverlay(0.5)
-                        font: Theme.inter(13, Font.Medium)
+                        font: Theme.inter(Theme.fontSizeBodySmall, Font.Medium)
                     }
                 }
                 Row {
@@ -147,7 +147,7 @@ MediaPanelDialog {
                             height: index === current ? gauge.height : gauge.height * 0.42
                             radius: gauge.height / 4
                             color: index <= current ? Theme.mediaOverlay(0.7) : Theme.mediaOverlay(0.2)
-                            Behavior on height { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+                            Behavior on height { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
                         }
                     }
                     MouseArea {

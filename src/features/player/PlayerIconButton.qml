@@ -77,7 +77,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             color: root.foreground
-            font: Theme.inter(14, Font.Medium)
+            font: Theme.inter(Theme.fontSizeBody, Font.Medium)
         }
     }
 

@@ -39,7 +39,7 @@ Rectangle {
     layer.enabled: chromeState.miniPlayer
     layer.effect: ShaderEffect {
         property size size: Qt.size(page.width, page.height)
-        property real radius: 10
+        property real radius: Theme.borderRadiusTile
         fragmentShader: "qrc:/TavoroTV/Player/shaders/roundclip.frag.qsb"
     }
     LayoutMirroring.enabled: L10n.mirrored
@@ -250,7 +250,7 @@ Rectangle {
                 height: width
                 radius: width / 2
                 color: Theme.mediaOverlay(0.08)
-                border.color: Qt.rgba(0.83, 0.83, 0.83, 0.55)
+                border.color: Theme.emptyCircleTint(0.55)
                 MaterialIcon {
                     anchors.centerIn: parent
                     name: "cast_connected"
@@ -265,7 +265,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 text: castingLayer.caption
                 color: Theme.mediaTextBright
-                font: Theme.inter(page.compact ? 18 : 22, Font.DemiBold)
+                font: Theme.inter(page.compact ? Theme.fontSizeTitle : Theme.fontSizeHeadlineSmall, Font.DemiBold)
                 wrapMode: Text.Wrap
             }
             Item { width: 1; height: 8 }
@@ -274,7 +274,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 text: page.shownTitle
                 color: Theme.mediaOverlay(0.62)
-                font: Theme.inter(page.compact ? 13 : 15)
+                font: Theme.inter(page.compact ? Theme.fontSizeBodySmall : Theme.fontSizeBodyLarge)
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -295,7 +295,7 @@ Rectangle {
                 width: Math.min(implicitWidth, castingLayer.width - 32 - 32)
                 text: castingLayer.caption
                 color: Theme.mediaTextBright
-                font: Theme.inter(13, Font.DemiBold)
+                font: Theme.inter(Theme.fontSizeBodySmall, Font.DemiBold)
                 elide: Text.ElideRight
             }
         }
@@ -350,7 +350,7 @@ Rectangle {
         opacity: shown
         visible: opacity > 0
         enabled: shown > 0
-        Behavior on opacity { NumberAnimation { duration: 300 } }
+        Behavior on opacity { NumberAnimation { duration: Theme.durationFade } }
 
         // scrim: dark at the top and towards the bottom, clear in the middle
         Rectangle {
@@ -392,7 +392,7 @@ Rectangle {
                     text: liveBar.headerTitle.length > 0 ? liveBar.headerTitle
                           : titles.headerTitle.length > 0 ? titles.headerTitle : page.shownTitle
                     color: Theme.mediaTitle
-                    font: Theme.inter(15, titles.headerIsEpisode ? Font.DemiBold : Font.Medium)
+                    font: Theme.inter(Theme.fontSizeBodyLarge, titles.headerIsEpisode ? Font.DemiBold : Font.Medium)
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -407,7 +407,7 @@ Rectangle {
                         // live and replays: the programme under the channel
                         text: page.vm.live || page.type === "catchup" ? liveBar.headerSubtitle : titles.headerSubtitle
                         color: Theme.mediaOverlay(0.6)
-                        font: Theme.inter(12)
+                        font: Theme.inter(Theme.fontSizeLabel)
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -418,7 +418,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 44
                         height: 3
-                        radius: 1.5
+                        radius: Theme.borderRadiusTrack
                         color: Theme.mediaOverlay(0.2)
                         Rectangle {
                             width: parent.width * Math.max(0, Math.min(1, liveBar.progress))
@@ -581,7 +581,7 @@ Rectangle {
                         bottomPadding: 5
                         text: titles.bottomKicker.toUpperCase()
                         color: Theme.mediaOverlay(0.68)
-                        font: Theme.inter(11.5, Font.DemiBold, 1.2)
+                        font: Theme.inter(Theme.fontSizeCaptionPlus, Font.DemiBold, 1.2)
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -590,7 +590,7 @@ Rectangle {
                         width: parent.width
                         text: titles.bottomTitle
                         color: Theme.mediaTitle
-                        font: Theme.inter(28, Font.DemiBold, -0.4)
+                        font: Theme.inter(Theme.fontSizeDisplaySmallPlus, Font.DemiBold, -0.4)
                         lineHeight: 1.05
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -603,7 +603,7 @@ Rectangle {
                         topPadding: 4
                         text: titles.bottomSubtitle
                         color: Theme.mediaOverlay(0.72)
-                        font: Theme.inter(14)
+                        font: Theme.inter(Theme.fontSizeBody)
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         horizontalAlignment: Text.AlignLeft
@@ -733,14 +733,14 @@ Rectangle {
                     objectName: "playerElapsed"
                     text: barModel.elapsedText
                     color: Theme.mediaText
-                    font: Theme.inter(13, 500)
+                    font: Theme.inter(Theme.fontSizeBodySmall, 500)
                 }
                 TabularTime {
                     objectName: "playerRemaining"
                     anchors.right: parent.right
                     text: barModel.remainingText
                     color: Theme.mediaOverlay(0.6)
-                    font: Theme.inter(13, 500)
+                    font: Theme.inter(Theme.fontSizeBodySmall, 500)
                 }
             }
         }
@@ -809,8 +809,8 @@ Rectangle {
         visible: noticeTitle.text.length > 0 && !chromeState.miniPlayer
         width: Math.min(parent.width - 48, noticeColumn.implicitWidth + 40)
         height: noticeColumn.implicitHeight + 24
-        radius: height / 2 > 28 ? 18 : height / 2
-        color: Qt.rgba(0.08, 0.08, 0.1, 0.85)
+        radius: height / 2 > Theme.borderRadiusCapsule ? Theme.borderRadiusSmPlus : height / 2
+        color: Theme.mediaNoticeSurface(0.85)
         Column {
             id: noticeColumn
             anchors.centerIn: parent
@@ -822,7 +822,7 @@ Rectangle {
                                                  catchupFeed: "playerAutoSourceSwitchCatchup", stallingSource: "playerStallingSourceTitle" })
                 text: page.vm.switchReason.length > 0 ? L10n.tr(titles[page.vm.switchReason]) : ""
                 color: Theme.mediaTextBright
-                font: Theme.inter(14, 600)
+                font: Theme.inter(Theme.fontSizeBody, 600)
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -832,7 +832,7 @@ Rectangle {
                       : page.vm.switchNotice.length > 0 ? page.vm.switchNotice
                       : page.vm.switchTotal > 0 ? L10n.tr("playerAutoSourceSwitchPosition", [page.vm.switchPosition, page.vm.switchTotal]) : ""
                 color: Theme.mediaOverlay(0.7)
-                font: Theme.inter(12, 500)
+                font: Theme.inter(Theme.fontSizeLabel, 500)
             }
         }
     }
@@ -847,7 +847,7 @@ Rectangle {
         visible: page.vm.seekFeedbackVisible
         width: seekColumn.implicitWidth + 36
         height: seekColumn.implicitHeight + 24
-        radius: 28
+        radius: Theme.borderRadiusCapsule
         color: Theme.scrim(0.55)
         Column {
             id: seekColumn
@@ -864,7 +864,7 @@ Rectangle {
                     id: swing
                     running: false
                     to: 0
-                    duration: 320
+                    duration: Theme.durationLong
                     easing.type: Easing.OutCubic
                 }
                 Connections {
@@ -882,7 +882,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: L10n.tr("playerSeekFeedbackSeconds", [page.vm.seekFeedbackSeconds])
                 color: Theme.mediaTextBright
-                font: Theme.inter(13, 500)
+                font: Theme.inter(Theme.fontSizeBodySmall, 500)
             }
         }
     }
@@ -895,7 +895,7 @@ Rectangle {
         Behavior on opacity { NumberAnimation { duration: Theme.durationQuick } }
         width: aspectText.implicitWidth + 40 + 32
         height: 46
-        radius: 24
+        radius: Theme.borderRadiusMdPlus
         color: Theme.scrim(0.6)
         MaterialIcon {
             id: aspectGlyph
@@ -914,7 +914,7 @@ Rectangle {
             text: key.length === 0 ? "" : key.indexOf(":") >= 0 ? key
                   : L10n.tr(key) + (page.vm.aspectFeedback === "zoom" ? " " + L10n.tr("playerVideoZoomLevel", [page.vm.zoomLevel]) : "")
             color: Theme.mediaTextBright
-            font: Theme.inter(17, 600)
+            font: Theme.inter(Theme.fontSizeTitleSmall, 600)
         }
     }
 
@@ -929,7 +929,7 @@ Rectangle {
             width: Math.min(parent.width - 2 * page.sideInset, 380)
             height: stalledColumn.implicitHeight + 44
             radius: Theme.borderRadiusSm
-            color: Qt.rgba(0.08, 0.08, 0.1, 0.88)
+            color: Theme.mediaNoticeSurface(0.88)
             Column {
                 id: stalledColumn
                 anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 22 }
@@ -946,7 +946,7 @@ Rectangle {
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.mediaTextBright
-                    font: Theme.inter(15, 600)
+                    font: Theme.inter(Theme.fontSizeBodyLarge, 600)
                 }
                 Text {
                     width: parent.width
@@ -954,7 +954,7 @@ Rectangle {
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.mediaText
-                    font: Theme.inter(13, 400)
+                    font: Theme.inter(Theme.fontSizeBodySmall, 400)
                 }
                 OutlinedPillButton {
                     objectName: "playerInterruptionClose"
@@ -995,7 +995,7 @@ Rectangle {
                 objectName: "playerErrorTitle"
                 text: errorCard.startFailure ? L10n.tr(page.vm.errorTitleKey) : issue.titleKey.length > 0 ? L10n.tr(issue.titleKey) : ""
                 color: Theme.text
-                font: Theme.inter(18, 600)
+                font: Theme.inter(Theme.fontSizeTitle, 600)
                 wrapMode: Text.WordWrap
             }
             Text {
@@ -1005,7 +1005,7 @@ Rectangle {
                 text: !errorCard.startFailure ? issue.message
                       : page.vm.errorKey.length > 0 ? L10n.tr(page.vm.errorKey) : page.vm.errorDetail
                 color: Theme.textMuted
-                font: Theme.inter(14, 400)
+                font: Theme.inter(Theme.fontSizeBody, 400)
                 wrapMode: Text.WordWrap
             }
             Row {

@@ -17,7 +17,7 @@ Item {
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
-    Behavior on thickness { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    Behavior on thickness { NumberAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
 
     Rectangle {
         id: track

@@ -42,7 +42,7 @@ Row {
             height: slider.hovered ? 10 : 5
             radius: height / 2
             color: Theme.mediaOverlay(slider.hovered ? 0.28 : 0.24)
-            Behavior on height { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+            Behavior on height { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
             Rectangle {
                 height: parent.height
                 radius: height / 2

@@ -41,8 +41,8 @@ Item {
         height: tray.panelHeight
         Rectangle {
             anchors.fill: parent
-            radius: 22
-            color: Qt.rgba(0.078, 0.078, 0.086, 0.97)
+            radius: Theme.borderRadius
+            color: Theme.episodeTraySurface
             border.width: 1
             border.color: Theme.mediaOverlay(0.08)
         }
@@ -60,7 +60,7 @@ Item {
                     width: parent.width
                     text: tray.model ? tray.model.seriesName : ""
                     color: Theme.mediaTitle
-                    font: Theme.inter(18, 700)
+                    font: Theme.inter(Theme.fontSizeTitle, 700)
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }
@@ -68,7 +68,7 @@ Item {
                     width: parent.width
                     text: L10n.tr("playerEpisodeList")
                     color: Theme.mediaOverlay(0.6)
-                    font: Theme.inter(13, 500)
+                    font: Theme.inter(Theme.fontSizeBodySmall, 500)
                     horizontalAlignment: Text.AlignLeft
                 }
             }
@@ -85,7 +85,7 @@ Item {
                         objectName: "episodeTraySeason_" + modelData
                         width: seasonText.implicitWidth + 24
                         height: 32
-                        radius: 16
+                        radius: Theme.borderRadiusSm
                         color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(seasonHover.hovered ? 0.16 : 0.08)
                         Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
                         Text {
@@ -93,7 +93,7 @@ Item {
                             anchors.centerIn: parent
                             text: L10n.tr("offlineLibrarySeason", [modelData])
                             color: parent.selected ? Theme.videoBackground : Theme.mediaTextBright
-                            font: Theme.inter(13, 600)
+                            font: Theme.inter(Theme.fontSizeBodySmall, 600)
                         }
                         HoverHandler { id: seasonHover; cursorShape: Qt.PointingHandCursor }
                         TapHandler { onTapped: { tray.model.selectSeason(modelData); tray.focusRow() } }
@@ -178,11 +178,11 @@ Item {
 
                 Rectangle {
                     anchors.fill: parent
-                    radius: 16
+                    radius: Theme.borderRadiusSm
                     color: Theme.mediaOverlay(card.playing ? 0.10 : card.lit ? 0.075 : 0.05)
                     border.width: card.ListView.isCurrentItem && row.activeFocus ? 2 : 0
                     border.color: Theme.mediaOverlay(0.7)
-                    Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                 }
                 HoverHandler { id: cardHover; cursorShape: Qt.PointingHandCursor }
                 TapHandler { onTapped: tray.episodeChosen(card.queueIndex) }
@@ -199,7 +199,7 @@ Item {
                             height: tray.thumbHeight
                             Rectangle {
                                 anchors.fill: parent
-                                radius: 10
+                                radius: Theme.borderRadiusTile
                                 color: Theme.mediaOverlay(0.06)
                                 visible: still.status !== Image.Ready
                                 MaterialIcon {
@@ -221,7 +221,7 @@ Item {
                             ShapeImage {
                                 anchors.fill: parent
                                 visible: still.status === Image.Ready
-                                radius: 10
+                                radius: Theme.borderRadiusTile
                                 source: still
                                 fillMode: ShapeImage.Cover
                             }
@@ -230,14 +230,14 @@ Item {
                                 anchors { left: parent.left; top: parent.top; margins: 6 }
                                 width: badgeText.implicitWidth + 16
                                 height: 22
-                                radius: 11
+                                radius: Theme.borderRadiusTilePlus
                                 color: Theme.liveBadge
                                 Text {
                                     id: badgeText
                                     anchors.centerIn: parent
                                     text: L10n.tr("playerNowPlaying")
                                     color: Theme.mediaTextBright
-                                    font: Theme.inter(11, 700)
+                                    font: Theme.inter(Theme.fontSizeCaption, 700)
                                 }
                             }
                         }
@@ -245,7 +245,7 @@ Item {
                             anchors { left: thumb.right; leftMargin: 16; right: parent.right; top: parent.top }
                             text: card.number + ". " + card.title
                             color: Theme.mediaTextBright
-                            font: Theme.inter(16.5, 600)
+                            font: Theme.inter(Theme.fontSizeSubtitlePlus, 600)
                             lineHeight: 1.25
                             wrapMode: Text.WordWrap
                             maximumLineCount: 3
@@ -256,7 +256,7 @@ Item {
                     AutoScrollText {
                         anchors { left: parent.left; right: parent.right; top: cardHeader.bottom; topMargin: 12; bottom: parent.bottom }
                         text: card.synopsis
-                        font: Theme.inter(14)
+                        font: Theme.inter(Theme.fontSizeBody)
                         color: Theme.mediaOverlay(0.6)
                         active: card.lit
                     }
