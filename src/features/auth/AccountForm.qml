@@ -310,7 +310,7 @@ Column {
                     y: 12
                     width: parent.width
                     height: termsText.implicitHeight + 16
-                    radius: 10
+                    radius: Theme.borderRadiusTile
                     color: termsArea.containsMouse || activeFocus ? Theme.monoOverlay(0.05) : "transparent"
                     border.width: activeFocus ? 2 : 0
                     border.color: Theme.text
@@ -332,7 +332,7 @@ Column {
                         anchors.topMargin: 9
                         width: 18
                         height: 18
-                        radius: 5
+                        radius: Theme.borderRadiusCheck
                         color: form.vm.termsAccepted ? Theme.text : "transparent"
                         border.width: form.vm.termsAccepted ? 0 : 1.5
                         border.color: Theme.monoOverlay(0.45)

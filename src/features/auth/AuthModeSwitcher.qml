@@ -19,7 +19,7 @@ Item {
     readonly property bool animated: !VisualEffects.reducedMotion
     Behavior on height {
         enabled: switcher.ready && switcher.animated
-        NumberAnimation { duration: 380; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: Theme.durationSwitch; easing.type: Easing.OutCubic }
     }
     Component.onCompleted: {
         slotA.show(signUp, false)
@@ -76,13 +76,13 @@ Item {
         }
         SequentialAnimation {
             id: anim
-            PauseAnimation { duration: 260 }
+            PauseAnimation { duration: Theme.durationSettle }
             ParallelAnimation {
-                NumberAnimation { target: slot; property: "opacity"; to: 1; duration: 260; easing.type: Easing.OutCubic }
-                NumberAnimation { target: slot; property: "shift"; to: 0; duration: 260; easing.type: Easing.OutCubic }
+                NumberAnimation { target: slot; property: "opacity"; to: 1; duration: Theme.durationSettle; easing.type: Easing.OutCubic }
+                NumberAnimation { target: slot; property: "shift"; to: 0; duration: Theme.durationSettle; easing.type: Easing.OutCubic }
             }
         }
-        NumberAnimation { id: out; target: slot; property: "opacity"; to: 0; duration: 260; easing.type: Easing.InCubic }
+        NumberAnimation { id: out; target: slot; property: "opacity"; to: 0; duration: Theme.durationSettle; easing.type: Easing.InCubic }
     }
 
     Slot { id: slotA }

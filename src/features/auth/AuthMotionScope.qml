@@ -32,7 +32,7 @@ QtObject {
         property: "entrance"
         from: 0
         to: 1
-        duration: 1500
+        duration: Theme.durationAmbient
     }
     property Timer ticker: Timer {
         interval: 33

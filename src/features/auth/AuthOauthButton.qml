@@ -16,7 +16,7 @@ ShapeSurface {
 
     implicitHeight: compact ? 42 : 46
     squircle: true
-    radius: 14
+    radius: Theme.borderRadiusControl
     color: enabled && (area.containsMouse || activeFocus) ? Theme.monoOverlay(0.06) : "transparent"
     borderWidth: activeFocus ? 2 : 1
     borderColor: activeFocus ? Theme.text : Theme.monoOverlay(0.16)

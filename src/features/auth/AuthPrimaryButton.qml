@@ -33,7 +33,7 @@ ShapeSurface {
     scale: area.pressed ? 0.98 : 1
     Behavior on scale {
         enabled: !VisualEffects.reducedMotion
-        NumberAnimation { duration: 140; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic }
     }
     Accessible.role: Accessible.Button
     Accessible.name: busy ? (cancellable ? cancelText : "") : text
@@ -56,7 +56,7 @@ ShapeSurface {
     Rectangle {
         anchors.fill: parent
         anchors.margins: -3
-        radius: 17
+        radius: Theme.borderRadiusPill
         color: "transparent"
         border.width: 2
         border.color: Theme.text
@@ -79,7 +79,7 @@ ShapeSurface {
             opacity: button.busy ? 0 : 1
             Behavior on opacity {
                 enabled: !VisualEffects.reducedMotion
-                NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+                NumberAnimation { duration: Theme.durationFade; easing.type: Easing.OutCubic }
             }
         }
         Row {
@@ -90,7 +90,7 @@ ShapeSurface {
             visible: opacity > 0
             Behavior on opacity {
                 enabled: !VisualEffects.reducedMotion
-                NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+                NumberAnimation { duration: Theme.durationFade; easing.type: Easing.OutCubic }
             }
 
             SpinnerArc {

@@ -29,7 +29,7 @@ Item {
 
     Behavior on progress {
         enabled: root.ready && root.animated
-        NumberAnimation { duration: 380 }
+        NumberAnimation { duration: Theme.durationSwitch }
     }
 
     Column {

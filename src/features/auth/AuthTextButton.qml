@@ -28,7 +28,7 @@ Text {
 
     Rectangle {
         anchors.fill: parent
-        radius: 6
+        radius: Theme.borderRadiusTag
         color: "transparent"
         border.width: 2
         border.color: Theme.text

@@ -66,7 +66,7 @@ Column {
             property real focusAmount: activeFocus ? 1 : 0
             Behavior on focusAmount {
                 enabled: !VisualEffects.reducedMotion
-                NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+                NumberAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic }
             }
 
             background: Item {
@@ -111,9 +111,9 @@ Column {
                 Behavior on name {
                     enabled: !VisualEffects.reducedMotion
                     SequentialAnimation {
-                        NumberAnimation { target: eyeIcon; property: "scale"; to: 0.6; duration: 100 }
+                        NumberAnimation { target: eyeIcon; property: "scale"; to: 0.6; duration: Theme.durationInstant }
                         PropertyAction { }
-                        NumberAnimation { target: eyeIcon; property: "scale"; to: 1; duration: 100 }
+                        NumberAnimation { target: eyeIcon; property: "scale"; to: 1; duration: Theme.durationInstant }
                     }
                 }
             }

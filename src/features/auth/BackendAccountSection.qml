@@ -86,7 +86,7 @@ Column {
             Rectangle {
                 width: 44
                 height: 44
-                radius: 22
+                radius: Theme.borderRadius
                 color: Theme.monoOverlay(0.10)
                 Text {
                     anchors.centerIn: parent

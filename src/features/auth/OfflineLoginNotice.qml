@@ -21,7 +21,7 @@ Item {
         id: card
         width: notice.width
         height: body.implicitHeight + 24
-        radius: 14
+        radius: Theme.borderRadiusControl
         color: Theme.monoOverlay(0.05)
         border.width: 1
         border.color: Theme.monoOverlay(0.12)

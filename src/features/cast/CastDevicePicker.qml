@@ -36,15 +36,15 @@ MediaPanelDialog {
         radius: height / 2
         color: primary ? Theme.mediaOverlay(lit ? 1 : 0.92) : Theme.mediaOverlay(activeFocus ? 1 : (pillHover.hovered ? 0.16 : 0.1))
         scale: activeFocus ? 1.05 : 1
-        Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutCubic } }
-        Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutCubic } }
+        Behavior on scale { NumberAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
+        Behavior on color { ColorAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
         Text {
             id: pillText
             anchors.centerIn: parent
             text: pill.label
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontSizeBody
             font.weight: Font.DemiBold
-            color: pill.primary || pill.activeFocus ? "black" : "white"
+            color: pill.primary || pill.activeFocus ? Theme.scrim(1) : Theme.mediaTextBright
         }
         HoverHandler { id: pillHover; cursorShape: Qt.PointingHandCursor }
         TapHandler { onTapped: pill.triggered() }
@@ -57,13 +57,13 @@ MediaPanelDialog {
     }
 
     component ManualField: TextField {
-        color: "white"
+        color: Theme.mediaTextBright
         placeholderTextColor: Theme.mediaOverlay(0.45)
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontSizeBody
         leftPadding: 12
         rightPadding: 12
         background: Rectangle {
-            radius: 10
+            radius: Theme.borderRadiusTile
             color: Theme.mediaOverlay(0.08)
             border.width: parent.activeFocus ? 1 : 0
             border.color: Theme.mediaOverlay(0.35)
@@ -100,8 +100,8 @@ MediaPanelDialog {
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: "white"
-                font.pixelSize: 15
+                color: Theme.mediaTextBright
+                font.pixelSize: Theme.fontSizeBodyLarge
                 font.bold: true
                 text: vm.content === "denied" ? L10n.tr("castLocalNetworkDenied")
                     : vm.content === "failed" ? L10n.tr("castDiscoveryFailed") : L10n.tr("castNoDevicesFound")
@@ -112,7 +112,7 @@ MediaPanelDialog {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 color: Theme.mediaOverlay(0.7)
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSizeBodySmall
                 text: vm.content === "denied" ? L10n.tr("castLocalNetworkDeniedMessage")
                     : vm.content === "failed" ? L10n.tr("castDiscoveryFailedMessage") : L10n.tr("castNoDevicesFoundMessage")
             }
@@ -188,7 +188,7 @@ MediaPanelDialog {
                 visible: vm.manualErrorKey.length > 0
                 text: vm.manualErrorKey.length > 0 ? L10n.tr(vm.manualErrorKey) : ""
                 color: Theme.dangerBright
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSizeLabel
             }
             Pill {
                 objectName: "castManualConnect"

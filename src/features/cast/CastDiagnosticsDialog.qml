@@ -14,10 +14,10 @@ HostedDialog {
     padding: 0
     width: parent ? Math.min(500, parent.width - 32) : 500
     background: Item {
-        GlassContactShadow { anchors.fill: parent; radius: 22; blur: 60; shadowOpacity: 0.5 }
+        GlassContactShadow { anchors.fill: parent; radius: Theme.borderRadius; blur: 60; shadowOpacity: 0.5 }
         Rectangle {
             anchors.fill: parent
-            radius: 22
+            radius: Theme.borderRadius
             color: Theme.withAlpha(Theme.mediaPanelSurface, 0.97)
             border.color: Theme.mediaOverlay(0.08)
         }
@@ -35,7 +35,7 @@ HostedDialog {
         Text {
             text: L10n.tr("castDiagnosticsTitle")
             color: Theme.mediaText
-            font: Theme.inter(17, Font.DemiBold, -0.255)
+            font: Theme.inter(Theme.fontSizeTitleSmall, Font.DemiBold, -0.255)
         }
         ScrollView {
             width: dialog.width - 24 - 16
@@ -50,8 +50,8 @@ HostedDialog {
                 wrapMode: TextEdit.Wrap
                 text: dialog.joined.length > 0 ? dialog.joined : L10n.tr("castDiagnosticsEmpty")
                 color: Theme.withAlpha(Theme.mediaText, 0.6)
-                font.family: "Source Code Pro"
-                font.pixelSize: 11
+                font.family: Theme.codeFontFamily
+                font.pixelSize: Theme.fontSizeCaption
             }
         }
         Row {

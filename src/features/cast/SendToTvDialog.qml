@@ -61,7 +61,7 @@ Popup {
             id: buttonText
             anchors.centerIn: parent
             text: button.label
-            font: Theme.inter(14, Font.DemiBold)
+            font: Theme.inter(Theme.fontSizeBody, Font.DemiBold)
             color: button.filled ? Theme.dialogSurface : Theme.text
         }
         HoverHandler { id: buttonHover; cursorShape: Qt.PointingHandCursor }
@@ -90,7 +90,7 @@ Popup {
             onCloseRequested: flow.close()
             Behavior on implicitHeight {
                 enabled: !VisualEffects.reducedMotion
-                NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic }
+                NumberAnimation { duration: Theme.durationBase; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic }
             }
 
             MediaPanelLoadingRow {
@@ -135,7 +135,7 @@ Popup {
                     // follows the reading direction, whatever script the device name is in
                     horizontalAlignment: Text.AlignLeft
                     text: vm.phase === "help" ? L10n.tr(vm.helpTitleKey) : L10n.tr("sendToTvConfirmTitle")
-                    font: Theme.inter(17, Font.DemiBold)
+                    font: Theme.inter(Theme.fontSizeTitleSmall, Font.DemiBold)
                     color: Theme.text
                 }
                 Text {
@@ -144,7 +144,7 @@ Popup {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     text: vm.phase === "help" ? L10n.tr(vm.helpMessageKey) : L10n.tr("sendToTvConfirmMessage", [vm.targetName])
-                    font: Theme.inter(14)
+                    font: Theme.inter(Theme.fontSizeBody)
                     color: Theme.withAlpha(Theme.text, 0.78)
                 }
                 Item { width: 1; height: 4 }

@@ -39,7 +39,7 @@ Popup {
         property: "progress"
         from: 0
         to: 1
-        duration: 1750
+        duration: Theme.durationFlight
         onFinished: flight.close()
     }
 
@@ -59,7 +59,7 @@ Popup {
             y: painter.capsuleRect.y
             width: painter.capsuleRect.width
             height: painter.capsuleRect.height
-            readonly property real radius: Math.min(Math.min(width, height) / 2, 24)
+            readonly property real radius: Math.min(Math.min(width, height) / 2, Theme.borderRadiusMdPlus)
 
             GlassContactShadow {
                 anchors.fill: parent
@@ -96,7 +96,7 @@ Popup {
                     Rectangle {
                         width: 40
                         height: 56
-                        radius: 16
+                        radius: Theme.borderRadiusSm
                         clip: true
                         color: Theme.monoOverlay(0.08)
                         anchors.verticalCenter: parent.verticalCenter
@@ -125,14 +125,14 @@ Popup {
                             width: parent.width
                             text: flight.message
                             elide: Text.ElideRight
-                            font: Theme.inter(14, Font.DemiBold)
+                            font: Theme.inter(Theme.fontSizeBody, Font.DemiBold)
                             color: Theme.text
                         }
                         Text {
                             width: parent.width
                             text: flight.mediaTitle
                             elide: Text.ElideRight
-                            font: Theme.inter(12)
+                            font: Theme.inter(Theme.fontSizeLabel)
                             color: Theme.withAlpha(Theme.text, 0.6)
                         }
                     }

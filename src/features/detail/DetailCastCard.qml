@@ -11,7 +11,7 @@ Column {
     Rectangle {
         width: 64
         height: 64
-        radius: 12
+        radius: Theme.borderRadiusXs
         anchors.horizontalCenter: parent.horizontalCenter
         color: Theme.mediaSurface2
         clip: true
@@ -33,8 +33,8 @@ Column {
     Text {
         width: parent.width
         text: cardData.name || ""
-        color: "white"
-        font: Theme.inter(10, Font.Medium)
+        color: Theme.mediaTextBright
+        font: Theme.inter(Theme.fontSizeTiny, Font.Medium)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         maximumLineCount: 2
@@ -45,7 +45,7 @@ Column {
         visible: text.length > 0
         text: cardData.character || ""
         color: Theme.mediaOverlay(0.55)
-        font: Theme.inter(9, Font.Normal)
+        font: Theme.inter(Theme.fontSizeMicro, Font.Normal)
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
     }

@@ -99,23 +99,23 @@ FocusScope {
         }
 
         replaceEnter: Transition {
-            NumberAnimation { property: "x"; from: host.slide === "next" ? stack.width : host.slide === "previous" ? -stack.width : 0; to: 0; duration: 260; easing.type: Easing.OutCubic }
-            NumberAnimation { property: "opacity"; from: host.slide === "none" ? 0 : 1; to: 1; duration: 260; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "x"; from: host.slide === "next" ? stack.width : host.slide === "previous" ? -stack.width : 0; to: 0; duration: Theme.durationSettle; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: host.slide === "none" ? 0 : 1; to: 1; duration: Theme.durationSettle; easing.type: Easing.OutCubic }
         }
         replaceExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180; easing.type: Easing.InCubic }
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Theme.durationShort; easing.type: Easing.InCubic }
         }
         pushEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.durationSettle; easing.type: Easing.OutCubic }
         }
         pushExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180; easing.type: Easing.InCubic }
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Theme.durationShort; easing.type: Easing.InCubic }
         }
         popEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.durationShort; easing.type: Easing.OutCubic }
         }
         popExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180; easing.type: Easing.InCubic }
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Theme.durationShort; easing.type: Easing.InCubic }
         }
     }
 }

@@ -60,7 +60,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: root.preview.title || ""
                 color: Theme.mediaTextBright
-                font: Theme.inter(root.tvLayout ? 22 : 30, Font.Bold)
+                font: Theme.inter(root.tvLayout ? Theme.fontSizeHeadlineSmall : Theme.fontSizeDisplay, Font.Bold)
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 elide: Text.ElideRight

@@ -48,21 +48,21 @@ FocusScope {
                 objectName: "railTitle"
                 text: rail.title
                 color: Theme.mediaTextBright
-                font: Theme.inter(14, Font.Medium)
+                font: Theme.inter(Theme.fontSizeBody, Font.Medium)
             }
             Rectangle {
                 visible: rail.badge.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 width: badgeText.implicitWidth + 16
                 height: badgeText.implicitHeight + 4
-                radius: 10
+                radius: Theme.borderRadiusTile
                 color: Theme.mediaOverlay(0.06)
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
                     text: rail.badge
                     color: Theme.mediaTextMuted
-                    font: Theme.inter(10, Font.Medium)
+                    font: Theme.inter(Theme.fontSizeTiny, Font.Medium)
                 }
             }
         }
@@ -119,7 +119,7 @@ FocusScope {
                     objectName: "railFocusRing"
                     anchors.fill: parent
                     anchors.margins: -4
-                    radius: 14
+                    radius: Theme.borderRadiusControl
                     color: "transparent"
                     border.width: 2
                     border.color: Theme.mediaTextBright

@@ -37,7 +37,7 @@ HostedDialog {
         ShapeSurface {
             anchors.fill: parent
             squircle: false
-            radius: 38
+            radius: Theme.borderRadiusSheetLarge
             color: Theme.mediaBackground
         }
         Item {
@@ -59,7 +59,7 @@ HostedDialog {
             objectName: "sheetGrabber"
             width: 42
             height: 4
-            radius: 2
+            radius: Theme.borderRadiusTick
             anchors.horizontalCenter: parent.horizontalCenter
             y: 10
             color: Theme.mediaOverlay(0.46)

@@ -8,9 +8,9 @@ Rectangle {
     property bool current: false
     // shown until the cover loads
     property string placeholderIcon: "movie"
-    radius: 12
+    radius: Theme.borderRadiusXs
     color: Theme.mediaOverlay(current ? 0.1 : 0.04)
-    Behavior on color { ColorAnimation { duration: 160 } }
+    Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
     Row {
         x: 10
         y: 8
@@ -18,7 +18,7 @@ Rectangle {
         Rectangle {
             width: 52
             height: 76
-            radius: 8
+            radius: Theme.borderRadiusThumb
             color: Theme.mediaSurface
             clip: true
             MaterialIcon {
@@ -47,13 +47,13 @@ Rectangle {
                     id: flag
                     visible: text.length > 0
                     text: cardData.flag || ""
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontSizeBodyLarge
                 }
                 Text {
                     width: parent.width - (flag.visible ? flag.width + 8 : 0)
                     text: cardData.name || ""
                     color: Theme.mediaTextBright
-                    font: Theme.inter(12, Font.Medium)
+                    font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -69,14 +69,14 @@ Rectangle {
                         required property var modelData
                         width: tagText.implicitWidth + 12
                         height: tagText.implicitHeight + 4
-                        radius: 6
+                        radius: Theme.borderRadiusTag
                         color: Theme.sourceTagFill(modelData.kind)
                         Text {
                             id: tagText
                             anchors.centerIn: parent
                             text: modelData.text
-                            color: "white"
-                            font: Theme.inter(9, Font.Medium)
+                            color: Theme.mediaTextBright
+                            font: Theme.inter(Theme.fontSizeMicro, Font.Medium)
                         }
                     }
                 }

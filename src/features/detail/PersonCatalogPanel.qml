@@ -52,13 +52,13 @@ FocusScope {
                 TvFocusHighlight {
                     width: 40
                     height: 40
-                    radius: 20
+                    radius: Theme.borderRadiusDialog
                     Rectangle {
                         id: back
                         objectName: "personCatalogBack"
                         width: 40
                         height: 40
-                        radius: 20
+                        radius: Theme.borderRadiusDialog
                         activeFocusOnTab: true
                         color: activeFocus ? Theme.mediaTextBright : Theme.mediaOverlay(0.1)
                         MaterialIcon {
@@ -85,7 +85,7 @@ FocusScope {
                     width: content.width - 52
                     text: "Avec " + vm.personName
                     color: Theme.mediaTextBright
-                    font: Theme.inter(22, Font.Medium)
+                    font: Theme.inter(Theme.fontSizeHeadlineSmall, Font.Medium)
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                 }

@@ -54,7 +54,7 @@ Popup {
     }
     readonly property DialogFocusReturn focusReturn: DialogFocusReturn { popup: root }
 
-    background: Rectangle { color: "black"; radius: 4; antialiasing: true }
+    background: Rectangle { color: Theme.videoBackground; radius: Theme.borderRadiusDot; antialiasing: true }
 
     contentItem: Item {
         clip: true
@@ -91,20 +91,20 @@ Popup {
             objectName: "trailerLoading"
             anchors.fill: parent
             visible: root.pageAllowed && root.loading
-            color: "black"
-            SpinnerArc { anchors.centerIn: parent; width: 36; height: 36; strokeWidth: 2; color: "white" }
+            color: Theme.videoBackground
+            SpinnerArc { anchors.centerIn: parent; width: 36; height: 36; strokeWidth: 2; color: Theme.mediaTextBright }
         }
         Column {
             objectName: "trailerError"
             visible: !root.pageAllowed || root.engineFailed
             anchors.centerIn: parent
             spacing: 10
-            MaterialIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "error_outline"; size: 32; color: "white" }
+            MaterialIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "error_outline"; size: 32; color: Theme.mediaTextBright }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: L10n.tr("couldNotOpenTrailer")
-                font: Theme.inter(14, 500)
-                color: "white"
+                font: Theme.inter(Theme.fontSizeBody, 500)
+                color: Theme.mediaTextBright
             }
         }
         Item {
@@ -112,7 +112,7 @@ Popup {
             width: 36; height: 36
             anchors { top: parent.top; right: parent.right; topMargin: 4; rightMargin: 4 }
             Rectangle { anchors.fill: parent; radius: width / 2; color: Theme.scrim(0.54) }
-            MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: "white" }
+            MaterialIcon { anchors.centerIn: parent; name: "close"; size: 22; color: Theme.mediaTextBright }
             HoverHandler { id: closeHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: root.close() }
             ToolTip.visible: closeHover.hovered

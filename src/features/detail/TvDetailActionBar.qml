@@ -59,12 +59,12 @@ Column {
             objectName: "actionLabelLine"
             width: parent.width
             text: barState.labelLine
-            font: Theme.inter(11, 500)
+            font: Theme.inter(Theme.fontSizeCaption, 500)
             color: Theme.mediaOverlay(0.78)
             maximumLineCount: 1
             elide: Text.ElideRight
             opacity: text.length > 0 ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 120 } }
+            Behavior on opacity { NumberAnimation { duration: Theme.durationPress } }
         }
     }
 }

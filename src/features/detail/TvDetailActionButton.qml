@@ -54,7 +54,7 @@ Item {
     ShapeShadow {
         anchors.fill: parent
         squircle: false
-        radius: 17
+        radius: Theme.borderRadiusPill
         visible: root.selected
         color: Theme.scrim(0.4)
         offsetY: 6
@@ -63,8 +63,8 @@ Item {
     Rectangle {
         objectName: "actionFill"
         anchors.fill: parent
-        radius: 17
-        color: root.selected ? "white" : Theme.scrim(0.45)
+        radius: Theme.borderRadiusPill
+        color: root.selected ? Theme.mediaOverlay(1) : Theme.scrim(0.45)
         Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
     }
     Row {
@@ -102,7 +102,7 @@ Item {
         Text {
             visible: root.pill
             text: root.action.label || ""
-            font: Theme.inter(13, 600)
+            font: Theme.inter(Theme.fontSizeBodySmall, 600)
             lineHeightMode: Text.ProportionalHeight
             lineHeight: 1.0
             color: root.foreground

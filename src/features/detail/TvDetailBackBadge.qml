@@ -37,7 +37,7 @@ Item {
         objectName: "backBadgeCircle"
         anchors.fill: parent
         radius: width / 2
-        color: root.active ? "white" : Theme.mediaOverlay(0.2)
+        color: root.active ? Theme.mediaOverlay(1) : Theme.mediaOverlay(0.2)
         Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.easeOutCubic } }
     }
     MaterialIcon {

@@ -35,6 +35,6 @@ Item {
         y: (root.height - height) / 2 * (1 + root.alignY)
         fillMode: Image.Stretch
         opacity: visible ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 300 } }
+        Behavior on opacity { NumberAnimation { duration: Theme.durationFade } }
     }
 }

@@ -19,7 +19,7 @@ Column {
 
     visible: cast.length > 0 || director.length > 0
     layer.enabled: visible
-    layer.effect: DropShadow { radius: 12; samples: 25; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
+    layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
 
     Text {
         objectName: "castLine"
@@ -29,7 +29,7 @@ Column {
         horizontalAlignment: Text.AlignLeft
         text: root.line(root.castLabel, root.cast.join(", "))
         textFormat: Text.StyledText
-        font: Theme.inter(11.5, 500)
+        font: Theme.inter(Theme.fontSizeCaptionPlus, 500)
         lineHeightMode: Text.ProportionalHeight
         lineHeight: 1.45
         wrapMode: Text.Wrap
@@ -43,7 +43,7 @@ Column {
         horizontalAlignment: Text.AlignLeft
         text: root.line(root.directorLabel, root.director)
         textFormat: Text.StyledText
-        font: Theme.inter(11.5, 500)
+        font: Theme.inter(Theme.fontSizeCaptionPlus, 500)
         lineHeightMode: Text.ProportionalHeight
         lineHeight: 1.45
         wrapMode: Text.Wrap

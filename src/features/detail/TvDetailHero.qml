@@ -23,7 +23,7 @@ Column {
         id: texts
         width: root.width
         layer.enabled: true
-        layer.effect: DropShadow { radius: 12; samples: 25; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
+        layer.effect: DropShadow { radius: Theme.textShadowRadius; samples: 25; color: Theme.scrim(0.4); horizontalOffset: 0; verticalOffset: 0 }
 
         Text {
             objectName: "heroTitle"
@@ -31,10 +31,10 @@ Column {
             // set, so that mirroring turns it to the right
             horizontalAlignment: Text.AlignLeft
             text: root.title
-            font: Theme.inter(32, 500, 0)
+            font: Theme.inter(Theme.fontSizeDisplayMedium, 500, 0)
             lineHeightMode: Text.ProportionalHeight
             lineHeight: 1.08
-            color: "white"
+            color: Theme.mediaTextBright
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -48,7 +48,7 @@ Column {
             x: root.LayoutMirroring.enabled ? parent.width - width : 0
             horizontalAlignment: Text.AlignLeft
             text: root.overview
-            font: Theme.inter(12)
+            font: Theme.inter(Theme.fontSizeLabel)
             lineHeightMode: Text.ProportionalHeight
             lineHeight: 1.4
             color: Theme.mediaOverlay(0.84)
@@ -74,7 +74,7 @@ Column {
             text: root.sourceLabel.trim()
             alwaysScroll: true
             tvLayout: true
-            font: Theme.inter(10)
+            font: Theme.inter(Theme.fontSizeTiny)
             color: Theme.mediaOverlay(0.55)
         }
     }

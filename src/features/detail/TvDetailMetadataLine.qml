@@ -9,7 +9,7 @@ Item {
     property var items: []
     property string rating
     readonly property color tone: Theme.mediaOverlay(0.78)
-    readonly property font lineFont: Theme.inter(11.5, 600)
+    readonly property font lineFont: Theme.inter(Theme.fontSizeCaptionPlus, 600)
 
     implicitHeight: itemsText.implicitHeight
     implicitWidth: itemsText.implicitWidth + ratingRow.implicitWidth

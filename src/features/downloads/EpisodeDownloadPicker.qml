@@ -98,7 +98,7 @@ HostedDialog {
                     width: chipText.implicitWidth + 28
                     radius: height / 2
                     color: selected ? Theme.mediaText : Theme.mediaOverlay(chipMouse.containsMouse ? 0.18 : 0.1)
-                    Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData
                     Accessible.checked: selected
@@ -107,7 +107,7 @@ HostedDialog {
                         anchors.centerIn: parent
                         text: chip.modelData
                         color: chip.selected ? Theme.mediaBackground : Theme.mediaText
-                        font: Theme.inter(13, Font.Medium)
+                        font: Theme.inter(Theme.fontSizeBodySmall, Font.Medium)
                     }
                     MouseArea {
                         id: chipMouse
@@ -120,7 +120,7 @@ HostedDialog {
                 NumberAnimation on contentX {
                     id: pageAnimation
                     running: false
-                    duration: 280
+                    duration: Theme.durationGlide
                     easing.type: Easing.OutCubic
                 }
             }
@@ -157,7 +157,7 @@ HostedDialog {
                     opacity: shown ? 1 : 0
                     visible: opacity > 0
                     enabled: shown
-                    Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                    Behavior on opacity { NumberAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                     Accessible.role: Accessible.Button
                     Accessible.name: back ? L10n.tr("previousPageTooltip") : L10n.tr("nextPageTooltip")
                     Rectangle {
@@ -176,13 +176,13 @@ HostedDialog {
                         x: arrow.leftEnd ? 12 : parent.width - width - 12
                         width: 28
                         height: 28
-                        radius: 14
+                        radius: Theme.borderRadiusControl
                         color: Theme.mediaPanelSurface
                         Rectangle {
                             anchors.fill: parent
                             radius: parent.radius
                             color: Theme.mediaOverlay(arrowMouse.containsMouse ? 0.26 : 0.16)
-                            Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                            Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                         }
                         MaterialIcon {
                             anchors.centerIn: parent
@@ -220,7 +220,7 @@ HostedDialog {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.mediaTextMuted
-                font: Theme.inter(13)
+                font: Theme.inter(Theme.fontSizeBodySmall)
             }
             Rectangle {
                 id: seasonButton
@@ -233,9 +233,9 @@ HostedDialog {
                 radius: height / 2
                 opacity: dialog.vm.canDownloadSeason ? 1 : 0
                 visible: opacity > 0
-                Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                Behavior on opacity { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
                 scale: seasonMouse.pressed ? 0.96 : 1
-                Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+                Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
                 color: Theme.mediaOverlay(seasonMouse.containsMouse ? 0.2 : 0.12)
                 Accessible.role: Accessible.Button
                 Accessible.name: L10n.tr("downloadSeasonAction")
@@ -244,7 +244,7 @@ HostedDialog {
                     anchors.centerIn: parent
                     spacing: 6
                     MaterialIcon { name: "download"; size: 16; color: Theme.mediaText; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: L10n.tr("downloadSeasonAction"); color: Theme.mediaText; font: Theme.inter(13, Font.Medium) }
+                    Text { text: L10n.tr("downloadSeasonAction"); color: Theme.mediaText; font: Theme.inter(Theme.fontSizeBodySmall, Font.Medium) }
                 }
                 MouseArea {
                     id: seasonMouse

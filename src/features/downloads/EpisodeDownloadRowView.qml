@@ -34,7 +34,7 @@ Item {
         anchors.rightMargin: 8
         radius: Theme.borderRadiusSm
         color: !row.completed && rowMouse.containsMouse ? Theme.mediaOverlay(0.06) : "transparent"
-        Behavior on color { ColorAnimation { duration: 160 } }
+        Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
     }
     MouseArea {
         id: rowMouse
@@ -54,7 +54,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 40
         height: 40
-        radius: 12
+        radius: Theme.borderRadiusXs
         squircle: true
         color: Theme.mediaOverlay(row.completed ? 0.1 : 0.04)
         borderWidth: 1
@@ -64,7 +64,7 @@ Item {
             visible: row.numberText.length > 0
             text: row.numberText
             color: Theme.mediaText
-            font: Theme.inter(15, Font.DemiBold)
+            font: Theme.inter(Theme.fontSizeBodyLarge, Font.DemiBold)
         }
         MaterialIcon { anchors.centerIn: parent; visible: row.numberText.length === 0; name: "movie"; size: 18; color: Theme.mediaTextMuted }
         Rectangle {
@@ -74,10 +74,10 @@ Item {
             anchors.margins: -4
             width: 16
             height: 16
-            radius: 8
+            radius: Theme.borderRadiusThumb
             color: Theme.mediaText
             scale: row.completed ? 1 : 0
-            Behavior on scale { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+            Behavior on scale { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
             MaterialIcon { anchors.centerIn: parent; name: "check"; size: 12; color: Theme.mediaBackground }
         }
     }
@@ -97,7 +97,7 @@ Item {
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             color: Theme.mediaText
-            font: Theme.inter(14, Font.Medium)
+            font: Theme.inter(Theme.fontSizeBody, Font.Medium)
         }
         Text {
             objectName: "episodeStatus"
@@ -108,7 +108,7 @@ Item {
             maximumLineCount: 1
             horizontalAlignment: Text.AlignLeft
             color: row.statusWarns ? Theme.warning : Theme.mediaTextMuted
-            font: Theme.inter(12)
+            font: Theme.inter(Theme.fontSizeLabel)
         }
     }
 
@@ -129,10 +129,10 @@ Item {
             Rectangle {
                 width: 30
                 height: 30
-                radius: 15
+                radius: Theme.borderRadiusControlPlus
                 readonly property bool highlighted: row.state === "none" && rowMouse.containsMouse
                 color: highlighted ? Theme.mediaText : Theme.mediaOverlay(0.12)
-                Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                Behavior on color { ColorAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
                 MaterialIcon {
                     anchors.centerIn: parent
                     size: 18
@@ -159,7 +159,7 @@ Item {
             visible: row.completed && !row.confirming
             width: 30
             height: 30
-            radius: 15
+            radius: Theme.borderRadiusControlPlus
             color: Theme.mediaOverlay(binMouse.containsMouse ? 0.18 : 0.1)
             MaterialIcon { anchors.centerIn: parent; name: "delete"; size: 18; color: Theme.mediaText }
             MouseArea {
@@ -179,9 +179,9 @@ Item {
             visible: row.completed && row.confirming
             height: 30
             width: confirmText.implicitWidth + 24
-            radius: 15
+            radius: Theme.borderRadiusControlPlus
             color: Theme.withAlpha(Theme.danger, 0.18)
-            Text { id: confirmText; anchors.centerIn: parent; text: L10n.tr("offlineLibraryDelete"); color: Theme.dangerBright; font: Theme.inter(13, Font.DemiBold) }
+            Text { id: confirmText; anchors.centerIn: parent; text: L10n.tr("offlineLibraryDelete"); color: Theme.dangerBright; font: Theme.inter(Theme.fontSizeBodySmall, Font.DemiBold) }
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor

@@ -26,8 +26,8 @@ HostedDialog {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignLeft
             color: Theme.text
-            font.family: "Inter"
-            font.pixelSize: 16
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSizeSubtitle
         }
         Row {
             anchors.right: parent.right

@@ -105,8 +105,8 @@ Rectangle {
             maximumLineCount: 1
             horizontalAlignment: Text.AlignLeft
             color: Theme.text
-            font.family: "Inter Display"
-            font.pixelSize: 24
+            font.family: Theme.displayFontFamily
+            font.pixelSize: Theme.fontSizeHeadline
             font.weight: Font.DemiBold
         }
         Row {
@@ -150,8 +150,8 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         color: Theme.textMuted
-        font.family: "Inter"
-        font.pixelSize: 16
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeSubtitle
     }
 
     ListView {

@@ -41,8 +41,8 @@ Item {
         anchors.bottomMargin: 8
         text: row.title
         color: Theme.textMuted
-        font.family: "Inter"
-        font.pixelSize: 13
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeBodySmall
         font.weight: Font.DemiBold
         font.capitalization: Font.AllUppercase
         font.letterSpacing: 0.6
@@ -79,7 +79,7 @@ Item {
         height: 72
         Rectangle {
             anchors.fill: parent
-            radius: 6
+            radius: Theme.borderRadiusTag
             color: Theme.monoOverlay(0.08)
             MaterialIcon { anchors.centerIn: parent; name: "movie"; size: 22; color: Theme.textDim }
         }
@@ -96,7 +96,7 @@ Item {
             anchors.fill: parent
             visible: poster.status === Image.Ready
             source: poster
-            radius: 6
+            radius: Theme.borderRadiusTag
             fillMode: ShapeImage.Cover
         }
     }
@@ -116,8 +116,8 @@ Item {
             maximumLineCount: 1
             horizontalAlignment: Text.AlignLeft
             color: Theme.text
-            font.family: "Inter"
-            font.pixelSize: 16
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSizeSubtitle
             font.weight: Font.Medium
         }
         Text {
@@ -127,8 +127,8 @@ Item {
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             color: Theme.textMuted
-            font.family: "Inter"
-            font.pixelSize: 13
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSizeBodySmall
         }
         Text {
             objectName: "statusText"
@@ -139,8 +139,8 @@ Item {
             maximumLineCount: 1
             horizontalAlignment: Text.AlignLeft
             color: row.status === "watched" ? Theme.textMuted : Theme.accent
-            font.family: "Inter"
-            font.pixelSize: 13
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSizeBodySmall
         }
         ProgressLine {
             width: parent.width

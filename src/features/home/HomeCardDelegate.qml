@@ -75,7 +75,7 @@ Item {
         y: -4
         width: card.cardWidth + 8
         height: card.posterHeight + 8
-        radius: Theme.borderRadius + 4
+        radius: Theme.borderRadius + Theme.spacingXs
         color: "transparent"
         border.width: 2
         border.color: Theme.accent

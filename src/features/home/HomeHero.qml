@@ -258,7 +258,7 @@ FocusScope {
                 objectName: column.interactive ? "heroBadge" : ""
                 height: 20
                 width: badgeText.implicitWidth + 16
-                radius: 10
+                radius: Theme.borderRadiusTile
                 color: Theme.mediaOverlay(0.18)
                 border.color: Theme.mediaOverlay(0.2)
                 Text {
@@ -266,7 +266,7 @@ FocusScope {
                     anchors.centerIn: parent
                     text: L10n.tr(column.slide.preparing ? "heroPreparingBadge" : "trending").toUpperCase()
                     color: Theme.mediaOverlay(0.94)
-                    font: Theme.inter(9, Font.ExtraBold)
+                    font: Theme.inter(Theme.fontSizeMicro, Font.ExtraBold)
                 }
             }
             Text {
@@ -275,18 +275,18 @@ FocusScope {
                 verticalAlignment: Text.AlignVCenter
                 text: column.metaLabels(column.slide)
                 color: Theme.mediaOverlay(0.82)
-                font: Theme.inter(13.5, Font.DemiBold)
+                font: Theme.inter(Theme.fontSizeBodySmallPlus, Font.DemiBold)
             }
             Row {
                 visible: (column.slide.rating || 0) > 0
                 height: 20
                 spacing: 4
-                MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "star"; size: 17; color: "white" }
+                MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "star"; size: 17; color: Theme.mediaTextBright }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: Number(column.slide.rating || 0).toFixed(1)
                     color: Theme.mediaOverlay(0.82)
-                    font: Theme.inter(13.5, Font.DemiBold)
+                    font: Theme.inter(Theme.fontSizeBodySmallPlus, Font.DemiBold)
                 }
             }
         }
@@ -295,7 +295,7 @@ FocusScope {
             width: parent.width
             text: column.slide.title || ""
             horizontalAlignment: Text.AlignLeft
-            color: "white"
+            color: Theme.mediaTextBright
             font: Theme.inter(column.titleSize, Font.DemiBold, -0.3)
             lineHeight: 1.02
             wrapMode: Text.WordWrap
@@ -308,7 +308,7 @@ FocusScope {
             text: column.slide.overview || ""
             horizontalAlignment: Text.AlignLeft
             color: Theme.mediaOverlay(0.8)
-            font: Theme.inter(14.5, Font.Normal)
+            font: Theme.inter(Theme.fontSizeBodyPlus, Font.Normal)
             lineHeight: 1.5
             wrapMode: Text.WordWrap
             maximumLineCount: column.overviewLines
@@ -391,7 +391,7 @@ FocusScope {
             textFormat: Text.StyledText
             text: "<font color='white'>" + hero.two(hero.index + 1) + "</font> / " + hero.two(hero.slides.length)
             color: Theme.mediaOverlay(0.5)
-            font: Theme.inter(13, Font.Bold, 0.6)
+            font: Theme.inter(Theme.fontSizeBodySmall, Font.Bold, 0.6)
             rightPadding: 6
         }
         HomeHeroRoundButton { icon: L10n.mirrored ? "chevron_right" : "chevron_left"; onActivated: hero.step(-1) }
@@ -427,13 +427,13 @@ FocusScope {
             AppPosterImage {
                 anchors.fill: parent
                 url: thumb.modelData.posterUrl || ""
-                radius: 12
+                radius: Theme.borderRadiusXs
                 decodeWidth: Math.round(hero.thumbWidth * 2)
                 placeholder: AppArtworkFallback { icon: "movie"; iconSize: 22 }
             }
             Rectangle {
                 anchors.fill: parent
-                radius: 12
+                radius: Theme.borderRadiusXs
                 color: "transparent"
                 border.width: thumb.selected ? 2 : 1
                 border.color: Theme.mediaOverlay(thumb.selected ? 0.95 : 0.08)
@@ -443,15 +443,15 @@ FocusScope {
                 y: 7
                 height: 16
                 width: rankText.implicitWidth + 10
-                radius: 8
+                radius: Theme.borderRadiusThumb
                 color: Theme.scrim(0.68)
                 border.color: Theme.mediaOverlay(0.16)
                 Text {
                     id: rankText
                     anchors.centerIn: parent
                     text: "#" + thumb.modelData.rank
-                    color: "white"
-                    font: Theme.inter(9.5, Font.ExtraBold)
+                    color: Theme.mediaTextBright
+                    font: Theme.inter(Theme.fontSizeMicroPlus, Font.ExtraBold)
                 }
             }
             MouseArea {

@@ -15,8 +15,8 @@ Rectangle {
 
     implicitWidth: row.implicitWidth + 52
     implicitHeight: 48
-    radius: 24
-    color: primary ? (hovered ? Theme.mediaOverlay(0.88) : "white") : Theme.mediaOverlay(hovered ? 0.24 : 0.16)
+    radius: Theme.borderRadiusMdPlus
+    color: primary ? (hovered ? Theme.mediaOverlay(0.88) : Theme.mediaOverlay(1)) : Theme.mediaOverlay(hovered ? 0.24 : 0.16)
     border.width: primary ? 0 : 1
     border.color: Theme.mediaOverlay(0.24)
     activeFocusOnTab: true
@@ -34,13 +34,13 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             name: button.icon
             size: button.primary ? 26 : 21
-            color: button.primary ? "black" : "white"
+            color: button.primary ? Theme.scrim(1) : Theme.mediaTextBright
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.label
-            color: button.primary ? "black" : "white"
-            font: Theme.inter(15, button.primary ? Font.Bold : Font.DemiBold)
+            color: button.primary ? Theme.scrim(1) : Theme.mediaTextBright
+            font: Theme.inter(Theme.fontSizeBodyLarge, button.primary ? Font.Bold : Font.DemiBold)
         }
     }
     MouseArea {

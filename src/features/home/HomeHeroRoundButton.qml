@@ -11,7 +11,7 @@ Rectangle {
 
     width: 40
     height: 40
-    radius: 20
+    radius: Theme.borderRadiusDialog
     color: Theme.mediaOverlay(mouse.containsMouse ? 0.2 : 0.12)
     border.color: Theme.mediaOverlay(0.2)
 
@@ -19,7 +19,7 @@ Rectangle {
         anchors.centerIn: parent
         name: button.icon
         size: 24
-        color: "white"
+        color: Theme.mediaTextBright
     }
     MouseArea {
         id: mouse

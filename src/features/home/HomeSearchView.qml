@@ -105,7 +105,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: L10n.tr(group.modelData.title)
                             color: Theme.text
-                            font: Theme.inter(16, Font.Medium)
+                            font: Theme.inter(Theme.fontSizeSubtitle, Font.Medium)
                         }
                     }
                     ListView {

@@ -48,7 +48,7 @@ Item {
         objectName: "profileCircleDisc"
         width: 132
         height: 132
-        radius: 66
+        radius: Theme.borderRadiusAvatar
         anchors.horizontalCenter: parent.horizontalCenter
         color: circle.adding ? Theme.mediaOverlay(circle.hovered ? 0.12 : 0.07) : Theme.withAlpha(circle.accent, 0.35)
         border.width: circle.adding ? (circle.hovered ? 2.5 : 1.5) : (circle.lastActive ? 2.5 : 1.5)

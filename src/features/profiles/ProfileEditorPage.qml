@@ -109,9 +109,9 @@ Rectangle {
         implicitWidth: labelText.implicitWidth + 2 * page.metrics.buttonPadH + 6
         implicitHeight: labelText.implicitHeight + 2 * page.metrics.buttonPadV + 6
         scale: tap.pressed ? 0.97 : 1
-        Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+        Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
         opacity: enabledLook ? 1 : 0.35
-        Behavior on opacity { NumberAnimation { duration: 200 } }
+        Behavior on opacity { NumberAnimation { duration: Theme.durationBase } }
         Rectangle {
             anchors.fill: parent
             anchors.margins: 3

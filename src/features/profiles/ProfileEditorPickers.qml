@@ -44,7 +44,7 @@ Column {
         property bool selected: false
         signal tapped()
         scale: tap.pressed ? pressedScale : 1
-        Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+        Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
         Accessible.role: Accessible.Button
         Accessible.checked: selected
         MouseArea {

@@ -23,8 +23,8 @@ Item {
         onLoaded: { item.opacity = 0; item.y = height * 0.02; enter.restart() }
         ParallelAnimation {
             id: enter
-            NumberAnimation { target: editorLoader.item; property: "opacity"; to: 1; duration: 280; easing.type: Easing.OutCubic }
-            NumberAnimation { target: editorLoader.item; property: "y"; to: 0; duration: 280; easing.type: Easing.OutCubic }
+            NumberAnimation { target: editorLoader.item; property: "opacity"; to: 1; duration: Theme.durationGlide; easing.type: Easing.OutCubic }
+            NumberAnimation { target: editorLoader.item; property: "y"; to: 0; duration: Theme.durationGlide; easing.type: Easing.OutCubic }
         }
     }
 

@@ -68,7 +68,7 @@ Item {
     Timer { id: steadyWait; interval: 120; onTriggered: { overlay.opening = true; openAnimation.restart() } }
     NumberAnimation {
         id: openAnimation
-        target: overlay; property: "open"; from: 0; to: 1; duration: 460
+        target: overlay; property: "open"; from: 0; to: 1; duration: Theme.durationOpen
         onFinished: overlay.done()
     }
 

@@ -150,7 +150,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40
                 height: 40
-                radius: 20
+                radius: Theme.borderRadiusDialog
                 color: Theme.withAlpha(Theme.text, 0.08)
                 MaterialIcon { anchors.centerIn: parent; name: "add"; size: 20; color: Theme.text }
             }

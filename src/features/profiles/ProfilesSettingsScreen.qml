@@ -45,7 +45,7 @@ Rectangle {
                     objectName: "profilesBack"
                     width: 44
                     height: 44
-                    radius: 22
+                    radius: Theme.borderRadius
                     color: Theme.monoOverlay(backMouse.containsMouse || activeFocus ? 0.12 : 0.07)
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button

@@ -140,7 +140,7 @@ TvDetailPage {
             width: Math.min(260, parent.width)
             text: page.vm.downloadStatusText
             color: Theme.mediaOverlay(0.7)
-            font: Theme.inter(11)
+            font: Theme.inter(Theme.fontSizeCaption)
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
         }
@@ -166,7 +166,7 @@ TvDetailPage {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: L10n.tr("loading")
-                font: Theme.inter(14, Font.Medium)
+                font: Theme.inter(Theme.fontSizeBody, Font.Medium)
                 color: Theme.mediaOverlay(0.78)
             }
         }
@@ -268,13 +268,13 @@ TvDetailPage {
             objectName: "seasonPill"
             radius: height / 2
             color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(current ? 0.10 : 0.05)
-            Behavior on color { ColorAnimation { duration: 180 } }
+            Behavior on color { ColorAnimation { duration: Theme.durationShort } }
             Text {
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
                 text: cardData.label || ""
-                font: Theme.inter(9.5, Font.Medium)
+                font: Theme.inter(Theme.fontSizeMicroPlus, Font.Medium)
                 color: parent.selected ? Theme.mediaSelectedContent : parent.current ? Theme.mediaText : Theme.mediaTextMuted
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

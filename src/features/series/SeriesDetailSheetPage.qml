@@ -146,7 +146,7 @@ FocusScope {
                 text: TvDetailText.metadataText(TvDetailText.metadataItems(page.vm.metadata, page.vm.genres))
                       + (page.vm.rating.length > 0 ? "  •  ★ " + page.vm.rating : "")
                 color: Theme.mediaOverlay(0.7)
-                font: Theme.inter(12, Font.Medium)
+                font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
@@ -175,7 +175,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: playButton.action.label ? playButton.action.label : L10n.tr(playButton.action.labelKey || "play")
                             color: Theme.mediaSelectedContent
-                            font: Theme.inter(14, Font.DemiBold)
+                            font: Theme.inter(Theme.fontSizeBody, Font.DemiBold)
                         }
                     }
                     DialogActionFocusRing { ringRadius: playButton.radius; color: "transparent" }
@@ -217,7 +217,7 @@ FocusScope {
                 visible: text.length > 0
                 text: page.vm.downloadStatusText
                 color: Theme.mediaOverlay(0.7)
-                font: Theme.inter(11)
+                font: Theme.inter(Theme.fontSizeCaption)
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
             }
@@ -225,7 +225,7 @@ FocusScope {
                 visible: page.vm.overview.length > 0
                 text: "Synopsis"
                 color: Theme.mediaText
-                font: Theme.inter(14, Font.Medium)
+                font: Theme.inter(Theme.fontSizeBody, Font.Medium)
                 anchors.left: parent.left
             }
             Text {
@@ -234,7 +234,7 @@ FocusScope {
                 visible: text.length > 0
                 text: page.vm.overview
                 color: Theme.mediaOverlay(0.78)
-                font: Theme.inter(13)
+                font: Theme.inter(Theme.fontSizeBodySmall)
                 lineHeight: 1.7
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
@@ -258,7 +258,7 @@ FocusScope {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: L10n.tr("loading")
-                        font: Theme.inter(14, Font.Medium)
+                        font: Theme.inter(Theme.fontSizeBody, Font.Medium)
                         color: Theme.mediaOverlay(0.78)
                     }
                 }
@@ -353,7 +353,7 @@ FocusScope {
                 return shown !== undefined && shown.label === cardData.label
             }
             objectName: "seasonPill"
-            radius: 20
+            radius: Theme.borderRadiusDialog
             color: selected ? Theme.mediaTextBright : Theme.mediaOverlay(current ? 0.10 : 0.05)
             Behavior on color { ColorAnimation { duration: Theme.durationShort } }
             Text {
@@ -361,7 +361,7 @@ FocusScope {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 text: cardData.label || ""
-                font: Theme.inter(12, Font.Medium)
+                font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                 color: parent.selected ? Theme.mediaSelectedContent : parent.current ? Theme.mediaText : Theme.mediaTextMuted
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -32,7 +32,7 @@ Rectangle {
     readonly property real sideIcon: Math.round(0.45 * sideDiameter)
 
     objectName: "episodeCard_" + (cardData.index !== undefined ? cardData.index : "")
-    radius: 14
+    radius: Theme.borderRadiusControl
     color: Theme.mediaOverlay(highlighted ? 0.08 : 0.03)
     Behavior on color { ColorAnimation { duration: Theme.durationShort } }
 
@@ -46,7 +46,7 @@ Rectangle {
         y: card.inset
         width: card.stillWidth
         height: card.height - 2 * card.inset
-        radius: 10
+        radius: Theme.borderRadiusTile
         color: Theme.mediaSurface2
         clip: true
 
@@ -63,7 +63,7 @@ Rectangle {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: cardData.titleLine && cardData.titleLine.indexOf(" - ") < 0 ? cardData.titleLine : ""
-                font: Theme.inter(11, Font.Medium)
+                font: Theme.inter(Theme.fontSizeCaption, Font.Medium)
                 color: Theme.mediaTextDim
             }
         }
@@ -125,7 +125,7 @@ Rectangle {
             objectName: "episodeTitle"
             width: parent.width
             text: cardData.titleLine || ""
-            font: Theme.inter(card.wide ? 15 : 10.5, Font.DemiBold)
+            font: Theme.inter(card.wide ? Theme.fontSizeBodyLarge : Theme.fontSizeTinyPlus, Font.DemiBold)
             lineHeight: 1.3
             color: Theme.mediaText
             wrapMode: Text.Wrap
@@ -145,7 +145,7 @@ Rectangle {
             }
             Text {
                 text: cardData.duration || ""
-                font: Theme.inter(card.wide ? 14 : 9, Font.Medium)
+                font: Theme.inter(card.wide ? Theme.fontSizeBody : Theme.fontSizeMicro, Font.Medium)
                 color: Theme.mediaTextMuted
             }
         }
@@ -155,7 +155,7 @@ Rectangle {
             height: Math.max(0, details.height - titleLine.height - (durationRow.visible ? durationRow.height + details.spacing : 0)
                                 - details.spacing * 2 - card.controlHeight - (card.wide ? 10 : 8))
             text: cardData.synopsis || ""
-            font: Theme.inter(card.wide ? 13 : 9.5)
+            font: Theme.inter(card.wide ? Theme.fontSizeBodySmall : Theme.fontSizeMicroPlus)
             lineHeight: card.wide ? 1.5 : 1.32
             color: Theme.mediaTextMuted
             wrapMode: Text.Wrap
@@ -201,7 +201,7 @@ Rectangle {
                 Text {
                     id: playLabel
                     text: L10n.tr("play")
-                    font: Theme.inter(card.wide ? 13 : 10, Font.DemiBold)
+                    font: Theme.inter(card.wide ? Theme.fontSizeBodySmall : Theme.fontSizeTiny, Font.DemiBold)
                     color: Theme.mediaText
                     anchors.verticalCenter: parent.verticalCenter
                 }

@@ -36,7 +36,7 @@ Column {
         Accessible.name: tip
         Keys.onReturnPressed: if (usable) used()
         Keys.onSpacePressed: if (usable) used()
-        Rectangle { anchors.fill: parent; radius: 20; color: Theme.monoOverlay(button.activeFocus || hover.hovered && button.usable ? 0.08 : 0) }
+        Rectangle { anchors.fill: parent; radius: Theme.borderRadiusDialog; color: Theme.monoOverlay(button.activeFocus || hover.hovered && button.usable ? 0.08 : 0) }
         MaterialIcon { anchors.centerIn: parent; name: button.icon; size: 22; color: Theme.text; opacity: button.usable ? 1 : 0.35 }
         HoverHandler { id: hover }
         ToolTipArea { hovered: hover.hovered; text: button.tip }

@@ -58,7 +58,7 @@ Rectangle {
                     Keys.onReturnPressed: page.leave()
                     Keys.onEnterPressed: page.leave()
                     Keys.onSpacePressed: page.leave()
-                    Rectangle { anchors.fill: parent; radius: 22; color: Theme.monoOverlay(backArea.containsMouse || back.activeFocus ? 0.12 : 0.06) }
+                    Rectangle { anchors.fill: parent; radius: Theme.borderRadius; color: Theme.monoOverlay(backArea.containsMouse || back.activeFocus ? 0.12 : 0.06) }
                     DialogActionFocusRing { control: back; color: "transparent" }
                     MaterialIcon {
                         anchors.centerIn: parent

@@ -132,7 +132,7 @@ ShapeSurface {
                     Keys.onSpacePressed: banner.model.copyStoreLink(index)
                     Rectangle {
                         anchors.fill: parent
-                        radius: 10
+                        radius: Theme.borderRadiusTile
                         color: Theme.monoOverlay(hover.hovered ? 0.12 : 0.07)
                         border.width: store.activeFocus ? 2 : 0
                         border.color: Theme.accent

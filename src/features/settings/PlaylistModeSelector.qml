@@ -14,11 +14,11 @@ Item {
 
     implicitHeight: 52
     opacity: busy ? 0.46 : 1
-    Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+    Behavior on opacity { NumberAnimation { duration: Theme.durationQuick; easing.type: Easing.OutCubic } }
 
     Rectangle {
         anchors.fill: parent
-        radius: 14
+        radius: Theme.borderRadiusControl
         color: Theme.monoOverlay(0.06)
     }
 
@@ -44,7 +44,7 @@ Item {
                 Accessible.checked: selected
                 Accessible.name: caption.text
                 scale: press.pressed && !selector.busy ? 0.97 : 1
-                Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+                Behavior on scale { NumberAnimation { duration: Theme.durationPress; easing.type: Easing.OutCubic } }
 
                 function activate() {
                     if (!selector.busy && !selected)
@@ -59,21 +59,21 @@ Item {
 
                 Rectangle {
                     anchors.fill: parent
-                    radius: 11
+                    radius: Theme.borderRadiusTilePlus
                     color: Theme.isLight ? "white" : Theme.monoOverlay(0.14)
                     opacity: segment.selected ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                    Behavior on opacity { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
                 }
                 Rectangle {
                     // keyboard focus ring just outside the segment
                     anchors.fill: parent
                     anchors.margins: -3
-                    radius: 14
+                    radius: Theme.borderRadiusControl
                     color: "transparent"
                     border.width: 2
                     border.color: Theme.withAlpha(Theme.text, 0.6)
                     opacity: segment.activeFocus ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: 140 } }
+                    Behavior on opacity { NumberAnimation { duration: Theme.durationSnap } }
                 }
                 Text {
                     id: caption

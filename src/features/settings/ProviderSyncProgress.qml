@@ -18,27 +18,27 @@ Column {
         width: parent.width
         height: 5
         clip: true
-        Rectangle { anchors.fill: parent; radius: 2.5; color: Theme.monoOverlay(0.1) }
+        Rectangle { anchors.fill: parent; radius: Theme.borderRadiusBar; color: Theme.monoOverlay(0.1) }
         Rectangle {
             visible: block.progress > 0
             height: parent.height
-            radius: 2.5
+            radius: Theme.borderRadiusBar
             width: parent.width * Math.min(1, block.progress)
             color: Theme.text
-            Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            Behavior on width { NumberAnimation { duration: Theme.durationBase; easing.type: Easing.OutCubic } }
         }
         Rectangle {
             id: runner
             visible: block.progress <= 0
             height: parent.height
-            radius: 2.5
+            radius: Theme.borderRadiusBar
             width: parent.width * 0.3
             color: Theme.text
             NumberAnimation on x {
                 running: runner.visible
                 from: -track.width * 0.3
                 to: track.width
-                duration: 1200
+                duration: Theme.durationSyncSweep
                 loops: Animation.Infinite
             }
         }

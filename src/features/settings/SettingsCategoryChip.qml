@@ -22,7 +22,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: Theme.borderRadiusXs
         color: Theme.monoOverlay(chip.active ? 0.12 : 0.04)
         border.width: chip.activeFocus ? 2 : 1
         border.color: chip.activeFocus ? Theme.accent : (chip.active ? Theme.withAlpha(Theme.selectedFill, 0.55) : Theme.monoOverlay(0.08))

@@ -25,11 +25,11 @@ Item {
         y: 2
         width: parent.width - 16
         height: parent.height - 4
-        radius: 11
+        radius: Theme.borderRadiusTilePlus
         color: tile.active ? Theme.monoOverlay(0.08) : (area.containsMouse ? Theme.monoOverlay(0.04) : "transparent")
         border.width: tile.activeFocus ? 2 : 0
         border.color: Theme.accent
-        Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutCubic } }
+        Behavior on color { ColorAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
 
         SettingsOutlineIcon {
             id: glyph

@@ -36,7 +36,7 @@ Item {
 
     ShapeShadow {
         anchors.fill: surface
-        radius: 26
+        radius: Theme.borderRadiusSheet
         color: Theme.shadow(0.45)
         blur: 48
         offsetY: 24
@@ -45,7 +45,7 @@ Item {
         id: surface
         objectName: "settingsDialogSurface"
         anchors.fill: parent
-        radius: 26
+        radius: Theme.borderRadiusSheet
         color: Theme.surface
         borderColor: Theme.monoOverlay(0.07)
         borderWidth: 1

@@ -26,7 +26,7 @@ Item {
         Keys.onReturnPressed: bar.back()
         Keys.onEnterPressed: bar.back()
         Keys.onSpacePressed: bar.back()
-        Rectangle { anchors.fill: parent; radius: 20; color: Theme.monoOverlay(backArea.containsMouse || backButton.activeFocus ? 0.08 : 0) }
+        Rectangle { anchors.fill: parent; radius: Theme.borderRadiusDialog; color: Theme.monoOverlay(backArea.containsMouse || backButton.activeFocus ? 0.08 : 0) }
         DialogActionFocusRing { control: backButton; color: "transparent" }
         MaterialIcon {
             anchors.centerIn: parent

@@ -27,7 +27,7 @@ Item {
     height: 44
     activeFocusOnTab: true
     scale: press.pressed ? 0.97 : 1
-    Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutCubic } }
+    Behavior on scale { NumberAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: activate()
@@ -48,7 +48,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: pill.fillColor
-        Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutCubic } }
+        Behavior on color { ColorAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
     }
     Rectangle {
         // keyboard focus ring just outside the stadium

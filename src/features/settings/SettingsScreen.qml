@@ -51,11 +51,11 @@ Rectangle {
             Keys.onReturnPressed: page.leave()
             Keys.onEnterPressed: page.leave()
             Keys.onSpacePressed: page.leave()
-            Rectangle { anchors.fill: parent; radius: 20; color: Theme.monoOverlay(backArea.containsMouse || back.activeFocus ? 0.08 : 0) }
+            Rectangle { anchors.fill: parent; radius: Theme.borderRadiusDialog; color: Theme.monoOverlay(backArea.containsMouse || back.activeFocus ? 0.08 : 0) }
             Rectangle {
                 anchors.fill: parent
                 visible: back.activeFocus
-                radius: 20
+                radius: Theme.borderRadiusDialog
                 color: "transparent"
                 border.width: 2
                 border.color: Theme.accent

@@ -17,16 +17,16 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: control.checked ? Theme.selectedFill : Theme.monoOverlay(0.12)
-        Behavior on color { ColorAnimation { duration: 140 } }
+        Behavior on color { ColorAnimation { duration: Theme.durationSnap } }
     }
     Rectangle {
         width: 20
         height: 20
-        radius: 10
+        radius: Theme.borderRadiusTile
         y: 3
         x: control.checked ? control.width - width - 3 : 3
         color: control.checked ? (Theme.isLight ? "white" : "black") : Theme.monoOverlay(0.55)
-        Behavior on x { NumberAnimation { duration: 140; easing.type: Easing.OutCubic } }
+        Behavior on x { NumberAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
     }
     MouseArea {
         anchors.fill: parent

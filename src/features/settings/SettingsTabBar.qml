@@ -48,7 +48,7 @@ Flickable {
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                     height: 2
-                    radius: 1
+                    radius: Theme.borderRadiusHairline
                     color: Theme.text
                     visible: bar.current === tabItem.index
                 }

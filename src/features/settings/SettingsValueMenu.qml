@@ -45,7 +45,7 @@ C.Popup {
     }
 
     background: Rectangle {
-        radius: 18
+        radius: Theme.borderRadiusSmPlus
         color: Theme.surface2
         border.color: Theme.monoOverlay(0.06)
         border.width: 1
@@ -75,9 +75,9 @@ C.Popup {
             Component.onCompleted: list.widest = Math.max(list.widest, label.implicitWidth + 60)
             Rectangle {
                 anchors.fill: parent
-                radius: 12
+                radius: Theme.borderRadiusXs
                 color: entry.lit ? Theme.monoOverlay(0.08) : "transparent"
-                Behavior on color { ColorAnimation { duration: 120 } }
+                Behavior on color { ColorAnimation { duration: Theme.durationPress } }
             }
             Text {
                 id: label

@@ -155,7 +155,7 @@ Column {
                             Rectangle {
                                 visible: panel.vm.status !== "checking"
                                 anchors.centerIn: parent
-                                width: 8; height: 8; radius: 4
+                                width: 8; height: 8; radius: Theme.borderRadiusDot
                                 color: panel.vm.status === "online" ? Theme.success
                                      : panel.vm.status === "slow" ? Theme.warning : Theme.dangerBright
                             }

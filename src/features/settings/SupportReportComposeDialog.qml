@@ -36,7 +36,7 @@ SettingsAlertDialog {
         horizontalAlignment: Text.AlignLeft
         onTextChanged: if (length > 2000) remove(2000, length)
         background: Rectangle {
-            radius: 12
+            radius: Theme.borderRadiusXs
             color: Theme.monoOverlay(0.05)
             border.color: note.activeFocus ? Theme.accent : Theme.monoOverlay(0.1)
             border.width: 1

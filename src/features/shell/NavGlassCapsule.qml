@@ -12,12 +12,12 @@ Item {
 
     TvAwareBackdropBlur {
         anchors.fill: parent
-        radius: 28
+        radius: Theme.borderRadiusCapsule
         sigma: 18
     }
     Rectangle {
         anchors.fill: parent
-        radius: 28
+        radius: Theme.borderRadiusCapsule
         color: Theme.isLight ? Theme.chromeSurface(0.72, 0.36) : Theme.chromeSurface(0.72, 0.36)
         border.width: 1
         border.color: Theme.monoOverlay(0.12)

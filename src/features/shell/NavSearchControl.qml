@@ -28,7 +28,7 @@ Rectangle {
 
     implicitWidth: open ? openWidth : 36
     implicitHeight: 36
-    radius: 15
+    radius: Theme.borderRadiusControlPlus
     color: !open && hover.containsMouse ? Theme.monoOverlay(0.06) : "transparent"
     clip: true
     activeFocusOnTab: !open
@@ -40,7 +40,7 @@ Rectangle {
             event.accepted = true
         }
     }
-    Behavior on implicitWidth { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+    Behavior on implicitWidth { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
 
     MouseArea {
         id: hover

@@ -35,7 +35,7 @@ Item {
         anchors.fill: parent
         color: Theme.scrim(0.22)
         opacity: overlay.model.drawerOpen ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
         MouseArea {
             anchors.fill: parent
             enabled: overlay.model.drawerOpen
@@ -51,7 +51,7 @@ Item {
         x: overlay.fromLeft ? (overlay.model.drawerOpen ? 0 : -width - 44)
                             : (overlay.model.drawerOpen ? overlay.width - width : overlay.width + 44)
         Keys.onEscapePressed: overlay.model.dismissProfileDrawer()
-        Behavior on x { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        Behavior on x { NumberAnimation { duration: Theme.durationMedium; easing.type: Easing.OutCubic } }
         // the drawer's colours are light tones on a dark tinted glass in both appearances
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: false
@@ -142,7 +142,7 @@ Item {
                     id: closeButton
                     objectName: "drawerClose"
                     width: 36; height: 36
-                    radius: 12
+                    radius: Theme.borderRadiusXs
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     color: Theme.mediaOverlay(closeMouse.containsMouse || activeFocus ? 0.11 : 0.045)
@@ -156,12 +156,12 @@ Item {
                         }
                     }
                     DialogActionFocusRing { ringRadius: 12; color: "transparent" }
-                    Behavior on color { ColorAnimation { duration: 150 } }
+                    Behavior on color { ColorAnimation { duration: Theme.durationBrief } }
                     MaterialIcon {
                         anchors.centerIn: parent
                         name: "close"; size: 20
                         color: Theme.mediaOverlay(closeMouse.containsMouse ? 0.88 : 0.58)
-                        Behavior on color { ColorAnimation { duration: 150 } }
+                        Behavior on color { ColorAnimation { duration: Theme.durationBrief } }
                     }
                     MouseArea {
                         id: closeMouse
@@ -219,29 +219,29 @@ Item {
                         anchors.fill: parent
                         anchors.topMargin: 6
                         anchors.bottomMargin: -6
-                        radius: 18
+                        radius: Theme.borderRadiusSmPlus
                         color: Theme.withAlpha(tile.tileAccent, 0.18)
                         visible: tile.active
                     }
                     ShapeSurface {
                         anchors.fill: parent
-                        radius: 18
+                        radius: Theme.borderRadiusSmPlus
                         color: tile.active ? Qt.tint(Theme.mediaOverlay(0.105), Theme.withAlpha(tile.tileAccent, 0.24))
                                            : Theme.mediaOverlay(tile.hovered ? 0.075 : 0.032)
                         borderColor: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Theme.mediaOverlay(tile.hovered ? 0.14 : 0.07)
                         borderWidth: 1
-                        Behavior on color { ColorAnimation { duration: 170; easing.type: Easing.OutCubic } }
+                        Behavior on color { ColorAnimation { duration: Theme.durationQuickPlus; easing.type: Easing.OutCubic } }
                     }
                     Rectangle {
                         id: badge
-                        width: 44; height: 44; radius: 22
+                        width: 44; height: 44; radius: Theme.borderRadius
                         anchors.left: parent.left
                         anchors.leftMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
                         color: Theme.withAlpha(tile.tileAccent, tile.emphasised ? 0.42 : 0.28)
                         border.width: tile.emphasised ? 1.4 : 1
                         border.color: Theme.mediaOverlay(tile.emphasised ? 0.32 : 0.13)
-                        Behavior on color { ColorAnimation { duration: 160 } }
+                        Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
                         ShapeShadow {
                             anchors.fill: parent; z: -1
                             radius: width / 2; squircle: false
@@ -290,7 +290,7 @@ Item {
                     }
                     Rectangle {
                         id: trailing
-                        width: 28; height: 28; radius: 14
+                        width: 28; height: 28; radius: Theme.borderRadiusControl
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
@@ -298,7 +298,7 @@ Item {
                         border.width: 1
                         border.color: tile.active ? Theme.withAlpha(tile.tileAccent, 0.36) : Theme.mediaOverlay(0.12)
                         opacity: tile.active ? 1 : (tile.hovered ? 0.68 : 0)
-                        Behavior on opacity { NumberAnimation { duration: 150 } }
+                        Behavior on opacity { NumberAnimation { duration: Theme.durationBrief } }
                         MaterialIcon {
                             anchors.centerIn: parent
                             name: tile.active ? "check" : (L10n.mirrored ? "chevron_left" : "chevron_right")
@@ -323,7 +323,7 @@ Item {
                 objectName: "drawerManageProfiles"
                 width: parent.width
                 height: 46
-                radius: 18
+                radius: Theme.borderRadiusSmPlus
                 color: Theme.mediaOverlay(manageMouse.containsMouse || activeFocus ? 0.1 : 0.05)
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
@@ -337,7 +337,7 @@ Item {
                 DialogActionFocusRing { ringRadius: 18; color: "transparent" }
                 borderColor: Theme.mediaOverlay(0.1)
                 borderWidth: 1
-                Behavior on color { ColorAnimation { duration: 160 } }
+                Behavior on color { ColorAnimation { duration: Theme.durationQuick } }
                 Row {
                     anchors.left: parent.left
                     anchors.leftMargin: 14

@@ -29,7 +29,7 @@ Item {
                         : compact ? Math.min(widthLimit, 12 + 17 + 8 + titleText.implicitWidth + 15)
                                 : widthLimit
     height: compact ? Math.max(36, texts.implicitHeight + 16) : Math.max(46, texts.implicitHeight + 20)
-    Behavior on height { NumberAnimation { duration: 180 } }
+    Behavior on height { NumberAnimation { duration: Theme.durationShort } }
 
     TvAwareBackdropBlur { anchors.fill: parent; radius: height / 2; sigma: 18 }
     Rectangle {

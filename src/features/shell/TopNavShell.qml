@@ -161,7 +161,7 @@ FocusScope {
                     id: aiSearch
                     objectName: "navAiSearch"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 36; height: 36; radius: 18
+                    width: 36; height: 36; radius: Theme.borderRadiusSmPlus
                     gradient: Gradient {
                         GradientStop { position: 0; color: Theme.aiGradientStart }
                         GradientStop { position: 1; color: Theme.aiGradientEnd }
@@ -177,7 +177,7 @@ FocusScope {
                         }
                     }
                     DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
-                    Behavior on scale { NumberAnimation { duration: 200 } }
+                    Behavior on scale { NumberAnimation { duration: Theme.durationBase } }
                     MaterialIcon { anchors.centerIn: parent; name: "auto_awesome"; size: 18; color: "white" }
                     MouseArea {
                         id: aiMouse
@@ -199,7 +199,7 @@ FocusScope {
                 spacing: 4
                 Rectangle {
                     objectName: "navSettings"
-                    width: 44; height: 44; radius: 22
+                    width: 44; height: 44; radius: Theme.borderRadius
                     color: settingsMouse.containsMouse ? Theme.monoOverlay(0.14) : "transparent"
                     activeFocusOnTab: true
                     Keys.onPressed: function(event) {
@@ -229,7 +229,7 @@ FocusScope {
                 Rectangle {
                     id: avatarButton
                     objectName: "navProfileAvatar"
-                    width: 44; height: 44; radius: 22
+                    width: 44; height: 44; radius: Theme.borderRadius
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
                     Accessible.name: L10n.tr("profilesOpenManage")

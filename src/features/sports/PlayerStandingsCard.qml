@@ -53,8 +53,8 @@ Item {
         Component.onCompleted: entrance.start()
         ParallelAnimation {
             id: entrance
-            NumberAnimation { target: card; property: "opacity"; to: 1; duration: 200; easing.type: Easing.OutCubic }
-            NumberAnimation { target: slide; property: "x"; to: 0; duration: 200; easing.type: Easing.OutCubic }
+            NumberAnimation { target: card; property: "opacity"; to: 1; duration: Theme.durationBase; easing.type: Easing.OutCubic }
+            NumberAnimation { target: slide; property: "x"; to: 0; duration: Theme.durationBase; easing.type: Easing.OutCubic }
         }
 
         // the card takes its own taps
@@ -73,7 +73,7 @@ Item {
                 anchors.rightMargin: 10
                 width: 32
                 height: 32
-                radius: 16
+                radius: Theme.borderRadiusSm
                 color: closeMouse.containsMouse ? Theme.mediaOverlay(0.16) : Theme.mediaOverlay(0.08)
                 Accessible.role: Accessible.Button
                 Accessible.name: L10n.tr("closeAction")

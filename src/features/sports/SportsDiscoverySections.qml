@@ -180,7 +180,7 @@ Column {
                         x: 16
                         spacing: 14
                         Rectangle {
-                            width: 44; height: 44; radius: 22
+                            width: 44; height: 44; radius: Theme.borderRadius
                             color: sportCard.modelData.accent
                             MaterialIcon { anchors.centerIn: parent; name: sportCard.modelData.icon; size: 24.64; color: Theme.mediaTextBright }
                         }
@@ -334,9 +334,9 @@ Column {
                         visible: card.modelData.live
                         width: parent.width
                         height: 3
-                        radius: 1.5
+                        radius: Theme.borderRadiusTrack
                         color: Theme.monoOverlay(0.12)
-                        Rectangle { width: parent.width * card.modelData.progress; height: 3; radius: 1.5; color: card.modelData.tint }
+                        Rectangle { width: parent.width * card.modelData.progress; height: 3; radius: Theme.borderRadiusTrack; color: card.modelData.tint }
                     }
                 }
                 GlassIconButton {

@@ -103,7 +103,7 @@ Rectangle {
             Rectangle {
                 visible: pill.live
                 anchors.verticalCenter: parent.verticalCenter
-                width: 7; height: 7; radius: 4
+                width: 7; height: 7; radius: Theme.borderRadiusDot
                 color: Theme.liveDot
             }
             Image {
@@ -298,7 +298,7 @@ Rectangle {
                                         id: liveBadge
                                         height: 18
                                         width: badgeText.implicitWidth + 12
-                                        radius: 9
+                                        radius: Theme.borderRadiusBadge
                                         color: card.modelData.live ? Theme.liveBadge : Theme.monoOverlay(0.08)
                                         Text {
                                             id: badgeText
@@ -489,7 +489,7 @@ Rectangle {
                                     visible: line.modelData.live || line.modelData.replay
                                     height: 20
                                     width: stateText.implicitWidth + 14
-                                    radius: 10
+                                    radius: Theme.borderRadiusTile
                                     color: line.modelData.live ? Theme.liveBadge : Theme.monoOverlay(0.10)
                                     Text {
                                         id: stateText
@@ -607,7 +607,7 @@ Rectangle {
                                 Keys.onSpacePressed: vm.toggleReminder(line.modelData.id)
                                 Rectangle {
                                     anchors.centerIn: parent
-                                    width: 34; height: 34; radius: 17
+                                    width: 34; height: 34; radius: Theme.borderRadiusPill
                                     scale: bellMouse.pressed ? 0.94 : 1
                                     Behavior on scale { NumberAnimation { duration: Theme.durationQuick } }
                                     color: line.modelData.reminderOn ? Theme.accent : (bellMouse.containsMouse || bell.activeFocus ? Theme.monoOverlay(0.12) : Theme.monoOverlay(0.05))

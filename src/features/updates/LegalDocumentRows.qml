@@ -35,7 +35,7 @@ Column {
         }
         Rectangle {
             anchors.fill: parent
-            radius: 10
+            radius: Theme.borderRadiusTile
             color: Theme.monoOverlay(area.containsMouse || row.activeFocus ? 0.06 : 0)
         }
         Column {

@@ -32,7 +32,7 @@ Rectangle {
     }
     Rectangle {
         anchors { fill: parent; margins: -3 }
-        radius: 15
+        radius: Theme.borderRadiusControlPlus
         color: "transparent"
         border.width: 2
         border.color: Theme.text

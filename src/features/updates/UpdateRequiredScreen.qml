@@ -102,7 +102,7 @@ Rectangle {
                     }
                     Rectangle {
                         anchors { fill: parent; margins: -3 }
-                        radius: 17
+                        radius: Theme.borderRadiusPill
                         color: "transparent"
                         border.width: 2
                         border.color: Theme.text

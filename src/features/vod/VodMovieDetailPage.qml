@@ -140,7 +140,7 @@ TvDetailPage {
             width: Math.min(260, parent.width)
             text: page.vm.downloadStatusText
             color: page.vm.downloadState === "failed" ? Theme.warning : Theme.mediaOverlay(0.7)
-            font: Theme.inter(11)
+            font: Theme.inter(Theme.fontSizeCaption)
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
         }

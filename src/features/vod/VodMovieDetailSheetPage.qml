@@ -123,7 +123,7 @@ FocusScope {
                     anchors.bottom: parent.bottom
                     width: column.width - page.metrics.posterWidth - page.metrics.posterGap
                     text: page.vm.title
-                    color: "white"
+                    color: Theme.mediaTextBright
                     font: Theme.inter(page.metrics.titleSize, Font.Medium)
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
@@ -137,7 +137,7 @@ FocusScope {
                 text: TvDetailText.metadataText(TvDetailText.metadataItems(page.vm.metadata, page.vm.genres))
                       + (page.vm.rating.length > 0 ? "  •  ★ " + page.vm.rating : "")
                 color: Theme.mediaOverlay(0.7)
-                font: Theme.inter(12, Font.Medium)
+                font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
@@ -163,7 +163,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: L10n.tr(playButton.action.labelKey || "play")
                             color: Theme.mediaSelectedContent
-                            font: Theme.inter(14, Font.DemiBold)
+                            font: Theme.inter(Theme.fontSizeBody, Font.DemiBold)
                         }
                     }
                     DialogActionFocusRing { ringRadius: playButton.radius; color: "transparent" }
@@ -201,15 +201,15 @@ FocusScope {
                 visible: text.length > 0
                 text: page.vm.downloadStatusText
                 color: page.vm.downloadState === "failed" ? Theme.warning : Theme.mediaOverlay(0.7)
-                font: Theme.inter(11)
+                font: Theme.inter(Theme.fontSizeCaption)
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
                 visible: page.vm.overview.length > 0
                 text: "Synopsis"
-                color: "white"
-                font: Theme.inter(14, Font.Medium)
+                color: Theme.mediaTextBright
+                font: Theme.inter(Theme.fontSizeBody, Font.Medium)
                 anchors.left: parent.left
             }
             Text {
@@ -218,7 +218,7 @@ FocusScope {
                 visible: text.length > 0
                 text: page.vm.overview
                 color: Theme.mediaOverlay(0.78)
-                font: Theme.inter(13)
+                font: Theme.inter(Theme.fontSizeBodySmall)
                 lineHeight: 1.4
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
@@ -242,7 +242,7 @@ FocusScope {
                 visible: page.vm.director.length > 0
                 text: "Director: " + page.vm.director
                 color: Theme.mediaOverlay(0.7)
-                font: Theme.inter(12)
+                font: Theme.inter(Theme.fontSizeLabel)
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
@@ -289,7 +289,7 @@ FocusScope {
             Rectangle {
                 width: 64
                 height: 64
-                radius: 12
+                radius: Theme.borderRadiusXs
                 anchors.horizontalCenter: parent.horizontalCenter
                 color: Theme.mediaSurface2
                 clip: true
@@ -299,8 +299,8 @@ FocusScope {
             Text {
                 width: parent.width
                 text: cardData.name || ""
-                color: "white"
-                font: Theme.inter(10, Font.Medium)
+                color: Theme.mediaTextBright
+                font: Theme.inter(Theme.fontSizeTiny, Font.Medium)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -325,7 +325,7 @@ FocusScope {
         Rectangle {
             property var cardData: ({})
             property bool current: false
-            radius: 12
+            radius: Theme.borderRadiusXs
             color: Theme.mediaOverlay(current ? 0.1 : 0.04)
             Text {
                 x: 10
@@ -333,7 +333,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 text: (cardData.flag ? cardData.flag + "  " : "") + (cardData.name || "")
                 color: Theme.mediaTextBright
-                font: Theme.inter(12, Font.Medium)
+                font: Theme.inter(Theme.fontSizeLabel, Font.Medium)
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
