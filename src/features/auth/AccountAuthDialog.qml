@@ -70,7 +70,7 @@ AccountDialogFrame {
         text: visible ? L10n.tr(dialog.vm.errorKey) : ""
         color: Theme.danger
         font.family: Theme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSizeLabel
         wrapMode: Text.Wrap
     }
     AuthTextButton {
@@ -94,7 +94,7 @@ AccountDialogFrame {
             text: L10n.tr(dialog.vm && dialog.vm.createMode ? "createAccount" : "connect")
             busy: dialog.vm !== null && dialog.vm.busy
             onActivated: dialog.vm.submit(email.text, password.text)
-            Text { id: submitLabel; visible: false; text: parent.text; font.pixelSize: 15; font.weight: Font.DemiBold }
+            Text { id: submitLabel; visible: false; text: parent.text; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.DemiBold }
         }
     }
 }

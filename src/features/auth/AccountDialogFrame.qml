@@ -50,7 +50,7 @@ Popup {
             text: frame.title
             color: frame.titleColor
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontSizeTitle
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
         }

@@ -47,7 +47,7 @@ Column {
                     text: L10n.tr(signUp ? "authSignUpHeading" : "authSignInHeading")
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: form.compact ? 22 : 26
+                    font.pixelSize: form.compact ? Theme.fontSizeHeadlineSmall : Theme.fontSizeDisplaySmall
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -59,7 +59,7 @@ Column {
                     text: L10n.tr(signUp ? "authSignUpHeadingSubtitle" : "authSignInHeadingSubtitle")
                     color: Theme.textMuted
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontSizeBody
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                 }
@@ -115,7 +115,7 @@ Column {
                 text: L10n.tr("orDivider")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSizeBodySmall
             }
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
@@ -147,7 +147,7 @@ Column {
             text: L10n.tr("email")
             color: Theme.textMuted
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeBodySmall
             font.weight: Font.Medium
             bottomPadding: 6
         }
@@ -169,7 +169,7 @@ Column {
             text: L10n.tr("password")
             color: Theme.textMuted
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeBodySmall
             font.weight: Font.Medium
             bottomPadding: 6
         }
@@ -252,7 +252,7 @@ Column {
                         text: errorReveal.shownKey.length > 0 ? L10n.tr(errorReveal.shownKey) : ""
                         color: Theme.dangerText
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontSizeBodySmall
                         wrapMode: Text.Wrap
                         Accessible.role: Accessible.AlertMessage
                     }
@@ -280,7 +280,7 @@ Column {
                             wrapMode: TextEdit.WrapAnywhere
                             color: errorText.color
                             font.family: Theme.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontSizeLabel
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
@@ -289,7 +289,7 @@ Column {
                             objectName: "copyBrowserAddress"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontSizeBodySmall
                             text: L10n.tr("copyAction")
                             onClicked: form.vm.copyBrowserAddress()
                         }
@@ -355,7 +355,7 @@ Column {
                         text: L10n.tr("signupTermsAcknowledgement")
                         color: Theme.textMuted
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontSizeBodySmall
                         wrapMode: Text.Wrap
                     }
                     MouseArea {
@@ -406,7 +406,7 @@ Column {
                 text: L10n.tr(form.vm.signUp ? "authHaveAccountPrompt" : "authNoAccountPrompt")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSizeBody
                 topPadding: 4
             }
             AuthTextButton {
@@ -422,7 +422,7 @@ Column {
             text: L10n.tr("oauthTermsNotice")
             color: Theme.textDim
             font.family: Theme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeLabel
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
@@ -432,7 +432,7 @@ Column {
             AuthTextButton {
                 objectName: "termsLink"
                 underlined: true
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSizeLabel
                 font.weight: Font.Normal
                 color: Theme.textMuted
                 text: L10n.tr("termsOfUseTitle")
@@ -441,7 +441,7 @@ Column {
             AuthTextButton {
                 objectName: "privacyLink"
                 underlined: true
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSizeLabel
                 font.weight: Font.Normal
                 color: Theme.textMuted
                 text: L10n.tr("privacyPolicyTitle")

@@ -14,7 +14,7 @@ Item {
     property bool framed: false
     property real clock: 0
     property real entrance: 1
-    property color pageColor: "black"
+    property color pageColor: Theme.scrim(1)
 
     readonly property var palette: Theme.accountGlowColors
 

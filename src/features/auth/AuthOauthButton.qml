@@ -63,7 +63,7 @@ ShapeSurface {
             maximumLineCount: 1
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeBodyLarge
             font.weight: Font.Medium
         }
     }

@@ -16,7 +16,7 @@ ShapeSurface {
     signal activated()
     signal cancelRequested()
 
-    readonly property color content: Theme.isLight ? "white" : "black"
+    readonly property color content: Theme.contentOnSelectedFill
 
     function press() {
         if (!busy)
@@ -74,7 +74,7 @@ ShapeSurface {
             text: button.text
             color: button.content
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeBodyLarge
             font.weight: Font.DemiBold
             opacity: button.busy ? 0 : 1
             Behavior on opacity {
@@ -107,7 +107,7 @@ ShapeSurface {
                 text: button.cancelText
                 color: button.content
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.fontSizeBodyLarge
                 font.weight: Font.DemiBold
             }
         }

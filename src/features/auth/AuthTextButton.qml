@@ -11,7 +11,7 @@ Text {
 
     color: enabled ? Theme.text : Theme.textDim
     font.family: Theme.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: Theme.fontSizeBody
     font.weight: Font.DemiBold
     font.underline: underlined || area.containsMouse || activeFocus
     activeFocusOnTab: enabled

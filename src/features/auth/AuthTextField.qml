@@ -43,7 +43,7 @@ Column {
             selectionColor: Theme.monoOverlay(0.25)
             selectedTextColor: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeBodyLarge
             // the eye's side follows the mirrored layout, the padding is physical
             leftPadding: root.password && L10n.mirrored ? 48 : 16
             rightPadding: root.password && !L10n.mirrored ? 48 : 16
@@ -131,7 +131,7 @@ Column {
         text: root.errorText.length > 0 ? root.errorText : root.noteText
         color: root.errorText.length > 0 ? Theme.danger : Theme.textMuted
         font.family: Theme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSizeLabel
         wrapMode: Text.Wrap
         leftPadding: 4
         rightPadding: 4

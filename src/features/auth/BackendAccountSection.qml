@@ -31,7 +31,7 @@ Column {
         text: L10n.tr("settingsCategoryAccount")
         color: Theme.text
         font.family: Theme.fontFamily
-        font.pixelSize: 20
+        font.pixelSize: Theme.fontSizeTitleLarge
         font.weight: Font.Bold
     }
 
@@ -47,7 +47,7 @@ Column {
                 text: L10n.tr("notConnected")
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSizeSubtitle
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
             }
@@ -56,7 +56,7 @@ Column {
                 text: L10n.tr("tavoroAccountDisconnectedSubtitle")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSizeBody
                 wrapMode: Text.Wrap
                 bottomPadding: 8
             }
@@ -69,7 +69,7 @@ Column {
                 height: 44
                 text: L10n.tr("connectTavoroAccount")
                 onActivated: if (!section.vm.busy) authDialog.open()
-                Text { id: connectLabel; visible: false; text: parent.text; font.pixelSize: 15; font.weight: Font.DemiBold }
+                Text { id: connectLabel; visible: false; text: parent.text; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.DemiBold }
             }
         }
     }
@@ -114,7 +114,7 @@ Column {
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSizeSubtitle
                 font.weight: Font.Medium
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -148,7 +148,7 @@ Column {
                                                 : L10n.tr("tavoroAccountLinkedSubtitle")
         color: Theme.textDim
         font.family: Theme.fontFamily
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSizeBodySmall
         wrapMode: Text.Wrap
     }
 
@@ -218,7 +218,7 @@ Column {
             text: row.title
             color: row.titleColor
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontSizeBodyLarge
             elide: Text.ElideRight
         }
         Item {
@@ -268,7 +268,7 @@ Column {
             text: L10n.tr("deleteAccountMessage")
             color: Theme.textMuted
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontSizeBody
             lineHeight: 1.5
             wrapMode: Text.Wrap
         }

@@ -76,7 +76,7 @@ AccountDialogFrame {
         text: visible ? L10n.tr(dialog.vm.errorKey) : ""
         color: Theme.danger
         font.family: Theme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSizeLabel
         wrapMode: Text.Wrap
     }
     AuthPrimaryButton {

@@ -50,7 +50,7 @@ Popup {
             text: L10n.tr("emailVerifyTitle")
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 19
+            font.pixelSize: Theme.fontSizeTitlePlus
             font.weight: Font.Bold
             wrapMode: Text.Wrap
         }
@@ -63,7 +63,7 @@ Popup {
             text: visible ? L10n.tr(dialog.vm.statusKey) : ""
             color: dialog.vm.sent ? dialog.amber : Theme.textMuted
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeBodySmall
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
         }

@@ -41,8 +41,8 @@ Popup {
     Component { id: vmComponent; ForgotPasswordViewModel {} }
 
     // with less motion asked for the sheet just appears and goes
-    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: VisualEffects.reducedMotion ? 0 : 260; easing.type: Easing.OutCubic } }
-    exit: Transition { NumberAnimation { property: "y"; to: sheet.parent.height; duration: VisualEffects.reducedMotion ? 0 : 200; easing.type: Easing.InCubic } }
+    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: VisualEffects.reducedMotion ? 0 : Theme.durationSettle; easing.type: Easing.OutCubic } }
+    exit: Transition { NumberAnimation { property: "y"; to: sheet.parent.height; duration: VisualEffects.reducedMotion ? 0 : Theme.durationBase; easing.type: Easing.InCubic } }
 
     background: Rectangle {
         color: Theme.dialogSurface
@@ -66,7 +66,7 @@ Popup {
                 text: L10n.tr("forgotPasswordTitle")
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontSizeTitle
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
             }
@@ -97,7 +97,7 @@ Popup {
                     text: sheet.vm && sheet.vm.errorKey.length > 0 ? L10n.tr(sheet.vm.errorKey) : ""
                     color: Theme.withAlpha(Theme.danger, 0.9)
                     font.family: Theme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.fontSizeLabel
                     wrapMode: Text.Wrap
                 }
             }
@@ -130,7 +130,7 @@ Popup {
                 text: L10n.tr("forgotPasswordConfirmation")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSizeBody
                 lineHeight: 1.5
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -48,7 +48,7 @@ Item {
                     text: L10n.tr("offlineLoginNoConnection")
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSizeBodySmall
                     wrapMode: Text.Wrap
                 }
             }
@@ -59,7 +59,7 @@ Item {
                 anchors.leftMargin: 26
                 width: Math.min(implicitWidth, parent.width - 26)
                 elide: Text.ElideRight
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSizeBodySmall
                 text: L10n.tr("offlineLoginOpenDownloads")
                 onClicked: notice.downloadsRequested()
             }

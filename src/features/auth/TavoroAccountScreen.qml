@@ -192,7 +192,7 @@ Rectangle {
                 text: L10n.tr(signUp ? "authSignUpTitle" : "authSignInTitle")
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 30
+                font.pixelSize: Theme.fontSizeDisplay
                 font.weight: Font.Bold
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -203,7 +203,7 @@ Rectangle {
                 text: L10n.tr(signUp ? "authSignUpSubtitle" : "tavoroAccountIntro")
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSizeBody
                 lineHeight: 1.35
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

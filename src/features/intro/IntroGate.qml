@@ -80,7 +80,7 @@ Item {
             anchors.fill: parent
             visible: !timeline.finished
             // during the fly-through the shader below draws the black
-            color: gate.flying ? "transparent" : "black"
+            color: gate.flying ? "transparent" : Theme.videoBackground
             opacity: gate.flying ? 1 - gate.smoothstep(2200 + 0.9 * 850, 3050, gate.t) : 1
             Accessible.ignored: true
 

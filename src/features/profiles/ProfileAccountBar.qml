@@ -45,8 +45,8 @@ Item {
             Text {
                 text: L10n.tr("settingsCategoryAccount")
                 color: Theme.textMuted
-                font.family: "Inter"
-                font.pixelSize: 11
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeCaption
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 width: Math.min(implicitWidth, 281)
@@ -56,8 +56,8 @@ Item {
                 visible: bar.email.length > 0
                 text: bar.email
                 color: Theme.text
-                font.family: "Inter"
-                font.pixelSize: 13
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeBodySmall
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 width: Math.min(implicitWidth, 281)
@@ -118,8 +118,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: L10n.tr("logout")
                 color: button.red
-                font.family: "Inter"
-                font.pixelSize: 14
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeBody
                 font.weight: Font.DemiBold
             }
         }

@@ -92,8 +92,8 @@ C.Popup {
             elide: Text.ElideRight
             text: entry.label
             color: entry.destructive ? menu.red : Theme.text
-            font.family: "Inter"
-            font.pixelSize: 15
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSizeBodyLarge
             font.weight: Font.Medium
         }
         MaterialIcon {
@@ -147,8 +147,8 @@ C.Popup {
                     width: parent.width
                     text: menu.name
                     color: Theme.text
-                    font.family: "Inter"
-                    font.pixelSize: 18
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSizeTitle
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
@@ -156,8 +156,8 @@ C.Popup {
                     width: parent.width
                     text: menu.status
                     color: Theme.textMuted
-                    font.family: "Inter"
-                    font.pixelSize: 13
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSizeBodySmall
                     elide: Text.ElideRight
                 }
             }

@@ -36,7 +36,7 @@ Item {
         anchors.fill: discItem
         radius: width / 2
         squircle: false
-        color: circle.adding ? Qt.rgba(0.83, 0.83, 0.83, 0.35) : Theme.withAlpha(circle.accent, 0.45)
+        color: circle.adding ? Theme.emptyCircleTint(0.35) : Theme.withAlpha(circle.accent, 0.45)
         blur: 18
         spread: 1
         opacity: circle.hovered ? 1 : 0
@@ -71,7 +71,7 @@ Item {
             visible: circle.adding && !circle.busy
             text: "+"
             color: Theme.mediaOverlay(0.9)
-            font.pixelSize: 62
+            font.pixelSize: Theme.fontSizeAvatarInitial
             font.weight: Font.Light
         }
         SpinnerArc {
@@ -90,8 +90,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         text: circle.name
         color: Theme.withAlpha(Theme.text, 0.88)
-        font.family: "Inter"
-        font.pixelSize: 15
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeBodyLarge
         font.weight: Font.DemiBold
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

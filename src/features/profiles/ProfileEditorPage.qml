@@ -16,13 +16,13 @@ Rectangle {
     readonly property bool split: width >= 760 && height >= 520
     readonly property var metrics: split ? splitMetrics : stackedMetrics
     readonly property var splitMetrics: ({
-        heroAvatarSize: 240, previewNameSize: 40, captionSize: 13, titleSize: 32, subtitleSize: 14, sectionLabelSize: 11,
+        heroAvatarSize: 240, previewNameSize: 40, captionSize: 13, titleSize: 32, cancelSize: 31, subtitleSize: 14, sectionLabelSize: 11,
         labelGap: 12, sectionGap: 26, nameFontSize: 19, namePadH: 20, namePadV: 16, avatarColumns: 6, avatarGap: 12,
         avatarMaxSize: 0, swatchMaxSize: 34, swatchGap: 14, cornerRadius: 20, cardPadding: 16, cardTitleSize: 14.5,
         cardSubtitleSize: 12.5, cardIconBoxSize: 36, buttonFontSize: 15, buttonPadH: 28, buttonPadV: 14,
         contentMaxWidth: 520, sidePadding: 56 })
     readonly property var stackedMetrics: ({
-        heroAvatarSize: 136, previewNameSize: 26, captionSize: 12, titleSize: 17, subtitleSize: 13, sectionLabelSize: 11,
+        heroAvatarSize: 136, previewNameSize: 26, captionSize: 12, titleSize: 17, cancelSize: 16, subtitleSize: 13, sectionLabelSize: 11,
         labelGap: 12, sectionGap: 24, nameFontSize: 26, namePadH: 0, namePadV: 8, avatarColumns: 4, avatarGap: 14,
         avatarMaxSize: 66, swatchMaxSize: 32, swatchGap: 10, cornerRadius: 18, cardPadding: 14, cardTitleSize: 14.5,
         cardSubtitleSize: 12.5, cardIconBoxSize: 34, buttonFontSize: 16, buttonPadH: 24, buttonPadV: 16,
@@ -123,7 +123,7 @@ Rectangle {
             anchors.centerIn: parent
             text: pill.label
             color: pill.primary ? Theme.contentOnSelectedFill : page.primaryText
-            font.family: "Inter"
+            font.family: Theme.fontFamily
             font.pixelSize: page.metrics.buttonFontSize
             font.weight: Font.DemiBold
         }
@@ -139,7 +139,7 @@ Rectangle {
         visible: page.viewModel.nameTaken
         text: L10n.tr("profilesNameTaken")
         color: Theme.danger
-        font.family: "Inter"
+        font.family: Theme.fontFamily
         font.pixelSize: page.metrics.captionSize
         font.weight: Font.Medium
     }
@@ -165,7 +165,7 @@ Rectangle {
                         width: parent.width
                         text: page.viewModel.trimmedName.length > 0 ? page.viewModel.trimmedName : L10n.tr("profilesNameLabel")
                         color: page.viewModel.trimmedName.length > 0 ? page.primaryText : Theme.monoOverlay(0.22)
-                        font.family: "Inter"
+                        font.family: Theme.fontFamily
                         font.pixelSize: page.metrics.previewNameSize
                         font.weight: Font.Medium
                         font.letterSpacing: -0.025 * page.metrics.previewNameSize
@@ -177,7 +177,7 @@ Rectangle {
                         width: parent.width
                         text: L10n.tr("profilesEditorPreviewCaption")
                         color: page.labelGrey
-                        font.family: "Inter"
+                        font.family: Theme.fontFamily
                         font.pixelSize: page.metrics.captionSize
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -216,7 +216,7 @@ Rectangle {
                                 width: parent.width
                                 text: page.title
                                 color: page.primaryText
-                                font.family: "Inter"
+                                font.family: Theme.fontFamily
                                 font.pixelSize: page.metrics.titleSize
                                 font.weight: Font.Medium
                                 font.letterSpacing: -0.03 * page.metrics.titleSize
@@ -227,7 +227,7 @@ Rectangle {
                                 width: parent.width
                                 text: L10n.tr("profilesEditorSubtitle")
                                 color: page.secondaryText
-                                font.family: "Inter"
+                                font.family: Theme.fontFamily
                                 font.pixelSize: page.metrics.subtitleSize
                                 lineHeight: 1.5
                                 wrapMode: Text.Wrap
@@ -236,7 +236,7 @@ Rectangle {
                             Text {
                                 text: L10n.tr("profilesNameLabel").toUpperCase()
                                 color: page.labelGrey
-                                font.family: "Inter"
+                                font.family: Theme.fontFamily
                                 font.pixelSize: page.metrics.sectionLabelSize
                                 font.weight: Font.DemiBold
                                 font.letterSpacing: 0.08 * page.metrics.sectionLabelSize
@@ -250,7 +250,7 @@ Rectangle {
                                 placeholderText: L10n.tr("profilesNameHint")
                                 placeholderTextColor: Theme.monoOverlay(0.3)
                                 color: page.primaryText
-                                font.family: "Inter"
+                                font.family: Theme.fontFamily
                                 font.pixelSize: page.metrics.nameFontSize
                                 font.weight: Font.Medium
                                 leftPadding: page.metrics.namePadH
@@ -264,7 +264,7 @@ Rectangle {
                                 onAccepted: page.viewModel.submit()
                                 Keys.onEscapePressed: page.viewModel.cancel()
                                 background: Rectangle {
-                                    radius: page.metrics.cornerRadius - 2
+                                    radius: page.metrics.cornerRadius - Theme.spacing2xs
                                     color: Theme.monoOverlay(0.05)
                                     border.width: splitName.activeFocus ? 1.5 : 1
                                     border.color: splitName.activeFocus ? Theme.withAlpha(page.viewModel.accent, 0.75) : Theme.monoOverlay(0.08)
@@ -328,7 +328,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: page.title
                     color: page.primaryText
-                    font.family: "Inter"
+                    font.family: Theme.fontFamily
                     font.pixelSize: page.metrics.titleSize
                     font.weight: Font.DemiBold
                 }
@@ -339,8 +339,8 @@ Rectangle {
                     anchors.leftMargin: 16
                     text: L10n.tr("favoriteFolderCancel")
                     color: page.secondaryText
-                    font.family: "Inter"
-                    font.pixelSize: page.metrics.titleSize - 1
+                    font.family: Theme.fontFamily
+                    font.pixelSize: page.metrics.cancelSize
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.viewModel.cancel() }
                 }
             }
@@ -371,7 +371,7 @@ Rectangle {
                         placeholderTextColor: Theme.monoOverlay(0.25)
                         color: page.primaryText
                         horizontalAlignment: TextInput.AlignHCenter
-                        font.family: "Inter"
+                        font.family: Theme.fontFamily
                         font.pixelSize: page.metrics.nameFontSize
                         font.weight: Font.Medium
                         font.letterSpacing: -0.5

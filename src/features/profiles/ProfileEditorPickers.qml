@@ -25,7 +25,7 @@ Column {
         Text {
             text: section.label.toUpperCase()
             color: pickers.labelGrey
-            font.family: "Inter"
+            font.family: Theme.fontFamily
             font.pixelSize: pickers.metrics.sectionLabelSize
             font.weight: Font.DemiBold
             font.letterSpacing: 0.08 * pickers.metrics.sectionLabelSize
@@ -211,7 +211,7 @@ Column {
                                 text: card.inherit ? L10n.tr("profilesUseFirstProfilePlaylist", [pickers.vm.firstProfileName])
                                                    : L10n.tr("profilesUseNewPlaylist")
                                 color: pickers.primaryText
-                                font.family: "Inter"
+                                font.family: Theme.fontFamily
                                 font.pixelSize: pickers.metrics.cardTitleSize
                                 font.weight: Font.DemiBold
                                 lineHeight: 1.25
@@ -226,7 +226,7 @@ Column {
                                 width: parent.width
                                 text: card.inherit ? L10n.tr("profilesUseFirstProfilePlaylistSubtitle") : L10n.tr("profilesUseNewPlaylistSubtitle")
                                 color: pickers.secondaryText
-                                font.family: "Inter"
+                                font.family: Theme.fontFamily
                                 font.pixelSize: pickers.metrics.cardSubtitleSize
                                 lineHeight: 1.4
                                 wrapMode: Text.Wrap

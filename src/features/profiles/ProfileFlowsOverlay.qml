@@ -53,8 +53,8 @@ Item {
                 width: parent.width
                 text: confirm.kind === "reset" ? L10n.tr("profilesClearDataConfirmTitle") : L10n.tr("profilesDeleteConfirmTitle")
                 color: Theme.text
-                font.family: "Inter"
-                font.pixelSize: 18
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeTitle
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
             }
@@ -64,8 +64,8 @@ Item {
                       ? L10n.tr("profilesClearDataConfirmMessage", [overlay.flows ? overlay.flows.confirmProfileName : ""])
                       : L10n.tr("profilesDeleteConfirmMessage")
                 color: Theme.textMuted
-                font.family: "Inter"
-                font.pixelSize: 14
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeBody
                 lineHeight: 1.4
                 wrapMode: Text.Wrap
             }

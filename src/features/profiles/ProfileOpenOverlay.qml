@@ -119,7 +119,7 @@ Item {
             height: width
             x: overlay.center.x + d * Math.cos(angle) - width / 2
             y: overlay.center.y + d * Math.sin(angle) - height / 2
-            color: index % 2 ? overlay.accent : "white"
+            color: index % 2 ? overlay.accent : Theme.mediaOverlay(1)
             opacity: 0.85 * Math.sin(Math.PI * Math.max(0, Math.min(1, g)))
         }
     }

@@ -85,8 +85,8 @@ Rectangle {
                     width: parent.width
                     text: L10n.tr("profilesWhoWatching")
                     color: Theme.text
-                    font.family: "Inter"
-                    font.pixelSize: 26
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSizeDisplaySmall
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

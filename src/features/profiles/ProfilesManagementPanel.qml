@@ -111,8 +111,8 @@ Column {
                             width: parent.width
                             text: name
                             color: Theme.text
-                            font.family: "Inter"
-                            font.pixelSize: 15
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSizeBodyLarge
                             font.weight: Font.Medium
                             elide: Text.ElideRight
                         }
@@ -121,8 +121,8 @@ Column {
                             width: parent.width
                             text: status
                             color: Theme.textMuted
-                            font.family: "Inter"
-                            font.pixelSize: 13
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSizeBodySmall
                             elide: Text.ElideRight
                         }
                     }
@@ -163,8 +163,8 @@ Column {
                 elide: Text.ElideRight
                 text: L10n.tr("profilesAdd")
                 color: Theme.text
-                font.family: "Inter"
-                font.pixelSize: 15
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeBodyLarge
                 font.weight: Font.Medium
             }
         }
@@ -176,8 +176,8 @@ Column {
         rightPadding: 16
         text: L10n.tr("profilesManageSubtitle")
         color: Theme.textMuted
-        font.family: "Inter"
-        font.pixelSize: 13
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeBodySmall
         wrapMode: Text.Wrap
     }
 

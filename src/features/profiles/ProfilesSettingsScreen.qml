@@ -70,8 +70,8 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: L10n.tr("profilesTitle")
                     color: Theme.text
-                    font.family: "Inter"
-                    font.pixelSize: 28
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSizeDisplaySmallPlus
                     font.weight: Font.DemiBold
                     font.letterSpacing: -0.7
                     elide: Text.ElideRight

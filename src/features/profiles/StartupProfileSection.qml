@@ -78,8 +78,8 @@ Column {
             elide: Text.ElideRight
             ToolTipArea { text: parent.text; hovered: parent.truncated && rowMouse.containsMouse }
             color: Theme.text
-            font.family: "Inter"
-            font.pixelSize: 15
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSizeBodyLarge
             font.weight: Font.Medium
         }
         Row {
@@ -93,8 +93,8 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: valueRow.valueLabel
                 color: Theme.textMuted
-                font.family: "Inter"
-                font.pixelSize: 14
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeBody
                 elide: Text.ElideRight
                 width: Math.min(implicitWidth, valueRow.width * 0.45)
             }
@@ -120,8 +120,8 @@ Column {
         elide: Text.ElideRight
         text: L10n.tr("startupProfileSection").toUpperCase()
         color: section.captionColor
-        font.family: "Inter"
-        font.pixelSize: 11
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeCaption
         font.weight: Font.DemiBold
         font.letterSpacing: 0.9
     }
@@ -164,8 +164,8 @@ Column {
         rightPadding: 16
         text: section.vm.startupFootnote
         color: Theme.textMuted
-        font.family: "Inter"
-        font.pixelSize: 13
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeBodySmall
         wrapMode: Text.Wrap
     }
 }

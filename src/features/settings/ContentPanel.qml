@@ -70,14 +70,14 @@ Column {
                                     text: language.modelData.name
                                     horizontalAlignment: Text.AlignLeft
                                     color: Theme.text
-                                    font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.Medium
+                                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.Medium
                                     elide: Text.ElideRight
                                 }
                                 Text {
                                     visible: language.modelData.primary
                                     text: L10n.tr("contentLanguagePrimaryTag")
                                     color: Theme.textDim
-                                    font.family: Theme.fontFamily; font.pixelSize: 12
+                                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
                                 }
                             }
                             Row {

@@ -74,7 +74,7 @@ Rectangle {
                     color: Theme.text
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
-                    font.family: Theme.fontFamily; font.pixelSize: 28; font.weight: Font.DemiBold; font.letterSpacing: -0.7
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeDisplaySmallPlus; font.weight: Font.DemiBold; font.letterSpacing: -0.7
                 }
             }
             Item { width: 1; height: 28 }
@@ -118,7 +118,7 @@ Rectangle {
                                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                                             text: L10n.tr("liveUnhideChannel")
                                             color: Theme.textDim
-                                            font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.Medium
+                                            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: Font.Medium
                                         }
                                     }
                                 }

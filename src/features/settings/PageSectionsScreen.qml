@@ -102,7 +102,7 @@ Rectangle {
                         text: L10n.tr("pageSectionsReset")
                         color: Theme.text
                         anchors.verticalCenter: parent.verticalCenter
-                        font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.Medium
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: Font.Medium
                     }
                 }
                 MouseArea {

@@ -74,7 +74,7 @@ ShapeSurface {
                     objectName: "bannerLeadWord"
                     width: lead.implicitWidth
                     height: lead.implicitHeight
-                    Text { id: lead; visible: false; text: titleRow.cut < 0 ? titleRow.title : titleRow.title.substring(0, titleRow.cut); font: Theme.inter(14.5, 600, -0.2175) }
+                    Text { id: lead; visible: false; text: titleRow.cut < 0 ? titleRow.title : titleRow.title.substring(0, titleRow.cut); font: Theme.inter(Theme.fontSizeBodyPlus, 600, -0.2175) }
                     onWidthChanged: requestPaint()
                     Connections { target: lead; function onTextChanged() { leadCanvas.requestPaint() } }
                     onPaint: {
@@ -96,7 +96,7 @@ ShapeSurface {
                 Text {
                     text: titleRow.cut < 0 ? "" : titleRow.title.substring(titleRow.cut)
                     color: Theme.text
-                    font: Theme.inter(14.5, 600, -0.2175)
+                    font: Theme.inter(Theme.fontSizeBodyPlus, 600, -0.2175)
                 }
             }
             Item { width: 1; height: 4 }
@@ -105,7 +105,7 @@ ShapeSurface {
                 horizontalAlignment: Text.AlignLeft
                 text: L10n.tr("platformsBannerSyncShort")
                 color: Theme.textMuted
-                font: Theme.inter(11.5, 400)
+                font: Theme.inter(Theme.fontSizeCaptionPlus, 400)
                 lineHeight: 1.45
                 wrapMode: Text.WordWrap
             }

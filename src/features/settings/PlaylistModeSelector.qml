@@ -60,7 +60,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: Theme.borderRadiusTilePlus
-                    color: Theme.isLight ? "white" : Theme.monoOverlay(0.14)
+                    color: Theme.isLight ? Theme.surface : Theme.monoOverlay(0.14)
                     opacity: segment.selected ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: Theme.durationShort; easing.type: Easing.OutCubic } }
                 }
@@ -82,8 +82,8 @@ Item {
                     anchors.rightMargin: 10
                     text: L10n.tr(segment.modelData.key)
                     color: segment.selected || segment.activeFocus ? Theme.text : Theme.textMuted
-                    font.family: "Inter"
-                    font.pixelSize: 15
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSizeBodyLarge
                     font.weight: segment.selected ? Font.DemiBold : Font.Medium
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -5,8 +5,8 @@ import TavoroTV.Shared
 Text {
     objectName: "providerDialogError"
     color: Theme.dangerBright
-    font.family: "Inter"
-    font.pixelSize: 13
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontSizeBodySmall
     lineHeight: 1.4
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignLeft

@@ -7,8 +7,8 @@ Text {
     objectName: "providerLegalNotice"
     text: L10n.tr("providerLegalNotice")
     color: Theme.textDim
-    font.family: "Inter"
-    font.pixelSize: 12
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontSizeLabel
     lineHeight: 1.4
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignLeft

@@ -48,8 +48,8 @@ Column {
         width: parent.width
         text: block.label
         color: Theme.text
-        font.family: "Inter"
-        font.pixelSize: 13
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeBodySmall
         font.weight: Font.Medium
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
@@ -58,8 +58,8 @@ Column {
         width: parent.width
         text: L10n.tr("playlistRefreshKeepBrowsing")
         color: Theme.textDim
-        font.family: "Inter"
-        font.pixelSize: 12
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeLabel
         lineHeight: 1.4
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft

@@ -62,7 +62,7 @@ HostedDialog {
             anchors.centerIn: parent
             text: button.text
             color: button.textColor
-            font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: button.strong ? Font.DemiBold : Font.Medium
+            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: button.strong ? Font.DemiBold : Font.Medium
         }
         MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: button.clicked() }
     }
@@ -77,7 +77,7 @@ HostedDialog {
             text: dialog.heading
             horizontalAlignment: Text.AlignLeft
             color: Theme.text
-            font.family: Theme.fontFamily; font.pixelSize: 18; font.weight: Font.Bold
+            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeTitle; font.weight: Font.Bold
             wrapMode: Text.WordWrap
         }
         TextEdit {
@@ -91,7 +91,7 @@ HostedDialog {
             color: Theme.textMuted
             selectionColor: Theme.monoOverlay(0.2)
             selectedTextColor: Theme.text
-            font: Theme.inter(13.5, 400)
+            font: Theme.inter(Theme.fontSizeBodySmallPlus, 400)
             wrapMode: Text.WordWrap
         }
         Column { id: extraHolder; width: parent.width; spacing: 8 }

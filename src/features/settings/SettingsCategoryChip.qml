@@ -41,7 +41,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.title
             color: chip.active ? Theme.text : Theme.textMuted
-            font: Theme.inter(12.5, chip.active ? 600 : 500)
+            font: Theme.inter(Theme.fontSizeLabelPlus, chip.active ? 600 : 500)
         }
     }
     MouseArea {

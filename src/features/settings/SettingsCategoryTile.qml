@@ -43,7 +43,7 @@ Item {
             text: tile.title
             horizontalAlignment: Text.AlignLeft
             color: tile.active ? Theme.text : Theme.textMuted
-            font: Theme.inter(13.5, tile.active ? 600 : 500)
+            font: Theme.inter(Theme.fontSizeBodySmallPlus, tile.active ? 600 : 500)
             elide: Text.ElideRight
         }
     }

@@ -78,7 +78,7 @@ Item {
                     anchors.rightMargin: frame.hasCloseControl ? 12 : 0
                     text: frame.title
                     color: Theme.text
-                    font: Theme.inter(22, 600, -0.4)
+                    font: Theme.inter(Theme.fontSizeHeadlineSmall, 600, -0.4)
                     lineHeight: 1.2
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
@@ -129,7 +129,7 @@ Item {
                 width: parent.width
                 text: frame.subtitle
                 color: Theme.textMuted
-                font: Theme.inter(13.5, 400)
+                font: Theme.inter(Theme.fontSizeBodySmallPlus, 400)
                 lineHeight: 1.45
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft

@@ -16,8 +16,8 @@ Column {
         rightPadding: 4
         text: labelled.label
         color: Theme.textMuted
-        font.family: "Inter"
-        font.pixelSize: 13
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeBodySmall
         font.weight: Font.Medium
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft

@@ -16,6 +16,6 @@ Item {
         wrapMode: Text.WordWrap
         lineHeight: 1.4
         color: Theme.textDim
-        font.family: Theme.fontFamily; font.pixelSize: 12
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
     }
 }

@@ -13,6 +13,6 @@ Row {
         color: Theme.textMuted
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        font.family: Theme.fontFamily; font.pixelSize: 12
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
     }
 }

@@ -20,7 +20,7 @@ Item {
         text: row.title
         horizontalAlignment: Text.AlignLeft
         color: Theme.text
-        font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.Medium
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.Medium
         wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight
     }
     Text {
@@ -30,7 +30,7 @@ Item {
         text: row.value
         horizontalAlignment: Text.AlignRight
         color: row.valueColor
-        font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: row.strongValue ? Font.DemiBold : Font.Normal
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: row.strongValue ? Font.DemiBold : Font.Normal
         wrapMode: Text.WrapAnywhere; maximumLineCount: 2; elide: Text.ElideRight
     }
 }

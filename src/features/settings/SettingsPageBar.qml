@@ -42,6 +42,6 @@ Item {
         color: Theme.text
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignLeft
-        font.family: Theme.fontFamily; font.pixelSize: 17; font.weight: Font.Medium
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeTitleSmall; font.weight: Font.Medium
     }
 }

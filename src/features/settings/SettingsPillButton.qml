@@ -18,7 +18,7 @@ Item {
 
     signal pressed()
 
-    readonly property color contentColor: primary ? (Theme.isLight ? "white" : "black") : Theme.text
+    readonly property color contentColor: primary ? Theme.contentOnSelectedFill : Theme.text
     readonly property color fillColor: primary ? Theme.selectedFill : Theme.monoOverlay(0.08)
 
     implicitWidth: content.implicitWidth + 44
@@ -92,7 +92,7 @@ Item {
                             - (pill.busy ? pill.spinnerSize + 10 : (pill.icon.length > 0 ? 26 : 0)))
             text: pill.label
             color: pill.contentColor
-            font: Theme.inter(14.5, 600)
+            font: Theme.inter(Theme.fontSizeBodyPlus, 600)
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -147,7 +147,7 @@ ListView {
             maximumLineCount: 2
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
-            font.family: Theme.fontFamily; font.pixelSize: 14
+            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody
         }
         SettingsSwitch {
             id: toggle

@@ -24,7 +24,7 @@ Column {
             text: label.title
             horizontalAlignment: Text.AlignLeft
             color: label.titleColor
-            font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.Medium
+            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.Medium
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -48,7 +48,7 @@ Column {
         text: label.subtitle
         horizontalAlignment: Text.AlignLeft
         color: label.subtitleColor
-        font.family: Theme.fontFamily; font.pixelSize: 12
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
         lineHeight: 1.2
         wrapMode: Text.WordWrap
         maximumLineCount: 3

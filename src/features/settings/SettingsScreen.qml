@@ -72,7 +72,7 @@ Rectangle {
             anchors { left: back.right; leftMargin: 8; verticalCenter: parent.verticalCenter }
             text: L10n.tr("navSettings")
             color: Theme.text
-            font.family: Theme.fontFamily; font.pixelSize: 17; font.weight: Font.Medium
+            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeTitleSmall; font.weight: Font.Medium
         }
     }
 
@@ -201,7 +201,7 @@ Rectangle {
                     text: screen.activeTitle
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.text
-                    font.family: Theme.fontFamily; font.pixelSize: 28; font.weight: Font.DemiBold; font.letterSpacing: -0.7
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeDisplaySmallPlus; font.weight: Font.DemiBold; font.letterSpacing: -0.7
                     elide: Text.ElideRight
                 }
                 Loader {

@@ -17,7 +17,7 @@ Column {
         text: section.caption.toUpperCase()
         horizontalAlignment: Text.AlignLeft
         color: Theme.textDim
-        font.family: Theme.fontFamily; font.pixelSize: 11; font.weight: Font.DemiBold; font.letterSpacing: 0.825
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeCaption; font.weight: Font.DemiBold; font.letterSpacing: 0.825
         elide: Text.ElideRight
     }
     Column {

@@ -25,7 +25,7 @@ Item {
         radius: Theme.borderRadiusTile
         y: 3
         x: control.checked ? control.width - width - 3 : 3
-        color: control.checked ? (Theme.isLight ? "white" : "black") : Theme.monoOverlay(0.55)
+        color: control.checked ? Theme.contentOnSelectedFill : Theme.monoOverlay(0.55)
         Behavior on x { NumberAnimation { duration: Theme.durationSnap; easing.type: Easing.OutCubic } }
     }
     MouseArea {

@@ -17,7 +17,7 @@ Item {
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.WordWrap
             color: Theme.textDim
-            font.family: Theme.fontFamily; font.pixelSize: 12
+            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
         }
     }
 }

@@ -43,7 +43,7 @@ Flickable {
                     anchors.centerIn: parent
                     text: tabItem.modelData
                     color: bar.current === tabItem.index ? Theme.text : Theme.textMuted
-                    font.family: Theme.fontFamily; font.pixelSize: 13; font.weight: Font.Medium
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodySmall; font.weight: Font.Medium
                 }
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

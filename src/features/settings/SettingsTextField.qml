@@ -44,8 +44,8 @@ Column {
             color: Theme.text
             selectionColor: Theme.monoOverlay(0.25)
             selectedTextColor: Theme.text
-            font.family: "Inter"
-            font.pixelSize: 15
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSizeBodyLarge
             // the suffix's side follows the mirrored layout, the padding is physical
             leftPadding: root.suffix && L10n.mirrored ? 52 : 16
             rightPadding: root.suffix && !L10n.mirrored ? 52 : 16
@@ -97,7 +97,7 @@ Column {
         rightPadding: 16
         text: root.errorText
         color: root.errorRed
-        font: Theme.inter(12.5, 400)
+        font: Theme.inter(Theme.fontSizeLabelPlus, 400)
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
     }

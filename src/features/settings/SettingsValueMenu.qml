@@ -85,7 +85,7 @@ C.Popup {
                 text: entry.modelData.label
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.text
-                font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: entry.selected ? Font.DemiBold : Font.Normal
+                font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: entry.selected ? Font.DemiBold : Font.Normal
                 elide: Text.ElideRight
             }
             MaterialIcon {

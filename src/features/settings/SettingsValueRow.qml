@@ -44,7 +44,7 @@ SettingsRowFrame {
         text: valueRow.valueText
         horizontalAlignment: Text.AlignRight
         color: Theme.textMuted
-        font.family: Theme.fontFamily; font.pixelSize: 14
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody
         elide: Text.ElideRight
     }
     MaterialIcon {

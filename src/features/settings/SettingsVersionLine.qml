@@ -23,7 +23,7 @@ Column {
         text: line.model ? line.model.versionText : ""
         horizontalAlignment: Text.AlignHCenter
         color: Theme.textMuted
-        font.family: Theme.fontFamily; font.pixelSize: 11
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeCaption
     }
     Item { width: 1; height: 10 }
     Loader {

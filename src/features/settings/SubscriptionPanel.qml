@@ -96,7 +96,7 @@ Column {
                     text: L10n.tr("noProviderYet")
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.text
-                    font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.Medium
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.Medium
                 }
                 Text {
                     width: parent.width
@@ -105,7 +105,7 @@ Column {
                     wrapMode: Text.WordWrap
                     lineHeight: 1.4
                     color: Theme.textMuted
-                    font: Theme.inter(13.5, 400)
+                    font: Theme.inter(Theme.fontSizeBodySmallPlus, 400)
                 }
                 Item { width: 1; height: 12 }
                 SettingsPillButton {
@@ -137,7 +137,7 @@ Column {
                         text: panel.vm.serverUrl
                         horizontalAlignment: Text.AlignLeft
                         color: serverRow.primaryColor
-                        font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.Medium
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.Medium
                         wrapMode: Text.WrapAnywhere; maximumLineCount: 2; elide: Text.ElideRight
                     }
                     Row {
@@ -155,7 +155,7 @@ Column {
                             Rectangle {
                                 visible: panel.vm.status !== "checking"
                                 anchors.centerIn: parent
-                                width: 8; height: 8; radius: Theme.borderRadiusDot
+                                width: 8; height: 8; radius: width / 2
                                 color: panel.vm.status === "online" ? Theme.success
                                      : panel.vm.status === "slow" ? Theme.warning : Theme.dangerBright
                             }
@@ -164,7 +164,7 @@ Column {
                             objectName: "serverStatus"
                             text: panel.vm.statusText
                             color: serverRow.secondaryColor
-                            font.family: Theme.fontFamily; font.pixelSize: 12
+                            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
                         }
                     }
                 }
@@ -276,7 +276,7 @@ Column {
                     Text {
                         text: L10n.tr("refreshPlaylistNow")
                         color: refreshNowRow.primaryColor
-                        font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.Medium
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.Medium
                     }
                     Text {
                         objectName: "refreshStatus"
@@ -284,7 +284,7 @@ Column {
                         text: panel.vm.refreshStatusText
                         horizontalAlignment: Text.AlignLeft
                         color: refreshNowRow.secondaryColor
-                        font.family: Theme.fontFamily; font.pixelSize: 12
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
                         elide: Text.ElideRight
                     }
                     Item { width: 1; height: panel.vm.refreshing ? 5 : 0 }

@@ -21,7 +21,7 @@ SettingsAlertDialog {
         text: L10n.tr("supportReportMessageLabel")
         horizontalAlignment: Text.AlignLeft
         color: Theme.textMuted
-        font.family: Theme.fontFamily; font.pixelSize: 12; font.weight: Font.Medium
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel; font.weight: Font.Medium
     }
     C.TextArea {
         id: note
@@ -31,7 +31,7 @@ SettingsAlertDialog {
         placeholderText: L10n.tr("supportReportMessageHint")
         placeholderTextColor: Theme.textDim
         color: Theme.text
-        font.family: Theme.fontFamily; font.pixelSize: 14
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody
         wrapMode: TextEdit.Wrap
         horizontalAlignment: Text.AlignLeft
         onTextChanged: if (length > 2000) remove(2000, length)

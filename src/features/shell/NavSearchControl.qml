@@ -69,8 +69,8 @@ Rectangle {
         onTextEdited: control.model.searchText = text
         color: Theme.text
         selectionColor: Theme.accent
-        font.family: "Inter"
-        font.pixelSize: 13
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSizeBodySmall
         font.weight: Font.Medium
         clip: true
         onActiveFocusChanged: if (!activeFocus && text.length === 0) control.expanded = false

@@ -50,8 +50,8 @@ Rectangle {
             visible: tab.showLabel
             text: tab.text
             color: tab.contentColor
-            font.family: "Inter"
-            font.pixelSize: 13
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSizeBodySmall
             font.weight: Font.Medium
         }
     }

@@ -95,7 +95,7 @@ Item {
                 Rectangle {
                     id: headerAvatar
                     objectName: "drawerHeaderAvatar"
-                    width: 42; height: 42; radius: 21
+                    width: 42; height: 42; radius: width / 2
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     color: Theme.withAlpha(overlay.accent, 0.38)
@@ -125,7 +125,7 @@ Item {
                         width: parent.width
                         text: L10n.tr("profilesDrawerTitle")
                         color: Theme.mediaOverlay(0.5)
-                        font.family: "Inter"; font.pixelSize: 11; font.weight: Font.Bold
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeCaption; font.weight: Font.Bold
                         elide: Text.ElideRight
                     }
                     Text {
@@ -134,7 +134,7 @@ Item {
                         visible: text.length > 0
                         text: overlay.model.activeProfileName
                         color: Theme.mediaOverlay(0.94)
-                        font.family: "Inter"; font.pixelSize: 16; font.weight: Font.DemiBold
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeSubtitle; font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
                 }
@@ -234,7 +234,7 @@ Item {
                     }
                     Rectangle {
                         id: badge
-                        width: 44; height: 44; radius: Theme.borderRadius
+                        width: 44; height: 44; radius: width / 2
                         anchors.left: parent.left
                         anchors.leftMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
@@ -267,7 +267,7 @@ Item {
                             width: parent.width
                             text: tile.name
                             color: Theme.mediaOverlay(0.94)
-                            font.family: "Inter"; font.pixelSize: 15; font.weight: Font.Bold
+                            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.Bold
                             elide: Text.ElideRight
                         }
                         Rectangle {
@@ -284,13 +284,13 @@ Item {
                                 anchors.centerIn: parent
                                 text: L10n.tr("profilesActiveLabel")
                                 color: Theme.mediaOverlay(0.66)
-                                font.family: "Inter"; font.pixelSize: 11
+                                font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeCaption
                             }
                         }
                     }
                     Rectangle {
                         id: trailing
-                        width: 28; height: 28; radius: Theme.borderRadiusControl
+                        width: 28; height: 28; radius: width / 2
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
@@ -349,7 +349,7 @@ Item {
                         width: manage.width - 14 - 19 - 10 - 40
                         text: L10n.tr("profilesOpenManage")
                         color: Theme.mediaOverlay(0.9)
-                        font.family: "Inter"; font.pixelSize: 14; font.weight: Font.DemiBold
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
                 }

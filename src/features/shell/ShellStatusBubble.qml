@@ -83,7 +83,7 @@ Item {
             width: parent.width
             text: bubble.title
             color: Theme.text
-            font: Theme.inter(12, Font.DemiBold)
+            font: Theme.inter(Theme.fontSizeLabel, Font.DemiBold)
             lineHeight: 1.15
             wrapMode: bubble.statusStyle ? Text.NoWrap : Text.WordWrap
             maximumLineCount: bubble.statusStyle ? 1 : 4; elide: Text.ElideRight
@@ -93,7 +93,7 @@ Item {
             visible: bubble.detail.trim().length > 0
             text: bubble.detail
             color: Theme.textMuted
-            font: Theme.inter(10.5, Font.Medium)
+            font: Theme.inter(Theme.fontSizeTinyPlus, Font.Medium)
             lineHeight: 1.15
             wrapMode: Text.WordWrap; maximumLineCount: 4; elide: Text.ElideRight
         }

@@ -106,8 +106,8 @@ FocusScope {
                 required property var modelData
                 visible: false
                 text: L10n.tr(modelData.key)
-                font.family: "Inter"
-                font.pixelSize: 13
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSizeBodySmall
                 font.weight: Font.Medium
             }
         }
@@ -161,7 +161,7 @@ FocusScope {
                     id: aiSearch
                     objectName: "navAiSearch"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 36; height: 36; radius: Theme.borderRadiusSmPlus
+                    width: 36; height: 36; radius: width / 2
                     gradient: Gradient {
                         GradientStop { position: 0; color: Theme.aiGradientStart }
                         GradientStop { position: 1; color: Theme.aiGradientEnd }
@@ -178,7 +178,7 @@ FocusScope {
                     }
                     DialogActionFocusRing { anchors.margins: -3; color: "transparent" }
                     Behavior on scale { NumberAnimation { duration: Theme.durationBase } }
-                    MaterialIcon { anchors.centerIn: parent; name: "auto_awesome"; size: 18; color: "white" }
+                    MaterialIcon { anchors.centerIn: parent; name: "auto_awesome"; size: 18; color: Theme.mediaTextBright }
                     MouseArea {
                         id: aiMouse
                         anchors.fill: parent
@@ -199,7 +199,7 @@ FocusScope {
                 spacing: 4
                 Rectangle {
                     objectName: "navSettings"
-                    width: 44; height: 44; radius: Theme.borderRadius
+                    width: 44; height: 44; radius: width / 2
                     color: settingsMouse.containsMouse ? Theme.monoOverlay(0.14) : "transparent"
                     activeFocusOnTab: true
                     Keys.onPressed: function(event) {
@@ -229,7 +229,7 @@ FocusScope {
                 Rectangle {
                     id: avatarButton
                     objectName: "navProfileAvatar"
-                    width: 44; height: 44; radius: Theme.borderRadius
+                    width: 44; height: 44; radius: width / 2
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
                     Accessible.name: L10n.tr("profilesOpenManage")

@@ -180,7 +180,7 @@ Column {
                         x: 16
                         spacing: 14
                         Rectangle {
-                            width: 44; height: 44; radius: Theme.borderRadius
+                            width: 44; height: 44; radius: width / 2
                             color: sportCard.modelData.accent
                             MaterialIcon { anchors.centerIn: parent; name: sportCard.modelData.icon; size: 24.64; color: Theme.mediaTextBright }
                         }
@@ -191,7 +191,7 @@ Column {
                             elide: Text.ElideRight
                             color: Theme.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 17
+                            font.pixelSize: Theme.fontSizeTitleSmall
                             font.weight: Font.Bold
                             horizontalAlignment: Text.AlignLeft
                         }
@@ -216,7 +216,7 @@ Column {
                 text: L10n.tr("liveDiscoveryForYou")
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontSizeTitleLarge
                 font.weight: Font.Bold
             }
             Text {
@@ -226,7 +226,7 @@ Column {
                 text: L10n.tr("sportsRecommendationUndo")
                 color: Theme.accent
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSizeBody
                 font.weight: Font.DemiBold
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.vm.undoStop() }
             }
@@ -303,7 +303,7 @@ Column {
                         elide: Text.ElideRight
                         color: Theme.textMuted
                         font.family: Theme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.fontSizeLabel
                         horizontalAlignment: Text.AlignLeft
                     }
                     Item { width: 1; height: 3 }
@@ -316,7 +316,7 @@ Column {
                             elide: Text.ElideRight
                             color: Theme.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.fontSizeBodyLarge
                             font.weight: Font.DemiBold
                             horizontalAlignment: Text.AlignLeft
                         }
@@ -326,7 +326,7 @@ Column {
                         text: card.modelData.live ? L10n.tr("sportsOnAir") : card.modelData.kickoff
                         color: card.modelData.live ? Theme.liveDot : Theme.textMuted
                         font.family: Theme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.fontSizeLabel
                         font.weight: card.modelData.live ? Font.Bold : Font.Normal
                         horizontalAlignment: Text.AlignLeft
                     }
@@ -336,7 +336,7 @@ Column {
                         height: 3
                         radius: Theme.borderRadiusTrack
                         color: Theme.monoOverlay(0.12)
-                        Rectangle { width: parent.width * card.modelData.progress; height: 3; radius: Theme.borderRadiusTrack; color: card.modelData.tint }
+                        Rectangle { width: parent.width * card.modelData.progress; height: 3; radius: height / 2; color: card.modelData.tint }
                     }
                 }
                 GlassIconButton {

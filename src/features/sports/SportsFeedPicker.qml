@@ -41,7 +41,7 @@ HostedDialog {
             text: L10n.tr("sportsPickFeed")
             color: Theme.textMuted
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeBodySmall
             horizontalAlignment: Text.AlignLeft
         }
         Text {
@@ -49,7 +49,7 @@ HostedDialog {
             text: dialog.title
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontSizeTitle
             font.weight: Font.DemiBold
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignLeft
@@ -60,7 +60,7 @@ HostedDialog {
             text: dialog.message
             color: Theme.textMuted
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeBodySmall
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignLeft
         }
@@ -106,7 +106,7 @@ HostedDialog {
                             elide: Text.ElideRight
                             color: row.ListView.isCurrentItem && list.activeFocus ? Theme.contentOnSelectedFill : Theme.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.fontSizeBodyLarge
                             font.weight: Font.Medium
                             horizontalAlignment: Text.AlignLeft
                         }
@@ -116,7 +116,7 @@ HostedDialog {
                             elide: Text.ElideRight
                             color: row.ListView.isCurrentItem && list.activeFocus ? Theme.contentOnSelectedFill : Theme.textMuted
                             font.family: Theme.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontSizeLabel
                             horizontalAlignment: Text.AlignLeft
                         }
                     }

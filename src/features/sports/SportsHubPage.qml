@@ -119,7 +119,7 @@ Rectangle {
                 text: pill.label
                 color: pill.selected ? Theme.contentOnSelectedFill : Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSizeBody
                 font.weight: pill.selected ? Font.DemiBold : Font.Normal
             }
             Text {
@@ -127,7 +127,7 @@ Rectangle {
                 text: pill.count
                 color: pill.selected ? Theme.contentOnSelectedFill : Theme.textDim
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSizeLabel
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
@@ -181,7 +181,7 @@ Rectangle {
                 text: page.sportTitle
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 22
+                font.pixelSize: Theme.fontSizeHeadlineSmall
                 font.weight: Font.Bold
             }
         }
@@ -291,7 +291,7 @@ Rectangle {
                                         elide: Text.ElideRight
                                         color: Theme.textMuted
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: 12
+                                        font.pixelSize: Theme.fontSizeLabel
                                         horizontalAlignment: Text.AlignLeft
                                     }
                                     Rectangle {
@@ -306,7 +306,7 @@ Rectangle {
                                             text: card.modelData.live ? L10n.tr("sportsOnAir") : card.modelData.dayLabel + " " + card.modelData.kickoff
                                             color: card.modelData.live ? Theme.contentOnSelectedFill : Theme.text
                                             font.family: Theme.fontFamily
-                                            font.pixelSize: 11
+                                            font.pixelSize: Theme.fontSizeCaption
                                             font.weight: Font.DemiBold
                                         }
                                     }
@@ -330,7 +330,7 @@ Rectangle {
                                             elide: Text.ElideRight
                                             color: Theme.text
                                             font.family: Theme.fontFamily
-                                            font.pixelSize: 15
+                                            font.pixelSize: Theme.fontSizeBodyLarge
                                             font.weight: Font.DemiBold
                                             horizontalAlignment: Text.AlignLeft
                                         }
@@ -340,7 +340,7 @@ Rectangle {
                                             text: modelData.note
                                             color: Theme.textDim
                                             font.family: Theme.fontFamily
-                                            font.pixelSize: 11
+                                            font.pixelSize: Theme.fontSizeCaption
                                         }
                                     }
                                 }
@@ -410,7 +410,7 @@ Rectangle {
                         text: vm.programmeTitle
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: 20
+                        font.pixelSize: Theme.fontSizeTitleLarge
                         font.weight: Font.DemiBold
                     }
                     Text {
@@ -418,7 +418,7 @@ Rectangle {
                         text: vm.programmeNote
                         color: Theme.textMuted
                         font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontSizeBody
                     }
                 }
 
@@ -445,7 +445,7 @@ Rectangle {
                     text: L10n.tr("sportsHubNoMatchDay")
                     color: Theme.textMuted
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontSizeBody
                 }
                 Column {
                     id: lines
@@ -497,7 +497,7 @@ Rectangle {
                                         text: line.modelData.live ? L10n.tr("sportsOnAir") : L10n.tr("sportsHubReplay")
                                         color: line.modelData.live ? Theme.contentOnSelectedFill : Theme.text
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: 11
+                                        font.pixelSize: Theme.fontSizeCaption
                                         font.weight: Font.DemiBold
                                     }
                                 }
@@ -509,7 +509,7 @@ Rectangle {
                                         text: line.modelData.kickoff
                                         color: line.modelData.ended ? Theme.textDim : Theme.text
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: 15
+                                        font.pixelSize: Theme.fontSizeBodyLarge
                                         font.weight: Font.DemiBold
                                     }
                                     Text {
@@ -518,7 +518,7 @@ Rectangle {
                                         text: line.modelData.dayLabel || ""
                                         color: Theme.textDim
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: 11
+                                        font.pixelSize: Theme.fontSizeCaption
                                     }
                                 }
                             }
@@ -548,7 +548,7 @@ Rectangle {
                                             elide: Text.ElideRight
                                             color: Theme.text
                                             font.family: Theme.fontFamily
-                                            font.pixelSize: 14
+                                            font.pixelSize: Theme.fontSizeBody
                                             horizontalAlignment: Text.AlignLeft
                                         }
                                     }
@@ -566,7 +566,7 @@ Rectangle {
                                     elide: Text.ElideRight
                                     color: Theme.textMuted
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: 12
+                                    font.pixelSize: Theme.fontSizeLabel
                                     horizontalAlignment: Text.AlignRight
                                 }
                                 // the guide is still being read: the ring stands where the channels will be
@@ -585,7 +585,7 @@ Rectangle {
                                     elide: Text.ElideRight
                                     color: line.modelData.announced ? Theme.accent : Theme.text
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: 13
+                                    font.pixelSize: Theme.fontSizeBodySmall
                                     font.weight: Font.Medium
                                     horizontalAlignment: Text.AlignRight
                                 }
@@ -607,7 +607,7 @@ Rectangle {
                                 Keys.onSpacePressed: vm.toggleReminder(line.modelData.id)
                                 Rectangle {
                                     anchors.centerIn: parent
-                                    width: 34; height: 34; radius: Theme.borderRadiusPill
+                                    width: 34; height: 34; radius: width / 2
                                     scale: bellMouse.pressed ? 0.94 : 1
                                     Behavior on scale { NumberAnimation { duration: Theme.durationQuick } }
                                     color: line.modelData.reminderOn ? Theme.accent : (bellMouse.containsMouse || bell.activeFocus ? Theme.monoOverlay(0.12) : Theme.monoOverlay(0.05))
@@ -677,7 +677,7 @@ Rectangle {
             wrapMode: Text.WordWrap
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontSizeTitle
             font.weight: Font.DemiBold
         }
         Text {
@@ -688,7 +688,7 @@ Rectangle {
             wrapMode: Text.WordWrap
             color: Theme.textMuted
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontSizeBody
         }
         OutlinedPillButton {
             objectName: "sportsRetry"

@@ -64,7 +64,7 @@ Column {
             text: root.table.title || ""
             color: root.textColor
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontSizeSubtitle
             font.weight: Font.Bold
         }
         Text {
@@ -72,7 +72,7 @@ Column {
             text: (root.table.label || "") + ((root.table.subtitle || "").length > 0 ? " · " + root.table.subtitle : "")
             color: root.mutedColor
             font.family: Theme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeLabel
         }
     }
     Repeater {
@@ -87,7 +87,7 @@ Column {
                 text: group.modelData.title
                 color: root.mutedColor
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSizeLabel
                 font.weight: Font.DemiBold
             }
             Row {
@@ -105,7 +105,7 @@ Column {
                             horizontalAlignment: Text.AlignHCenter
                             color: root.dimColor
                             font.family: Theme.fontFamily
-                            font.pixelSize: 11
+                            font.pixelSize: Theme.fontSizeCaption
                             font.weight: modelData.emphasis ? Font.Bold : Font.Normal
                         }
                     }
@@ -129,7 +129,7 @@ Column {
                             text: tableRow.modelData.position
                             color: root.mutedColor
                             font.family: Theme.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontSizeLabel
                             horizontalAlignment: Text.AlignHCenter
                         }
                         Crest { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter; source: tableRow.modelData.crest; name: tableRow.modelData.team }
@@ -142,7 +142,7 @@ Column {
                             elide: Text.ElideRight
                             color: root.textColor
                             font.family: Theme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontSizeBodySmall
                             font.weight: tableRow.modelData.followed ? Font.DemiBold : Font.Normal
                             horizontalAlignment: Text.AlignLeft
                         }
@@ -159,7 +159,7 @@ Column {
                                     horizontalAlignment: Text.AlignHCenter
                                     color: group.modelData.columns[index].emphasis ? root.textColor : root.mutedColor
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: 12
+                                    font.pixelSize: Theme.fontSizeLabel
                                     font.weight: group.modelData.columns[index].emphasis ? Font.Bold : Font.Normal
                                 }
                             }
@@ -173,6 +173,6 @@ Column {
         text: root.table.footer || ""
         color: root.dimColor
         font.family: Theme.fontFamily
-        font.pixelSize: 11
+        font.pixelSize: Theme.fontSizeCaption
     }
 }

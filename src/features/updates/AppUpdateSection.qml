@@ -38,7 +38,7 @@ Column {
                     return L10n.tr("appUpdateCheckAction")
                 }
                 color: section.model.stage === "failed" ? Theme.danger : Theme.text
-                font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.DemiBold
+                font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
             Text {
@@ -47,7 +47,7 @@ Column {
                 horizontalAlignment: Text.AlignLeft
                 text: section.model.error
                 color: Theme.textMuted
-                font.family: Theme.fontFamily; font.pixelSize: 12
+                font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
                 elide: Text.ElideRight
             }
             ProgressLine {
@@ -76,7 +76,7 @@ Column {
             anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
             text: L10n.tr("releaseNotesAction")
             color: Theme.text
-            font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.DemiBold
+            font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: Font.DemiBold
         }
         SpinnerArc {
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }

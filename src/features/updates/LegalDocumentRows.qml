@@ -46,7 +46,7 @@ Column {
                 text: row.title
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.text
-                font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.DemiBold
+                font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
             Text {
@@ -54,7 +54,7 @@ Column {
                 text: row.subtitle
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.textMuted
-                font.family: Theme.fontFamily; font.pixelSize: 12
+                font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel
                 elide: Text.ElideMiddle
             }
         }

@@ -27,8 +27,8 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: button.text
-        color: Theme.isLight ? "white" : "black"
-        font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.DemiBold
+        color: Theme.contentOnSelectedFill
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: Font.DemiBold
     }
     Rectangle {
         anchors { fill: parent; margins: -3 }

@@ -76,7 +76,7 @@ HostedDialog {
                 text: L10n.tr("releaseNotesAction")
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.text
-                font.family: Theme.fontFamily; font.pixelSize: 20; font.weight: Font.Bold
+                font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeTitleLarge; font.weight: Font.Bold
             }
             Flickable {
                 id: scroller

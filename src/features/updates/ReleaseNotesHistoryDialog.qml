@@ -24,7 +24,7 @@ ReleaseNotesDialogFrame {
         text: L10n.tr("releaseNotesUnavailable")
         horizontalAlignment: Text.AlignLeft
         color: Theme.textMuted
-        font.family: Theme.fontFamily; font.pixelSize: 13
+        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodySmall
         wrapMode: Text.Wrap
     }
     actions: [

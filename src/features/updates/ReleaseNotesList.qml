@@ -32,7 +32,7 @@ Column {
                     anchors.centerIn: parent
                     text: block.modelData.version
                     color: Theme.text
-                    font.family: Theme.fontFamily; font.pixelSize: 12; font.weight: Font.DemiBold
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeLabel; font.weight: Font.DemiBold
                 }
             }
             Repeater {
@@ -46,13 +46,13 @@ Column {
 
                     Rectangle {
                         visible: lineItem.dotted
-                        width: 7; height: 7; radius: 3.5
+                        width: 7; height: 7; radius: width / 2
                         anchors.left: parent.left
                         y: 15 * 1.45 / 2 - 3.5
                         color: lineItem.dotted ? list.palette[lineItem.modelData.accent] : "transparent"
                         Rectangle {
                             anchors.centerIn: parent
-                            width: 15; height: 15; radius: 7.5
+                            width: 15; height: 15; radius: width / 2
                             color: parent.color
                             opacity: 0.22
                             z: -1
@@ -64,7 +64,7 @@ Column {
                         horizontalAlignment: Text.AlignLeft
                         text: lineItem.modelData.text
                         color: Theme.withAlpha(Theme.text, 0.88)
-                        font.family: Theme.fontFamily; font.pixelSize: 15
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge
                         lineHeight: 1.45
                         wrapMode: Text.Wrap
                     }

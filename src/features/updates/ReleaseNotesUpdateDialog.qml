@@ -33,7 +33,7 @@ ReleaseNotesDialogFrame {
                 anchors.centerIn: parent
                 text: L10n.tr("releaseNotesMute")
                 color: Theme.textMuted
-                font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.Medium
+                font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody; font.weight: Font.Medium
             }
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: dialog.requestClose(function() { dialog.model.muteAndClose() }) }
         }

@@ -54,7 +54,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     text: L10n.tr("appUpdateRequiredTitle")
                     color: Theme.text
-                    font.family: Theme.fontFamily; font.pixelSize: 22; font.weight: Font.Bold
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeHeadlineSmall; font.weight: Font.Bold
                     wrapMode: Text.Wrap
                 }
                 Text {
@@ -62,7 +62,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     text: L10n.tr("appUpdateRequiredBody")
                     color: Theme.textDim
-                    font.family: Theme.fontFamily; font.pixelSize: 14
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBody
                     lineHeight: 1.3
                     wrapMode: Text.Wrap
                 }
@@ -91,14 +91,14 @@ Rectangle {
                         anchors.centerIn: parent
                         visible: !screen.model.opening
                         text: L10n.tr("appUpdateDownloadAction")
-                        color: Theme.isLight ? "white" : "black"
-                        font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold
+                        color: Theme.contentOnSelectedFill
+                        font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodyLarge; font.weight: Font.DemiBold
                     }
                     SpinnerArc {
                         anchors.centerIn: parent
                         width: 20; height: 20
                         visible: screen.model.opening
-                        color: Theme.isLight ? "white" : "black"
+                        color: Theme.contentOnSelectedFill
                     }
                     Rectangle {
                         anchors { fill: parent; margins: -3 }
@@ -122,7 +122,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     text: L10n.tr("appUpdateOpenFailed")
                     color: Theme.danger
-                    font.family: Theme.fontFamily; font.pixelSize: 13
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodySmall
                     wrapMode: Text.Wrap
                 }
                 TextEdit {
@@ -133,7 +133,7 @@ Rectangle {
                     selectByMouse: true
                     text: screen.model.downloadUri
                     color: Theme.text
-                    font.family: Theme.fontFamily; font.pixelSize: 13; font.weight: Font.DemiBold
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeBodySmall; font.weight: Font.DemiBold
                     wrapMode: Text.WrapAnywhere
                 }
                 Text {
@@ -142,7 +142,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     text: L10n.tr("appVersionLabel", [screen.model.version, screen.model.buildNumber])
                     color: Theme.textMuted
-                    font.family: Theme.fontFamily; font.pixelSize: 11
+                    font.family: Theme.fontFamily; font.pixelSize: Theme.fontSizeCaption
                 }
             }
         }
