@@ -28,7 +28,7 @@ Column {
             opacity: footer.updates.releaseNotesLoading ? 0 : 1
             text: L10n.tr("releaseNotesAction")
             color: Theme.textMuted
-            font: Theme.inter(11.5, 400)
+            font: Theme.inter(Theme.fontSizeCaptionPlus, 400)
         }
         SpinnerArc {
             anchors.centerIn: parent
@@ -85,7 +85,7 @@ Column {
                     horizontalAlignment: Text.AlignHCenter
                     text: L10n.tr("appUpdateDownloading", [Math.round(Math.max(0, footer.updates.progress) * 100) + "%"])
                     color: Theme.textMuted
-                    font: Theme.inter(11, 400)
+                    font: Theme.inter(Theme.fontSizeCaption, 400)
                 }
             }
         }
@@ -100,7 +100,7 @@ Column {
                 elide: Text.ElideRight
                 text: footer.updates.statusKey.length > 0 ? (L10n.revision, L10n.tr(footer.updates.statusKey)) : ""
                 color: footer.updates.stage === "failed" ? Theme.withAlpha(Theme.danger, 0.9) : Theme.textMuted
-                font: Theme.inter(11.5, 400)
+                font: Theme.inter(Theme.fontSizeCaptionPlus, 400)
             }
         }
         TextEdit {
@@ -113,8 +113,8 @@ Column {
             selectByMouse: true
             text: footer.updates.error
             color: Theme.textMuted
-            font.family: "monospace"
-            font.pixelSize: 11
+            font.family: Theme.monoFontFamily
+            font.pixelSize: Theme.fontSizeCaption
         }
         Item { width: 1; height: 6 }
     }
