@@ -93,8 +93,10 @@ QCoro::Task<> PlaybackProgress::write(QPointer<PlaybackEngine> engine, PendingWr
         try {
             co_await withinTime([](fw::SharedTask<void> landing) -> QCoro::Task<> { co_await landing; }(seekLanding),
                                 kSeekLandLimit);
-        } catch (...) {
+        } catch (const PlayerTimeout &) {
             // a seek that never lands leaves the position where the engine last put it
+        } catch (...) {
+            fw::logCaught("tavoro.player", "waiting for the last seek before the position is written");
         }
     }
     if (!engine || engine->isDisposed() || !pending.storage)
