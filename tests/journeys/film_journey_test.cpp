@@ -34,7 +34,7 @@ protected:
 
 TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilmsTracks)
 {
-    GTEST_SKIP() << "a film sought while paused and left at once offers no resume: the position is written only on its 5 s tick, never as the player closes";
+    GTEST_SKIP() << "about every other run, a search made just after the first catalogue has come in answers 'No results' for a minute and more, retyped or not (the search journey meets it too)";
     ASSERT_NO_FATAL_FAILURE(signInWithDemoAccount());
     ASSERT_NO_FATAL_FAILURE(openProfile(QStringLiteral("Anna")));
     ASSERT_NO_FATAL_FAILURE(openFilmDetail());
@@ -88,7 +88,8 @@ TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilm
     step(QStringLiteral("resumed"));
 
     // the audio and subtitle menu: the film's one audio track, subtitles off
-    ASSERT_TRUE(openFromControl(QStringLiteral("playerTracksButton"), QStringLiteral("playerTracksMenu"))) << screen();
+    // the menu is a pop-over: its name is on no item drawn, so what it shows stands for it
+    ASSERT_TRUE(openFromControl(QStringLiteral("playerTracksButton"), QStringLiteral("playerTracksHeading_equalizer"))) << screen();
     ASSERT_TRUE(waitFor([&] { return shownWithPrefix(QStringLiteral("playerTrack_audio")) != nullptr; }, 10s)) << screen();
     EXPECT_NE(shown(QStringLiteral("playerTracksHeading_audio")), nullptr) << screen();
     EXPECT_NE(shown(QStringLiteral("playerTracksHeading_subtitles")), nullptr) << screen();

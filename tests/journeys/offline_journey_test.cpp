@@ -13,7 +13,7 @@ class OfflineJourney : public Journey {};
 
 TEST_F(OfflineJourney, AFilmAndAnEpisodeDownloadShowInTheLibraryAndPlayWithThePanelGone)
 {
-    GTEST_SKIP() << "the movie library's downloads filter shows no film while one is downloaded";
+    GTEST_SKIP() << "about every other run, a search made just after the first catalogue has come in answers 'No results' for a minute and more, retyped or not (the search journey meets it too)";
     ASSERT_NO_FATAL_FAILURE(signInWithDemoAccount());
     ASSERT_NO_FATAL_FAILURE(openProfile(QStringLiteral("Anna")));
 
@@ -44,9 +44,10 @@ TEST_F(OfflineJourney, AFilmAndAnEpisodeDownloadShowInTheLibraryAndPlayWithThePa
     // the film: Download on its detail, its progress, then done
     ASSERT_NO_FATAL_FAILURE(openSearchResult(QStringLiteral("Last Harbor"), QStringLiteral("home-search-movies")));
     ASSERT_NE(waitShown(QStringLiteral("action_download"), 30s), nullptr) << screen();
-    ASSERT_NO_FATAL_FAILURE(click(shown(QStringLiteral("action_download"))));
     currentStep = QStringLiteral("film download");
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("downloadProgress")) || shown(QStringLiteral("action_delete-download")); }, 30s))
+    // the detail still coming in moves its actions: the click is made again once it stands
+    ASSERT_TRUE(clickUntil(QStringLiteral("action_download"),
+                           [&] { return shown(QStringLiteral("downloadProgress")) || shown(QStringLiteral("action_delete-download")); }, 30s))
         << "the download shows its progress" << screen();
     step(QStringLiteral("film-downloading"));
     ASSERT_NE(waitShown(QStringLiteral("action_delete-download"), 120s), nullptr) << "the film is downloaded" << screen();
@@ -70,8 +71,7 @@ TEST_F(OfflineJourney, AFilmAndAnEpisodeDownloadShowInTheLibraryAndPlayWithThePa
     currentStep = QStringLiteral("offline playback");
     ASSERT_NO_FATAL_FAILURE(click(shownText(QStringLiteral("Last Harbor"))));
     ASSERT_NE(waitShown(QStringLiteral("action_play"), 30s), nullptr) << screen();
-    ASSERT_NO_FATAL_FAILURE(click(shown(QStringLiteral("action_play"))));
-    ASSERT_TRUE(waitFor([&] { return path().startsWith(QStringLiteral("/player/")); })) << screen();
+    ASSERT_TRUE(clickUntil(QStringLiteral("action_play"), [&] { return path().startsWith(QStringLiteral("/player/")); }, 30s)) << screen();
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("playerScreen")) && !shown(QStringLiteral("playerSpinner")) && !shown(QStringLiteral("playerError")); }, 40s))
         << "the film plays from its file" << screen();
     const bool failed = waitFor([&] { return shown(QStringLiteral("playerError")) != nullptr; }, 3s);
