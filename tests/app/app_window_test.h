@@ -237,6 +237,19 @@ protected:
                 return p;
         return {};
     }
+    // Opens the film library on a category and the detail page of the category's first film.
+    void openFirstFilmOf(const QString &categoryId)
+    {
+        router->go(QStringLiteral("/vod"));
+        QQuickItem *screen = waitForItem(QStringLiteral("vodScreen"));
+        ASSERT_NE(screen, nullptr);
+        QObject *libraryVm = screen->property("vm").value<QObject *>();
+        QMetaObject::invokeMethod(libraryVm, "selectCategory", Q_ARG(QString, categoryId));
+        QObject *grid = libraryVm->property("grid").value<QObject *>();
+        ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, std::chrono::seconds(20)));
+        QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, 0));
+        ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+    }
     // Signs in with the demo account and opens the named profile from the picker; returns once the
     // shell shows and the opening is over.
     void signInAndOpenProfile(const QString &name)

@@ -107,17 +107,8 @@ TEST_F(DownloadsWindow, AFilmDownloadsFromItsDetailAndTheEpisodePickerOpensInOne
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
     ASSERT_TRUE(waitUntil([&] { return catalogueOnDisk(); }, 60s));
-    router->go(QStringLiteral("/vod"));
-    QQuickItem *screen = waitForItem(QStringLiteral("vodScreen"));
-    ASSERT_NE(screen, nullptr);
-    QObject *libraryVm = screen->property("vm").value<QObject *>();
-    QMetaObject::invokeMethod(libraryVm, "selectCategory", Q_ARG(QString, QStringLiteral("100")));
-    QObject *grid = libraryVm->property("grid").value<QObject *>();
-    ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, 20s));
-
     // the detail's Download action starts it; the page shows it running
-    QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, 0));
-    ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFirstFilmOf(QStringLiteral("100")));
     QObject *vm = detailVm();
     ASSERT_TRUE(waitUntil([&] { return vm->property("posterUrl").toString().startsWith(tmdb.baseUrl()); }, 20s));
     const qint64 streamId = vm->property("streamId").toLongLong();

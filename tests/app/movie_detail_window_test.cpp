@@ -111,17 +111,8 @@ TEST_F(MovieDetailWindow, OpensFromTheLibraryAndIsDrivenByArrows)
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
     ASSERT_TRUE(waitUntil([&] { return catalogueOnDisk(); }, 60s));
-    router->go(QStringLiteral("/vod"));
-    QQuickItem *screen = waitForItem(QStringLiteral("vodScreen"));
-    ASSERT_NE(screen, nullptr);
-    QObject *libraryVm = screen->property("vm").value<QObject *>();
-    QMetaObject::invokeMethod(libraryVm, "selectCategory", Q_ARG(QString, QStringLiteral("100")));
-    QObject *grid = libraryVm->property("grid").value<QObject *>();
-    ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, 20s));
-
     // the first film of the category: "The Last Harbor" (1975), which the panel lists twice
-    QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, 0));
-    ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFirstFilmOf(QStringLiteral("100")));
     QObject *vm = detailVm();
     ASSERT_TRUE(waitUntil([&] { return vm->property("overview").toString().contains(u"follows"); }, 20s))
         << vm->property("overview").toString().toStdString();
@@ -293,15 +284,7 @@ TEST_F(MovieDetailWindow, APagePushedUnderTheDetailClosesIt)
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(signInAndOpenProfile(QStringLiteral("Anna")));
     ASSERT_TRUE(waitUntil([&] { return catalogueOnDisk(); }, 60s));
-    router->go(QStringLiteral("/vod"));
-    QQuickItem *screen = waitForItem(QStringLiteral("vodScreen"));
-    ASSERT_NE(screen, nullptr);
-    QObject *libraryVm = screen->property("vm").value<QObject *>();
-    QMetaObject::invokeMethod(libraryVm, "selectCategory", Q_ARG(QString, QStringLiteral("100")));
-    QObject *grid = libraryVm->property("grid").value<QObject *>();
-    ASSERT_TRUE(waitUntil([&] { return grid->property("count").toInt() > 2; }, 20s));
-    QMetaObject::invokeMethod(screen, "openTile", Q_ARG(QVariant, QVariant::fromValue(grid)), Q_ARG(int, 0));
-    ASSERT_NE(waitForItem(QStringLiteral("vodMovieDetail")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFirstFilmOf(QStringLiteral("100")));
     ASSERT_TRUE(waitUntil([&] { return focusWithin(QStringLiteral("action_play")); }, 5s));
 
     router->push(QStringLiteral("/settings"));
