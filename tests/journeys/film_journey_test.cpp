@@ -34,7 +34,6 @@ protected:
 
 TEST_F(FilmJourney, PlaySeekWhilePausedLeaveAndResumeWhereTheUserLeftWithTheFilmsTracks)
 {
-    GTEST_SKIP() << "about every other run, a search made just after the first catalogue has come in answers 'No results' for a minute and more, retyped or not (the search journey meets it too)";
     ASSERT_NO_FATAL_FAILURE(signInWithDemoAccount());
     ASSERT_NO_FATAL_FAILURE(openProfile(QStringLiteral("Anna")));
     ASSERT_NO_FATAL_FAILURE(openFilmDetail());

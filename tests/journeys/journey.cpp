@@ -619,15 +619,11 @@ void Journey::openSearchResult(const QString &query, const QString &group)
 {
     ASSERT_TRUE(clickUntil(QStringLiteral("navSearch"), [&] { return focusedIn(QStringLiteral("navSearchField")); })) << screen();
     const auto card = [&] { return findWithPrefix(shown(group), QStringLiteral("homeCard_")); };
-    // Just after the catalogue has come in, its search indexes may still be written and the
-    // search answer "No results": the user types the query again.
-    ASSERT_TRUE(waitFor([&] {
-        if (!focusedIn(QStringLiteral("navSearchField")))
-            click(shown(QStringLiteral("navSearch")));
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        type(query);
-        return waitFor([&] { return card() != nullptr; }, 5s);
-    }, 60s)) << query.toStdString() << screen();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    type(query);
+    // typed once: a search made while the first catalogue still comes in is answered again by
+    // itself once its indexes are there
+    ASSERT_TRUE(waitFor([&] { return card() != nullptr; }, 60s)) << query.toStdString() << screen();
     step(QStringLiteral("search-") + query.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
     ASSERT_NO_FATAL_FAILURE(click(card()));
 }

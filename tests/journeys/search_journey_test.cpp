@@ -26,7 +26,6 @@ protected:
 
 TEST_F(SearchJourney, TheTopBarFindsAChannelAFilmAndAShowAndOpensEach)
 {
-    GTEST_SKIP() << "about every other run, a search made just after the first catalogue has come in answers 'No results' for a minute and more, retyped or not";
     ASSERT_NO_FATAL_FAILURE(signInWithDemoAccount());
     ASSERT_NO_FATAL_FAILURE(openProfile(QStringLiteral("Anna")));
 

@@ -145,6 +145,16 @@ const fw::Provider<std::optional<HomeSearchConfig>> homeSearchServiceConfigProvi
         const QSet<QString> hiddenVod = ref.watch(hiddenVodCategoryIdsProvider);
         const QSet<QString> hiddenSeries = ref.watch(hiddenSeriesCategoryIdsProvider);
         const QSet<QString> hiddenLive = ref.watch(hiddenLiveCategoryIdsProvider);
+        // A first catalogue publishes each kind's index as soon as that kind is built, while the
+        // refresh goes on with the others: look again then, not only once the refresh ends.
+        ref.select(catalogColdWindowProvider, [](const CatalogColdWindowState &s) {
+            int built = 0;
+            for (qsizetype i = 0; i < coldwindow::kKinds.size(); ++i) {
+                if (s.stageFor(coldwindow::kKinds.at(i)) == ColdCatalogStage::canonicalReady)
+                    built |= 1 << i;
+            }
+            return built;
+        });
         HomeSearchConfig config;
         config.moviesIndexPath = searchIndexPathIfExists(store, profile, QStringLiteral("movies"));
         config.seriesIndexPath = searchIndexPathIfExists(store, profile, QStringLiteral("series"));
@@ -165,7 +175,6 @@ const fw::Provider<std::optional<HomeSearchConfig>> homeSearchServiceConfigProvi
         config.hiddenVodCategoryIds = QStringList(hiddenVod.begin(), hiddenVod.end());
         config.hiddenSeriesCategoryIds = QStringList(hiddenSeries.begin(), hiddenSeries.end());
         config.hiddenLiveCategoryIds = QStringList(hiddenLive.begin(), hiddenLive.end());
-        config.signature = signature;
         return config;
     },
     {.name = "homeSearchServiceConfigProvider"});

@@ -107,6 +107,20 @@ HomeSearchResults::HomeSearchResults(fw::ProviderContainer &cells, QObject *pare
     , m_series(new HomeCardModel(cells, this))
     , m_live(new HomeCardModel(cells, this))
 {
+    const auto signatureOf = [](const std::optional<HomeSearchConfig> &config) { return config ? config->signature : QString(); };
+    m_indexSignature = signatureOf(cells.read(homeSearchServiceConfigProvider));
+    // A search typed while the catalogue came in answered from what was there then; the same
+    // words typed again change nothing, so the answer follows the new indexes by itself.
+    m_indexes = cells.listen(homeSearchServiceConfigProvider, [this, signatureOf](const std::optional<HomeSearchConfig> &config) {
+        const QString signature = signatureOf(config);
+        if (signature == m_indexSignature)
+            return;
+        m_indexSignature = signature;
+        // what is shown stays until the new answer replaces it: a card under the pointer does not
+        // vanish for the time of the search
+        if (m_hasQuery)
+            start(Shown::kept);
+    });
 }
 
 HomeSearchResults::~HomeSearchResults()
@@ -152,15 +166,17 @@ void HomeSearchResults::retry()
     start();
 }
 
-void HomeSearchResults::start()
+void HomeSearchResults::start(Shown shown)
 {
     const int generation = ++m_generation;
-    m_movies->setCards({});
-    m_series->setCards({});
-    m_live->setCards({});
     const bool searching = m_hasQuery && m_query.size() >= homesearchresults::kMinQuery;
-    m_movieState = m_seriesState = m_liveState = Kind{searching, false};
-    Q_EMIT changed();
+    if (shown == Shown::cleared || !searching) {
+        m_movies->setCards({});
+        m_series->setCards({});
+        m_live->setCards({});
+        m_movieState = m_seriesState = m_liveState = Kind{searching, false};
+        Q_EMIT changed();
+    }
     if (!searching)
         return;
     searchMovies(m_query, generation);

@@ -60,7 +60,8 @@ private:
         bool loading{false};
         bool failed{false};
     };
-    void start();
+    enum class Shown { cleared, kept };
+    void start(Shown shown = Shown::cleared);
     QCoro::Task<> searchMovies(QString query, int generation);
     QCoro::Task<> searchSeries(QString query, int generation);
     QCoro::Task<> searchLive(QString query, int generation);
@@ -76,6 +77,9 @@ private:
     HomeCardModel *m_movies;
     HomeCardModel *m_series;
     HomeCardModel *m_live;
+    // the search indexes the answers came from
+    QString m_indexSignature;
+    fw::Subscription m_indexes;
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 

@@ -1,4 +1,5 @@
 #include "core/discovery/genre_browse_index.h"
+#include "core/catalog_store/catalog_cold_window.h"
 #include "core/discovery/trending_cells.h"
 #include "discovery_cells_fixture.h"
 
@@ -120,4 +121,25 @@ TEST_F(TrendingCellsTest, RewrittenSearchIndexShowsAfterTheSearchIndexIsInvalida
     invalidateHomeSearchIndexForWidget(*c);
     const auto gone = c->read(homeSearchServiceConfigProvider);
     EXPECT_TRUE(!gone || !gone->moviesIndexPath);
+}
+
+// The first catalogue publishes a kind's index while the refresh still builds the others: the
+// search finds that kind at once, without waiting for the refresh's end.
+TEST_F(TrendingCellsTest, SearchConfigurationFindsAKindsIndexOnceTheFirstCatalogueHasBuiltIt)
+{
+    auto c = container();
+    auto &window = c->read(catalogColdWindowProvider.notifier());
+    window.open();
+    EXPECT_EQ(c->read(homeSearchServiceConfigProvider), std::nullopt);
+    const QString path = store.searchIndexPath(kProfile, QStringLiteral("movies"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{}\n");
+    f.close();
+    window.mark(QStringLiteral("movies"), ColdCatalogStage::rawReady);
+    EXPECT_EQ(c->read(homeSearchServiceConfigProvider), std::nullopt) << "the raw list has no index yet";
+    window.mark(QStringLiteral("movies"), ColdCatalogStage::canonicalReady);
+    const auto config = c->read(homeSearchServiceConfigProvider);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->moviesIndexPath, path);
 }

@@ -44,7 +44,8 @@ protected:
         writeFile(*config.liveIndexPath, "{\"stream_id\":70,\"name\":\"Harbor TV\"}\n");
         cells = std::make_unique<fw::ProviderContainer>(std::vector<fw::Override>{
             localStorageProvider.overrideWithValue(std::shared_ptr<LocalStorage>(&storage, [](auto *) {})),
-            homeSearchServiceConfigProvider.overrideWith([this](fw::Ref &) { return std::optional<HomeSearchConfig>(config); })});
+            homeSearchServiceConfigProvider.overrideWith(
+                [this](fw::Ref &) { return indexed ? std::optional<HomeSearchConfig>(config) : std::nullopt; })});
         cells->read(activeProfileIdProvider.notifier()).activate(QStringLiteral("p1"), storage);
         results = std::make_unique<HomeSearchResults>(*cells);
     }
@@ -62,6 +63,7 @@ protected:
 
     tavoro::testing::TempDir folder;
     HomeSearchConfig config;
+    bool indexed{true};
     LocalStorage storage;
     std::unique_ptr<fw::ProviderContainer> cells;
     std::unique_ptr<HomeSearchResults> results;
@@ -118,4 +120,38 @@ TEST_F(HomeSearchResultsTest, ALaterQueryReplacesTheEarlierOnesResults)
     EXPECT_EQ(results->movies()->count(), 1);
     EXPECT_EQ(results->live()->count(), 0);
     EXPECT_EQ(results->query(), QStringLiteral("heat"));
+}
+
+// Typed while the first catalogue was still coming in: the answer follows once its indexes are
+// there, without the words being typed again.
+TEST_F(HomeSearchResultsTest, ASearchMadeBeforeTheIndexesCameIsAnsweredAgainWhenTheyCome)
+{
+    indexed = false;
+    cells->invalidate(homeSearchServiceConfigProvider);
+    results->setQuery(QStringLiteral("harbor"));
+    ASSERT_TRUE(waitUntil([&] { return results->state() != QLatin1String("loading"); }, std::chrono::seconds(10)));
+    EXPECT_EQ(results->series()->count(), 0);
+
+    indexed = true;
+    cells->invalidate(homeSearchServiceConfigProvider);
+    ASSERT_TRUE(settles("results")) << results->state().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return results->series()->count() == 1; }));
+    EXPECT_EQ(results->query(), QStringLiteral("harbor"));
+}
+
+// Indexes rewritten by a later refresh: the cards shown stay until the new answer, so one under
+// the pointer never vanishes for the time of the search.
+TEST_F(HomeSearchResultsTest, NewIndexesKeepTheShownCardsUntilTheNewAnswer)
+{
+    results->setQuery(QStringLiteral("harbor"));
+    ASSERT_TRUE(waitUntil([&] { return results->series()->count() == 1 && results->live()->count() == 1; }));
+    writeFile(*config.seriesIndexPath, "{\"series_id\":7,\"name\":\"Harbor Lights\"}\n{\"series_id\":8,\"name\":\"Harbor Nights\"}\n");
+    config.signature = QStringLiteral("p1|2");
+    int emptied = 0;
+    QObject::connect(results.get(), &HomeSearchResults::changed, [&] { emptied += results->series()->count() == 0 ? 1 : 0; });
+    cells->invalidate(homeSearchServiceConfigProvider);
+    EXPECT_EQ(results->series()->count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return results->series()->count() == 2; }));
+    EXPECT_EQ(emptied, 0);
+    EXPECT_EQ(results->state(), QStringLiteral("results"));
 }
