@@ -372,12 +372,37 @@ bool Journey::clickUntil(const QString &name, const std::function<bool()> &done,
     testing::waitForStillWindow(window, 1500ms);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (QQuickItem *target = waitShown(name, 1000ms))
+        if (QQuickItem *target = stillShown(name))
             click(target);
         if (waitFor(done, 2000ms))
             return true;
     }
     return done();
+}
+
+QQuickItem *Journey::stillShown(const QString &name)
+{
+    // as a user aims: at a control that has stopped moving (a label that comes in late widens
+    // its neighbour and pushes the rest of a row along)
+    QPointer<QQuickItem> target;
+    QRectF last;
+    auto still = std::chrono::steady_clock::now();
+    const auto deadline = still + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!target)
+            target = waitShown(name, 1000ms);
+        if (!target)
+            return nullptr;
+        const QRectF now = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+        if (now != last) {
+            last = now;
+            still = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - still >= 700ms) {
+            return target;
+        }
+        QTest::qWait(50);
+    }
+    return target;
 }
 
 void Journey::press(int key, Qt::KeyboardModifiers modifiers)

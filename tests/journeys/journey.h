@@ -97,6 +97,8 @@ protected:
     void click(QQuickItem *target, QPointF at = QPointF(0.5, 0.5));
     // Clicks the named item until done holds (an item still sliding into place can miss a click).
     bool clickUntil(const QString &name, const std::function<bool()> &done, Milliseconds timeout = 20s);
+    // The named item once it has stood still a moment; null when it is not shown.
+    QQuickItem *stillShown(const QString &name);
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Turns the mouse wheel over the window until the named item is wholly inside it.
     QQuickItem *scrollTo(const QString &name, Milliseconds timeout = 15s);

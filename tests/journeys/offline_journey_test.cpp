@@ -13,7 +13,6 @@ class OfflineJourney : public Journey {};
 
 TEST_F(OfflineJourney, AFilmAndAnEpisodeDownloadShowInTheLibraryAndPlayWithThePanelGone)
 {
-    GTEST_SKIP() << "now and then the click on the show's Download lands on its Play: the play pill widens when the resume label comes in and pushes the other actions right";
     ASSERT_NO_FATAL_FAILURE(signInWithDemoAccount());
     ASSERT_NO_FATAL_FAILURE(openProfile(QStringLiteral("Anna")));
 

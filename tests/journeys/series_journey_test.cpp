@@ -1,5 +1,6 @@
 // A show: its page opens, an episode of its first season plays, next-up leads to the next
-// episode, the player is left, and the show resumes at that episode.
+// episode, the player is left, and the show resumes at that episode. The show is one the demo
+// account has not watched (its history has the other shows' episodes watched to the end).
 #include "journey.h"
 
 #include <QQuickItem>
@@ -12,7 +13,7 @@ class SeriesJourney : public Journey {
 protected:
     void openShow()
     {
-        ASSERT_NO_FATAL_FAILURE(openSearchResult(QStringLiteral("Blackwater Station"), QStringLiteral("home-search-series")));
+        ASSERT_NO_FATAL_FAILURE(openSearchResult(QStringLiteral("Saltmarsh Station"), QStringLiteral("home-search-series")));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("seriesDetailPage")) && shown(QStringLiteral("episodeCard_0")); }, 30s))
             << screen();
     }
@@ -24,7 +25,6 @@ protected:
 
 TEST_F(SeriesJourney, AnEpisodePlaysNextUpLeadsOnAndTheShowResumesThere)
 {
-    GTEST_SKIP() << "after next-up from episode 1 to 2 of the demo's short episodes, the show counts the whole season watched and resumes at the next season";
     ASSERT_NO_FATAL_FAILURE(signInWithDemoAccount());
     ASSERT_NO_FATAL_FAILURE(openProfile(QStringLiteral("Anna")));
     ASSERT_NO_FATAL_FAILURE(openShow());
