@@ -9,7 +9,7 @@ import TavoroTV.Shared
 MediaPanelDialog {
     id: menu
 
-    property PlayerViewModel vm
+    property PlayerFramingViewModel vm
     readonly property var labels: ({ original: "playerVideoAspectOriginal", trimBars: "playerVideoAspectTrimBars",
                                      zoom: "playerVideoAspectZoom", stretch: "playerVideoAspectStretch" })
     readonly property var ratios: ({ ratio16x9: 16 / 9, ratio4x3: 4 / 3, ratio185: 1.85, ratio235: 2.35 })

@@ -10,15 +10,15 @@ MediaPanelDialog {
     id: menu
 
     property PlayerViewModel vm
-    readonly property bool automatic: vm !== null && vm.type !== "series" && vm.sourceRows.count > 0
-    readonly property bool automaticSelected: automatic && vm.firstSourceStreamId === vm.streamId
+    readonly property bool automatic: vm !== null && vm.type !== "series" && vm.sources.rows.count > 0
+    readonly property bool automaticSelected: automatic && vm.sources.firstStreamId === vm.streamId
 
     objectName: "playerSourcesMenu"
     requestedWidth: 400
 
     function choose(streamId) {
         menu.close()
-        menu.vm.switchSource(streamId)
+        menu.vm.sources.switchSource(streamId)
     }
 
     MediaPanel {
@@ -33,17 +33,17 @@ MediaPanelDialog {
             objectName: "playerSource_auto"
             visible: menu.automatic
             title: L10n.tr("catalogAudioAutomatic")
-            secondaryText: menu.automatic ? L10n.tr("playerSourceAutomaticPlaying", [menu.vm.firstSourceLabel]) : ""
+            secondaryText: menu.automatic ? L10n.tr("playerSourceAutomaticPlaying", [menu.vm.sources.firstLabel]) : ""
             selected: menu.automaticSelected
             autofocus: menu.automaticSelected
-            onActivated: menu.choose(menu.vm.firstSourceStreamId)
+            onActivated: menu.choose(menu.vm.sources.firstStreamId)
         }
         MediaPanelSection {
             visible: menu.automatic
             label: L10n.tr("playerSourcesSection")
         }
         Repeater {
-            model: menu.vm ? menu.vm.sourceRows : null
+            model: menu.vm ? menu.vm.sources.rows : null
             delegate: MediaPanelRow {
                 required property string label
                 required property string extension

@@ -9,7 +9,7 @@ import TavoroTV.Shared
 Row {
     id: root
 
-    property PlayerViewModel vm
+    property PlayerSoundViewModel vm
     property bool chromeVisible: true
     property bool dragging: false
     property real dragLevel: 0

@@ -262,19 +262,19 @@ void PlayerChrome::perform(PlayerKeyAction action)
     case A::cycleAspectForward:
     case A::cycleAspectBackward:
         if (vm)
-            vm->cycleAspect(action == A::cycleAspectForward);
+            vm->framing()->cycleAspect(action == A::cycleAspectForward);
         break;
     case A::zoomIn:
     case A::zoomOut:
         if (vm)
-            vm->stepZoom(action == A::zoomIn ? 1 : -1);
+            vm->framing()->stepZoom(action == A::zoomIn ? 1 : -1);
         break;
     case A::toggleFullScreen:
         Q_EMIT fullScreenToggleRequested();
         break;
     case A::toggleMute:
         if (vm)
-            vm->toggleMute();
+            vm->sound()->toggleMute();
         break;
     case A::back:
         back();

@@ -71,7 +71,7 @@ void PlayerGestureArea::wheelEvent(QWheelEvent *event)
     }
     const int notches = event->angleDelta().y() / 120;
     if (notches != 0)
-        m_viewModel->changeVolume(notches * kVolumeStep);
+        m_viewModel->sound()->changeVolume(notches * kVolumeStep);
     if (m_chrome)
         m_chrome->showControlsBriefly();
     event->accept();

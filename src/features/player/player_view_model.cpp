@@ -9,7 +9,6 @@
 #include "live_zap.h"
 #include "playback_sync_hold.h"
 #include "shared/toast_service.h"
-#include "vod_interruption_notice.h"
 #include "shared/router/player_locations.h"
 
 #include "playback_error_kind.h"
@@ -40,23 +39,15 @@ PlayerViewModel::PlayerViewModel(QObject *parent) : PlayerViewModel(fw::appConta
 
 PlayerViewModel::PlayerViewModel(fw::ProviderContainer &container, QObject *parent)
     : QObject(parent), m_container(&container), m_cells(container),
-      m_tracksMonitor(std::make_unique<PreferredTracksMonitor>(container))
+      m_sources(new PlayerSourcesViewModel(container, this)), m_notices(new PlayerNoticesViewModel(container, this)),
+      m_framing(new PlayerFramingViewModel(container, this)), m_feedback(new PlayerFeedbackViewModel(container, this)),
+      m_sound(new PlayerSoundViewModel(container, this)), m_tracksMonitor(std::make_unique<PreferredTracksMonitor>(container))
 {
-    m_sourceRows.keyRows<QList<PlayerSourceMenuRow>>(
-        [](const PlayerSourceMenuRow &r) { return r.streamId; },
-        {{"label", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.label); }},
-         {"extension", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.extension); }},
-         {"isBackup", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.isBackup); }},
-         {"beyondDevice", [](const PlayerSourceMenuRow &r) { return QVariant(r.row.beyondDevice); }},
-         {"streamId", [](const PlayerSourceMenuRow &r) { return QVariant(r.streamId); }}});
-    m_interruptionNotice = std::make_unique<VodInterruptionNotice>([this] { Q_EMIT interruptionChanged(); });
     bindCells();
     // the provider is not probed, and the account sync waits, while the screen plays
     healthMonitor().onPlaybackStarted();
     m_syncHold = std::make_unique<PlaybackSyncHold>(container);
-    connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::showSources);
     connect(this, &PlayerViewModel::stateChanged, this, &PlayerViewModel::followEngine);
-    showSources();
     followEngine();
 }
 
@@ -75,19 +66,7 @@ PlaylistHealthMonitor &PlayerViewModel::healthMonitor() { return m_container->re
 void PlayerViewModel::bindCells()
 {
     m_cells.bind(playerProvider, this, &PlayerViewModel::stateChanged);
-    m_cells.bind(vodInterruptionProvider, [this](const VodInterruption &record) {
-        m_interruptionNotice->follow(record);
-        Q_EMIT interruptionChanged();
-    });
-    m_interruptionNotice->follow(m_cells.readOr(vodInterruptionProvider, VodInterruption()));
-    m_cells.bind(providerErrorPageProvider, this, &PlayerViewModel::providerErrorPageChanged);
-    m_cells.bind(playerFailureProvider, this, &PlayerViewModel::failureChanged);
     m_cells.bind(playerFailureProvider, [this](const std::optional<PlayerFailure> &failure) { showGivenUpFailure(failure); });
-    m_cells.bind(sourceSwitchNoticeProvider, this, &PlayerViewModel::switchNoticeChanged);
-    m_cells.bind(seekFeedbackProvider, this, &PlayerViewModel::seekFeedbackChanged);
-    m_cells.bind(videoAspectFeedbackProvider, this, &PlayerViewModel::aspectFeedbackChanged);
-    m_cells.bind(videoAspectModeProvider, this, &PlayerViewModel::aspectModeChanged);
-    m_cells.bind(videoZoomLevelProvider, this, &PlayerViewModel::zoomLevelChanged);
     m_cells.bind(skipDurationSecondsProvider, this, &PlayerViewModel::skipSecondsChanged);
     // a cast that ends with the item handed back finds it failed when recovery gave up on the
     // engine held meanwhile: the item opens again where the television was, with no retry asked
@@ -122,97 +101,7 @@ QString PlayerViewModel::sourceUrl() const
     const auto &s = m_container->read(playerProvider);
     return s ? s->url : QString();
 }
-void PlayerViewModel::showSources()
-{
-    const auto &s = m_container->read(playerProvider);
-    QList<PlayerSourceMenuRow> sources;
-    if (s) {
-        const auto rows = playbackSourceRows(s->sourceOptions, m_sourceFallbackTitle);
-        for (int i = 0; i < rows.size(); ++i)
-            sources.append({rows[i], s->sourceOptions[i].streamId});
-    }
-    if (sources == m_sources)
-        return;
-    m_sources = std::move(sources);
-    m_sourceRows.setRows(m_sources);
-}
-void PlayerViewModel::setSourceFallbackTitle(const QString &title)
-{
-    if (title == m_sourceFallbackTitle)
-        return;
-    m_sourceFallbackTitle = title;
-    Q_EMIT stateChanged();
-}
-int PlayerViewModel::selectedSourceIndex() const
-{
-    const auto &s = m_container->read(playerProvider);
-    return s ? s->selectedSourceIndex : 0;
-}
-bool PlayerViewModel::interrupted() const { return m_container->read(vodInterruptionProvider).active; }
-bool PlayerViewModel::interruptionNoticeShown() const { return m_interruptionNotice->shown(); }
-void PlayerViewModel::dismissInterruptionNotice() { m_interruptionNotice->dismiss(); }
-bool PlayerViewModel::providerErrorPage() const
-{
-    const auto &page = m_container->read(providerErrorPageProvider);
-    const auto &s = m_container->read(playerProvider);
-    return page && s && s->isVod() && s->url == *page;
-}
-QString PlayerViewModel::failure() const
-{
-    const auto &f = m_container->read(playerFailureProvider);
-    return f ? f->message : QString();
-}
-QString PlayerViewModel::switchNotice() const
-{
-    const auto &n = m_container->read(sourceSwitchNoticeProvider);
-    return n ? n->sourceLabel().value_or(QString()) : QString();
-}
-QString PlayerViewModel::switchReason() const
-{
-    const auto &n = m_container->read(sourceSwitchNoticeProvider);
-    if (!n)
-        return {};
-    switch (n->reason) {
-    case SourceSwitchReason::recovery:
-        return QStringLiteral("recovery");
-    case SourceSwitchReason::deviceFit:
-        return QStringLiteral("deviceFit");
-    case SourceSwitchReason::catchupFeed:
-        return QStringLiteral("catchupFeed");
-    case SourceSwitchReason::stallingSource:
-        return QStringLiteral("stallingSource");
-    }
-    return {};
-}
-int PlayerViewModel::switchPosition() const
-{
-    const auto &n = m_container->read(sourceSwitchNoticeProvider);
-    return n ? n->position : 0;
-}
-int PlayerViewModel::switchTotal() const
-{
-    const auto &n = m_container->read(sourceSwitchNoticeProvider);
-    return n ? n->total : 0;
-}
-bool PlayerViewModel::seekFeedbackVisible() const { return m_container->read(seekFeedbackProvider).has_value(); }
-int PlayerViewModel::seekFeedbackSeconds() const
-{
-    const auto &f = m_container->read(seekFeedbackProvider);
-    return f ? int(std::chrono::duration_cast<std::chrono::seconds>(f->amount).count()) : 0;
-}
-bool PlayerViewModel::seekFeedbackForward() const
-{
-    const auto &f = m_container->read(seekFeedbackProvider);
-    return !f || f->forward;
-}
-QString PlayerViewModel::aspectFeedback() const
-{
-    const auto &f = m_container->read(videoAspectFeedbackProvider);
-    return f ? videoAspectModeName(*f) : QString();
-}
-QString PlayerViewModel::aspectMode() const { return videoAspectModeName(m_container->read(videoAspectModeProvider)); }
 int PlayerViewModel::skipSeconds() const { return m_container->read(skipDurationSecondsProvider); }
-int PlayerViewModel::zoomLevel() const { return m_container->read(videoZoomLevelProvider); }
 
 namespace {
 PlayerNotifier &notifierOf(fw::ProviderContainer &c) { return c.read(playerProvider.notifier()); }
@@ -222,17 +111,6 @@ void PlayerViewModel::togglePlayPause() { notifierOf(*m_container).togglePlayPau
 void PlayerViewModel::skipForward() { notifierOf(*m_container).skipForward(); }
 void PlayerViewModel::skipBackward() { notifierOf(*m_container).skipBackward(); }
 void PlayerViewModel::seekToMs(qint64 positionMs) { notifierOf(*m_container).seekTo(std::chrono::milliseconds(positionMs)); }
-void PlayerViewModel::changeVolume(double delta) { setVolume(m_volume + delta); }
-void PlayerViewModel::toggleMute()
-{
-    // a level of 0.1 or less counts as muted
-    if (m_volume > 0.1) {
-        m_unmuteVolume = m_volume;
-        setVolume(0);
-    } else {
-        setVolume(m_unmuteVolume);
-    }
-}
 void PlayerViewModel::zap(int step)
 {
     bool ok = false;
@@ -255,69 +133,6 @@ void PlayerViewModel::zap(int step)
         Q_EMIT self->replaceLocationRequested(liveChannelPlayerLocation(*next));
     };
     runDetachedTask(task(this, m_alive, from, step));
-}
-void PlayerViewModel::setVolume(double volume)
-{
-    const double next = PlayerNotifier::normalizePlaybackVolume(volume);
-    if (next > 0.1)
-        m_unmuteVolume = next;
-    if (next == m_volume)
-        return;
-    m_volume = next;
-    Q_EMIT volumeChanged();
-    runDetachedTask(notifierOf(*m_container).setVolume(next));
-}
-void PlayerViewModel::switchSource(qint64 id)
-{
-    const auto &s = m_container->read(playerProvider);
-    if (!s)
-        return;
-    QCoro::Task<> change = s->isLive() ? notifierOf(*m_container).switchLiveSource(id) : notifierOf(*m_container).switchMovieSource(id);
-    const cast::CastState &castState = m_container->read(cast::castProvider);
-    if (!castState.casting) {
-        runDetachedTask(std::move(change));
-        return;
-    }
-    // the television follows the switch: a film from where it is, a live channel at its edge
-    const std::chrono::milliseconds start = s->isLive() ? std::chrono::milliseconds(0) : castState.castPosition;
-    auto follow = [](fw::ProviderContainer *cells, QCoro::Task<> change, std::chrono::milliseconds start) -> QCoro::Task<> {
-        co_await std::move(change);
-        const auto &now = cells->read(playerProvider);
-        if (!now)
-            co_return;
-        co_await cells->read(cast::castProvider.notifier())
-            .recast({.streamUrl = now->url, .title = now->title, .posterUrl = now->posterUrl.value_or(QString()), .startPosition = start});
-    };
-    runDetachedTask(follow(m_container, std::move(change), start));
-}
-void PlayerViewModel::cycleAspect(bool forward)
-{
-    m_container->read(videoAspectModeProvider.notifier()).cycle(forward);
-    m_container->read(videoAspectFeedbackProvider.notifier()).report(m_container->read(videoAspectModeProvider));
-}
-void PlayerViewModel::stepZoom(int steps)
-{
-    m_container->read(videoZoomLevelProvider.notifier()).step(steps);
-    m_container->read(videoAspectModeProvider.notifier()).set(VideoAspectMode::zoom);
-    m_container->read(videoAspectFeedbackProvider.notifier()).report(VideoAspectMode::zoom);
-}
-QStringList PlayerViewModel::offeredAspectModes() const
-{
-    QStringList names;
-    for (const VideoAspectMode mode : offeredVideoAspectModes())
-        names << videoAspectModeName(mode);
-    return names;
-}
-void PlayerViewModel::setAspectMode(const QString &name)
-{
-    const auto mode = videoAspectModeFromName(name);
-    if (mode && *mode != m_container->read(videoAspectModeProvider))
-        m_container->read(videoAspectModeProvider.notifier()).set(*mode);
-}
-void PlayerViewModel::setZoomLevel(int percent)
-{
-    m_container->read(videoZoomLevelProvider.notifier()).set(percent);
-    m_container->read(videoAspectModeProvider.notifier()).set(VideoAspectMode::zoom);
 }
 PlaybackEngine *PlayerViewModel::engine() const
 {
@@ -373,12 +188,6 @@ qint64 PlayerViewModel::timelineOffsetMs() const
     const auto &s = m_container->read(playerProvider);
     return s ? wholeMs(s->timelineOffset) : 0;
 }
-VodInterruption PlayerViewModel::interruptionState() const { return m_container->read(vodInterruptionProvider); }
-bool PlayerViewModel::stallingNotice() const
-{
-    const auto &n = m_container->read(sourceSwitchNoticeProvider);
-    return n && n->reason == SourceSwitchReason::stallingSource;
-}
 
 void PlayerViewModel::followEngine()
 {
@@ -390,6 +199,7 @@ void PlayerViewModel::followEngine()
     m_engineConnections.clear();
     m_engine = next;
     m_tracksMonitor->attach(next, type());
+    m_sound->follow(next);
     if (next) {
         m_engineConnections << connect(next, &PlaybackEngine::playingChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::bufferingChanged, this, &PlayerViewModel::playbackChanged)
@@ -398,17 +208,6 @@ void PlayerViewModel::followEngine()
                             << connect(next, &PlaybackEngine::tracksChanged, this, &PlayerViewModel::playbackChanged)
                             << connect(next, &PlaybackEngine::positionChanged, this, &PlayerViewModel::positionChanged)
                             << connect(next, &PlaybackEngine::durationChanged, this, &PlayerViewModel::positionChanged);
-        m_engineConnections << connect(next, &PlaybackEngine::volumeChanged, this, [this](double level) {
-            // a change made elsewhere shows at once
-            if (level > 0.1)
-                m_unmuteVolume = level;
-            if (level != m_volume) {
-                m_volume = level;
-                Q_EMIT volumeChanged();
-            }
-        });
-        m_volume = next->volume();
-        Q_EMIT volumeChanged();
         m_engineConnections << connect(next, &PlaybackEngine::soundOutputMissingChanged, this, &PlayerViewModel::noteSoundOutput);
         if (next->soundOutputMissing())
             noteSoundOutput(true);
@@ -444,7 +243,7 @@ void PlayerViewModel::showGivenUpFailure(const std::optional<PlayerFailure> &fai
 QString PlayerViewModel::explainedKey(const QString &key) const
 {
     // a provider that answers with a web page is its own fault, not the stream's
-    return providerErrorPage() ? QStringLiteral("playbackErrorProviderPage") : key;
+    return m_notices->providerErrorPage() ? QStringLiteral("playbackErrorProviderPage") : key;
 }
 
 void PlayerViewModel::setOpening(bool opening)

@@ -1,11 +1,14 @@
-// What the player screen binds to: the playing item, its sources, the interruption, notices and
-// feedback, the volume; and what the screen forwards (transport, sources, framing).
+// What the player screen binds to: the playing item and its start, the transport it forwards;
+// and, one object per duty, its sources, notices, framing, key feedback and volume.
 #pragma once
 
 #include "engine/playback_engine.h"
-#include "framework/cell_list_model.h"
 #include "framework/qml_cell_bridge.h"
 #include "player_cells.h"
+#include "player_framing_view_model.h"
+#include "player_notices_view_model.h"
+#include "player_sound_view_model.h"
+#include "player_sources_view_model.h"
 #include "preferred_tracks_monitor.h"
 #include "track_preferences.h"
 #include "shared/router/app_routes.h"
@@ -24,13 +27,6 @@ namespace tavoro {
 class LiveZapper;
 class PlaybackSyncHold;
 class PlaylistHealthMonitor;
-class VodInterruptionNotice;
-
-struct PlayerSourceMenuRow {
-    PlaybackSourceRow row;
-    qint64 streamId{0};
-    bool operator==(const PlayerSourceMenuRow &) const = default;
-};
 
 // The transient notice of a start that failed: "Error: " and the explained message.
 QString failureNoticeText(const QString &messageKey, const QString &detail);
@@ -44,29 +40,11 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(qint64 streamId READ streamId NOTIFY stateChanged)
     // The address of the source that plays.
     Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY stateChanged)
-    Q_PROPERTY(tavoro::fw::CellListModel *sourceRows READ sourceRows CONSTANT)
-    // The source the automatic row stands for: the first one.
-    Q_PROPERTY(QString firstSourceLabel READ firstSourceLabel NOTIFY stateChanged)
-    Q_PROPERTY(qint64 firstSourceStreamId READ firstSourceStreamId NOTIFY stateChanged)
-    Q_PROPERTY(int selectedSourceIndex READ selectedSourceIndex NOTIFY stateChanged)
-    // The word an unlabelled source row is called by, followed by its position.
-    Q_PROPERTY(QString sourceFallbackTitle READ sourceFallbackTitle WRITE setSourceFallbackTitle NOTIFY stateChanged)
-    Q_PROPERTY(bool interrupted READ interrupted NOTIFY interruptionChanged)
-    // "Connection lost": 30 s after the interruption began, until closed or over.
-    Q_PROPERTY(bool interruptionNoticeShown READ interruptionNoticeShown NOTIFY interruptionChanged)
-    Q_PROPERTY(bool providerErrorPage READ providerErrorPage NOTIFY providerErrorPageChanged)
-    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
-    Q_PROPERTY(QString switchNotice READ switchNotice NOTIFY switchNoticeChanged)
-    Q_PROPERTY(QString switchReason READ switchReason NOTIFY switchNoticeChanged)
-    Q_PROPERTY(int switchPosition READ switchPosition NOTIFY switchNoticeChanged)
-    Q_PROPERTY(int switchTotal READ switchTotal NOTIFY switchNoticeChanged)
-    Q_PROPERTY(bool seekFeedbackVisible READ seekFeedbackVisible NOTIFY seekFeedbackChanged)
-    Q_PROPERTY(int seekFeedbackSeconds READ seekFeedbackSeconds NOTIFY seekFeedbackChanged)
-    Q_PROPERTY(bool seekFeedbackForward READ seekFeedbackForward NOTIFY seekFeedbackChanged)
-    Q_PROPERTY(QString aspectFeedback READ aspectFeedback NOTIFY aspectFeedbackChanged)
-    Q_PROPERTY(QString aspectMode READ aspectMode NOTIFY aspectModeChanged)
-    Q_PROPERTY(int zoomLevel READ zoomLevel NOTIFY zoomLevelChanged)
-    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(tavoro::PlayerSourcesViewModel *sources READ sources CONSTANT)
+    Q_PROPERTY(tavoro::PlayerNoticesViewModel *notices READ notices CONSTANT)
+    Q_PROPERTY(tavoro::PlayerFramingViewModel *framing READ framing CONSTANT)
+    Q_PROPERTY(tavoro::PlayerFeedbackViewModel *feedback READ feedback CONSTANT)
+    Q_PROPERTY(tavoro::PlayerSoundViewModel *sound READ sound CONSTANT)
     Q_PROPERTY(tavoro::PlaybackEngine *engine READ engine NOTIFY stateChanged)
     Q_PROPERTY(bool live READ live NOTIFY stateChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
@@ -81,7 +59,6 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString errorKey READ errorKey NOTIFY errorChanged)
     Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY errorChanged)
     Q_PROPERTY(QString errorTitleKey READ errorTitleKey NOTIFY errorChanged)
-    Q_PROPERTY(bool stallingNotice READ stallingNotice NOTIFY switchNoticeChanged)
     // the seek step of the skip buttons and keys, in seconds
     Q_PROPERTY(int skipSeconds READ skipSeconds NOTIFY skipSecondsChanged)
     // what the page's location names: the item id, its series and poster
@@ -103,29 +80,11 @@ public:
     QString title() const;
     qint64 streamId() const;
     QString sourceUrl() const;
-    // The source menu's rows, keyed by stream id.
-    fw::CellListModel *sourceRows() { return &m_sourceRows; }
-    QString firstSourceLabel() const { return m_sources.isEmpty() ? QString() : m_sources.first().row.label; }
-    qint64 firstSourceStreamId() const { return m_sources.isEmpty() ? 0 : m_sources.first().streamId; }
-    int selectedSourceIndex() const;
-    QString sourceFallbackTitle() const { return m_sourceFallbackTitle; }
-    void setSourceFallbackTitle(const QString &title);
-    bool interrupted() const;
-    bool interruptionNoticeShown() const;
-    bool providerErrorPage() const;
-    QString failure() const;
-    QString switchNotice() const;
-    // "recovery", "deviceFit", "catchupFeed" or "stallingSource"; empty without a notice.
-    QString switchReason() const;
-    int switchPosition() const;
-    int switchTotal() const;
-    bool seekFeedbackVisible() const;
-    int seekFeedbackSeconds() const;
-    bool seekFeedbackForward() const;
-    QString aspectFeedback() const;
-    QString aspectMode() const;
-    int zoomLevel() const;
-    double volume() const { return m_volume; }
+    PlayerSourcesViewModel *sources() const { return m_sources; }
+    PlayerNoticesViewModel *notices() const { return m_notices; }
+    PlayerFramingViewModel *framing() const { return m_framing; }
+    PlayerFeedbackViewModel *feedback() const { return m_feedback; }
+    PlayerSoundViewModel *sound() const { return m_sound; }
     PlaybackEngine *engine() const;
     bool live() const;
     bool playing() const;
@@ -137,7 +96,6 @@ public:
     qint64 durationMs() const;
     qint64 bufferedMs() const;
     qint64 timelineOffsetMs() const;
-    VodInterruption interruptionState() const;
     bool opening() const { return m_opening; }
     QString errorKey() const { return m_errorKey; }
     QString errorDetail() const { return m_errorDetail; }
@@ -146,7 +104,6 @@ public:
     QString channelTrayPage() const { return m_container->read(playerChannelTrayPageProvider); }
     qint64 routeSeriesId() const { return m_route.seriesId.value_or(0); }
     QString routePoster() const { return m_route.poster.value_or(QString()); }
-    bool stallingNotice() const;
     QString homeLocation() const { return approutes::home; }
     int skipSeconds() const;
 
@@ -155,42 +112,19 @@ public:
     Q_INVOKABLE void open(const tavoro::PlayerRouteArguments &route);
 
     Q_INVOKABLE void togglePlayPause();
-    // Mutes, or goes back to the level before muting (100 when none was seen).
-    Q_INVOKABLE void toggleMute();
     // Steps to the neighbouring live channel; the page replaces its location with the one
     // announced by replaceLocationRequested. Two presses before the first lands step once.
     Q_INVOKABLE void zap(int step);
     Q_INVOKABLE void skipForward();
     Q_INVOKABLE void skipBackward();
     Q_INVOKABLE void seekToMs(qint64 positionMs);
-    Q_INVOKABLE void changeVolume(double delta);
-    Q_INVOKABLE void setVolume(double volume);
-    Q_INVOKABLE void switchSource(qint64 streamId);
-    Q_INVOKABLE void cycleAspect(bool forward);
-    Q_INVOKABLE void stepZoom(int steps);
-    // The picture formats in the menu's order, by name.
-    Q_INVOKABLE QStringList offeredAspectModes() const;
-    // Choosing the current format again changes (and stores) nothing.
-    Q_INVOKABLE void setAspectMode(const QString &name);
-    // A zoom level picked on the gauge; the format becomes zoom.
-    Q_INVOKABLE void setZoomLevel(int percent);
     Q_INVOKABLE void confirmStall();
-    Q_INVOKABLE void dismissInterruptionNotice();
     // The live channel back at its live edge; true when playback was restored.
     QCoro::Task<bool> resyncLive();
     Q_INVOKABLE void close();
 
 Q_SIGNALS:
     void stateChanged();
-    void interruptionChanged();
-    void providerErrorPageChanged();
-    void failureChanged();
-    void switchNoticeChanged();
-    void seekFeedbackChanged();
-    void aspectFeedbackChanged();
-    void aspectModeChanged();
-    void zoomLevelChanged();
-    void volumeChanged();
     void playbackChanged();
     void positionChanged();
     void openingChanged();
@@ -202,7 +136,6 @@ Q_SIGNALS:
 private:
     void bindCells();
     void followEngine();
-    void showSources();
     void setOpening(bool opening);
     PlaylistHealthMonitor &healthMonitor();
     void setError(const QString &key, const QString &detail);
@@ -213,15 +146,15 @@ private:
     QString explainedKey(const QString &key) const;
     fw::ProviderContainer *m_container;
     fw::QmlCellBridge m_cells;
-    double m_volume{100};
-    double m_unmuteVolume{100};
     PlayerRouteArguments m_route;
     std::unique_ptr<LiveZapper> m_zapper;
     std::unique_ptr<PlaybackSyncHold> m_syncHold;
-    std::unique_ptr<VodInterruptionNotice> m_interruptionNotice;
-    QString m_sourceFallbackTitle{QStringLiteral("Source")};
-    QList<PlayerSourceMenuRow> m_sources;
-    fw::CellListModel m_sourceRows;
+    // the duties, children of this one
+    PlayerSourcesViewModel *m_sources;
+    PlayerNoticesViewModel *m_notices;
+    PlayerFramingViewModel *m_framing;
+    PlayerFeedbackViewModel *m_feedback;
+    PlayerSoundViewModel *m_sound;
     QPointer<PlaybackEngine> m_engine;
     std::unique_ptr<PreferredTracksMonitor> m_tracksMonitor;
     QList<QMetaObject::Connection> m_engineConnections;

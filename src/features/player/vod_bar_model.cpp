@@ -114,7 +114,7 @@ void VodBarModel::reattach()
                              syncTicker();
                              refresh();
                          })
-                      << connect(vm, &PlayerViewModel::interruptionChanged, this, [this] {
+                      << connect(vm->notices(), &PlayerNoticesViewModel::interruptionChanged, this, [this] {
                              m_needsRefresh = true;
                              refresh();
                          })
@@ -154,7 +154,7 @@ void VodBarModel::read()
         m_positionMs = m_durationMs = m_bufferedMs = 0;
         return;
     }
-    const VodInterruption interruption = vm->interruptionState();
+    const VodInterruption interruption = vm->notices()->interruptionState();
     m_durationMs = vm->durationMs();
     if (interruption.active) {
         // the engine may have gone back to zero: the bar keeps where playback stopped

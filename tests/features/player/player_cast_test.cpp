@@ -326,7 +326,7 @@ TEST_F(PlayerCastTest, ASourceSwitchWhileCastingCastsTheNewSourceFromWhereTheTel
     }, 3s));
     FakePlaybackEngine *before = current();
 
-    screen.switchSource(8);
+    screen.sources()->switchSource(8);
     ASSERT_TRUE(waitUntil([&] { return receiver.requestTypes().count(QStringLiteral("LOAD")) == 2; }, 5s));
     ASSERT_TRUE(waitUntil([&] { return vm.casting() && !casts().isRecasting(); }, 5s))
         << container->read(cast::castProvider).error.value_or(QString()).toStdString();

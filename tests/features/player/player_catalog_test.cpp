@@ -194,13 +194,13 @@ TEST_F(PlayerCatalogTest, SourceMenuGainsTheFoundVariantWithoutRebuildingTheFirs
         {101, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}},
         {102, {indexEntry(101, "Dune (2021)", "mkv"), indexEntry(102, "Dune (2021) MULTI 1080p", "mp4")}}});
     PlayerViewModel vm(*container);
-    tavoro::testing::RowSignals seen(*vm.sourceRows());
+    tavoro::testing::RowSignals seen(*vm.sources()->rows());
     runTask(player().openStream("movie", "101", "Dune", "mkv", std::nullopt, 0));
-    ASSERT_EQ(vm.sourceRows()->count(), 1);
+    ASSERT_EQ(vm.sources()->rows()->count(), 1);
     seen.structural = 0;
-    ASSERT_TRUE(advanceUntil([&] { return vm.sourceRows()->count() == 2; }));
+    ASSERT_TRUE(advanceUntil([&] { return vm.sources()->rows()->count() == 2; }));
     EXPECT_EQ(seen.resets, 0);
-    EXPECT_EQ(vm.firstSourceStreamId(), vm.sourceRows()->data(vm.sourceRows()->index(0), vm.sourceRows()->roleNames().key("streamId")).toLongLong());
+    EXPECT_EQ(vm.sources()->firstStreamId(), vm.sources()->rows()->data(vm.sources()->rows()->index(0), vm.sources()->rows()->roleNames().key("streamId")).toLongLong());
     const int structural = seen.structural;
     Q_EMIT vm.stateChanged();
     EXPECT_EQ(seen.structural, structural) << "a state change that leaves the sources alone leaves the rows";

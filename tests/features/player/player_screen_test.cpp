@@ -244,7 +244,7 @@ TEST_F(PlayerScreenTest, GivenUpPlaybackIsExplainedAndAProviderPageBlamesTheProv
 TEST_F(PlayerScreenTest, SourceSwitchNoticeNamesItsReasonAndPosition)
 {
     PlayerViewModel vm(*container);
-    EXPECT_TRUE(vm.switchReason().isEmpty());
+    EXPECT_TRUE(vm.notices()->switchReason().isEmpty());
     auto &notice = container->read(sourceSwitchNoticeProvider.notifier());
     const struct {
         SourceSwitchReason reason;
@@ -255,10 +255,10 @@ TEST_F(PlayerScreenTest, SourceSwitchNoticeNamesItsReasonAndPosition)
                  {SourceSwitchReason::stallingSource, "stallingSource"}};
     for (const auto &c : cases) {
         notice.show({c.reason, {}, {}, {}, 2, 3});
-        EXPECT_EQ(vm.switchReason(), c.name);
-        EXPECT_TRUE(vm.switchNotice().isEmpty());
-        EXPECT_EQ(vm.switchPosition(), 2);
-        EXPECT_EQ(vm.switchTotal(), 3);
+        EXPECT_EQ(vm.notices()->switchReason(), c.name);
+        EXPECT_TRUE(vm.notices()->switchNotice().isEmpty());
+        EXPECT_EQ(vm.notices()->switchPosition(), 2);
+        EXPECT_EQ(vm.notices()->switchTotal(), 3);
     }
 }
 

@@ -167,6 +167,11 @@ protected:
         return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
     }
     QVariant vmValue(const char *property) const { return screen->property("vm").value<QObject *>()->property(property); }
+    // a value of one of the view model's duties (sound, framing, ...)
+    QVariant dutyValue(const char *duty, const char *property) const
+    {
+        return vmValue(duty).value<QObject *>()->property(property);
+    }
 
     std::unique_ptr<fw::ProviderContainer> container;
     std::unique_ptr<QmlHarness> harness;
@@ -226,6 +231,29 @@ TEST_F(PlayerScreenWindow, FailedStartIsExplainedWithARetry)
     harness->click(harness->findVisible(QStringLiteral("playerRetry")));
     ASSERT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerError")) && engine && engine->playing(); },
                           std::chrono::seconds(5)));
+}
+
+TEST_F(PlayerScreenWindow, ALostConnectionIsNoticedInsideThePageAboveTheBottomChrome)
+{
+    ASSERT_TRUE(open("movie", "7", "Dune: Part Two"));
+    playing();
+    // an interruption that began 31 s ago: its notice is due at once
+    container->read(vodInterruptionProvider.notifier())
+        .setState({true, fw::Clock::instance().monotonic() - std::chrono::seconds(31), 95000, 7200000});
+    QQuickItem *notice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (notice = harness->findVisible(QStringLiteral("playerInterruption"))) != nullptr; },
+                          std::chrono::seconds(5)));
+    const QRectF box = notice->mapRectToItem(screen, QRectF(0, 0, notice->width(), notice->height()));
+    EXPECT_GT(box.width(), 100) << "the notice has the page's width to take from";
+    EXPECT_GE(box.left(), 0);
+    EXPECT_LE(box.right(), screen->width());
+    EXPECT_NEAR(box.center().x(), screen->width() / 2, 1) << "centred";
+    EXPECT_GT(box.top(), screen->height() / 2) << "in the lower half, not above the page";
+    EXPECT_LE(box.bottom(), screen->height() - screen->property("bottomChrome").toDouble());
+    shootAll(QStringLiteral("connection-lost"), false);
+    harness->click(harness->findVisible(QStringLiteral("playerInterruptionClose")));
+    EXPECT_TRUE(waitUntil([&] { return !harness->findVisible(QStringLiteral("playerInterruption")); }, std::chrono::seconds(3)))
+        << "closed until the next interruption";
 }
 
 TEST_F(PlayerScreenWindow, ASourceThatFailsWhileARetryIsLeftShowsNoFailureCard)
@@ -344,18 +372,18 @@ TEST_F(PlayerScreenWindow, FilmKeysFollowTheKeyTable)
     }
 
     // M mutes and unmutes
-    const double volume = vmValue("volume").toDouble();
+    const double volume = dutyValue("sound", "volume").toDouble();
     harness->sendKey(Qt::Key_M);
-    EXPECT_EQ(vmValue("volume").toDouble(), 0);
+    EXPECT_EQ(dutyValue("sound", "volume").toDouble(), 0);
     harness->sendKey(Qt::Key_M);
-    EXPECT_EQ(vmValue("volume").toDouble(), volume);
+    EXPECT_EQ(dutyValue("sound", "volume").toDouble(), volume);
 
     // the context-menu key of a film cycles the picture format and names it
     key(Qt::Key_Menu);
-    EXPECT_EQ(vmValue("aspectMode").toString(), "trimBars");
+    EXPECT_EQ(dutyValue("framing", "aspectMode").toString(), "trimBars");
     EXPECT_TRUE(waitUntil([&] { return harness->findVisible(QStringLiteral("playerAspectFeedback")) != nullptr; }, std::chrono::seconds(1)));
     key(Qt::Key_ZoomOut);
-    EXPECT_EQ(vmValue("aspectMode").toString(), "original");
+    EXPECT_EQ(dutyValue("framing", "aspectMode").toString(), "original");
     EXPECT_FALSE(chrome()->property("channelTrayVisible").toBool());
     key(Qt::Key_ChannelUp);
     EXPECT_EQ(router->locationText(), locationOf("movie", "7", "Dune: Part Two")) << "a film does not zap";
@@ -432,10 +460,10 @@ TEST_F(PlayerScreenWindow, MouseScrubsWithAPreviewWheelsTheVolumeAndTogglesFullS
     // the wheel over the picture changes the volume by 5 a notch
     QQuickItem *gestures = harness->find(QStringLiteral("playerGestures"));
     const QPoint centre = scenePoint(gestures, 0.5, 0.5);
-    const double volume = vmValue("volume").toDouble();
+    const double volume = dutyValue("sound", "volume").toDouble();
     QWheelEvent wheel(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(w, &wheel);
-    EXPECT_EQ(vmValue("volume").toDouble(), std::max(0.0, volume - 10));
+    EXPECT_EQ(dutyValue("sound", "volume").toDouble(), std::max(0.0, volume - 10));
 
     // hovering shows the chrome; a double click on the picture (off the transport) toggles full
     // screen both ways

@@ -119,19 +119,19 @@ TEST_F(PlayerGestures, KeysDriveTransportAndFeedback)
         QTest::keyClick(&window, c.key, c.modifiers);
         EXPECT_TRUE(waitUntil([&] { return c.call.isEmpty() || engine->calls().contains(c.call); }, 1s))
             << QKeySequence(c.key).toString().toStdString() << " " << engine->calls().join(",").toStdString();
-        EXPECT_EQ(model->seekFeedbackSeconds(), c.feedbackSeconds) << QKeySequence(c.key).toString().toStdString();
-        EXPECT_EQ(model->seekFeedbackForward(), c.forward);
+        EXPECT_EQ(model->feedback()->seekSeconds(), c.feedbackSeconds) << QKeySequence(c.key).toString().toStdString();
+        EXPECT_EQ(model->feedback()->seekForward(), c.forward);
     }
     (*clock)->advance(SeekFeedbackNotifier::kHideAfter - 1ms);
-    EXPECT_TRUE(model->seekFeedbackVisible());
+    EXPECT_TRUE(model->feedback()->seekVisible());
     (*clock)->advance(1ms);
-    EXPECT_FALSE(model->seekFeedbackVisible()) << "the seek feedback hides by itself";
+    EXPECT_FALSE(model->feedback()->seekVisible()) << "the seek feedback hides by itself";
 }
 
 TEST_F(PlayerGestures, VolumeFollowsTheWheelAndMTogglesMute)
 {
     openFilm();
-    model->setVolume(40);
+    model->sound()->setVolume(40);
     ASSERT_TRUE(waitUntil([&] { return engine->volume() == 40; }, 1s));
     const auto wheel = [&](int delta) {
         QWheelEvent event(QPointF(100, 100), window.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -151,7 +151,7 @@ TEST_F(PlayerGestures, VolumeFollowsTheWheelAndMTogglesMute)
     };
     for (const auto &s : steps) {
         s.act();
-        EXPECT_EQ(model->volume(), s.expected);
+        EXPECT_EQ(model->sound()->volume(), s.expected);
         ASSERT_TRUE(waitUntil([&] { return engine->volume() == s.expected; }, 1s)) << s.expected;
     }
 }
@@ -188,14 +188,14 @@ TEST_F(PlayerGestures, AspectAndZoomKeysShowTheirFeedback)
 {
     openFilm();
     QTest::keyClick(&window, Qt::Key_A);
-    EXPECT_EQ(model->aspectMode(), "trimBars");
-    EXPECT_EQ(model->aspectFeedback(), "trimBars");
+    EXPECT_EQ(model->framing()->aspectMode(), "trimBars");
+    EXPECT_EQ(model->feedback()->aspect(), "trimBars");
     pressKey(Qt::Key_ZoomOut);
-    EXPECT_EQ(model->aspectMode(), "original");
+    EXPECT_EQ(model->framing()->aspectMode(), "original");
     QTest::keyClick(&window, Qt::Key_Plus);
-    EXPECT_EQ(model->aspectMode(), "zoom");
-    EXPECT_EQ(model->zoomLevel(), 125);
-    EXPECT_TRUE(waitUntil([&] { return model->aspectFeedback().isEmpty(); }, 3s));
+    EXPECT_EQ(model->framing()->aspectMode(), "zoom");
+    EXPECT_EQ(model->framing()->zoomLevel(), 125);
+    EXPECT_TRUE(waitUntil([&] { return model->feedback()->aspect().isEmpty(); }, 3s));
 }
 
 TEST_F(PlayerGestures, LiveChannelKeysAskTheScreenToZap)
