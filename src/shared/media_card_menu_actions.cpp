@@ -125,10 +125,10 @@ QString playableStreamUrl(fw::ProviderContainer &container, const MediaCardMenuT
     if (!service)
         return {};
     if (target.kind == u"live")
-        return service->liveStreamUrl(target.id);
+        return service->streamUrl(StreamKind::live, target.id, QStringLiteral("ts"));
     if (target.kind == u"series")
-        return service->seriesStreamUrl(target.id, target.containerExtension);
-    return service->movieStreamUrl(target.id, target.containerExtension);
+        return service->streamUrl(StreamKind::series, target.id, target.containerExtension);
+    return service->streamUrl(StreamKind::movie, target.id, target.containerExtension);
 }
 
 MediaCardMenuContext mediaCardMenuContextFor(fw::ProviderContainer &container, const MediaCardMenuTarget &target)

@@ -418,19 +418,12 @@ QCoro::Task<std::shared_ptr<XtreamByteStream>> XtreamService::getXmltvStream() c
     return m_client->getByteStream(authParams());
 }
 
-QString XtreamService::liveStreamUrl(qint64 streamId, const QString &ext) const
+QString XtreamService::streamUrl(StreamKind kind, qint64 id, const QString &ext) const
 {
-    return m_credential.streamUrl(QStringLiteral("live"), streamId, ext);
-}
-
-QString XtreamService::movieStreamUrl(qint64 streamId, const QString &ext) const
-{
-    return m_credential.streamUrl(QStringLiteral("movie"), streamId, ext);
-}
-
-QString XtreamService::seriesStreamUrl(qint64 episodeId, const QString &ext) const
-{
-    return m_credential.streamUrl(QStringLiteral("series"), episodeId, ext);
+    const QString path = kind == StreamKind::live    ? QStringLiteral("live")
+                         : kind == StreamKind::movie ? QStringLiteral("movie")
+                                                     : QStringLiteral("series");
+    return m_credential.streamUrl(path, id, ext);
 }
 
 QString XtreamService::catchupStreamUrl(qint64 streamId, const CatchupRequest &request, const QString &ext) const

@@ -51,6 +51,9 @@ QList<Record> decodeXtreamListSync(const QJsonArray &list)
 template<typename Record>
 QList<Record> decodeXtreamRecordList(QByteArrayView body);
 
+// What a stream address plays: a live channel, a film or a series' episode.
+enum class StreamKind { live, movie, series };
+
 class XtreamService {
 public:
     XtreamService(std::shared_ptr<XtreamClient> client, Credential credential);
@@ -84,9 +87,8 @@ public:
     QCoro::Task<QList<CatchupProgramme>> getArchiveEpg(qint64 streamId) const;
     QCoro::Task<std::shared_ptr<XtreamByteStream>> getXmltvStream() const;
 
-    QString liveStreamUrl(qint64 streamId, const QString &ext = QStringLiteral("ts")) const;
-    QString movieStreamUrl(qint64 streamId, const QString &ext) const;
-    QString seriesStreamUrl(qint64 episodeId, const QString &ext) const;
+    // The one builder of a channel's, film's or episode's address on the panel.
+    QString streamUrl(StreamKind kind, qint64 id, const QString &ext) const;
     QString catchupStreamUrl(qint64 streamId, const CatchupRequest &request, const QString &ext) const;
 
     std::optional<QDateTime> rateLimitedUntil() const;

@@ -87,7 +87,7 @@ PlaybackSourceOption livePlaybackOption(const DevicePlaybackCaps &caps, const QS
     option.streamId = channel.streamId;
     option.name = channel.name;
     option.containerExtension = ext;
-    option.url = service.liveStreamUrl(channel.streamId, ext);
+    option.url = service.streamUrl(StreamKind::live, channel.streamId, ext);
     applyLabels(option, signals, caps);
     if (channel.tvArchive.value_or(0) > 0)
         option.catchupDays = int(channel.tvArchiveDuration.value_or(0));
@@ -114,7 +114,7 @@ PlaybackSourceOption moviePlaybackOption(const DevicePlaybackCaps &caps, const Q
     option.streamId = movie.streamId;
     option.name = movie.name;
     option.containerExtension = ext;
-    option.url = service.movieStreamUrl(movie.streamId, ext);
+    option.url = service.streamUrl(StreamKind::movie, movie.streamId, ext);
     applyLabels(option, signals, caps);
     return option;
 }

@@ -92,7 +92,7 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
     }
 
     if (type == playertype::movie) {
-        const auto option = requestPlaybackOption(id, title, ext, service->movieStreamUrl(id, ext));
+        const auto option = requestPlaybackOption(id, title, ext, service->streamUrl(StreamKind::movie, id, ext));
         co_await m_opener.openVod({option, posterUrl, 0, {option}, title, type, resumeMs, {}, {}});
         runQuietly([this, self, ext, service, id]() -> QCoro::Task<> { co_await m_sources.populateMovie(ext, service, id); });
         co_return;
@@ -103,7 +103,7 @@ QCoro::Task<> PlayerNotifier::openStream(QString type, QString streamIdText, QSt
                 ext = *real;
         if (!mounted())
             co_return;
-        const auto option = requestPlaybackOption(id, title, ext, service->seriesStreamUrl(id, ext));
+        const auto option = requestPlaybackOption(id, title, ext, service->streamUrl(StreamKind::series, id, ext));
         co_await m_opener.openVod({option, posterUrl, 0, {}, title, type, resumeMs, options.seriesId, {}});
         if (options.seriesId)
             runDetachedTask([](std::shared_ptr<void> keep, SourceListLoader &sources, qint64 series) -> QCoro::Task<> {
@@ -126,7 +126,7 @@ QCoro::Task<> PlayerNotifier::openLive(std::shared_ptr<XtreamService> service, q
     const auto loaded = read(playerCatalogProvider)->loadedLiveChannels();
     if (!loaded || loaded->isEmpty()) {
         const qint64 start = options.liveSourceId.value_or(id);
-        const auto option = requestPlaybackOption(start, title, ext, service->liveStreamUrl(start, ext));
+        const auto option = requestPlaybackOption(start, title, ext, service->streamUrl(StreamKind::live, start, ext));
         co_await m_opener.openLive(option, posterUrl, 0, {option}, title);
         runQuietly([this, self, ext, service, start]() -> QCoro::Task<> { co_await m_sources.populateLive(ext, service, start); });
         co_return;
@@ -134,7 +134,7 @@ QCoro::Task<> PlayerNotifier::openLive(std::shared_ptr<XtreamService> service, q
     const auto list = co_await m_sources.liveOptions(ext, service, id);
     if (!mounted())
         co_return;
-    const auto direct = requestPlaybackOption(id, title, ext, service->liveStreamUrl(id, ext));
+    const auto direct = requestPlaybackOption(id, title, ext, service->streamUrl(StreamKind::live, id, ext));
     const LiveStart start = chooseLiveStart(list, direct, options.liveSourceId, options.pinLiveSource);
     co_await m_opener.openLive(start.option, posterUrl, start.index, start.options, title);
 }

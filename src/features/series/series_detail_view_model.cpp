@@ -37,8 +37,6 @@ namespace tavoro {
 
 namespace {
 
-constexpr int kRecommendationsShown = 18;
-constexpr int kSourceTagsShown = 4;
 
 std::optional<QString> meaningful(const std::optional<QString> &text)
 {
@@ -170,7 +168,7 @@ bool SeriesDetailViewModel::hasNext() const
 
 QStringList SeriesDetailViewModel::starring() const
 {
-    return detailStarringNames(m_cast);
+    return detailStarringNames(m_record.cast);
 }
 
 int SeriesDetailViewModel::selectedSeason() const
@@ -189,7 +187,7 @@ QString SeriesDetailViewModel::streamUrlOf(qint64 streamId, const QString &exten
         return {};
     try {
         if (const std::shared_ptr<XtreamService> service = m_cells.read(xtreamServiceProvider))
-            return service->seriesStreamUrl(streamId, extension);
+            return service->streamUrl(StreamKind::series, streamId, extension);
     } catch (...) {
         fw::logCaught("tavoro.series", "reading the account for an episode's stream");
     }
@@ -358,26 +356,17 @@ void SeriesDetailViewModel::recompute()
     }
     Q_EMIT presentationChanged();
 
-    // cast
-    QVariantList cast;
-    QString castState = QStringLiteral("none");
+    // cast, playback facts, the action bar, recommendations and other sources: one record
+    SeriesDetailInputs inputs;
+    inputs.seriesId = series.seriesId;
+    inputs.showName = m_info ? m_info->series.name : series.name;
     if (tmdbId) {
         const auto &credits = m_cells.read(seriesCreditsByTmdbIdProvider(*tmdbId));
         if (const auto *list = credits.valueOrNull(); list && *list)
-            for (const QJsonObject &entry : **list)
-                cast << detailCastItem(entry);
-        if (cast.isEmpty() && credits.isLoading() && !credits.hasValue())
-            castState = QStringLiteral("loading");
-    }
-    if (!cast.isEmpty())
-        castState = QStringLiteral("ready");
-    if (cast != m_cast || castState != m_castState) {
-        m_cast = cast;
-        m_castState = castState;
-        Q_EMIT castChanged();
+            inputs.credits.entries = **list;
+        inputs.credits.loading = credits.isLoading() && !credits.hasValue();
     }
 
-    // playback facts, the action bar and the episode row
     QSet<QString> favourites;
     QList<OfflineDownloadRecord> records;
     QList<QVariantMap> history;
@@ -396,103 +385,72 @@ void SeriesDetailViewModel::recompute()
     if (m_info)
         m_facts = resolveSeriesPlaybackFacts(continueWatchingGroupIds(series.seriesId, variants), history, *m_info, series.seriesId,
                                              favourites, records);
-    const bool favourite = favourites.contains(QStringLiteral("series_") + QString::number(series.seriesId));
-    const QString factsUrl = m_facts ? streamUrlOf(m_facts->streamId, m_facts->extension) : QString();
-    QVariantList actions;
-    if (m_facts) {
-        QVariantMap play = detailBarAction(QStringLiteral("play"), QString(), QStringLiteral("play_arrow"), true);
-        const SeriesPlayLabel label = seriesPlayLabel(*m_facts);
-        play.insert(QStringLiteral("labelKey"), label.key);
-        play.insert(QStringLiteral("label"), label.key == u"resumeEpisode" ? texts.resumeEpisode(label.argument) : QString());
-        play.insert(QStringLiteral("enabled"), m_facts->localPath.has_value() || m_hasService);
-        actions << play;
-    }
-    if (!m_trailerKey.isEmpty() || m_trailerLoading) {
-        QVariantMap trailer = detailBarAction(QStringLiteral("trailer"), QStringLiteral("detailTrailer"), QStringLiteral("movie"), true);
-        trailer.insert(QStringLiteral("busy"), m_trailerKey.isEmpty());
-        trailer.insert(QStringLiteral("enabled"), !m_trailerKey.isEmpty());
-        actions << trailer;
-    }
-    actions << detailFavoriteAction(favourite);
-    if (!factsUrl.isEmpty()) {
-        bool picker = false;
+    inputs.facts = m_facts;
+    inputs.favourite = favourites.contains(QStringLiteral("series_") + QString::number(series.seriesId));
+    inputs.hasStreamUrl = m_facts && !streamUrlOf(m_facts->streamId, m_facts->extension).isEmpty();
+    inputs.hasService = m_hasService;
+    inputs.validTrailer = !m_trailerKey.isEmpty();
+    inputs.trailerLoading = m_trailerLoading;
+    if (inputs.hasStreamUrl) {
         try {
-            picker = bool(m_cells.read(seriesAppHooksProvider)->showEpisodePicker);
+            inputs.episodePicker = bool(m_cells.read(seriesAppHooksProvider)->showEpisodePicker);
         } catch (...) {
             fw::logCaught("tavoro.series", "reading the episode picker");
         }
-        if (picker) {
-            QVariantMap download = detailBarAction(QStringLiteral("download"), QStringLiteral("downloadEpisodesAction"), QStringLiteral("download"));
-            download.insert(QStringLiteral("iconAsset"), QStringLiteral("assets/icons/category/download.svg"));
-            actions << download;
-        }
-        actions << detailExternalPlayerAction();
-    }
-    if (m_facts && m_facts->hasWatchHistory)
-        actions << detailBarAction(QStringLiteral("restart"), QStringLiteral("restartSeriesTooltip"), QStringLiteral("replay"));
-    const QString resumeLabel = m_facts ? seriesResumeLabel(*m_facts, m_info ? m_info->series.name : series.name) : QString();
-    QString downloadText;
-    if (m_facts && m_facts->download && !factsUrl.isEmpty()) {
-        const QString st = downloadStateOf(m_facts->download);
-        if (st == u"queued") {
-            bool held = false;
+        if (m_facts->download && !m_facts->download->isCompleted() && m_facts->download->status == u"queued") {
             try {
-                held = m_cells.read(playbackHoldsConnectionProvider);
+                inputs.playbackHoldsConnection = m_cells.read(playbackHoldsConnectionProvider);
             } catch (...) {
                 fw::logCaught("tavoro.series", "reading whether playback holds the connection");
             }
-            downloadText = held ? texts.downloadPausedForPlayback() : texts.downloadQueued();
-        } else if (st == u"downloading") {
-            downloadText = texts.downloadInProgress();
-        } else if (st == u"failed") {
-            downloadText = offlineDownloadFailureText(texts, m_facts->download->error);
-        } else if (st == u"completed") {
-            downloadText = texts.downloadCompleted();
         }
     }
-    if (actions != m_actions || resumeLabel != m_resumeLabel || downloadText != m_downloadStatusText) {
-        m_actions = actions;
-        m_resumeLabel = resumeLabel;
-        m_downloadStatusText = downloadText;
-        Q_EMIT actionsChanged();
-    }
-    recomputeEpisodes(history, records);
 
-    // recommendations: shows of the catalogue TMDB relates to this one
+    // shows of the catalogue TMDB relates to this one
     QList<Series> recommended;
-    QVariantList recItems;
     if (tmdbId)
         if (const auto *matched = loadedOf(m_cells, matchedShowRecommendationsProvider(*tmdbId)))
             for (const MatchedRecommendedShow &m : *matched) {
-                if (m.iptv.seriesId == series.seriesId)
-                    continue;
                 recommended << m.iptv;
-                recItems << QVariantMap{{QStringLiteral("title"), m.tmdb.name},
-                                        {QStringLiteral("poster"), m.tmdb.posterUrl().value_or(QString())}};
-                if (recommended.size() == kRecommendationsShown)
-                    break;
+                inputs.recommendations << DetailCard{.id = m.iptv.seriesId, .title = m.tmdb.name,
+                                                     .poster = m.tmdb.posterUrl().value_or(QString())};
             }
-    if (recItems != m_recommendations) {
-        m_recommendedShows = recommended;
-        m_recommendations = recItems;
-        Q_EMIT recommendationsChanged();
-    }
-
     // other sources: their own cover first
     const QList<AlternativeSeriesSource> sources = m_cells.read(seriesDetailSourcesProvider(SeriesSourceKey{series.seriesId, tmdbId}));
-    QVariantList sourceItems;
-    for (const AlternativeSeriesSource &s : sources) {
-        QVariantList tags;
-        for (const QString &tag : s.title.tags.mid(0, kSourceTagsShown))
-            tags << QVariantMap{{QStringLiteral("text"), tag}, {QStringLiteral("kind"), sourceTagClass(tag)}};
-        sourceItems << QVariantMap{{QStringLiteral("name"), s.series.name},
-                                   {QStringLiteral("flag"), QString()},
-                                   {QStringLiteral("poster"), sourcePoster(s.series).value_or(QString())},
-                                   {QStringLiteral("tags"), tags}};
+    for (const AlternativeSeriesSource &s : sources)
+        inputs.sources << DetailCard{.id = s.series.seriesId, .title = s.series.name, .poster = sourcePoster(s.series).value_or(QString()),
+                                     .tags = s.title.tags};
+    publish(buildSeriesDetailRecord(inputs, texts), recommended, sources, history, records);
+}
+
+void SeriesDetailViewModel::publish(DetailRecord record, const QList<Series> &recommended,
+                                    const QList<AlternativeSeriesSource> &sources, const QList<QVariantMap> &history,
+                                    const QList<OfflineDownloadRecord> &records)
+{
+    if (record.cast != m_record.cast || record.castState != m_record.castState) {
+        m_record.cast = record.cast;
+        m_record.castState = record.castState;
+        Q_EMIT castChanged();
     }
-    if (sourceItems != m_sources) {
+    if (record.actions != m_record.actions || record.resumeLabel != m_record.resumeLabel
+        || record.downloadStatusText != m_record.downloadStatusText) {
+        m_record.actions = record.actions;
+        m_record.resumeLabel = record.resumeLabel;
+        m_record.downloadStatusText = record.downloadStatusText;
+        Q_EMIT actionsChanged();
+    }
+    recomputeEpisodes(history, records);
+    if (record.recommendations != m_record.recommendations) {
+        m_recommendedShows.clear();
+        for (const int pick : std::as_const(record.recommendationPicks))
+            m_recommendedShows << recommended.at(pick);
+        m_record.recommendations = record.recommendations;
+        m_record.recommendationPicks = record.recommendationPicks;
+        Q_EMIT recommendationsChanged();
+    }
+    if (record.sources != m_record.sources) {
         m_sourceList = sources;
-        m_sources = sourceItems;
+        m_record.sources = record.sources;
         Q_EMIT sourcesChanged();
     }
 }

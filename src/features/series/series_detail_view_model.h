@@ -6,6 +6,7 @@
 // Nothing that arrives after the page has gone touches it.
 #pragma once
 
+#include "core/library/detail_record.h"
 #include "core/library/series_detail_request.h"
 #include "core/library/series_detail_rules.h"
 #include "core/library/series_detail_sources.h"
@@ -100,20 +101,20 @@ public:
     QString backdropUrl() const { return m_backdropUrl; }
     QString backdropFallbackUrl() const { return m_backdropFallbackUrl; }
     bool posterFallback() const { return m_posterFallback; }
-    QVariantList cast() const { return m_cast; }
-    QString castState() const { return m_castState; }
+    QVariantList cast() const { return m_record.cast; }
+    QString castState() const { return m_record.castState; }
     QStringList starring() const;
     QVariantList seasons() const { return m_seasons; }
     int selectedSeason() const;
     QString seasonProgressText() const { return m_seasonProgressText; }
     QVariantList episodes() const { return m_episodes; }
-    QVariantList actions() const { return m_actions; }
-    QString resumeLabel() const { return m_resumeLabel; }
+    QVariantList actions() const { return m_record.actions; }
+    QString resumeLabel() const { return m_record.resumeLabel; }
     qint64 resumePositionMs() const { return m_facts && m_facts->hasResumeTarget ? m_facts->lastPositionMs : 0; }
     qint64 resumeDurationMs() const { return m_facts && m_facts->hasResumeTarget ? m_facts->durationMs : 0; }
-    QString downloadStatusText() const { return m_downloadStatusText; }
-    QVariantList recommendations() const { return m_recommendations; }
-    QVariantList sources() const { return m_sources; }
+    QString downloadStatusText() const { return m_record.downloadStatusText; }
+    QVariantList recommendations() const { return m_record.recommendations; }
+    QVariantList sources() const { return m_record.sources; }
 
     Q_INVOKABLE void selectSeason(int index);
     // Plays the episode of the selected season's row (a downloaded file from disk).
@@ -153,6 +154,9 @@ private:
     void schedule();
     void recompute();
     void resubscribe();
+    // Shows what changed of the record; recommended and sources are what its cards stand for.
+    void publish(DetailRecord record, const QList<Series> &recommended, const QList<AlternativeSeriesSource> &sources,
+                 const QList<QVariantMap> &history, const QList<OfflineDownloadRecord> &records);
     void recomputeEpisodes(const QList<QVariantMap> &history, const QList<OfflineDownloadRecord> &records);
     void startRecovery();
     QCoro::Task<> recover(int run);
@@ -195,21 +199,15 @@ private:
     bool m_posterFallback{false};
     QString m_trailerKey;
     bool m_trailerLoading{false};
-    QVariantList m_cast;
-    QString m_castState{QStringLiteral("loading")};
     QVariantList m_seasons;
     QString m_seasonProgressText;
     QList<Episode> m_rowEpisodes;
     QVariantList m_episodes;
     std::optional<SeriesPlaybackFacts> m_facts;
     bool m_hasService{false};
-    QVariantList m_actions;
-    QString m_resumeLabel;
-    QString m_downloadStatusText;
+    DetailRecord m_record{.castState = QStringLiteral("loading")};
     QList<Series> m_recommendedShows;
-    QVariantList m_recommendations;
     QList<AlternativeSeriesSource> m_sourceList;
-    QVariantList m_sources;
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 

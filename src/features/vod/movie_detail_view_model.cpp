@@ -27,8 +27,6 @@ namespace tavoro {
 
 namespace {
 
-constexpr int kRecommendationsShown = 18;
-constexpr int kTagsShown = 4;
 
 template<typename T>
 const T *valueOf(const fw::AsyncValue<T> &value)
@@ -98,7 +96,7 @@ bool MovieDetailViewModel::hasNext() const
 
 QStringList MovieDetailViewModel::starring() const
 {
-    const QStringList names = detailStarringNames(m_cast);
+    const QStringList names = detailStarringNames(m_record.cast);
     return names.isEmpty() ? leadingCastOfLine(m_copy.cast) : names;
 }
 
@@ -151,7 +149,7 @@ QString MovieDetailViewModel::streamUrl() const
         return {};
     try {
         if (const std::shared_ptr<XtreamService> service = m_cells.read(xtreamServiceProvider))
-            return service->movieStreamUrl(m_request->movie.streamId, m_facts.extension);
+            return service->streamUrl(StreamKind::movie, m_request->movie.streamId, m_facts.extension);
     } catch (...) {
         fw::logCaught("tavoro.vod", "reading the account for a film's stream");
     }
@@ -260,24 +258,15 @@ void MovieDetailViewModel::recompute()
     }
     Q_EMIT presentationChanged();
 
-    // cast
+    // cast, playback facts, actions, recommendations and other sources: one record
+    MovieDetailInputs inputs;
+    inputs.streamId = movie.streamId;
     const fw::AsyncValue<std::optional<CastList>> &credits =
         tmdbId ? m_cells.read(movieCreditsByTmdbIdProvider(*tmdbId)) : m_cells.read(movieCreditsByTitleProvider(key));
-    QVariantList cast;
     if (const auto *list = valueOf(credits); list && *list)
-        for (const QJsonObject &entry : **list)
-            cast << detailCastItem(entry);
-    const QString castState = !cast.isEmpty() ? QStringLiteral("ready")
-                              : credits.isLoading() && !credits.hasValue() ? QStringLiteral("loading")
-                                                                          : QStringLiteral("none");
-    if (cast != m_cast || castState != m_castState) {
-        m_cast = cast;
-        m_castState = castState;
-        Q_EMIT castChanged();
-        Q_EMIT presentationChanged();
-    }
+        inputs.credits.entries = **list;
+    inputs.credits.loading = credits.isLoading() && !credits.hasValue();
 
-    // playback facts and actions
     QSet<QString> favourites;
     QList<OfflineDownloadRecord> records;
     QList<QVariantMap> history;
@@ -289,41 +278,21 @@ void MovieDetailViewModel::recompute()
     } catch (...) {
         fw::logCaught("tavoro.vod", "reading a film's playback facts");
     }
-    MoviePlaybackFacts facts = resolveMoviePlaybackFacts(movie, {}, favourites, records, history);
-    m_facts = facts;
+    m_facts = resolveMoviePlaybackFacts(movie, {}, favourites, records, history);
     m_facts.streamUrl = streamUrl();
-    QVariantList actions;
-    for (const QVariantMap &a : movieTvActions(m_facts, {.hasService = m_hasService, .validTrailer = !m_trailerKey.isEmpty(),
-                                                         .trailerLoading = m_trailerLoading}))
-        actions << a;
-    if (actions != m_actions) {
-        m_actions = actions;
-        Q_EMIT actionsChanged();
-    }
+    inputs.facts = m_facts;
+    inputs.actions = {.hasService = m_hasService, .validTrailer = !m_trailerKey.isEmpty(), .trailerLoading = m_trailerLoading};
 
-    // recommendations
     QList<Movie> recommended;
-    QVariantList recItems;
     if (tmdbId)
         if (const auto *matched = valueOf(m_cells.read(matchedMovieRecommendationsProvider(*tmdbId))))
             for (const MatchedRecommendedMovie &m : *matched) {
-                if (m.iptv.streamId == movie.streamId)
-                    continue;
-                recommended << m.iptv;
                 const QString poster = m.tmdb.posterUrl().value_or(QString());
-                recItems << QVariantMap{{QStringLiteral("title"), m.tmdb.title},
-                                        {QStringLiteral("poster"), poster},
-                                        {QStringLiteral("menuTarget"), movieCardMenuTarget(m.iptv, m.tmdb.title, poster)}};
-                if (recommended.size() == kRecommendationsShown)
-                    break;
+                recommended << m.iptv;
+                inputs.recommendations << DetailCard{.id = m.iptv.streamId, .title = m.tmdb.title, .poster = poster,
+                                                     .menuTarget = movieCardMenuTarget(m.iptv, m.tmdb.title, poster)};
             }
-    if (recItems != m_recommendations) {
-        m_recommendedMovies = recommended;
-        m_recommendations = recItems;
-        Q_EMIT recommendationsChanged();
-    }
 
-    // other sources
     const QList<AlternativeSource> sources = m_cells.read(movieDetailSourcesProvider(MovieSourceKey{movie.streamId, tmdbId}));
     std::shared_ptr<const EnrichmentService> enrichment;
     try {
@@ -331,11 +300,7 @@ void MovieDetailViewModel::recompute()
     } catch (...) {
         fw::logCaught("tavoro.vod", "reading the enrichment service");
     }
-    QVariantList sourceItems;
     for (const AlternativeSource &s : sources) {
-        QVariantList tags;
-        for (const QString &tag : s.title.tags.mid(0, kTagsShown))
-            tags << QVariantMap{{QStringLiteral("text"), tag}, {QStringLiteral("kind"), sourceTagClass(tag)}};
         std::optional<QString> cachedPoster;
         if (enrichment) {
             const EnrichMovieKey k = movieArtworkKey(s.movie);
@@ -343,18 +308,39 @@ void MovieDetailViewModel::recompute()
                 cachedPoster = cached->posterUrl;
         }
         const QString poster = initialLibraryPoster(std::nullopt, cachedPoster, s.movie.streamIcon).value_or(QString());
-        sourceItems << QVariantMap{{QStringLiteral("name"), s.translation ? s.translation->title : s.movie.name},
-                                   {QStringLiteral("flag"), s.flag.value_or(QString())},
-                                   {QStringLiteral("poster"), poster},
-                                   {QStringLiteral("tags"), tags},
-                                   {QStringLiteral("menuTarget"), movieCardMenuTarget(s.movie, s.movie.name, poster)}};
+        inputs.sources << DetailCard{.id = s.movie.streamId, .title = s.translation ? s.translation->title : s.movie.name,
+                                     .flag = s.flag.value_or(QString()), .poster = poster, .tags = s.title.tags,
+                                     .menuTarget = movieCardMenuTarget(s.movie, s.movie.name, poster)};
     }
-    if (sourceItems != m_sources) {
+    publish(buildMovieDetailRecord(inputs), recommended, sources);
+    watchBetterSource();
+}
+
+void MovieDetailViewModel::publish(DetailRecord record, const QList<Movie> &recommended, const QList<AlternativeSource> &sources)
+{
+    if (record.cast != m_record.cast || record.castState != m_record.castState) {
+        m_record.cast = record.cast;
+        m_record.castState = record.castState;
+        Q_EMIT castChanged();
+        Q_EMIT presentationChanged();
+    }
+    if (record.actions != m_record.actions) {
+        m_record.actions = record.actions;
+        Q_EMIT actionsChanged();
+    }
+    if (record.recommendations != m_record.recommendations) {
+        m_recommendedMovies.clear();
+        for (const int pick : std::as_const(record.recommendationPicks))
+            m_recommendedMovies << recommended.at(pick);
+        m_record.recommendations = record.recommendations;
+        m_record.recommendationPicks = record.recommendationPicks;
+        Q_EMIT recommendationsChanged();
+    }
+    if (record.sources != m_record.sources) {
         m_sourceList = sources;
-        m_sources = sourceItems;
+        m_record.sources = record.sources;
         Q_EMIT sourcesChanged();
     }
-    watchBetterSource();
 }
 
 void MovieDetailViewModel::watchBetterSource()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/library/detail_ambient_source.h"
+#include "core/library/detail_record.h"
 #include "core/library/movie_detail_cells.h"
 #include "core/library/movie_detail_copy.h"
 #include "core/library/movie_detail_facts.h"
@@ -90,16 +91,16 @@ public:
     bool posterFallback() const { return m_artwork.bannerFromPoster; }
     QString ambientUrl() const { return m_ambientUrl; }
     QString trailerKey() const { return m_trailerKey; }
-    QVariantList cast() const { return m_cast; }
-    QString castState() const { return m_castState; }
-    QVariantList actions() const { return m_actions; }
+    QVariantList cast() const { return m_record.cast; }
+    QString castState() const { return m_record.castState; }
+    QVariantList actions() const { return m_record.actions; }
     qint64 resumePositionMs() const { return m_facts.resumable ? m_facts.lastPositionMs : 0; }
     qint64 resumeDurationMs() const { return m_facts.resumable ? m_facts.durationMs : 0; }
     QString downloadState() const;
     double downloadProgress() const;
     QString downloadStatusText() const;
-    QVariantList recommendations() const { return m_recommendations; }
-    QVariantList sources() const { return m_sources; }
+    QVariantList recommendations() const { return m_record.recommendations; }
+    QVariantList sources() const { return m_record.sources; }
 
     // "play", "play-from-start", "favorite", "download", "delete-download", "external-player", "send-to-tv",
     // "trailer"
@@ -131,6 +132,8 @@ private:
     void recompute();
     void resubscribe();
     QString streamUrl() const;
+    // Shows what changed of the record; recommended and sources are what its cards stand for.
+    void publish(DetailRecord record, const QList<Movie> &recommended, const QList<AlternativeSource> &sources);
     void play(bool fromStart);
     // A film only in languages the profile does not list switches once to one it can follow.
     void watchBetterSource();
@@ -156,16 +159,11 @@ private:
     QStringList m_metadata;
     QString m_trailerKey;
     bool m_trailerLoading{false};
-    std::optional<CastList> m_credits;
-    QVariantList m_cast;
-    QString m_castState{QStringLiteral("loading")};
     MoviePlaybackFacts m_facts;
     bool m_hasService{false};
-    QVariantList m_actions;
+    DetailRecord m_record{.castState = QStringLiteral("loading")};
     QList<Movie> m_recommendedMovies;
-    QVariantList m_recommendations;
     QList<AlternativeSource> m_sourceList;
-    QVariantList m_sources;
     bool m_betterSourceTaken{false};
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };

@@ -254,8 +254,8 @@ TEST_P(PanelFamilyTest, StreamAddressesPlayAsTransportStreamOrHls)
     const QString media = FakeXtreamPanel::makeSampleTransportStream(dir.path(), 1);
     ASSERT_FALSE(media.isEmpty()) << "ffmpeg could not make the sample";
     panel.setMediaFile(media);
-    EXPECT_EQ(familyFetch(service().liveStreamUrl(101)).at(0), 0x47);
-    const QString hls = service().liveStreamUrl(101, QStringLiteral("m3u8"));
+    EXPECT_EQ(familyFetch(service().streamUrl(StreamKind::live, 101, QStringLiteral("ts"))).at(0), 0x47);
+    const QString hls = service().streamUrl(StreamKind::live, 101, QStringLiteral("m3u8"));
     const QByteArray playlist = familyFetch(hls);
     ASSERT_TRUE(playlist.startsWith("#EXTM3U")) << playlist.constData();
     QByteArray segment;
@@ -264,8 +264,8 @@ TEST_P(PanelFamilyTest, StreamAddressesPlayAsTransportStreamOrHls)
             segment = line;
     ASSERT_FALSE(segment.isEmpty());
     EXPECT_EQ(familyFetch(QUrl(hls).resolved(QUrl(QString::fromUtf8(segment))).toString()).at(0), 0x47);
-    EXPECT_EQ(familyFetch(service().movieStreamUrl(201, "mkv")).at(0), 0x47);
-    EXPECT_TRUE(familyFetch(service().movieStreamUrl(201, "m3u8")).contains("#EXT-X-ENDLIST"));
+    EXPECT_EQ(familyFetch(service().streamUrl(StreamKind::movie, 201, "mkv")).at(0), 0x47);
+    EXPECT_TRUE(familyFetch(service().streamUrl(StreamKind::movie, 201, "m3u8")).contains("#EXT-X-ENDLIST"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, PanelFamilyTest, ::testing::Values(Family::classic, Family::xui),

@@ -172,9 +172,9 @@ TEST_F(XtreamServiceTest, PanelInfoGivesZoneOffsetAndFormats)
 
 TEST_F(XtreamServiceTest, StreamAddresses)
 {
-    EXPECT_EQ(service().liveStreamUrl(101), panel.baseUrl() + "/live/anna.k/s3cret-pass/101.ts");
-    EXPECT_EQ(service().movieStreamUrl(201, "mkv"), panel.baseUrl() + "/movie/anna.k/s3cret-pass/201.mkv");
-    EXPECT_EQ(service().seriesStreamUrl(3001, "mp4"), panel.baseUrl() + "/series/anna.k/s3cret-pass/3001.mp4");
+    EXPECT_EQ(service().streamUrl(StreamKind::live, 101, QStringLiteral("ts")), panel.baseUrl() + "/live/anna.k/s3cret-pass/101.ts");
+    EXPECT_EQ(service().streamUrl(StreamKind::movie, 201, "mkv"), panel.baseUrl() + "/movie/anna.k/s3cret-pass/201.mkv");
+    EXPECT_EQ(service().streamUrl(StreamKind::series, 3001, "mp4"), panel.baseUrl() + "/series/anna.k/s3cret-pass/3001.mp4");
     CatchupRequest request;
     request.start = QDateTime(QDate(2026, 7, 5), QTime(9, 3), Qt::UTC);
     request.minutes = 90;
@@ -215,7 +215,7 @@ TEST_F(XtreamServiceTest, SecretsWithReservedCharactersStillReachTheStream)
     ASSERT_FALSE(media.isEmpty());
     panel.setMediaFile(media);
     panel.setAccount("an@na", "p/w?x#y%z é");
-    EXPECT_EQ(fetchBytes(service().liveStreamUrl(101)).at(0), 0x47);
+    EXPECT_EQ(fetchBytes(service().streamUrl(StreamKind::live, 101, QStringLiteral("ts"))).at(0), 0x47);
     CatchupRequest request;
     request.start = QDateTime(QDate(2026, 7, 15), QTime(21, 59), Qt::UTC);
     request.minutes = 66;
