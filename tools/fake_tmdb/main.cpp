@@ -38,6 +38,8 @@ void addSampleTitles(tavoro::fakes::FakeTmdb &tmdb)
     for (const FakeTmdbTitle &film : tavoro::fakes::fakeFilmTmdbTitles(films))
         tmdb.addMovie(film);
     tavoro::fakes::addFakeFilmDetails(tmdb, films);
+    // the German release titles the fake backend's AI suggests some films under
+    tavoro::fakes::addFakeFilmForeignTitles(tmdb, films);
     // and its series library
     for (const FakeTmdbTitle &show : tavoro::fakes::fakeShowTmdbTitles(tavoro::fakes::fakeShowLibrary(240)))
         tmdb.addShow(show);

@@ -83,6 +83,17 @@ QByteArray logoSvg(qint64 id, const QString &name)
 
 } // namespace
 
+QList<FakeDemoChannel> fakeDemoLiveChannels()
+{
+    QList<FakeDemoChannel> out;
+    for (int c = 0; c < demoCategories().size(); ++c) {
+        const DemoCategory &category = demoCategories().at(c);
+        for (int i = 0; i < category.channels.size(); ++i)
+            out.append({demoStreamId(c, i), category.channels.at(i), QString::fromUtf8(category.name)});
+    }
+    return out;
+}
+
 void FakeXtreamPanel::useDemoLiveCatalogue()
 {
     QJsonArray categories;

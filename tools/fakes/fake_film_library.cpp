@@ -34,6 +34,19 @@ const char *const kFirst[] = {"The Last", "Silent", "Broken", "Midnight", "Golde
                               "Iron", "Paper", "Glass", "Velvet"};
 const char *const kSecond[] = {"Harbor", "Signal", "Orchard", "Frontier", "Witness", "Horizon", "Garden", "Empire",
                                "Voyage", "Letters", "Summer", "Protocol", "Kingdom", "Echo", "River"};
+const char *const kFirstDe[] = {"Der letzte", "Stille", "Zerbrochene", "Mitternachts", "Goldene", "Verborgene", "Purpurne",
+                                "Verlorene", "Elektrische", "Nördliche", "Wilde", "Gefrorene", "Brennende", "Ferne", "Letzte",
+                                "Geheime", "Eiserne", "Papierne", "Gläserne", "Samtene"};
+const char *const kSecondDe[] = {"Hafen", "Zeichen", "Obstgarten", "Grenze", "Zeuge", "Horizont", "Garten", "Reich",
+                                 "Reise", "Briefe", "Sommer", "Protokoll", "Königreich", "Widerhall", "Fluss"};
+const char *const kFirstFr[] = {"dernier", "silencieux", "brisé", "de minuit", "doré", "caché", "pourpre", "perdu",
+                                "électrique", "du nord", "sauvage", "gelé", "brûlant", "lointain", "final", "secret",
+                                "de fer", "de papier", "de verre", "de velours"};
+const char *const kSecondFr[] = {"Port", "Signal", "Verger", "Frontière", "Témoin", "Horizon", "Jardin", "Empire",
+                                 "Voyage", "Courrier", "Été", "Protocole", "Royaume", "Écho", "Fleuve"};
+const char *const kActors[] = {"Mara Lindqvist", "Omar Haddad", "Julien Roche",   "Aiko Tanaka",
+                               "Grace Okafor",   "Lukas Brandt", "Sofia Marquez", "Daniel Reyes",
+                               "Nadia Petrova",  "Samuel Clarke", "Leila Nasser",  "Tom Whitfield"};
 const char *const kPrefix[] = {"", "", "", "EN: ", "FR: ", "", "4K ", "", "DE: ", ""};
 
 } // namespace
@@ -139,9 +152,6 @@ QList<FakeTmdbTitle> fakeFilmTmdbTitles(const QList<FakeFilm> &films)
 
 void addFakeFilmDetails(FakeTmdb &tmdb, const QList<FakeFilm> &films)
 {
-    static const char *const kActors[] = {"Mara Lindqvist", "Omar Haddad", "Julien Roche",   "Aiko Tanaka",
-                                          "Grace Okafor",   "Lukas Brandt", "Sofia Marquez", "Daniel Reyes",
-                                          "Nadia Petrova",  "Samuel Clarke", "Leila Nasser",  "Tom Whitfield"};
     static const char *const kRoles[] = {"The Captain", "Eva", "The Stranger", "Detective Ward", "Mother"};
     const int actors = int(std::size(kActors));
     QHash<qint64, QJsonArray> filmography;
@@ -176,6 +186,57 @@ void addFakeFilmDetails(FakeTmdb &tmdb, const QList<FakeFilm> &films)
     }
     for (auto it = filmography.begin(); it != filmography.end(); ++it)
         tmdb.setPersonCredits(it.key(), it.value());
+}
+
+QStringList fakeFilmCast(int filmIndex)
+{
+    QStringList out;
+    for (int k = 0; k < 5; ++k)
+        out.append(QString::fromUtf8(kActors[(filmIndex * 3 + k * 5) % int(std::size(kActors))]));
+    return out;
+}
+
+namespace {
+// Numbered films past the word tables keep their number in the other language.
+QString numbered(QString title, int filmIndex)
+{
+    const int distinct = int(std::size(kFirst) * std::size(kSecond));
+    if (filmIndex >= distinct)
+        title += QStringLiteral(" %1").arg(filmIndex / distinct + 1);
+    return title;
+}
+} // namespace
+
+QString fakeFilmGermanTitle(int filmIndex)
+{
+    if (filmIndex % 10 != 7)
+        return {};
+    return numbered(QStringLiteral("%1 %2").arg(QString::fromUtf8(kFirstDe[filmIndex % std::size(kFirstDe)]),
+                                                QString::fromUtf8(kSecondDe[(filmIndex / std::size(kFirstDe)) % std::size(kSecondDe)])),
+                    filmIndex);
+}
+
+QString fakeFilmFrenchTitle(int filmIndex)
+{
+    if (filmIndex % 10 != 3)
+        return {};
+    return numbered(QStringLiteral("%1 %2").arg(QString::fromUtf8(kSecondFr[(filmIndex / std::size(kFirstFr)) % std::size(kSecondFr)]),
+                                                QString::fromUtf8(kFirstFr[filmIndex % std::size(kFirstFr)])),
+                    filmIndex);
+}
+
+void addFakeFilmForeignTitles(FakeTmdb &tmdb, const QList<FakeFilm> &films)
+{
+    const QList<FakeTmdbTitle> titles = fakeFilmTmdbTitles(films);
+    for (int i = 0; i < films.size(); ++i) {
+        const QString german = fakeFilmGermanTitle(i);
+        if (german.isEmpty())
+            continue;
+        FakeTmdbTitle t = titles.at(i);
+        t.originalTitle = german;
+        t.originalLanguage = QStringLiteral("de");
+        tmdb.addMovie(t);
+    }
 }
 
 QByteArray fakePosterImage(const QString &seed, int width, int height)

@@ -36,6 +36,16 @@ QList<FakeTmdbTitle> fakeFilmTmdbTitles(const QList<FakeFilm> &films);
 // The TMDB extras of the films for the detail pages: a cast of five from a pool of actors (with
 // their filmographies), eight recommendations from the same category, and a trailer.
 void addFakeFilmDetails(FakeTmdb &tmdb, const QList<FakeFilm> &films);
+// The five actors of a film of the library, by its position (the cast addFakeFilmDetails gives).
+QStringList fakeFilmCast(int filmIndex);
+// The films' names in another language: every tenth film (positions 7, 17, ...) is known on
+// TMDB under a German original title ("Stille Hafen"), and a French title for every tenth film
+// from position 3 ("Port silencieux"); empty for the others.
+QString fakeFilmGermanTitle(int filmIndex);
+QString fakeFilmFrenchTitle(int filmIndex);
+// Gives the films with a German title that title as TMDB's original title (the fake's records
+// are replaced), so a search under it finds the film's English title.
+void addFakeFilmForeignTitles(FakeTmdb &tmdb, const QList<FakeFilm> &films);
 // A poster picture (BMP) whose colours and pattern follow the seed.
 QByteArray fakePosterImage(const QString &seed, int width = 120, int height = 180);
 

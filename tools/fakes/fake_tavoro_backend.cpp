@@ -297,6 +297,16 @@ FakeReply FakeTavoroBackend::handle(const FakeRequest &request)
     std::lock_guard lock(m_stateMutex);
     if (request.method == "POST" && request.path == QLatin1String("/auth/refresh"))
         ++m_refreshCalls;
+    if (request.method == "POST" && request.path == QLatin1String("/ai/suggestions")) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const auto number = [&body](const char *key) -> std::optional<int> {
+            const QJsonValue v = body.value(QLatin1String(key));
+            return v.isDouble() ? std::optional<int>(v.toInt()) : std::nullopt;
+        };
+        m_aiRequests.append({body.value(QStringLiteral("prompt")).toString(), body.value(QStringLiteral("locale")).toString(),
+                             body.value(QStringLiteral("scope")).toString(), number("limit"), number("previous_kept"),
+                             number("previous_returned")});
+    }
     for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
         if (!it->pattern.match(request.path).hasMatch())
             continue;

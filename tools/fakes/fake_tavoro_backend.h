@@ -20,6 +20,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace tavoro::fakes {
 
@@ -136,6 +137,29 @@ public:
     static QJsonArray footballListings(const QString &country, const QDate &first, const QDate &last, int perDay = 24);
     // The NBA, NFL or NHL games ("nba", "nfl", "nhl") the backend lists for a country and days.
     static QJsonArray leagueListings(const QString &league, const QString &country, const QDate &first, const QDate &last);
+
+    // ---- AI suggestions ("/ai/suggestions"): answered from the demo panel's libraries
+    // (FakeAiSuggester) unless a reply is set; each request is recorded, failed ones included.
+    struct AiRequest {
+        QString prompt;
+        QString locale;
+        QString scope;
+        std::optional<int> limit;
+        std::optional<int> previousKept;
+        std::optional<int> previousReturned;
+    };
+    QList<AiRequest> aiRequests() const;
+    // The libraries the answers come from (the demo panel's: 300 films, 240 shows).
+    void setAiLibrary(int films, int shows);
+    // Every answer goes out this long after its request.
+    void setAiDelay(std::chrono::milliseconds delay) { m_aiDelayMs = int(delay.count()); }
+    // These suggestions instead of chosen ones (raw: malformed entries go out as they are);
+    // an empty optional goes back to choosing.
+    void setAiReply(std::optional<QJsonArray> suggestions);
+    enum class AiFailure { unavailable, quotaDayInBody, quotaMinuteInBody, quotaDayInHeader, quotaMinuteInHeader, serverError, dropped };
+    // The next `times` AI requests fail so: 503; 429 with {"scope", "retry_after_seconds"} or
+    // with the scope in the body and the delay in Retry-After; 500; the connection closed.
+    void failAiNext(AiFailure failure, int times = 1, int retryAfterSeconds = 30);
 
     // ---- failures: the next `times` requests whose path matches get this reply
     void failNext(const QString &pathPattern, const FakeReply &reply, int times = 1);
@@ -283,6 +307,11 @@ private:
     std::deque<Failure> m_failures;
     QString m_statePath;
     QMap<QString, bool> m_sportsCoverage;
+    QList<AiRequest> m_aiRequests;
+    int m_aiFilms{300};
+    int m_aiShows{240};
+    std::atomic<int> m_aiDelayMs{0};
+    std::optional<QJsonArray> m_aiReply;
     QMap<QString, QJsonObject> m_sportsReplies;
 };
 

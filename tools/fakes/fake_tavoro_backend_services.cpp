@@ -2,6 +2,7 @@
 // identity providers it plays (Google's authorisation and token endpoints, the Apple start
 // page), configuration, release, support, AI, health and legal pages, and the demo seed.
 #include "fake_tavoro_backend.h"
+#include "fake_ai_suggestions.h"
 
 #include "fake_tavoro_backend_util.h"
 
@@ -438,18 +439,76 @@ FakeReply FakeTavoroBackend::infoRoute(const FakeRequest &request)
     }
     if (path == QLatin1String("/ai/suggestions") && request.method == "POST") {
         const QJsonObject body = bodyObject(request);
-        if (body.value(QStringLiteral("prompt")).toString().trimmed().isEmpty())
+        const QString prompt = body.value(QStringLiteral("prompt")).toString().trimmed();
+        if (prompt.isEmpty())
             return errorReply(400, QStringLiteral("prompt_required"));
-        const QJsonArray suggestions{
-            QJsonObject{{QStringLiteral("kind"), QStringLiteral("movie")}, {QStringLiteral("title_local"), QStringLiteral("Le Voyage")},
-                        {QStringLiteral("title_original"), QStringLiteral("The Journey")}, {QStringLiteral("year"), 2019}},
-            QJsonObject{{QStringLiteral("kind"), QStringLiteral("series")}, {QStringLiteral("title_local"), QString()},
-                        {QStringLiteral("title_original"), QStringLiteral("Northern Lights")}, {QStringLiteral("year"), QStringLiteral("2021")}},
-            QJsonObject{{QStringLiteral("kind"), QStringLiteral("channel")}, {QStringLiteral("title_local"), QStringLiteral("France 2")},
-                        {QStringLiteral("year"), 0}}};
-        return jsonReply(QJsonObject{{QStringLiteral("suggestions"), suggestions}});
+        const int limit = std::clamp(body.value(QStringLiteral("limit")).toInt(50), 1, 50);
+        const QJsonArray suggestions =
+            m_aiReply ? *m_aiReply : FakeAiSuggester(m_aiFilms, m_aiShows).suggest(prompt, body.value(QStringLiteral("locale")).toString(), limit);
+        FakeReply reply = jsonReply(QJsonObject{{QStringLiteral("suggestions"), suggestions}, {QStringLiteral("model"), QStringLiteral("fake-1")}});
+        reply.delay = std::chrono::milliseconds(m_aiDelayMs.load());
+        return reply;
     }
     return errorReply(404, QStringLiteral("not_found"));
+}
+
+// ------------------------------------------------------------------ AI
+
+QList<FakeTavoroBackend::AiRequest> FakeTavoroBackend::aiRequests() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_aiRequests;
+}
+
+void FakeTavoroBackend::setAiLibrary(int films, int shows)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_aiFilms = films;
+    m_aiShows = shows;
+}
+
+void FakeTavoroBackend::setAiReply(std::optional<QJsonArray> suggestions)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_aiReply = std::move(suggestions);
+}
+
+void FakeTavoroBackend::failAiNext(AiFailure failure, int times, int retryAfterSeconds)
+{
+    const auto quota = [retryAfterSeconds](const char *scope, bool inHeader) {
+        QJsonObject body{{QStringLiteral("error"), QStringLiteral("quota_exceeded")}, {QStringLiteral("scope"), QLatin1String(scope)}};
+        if (!inHeader)
+            body.insert(QStringLiteral("retry_after_seconds"), retryAfterSeconds);
+        FakeReply reply = FakeReply::json(QJsonDocument(body), 429);
+        if (inHeader)
+            reply.headers.push_back({"Retry-After", QByteArray::number(retryAfterSeconds)});
+        return reply;
+    };
+    FakeReply reply;
+    switch (failure) {
+    case AiFailure::unavailable:
+        reply = FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("error"), QStringLiteral("ai_unavailable")}}), 503);
+        break;
+    case AiFailure::quotaDayInBody:
+        reply = quota("day", false);
+        break;
+    case AiFailure::quotaMinuteInBody:
+        reply = quota("minute", false);
+        break;
+    case AiFailure::quotaDayInHeader:
+        reply = quota("day", true);
+        break;
+    case AiFailure::quotaMinuteInHeader:
+        reply = quota("minute", true);
+        break;
+    case AiFailure::serverError:
+        reply = FakeReply::error(500);
+        break;
+    case AiFailure::dropped:
+        reply.mode = FakeReply::Mode::drop;
+        break;
+    }
+    failNext(QStringLiteral("^/ai/suggestions$"), reply, times);
 }
 
 // ------------------------------------------------------------------ demo

@@ -493,12 +493,14 @@ FakeReply FakeTmdb::answer(const FakeRequest &request, const QStringList &parts)
             wanted.append(g.toInt());
         const int minVotes = request.param(QStringLiteral("vote_count.gte")).toInt();
         const QString before = request.param(movie ? QStringLiteral("primary_release_date.lte") : QStringLiteral("first_air_date.lte"));
+        const QString year = request.param(movie ? QStringLiteral("primary_release_year") : QStringLiteral("first_air_date_year"));
         QList<FakeTmdbTitle> hits;
         for (const FakeTmdbTitle &t : titles) {
             const bool genreOk = wanted.isEmpty() ||
                                  (anyOf ? std::any_of(wanted.begin(), wanted.end(), [&](int g) { return t.genreIds.contains(g); })
                                         : std::all_of(wanted.begin(), wanted.end(), [&](int g) { return t.genreIds.contains(g); }));
-            if (genreOk && t.voteCount >= minVotes && (before.isEmpty() || t.date <= before))
+            const bool yearOk = year.isEmpty() || t.date.section(QLatin1Char('-'), 0, 0) == year;
+            if (genreOk && yearOk && t.voteCount >= minVotes && (before.isEmpty() || t.date <= before))
                 hits.append(t);
         }
         const bool byVotes = request.param(QStringLiteral("sort_by")).startsWith(QLatin1String("vote_count"));

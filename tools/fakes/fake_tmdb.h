@@ -1,6 +1,6 @@
 // A loopback stand-in for TMDB API v3: movies and shows with titles in any script and original
 // titles, search with paging, details with append_to_response, credits, translations, seasons,
-// videos, recommendations and similar lists, trending, discover, genre lists and a person's
+// videos, recommendations and similar lists, trending, discover (by genre, votes, release year and date), genre lists and a person's
 // credits. Answers have TMDB's shapes: 401 for an unknown key, 404 for an unknown id, 429 with
 // Retry-After when asked to throttle. Counters tell how many requests ran at once. It also plays
 // the image host: every artwork address answers one small picture.

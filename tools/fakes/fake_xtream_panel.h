@@ -23,6 +23,14 @@
 
 namespace tavoro::fakes {
 
+// A live channel of the demo catalogue (useDemoLiveCatalogue), without the sports corner.
+struct FakeDemoChannel {
+    qint64 streamId{0};
+    QString name;
+    QString categoryName;
+};
+QList<FakeDemoChannel> fakeDemoLiveChannels();
+
 class FakeXtreamPanel : public FakeServer {
 public:
     enum class Family { classic, xui };

@@ -125,24 +125,16 @@ QCoro::Task<QList<AiSuggestion>> TavoroBackendClient::fetchAiSuggestions(QString
         body.insert(QStringLiteral("previous_returned"), *previousReturned);
     QJsonValue reply;
     try {
-        reply = co_await _post(QStringLiteral("/ai/suggestions"), body, std::chrono::seconds(45));
+        reply = co_await _post(QStringLiteral("/ai/suggestions"), body, m_aiReceiveTimeout);
     } catch (const fw::HttpError &error) {
         const auto status = error.statusCode();
         if (status == 404 || status == 503)
             throw AiUnavailableException();
+        if (status == 429 && error.response())
+            throw aiQuotaExceededFrom(*error.response());
         throw;
     }
-    QList<AiSuggestion> out;
-    const QJsonValue suggestions = backendObject(reply).value(QStringLiteral("suggestions"));
-    if (!suggestions.isArray())
-        co_return out;
-    for (const QJsonValue &e : suggestions.toArray()) {
-        if (!e.isObject())
-            continue;
-        if (auto s = AiSuggestion::fromJson(e.toObject()))
-            out.append(*s);
-    }
-    co_return out;
+    co_return readAiSuggestions(backendObject(reply));
 }
 
 } // namespace tavoro

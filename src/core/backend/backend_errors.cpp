@@ -1,5 +1,7 @@
 #include "backend_errors.h"
 
+#include "core/models/json_read.h"
+#include "core/models/whole_number.h"
 #include "framework/scrubber.h"
 #include "framework/utf8_data.h"
 
@@ -40,7 +42,33 @@ auto withException(std::exception_ptr error, F fn) -> decltype(fn(std::declval<c
     }
 }
 
+std::optional<int> seconds(std::optional<qint64> n)
+{
+    const auto fits = wholenumber::fitted<int>(n);
+    if (fits && *fits >= 0)
+        return fits;
+    return std::nullopt;
+}
+
 } // namespace
+
+AiQuotaExceededException aiQuotaExceededFrom(const fw::HttpResponse &response)
+{
+    const QJsonDocument doc = response.json();
+    const QJsonObject body = doc.isObject() ? doc.object() : QJsonObject();
+    const auto scopeText = jsonText(body.value(QStringLiteral("scope")));
+    const AiQuotaScope scope = scopeText && scopeText->trimmed() == QLatin1String("day") ? AiQuotaScope::day : AiQuotaScope::minute;
+    std::optional<int> retryAfter = seconds(jsonWholeNumber(body.value(QStringLiteral("retry_after_seconds"))));
+    if (!retryAfter) {
+        // an HTTP date in the header is not a number of seconds: none
+        const QByteArray header = response.header("Retry-After").trimmed();
+        bool ok = false;
+        const qint64 n = header.toLongLong(&ok);
+        if (ok)
+            retryAfter = seconds(n);
+    }
+    return AiQuotaExceededException(scope, retryAfter);
+}
 
 BackendApiException::BackendApiException(QString message, std::optional<int> statusCode)
     : m_message(fw::scrubSensitiveText(message)), m_statusCode(statusCode), m_what(m_message.toStdString())

@@ -60,6 +60,31 @@ public:
     const char *what() const noexcept override { return "AiUnavailableException"; }
 };
 
+// Which of the AI service's limits a refused request hit: the daily one or the burst one.
+enum class AiQuotaScope { day, minute };
+
+// The AI service answered 429.
+class AiQuotaExceededException : public std::exception {
+public:
+    AiQuotaExceededException(AiQuotaScope scope, std::optional<int> retryAfterSeconds)
+        : m_scope(scope)
+        , m_retryAfterSeconds(retryAfterSeconds)
+    {
+    }
+    AiQuotaScope scope() const { return m_scope; }
+    std::optional<int> retryAfterSeconds() const { return m_retryAfterSeconds; }
+    const char *what() const noexcept override { return "AiQuotaExceededException"; }
+
+private:
+    AiQuotaScope m_scope;
+    std::optional<int> m_retryAfterSeconds;
+};
+
+// The quota failure a 429 answer describes: the body's "scope" ("day", else minute) and its
+// "retry_after_seconds", else the Retry-After header, as a whole number of seconds (none when
+// unreadable, negative or out of range).
+AiQuotaExceededException aiQuotaExceededFrom(const fw::HttpResponse &response);
+
 // Socket-level trouble worth retrying: no connection, time-outs. Never a status answer.
 bool isTransientNetworkError(const std::exception &error);
 bool isTransientNetworkError(std::exception_ptr error);

@@ -5,6 +5,7 @@
 #include "core/models/json_read.h"
 #include "core/models/whole_number.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -144,6 +145,25 @@ std::optional<AiSuggestion> AiSuggestion::fromJson(const QJsonObject &json)
     s.originalTitle = original.isEmpty() ? local : original;
     s.year = *year;
     return s;
+}
+
+QList<AiSuggestion> readAiSuggestions(const QJsonObject &reply)
+{
+    QList<AiSuggestion> out;
+    const QJsonValue suggestions = reply.value(QStringLiteral("suggestions"));
+    if (!suggestions.isArray())
+        return out;
+    int dropped = 0;
+    for (const QJsonValue &e : suggestions.toArray()) {
+        const auto s = e.isObject() ? AiSuggestion::fromJson(e.toObject()) : std::nullopt;
+        if (s)
+            out.append(*s);
+        else
+            ++dropped;
+    }
+    if (dropped > 0)
+        qInfo().noquote() << "[AI] dropped" << dropped << "unreadable suggestions";
+    return out;
 }
 
 std::optional<QString> releaseVersionText(const QJsonValue &value)

@@ -109,7 +109,12 @@ struct AiSuggestion {
 
     // None when the kind or the year is unreadable or both titles are empty.
     static std::optional<AiSuggestion> fromJson(const QJsonObject &json);
+    friend bool operator==(const AiSuggestion &, const AiSuggestion &) = default;
 };
+
+// The suggestions of an "/ai/suggestions" answer in its order: elements that are not objects or
+// do not read are dropped one by one; no "suggestions" list gives none.
+QList<AiSuggestion> readAiSuggestions(const QJsonObject &reply);
 
 // The archive of a release for this platform: where it is served and its SHA-256 (hex).
 struct AppReleaseDownload {

@@ -114,8 +114,12 @@ public:
     QCoro::Task<QList<ReleaseNote>> fetchReleaseNotes(QString languageCode);
     QCoro::Task<AppRelease> fetchAppRelease();
     QCoro::Task<QString> uploadSupportReport(QString logArchivePath, std::optional<QString> catalogArchivePath, QString message);
+    // 404 and 503 fail with AiUnavailableException, 429 with AiQuotaExceededException; the
+    // answer is waited for at most 45 s.
     QCoro::Task<QList<AiSuggestion>> fetchAiSuggestions(QString prompt, QString locale, std::optional<int> previousKept = {},
                                                         std::optional<int> previousReturned = {});
+    // Tests wait less than the 45 s the suggestions may take.
+    void setAiSuggestionsReceiveTimeout(std::chrono::milliseconds timeout) { m_aiReceiveTimeout = timeout; }
 
     // ---- sports data. Countries, competition codes and league keys must pass
     // isSportsQueryCode (SportsCodeRefused otherwise, before any request); past days are sent
@@ -160,6 +164,7 @@ public:
     int refreshCount() const { return m_refreshCount; }
 
 private:
+    std::chrono::milliseconds m_aiReceiveTimeout{45000};
     class AuthInterceptor;
     friend class AuthInterceptor;
 

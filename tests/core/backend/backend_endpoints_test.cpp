@@ -177,6 +177,10 @@ TEST_F(BackendEndpointsTest, ConfigurationReleaseAndAi)
     ASSERT_EQ(notes.size(), 1);
     EXPECT_FALSE(backend.lastRequest()->hasHeader("authorization"));
 
+    backend.setAiReply(QJsonArray{
+        QJsonObject{{"kind", "movie"}, {"title_local", "Le Voyage"}, {"title_original", "The Journey"}, {"year", 2019}},
+        QJsonObject{{"kind", "series"}, {"title_local", ""}, {"title_original", "Northern Lights"}, {"year", "2021"}},
+        QJsonObject{{"kind", "channel"}, {"title_local", "France 2"}, {"year", 0}}});
     const auto suggestions = run(client->fetchAiSuggestions(QStringLiteral("un film de voyage"), QStringLiteral("fr_FR"), 3, 10));
     EXPECT_EQ(lastBody().value("limit").toInt(), 50);
     EXPECT_EQ(lastBody().value("scope").toString(), QStringLiteral("all"));
@@ -186,6 +190,40 @@ TEST_F(BackendEndpointsTest, ConfigurationReleaseAndAi)
     EXPECT_EQ(suggestions[2].kind, AiSuggestionKind::channel);
     backend.failNext(QStringLiteral("/ai/suggestions"), FakeReply::error(503));
     EXPECT_THROW(run(client->fetchAiSuggestions(QStringLiteral("x"), QStringLiteral("en"))), AiUnavailableException);
+}
+
+TEST_F(BackendEndpointsTest, AnAiAnswerOverQuotaSaysWhichLimitAndWhenToTryAgain)
+{
+    using AiFailure = fakes::FakeTavoroBackend::AiFailure;
+    struct Case {
+        AiFailure failure;
+        AiQuotaScope scope;
+    };
+    for (const Case &c : {Case{AiFailure::quotaDayInBody, AiQuotaScope::day}, Case{AiFailure::quotaMinuteInHeader, AiQuotaScope::minute}}) {
+        backend.failAiNext(c.failure, 1, 42);
+        try {
+            run(client->fetchAiSuggestions(QStringLiteral("x"), QStringLiteral("en")));
+            ADD_FAILURE() << "a 429 answer must fail";
+        } catch (const AiQuotaExceededException &e) {
+            EXPECT_EQ(e.scope(), c.scope);
+            EXPECT_EQ(e.retryAfterSeconds(), 42);
+        }
+    }
+}
+
+TEST_F(BackendEndpointsTest, AiSuggestionsComeFromTheDemoLibrariesWithEachRequestRecorded)
+{
+    const auto suggestions = run(client->fetchAiSuggestions(QStringLiteral("the latest comedies"), QStringLiteral("fr"), 4, 9));
+    ASSERT_FALSE(suggestions.isEmpty());
+    bool localised = false;
+    for (const AiSuggestion &s : suggestions)
+        localised = localised || s.title != s.originalTitle;
+    EXPECT_TRUE(localised) << "some French titles beside the original ones";
+    const auto requests = backend.aiRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].prompt, QStringLiteral("the latest comedies"));
+    EXPECT_EQ(requests[0].previousKept, 4);
+    EXPECT_EQ(requests[0].previousReturned, 9);
 }
 
 TEST_F(BackendEndpointsTest, SupportReportUploadAndItsFailures)

@@ -154,6 +154,58 @@ TEST(AiSuggestion, ReadingRules)
     EXPECT_FALSE(AiSuggestion::fromJson(parse(R"({"kind":"series","year":2000})")));
 }
 
+TEST(AiSuggestion, AnswersDropUnreadableEntriesOneByOne)
+{
+    const QList<AiSuggestion> read = readAiSuggestions(parse(R"({"suggestions":[
+        {"kind":"movie","title_local":"Heat","year":1995},
+        {"kind":"film","title_local":"Heat","year":1995},
+        {"kind":"movie","title_local":"Heat","year":"mid-nineties"},
+        {"kind":"movie","title_local":"Heat","year":1995.5},
+        {"kind":"movie","title_local":"Heat","year":1e300},
+        {"kind":"movie","title_local":" ","title_original":null,"year":1995},
+        "Heat", null, [1],
+        {"kind":"series","title_local":"Dark","title_original":"Dark","year":"2017"}]})"));
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].title, QStringLiteral("Heat"));
+    EXPECT_EQ(read[1].kind, AiSuggestionKind::series);
+    EXPECT_TRUE(readAiSuggestions(parse(R"({"suggestions":{"kind":"movie"}})")).isEmpty());
+    EXPECT_TRUE(readAiSuggestions(parse(R"({})")).isEmpty());
+}
+
+TEST(AiQuotaExceeded, ScopeAndRetryDelayFromTheBodyElseTheHeader)
+{
+    struct Case {
+        const char *body;
+        const char *retryAfterHeader;
+        AiQuotaScope scope;
+        std::optional<int> retryAfter;
+    };
+    const Case cases[] = {
+        {R"({"scope":"day","retry_after_seconds":3600})", nullptr, AiQuotaScope::day, 3600},
+        {R"({"scope":" day ","retry_after_seconds":"60"})", "5", AiQuotaScope::day, 60},
+        {R"({"scope":"minute"})", "17", AiQuotaScope::minute, 17},
+        {R"({"scope":"Day"})", " 17 ", AiQuotaScope::minute, 17},
+        {R"({})", nullptr, AiQuotaScope::minute, std::nullopt},
+        {"not json", "12", AiQuotaScope::minute, 12},
+        {R"(["day"])", nullptr, AiQuotaScope::minute, std::nullopt},
+        {R"({"scope":"day","retry_after_seconds":-5})", "9", AiQuotaScope::day, 9},
+        {R"({"retry_after_seconds":1e30})", "99999999999", AiQuotaScope::minute, std::nullopt},
+        {R"({"retry_after_seconds":2.5})", "Wed, 21 Oct 2026 07:28:00 GMT", AiQuotaScope::minute, std::nullopt},
+        {R"({"scope":7,"retry_after_seconds":true})", "-1", AiQuotaScope::minute, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        fw::HttpResponse response;
+        response.statusCode = 429;
+        response.body = c.body;
+        if (c.retryAfterHeader)
+            response.headers.append({QByteArray("Retry-After"), QByteArray(c.retryAfterHeader)});
+        const AiQuotaExceededException e = aiQuotaExceededFrom(response);
+        EXPECT_EQ(e.scope(), c.scope) << c.body;
+        EXPECT_EQ(e.retryAfterSeconds(), c.retryAfter) << c.body;
+        EXPECT_STREQ(e.what(), "AiQuotaExceededException");
+    }
+}
+
 TEST(BackendSyncState, ListsSkipNonObjectsAndHistoryWireForm)
 {
     const auto s = BackendSyncState::fromJson(parse(
