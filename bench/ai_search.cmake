@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_ai_search ${CMAKE_CURRENT_LIST_DIR}/bench_ai_search.cpp)
+target_link_libraries(bench_ai_search PRIVATE tavoro_core_ai_search)

@@ -1,0 +1,146 @@
+// Worker time of one AI search's crossing with the catalogue: 50 suggestions (films, shows and
+// channels) looked up in the resident catalogues of 200,000 films, 50,000 series and 100,000
+// channels as the search asks for them (top 12 per title key, top 30 per channel key, then the
+// theme's channels), each answer matched to its suggestion (target: under 30 ms in all).
+#include "core/ai_search/ai_search_crossing.h"
+#include "core/ai_search/ai_suggestion_matching.h"
+#include "core/search/home_search_worker_state.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace tavoro;
+
+namespace {
+
+const char *const kWords[] = {"dark", "night", "return", "king", "lost", "city", "star", "blood",
+                              "ocean", "shadow", "fire", "winter", "empire", "ghost", "river", "storm"};
+
+QString titleAt(int i)
+{
+    return QStringLiteral("%1 %2 %3").arg(QLatin1String(kWords[i % 16]), QLatin1String(kWords[(i / 16) % 16]),
+                                          QLatin1String(kWords[(i / 256) % 16]));
+}
+
+void writeIndex(const QString &path, int count, const char *idKey, const char *prefix)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        out += QStringLiteral("{\"%1\":%2,\"name\":\"%3%4 (%5)\",\"category_id\":\"%6\"}\n")
+                   .arg(QLatin1String(idKey))
+                   .arg(i + 1)
+                   .arg(QLatin1String(prefix), titleAt(i))
+                   .arg(1950 + i % 75)
+                   .arg(i % 40)
+                   .toUtf8();
+        if (out.size() > (1 << 20)) {
+            file.write(out);
+            out.clear();
+        }
+    }
+    file.write(out);
+}
+
+struct Catalogues {
+    QTemporaryDir dir;
+    SearchIndexConfig config;
+    QList<AiSuggestion> suggestions;
+    Catalogues()
+    {
+        config.signature = QStringLiteral("bench");
+        config.moviesIndexPath = dir.filePath(QStringLiteral("movies.jsonl"));
+        config.seriesIndexPath = dir.filePath(QStringLiteral("series.jsonl"));
+        config.liveIndexPath = dir.filePath(QStringLiteral("live.jsonl"));
+        writeIndex(*config.moviesIndexPath, 200000, "stream_id", "");
+        writeIndex(*config.seriesIndexPath, 50000, "series_id", "");
+        writeIndex(*config.liveIndexPath, 100000, "stream_id", "FR: ");
+        // 30 films, 10 shows (half under a title the catalogue does not hold), 10 channels
+        for (int i = 0; i < 50; ++i) {
+            AiSuggestion s;
+            const int at = 1 + i * 997;
+            s.kind = i < 30 ? AiSuggestionKind::movie : i < 40 ? AiSuggestionKind::series : AiSuggestionKind::channel;
+            s.title = i % 2 ? QStringLiteral("Unknown Title %1").arg(i) : titleAt(at);
+            s.originalTitle = titleAt(at);
+            s.year = s.kind == AiSuggestionKind::channel ? 0 : 1950 + at % 75;
+            suggestions.append(s);
+        }
+    }
+};
+
+Catalogues &catalogues()
+{
+    static Catalogues c;
+    return c;
+}
+
+QList<QJsonObject> ask(HomeSearchWorkerState &worker, const QString &kind, const QString &key, int limit)
+{
+    HomeSearchRequest request{.config = catalogues().config, .operation = HomeSearchOperation::query, .kind = kind, .query = key,
+                              .maxResults = limit};
+    QList<QJsonObject> out;
+    for (const HomeSearchHit &hit : worker.handle(request).hits)
+        out.append(hit.record);
+    return out;
+}
+
+bool matched(const AiSuggestion &s, const QList<QJsonObject> &records, const QStringList &languages)
+{
+    if (s.kind == AiSuggestionKind::movie) {
+        QList<Movie> candidates;
+        for (const QJsonObject &record : records)
+            candidates.append(Movie::fromJson(record));
+        return matchAiSuggestion(s, candidates, [](const Movie &m) -> const QString & { return m.name; }, languages).has_value();
+    }
+    QList<Series> candidates;
+    for (const QJsonObject &record : records)
+        candidates.append(Series::fromJson(record));
+    return matchAiSuggestion(s, candidates, [](const Series &m) -> const QString & { return m.name; }, languages).has_value();
+}
+
+void BM_AiSearchCrossing(benchmark::State &state)
+{
+    static HomeSearchWorkerState worker;
+    HomeSearchRequest warm{.config = catalogues().config, .operation = HomeSearchOperation::warm};
+    while (worker.handle(warm).warmContinues) {
+    }
+    const QStringList languages{QStringLiteral("en")};
+    for (auto _ : state) {
+        int found = 0;
+        for (const AiSuggestion &s : catalogues().suggestions) {
+            if (s.kind == AiSuggestionKind::channel) {
+                for (const QString &key : aiChannelLookupKeys(s))
+                    found += int(ask(worker, searchkind::live, key, 30).size());
+                continue;
+            }
+            const QString kind = s.kind == AiSuggestionKind::movie ? searchkind::movies : searchkind::series;
+            for (const QString &key : aiSuggestionLookupKeys(s)) {
+                const QList<QJsonObject> records = ask(worker, kind, key, 12);
+                if (matched(s, records, languages)) {
+                    ++found;
+                    break;
+                }
+            }
+        }
+        HomeSearchRequest themed{.config = catalogues().config, .operation = HomeSearchOperation::thematic,
+                                 .phrases = aicrossing::thematicPhrases(QStringLiteral("dark city nights"), catalogues().suggestions)};
+        benchmark::DoNotOptimize(worker.handle(themed));
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_AiSearchCrossing)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
