@@ -301,6 +301,23 @@ TEST_F(AiSearchTest, ABrandWithAPlusFindsItsChannels)
     EXPECT_EQ(described().first(), QStringLiteral("channels:Canal+ Sport"));
 }
 
+TEST_F(AiSearchTest, MissesAskTmdbSixAtATime)
+{
+    QJsonArray reply;
+    QList<int> german;
+    for (int i = 7; german.size() < 8; i += 10) {
+        german.append(i);
+        reply.append(suggestionJson("movie", fakes::fakeFilmGermanTitle(i), fakes::fakeFilmGermanTitle(i), films[i].year));
+    }
+    backend.setAiReply(reply);
+    tmdb.setResponseDelay(150ms);
+    searchFor(QStringLiteral("zzz"));
+    EXPECT_EQ(filmPositions(hits(), films), german);
+    EXPECT_GT(tmdb.peakInFlight(), 1) << "a batch asks at once";
+    EXPECT_LE(tmdb.peakInFlight(), aisearch::kTmdbBatch);
+    EXPECT_EQ(notifier().previousKept(), 8);
+}
+
 TEST_F(AiSearchTest, NothingFoundIsAnEmptyResult)
 {
     backend.setAiReply(QJsonArray{suggestionJson("movie", "Qwxyz Unknown", "Qwxyz Unknown", 1990)});
