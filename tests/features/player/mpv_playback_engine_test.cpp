@@ -276,6 +276,21 @@ TEST_F(MpvEngineTest, StartPositionIsHonoured)
     runTask(engine->dispose());
 }
 
+// A position kept from a longer copy of the title: the file plays from its beginning instead of
+// opening on its last frame and ending there.
+TEST_F(MpvEngineTest, AStartPastTheEndPlaysTheFileFromItsBeginning)
+{
+    auto path = TestMedia::instance().playClip();
+    ASSERT_TRUE(path);
+    auto engine = makeEngine();
+    QSignalSpy completed(engine.get(), &PlaybackEngine::completed);
+    runTask(engine->open(*path, PlaybackDuration(3600s)));
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 100ms && engine->position() < engine->duration() / 2; }))
+        << "at " << engine->position().count() << " of " << engine->duration().count();
+    EXPECT_EQ(completed.count(), 0);
+    runTask(engine->dispose());
+}
+
 TEST_F(MpvEngineTest, LocalFilesAloneMayReadFilesAndAnyExtension)
 {
     auto path = TestMedia::instance().sdrClip();

@@ -120,6 +120,7 @@ private:
     void enableVideo();
     QByteArrayList loadFileArgs() const;
     void onEndFile(int reason, int error);
+    void startOverIfOpenedPastTheEnd();
     void loadAgainWithVideo();
 
     void resetFileMirror();

@@ -16,6 +16,9 @@ namespace tavoro {
 
 namespace {
 
+// a start this close to the end is as good as past it: the file would end as it opens
+constexpr PlaybackDuration kStartPastTheEndMargin = std::chrono::seconds(1);
+
 PlaybackDuration mpvSecondsToDuration(double seconds)
 {
     if (!std::isfinite(seconds))
@@ -86,6 +89,7 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
+        startOverIfOpenedPastTheEnd();
         refreshTrackList();
         publishPlaying();
         break;
@@ -103,6 +107,25 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
     default:
         break;
     }
+}
+
+void MpvPlaybackEngine::startOverIfOpenedPastTheEnd()
+{
+    // A position kept from a longer copy of the title (another source, a shorter cut put in its
+    // place) lies past this file's end: the file would open on its last frame and stay there.
+    if (m_live || !m_openedStart || m_openedStart->count() <= 0 || !m_mpv)
+        return;
+    double seconds = 0;
+    if (mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &seconds) < 0 || !(seconds > 0))
+        return;
+    if (*m_openedStart < mpvSecondsToDuration(seconds) - kStartPastTheEndMargin)
+        return;
+    qCInfo(lcMpvEngine) << "[PLAYER] the start position is past the end of the file: playing it from the beginning";
+    m_openedStart.reset();
+    const char *args[] = {"seek", "0", "absolute", nullptr};
+    const int error = mpv_command_async(m_mpv, 0, args);
+    if (error < 0)
+        qCWarning(lcMpvEngine) << "seek to the beginning refused" << mpv_error_string(error);
 }
 
 void MpvPlaybackEngine::handlePropertyChange(quint64 reply, const void *data, int format)
