@@ -4,23 +4,42 @@
 #include "framework/caught.h"
 #include "framework/utf8_data.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
+
 namespace tavoro {
+
+namespace {
+
+// Each write has a draft of its own: two writers of one value (a rebuild overtaking another)
+// would otherwise truncate and rename each other's draft.
+QString draftPathFor(const QString &path)
+{
+    static std::atomic<quint64> next{0};
+    return path + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
+           + QString::number(++next) + QStringLiteral(".tmp");
+}
+
+} // namespace
 
 void writeKeyedDerivedValue(const QString &path, const QString &key, const QJsonValue &value)
 {
+    QString draft;
     try {
         QJsonObject o;
         o.insert(QStringLiteral("key"), key);
         o.insert(QStringLiteral("value"), value);
-        const QString tmp = path + QStringLiteral(".tmp");
-        writeWholeFile(tmp, QJsonDocument(o).toJson(QJsonDocument::Compact));
-        replaceFile(tmp, path);
+        draft = draftPathFor(path);
+        writeWholeFile(draft, QJsonDocument(o).toJson(QJsonDocument::Compact));
+        replaceFile(draft, path);
     } catch (...) {
         fw::logCaught("tavoro.catalog", "saving a derived value");
+        if (!draft.isEmpty())
+            deleteFileQuietly(draft);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -437,6 +438,35 @@ TEST(KeyedDerivedValue, AnotherKeyReadsAsNothing)
     EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
     touch(path, "not json");
     EXPECT_FALSE(readKeyedDerivedValue(path, "k1"));
+}
+
+// Two rebuilds of one derived value may save at once: neither may fail on the other's draft,
+// and the file always holds one whole value.
+TEST(KeyedDerivedValue, TwoWritersAtOnceBothSaveWholeValues)
+{
+    TempDir dir;
+    const QString path = dir.file("p1__live_brand_rails.json");
+    static std::atomic<int> failures{0};
+    failures = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
+        if (type >= QtWarningMsg)
+            ++failures;
+    });
+    const QString big(20000, QLatin1Char('x'));
+    auto writer = [&](int who) {
+        for (int i = 0; i < 60 && failures == 0; ++i)
+            writeKeyedDerivedValue(path, "k", QJsonValue(QJsonObject{{"who", who}, {"i", i}, {"pad", big}}));
+    };
+    std::thread a(writer, 1);
+    std::thread b(writer, 2);
+    a.join();
+    b.join();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(failures, 0);
+    const auto value = readKeyedDerivedValue(path, "k");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->toObject().value("i").toInt(), 59);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p1__live_brand_rails.json"});
 }
 
 TEST(EncodeCatalogJsonlLines, EncodesInOrderAcrossSlices)
