@@ -49,6 +49,22 @@ bool httpSchemeAllowed(const QUrl &url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
+QString httpFailureCause(const HttpResponse &response)
+{
+    QString cause = QStringLiteral("HTTP %1").arg(response.statusCode);
+    if (response.statusCode < 300 || response.statusCode >= 400)
+        return cause;
+    const QByteArray location = response.header("location").trimmed();
+    if (location.isEmpty())
+        return cause;
+    // only the kind of address is said: the address itself may carry the account
+    const QUrl target = QUrl(QString::fromUtf8(location));
+    const QString scheme = target.scheme().toLower();
+    if (!scheme.isEmpty() && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return cause + QStringLiteral(": a redirect to a %1: address, which is not followed").arg(scheme.left(16));
+    return cause + QStringLiteral(": a redirect that was not followed");
+}
+
 HttpClient::HttpClient(HttpClientOptions options) : m_options(std::move(options)) {}
 
 HttpClient::~HttpClient()
@@ -105,7 +121,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         if (httpClientContextGone(prepared))
             throw httpClientOwnerGone(prepared);
         if (!response.isSuccess()) {
-            const QString cause = QStringLiteral("HTTP %1").arg(response.statusCode);
+            const QString cause = httpFailureCause(response);
             throw HttpError(HttpFailureKind::badResponse, prepared, std::move(response), cause);
         }
         for (const auto &interceptor : interceptors)

@@ -77,6 +77,8 @@ private:
     std::shared_ptr<bool> m_alive{std::make_shared<bool>(true)};
 };
 
+// The text of a failed answer: its status, and for a redirect what kind of address it named.
+QString httpFailureCause(const HttpResponse &response);
 bool httpSchemeAllowed(const QUrl &url);
 
 } // namespace tavoro::fw

@@ -407,6 +407,18 @@ TEST_F(HttpClientTest, RedirectsAreFollowed)
     EXPECT_EQ(response.url.path(), "/new");
 }
 
+// A redirect that is not followed says where it pointed in kind only: the address may carry
+// the account's password.
+TEST_F(HttpClientTest, ARedirectToAnotherKindOfAddressSaysSo)
+{
+    server.route("GET", "/file", FakeReply::error(302).withHeader("Location", "file:///etc/passwd?password=secret"));
+    const HttpError error = httpErrorOf(client.send(HttpRequest::get(QUrl("/file"))));
+    EXPECT_EQ(error.statusCode(), 302);
+    const QString said = QString::fromUtf8(error.what());
+    EXPECT_NE(said.indexOf(QStringLiteral("a redirect to a file: address")), -1) << error.what();
+    EXPECT_EQ(said.indexOf(QStringLiteral("secret")), -1) << error.what();
+}
+
 TEST(HttpClientTls, UntrustedCertificateMapsToBadCertificate)
 {
     tavoro::fakes::FakeServer server(tavoro::fakes::FakeServer::Options{.tls = true});

@@ -302,6 +302,10 @@ QJsonValue decodeXtreamJsonText(const QString &text)
     const QJsonDocument wrapped = fw::parseJsonData("[" + utf8 + "]", &error);
     if (error.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1)
         return wrapped.array().at(0);
+    // an HTML page (a login or parking page, a proxy's error) is said as such, as for M3U links
+    const QString start = text.left(600).trimmed();
+    if (start.startsWith(QLatin1Char('<')) && start.contains(QLatin1String("html"), Qt::CaseInsensitive))
+        throw XtreamJsonFormatError("FormatException: the address answered with a web page, not the panel's JSON");
     throw XtreamJsonFormatError("FormatException: invalid JSON at offset " + std::to_string(error.offset));
 }
 

@@ -134,6 +134,24 @@ TEST_F(XtreamClientTest, AnswerOfOtherShapeGivesNoValueAndInvalidJsonFails)
     expectFailure<XtreamJsonFormatError>(client().get(auth(QStringLiteral("get_vod_info")), XtreamJsonShape::object));
 }
 
+TEST(XtreamJsonText, AWebPageIsSaidToBeOneAndOtherTextsKeepTheParserOffset)
+{
+    const auto failureOf = [](const char *body) {
+        try {
+            decodeXtreamJsonText(QString::fromUtf8(body));
+        } catch (const XtreamJsonFormatError &e) {
+            return std::string(e.what());
+        }
+        return std::string("(parsed)");
+    };
+    EXPECT_EQ(failureOf("<!DOCTYPE html><html><body>Suspended</body></html>"),
+              "FormatException: the address answered with a web page, not the panel's JSON");
+    EXPECT_EQ(failureOf("  <HTML>\n<head></head></HTML>"), "FormatException: the address answered with a web page, not the panel's JSON");
+    EXPECT_EQ(failureOf("<xml>1</xml>").rfind("FormatException: invalid JSON at offset", 0), 0u);
+    EXPECT_EQ(failureOf("{\"a\":"), failureOf("{\"a\":"));
+    EXPECT_EQ(failureOf("{\"a\":").rfind("FormatException: invalid JSON at offset", 0), 0u);
+}
+
 // A JSON list of exactly `chars` characters (one long text entry).
 QByteArray jsonListOfLength(qsizetype chars)
 {
