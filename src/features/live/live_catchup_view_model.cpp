@@ -1,6 +1,7 @@
 #include "live_catchup_view_model.h"
 
 #include "core/models/display_labels.h"
+#include "core/prefs/appearance_preferences.h"
 #include "framework/clock.h"
 #include "l10n/language_controller.h"
 #include "live_app_hooks.h"
@@ -123,6 +124,14 @@ void LiveCatchupViewModel::bindSource()
     if (!bridge)
         return;
     bridge->clear();
+    // the clock the user chose in the settings, kept as it changes
+    bridge->bind(twelveHourClockEnabledProvider, [this](bool twelveHour) {
+        if (twelveHour == m_twelveHour)
+            return;
+        m_twelveHour = twelveHour;
+        rebuildRows();
+    });
+    m_twelveHour = bridge->readOr(twelveHourClockEnabledProvider, false);
     if (m_archiveStreamId > 0) {
         // the caller named the archive: nothing to look up
         StreamItem source;

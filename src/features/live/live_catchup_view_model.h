@@ -36,7 +36,7 @@ class LiveCatchupViewModel : public QObject {
     Q_PROPERTY(int selectedDay READ selectedDay WRITE setSelectedDay NOTIFY contentChanged)
     // {key, title, start, end, onAir, progress} of the selected day, the programme on air first
     Q_PROPERTY(QVariantList programmes READ programmes NOTIFY contentChanged)
-    Q_PROPERTY(bool twelveHourClock READ twelveHourClock CONSTANT)
+    Q_PROPERTY(bool twelveHourClock READ twelveHourClock NOTIFY contentChanged)
 
 public:
     explicit LiveCatchupViewModel(QObject *parent = nullptr);

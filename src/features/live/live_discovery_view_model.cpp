@@ -5,6 +5,7 @@
 #include "core/arrangement/selected_live_category.h"
 #include "core/catchup/live_catchup_index.h"
 #include "core/models/display_labels.h"
+#include "core/prefs/appearance_preferences.h"
 #include "features/player/live_catchup_cells.h"
 #include "framework/clock.h"
 #include "live_category_scope.h"
@@ -108,6 +109,7 @@ void LiveDiscoveryViewModel::start()
     m_cells.bind(livePopularChannelsProvider, queue);
     m_cells.bind(liveBrandRailsProvider, queue);
     m_cells.bind(liveCatchupIndexProvider, queue);
+    m_cells.bind(twelveHourClockEnabledProvider, queue);
     rebuild();
 }
 
@@ -129,7 +131,8 @@ void LiveDiscoveryViewModel::rebuild()
                                                                                        {LiveDiscoverySection::recent}));
     const auto &indexValue = m_cells.readOr(liveCatchupIndexProvider, fw::AsyncValue<LiveCatchupIndex>());
     const LiveCatchupIndex *index = lastValue(indexValue);
-    const bool twentyFour = !usesTwelveHourClock(DisplayContext::system());
+    // the clock the user chose in the settings
+    const bool twentyFour = !m_cells.readOr(twelveHourClockEnabledProvider, false);
 
     QList<LiveDiscoveryRail> rails;
     m_channels.clear();

@@ -1,5 +1,6 @@
 #include "player_titles.h"
 
+#include "core/prefs/appearance_preferences.h"
 #include "framework/router_location.h"
 #include "player_notifier.h"
 #include "player_live_bar.h"
@@ -115,6 +116,7 @@ void PlayerTitles::follow()
     m_cells->bind(playerProvider, [this](const auto &) { rebuild(); });
     m_cells->bind(seriesPlaybackQueueProvider, [this](const auto &) { rebuild(); });
     m_cells->bind(playerCatchupSessionProvider, [this](const auto &) { rebuild(); });
+    m_cells->bind(twelveHourClockEnabledProvider, [this](const auto &) { rebuild(); });
     m_refresh.startPeriodic(kUpNextRefresh, [this] { rebuild(); });
     rebuild();
 }
@@ -150,8 +152,12 @@ void PlayerTitles::rebuild()
     if (replay && m_archiveCells) {
         const auto value = m_archiveCells->readOr(playerCatchupProgrammesProvider(archive), fw::AsyncValue<QList<CatchupProgramme>>());
         // while it loads or after an error there is no line
-        if (value.hasValue() && !value.hasError())
-            upNext = catchupUpNextText(value.value(), fw::Clock::instance().now(), *session, m_nextWord, DisplayContext::system());
+        if (value.hasValue() && !value.hasError()) {
+            // the clock the user chose in the settings
+            DisplayContext context = DisplayContext::system();
+            context.alwaysUse24HourFormat = !m_cells->readOr(twelveHourClockEnabledProvider, false);
+            upNext = catchupUpNextText(value.value(), fw::Clock::instance().now(), *session, m_nextWord, context);
+        }
     }
     m_bottom = playerBottomTitle(type, m_lines, upNext);
     Q_EMIT changed();

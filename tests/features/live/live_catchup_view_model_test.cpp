@@ -11,6 +11,8 @@
 
 #include <QUrl>
 
+#include "core/prefs/appearance_preferences.h"
+
 #include <gtest/gtest.h>
 
 namespace tavoro::testing {
@@ -98,6 +100,26 @@ TEST_F(LiveCatchupDialogModel, ListsTheRecordedCopysProgrammesByDay)
     EXPECT_EQ(earlier[0].toMap().value("title").toString(), QStringLiteral("Soir"));
     EXPECT_EQ(earlier[1].toMap().value("title").toString(), QStringLiteral("Midi"));
     EXPECT_FALSE(earlier[0].toMap().value("onAir").toBool());
+}
+
+// the 12-hour clock of the settings reaches the programme times of an open dialog
+TEST_F(LiveCatchupDialogModel, ProgrammeTimesFollowTheTwelveHourClockOfTheSettings)
+{
+    serveArchive(QDateTime::currentDateTimeUtc());
+    LiveCatchupViewModel vm(*container);
+    vm.setChannelName(QStringLiteral("FR: France 2 HD"));
+    vm.setStreamId(1);
+    ASSERT_TRUE(waitUntil([&] { return vm.status() == QStringLiteral("ready"); }));
+    const auto startOfFirst = [&] { return vm.programmes().first().toMap().value("start").toString(); };
+    const auto twelveHourText = [](const QString &label) { return label.contains(u"AM") || label.contains(u"PM"); };
+    const QString twentyFour = startOfFirst();
+    EXPECT_FALSE(twelveHourText(twentyFour)) << twentyFour.toStdString();
+    EXPECT_FALSE(vm.twelveHourClock());
+    container->read(twelveHourClockEnabledProvider.notifier()).setEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return twelveHourText(startOfFirst()); })) << startOfFirst().toStdString();
+    EXPECT_TRUE(vm.twelveHourClock());
+    container->read(twelveHourClockEnabledProvider.notifier()).setEnabled(false);
+    ASSERT_TRUE(waitUntil([&] { return startOfFirst() == twentyFour; })) << startOfFirst().toStdString();
 }
 
 TEST_F(LiveCatchupDialogModel, AnArchiveNamedByThePlayerIsReadWithoutLookingItUp)

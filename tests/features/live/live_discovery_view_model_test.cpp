@@ -1,5 +1,6 @@
 #include "core/arrangement/section_layout.h"
 #include "core/history/favorites_notifier.h"
+#include "core/prefs/appearance_preferences.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "features/live/live_discovery_cells.h"
 #include "features/live/live_discovery_view_model.h"
@@ -59,6 +60,30 @@ TEST_F(LiveDiscoveryModel, ShowsTheLayoutsRailsWithTheManageCardAndPopularChanne
         runTask(favourites.setFavorite("live", 100 + i, true));
     ASSERT_TRUE(waitUntil([&] { return vm.shownRails()[2].cards.size() == 15; }));
     EXPECT_TRUE(vm.shownRails()[2].moreToShow);
+}
+
+// the on-now cards' times follow the 12-hour clock of the settings, also while shown
+TEST_F(LiveDiscoveryModel, OnNowTimesFollowTheTwelveHourClockOfTheSettings)
+{
+    ShortEpgListing listing;
+    listing.title = QStringLiteral("Journal");
+    listing.startTimestamp = QDateTime::currentDateTimeUtc().addSecs(-600);
+    listing.stopTimestamp = QDateTime::currentDateTimeUtc().addSecs(1200);
+    const StreamItem channel = liveChannel(1, "FR: TF1", "1");
+    makeContainer({channel}, {liveOnNowProvider.overrideWithValue(QList<LiveOnNowEntry>{{listing, channel}})});
+    LiveDiscoveryViewModel vm(*container);
+    const auto onNowTime = [&]() -> QString {
+        for (const auto &r : vm.shownRails())
+            if (r.key == "onNow" && !r.cards.isEmpty())
+                return r.cards.first().toMap().value("time").toString();
+        return {};
+    };
+    const auto twelveHourText = [](const QString &label) { return label.contains(u"AM") || label.contains(u"PM"); };
+    ASSERT_TRUE(waitUntil([&] { return !onNowTime().isEmpty(); }));
+    const QString twentyFour = onNowTime();
+    EXPECT_FALSE(twelveHourText(twentyFour)) << twentyFour.toStdString();
+    container->read(twelveHourClockEnabledProvider.notifier()).setEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return twelveHourText(onNowTime()); })) << onNowTime().toStdString();
 }
 
 TEST_F(LiveDiscoveryModel, TheSportsSectionsFollowTheLayoutsOrderAndVisibility)
