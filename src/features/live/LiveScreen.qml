@@ -125,9 +125,9 @@ FocusScope {
                 y: page.topInset + 28
                 width: Math.min(implicitWidth, parent.width - 56)
                 compact: true
-                icon: page.vm.folderSelected ? "folder_open" : "search_off"
-                title: L10n.tr(page.vm.folderSelected ? "favoriteFolderEmpty" : "noChannelsFound")
-                message: L10n.tr(page.vm.folderSelected ? "favoriteFolderEmptyHint" : "noResultsHint")
+                icon: page.vm.folderEmptyShown ? "folder_open" : "search_off"
+                title: L10n.tr(page.vm.folderEmptyShown ? "favoriteFolderEmpty" : "noChannelsFound")
+                message: L10n.tr(page.vm.folderEmptyShown ? "favoriteFolderEmptyHint" : "noResultsHint")
             }
         }
     }

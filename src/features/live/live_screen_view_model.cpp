@@ -131,6 +131,11 @@ bool LiveScreenViewModel::folderSelected() const
     return LiveFavoriteScope::folderIdOf(m_selected).has_value();
 }
 
+bool LiveScreenViewModel::folderEmptyShown() const
+{
+    return folderSelected() && m_query.trimmed().isEmpty();
+}
+
 bool LiveScreenViewModel::sortable() const
 {
     return isLiveSortableCategory(m_selected) && m_query.trimmed().isEmpty();

@@ -53,6 +53,8 @@ class LiveScreenViewModel : public QObject {
     Q_PROPERTY(bool discovery READ discovery NOTIFY selectionChanged)
     Q_PROPERTY(bool favoritesSelected READ favoritesSelected NOTIFY selectionChanged)
     Q_PROPERTY(bool folderSelected READ folderSelected NOTIFY selectionChanged)
+    // An empty list is an empty folder only when no search narrowed it.
+    Q_PROPERTY(bool folderEmptyShown READ folderEmptyShown NOTIFY selectionChanged)
     Q_PROPERTY(bool sortable READ sortable NOTIFY selectionChanged)
     Q_PROPERTY(QString sortMode READ sortMode NOTIFY sortModeChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY selectionChanged)
@@ -77,6 +79,7 @@ public:
     bool discovery() const;
     bool favoritesSelected() const;
     bool folderSelected() const;
+    bool folderEmptyShown() const;
     bool sortable() const;
     QString sortMode() const;
     QString searchText() const { return m_query; }

@@ -5,6 +5,7 @@
 #include "core/arrangement/selected_live_category.h"
 #include "core/catalog_state/category_item_counts.h"
 #include "core/search/search_query_state.h"
+#include "features/live/live_category_scope.h"
 #include "features/live/live_channel_cells.h"
 #include "features/live/live_screen_view_model.h"
 #include "live_test_support.h"
@@ -110,6 +111,21 @@ TEST_F(LiveScreenModel, SearchNarrowsTheSelectionAndClearingBringsItBack)
     search(QStringLiteral("eurosport"));
     ASSERT_TRUE(waitUntil([&] { return shownIds() == QList<qint64>({500, 501}); })) << shownIds().size();
     EXPECT_FALSE(vm->discovery());
+}
+
+// a folder whose channels a search hides is not an empty folder
+TEST_F(LiveScreenModel, AFolderEmptiedByASearchSaysNoChannelsFound)
+{
+    select(LiveFavoriteScope::categoryIdFor(QStringLiteral("f1")));
+    EXPECT_TRUE(vm->folderSelected());
+    EXPECT_TRUE(vm->folderEmptyShown());
+    search(QStringLiteral("eurosport"));
+    EXPECT_TRUE(vm->folderSelected());
+    EXPECT_FALSE(vm->folderEmptyShown());
+    search(QStringLiteral(" "));
+    EXPECT_TRUE(vm->folderEmptyShown());
+    select(QStringLiteral("news"));
+    EXPECT_FALSE(vm->folderEmptyShown());
 }
 
 TEST_F(LiveScreenModel, AnotherCategoryTakesThePlacesOfTheShownRowsWithoutAReset)
