@@ -1,5 +1,6 @@
 #include "core/relay/cast_relay.h"
 
+#include "core/relay/byte_ranges.h"
 #include "core/relay/local_serving.h"
 #include "framework/scrubber.h"
 
@@ -20,13 +21,34 @@ void reply(httplib::Response &res, int status, const QByteArray &text)
     res.set_content(text.toStdString(), "text/plain; charset=utf-8");
 }
 
-// Sent from the bytes themselves, without a second copy for the server; `hold` lives until
-// the reply has been sent.
-void replyBytes(httplib::Response &res, const char *type, const QByteArray &bytes, std::shared_ptr<void> hold = {})
+std::optional<QByteArray> rangeHeader(const httplib::Request &req)
 {
-    res.status = 200;
-    res.set_content_provider(size_t(bytes.size()), type, [bytes, hold](size_t offset, size_t length, httplib::DataSink &sink) {
-        return sink.write(bytes.constData() + offset, std::min<size_t>(length, 256 * 1024));
+    if (!req.has_header("Range"))
+        return std::nullopt;
+    return QByteArray::fromStdString(req.get_header_value("Range"));
+}
+
+void replyUnsatisfiable(httplib::Response &res, const QByteArray &contentRange)
+{
+    reply(res, 416, "Range not satisfiable");
+    if (!contentRange.isEmpty())
+        res.set_header("Content-Range", contentRange.toStdString());
+}
+
+// Sent from the bytes themselves, without a second copy for the server; `hold` lives until
+// the reply has been sent. A Range header is answered with its slice.
+void replyBytes(const httplib::Request &req, httplib::Response &res, const char *type, const QByteArray &bytes,
+                std::shared_ptr<void> hold = {})
+{
+    const RangeReply plan = planRange(rangeHeader(req), bytes.size());
+    if (plan.status == 416)
+        return replyUnsatisfiable(res, plan.contentRange);
+    res.status = plan.status;
+    if (!plan.contentRange.isEmpty())
+        res.set_header("Content-Range", plan.contentRange.toStdString());
+    const qsizetype start = qsizetype(plan.offset);
+    res.set_content_provider(size_t(*plan.length), type, [bytes, start, hold](size_t offset, size_t length, httplib::DataSink &sink) {
+        return sink.write(bytes.constData() + start + qsizetype(offset), std::min<size_t>(length, 256 * 1024));
     });
 }
 
@@ -97,6 +119,9 @@ void CastRelay::say(const QString &line) const
 
 void CastRelay::handle(const httplib::Request &req, httplib::Response &res)
 {
+    // Ranges are answered here (byte_ranges.h); the server applying them again would cut the
+    // slice a second time. The request object itself is not const.
+    const_cast<httplib::Request &>(req).ranges.clear();
     res.set_header("Cache-Control", "no-store");
     const QString path = QString::fromStdString(req.path);
     const QString prefix = QLatin1Char('/') + m_token;
@@ -121,7 +146,7 @@ void CastRelay::route(const QString &path, const httplib::Request &req, httplib:
         serveMkvHls(path, req, res);
     } else if (path.startsWith(QLatin1String("/tavoro-cast/hls.m3u8"))) {
         if (const auto text = m_tsHls->playlist(m_baseUrl))
-            replyBytes(res, kPlaylistType, text->toUtf8());
+            replyBytes(req, res, kPlaylistType, text->toUtf8());
         else
             reply(res, 404, "Not a transport stream");
     } else if (path.startsWith(QLatin1String("/tavoro-cast/seg.ts"))) {
@@ -131,7 +156,7 @@ void CastRelay::route(const QString &path, const httplib::Request &req, httplib:
         try {
             auto slot = std::make_shared<BuildSlot>(m_builds);
             if (const auto bytes = m_tsHls->segment(*index))
-                replyBytes(res, "video/mp2t", *bytes, slot);
+                replyBytes(req, res, "video/mp2t", *bytes, slot);
             else
                 reply(res, 404, "Past end");
         } catch (const RelayUpstreamError &) {
@@ -140,7 +165,7 @@ void CastRelay::route(const QString &path, const httplib::Request &req, httplib:
     } else if (path.startsWith(QLatin1String("/tavoro-cast/vod"))) {
         proxyVod(req, res);
     } else if (path.startsWith(QLatin1String("/tavoro-cast/live.m3u8"))) {
-        serveLivePlaylist(res);
+        serveLivePlaylist(req, res);
     } else if (path.startsWith(QLatin1String("/tavoro-cast/seg"))) {
         proxyLiveSegment(req, res);
     } else {
@@ -152,41 +177,65 @@ void CastRelay::serveMkvHls(const QString &path, const httplib::Request &req, ht
 {
     if (path.startsWith(QLatin1String("/tavoro-cast/mkv.m3u8"))) {
         const auto text = m_mkvHls->masterPlaylist(m_baseUrl);
-        return text ? replyBytes(res, kPlaylistType, text->toUtf8()) : reply(res, 404, "Not a playable Matroska");
+        return text ? replyBytes(req, res, kPlaylistType, text->toUtf8()) : reply(res, 404, "Not a playable Matroska");
     }
     if (path.startsWith(QLatin1String("/tavoro-cast/mkv-media.m3u8"))) {
         const auto text = m_mkvHls->mediaPlaylist(m_baseUrl);
-        return text ? replyBytes(res, kPlaylistType, text->toUtf8()) : reply(res, 404, "Not a playable Matroska");
+        return text ? replyBytes(req, res, kPlaylistType, text->toUtf8()) : reply(res, 404, "Not a playable Matroska");
     }
     auto slot = std::make_shared<BuildSlot>(m_builds);
     const auto bytes = path.startsWith(QLatin1String("/tavoro-cast/mkv-init.mp4")) ? m_mkvHls->initSegment()
                                                                                      : m_mkvHls->segment(queryInt(req, "i").value_or(-1));
     if (bytes)
-        replyBytes(res, "video/mp4", *bytes, slot);
+        replyBytes(req, res, "video/mp4", *bytes, slot);
     else
         reply(res, 404, "Not found");
 }
 
-void CastRelay::pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Response &res, const char *contentType,
+void CastRelay::pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Response &res, const char *contentType, std::int64_t skip,
                      std::optional<std::int64_t> length)
 {
-    auto provider = [this, upstream](size_t, httplib::DataSink &sink) {
+    struct Cut {
+        std::int64_t skip;
+        std::int64_t left; // -1: to the end of the body
+    };
+    auto cut = std::make_shared<Cut>(Cut{skip, length.value_or(-1)});
+    auto provider = [this, upstream, cut](size_t, httplib::DataSink &sink) {
         try {
-            if (m_stopped)
-                return false;
-            const auto chunk = upstream->body->nextChunk();
-            if (!chunk) {
-                if (sink.done)
-                    sink.done();
+            while (true) {
+                if (m_stopped)
+                    return false;
+                const auto chunk = upstream->body->nextChunk();
+                if (!chunk) {
+                    if (cut->left > 0) {
+                        // the length is already sent: a short body must end the connection
+                        say(QStringLiteral("Relay upstream ended early"));
+                        return false;
+                    }
+                    if (sink.done)
+                        sink.done();
+                    return true;
+                }
+                if (m_stopped)
+                    return false;
+                qsizetype from = 0, size = chunk->size();
+                if (cut->skip > 0) {
+                    from = qsizetype(std::min<std::int64_t>(cut->skip, size));
+                    cut->skip -= from;
+                    size -= from;
+                }
+                if (cut->left >= 0)
+                    size = qsizetype(std::min<std::int64_t>(size, cut->left));
+                if (size == 0)
+                    continue;
+                if (!sink.write(chunk->constData() + from, size_t(size))) {
+                    say(QStringLiteral("Cast receiver dropped a connection"));
+                    return false;
+                }
+                if (cut->left >= 0)
+                    cut->left -= size;
                 return true;
             }
-            if (m_stopped)
-                return false;
-            if (!sink.write(chunk->constData(), size_t(chunk->size()))) {
-                say(QStringLiteral("Cast receiver dropped a connection"));
-                return false;
-            }
-            return true;
         } catch (const std::exception &e) {
             say(QStringLiteral("Relay copy ended: ") + QString::fromUtf8(e.what()));
             return false;
@@ -203,32 +252,71 @@ void CastRelay::pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Respon
 
 void CastRelay::proxyVod(const httplib::Request &req, httplib::Response &res)
 {
-    std::optional<QByteArray> range;
-    if (req.has_header("Range"))
-        range = QByteArray::fromStdString(req.get_header_value("Range"));
-    auto upstream = std::make_shared<UpstreamResponse>(m_upstream->open(range));
+    const std::optional<QByteArray> asked = rangeHeader(req);
+    const auto asks = asked ? parseRangeHeader(*asked) : std::nullopt;
+    // one range goes upstream as the client wrote it; several or a malformed one ask for the whole
+    const std::optional<QByteArray> single = asks && asks->size() == 1 ? asked : std::nullopt;
+    auto upstream = std::make_shared<UpstreamResponse>(m_upstream->open(single));
+    const auto upstreamRange = parseContentRange(upstream->header("content-range").value_or(QByteArray()));
+    if (upstream->status == 416) {
+        upstream->body->cancel();
+        const bool total = upstreamRange && !upstreamRange->range && upstreamRange->total;
+        return replyUnsatisfiable(res, total ? "bytes */" + QByteArray::number(*upstreamRange->total) : QByteArray());
+    }
     if (upstream->status >= 400) {
         upstream->body->cancel();
         say(QStringLiteral("Relay upstream answered %1 for %2").arg(upstream->status).arg(upstream->finalUrl.toString()));
         return reply(res, upstream->status, "Upstream error " + QByteArray::number(upstream->status));
     }
-    res.status = upstream->status == 206 ? 206 : 200;
-    res.set_header("Accept-Ranges", "bytes");
-    if (const auto contentRange = upstream->header("content-range"))
-        res.set_header("Content-Range", contentRange->toStdString());
-    std::optional<std::int64_t> length;
-    if (const auto declared = upstream->header("content-length")) {
+    // where the upstream body lies in the whole file, and the whole's size when known
+    std::int64_t bodyStart = 0;
+    std::optional<std::int64_t> bodyLength, total;
+    if (upstream->status == 206) {
+        if (!upstreamRange || !upstreamRange->range) {
+            upstream->body->cancel();
+            return reply(res, 502, "Upstream failed");
+        }
+        bodyStart = upstreamRange->range->first;
+        bodyLength = upstreamRange->range->second - bodyStart + 1;
+        total = upstreamRange->total;
+    } else if (const auto declared = upstream->header("content-length")) {
         bool ok = false;
         const std::int64_t n = declared->trimmed().toLongLong(&ok);
         if (ok && n >= 0)
-            length = n;
+            bodyLength = total = n;
     }
+    RangeReply plan = planRange(single, total);
+    if (upstream->status == 206 && !total) {
+        // a slice of a whole of unknown size: usable as it is when it starts where asked
+        const ByteRangeAsk &ask = asks->front();
+        if (!ask.first || *ask.first != bodyStart) {
+            upstream->body->cancel();
+            return reply(res, 502, "Upstream failed");
+        }
+        const std::int64_t last = std::min(ask.last.value_or(bodyStart + *bodyLength - 1), bodyStart + *bodyLength - 1);
+        plan = {206, bodyStart, last - bodyStart + 1, "bytes " + QByteArray::number(bodyStart) + '-' + QByteArray::number(last) + "/*"};
+    }
+    if (plan.status == 416) {
+        upstream->body->cancel();
+        return replyUnsatisfiable(res, plan.contentRange);
+    }
+    const bool covered = plan.offset >= bodyStart
+        && (!bodyLength || (plan.length && plan.offset + *plan.length <= bodyStart + *bodyLength));
+    if (!covered) {
+        upstream->body->cancel();
+        say(QStringLiteral("Relay upstream answered another range than asked"));
+        return reply(res, 502, "Upstream failed");
+    }
+    res.status = plan.status;
+    res.set_header("Accept-Ranges", "bytes");
+    if (!plan.contentRange.isEmpty())
+        res.set_header("Content-Range", plan.contentRange.toStdString());
     // HEAD gets the same head: the server sends no body, and the releaser ends the download
     const std::string type = upstream->header("content-type").value_or("video/mp4").toStdString();
-    pipe(upstream, res, type.c_str(), length);
+    pipe(upstream, res, type.c_str(), plan.offset - bodyStart, plan.length);
 }
 
-void CastRelay::serveLivePlaylist(httplib::Response &res)
+void CastRelay::serveLivePlaylist(const httplib::Request &req, httplib::Response &res)
 {
     UpstreamResponse upstream = m_upstream->open(std::nullopt);
     if (upstream.status >= 400) {
@@ -257,7 +345,7 @@ void CastRelay::serveLivePlaylist(httplib::Response &res)
         std::lock_guard lock(m_liveMutex);
         m_liveSegments = named;
     }
-    replyBytes(res, kPlaylistType, out.toUtf8());
+    replyBytes(req, res, kPlaylistType, out.toUtf8());
 }
 
 void CastRelay::proxyLiveSegment(const httplib::Request &req, httplib::Response &res)
@@ -277,7 +365,7 @@ void CastRelay::proxyLiveSegment(const httplib::Request &req, httplib::Response 
         return reply(res, upstream->status >= 500 ? 502 : upstream->status, "Upstream error " + QByteArray::number(upstream->status));
     }
     res.status = 200;
-    pipe(upstream, res, "video/mp2t", std::nullopt);
+    pipe(upstream, res, "video/mp2t", 0, std::nullopt);
 }
 
 } // namespace tavoro::relay

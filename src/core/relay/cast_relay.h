@@ -61,9 +61,10 @@ private:
     void route(const QString &path, const httplib::Request &req, httplib::Response &res);
     void serveMkvHls(const QString &path, const httplib::Request &req, httplib::Response &res);
     void proxyVod(const httplib::Request &req, httplib::Response &res);
-    void serveLivePlaylist(httplib::Response &res);
+    void serveLivePlaylist(const httplib::Request &req, httplib::Response &res);
     void proxyLiveSegment(const httplib::Request &req, httplib::Response &res);
-    void pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Response &res, const char *contentType,
+    // Copies the upstream body after its first `skip` bytes, `length` of them when given.
+    void pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Response &res, const char *contentType, std::int64_t skip,
               std::optional<std::int64_t> length);
     void say(const QString &line) const;
 

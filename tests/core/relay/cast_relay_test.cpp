@@ -6,6 +6,7 @@
 #include "relay_test_support.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <httplib.h>
@@ -224,6 +225,116 @@ TEST(CastRelay, VodPassesRangesAndUpstreamStatuses)
         EXPECT_FALSE(line.contains(QLatin1String("s3cret"))) << line.toStdString();
         EXPECT_FALSE(line.contains(QLatin1String("alice"))) << line.toStdString();
     }
+}
+
+namespace {
+
+// A provider that honours one range of any form (closed, open, suffix) and answers several with
+// the whole, written apart from the relay's own range code.
+FakeReply honouringProvider(const FakeRequest &r, const QByteArray &whole)
+{
+    const qint64 size = whole.size();
+    static const QRegularExpression one(QStringLiteral("^bytes=(\\d*)-(\\d*)$"));
+    const auto m = one.match(QString::fromLatin1(r.header("range").trimmed()));
+    if (!r.hasHeader("range") || !m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return FakeReply::bytes(whole, "video/mp4");
+    qint64 from = 0, to = size - 1;
+    if (m.captured(1).isEmpty()) {
+        from = std::max<qint64>(0, size - m.captured(2).toLongLong());
+    } else {
+        from = m.captured(1).toLongLong();
+        if (!m.captured(2).isEmpty())
+            to = std::min(m.captured(2).toLongLong(), size - 1);
+    }
+    if (from >= size)
+        return FakeReply::error(416).withHeader("Content-Range", "bytes */" + QByteArray::number(size));
+    FakeReply reply = FakeReply::bytes(whole.mid(from, to - from + 1), "video/mp4");
+    reply.status = 206;
+    return reply.withHeader("Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/' + QByteArray::number(size));
+}
+
+} // namespace
+
+TEST(CastRelay, VodAnswersEveryFormOfRangeWithTheFilesOwnBytes)
+{
+    const QByteArray film = patterned(300000);
+    const qint64 n = film.size();
+    const QByteArray size = QByteArray::number(n);
+    struct Case {
+        const char *name;
+        QByteArray range; // empty: no Range header
+        int status;
+        qint64 from;
+        qint64 length;
+        QByteArray contentRange;
+    };
+    const Case cases[] = {
+        {"no range", "", 200, 0, n, ""},
+        {"closed", "bytes=100-199", 206, 100, 100, "bytes 100-199/" + size},
+        {"first byte", "bytes=0-0", 206, 0, 1, "bytes 0-0/" + size},
+        {"closed past the end", "bytes=299000-400000", 206, 299000, 1000, "bytes 299000-299999/" + size},
+        {"open", "bytes=1000-", 206, 1000, n - 1000, "bytes 1000-299999/" + size},
+        {"open at the last byte", "bytes=299999-", 206, 299999, 1, "bytes 299999-299999/" + size},
+        {"suffix", "bytes=-500", 206, n - 500, 500, "bytes 299500-299999/" + size},
+        {"suffix longer than the file", "bytes=-400000", 206, 0, n, "bytes 0-299999/" + size},
+        {"start at the end", "bytes=300000-", 416, 0, 0, "bytes */" + size},
+        {"start past the end", "bytes=7000000-", 416, 0, 0, "bytes */" + size},
+        {"several", "bytes=0-9,20-29", 200, 0, n, ""},
+    };
+    for (const bool honours : {true, false}) {
+        RelayFixture f;
+        if (honours)
+            f.provider.route("GET", "/film.mp4", [&](const FakeRequest &r) { return honouringProvider(r, film); });
+        else
+            f.provider.route("GET", "/film.mp4", FakeReply::bytes(film, "video/mp4"));
+        f.startOn("/film.mp4");
+        auto client = f.client();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(honours ? "upstream with ranges, " : "upstream without ranges, ") + c.name);
+            httplib::Headers headers;
+            if (!c.range.isEmpty())
+                headers.emplace("Range", c.range.toStdString());
+            for (const bool head : {false, true}) {
+                SCOPED_TRACE(head ? "HEAD" : "GET");
+                const auto answer = head ? client.Head(f.relayPath("/vod.mp4"), headers) : client.Get(f.relayPath("/vod.mp4"), headers);
+                ASSERT_TRUE(answer);
+                EXPECT_EQ(answer->status, c.status);
+                EXPECT_EQ(answer->headers.count("Content-Range"), c.contentRange.isEmpty() ? 0u : 1u);
+                EXPECT_EQ(QByteArray::fromStdString(answer->get_header_value("Content-Range")), c.contentRange);
+                if (c.status == 416)
+                    continue;
+                EXPECT_EQ(answer->get_header_value("Content-Length"), std::to_string(c.length));
+                if (!head)
+                    EXPECT_TRUE(QByteArray::fromStdString(answer->body) == film.mid(c.from, c.length))
+                        << "got " << answer->body.size() << " bytes";
+            }
+        }
+    }
+}
+
+TEST(CastRelay, PackagedRepliesAnswerRangesOnce)
+{
+    RelayFixture f;
+    const QByteArray ts = fileBytes(madeMedia("h264", "aac", "mpegts", 20));
+    f.provider.route("GET", "/rec.ts", [&](const FakeRequest &r) { return FakeReply::ranged(r, ts, "video/mp2t"); });
+    f.startOn("/rec.ts");
+    ASSERT_TRUE(f.relay->isTransportStream());
+    auto client = f.client();
+    const auto whole = client.Get(f.relayPath("/seg.ts?i=0"));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->status, 200);
+    const QByteArray segment = QByteArray::fromStdString(whole->body);
+    const QByteArray total = QByteArray::number(segment.size());
+    const auto tail = client.Get(f.relayPath("/seg.ts?i=0"), {{"Range", "bytes=188-"}});
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->status, 206);
+    EXPECT_EQ(tail->headers.count("Content-Range"), 1u);
+    EXPECT_EQ(QByteArray::fromStdString(tail->get_header_value("Content-Range")), "bytes 188-" + QByteArray::number(segment.size() - 1) + '/' + total);
+    EXPECT_TRUE(QByteArray::fromStdString(tail->body) == segment.mid(188));
+    const auto past = client.Get(f.relayPath("/seg.ts?i=0"), {{"Range", "bytes=" + total.toStdString() + "-"}});
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->status, 416);
+    EXPECT_EQ(QByteArray::fromStdString(past->get_header_value("Content-Range")), "bytes */" + total);
 }
 
 TEST(CastRelay, LivePlaylistIsRewrittenAndOnlyItsSegmentsAreProxied)
