@@ -204,6 +204,8 @@ void FakeCastReceiver::sendMediaStatus(QSslSocket *socket, qint64 requestId, con
 
 void FakeCastReceiver::handle(QSslSocket *socket, const FakeCastRequest &r)
 {
+    if (silent)
+        return;
     const QString type = r.type();
     const qint64 requestId = r.payload.value(QStringLiteral("requestId")).toLongLong();
     if (r.nameSpace == kHeartbeatNs) {

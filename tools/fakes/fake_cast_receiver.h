@@ -45,6 +45,8 @@ public:
     // The programme's clock runs while PLAYING, as on a real television (the demo's TV); tests
     // keep it still so positions are exact.
     bool clockRuns{false};
+    // Keeps the connection open but answers nothing, heartbeats included: a television that hung.
+    bool silent{false};
 
     // The programme ends: MEDIA_STATUS IDLE with this reason.
     void endProgramme(const QString &idleReason = QStringLiteral("FINISHED"));

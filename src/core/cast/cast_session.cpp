@@ -119,11 +119,11 @@ QCoro::Task<> CastSession::connect(CastDevice device)
         if (error == QAbstractSocket::RemoteHostClosedError || !m_socket)
             return;
         logLine(QStringLiteral("Socket error: %1").arg(m_socket->errorString()));
-        endCast(castErrorMessage(CastError::connectionLost));
+        loseConnection(castErrorMessage(CastError::connectionLost));
     });
     QObject::connect(socket, &QSslSocket::disconnected, this, [this] {
         logLine(QStringLiteral("Socket closed"));
-        endCast(std::nullopt);
+        loseConnection(std::nullopt);
     });
     sendConnect(QString::fromLatin1(castids::kReceiver));
     startHeartbeat();
@@ -134,6 +134,7 @@ void CastSession::onData()
 {
     if (!m_socket)
         return;
+    m_silentHeartbeats = 0;
     m_reader.append(m_socket->readAll());
     while (auto body = m_reader.next()) {
         try {
@@ -145,12 +146,21 @@ void CastSession::onData()
     if (m_reader.failed()) {
         logLine(QStringLiteral("Receiver sent a frame above %1 bytes; dropping the connection")
                     .arg(CastFrameReader::kMaxFrameBytes));
-        QSslSocket *socket = std::exchange(m_socket, nullptr);
+        loseConnection(castErrorMessage(CastError::connectionLost));
+    }
+}
+
+void CastSession::loseConnection(std::optional<QString> error)
+{
+    if (QSslSocket *socket = std::exchange(m_socket, nullptr)) {
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
-        endCast(castErrorMessage(CastError::connectionLost));
     }
+    m_heartbeat.reset();
+    m_device.reset();
+    m_reader = CastFrameReader{};
+    endCast(std::move(error));
 }
 
 void CastSession::handleMessage(const CastMessage &m)
@@ -192,9 +202,16 @@ void CastSession::startHeartbeat()
 {
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(m_timings.heartbeat);
+    m_silentHeartbeats = 0;
     QObject::connect(timer.get(), &QTimer::timeout, this, [this] {
         if (!m_socket)
             return;
+        // a receiver that hung keeps its connection open: only its silence tells
+        if (++m_silentHeartbeats > kSilentHeartbeats) {
+            logLine(QStringLiteral("Nothing from the receiver for %1 heartbeats; the connection is lost").arg(kSilentHeartbeats));
+            loseConnection(castErrorMessage(CastError::connectionLost));
+            return;
+        }
         const QVariantMap ping{{QStringLiteral("type"), QStringLiteral("PING")}};
         sendJson(QString::fromLatin1(castids::kReceiver), castids::kHeartbeat, ping);
         if (m_transportId)

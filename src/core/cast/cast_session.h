@@ -46,6 +46,9 @@ struct CastSessionTimings {
     Millis flush{2000};
 };
 
+// Heartbeats in a row with nothing at all from the receiver before the connection counts as lost.
+inline constexpr int kSilentHeartbeats = 6;
+
 // Completes once with the value of the first message its match accepts.
 class CastMessageWaiter : public QObject {
     Q_OBJECT
@@ -106,6 +109,8 @@ private:
     qint64 nextRequestId() { return ++m_lastRequestId; }
     void logLine(const QString &text);
     void startHeartbeat();
+    // The connection is gone or dead: the socket and the device are let go, the cast ends.
+    void loseConnection(std::optional<QString> error);
     QCoro::Task<> flushSocket();
     std::unique_ptr<CastMessageWaiter> startWait(std::function<std::optional<QVariant>(const CastMessage &)> match);
     QCoro::Task<std::optional<QVariant>> waitResult(CastMessageWaiter &waiter, Millis timeout);
@@ -145,6 +150,7 @@ private:
     qint64 m_lastRequestId{0};
     QMetaObject::Connection m_statusWatch;
     std::unique_ptr<QObject> m_heartbeat;
+    int m_silentHeartbeats{0};
     std::unique_ptr<relay::CastAudioTranscodeStream> m_transcode;
     QStringList m_log;
 };

@@ -311,3 +311,35 @@ TEST_F(CastSessionTest, TheControllerCastsThroughARealSession)
     runTask(cast.disconnect());
     EXPECT_FALSE(cast.isActive());
 }
+
+TEST_F(CastSessionTest, AReceiverSilentForSixHeartbeatsIsALostConnectionAndFreesTheDevice)
+{
+    CastSession quick{CastSessionTimings{.heartbeat = 100ms, .statusBeforeLaunch = 300ms, .afterStoppingOldApp = 50ms, .launch = 1s,
+                                         .mediaReady = 300ms, .loadResult = 1s}};
+    quick.startTranscode = session.startTranscode;
+    quick.onEnded = [this] { ended.append(QStringLiteral("ended")); };
+    quick.onError = [this](const QString &m) { ended.append(m); };
+    runTask(quick.connect(tv));
+    runTask(quick.loadMedia({.streamUrl = kMovie, .title = QStringLiteral("Film")}));
+
+    // a receiver that answers its pings is casting however long it runs
+    EXPECT_FALSE(waitUntil([&] { return !ended.isEmpty(); }, 1500ms));
+    EXPECT_TRUE(quick.holdsDevice());
+    EXPECT_TRUE(quick.hasLoadedMedia());
+
+    receiver.silent = true;
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, 3s));
+    EXPECT_EQ(ended, QStringList{QStringLiteral("Cast connection was lost.")});
+    EXPECT_FALSE(quick.holdsDevice());
+    EXPECT_FALSE(quick.hasLoadedMedia());
+    EXPECT_EQ(quick.log().filter(QStringLiteral("heartbeats")).size(), 1);
+}
+
+TEST_F(CastSessionTest, AReceiverClosingTheConnectionFreesTheDevice)
+{
+    castMovie();
+    ASSERT_TRUE(session.holdsDevice());
+    receiver.dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }));
+    EXPECT_FALSE(session.holdsDevice());
+}
