@@ -145,12 +145,51 @@ struct CastAudioTranscodeStream::Private {
             options.log(fw::scrubUrlsInText(line));
     }
 
-    bool waitForFile(const QString &path, std::chrono::milliseconds limit) const
+    bool finishedWhole()
+    {
+        std::lock_guard lock(mutex);
+        return exited && exitCode == 0 && !stopping;
+    }
+
+    bool running()
+    {
+        std::lock_guard lock(mutex);
+        return !exited && !stopping;
+    }
+
+    // The number of a segment file's name ("segment_00042.ts"), none for another name.
+    static std::optional<int> segmentNumber(const QString &name)
+    {
+        if (!name.startsWith(QLatin1String("segment_")) || !name.endsWith(QLatin1String(".ts")))
+            return std::nullopt;
+        bool ok = false;
+        const int n = name.mid(8, name.size() - 11).toInt(&ok);
+        return ok && n >= 0 ? std::optional(n) : std::nullopt;
+    }
+
+    // Only the segment FFmpeg writes next is worth waiting for: one the playlist listed is
+    // there or deleted, one further ahead is not coming soon, and none comes once it ended.
+    bool mayStillAppear(const QString &name)
+    {
+        const auto wanted = segmentNumber(name);
+        if (!wanted || !running())
+            return false;
+        QFile file(QDir(folder->path()).filePath(QStringLiteral("index.m3u8")));
+        int newest = -1;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : file.readAll().split('\n'))
+                newest = std::max(newest, segmentNumber(QString::fromUtf8(line.trimmed())).value_or(-1));
+        return *wanted == newest + 1;
+    }
+
+    bool waitForFile(const QString &path, std::chrono::milliseconds limit, const QString &name)
     {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until && !stopping) {
             if (QFileInfo(path).isFile())
                 return true;
+            if (name.endsWith(QLatin1String(".ts")) && !mayStillAppear(name))
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return QFileInfo(path).isFile();
@@ -176,7 +215,7 @@ struct CastAudioTranscodeStream::Private {
             return;
         }
         const QString path = QDir(folder->path()).filePath(name);
-        if (!waitForFile(path, name.endsWith(QLatin1String(".ts")) ? options.segmentWait : options.otherFileWait)) {
+        if (!waitForFile(path, name.endsWith(QLatin1String(".ts")) ? options.segmentWait : options.otherFileWait, name)) {
             say(QStringLiteral("HLS request 404: ") + name);
             res.status = 404;
             return;
@@ -194,6 +233,18 @@ struct CastAudioTranscodeStream::Private {
             return;
         }
         res.status = 200;
+        if (name == QLatin1String("index.m3u8") && finishedWhole()) {
+            // FFmpeg leaves the end marker out so the television starts early; once the whole
+            // input is written the presentation ends, or the television plays it as live for ever
+            QByteArray text = file->readAll();
+            if (!text.contains("#EXT-X-ENDLIST")) {
+                if (!text.isEmpty() && !text.endsWith('\n'))
+                    text += '\n';
+                text += "#EXT-X-ENDLIST\n";
+            }
+            res.set_content(text.toStdString(), type);
+            return;
+        }
         res.set_chunked_content_provider(type, [file, this, name](size_t, httplib::DataSink &sink) {
             const QByteArray chunk = file->read(64 * 1024);
             if (chunk.isEmpty()) {

@@ -240,3 +240,55 @@ TEST(AudioTranscode, RealFfmpegTranscodesTheAudioToAac)
     EXPECT_TRUE(text.contains("FFmpeg HLS playlist is ready.")) << text.toStdString();
     EXPECT_FALSE(text.contains("pw123")) << text.toStdString();
 }
+
+TEST(AudioTranscode, AFinishedTranscodeEndsItsPlaylistAndAMissingSegmentIsRefusedAtOnce)
+{
+    // a stand-in FFmpeg that writes two segments, then finishes when the test says so
+    QTemporaryDir dir;
+    LogSink log;
+    CastAudioTranscodeOptions options;
+    options.source = QUrl("http://127.0.0.1:1/film.mkv");
+    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    // far beyond the client's patience: a refusal must not come from the end of the wait
+    options.segmentWait = std::chrono::milliseconds(120000);
+    options.ffmpegPath = writeScript(dir, "finisher", R"([ "$2" = "-h" ] && exit 0
+for last; do :; done
+folder=$(dirname "$last")
+printf 'a' > "$folder/segment_00000.ts"
+printf 'b' > "$folder/segment_00001.ts"
+printf '#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nsegment_00000.ts\n#EXTINF:2.0,\nsegment_00001.ts\n' > "$folder/index.m3u8"
+while [ ! -f "$folder/finish" ]; do sleep 0.1; done
+exit 0
+)");
+    options.log = log.callback();
+    auto stream = CastAudioTranscodeStream::start(options);
+    const QUrl url(stream->url());
+    const std::string token = url.path().section('/', 1, 1).toStdString();
+    auto client = clientFor(stream->url());
+    client.set_read_timeout(20, 0);
+
+    const auto writing = client.Get(url.path().toStdString());
+    ASSERT_TRUE(writing);
+    EXPECT_FALSE(QByteArray::fromStdString(writing->body).contains("#EXT-X-ENDLIST")) << "a television starts while FFmpeg writes";
+    for (const char *missing : {"/segment_00009.ts", "/segment_x.ts"}) {
+        const auto refused = client.Get("/" + token + missing);
+        ASSERT_TRUE(refused) << missing << ": the request waited for a segment that is not coming";
+        EXPECT_EQ(refused->status, 404) << missing;
+    }
+
+    QFile finish(QDir(stream->directory()).filePath("finish"));
+    ASSERT_TRUE(finish.open(QIODevice::WriteOnly));
+    finish.close();
+    QByteArray finished;
+    for (int i = 0; i < 100 && !finished.contains("ENDLIST"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto answer = client.Get(url.path().toStdString());
+        ASSERT_TRUE(answer);
+        finished = QByteArray::fromStdString(answer->body);
+    }
+    EXPECT_EQ(finished,
+              "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nsegment_00000.ts\n#EXTINF:2.0,\nsegment_00001.ts\n#EXT-X-ENDLIST\n");
+    const auto after = client.Get("/" + token + "/segment_00002.ts");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 404);
+}
