@@ -132,6 +132,7 @@ struct SegmentWalk {
     const std::optional<MkvTrack> &audio;
     std::int64_t startNs;
     std::optional<std::int64_t> endNs;
+    std::int64_t audioFromNs;
     MkvSegmentFrames frames;
     bool videoStarted{false};
     bool videoDone{false};
@@ -160,7 +161,7 @@ struct SegmentWalk {
             audioDone = true;
             return;
         }
-        if (blockTime < startNs)
+        if (blockTime < audioFromNs)
             return;
         const std::int64_t d = mkvFrameDurationNs(*audio);
         for (qsizetype i = 0; i < laced.size(); ++i)
@@ -172,9 +173,10 @@ struct SegmentWalk {
 
 MkvSegmentFrames readMkvSegmentFrames(EbmlStreamReader &reader, const MkvTrack &video,
                                       const std::optional<MkvTrack> &audio, std::int64_t startNs,
-                                      std::optional<std::int64_t> endNs, std::int64_t timecodeScale)
+                                      std::optional<std::int64_t> endNs, std::int64_t timecodeScale,
+                                      std::optional<std::int64_t> audioFromNs)
 {
-    SegmentWalk walk{video, audio, startNs, endNs, {}};
+    SegmentWalk walk{video, audio, startNs, endNs, audioFromNs.value_or(startNs), {}};
     walk.audioDone = !audio.has_value();
     std::int64_t clusterTimecode = 0;
     struct Cancel {

@@ -43,9 +43,12 @@ struct MkvBlock {
 std::int64_t mkvFrameDurationNs(const MkvTrack &track);
 
 // Frames of [startNs, endNs) (end none: to the last cluster); the video list starts at the
-// first keyframe and runs to the first keyframe at or past the end. Always cancels the reader.
+// first keyframe and runs to the first keyframe at or past the end. Audio is taken from
+// audioFromNs when given (the first segment takes the audio before its first keyframe).
+// Always cancels the reader.
 MkvSegmentFrames readMkvSegmentFrames(EbmlStreamReader &reader, const MkvTrack &video,
                                       const std::optional<MkvTrack> &audio, std::int64_t startNs,
-                                      std::optional<std::int64_t> endNs, std::int64_t timecodeScale);
+                                      std::optional<std::int64_t> endNs, std::int64_t timecodeScale,
+                                      std::optional<std::int64_t> audioFromNs = std::nullopt);
 
 } // namespace tavoro::relay

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tavoro::relay {
 
@@ -143,7 +144,8 @@ MkvHlsSupport CastRelayMkvHls::runProbe()
     return MkvHlsSupport::supported;
 }
 
-MkvSegmentFrames CastRelayMkvHls::readFrames(std::int64_t offset, std::int64_t startNs, std::optional<std::int64_t> endNs)
+MkvSegmentFrames CastRelayMkvHls::readFrames(std::int64_t offset, std::int64_t startNs, std::optional<std::int64_t> endNs,
+                                             std::optional<std::int64_t> audioFromNs)
 {
     UpstreamResponse response = m_upstream.open("bytes=" + QByteArray::number(offset) + "-");
     BodyCloser closer{response.body.get()};
@@ -152,7 +154,7 @@ MkvSegmentFrames CastRelayMkvHls::readFrames(std::int64_t offset, std::int64_t s
     if (!response.body)
         throw RelayUpstreamError("Upstream sent no body");
     EbmlStreamReader reader(*response.body);
-    return readMkvSegmentFrames(reader, m_video, m_audio, startNs, endNs, m_header.timecodeScale);
+    return readMkvSegmentFrames(reader, m_video, m_audio, startNs, endNs, m_header.timecodeScale, audioFromNs);
 }
 
 CastRelayMkvHls::FramesPtr CastRelayMkvHls::frames(int index)
@@ -179,7 +181,9 @@ CastRelayMkvHls::FramesPtr CastRelayMkvHls::frames(int index)
         try {
             const MkvPlannedSegment &seg = m_plan[index];
             const std::optional<std::int64_t> end = index + 1 < m_plan.size() ? std::optional(m_plan[index + 1].startNs) : std::nullopt;
-            mine->set_value(std::make_shared<const MkvSegmentFrames>(readFrames(seg.clusterOffset, seg.startNs, end)));
+            // audio often starts a frame before the first video key frame: the first segment keeps it
+            const std::optional<std::int64_t> audioFrom = index == 0 ? std::optional(std::numeric_limits<std::int64_t>::min()) : std::nullopt;
+            mine->set_value(std::make_shared<const MkvSegmentFrames>(readFrames(seg.clusterOffset, seg.startNs, end, audioFrom)));
         } catch (...) {
             mine->set_exception(std::current_exception());
             std::lock_guard lock(m_cacheMutex);

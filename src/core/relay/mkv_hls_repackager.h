@@ -60,7 +60,8 @@ private:
     MkvHlsSupport runProbe();
     std::optional<std::pair<QByteArray, qsizetype>> readElement(std::int64_t offset);
     FramesPtr frames(int index);
-    MkvSegmentFrames readFrames(std::int64_t offset, std::int64_t startNs, std::optional<std::int64_t> endNs);
+    MkvSegmentFrames readFrames(std::int64_t offset, std::int64_t startNs, std::optional<std::int64_t> endNs,
+                                std::optional<std::int64_t> audioFromNs = std::nullopt);
     const Description &description();
     std::optional<QByteArray> firstAudioFrame(const FramesPtr &segmentZero);
     Fmp4Run videoRun(const Fmp4Track &track, const QList<MkvFrame> &frames) const;

@@ -136,6 +136,14 @@ TEST_P(MkvHlsMedia, RepackagedFramesEqualTheSource)
     const QStringList expected = videoFrameHashes(source);
     ASSERT_EQ(expected.size(), 500);
     EXPECT_EQ(videoFrameHashes(playlist), expected);
+    if (*c.audio) {
+        // audio that starts before the first video key frame is the film's too
+        const QStringList sound = audioFrameHashes(source);
+        ASSERT_FALSE(sound.isEmpty());
+        const QStringList repackaged = audioFrameHashes(playlist);
+        EXPECT_TRUE(repackaged == sound) << repackaged.size() << " frames for " << sound.size()
+                                         << ", the first repackaged one is source frame " << sound.indexOf(repackaged.value(0));
+    }
     EXPECT_FALSE(hls.segment(-1));
     EXPECT_FALSE(hls.segment(hls.plan().size()));
 }
@@ -143,6 +151,7 @@ TEST_P(MkvHlsMedia, RepackagedFramesEqualTheSource)
 INSTANTIATE_TEST_SUITE_P(Codecs, MkvHlsMedia,
                          ::testing::Values(MkvCase{"h264", "aac", "avc1.42C00D,mp4a.40.2", "h264 aac"},
                                            MkvCase{"hevc", "ac3", "hvc1.1.6.L60.90,ac-3", "hevc ac3"},
+                                           MkvCase{"h264", "eac3", "avc1.42C00D,ec-3", "h264 eac3"},
                                            MkvCase{"h264", "", "avc1.42C00D", "h264"}),
                          tavoro::testing::namedBy([](const MkvCase &c) { return std::string(c.video) + "_" + c.audio; }));
 

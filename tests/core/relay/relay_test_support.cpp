@@ -60,10 +60,10 @@ QString madeMedia(const QString &videoCodec, const QString &audioCodec, const QS
     return path;
 }
 
-QStringList videoFrameHashes(const QString &input, const QStringList &inputOptions)
+static QStringList frameHashes(const QString &input, const QStringList &inputOptions, const char *stream)
 {
     QStringList args{"-hide_banner", "-loglevel", "error"};
-    args << inputOptions << "-i" << input << "-map" << "0:v:0" << "-c" << "copy" << "-f" << "framemd5" << "-";
+    args << inputOptions << "-i" << input << "-map" << QLatin1String(stream) << "-c" << "copy" << "-f" << "framemd5" << "-";
     const ToolRun run = runTool(QStringLiteral("ffmpeg"), args);
     QStringList hashes;
     if (run.exitCode != 0)
@@ -71,9 +71,20 @@ QStringList videoFrameHashes(const QString &input, const QStringList &inputOptio
     for (const QByteArray &line : run.out.split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        hashes << QString::fromLatin1(line.split(',').last().trimmed());
+        // stream, dts, pts, duration, size, hash, then any side data with hashes of its own
+        hashes << QString::fromLatin1(line.split(',').value(5).trimmed());
     }
     return hashes;
+}
+
+QStringList videoFrameHashes(const QString &input, const QStringList &inputOptions)
+{
+    return frameHashes(input, inputOptions, "0:v:0");
+}
+
+QStringList audioFrameHashes(const QString &input, const QStringList &inputOptions)
+{
+    return frameHashes(input, inputOptions, "0:a:0");
 }
 
 QStringList strictHlsProblems(const QString &playlist)

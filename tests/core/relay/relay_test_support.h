@@ -22,6 +22,8 @@ QString madeMedia(const QString &videoCodec, const QString &audioCodec, const QS
 
 // Video packet checksums of the first video stream, copied without decoding.
 QStringList videoFrameHashes(const QString &input, const QStringList &inputOptions = {});
+// The same for the first audio stream.
+QStringList audioFrameHashes(const QString &input, const QStringList &inputOptions = {});
 
 // Problems a strict HLS reader would refuse the playlist for; empty when it is sound.
 QStringList strictHlsProblems(const QString &playlist);
