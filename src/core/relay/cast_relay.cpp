@@ -154,9 +154,9 @@ void CastRelay::route(const QString &path, const httplib::Request &req, httplib:
         if (!index)
             return reply(res, 404, "Bad segment");
         try {
-            auto slot = std::make_shared<BuildSlot>(m_builds);
-            if (const auto bytes = m_tsHls->segment(*index))
-                replyBytes(req, res, "video/mp2t", *bytes, slot);
+            const int i = *index;
+            if (const auto bytes = sharedSegment(QStringLiteral("ts:%1").arg(i), [this, i] { return m_tsHls->segment(i); }))
+                replyBytes(req, res, "video/mp2t", *bytes);
             else
                 reply(res, 404, "Past end");
         } catch (const RelayUpstreamError &) {
@@ -183,13 +183,48 @@ void CastRelay::serveMkvHls(const QString &path, const httplib::Request &req, ht
         const auto text = m_mkvHls->mediaPlaylist(m_baseUrl);
         return text ? replyBytes(req, res, kPlaylistType, text->toUtf8()) : reply(res, 404, "Not a playable Matroska");
     }
-    auto slot = std::make_shared<BuildSlot>(m_builds);
-    const auto bytes = path.startsWith(QLatin1String("/tavoro-cast/mkv-init.mp4")) ? m_mkvHls->initSegment()
-                                                                                     : m_mkvHls->segment(queryInt(req, "i").value_or(-1));
+    const bool init = path.startsWith(QLatin1String("/tavoro-cast/mkv-init.mp4"));
+    const int i = init ? -1 : queryInt(req, "i").value_or(-1);
+    const auto bytes = init ? sharedSegment(QStringLiteral("mkv-init"), [this] { return m_mkvHls->initSegment(); })
+                            : sharedSegment(QStringLiteral("mkv:%1").arg(i), [this, i] { return m_mkvHls->segment(i); });
     if (bytes)
-        replyBytes(req, res, "video/mp4", *bytes, slot);
+        replyBytes(req, res, "video/mp4", *bytes);
     else
         reply(res, 404, "Not found");
+}
+
+CastRelay::SegmentBytes CastRelay::sharedSegment(const QString &key, const std::function<std::optional<QByteArray>()> &build)
+{
+    std::shared_future<SegmentBytes> future;
+    std::optional<std::promise<SegmentBytes>> mine;
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(m_sharedMutex);
+        for (const SharedBuild &entry : m_shared)
+            if (entry.key == key)
+                future = entry.bytes;
+        if (!future.valid()) {
+            mine.emplace();
+            future = mine->get_future().share();
+            id = ++m_nextSharedId;
+            m_shared.append({key, id, future});
+            if (m_shared.size() > kKeptSegments)
+                m_shared.removeFirst();
+        }
+    }
+    if (mine) {
+        try {
+            BuildSlot slot(m_builds);
+            std::optional<QByteArray> bytes = build();
+            mine->set_value(bytes ? std::make_shared<const QByteArray>(std::move(*bytes)) : nullptr);
+        } catch (...) {
+            // a failed build is not kept: the next client tries again
+            mine->set_exception(std::current_exception());
+            std::lock_guard lock(m_sharedMutex);
+            m_shared.removeIf([id](const SharedBuild &entry) { return entry.id == id; });
+        }
+    }
+    return future.get();
 }
 
 void CastRelay::pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Response &res, const char *contentType, std::int64_t skip,

@@ -13,8 +13,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <QList>
+
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,7 +35,8 @@ class LocalHttpServer;
 struct CastRelayOptions {
     // None: the address facing the local network (localAddressFacing).
     std::optional<QHostAddress> bindAddress;
-    int threads{256};
+    // Threads for connections at once; more connections wait their turn.
+    int threads{64};
     // Lines for the diagnostics; addresses in them are already scrubbed of credentials.
     std::function<void(const QString &)> log;
 };
@@ -67,6 +71,10 @@ private:
     void pipe(std::shared_ptr<UpstreamResponse> upstream, httplib::Response &res, const char *contentType, std::int64_t skip,
               std::optional<std::int64_t> length);
     void say(const QString &line) const;
+    using SegmentBytes = std::shared_ptr<const QByteArray>; // null: no such segment
+    // One build per segment however many clients ask for it at once, kept for the next few
+    // askers; the build holds a build slot, the clients waiting for it hold none.
+    SegmentBytes sharedSegment(const QString &key, const std::function<std::optional<QByteArray>()> &build);
 
     CastRelayOptions m_options;
     QString m_token;
@@ -79,6 +87,17 @@ private:
     static constexpr int kConcurrentBuilds = 6;
     std::counting_semaphore<> m_builds{kConcurrentBuilds};
     std::atomic<bool> m_stopped{false};
+    struct SharedBuild {
+        QString key;
+        std::uint64_t id;
+        std::shared_future<SegmentBytes> bytes;
+    };
+    // Built segments kept: a television asks the next segment soon after, viewers of one cast
+    // ask the same ones, and a segment is a few megabytes.
+    static constexpr int kKeptSegments = 6;
+    std::mutex m_sharedMutex;
+    QList<SharedBuild> m_shared;
+    std::uint64_t m_nextSharedId{0};
     std::mutex m_liveMutex;
     QSet<QString> m_liveSegments;
 };

@@ -33,11 +33,12 @@ std::optional<QHostAddress> chooseLocalAddress(const QString &television, const 
 // The same over this machine's interfaces that are up.
 std::optional<QHostAddress> localAddressFacing(const QString &television);
 
-// An HTTP server on one address, port chosen by the system, handling requests on a pool of
-// threads (each streamed reply holds one).
+// An HTTP server on one address, port chosen by the system, handling requests on a pool of at
+// most `threads` threads, started as connections come (each streamed reply holds one).
 class LocalHttpServer {
 public:
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
+    static constexpr int kListenBacklog = 512;
 
     // None when the address cannot be bound.
     static std::unique_ptr<LocalHttpServer> start(const QHostAddress &address, Handler handler, int threads);

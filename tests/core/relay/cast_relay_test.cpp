@@ -6,10 +6,15 @@
 #include "relay_test_support.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <httplib.h>
+
+#include <thread>
+#include <vector>
 
 #include "case_names.h"
 
@@ -335,6 +340,96 @@ TEST(CastRelay, PackagedRepliesAnswerRangesOnce)
     ASSERT_TRUE(past);
     EXPECT_EQ(past->status, 416);
     EXPECT_EQ(QByteArray::fromStdString(past->get_header_value("Content-Range")), "bytes */" + total);
+}
+
+namespace {
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+TEST(CastRelay, ServerStartsThreadsAsConnectionsComeAndListensWithARoomyBacklog)
+{
+    // no provider here: its own server's threads would be counted
+    const int before = threadCount();
+    CastRelayOptions options;
+    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    auto relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:1/film.mp4")), options);
+    ASSERT_TRUE(relay);
+    // the listening loop, not a pool of hundreds waiting for viewers that never come
+    EXPECT_LE(threadCount() - before, 2);
+    const QUrl base(relay->baseUrl());
+    httplib::Client client(base.host().toStdString(), base.port());
+    const auto answer = client.Get(QUrl(relay->baseUrl() + "/nothing").path().toStdString());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 404);
+    EXPECT_LE(threadCount() - before, 4);
+
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {"-ltnH", QStringLiteral("sport = :%1").arg(base.port())});
+    if (!ss.waitForFinished(10000) || ss.exitCode() != 0)
+        GTEST_SKIP() << "ss is not available";
+    // for a listening socket the third column is its backlog
+    const QStringList columns = QString::fromLocal8Bit(ss.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    ASSERT_GE(columns.size(), 3) << columns.join(' ').toStdString();
+    EXPECT_GE(columns[2].toInt(), 128) << columns.join(' ').toStdString();
+}
+
+TEST(CastRelay, ViewersAskingForOneSegmentShareOneUpstreamRead)
+{
+    const QByteArray ts = fileBytes(madeMedia("h264", "aac", "mpegts", 20));
+    // what one viewer's segment costs upstream (finding its cut points takes reads too)
+    int oneViewer = 0;
+    {
+        RelayFixture alone;
+        alone.provider.route("GET", "/rec.ts", [&](const FakeRequest &r) { return FakeReply::ranged(r, ts, "video/mp2t"); });
+        alone.startOn("/rec.ts");
+        ASSERT_TRUE(alone.relay->isTransportStream());
+        alone.provider.clearLog();
+        auto client = alone.client();
+        const auto answer = client.Get(alone.relayPath("/seg.ts?i=1"));
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, 200);
+        oneViewer = int(alone.provider.requests().size());
+        ASSERT_GE(oneViewer, 1);
+    }
+    RelayFixture f;
+    f.provider.route("GET", "/rec.ts", [&](const FakeRequest &r) { return FakeReply::ranged(r, ts, "video/mp2t"); });
+    f.startOn("/rec.ts");
+    ASSERT_TRUE(f.relay->isTransportStream());
+    f.provider.clearLog();
+    // a slow provider: every viewer asks while the first read is still on its way
+    f.provider.setLatency(std::chrono::milliseconds(500));
+    constexpr int kViewers = 24;
+    std::vector<std::thread> viewers;
+    std::vector<std::string> bodies(kViewers);
+    std::vector<int> statuses(kViewers, 0);
+    for (int v = 0; v < kViewers; ++v)
+        viewers.emplace_back([&, v] {
+            auto client = f.client();
+            if (const auto answer = client.Get(f.relayPath("/seg.ts?i=1"))) {
+                statuses[v] = answer->status;
+                bodies[v] = answer->body;
+            }
+        });
+    for (std::thread &t : viewers)
+        t.join();
+    for (int v = 0; v < kViewers; ++v) {
+        EXPECT_EQ(statuses[v], 200) << v;
+        EXPECT_FALSE(bodies[v].empty()) << v;
+        EXPECT_EQ(bodies[v], bodies[0]) << v;
+    }
+    const int reads = int(f.provider.requests().size());
+    EXPECT_EQ(reads, oneViewer) << "the reads of one viewer for " << kViewers << " viewers";
+    // the next viewer gets it without a read of its own
+    auto late = f.client();
+    const auto again = late.Get(f.relayPath("/seg.ts?i=1"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body, bodies[0]);
+    EXPECT_EQ(int(f.provider.requests().size()), reads);
 }
 
 TEST(CastRelay, LivePlaylistIsRewrittenAndOnlyItsSegmentsAreProxied)
