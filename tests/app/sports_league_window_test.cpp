@@ -4,6 +4,7 @@
 // playing a chosen channel; screenshots light and dark, English and Arabic, small and large.
 #include "app_window_test.h"
 #include "sports_window_lines.h"
+#include "core/sports/sports_hub.h"
 #include "core/arrangement/section_layout.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/sports_data/sports_reminders.h"
@@ -165,7 +166,7 @@ TEST_F(SportsLeagueWindow, GamesWithTheirChannelsTablesAndAChosenChannelPlays)
     EXPECT_EQ(tennis->property("table").toMap().value("label").toString(), "ATP");
     // tennis has no replays tab
     for (const QVariant &d : tennis->property("days").toList())
-        EXPECT_NE(d.toMap().value("day").toInt(), 3);
+        EXPECT_NE(d.toMap().value("day").toInt(), int(SportsHubDay::replays));
     shootAcross(QStringLiteral("tennis"), {QSize(1280, 800)});
 
     for (const auto &[path, name] : {std::pair{"/nfl", "nflScreen"}, std::pair{"/nhl", "nhlScreen"}}) {

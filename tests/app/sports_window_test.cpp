@@ -6,12 +6,14 @@
 // match's channel.
 #include "app_window_test.h"
 #include "sports_window_lines.h"
+#include "core/sports/sports_hub.h"
 #include "core/backend/backend_session_notifier.h"
 #include "core/prefs/appearance_preferences.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_guide_cells.h"
 #include "core/sports_data/sports_reminders.h"
 #include "fake_tavoro_backend.h"
+#include "features/sports/sports_hub_view_model.h"
 #include "features/sports/sports_reminder_delivery.h"
 #include "fake_xtream_panel.h"
 #include "framework/clock.h"
@@ -137,7 +139,7 @@ TEST_F(SportsWindow, MatchesChannelsTableFeedPickerAndAReminderThatOpensItsChann
     ASSERT_TRUE(waitUntil([&] {
         const QVariantList days = vm->property("days").toList();
         for (const QVariant &d : days)
-            if (d.toMap().value("day").toInt() == 1 && d.toMap().value("count").toInt() > 0)
+            if (d.toMap().value("day").toInt() == int(SportsHubDay::upcoming) && d.toMap().value("count").toInt() > 0)
                 return true;
         return false;
     }, 10s));
@@ -451,13 +453,64 @@ TEST_F(SportsWindowOnFakeClock, WhileTheGuideIsReadALineShowsARingWhereItsChanne
     int line = -1;
     ASSERT_TRUE(waitUntil([&] { return (line = pendingLine()) >= 0; }, 30s));
     holdWhile = nullptr;
+    EXPECT_TRUE(hub()->property("refining").toBool());
     moveOn(8s);
     ASSERT_TRUE(waitUntil([&] { return pendingLine() < 0; }, 20s));
     QObject *vm = hub();
     ASSERT_NE(vm, nullptr);
+    EXPECT_FALSE(vm->property("refining").toBool()) << "a guide later than its time ends the refining";
     EXPECT_FALSE(vm->property("lines").toList().value(line).toMap().value("channels").toString().isEmpty());
     EXPECT_NE(waitForItem(QStringLiteral("sportsLineChannels%1").arg(line)), nullptr);
     EXPECT_EQ(item(QStringLiteral("sportsLineGuidePending%1").arg(line)), nullptr);
+}
+
+
+// The hub stays open over midnight on the app's clock: with the next sports clock tick the day
+// tabs turn, the tab picked (today) stays picked, and today now lists what was tomorrow.
+TEST_F(SportsWindowOnFakeClock, AtMidnightTheOpenHubsDaysTurnAndTodayListsWhatWasTomorrow)
+{
+    signInAndOpenProfile(QStringLiteral("Anna"));
+    router->go(QStringLiteral("/sports"));
+    ASSERT_NE(waitForItem(QStringLiteral("sportsLine0"), 60s), nullptr);
+    const auto model = [&]() -> const SportsHubModel * {
+        const auto *vm = qobject_cast<const SportsHubViewModel *>(hub());
+        return vm ? &vm->model() : nullptr;
+    };
+    ASSERT_NE(model(), nullptr);
+    // a clock correction to three minutes before local midnight (timers keep their times), then
+    // the sports clock's next tick
+    const QDateTime local = clock.now().toLocalTime();
+    const QDate evening = local.time() < QTime(23, 50) ? local.date() : local.date().addDays(1);
+    clock.setNow(QDateTime(evening, QTime(23, 57)).toUTC());
+    moveOn(61s);
+    ASSERT_TRUE(waitUntil([&] { return model() && model()->now.toLocalTime().date() == evening; }, 20s));
+    ASSERT_TRUE(clickUntil(QStringLiteral("sportsDay1"), [&] { return daySelected(hub(), 1); }));
+    ASSERT_EQ(model()->selectedDay, SportsHubDay::today);
+    QStringList tomorrow;
+    for (const SportsHubLine &l : model()->programme.value(SportsHubDay::upcoming))
+        if (l.ahead && l.ahead->days == 1)
+            tomorrow << l.match.fixture.id;
+    ASSERT_FALSE(tomorrow.isEmpty()) << "the fake lists the next days too";
+
+    moveOn(4min);
+    ASSERT_TRUE(waitUntil([&] { return model() && model()->now.toLocalTime().date() == evening.addDays(1); }, 20s));
+    const SportsHubModel &after = *model();
+    EXPECT_EQ(after.selectedDay, SportsHubDay::today) << "the picked tab stays";
+    QStringList today;
+    for (const SportsHubLine &l : after.programme.value(SportsHubDay::today)) {
+        today << l.match.fixture.id;
+        EXPECT_FALSE(l.ahead) << "a line of today lies no day ahead";
+    }
+    for (const QString &id : tomorrow)
+        EXPECT_TRUE(today.contains(id)) << qPrintable(id);
+    for (const SportsHubLine &l : after.programme.value(SportsHubDay::upcoming))
+        EXPECT_FALSE(tomorrow.contains(l.match.fixture.id));
+    // the page shows the model's day
+    ASSERT_TRUE(waitUntil([&] {
+        const QVariantList lines = hub()->property("lines").toList();
+        return !lines.isEmpty() && tomorrow.contains(lines.front().toMap().value("id").toString());
+    }, 20s));
+    shoot(QStringLiteral("football-after-midnight"));
 }
 
 } // namespace

@@ -366,6 +366,11 @@ bool textNamesTeam(const QString &padded, const QString &team)
     return std::all_of(words.begin(), words.end(), [&padded](const QString &w) { return padded.contains(w); });
 }
 
+QStringList significantTeamWords(const QString &team)
+{
+    return teamWords(team);
+}
+
 QString paddedSportsText(const QString &text)
 {
     return u' ' + normalizeForComparison(text) + u' ';

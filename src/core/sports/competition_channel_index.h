@@ -55,6 +55,9 @@ bool isFormula1Competition(const QString &competition);
 bool guideNamesCompetition(const QString &padded, const QString &competition);
 QString playlistFeedLabel(const StreamItem &channel);
 bool textNamesTeam(const QString &padded, const QString &team);
+// The name's significant words, each padded with blanks: 4 letters or more, not a number, not a
+// generic club word ("club", "football", "stade" ...).
+QStringList significantTeamWords(const QString &team);
 // " " + normalizeForComparison(text) + " "
 QString paddedSportsText(const QString &text);
 // A clock time such as 20:45 anywhere in the text: a one-match event channel.

@@ -16,9 +16,9 @@ SportsHubTable cricketHubTable(const QString &emblem, const QSet<QString> &follo
                                const std::optional<QString> &competitionLabel, const CricketStandings &standings)
 {
     const QList<SportsHubColumn> columns = {
-        {messages.cricketColPlayed(), {22, 24, 30}, false},   {messages.cricketColWon(), {0, 24, 30}, false},
-        {messages.cricketColLost(), {0, 24, 30}, false},      {messages.cricketColNoResult(), {0, 0, 34}, false},
-        {messages.cricketColNrr(), {44, 48, 58}, false},      {messages.cricketColPoints(), {28, 30, 38}, true},
+        {messages.cricketColPlayed(), 22, 24, 30, false},   {messages.cricketColWon(), 0, 24, 30, false},
+        {messages.cricketColLost(), 0, 24, 30, false},      {messages.cricketColNoResult(), 0, 0, 34, false},
+        {messages.cricketColNrr(), 44, 48, 58, false},      {messages.cricketColPoints(), 28, 30, 38, true},
     };
     SportsHubTableGroup group{QString(), columns, {}};
     for (const CricketStandingsRow &r : standings.rows) {
@@ -33,10 +33,10 @@ SportsHubTable cricketHubTable(const QString &emblem, const QSet<QString> &follo
     SportsHubTable table;
     table.title = messages.sportsStandings();
     table.subtitle = competitionLabel;
-    table.label = competitionLabel.value_or(QString());
-    table.emblem = emblem;
+    table.competition = competitionLabel;
+    table.emblemUrl = emblem;
     table.groups = {group};
-    table.footer = messages.sportsHubFullTable();
+    table.footerLabel = messages.sportsHubFullTable();
     return table;
 }
 

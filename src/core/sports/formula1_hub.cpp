@@ -164,26 +164,27 @@ QString formula1Points(double points)
 
 SportsHubTable formula1HubTable(const AppLocalizations &messages, const Formula1Standings &standings)
 {
-    const QList<SportsHubColumn> columns = {{messages.formula1Wins(), {0, 40, 50}, false},
-                                            {messages.sportsStandingsPoints(), {40, 44, 56}, true}};
+    const QList<SportsHubColumn> columns = {{messages.formula1Wins(), 0, 40, 50, false},
+                                            {messages.sportsStandingsPoints(), 40, 44, 56, true}};
     SportsHubTable table;
     table.title = messages.sportsStandings();
     if (standings.round >= 1)
-        table.subtitle = messages.formula1Round(standings.round);
-    table.label = QStringLiteral("Formula 1");
-    table.footer = messages.sportsHubFullTable();
+        table.caption = messages.formula1Round(standings.round);
+    table.competition = QStringLiteral("Formula 1");
+    table.footerLabel = messages.sportsHubFullTable();
     if (!standings.drivers.isEmpty()) {
         SportsHubTableGroup drivers{messages.formula1Drivers(), columns, {}};
         for (const Formula1DriverStanding &d : standings.drivers)
             drivers.rows.append({QString::number(d.position), QString(), (d.givenName + u' ' + d.familyName).trimmed(),
-                                 {QString::number(d.wins), formula1Points(d.points)}, false, std::nullopt});
+                                 {QString::number(d.wins), formula1Points(d.points)}, false, std::nullopt,
+                                 d.team.isEmpty() ? std::nullopt : std::optional<QString>(d.team)});
         table.groups.append(std::move(drivers));
     }
     if (!standings.constructors.isEmpty()) {
         SportsHubTableGroup constructors{messages.formula1Constructors(), columns, {}};
         for (const Formula1ConstructorStanding &c : standings.constructors)
             constructors.rows.append({QString::number(c.position), QString(), c.team, {QString::number(c.wins), formula1Points(c.points)},
-                                      false, std::nullopt});
+                                      false, std::nullopt, c.team});
         table.groups.append(std::move(constructors));
     }
     return table;

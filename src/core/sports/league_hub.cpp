@@ -15,10 +15,7 @@ namespace {
 
 bool followedName(const QSet<QString> &followed, const QString &name)
 {
-    for (const QString &f : followed)
-        if (sportsHubSameTeam(f, name))
-            return true;
-    return false;
+    return sportsHubFollowed(followed, name);
 }
 
 QString seedText(qint64 seed)
@@ -53,7 +50,7 @@ SportsHubTable conferenceTable(const ConferenceStandings<Row> &standings, const 
         }
         table.groups.append(std::move(group));
     }
-    table.footer = messages.sportsHubFullStandings(count);
+    table.footerLabel = messages.sportsHubFullStandings(count);
     return table;
 }
 
@@ -111,16 +108,16 @@ SportsHubTable nbaHubTable(const QSet<QString> &followedTeams, const AppLocaliza
                            const NbaStandings &standings)
 {
     const QList<SportsHubColumn> columns = {
-        {messages.nbaWins(), {22, 28, 34}, false},
-        {messages.nbaLosses(), {22, 28, 34}, false},
-        {QStringLiteral("%"), {36, 44, 54}, true},
-        {messages.nbaGamesBehind(), {30, 44, 54}, false},
+        {messages.nbaWins(), 22, 28, 34, false},
+        {messages.nbaLosses(), 22, 28, 34, false},
+        {QStringLiteral("%"), 36, 44, 54, true},
+        {messages.nbaGamesBehind(), 30, 44, 54, false},
     };
     SportsHubTable table = conferenceTable(standings, followedTeams, messages, columns, [&](const NbaStandingsRow &r) {
         return QStringList{QString::number(r.wins), QString::number(r.losses), leaguePercent(r.winPct, localeName),
                            leagueGamesBehind(r.gamesBehind)};
     });
-    table.key = table.label = QStringLiteral("NBA");
+    table.competition = QStringLiteral("NBA");
     return table;
 }
 
@@ -128,16 +125,16 @@ SportsHubTable nflHubTable(const QSet<QString> &followedTeams, const AppLocaliza
                            const NflStandings &standings)
 {
     const QList<SportsHubColumn> columns = {
-        {messages.nbaWins(), {22, 28, 34}, false},
-        {messages.nbaLosses(), {22, 28, 34}, false},
-        {messages.nflTies(), {0, 26, 32}, false},
-        {QStringLiteral("%"), {36, 44, 54}, true},
+        {messages.nbaWins(), 22, 28, 34, false},
+        {messages.nbaLosses(), 22, 28, 34, false},
+        {messages.nflTies(), 0, 26, 32, false},
+        {QStringLiteral("%"), 36, 44, 54, true},
     };
     SportsHubTable table = conferenceTable(standings, followedTeams, messages, columns, [&](const NflStandingsRow &r) {
         return QStringList{QString::number(r.wins), QString::number(r.losses), QString::number(r.ties),
                            leaguePercent(r.winPct, localeName)};
     });
-    table.key = table.label = QStringLiteral("NFL");
+    table.competition = QStringLiteral("NFL");
     table.subtitle = QStringLiteral("NFL");
     return table;
 }
@@ -145,15 +142,15 @@ SportsHubTable nflHubTable(const QSet<QString> &followedTeams, const AppLocaliza
 SportsHubTable nhlHubTable(const QSet<QString> &followedTeams, const AppLocalizations &messages, const NhlStandings &standings)
 {
     const QList<SportsHubColumn> columns = {
-        {messages.sportsStandingsPlayed(), {22, 26, 32}, false}, {messages.nbaWins(), {22, 26, 32}, false},
-        {messages.nbaLosses(), {0, 26, 32}, false},              {messages.nhlOvertimeLosses(), {0, 28, 34}, false},
-        {messages.sportsStandingsPoints(), {28, 32, 40}, true},
+        {messages.sportsStandingsPlayed(), 22, 26, 32, false}, {messages.nbaWins(), 22, 26, 32, false},
+        {messages.nbaLosses(), 0, 26, 32, false},              {messages.nhlOvertimeLosses(), 0, 28, 34, false},
+        {messages.sportsStandingsPoints(), 28, 32, 40, true},
     };
     SportsHubTable table = conferenceTable(standings, followedTeams, messages, columns, [](const NhlStandingsRow &r) {
         return QStringList{QString::number(r.gamesPlayed), QString::number(r.wins), QString::number(r.losses),
                            QString::number(r.otLosses), QString::number(r.points)};
     });
-    table.key = table.label = QStringLiteral("NHL");
+    table.competition = QStringLiteral("NHL");
     table.subtitle = QStringLiteral("NHL");
     return table;
 }
@@ -163,14 +160,14 @@ SportsHubTable tennisHubTable(const QSet<QString> &followedTeams, const AppLocal
 {
     SportsHubTable table;
     table.title = messages.sportsStandings();
-    table.key = table.label = QStringLiteral("ATP");
+    table.competition = QStringLiteral("ATP");
     table.subtitle = QStringLiteral("ATP");
-    SportsHubTableGroup group{QString(), {{messages.sportsStandingsPoints(), {46, 56, 66}, true}}, {}};
+    SportsHubTableGroup group{QString(), {{messages.sportsStandingsPoints(), 46, 56, 66, true}}, {}};
     for (const TennisRankingRow &r : rankings)
         group.rows.append({QString::number(r.rank), r.flag, r.player, {QString::number(r.points)}, followedName(followedTeams, r.player),
                            std::nullopt});
     table.groups.append(std::move(group));
-    table.footer = messages.sportsHubFullTable();
+    table.footerLabel = messages.sportsHubFullTable();
     return table;
 }
 
@@ -178,10 +175,10 @@ SportsHubTable ufcHubTable(const QList<UfcEvent> &cards, const QSet<QString> &fo
 {
     SportsHubTable table;
     table.title = messages.ufcFightCard();
-    table.key = table.label = QStringLiteral("UFC");
+    table.competition = QStringLiteral("UFC");
     if (cards.size() == 1)
         table.subtitle = cardTitle(cards.front());
-    const QList<SportsHubColumn> columns = {{QString(), {0, 0, 150}, false}};
+    const QList<SportsHubColumn> columns = {{QString(), 0, 0, 150, false}};
     for (const UfcEvent &event : cards) {
         SportsHubTableGroup group{cardTitle(event), columns, {}};
         for (const UfcFight &fight : event.fights) {
@@ -193,7 +190,8 @@ SportsHubTable ufcHubTable(const QList<UfcEvent> &cards, const QSet<QString> &fo
         }
         table.groups.append(std::move(group));
     }
-    table.footer = messages.sportsHubFullCard();
+    table.footerLabel = messages.sportsHubFullCard();
+    table.fullCard = true;
     return table;
 }
 

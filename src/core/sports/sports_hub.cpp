@@ -1,8 +1,10 @@
 #include "sports_hub.h"
 
+#include "competition_channel_index.h"
 #include "core/models/title_normalization.h"
 #include "app_localizations.h"
 #include "match_day_labels.h"
+#include "sports_folded_text.h"
 
 #include <algorithm>
 
@@ -22,6 +24,63 @@ int followRank(const SportsMatch &m, const SportsFollows &follows)
 QString signedNumber(qint64 n)
 {
     return n >= 1 ? u'+' + QString::number(n) : QString::number(n);
+}
+
+// Words that make another side of the same club: its women's, youth or reserve team, each read
+// as its kind ("W" and "Women" are the same side).
+std::optional<QString> sideMarker(const QString &word)
+{
+    static const QSet<QString> kWomen = {
+        QStringLiteral("w"),        QStringLiteral("women"),    QStringLiteral("womens"),    QStringLiteral("ladies"),
+        QStringLiteral("fem"),      QStringLiteral("femmes"),   QStringLiteral("feminin"),   QStringLiteral("feminine"),
+        QStringLiteral("feminines"), QStringLiteral("femenino"), QStringLiteral("feminino"), QStringLiteral("femminile"),
+        QStringLiteral("femeni"),   QStringLiteral("frauen"),   QStringLiteral("damen"),     QStringLiteral("dames"),
+        QStringLiteral("kadin"),
+    };
+    static const QSet<QString> kYouth = {QStringLiteral("youth"), QStringLiteral("juniors"), QStringLiteral("jugend"),
+                                         QStringLiteral("primavera"), QStringLiteral("juvenil")};
+    static const QSet<QString> kReserve = {QStringLiteral("reserves"), QStringLiteral("reserve"), QStringLiteral("ii"),
+                                           QStringLiteral("b")};
+    if (kWomen.contains(word))
+        return QStringLiteral("women");
+    if (kYouth.contains(word))
+        return QStringLiteral("youth");
+    if (kReserve.contains(word))
+        return QStringLiteral("reserve");
+    // U19, U21, U23
+    if (word.size() == 3 && word[0] == u'u' && word[1].isDigit() && word[2].isDigit())
+        return word;
+    return std::nullopt;
+}
+
+// The side markers of a name and its significant words, both as sorted sets.
+struct TeamIdentity {
+    QStringList markers;
+    QStringList words;
+};
+
+TeamIdentity teamIdentity(const QString &name)
+{
+    TeamIdentity id;
+    // accents folded first: "Atlético" and "Atletico" are one word
+    const QString folded = sportsFoldedKey(name);
+    const QStringList parts = folded.split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (const std::optional<QString> marker = sideMarker(parts[i]))
+            id.markers.append(*marker);
+        // "Sub 20", "Under 21"
+        else if ((parts[i] == QLatin1String("sub") || parts[i] == QLatin1String("under")) && i + 1 < parts.size() &&
+                 parts[i + 1].size() == 2 && parts[i + 1][0].isDigit() && parts[i + 1][1].isDigit())
+            id.markers.append(u'u' + parts[++i]);
+    }
+    for (const QString &padded : significantTeamWords(folded))
+        if (const QString w = padded.trimmed(); !sideMarker(w))
+            id.words.append(w);
+    for (QStringList *l : {&id.markers, &id.words}) {
+        l->sort();
+        l->removeDuplicates();
+    }
+    return id;
 }
 
 } // namespace
@@ -46,7 +105,9 @@ SportsHubProgramme sportsHubProgramme(const QList<SportsMatch> &matches, const Q
     for (const SportsMatch &m : matches)
         if (const auto day = dayOf(m)) {
             seen.insert(m.fixture.id);
-            out[*day].append({m, false});
+            out[*day].append({.match = m,
+                              .live = m.fixture.isLiveAt(now),
+                              .ahead = *day == SportsHubDay::upcoming ? sportsHubAhead(m.fixture.kickoff, now, rollover) : std::nullopt});
         }
     QList<SportsHubLine> older;
     for (const SportsMatch &m : past) {
@@ -59,7 +120,8 @@ SportsHubProgramme sportsHubProgramme(const QList<SportsMatch> &matches, const Q
             seen.insert(m.fixture.id);
             SportsMatch line = m;
             line.feeds = *replay;
-            older.append({line, true});
+            const int back = int(matchDayKey(m.fixture.kickoff, rollover).daysTo(today));
+            older.append({.match = line, .replay = true, .ahead = SportsHubAhead{matchDayKey(m.fixture.kickoff, rollover), -back}});
             continue;
         }
         const auto day = dayOf(m);
@@ -68,7 +130,7 @@ SportsHubProgramme sportsHubProgramme(const QList<SportsMatch> &matches, const Q
         SportsMatch line = m;
         if (replayable)
             line.feeds = *replay;
-        out[*day].append({line, replayable});
+        out[*day].append({.match = line, .replay = replayable, .live = m.fixture.isLiveAt(now)});
     }
     for (auto &lines : out)
         std::stable_sort(lines.begin(), lines.end(),
@@ -156,16 +218,76 @@ std::optional<SportsCompetitionEntry> sportsHubFollowedCompetition(const QList<S
 
 bool sportsHubSameTeam(const QString &a, const QString &b)
 {
-    const QString x = normalizeForComparison(a).trimmed();
-    const QString y = normalizeForComparison(b).trimmed();
-    if (x.isEmpty() || y.isEmpty())
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
         return false;
-    if (x == y)
+    if (sportsInterestKey(a) == sportsInterestKey(b) || normalizeForComparison(a) == normalizeForComparison(b))
         return true;
-    // "Arsenal" and "Arsenal FC": the shorter name, whole words, inside the longer
-    const QString &shorter = x.size() <= y.size() ? x : y;
-    const QString &longer = x.size() <= y.size() ? y : x;
-    return shorter.size() >= 4 && (u' ' + longer + u' ').contains(u' ' + shorter + u' ');
+    // A name inside another is not enough: "Milan" is not "Inter Milan", nor "Manchester United"
+    // its women's side. The same significant words ("FC", "AC", numbers and generic club words
+    // aside) and the same women's or youth markers make the same team.
+    const TeamIdentity x = teamIdentity(a);
+    const TeamIdentity y = teamIdentity(b);
+    return !x.words.isEmpty() && x.words == y.words && x.markers == y.markers;
+}
+
+bool sportsHubFollowed(const QSet<QString> &followedTeams, const QString &name)
+{
+    return std::any_of(followedTeams.begin(), followedTeams.end(), [&name](const QString &k) { return sportsHubSameTeam(name, k); });
+}
+
+QString sportsHubDayName(SportsHubDay day)
+{
+    switch (day) {
+    case SportsHubDay::replays: return QStringLiteral("SportsHubDay.replays");
+    case SportsHubDay::yesterday: return QStringLiteral("SportsHubDay.yesterday");
+    case SportsHubDay::today: return QStringLiteral("SportsHubDay.today");
+    case SportsHubDay::upcoming: return QStringLiteral("SportsHubDay.upcoming");
+    }
+    return {};
+}
+
+std::optional<SportsHubAhead> sportsHubAhead(const QDateTime &kickoff, const QDateTime &now, std::chrono::seconds rollover)
+{
+    const QDate day = matchDayKey(kickoff, rollover);
+    const int n = int(matchDayKey(now, rollover).daysTo(day));
+    if (n < 1)
+        return std::nullopt;
+    return SportsHubAhead{day, n};
+}
+
+bool SportsHubTableGroup::showPositions() const
+{
+    return std::any_of(rows.begin(), rows.end(), [](const SportsHubTableRow &r) { return !r.position.isEmpty(); });
+}
+
+bool SportsHubTableGroup::showMarks() const
+{
+    return std::any_of(rows.begin(), rows.end(), [](const SportsHubTableRow &r) { return r.marked(); });
+}
+
+bool SportsHubTable::isEmpty() const
+{
+    return std::all_of(groups.begin(), groups.end(), [](const SportsHubTableGroup &g) { return g.rows.isEmpty(); });
+}
+
+int SportsHubTable::initialGroup() const
+{
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        for (const SportsHubTableRow &r : groups[i].rows)
+            if (r.followed)
+                return int(i);
+    return 0;
+}
+
+std::optional<QString> SportsHubTable::note() const
+{
+    QStringList parts;
+    for (const std::optional<QString> &p : {subtitle, caption})
+        if (p && !p->isEmpty())
+            parts << *p;
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral(" · "));
 }
 
 bool footballHubRowIsTeam(const StandingsRow &row, const QString &team)
@@ -206,34 +328,32 @@ SportsHubTable footballHubTable(const QString &emblem, const QSet<QString> &foll
                                 const QString &competition, const SportsStandings &standings)
 {
     const QList<SportsHubColumn> columns = {
-        {messages.sportsStandingsPlayed(), {22, 24, 30}, false},       {messages.sportsStandingsWon(), {0, 24, 30}, false},
-        {messages.sportsStandingsDrawn(), {0, 24, 30}, false},         {messages.sportsStandingsLost(), {0, 24, 30}, false},
-        {messages.sportsStandingsGoalDifference(), {32, 34, 42}, false}, {messages.sportsStandingsPoints(), {28, 30, 38}, true},
+        {messages.sportsStandingsPlayed(), 22, 24, 30, false},        {messages.sportsStandingsWon(), 0, 24, 30, false},
+        {messages.sportsStandingsDrawn(), 0, 24, 30, false},          {messages.sportsStandingsLost(), 0, 24, 30, false},
+        {messages.sportsStandingsGoalDifference(), 32, 34, 42, false}, {messages.sportsStandingsPoints(), 28, 30, 38, true},
     };
     SportsHubTable table;
     table.title = messages.sportsStandings();
-    table.key = competition;
-    table.label = competition;
-    table.emblem = emblem;
+    table.subtitle = competition;
+    table.competition = competition;
+    table.emblemUrl = emblem;
     if (standings.latestRound() >= 1)
-        table.subtitle = messages.sportsStandingsMatchday(standings.latestRound());
+        table.caption = messages.sportsStandingsMatchday(standings.latestRound());
     qint64 rows = 0;
     for (const StandingsGroup &g : standings.groups) {
         SportsHubTableGroup group{g.name.isEmpty() ? QString() : messages.sportsStandingsGroup(g.name), columns, {}};
         for (const StandingsRow &r : g.rows) {
-            bool followed = false;
-            for (const QString &t : followedTeams)
-                followed = followed || footballHubRowIsTeam(r, t);
-            group.rows.append({QString::number(r.position), r.crest, r.shortName.isEmpty() ? r.team : r.shortName,
-                               {QString::number(r.played), QString::number(r.won), QString::number(r.drawn), QString::number(r.lost),
-                                signedNumber(r.goalDifference), QString::number(r.points)},
-                               followed,
-                               std::nullopt});
+            group.rows.append({.position = QString::number(r.position),
+                               .crestUrl = r.crest,
+                               .label = r.shortName.isEmpty() ? r.team : r.shortName,
+                               .values = {QString::number(r.played), QString::number(r.won), QString::number(r.drawn),
+                                          QString::number(r.lost), signedNumber(r.goalDifference), QString::number(r.points)},
+                               .followed = sportsHubFollowed(followedTeams, r.team)});
             ++rows;
         }
         table.groups.append(std::move(group));
     }
-    table.footer = messages.sportsHubFullStandings(rows);
+    table.footerLabel = messages.sportsHubFullStandings(rows);
     return table;
 }
 

@@ -6,7 +6,7 @@ import TavoroTV.Shared
 // marked, and the footer. The hub's side card and the player's standings card draw it.
 Column {
     id: root
-    // {title, subtitle, label, emblem, groups: [{title, columns, rows}], footer}
+    // {title, note, label, emblem, groups: [{title, columns, rows, showPositions, showMarks}], initialGroup, footer, fullCard}
     property var table: ({})
     // the player's dark panel gives its own colours
     property color textColor: Theme.text
@@ -69,7 +69,8 @@ Column {
         }
         Text {
             anchors.baseline: tableTitle.baseline
-            text: (root.table.label || "") + ((root.table.subtitle || "").length > 0 ? " · " + root.table.subtitle : "")
+            // the competition or event and the matchday or round; the emblem names the league
+            text: root.table.note || ""
             color: root.mutedColor
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontSizeLabel

@@ -107,13 +107,13 @@ void CricketHubViewModel::rebuild()
                                cricketHubNote(texts, standings, m.fixture.away)});
     }
 
-    m_leagues.clear();
+    shown.competitions = entries;
+    shown.selectedLeague = league;
     if (entries.size() >= 2) {
-        m_leagues.append(QVariantMap{{"key", QString()}, {"label", texts.sportsHubAll()}, {"emblem", QString()}, {"live", false},
-                                     {"selected", !league.has_value()}});
-        for (const SportsCompetitionEntry &e : entries)
-            m_leagues.append(QVariantMap{{"key", e.name}, {"label", e.name}, {"emblem", emblemUrl(e.name, e.emblem)}, {"live", e.live},
-                                         {"selected", league == e.name}});
+        shown.leagues = sportsHubLeagues(texts, entries);
+        for (SportsHubLeague &tab : shown.leagues)
+            if (tab.key)
+                tab.emblem = emblemUrl(*tab.key, tab.emblem);
     }
     shown.dayTabs = {SportsHubDay::today, SportsHubDay::upcoming};
     if (tableEntry && tableStandings && !tableStandings->rows.isEmpty())

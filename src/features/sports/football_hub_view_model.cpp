@@ -128,12 +128,12 @@ void FootballHubViewModel::rebuild()
     }
 
     // 13. league tabs
-    m_leagues.clear();
-    m_leagues.append(QVariantMap{{"key", QString()}, {"label", texts.sportsHubAll()}, {"emblem", QString()}, {"live", false},
-                                 {"selected", !league.has_value()}});
-    for (const SportsCompetitionEntry &e : entries)
-        m_leagues.append(QVariantMap{{"key", e.name}, {"label", e.name}, {"emblem", emblemUrl(e.name, e.emblem)}, {"live", e.live},
-                                     {"selected", league == e.name}});
+    shown.competitions = entries;
+    shown.selectedLeague = league;
+    shown.leagues = sportsHubLeagues(texts, entries);
+    for (SportsHubLeague &tab : shown.leagues)
+        if (tab.key)
+            tab.emblem = emblemUrl(*tab.key, tab.emblem);
 
     // 15. day tabs: football has no replays tab
     shown.dayTabs = {SportsHubDay::yesterday, SportsHubDay::today, SportsHubDay::upcoming};

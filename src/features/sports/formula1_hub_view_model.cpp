@@ -65,6 +65,8 @@ void Formula1HubViewModel::rebuild()
         shown.programme.insert(SportsHubDay::today, formula1HubLines(texts, now, previous, shown.replays, current,
                                                                      grandPrix ? previousGrandPrix : std::nullopt));
     shown.codeOf = [](const SportsMatch &) { return QStringLiteral("formula1"); };
+    // the weekend's sessions under the day they run on
+    shown.sectionOf = [](const SportsHubLine &l) { return l.section; };
     if (grandPrix)
         if (const std::optional<Formula1Feature> feature = formula1HubFeature(*grandPrix, texts, now, current))
             shown.featured.append({feature->match, emblemUrl(QStringLiteral("Formula 1")), std::nullopt, std::nullopt, feature->title,
@@ -72,13 +74,12 @@ void Formula1HubViewModel::rebuild()
     const std::optional<Formula1Standings> standings = formula1ValueOf(m_cells->read(formula1StandingsProvider));
     if (standings && (!standings->drivers.isEmpty() || !standings->constructors.isEmpty())) {
         shown.table = formula1HubTable(texts, *standings);
-        shown.table->emblem = emblemUrl(QStringLiteral("Formula 1"));
+        shown.table->emblemUrl = emblemUrl(QStringLiteral("Formula 1"));
     }
     if (answer)
         shown.programmeTitle = formula1ProgrammeTitle(texts, *answer, now);
     if (shownGrandPrix)
         shown.programmeNote = formula1Dates(*shownGrandPrix, texts.localeName()).value_or(QString());
-    m_leagues.clear();
 
     setEmpty(QString());
     if (!shownGrandPrix || (current.isEmpty() && previous.isEmpty())) {

@@ -159,7 +159,8 @@ void LeagueHubViewModel::rebuild()
         if (!it->feeds.isEmpty() || !it->alternates.isEmpty())
             replays.insert(it.key(), it->feeds + it->alternates);
     // a game's evening runs past midnight: the day turns at 8 am (tennis at 2 am)
-    shown.programme = sportsHubProgramme(matches, now, past, replays, std::chrono::hours(tennis ? 2 : 8), true);
+    shown.rollover = std::chrono::hours(tennis ? 2 : 8);
+    shown.programme = sportsHubProgramme(matches, now, past, replays, shown.rollover, true);
     const QString code = leagueCompetitionCode(sport);
     shown.codeOf = [code](const SportsMatch &) { return code; };
     if (!shown.programme.value(SportsHubDay::replays).isEmpty())
@@ -169,9 +170,8 @@ void LeagueHubViewModel::rebuild()
         shown.featured.append({m, emblemUrl(m.fixture.competition), noteOf(m.fixture.home), noteOf(m.fixture.away)});
     // the league's mark beside its table
     if (table)
-        table->emblem = emblemUrl(table->label);
+        table->emblemUrl = emblemUrl(table->competition.value_or(QString()));
     shown.table = table;
-    m_leagues.clear();
 
     // the empty state only while nothing is listed; a replay is something to list
     setEmpty(QString());

@@ -141,7 +141,7 @@ void PlayerStandingsViewModel::rebuild()
     const std::optional<SportsHubTable> table = choice ? build(*choice) : std::nullopt;
     QVariantMap map = table ? sportsHubTableMap(*table) : QVariantMap{};
     if (table && map.value("emblem").toString().isEmpty())
-        map.insert("emblem", standingsEmblem(table->label));
+        map.insert("emblem", standingsEmblem(table->competition.value_or(QString())));
     m_table = map;
     Q_EMIT changed();
 }

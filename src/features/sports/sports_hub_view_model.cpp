@@ -6,6 +6,7 @@
 #include "core/sports/competition_keys.h"
 #include "core/sports/match_day_labels.h"
 #include "core/sports/sports_feed_order.h"
+#include "core/sports/sports_hub_model.h"
 #include "core/sports/sports_interests_notifier.h"
 #include "core/sports_data/sports_data_cells.h"
 #include "core/sports_data/sports_live_links.h"
@@ -65,21 +66,31 @@ QVariantMap sportsHubTableMap(const SportsHubTable &t)
     for (const SportsHubTableGroup &g : t.groups) {
         QVariantList columns;
         for (const SportsHubColumn &c : g.columns)
-            columns.append(QVariantMap{{"label", c.label}, {"width", c.widths[2]}, {"compactWidth", c.widths[0]}, {"emphasis", c.emphasis}});
+            columns.append(QVariantMap{{"label", c.title}, {"width", c.width}, {"compactWidth", c.tvWidth}, {"emphasis", c.emphasis}});
         QVariantList rows;
         for (const SportsHubTableRow &r : g.rows)
             rows.append(QVariantMap{{"position", r.position},
-                                    {"crest", r.crest},
-                                    {"team", r.team},
+                                    {"crest", r.crestUrl},
+                                    {"team", r.label},
                                     {"values", r.values},
                                     {"followed", r.followed},
+                                    {"marked", r.marked()},
+                                    {"mark", r.mark.value_or(QString())},
                                     {"side", r.side ? r.side->label : QString()},
-                                    {"sideCrest", r.side ? r.side->crest : QString()}});
-        groups.append(QVariantMap{{"title", g.title}, {"columns", columns}, {"rows", rows}});
+                                    {"sideCrest", r.side ? r.side->crestUrl : QString()}});
+        groups.append(QVariantMap{{"title", g.title}, {"columns", columns}, {"rows", rows},
+                                  {"showPositions", g.showPositions()}, {"showMarks", g.showMarks()}});
     }
-    return QVariantMap{{"title", t.title},   {"subtitle", t.subtitle.value_or(QString())},
-                       {"label", t.label},   {"emblem", t.emblem},
-                       {"groups", groups},   {"footer", t.footer}};
+    return QVariantMap{{"title", t.title},
+                       {"subtitle", t.subtitle.value_or(QString())},
+                       {"caption", t.caption.value_or(QString())},
+                       {"note", t.note().value_or(QString())},
+                       {"label", t.competition.value_or(QString())},
+                       {"emblem", t.emblemUrl},
+                       {"groups", groups},
+                       {"initialGroup", t.initialGroup()},
+                       {"footer", t.footerLabel},
+                       {"fullCard", t.fullCard}};
 }
 
 SportsHubViewModel::SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent)
@@ -131,51 +142,90 @@ void SportsHubViewModel::publish(Shown shown)
     const DisplayContext display = DisplayContext::system();
     m_replays = std::move(shown.replays);
 
+    // the hub's one value: the screen's data with the viewer's selection
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto live = [alive] { return !alive.expired(); };
+    const SportsHubDay day = sportsHubShownDay(shown.dayTabs, shown.programme, m_pending, m_selectedDay);
+    m_model = SportsHubModel{
+        .sport = m_sport,
+        .leagues = std::move(shown.leagues),
+        .competitions = std::move(shown.competitions),
+        .selectedLeague = shown.selectedLeague,
+        .onLeague = [this, live](const std::optional<QString> &key) { if (live()) selectLeague(key.value_or(QString())); },
+        .features = std::move(shown.featured),
+        .onCarousel = [this, live](int index) { if (live()) selectCarousel(index); },
+        .now = shown.now,
+        .rollover = shown.rollover,
+        .days = shown.dayTabs,
+        .programmeTitle = shown.programmeTitle.isEmpty() ? std::nullopt : std::optional<QString>(shown.programmeTitle),
+        .programmeNote = shown.programmeNote.isEmpty() ? std::nullopt : std::optional<QString>(shown.programmeNote),
+        .sectionOf = std::move(shown.sectionOf),
+        .programme = std::move(shown.programme),
+        .selectedDay = day,
+        .onDay = [this, live](SportsHubDay d) { if (live()) selectDay(int(d)); },
+        .competitionCodeOf = std::move(shown.codeOf),
+        .table = std::move(shown.table),
+        .pending = m_pending,
+    };
+    // clamped to the cards this build has
+    m_model.carouselIndex = sportsHubCarouselIndex(m_model.features.size(), m_storedCarousel);
+    const SportsHubModel &model = m_model;
+
     // lines by fixture id (programme and featured)
     m_byId.clear();
-    for (auto it = shown.programme.cbegin(); it != shown.programme.cend(); ++it)
+    for (auto it = model.programme.cbegin(); it != model.programme.cend(); ++it)
         for (const SportsHubLine &l : it.value())
-            m_byId.insert(l.match.fixture.id, Line{l.match, l.replay, shown.codeOf(l.match), l.title, l.label, l.section});
-    for (const Feature &f : shown.featured)
+            m_byId.insert(l.match.fixture.id, Line{l.match, l.replay, model.competitionCode(l.match), l.title, l.label, l.section});
+    for (const Feature &f : model.features)
         if (!m_byId.contains(f.match.fixture.id))
-            m_byId.insert(f.match.fixture.id, Line{f.match, false, shown.codeOf(f.match), f.session, f.label, QString()});
+            m_byId.insert(f.match.fixture.id, Line{f.match, false, model.competitionCode(f.match), f.session.value_or(QString()),
+                                                   f.label.value_or(QString()), QString()});
+
+    m_leagues.clear();
+    for (qsizetype i = 0; i < model.leagues.size(); ++i) {
+        const SportsHubLeague &l = model.leagues[i];
+        m_leagues.append(QVariantMap{{"key", l.key.value_or(QString())}, {"label", l.label}, {"emblem", l.emblem}, {"live", l.live},
+                                     {"selected", i == model.selectedLeagueIndex()}});
+    }
 
     m_featured.clear();
-    for (const Feature &f : shown.featured) {
-        QVariantMap card = lineMap(m_byId.value(f.match.fixture.id), shown.now);
+    for (const Feature &f : model.features) {
+        QVariantMap card = lineMap(m_byId.value(f.match.fixture.id), model.now);
         card.insert("emblem", f.emblem);
         card.insert("homeNote", f.homeNote.value_or(QString()));
         card.insert("awayNote", f.awayNote.value_or(QString()));
-        card.insert("dayLabel", matchDayLabel(texts, display, f.match.fixture.kickoff, shown.now));
-        if (!f.title.isEmpty()) {
-            card.insert("event", f.title);
-            card.insert("session", f.session);
-            card.insert("competition", f.kicker);
+        card.insert("dayLabel", matchDayLabel(texts, display, f.match.fixture.kickoff, model.now));
+        if (f.title && !f.title->isEmpty()) {
+            card.insert("event", *f.title);
+            card.insert("session", f.session.value_or(QString()));
+            card.insert("competition", f.kicker.value_or(QString()));
         }
         m_featured.append(card);
     }
-    m_carouselIndex = shown.featured.size() <= 1 ? 0 : std::clamp(m_storedCarousel, 0, int(shown.featured.size()) - 1);
+    m_carouselIndex = model.carouselIndex;
 
-    const SportsHubDay day = m_selectedDay && shown.dayTabs.contains(*m_selectedDay) ? *m_selectedDay
-                                                                                     : sportsHubInitialDay(shown.programme, m_pending);
     m_days.clear();
-    for (const SportsHubDay d : shown.dayTabs)
-        m_days.append(QVariantMap{{"day", int(d)}, {"label", dayLabel(d)}, {"selected", d == day},
-                                  {"count", int(shown.programme.value(d).size())}});
+    for (const SportsHubDay d : model.days)
+        m_days.append(QVariantMap{{"day", int(d)}, {"label", dayLabel(d)}, {"selected", d == model.selectedDay},
+                                  {"count", int(model.programme.value(d).size())}});
     m_lines.clear();
-    const QList<SportsHubLine> dayLines = shown.programme.value(day);
-    for (const SportsHubLine &l : dayLines) {
-        QVariantMap row = lineMap(m_byId.value(l.match.fixture.id), shown.now);
-        // a weekend's sessions run over several days in one list
-        if (day == SportsHubDay::upcoming || day == SportsHubDay::replays || !l.title.isEmpty())
-            row.insert("dayLabel", matchDayLabel(texts, display, l.match.fixture.kickoff, shown.now));
-        m_lines.append(row);
-    }
-    watchFeedGuides(dayLines, shown.now);
+    QList<SportsHubLine> dayLines;
+    for (const SportsHubSection &section : model.sectionsOf(model.selectedDay))
+        for (const SportsHubLine &l : section.lines) {
+            QVariantMap row = lineMap(m_byId.value(l.match.fixture.id), model.now);
+            // a weekend's sessions run over several days in one list
+            if (model.selectedDay == SportsHubDay::upcoming || model.selectedDay == SportsHubDay::replays || !l.title.isEmpty())
+                row.insert("dayLabel", matchDayLabel(texts, display, l.match.fixture.kickoff, model.now));
+            if (model.sections())
+                row.insert("section", section.title);
+            m_lines.append(row);
+            dayLines.append(l);
+        }
+    watchFeedGuides(dayLines, model.now);
 
-    m_table = shown.table ? sportsHubTableMap(*shown.table) : QVariantMap{};
-    m_programmeTitle = shown.programmeTitle;
-    m_programmeNote = shown.programmeNote;
+    m_table = model.hasTable() ? sportsHubTableMap(*model.table) : QVariantMap{};
+    m_programmeTitle = model.programmeTitle.value_or(QString());
+    m_programmeNote = model.programmeNote.value_or(QString());
     followPendingGuides();
     Q_EMIT changed();
     tryOpenReminder();

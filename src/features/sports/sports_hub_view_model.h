@@ -8,6 +8,7 @@
 #include "coalesced_rebuild.h"
 
 #include "core/sports/sports_hub.h"
+#include "core/sports/sports_hub_model.h"
 #include "core/sports/sports_interests.h"
 #include "core/sports/sports_replays.h"
 #include "framework/cells.h"
@@ -43,6 +44,10 @@ class SportsHubViewModel : public QObject {
     Q_PROPERTY(bool hasTable READ hasTable NOTIFY changed)
     Q_PROPERTY(QString programmeTitle READ programmeTitle NOTIFY changed)
     Q_PROPERTY(QString programmeNote READ programmeNote NOTIFY changed)
+    // Some line still waits for the guide; a guide that fails or comes too late ends it.
+    Q_PROPERTY(bool refining READ refining NOTIFY changed)
+    // The day's lines come in titled sections (their "section" role).
+    Q_PROPERTY(bool sections READ sections NOTIFY changed)
 
 public:
     ~SportsHubViewModel() override;
@@ -60,6 +65,10 @@ public:
     bool hasTable() const { return !m_table.isEmpty(); }
     QString programmeTitle() const { return m_programmeTitle; }
     QString programmeNote() const { return m_programmeNote; }
+    bool refining() const { return sportsHubRefining(m_model.programme); }
+    bool sections() const { return m_model.sections(); }
+    // The hub as one value, rebuilt on every change: every property above is read from it.
+    const SportsHubModel &model() const { return m_model; }
 
     Q_INVOKABLE void selectLeague(const QString &key);
     Q_INVOKABLE void selectDay(int day);
@@ -84,17 +93,8 @@ Q_SIGNALS:
 protected:
     SportsHubViewModel(fw::ProviderContainer &cells, SportKind sport, QObject *parent);
 
-    struct Feature {
-        SportsMatch match;
-        QString emblem;
-        std::optional<QString> homeNote;
-        std::optional<QString> awayNote;
-        // A session (Formula 1): the event, the line above it, the session and the picker's title.
-        QString title;
-        QString kicker;
-        QString session;
-        QString label;
-    };
+    using Feature = SportsHubFeature;
+    // What a screen fills on each rebuild; publish() turns it, with the selection, into the model.
     struct Shown {
         SportsHubProgramme programme;
         QList<Feature> featured;
@@ -103,6 +103,13 @@ protected:
         std::optional<SportsHubTable> table;
         QHash<QString, SportsReplay> replays;
         QDateTime now;
+        std::chrono::seconds rollover{0};
+        // Multi-competition screens: the league tabs, their entries and the league shown.
+        QList<SportsHubLeague> leagues;
+        QList<SportsCompetitionEntry> competitions;
+        std::optional<QString> selectedLeague;
+        // When set, a day's lines are listed in sections by this key (Formula 1's session days).
+        std::function<QString(const SportsHubLine &)> sectionOf;
         // A heading over the programme (Formula 1's weekend) and the note beside it.
         QString programmeTitle;
         QString programmeNote;
@@ -135,7 +142,6 @@ protected:
     std::optional<SportsHubDay> m_selectedDay;
     int m_storedCarousel{0};
     bool m_pending{true};
-    QVariantList m_leagues;
 
 private:
     struct Line {
@@ -173,6 +179,8 @@ private:
     QString m_emptyReason;
     QString m_emptyTitle;
     QString m_emptyMessage;
+    SportsHubModel m_model;
+    QVariantList m_leagues;
     QVariantList m_featured;
     int m_carouselIndex{0};
     QVariantList m_days;

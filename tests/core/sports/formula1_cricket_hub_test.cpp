@@ -91,10 +91,11 @@ TEST(Formula1Hub, StandingsTableAndEmptyReasons)
     Formula1Standings standings;
     standings.drivers = {{1, "NOR", "Lando", "Norris", "McLaren", 25.0, 1}, {2, "ZHO", "", "Zhou", "Sauber", 12.5, 0}};
     const SportsHubTable t = formula1HubTable(*messages, standings);
-    EXPECT_FALSE(t.subtitle.has_value()); // round 0
+    EXPECT_FALSE(t.subtitle.has_value());
+    EXPECT_FALSE(t.caption.has_value()); // round 0
     ASSERT_EQ(t.groups.size(), 1);
     EXPECT_EQ(t.groups[0].title, "Drivers");
-    EXPECT_EQ(t.groups[0].rows[1].team, "Zhou");
+    EXPECT_EQ(t.groups[0].rows[1].label, "Zhou");
     EXPECT_EQ(t.groups[0].rows[0].values, (QStringList{"1", "25"}));
     EXPECT_EQ(t.groups[0].rows[1].values, (QStringList{"0", "12.5"}));
 
@@ -133,8 +134,8 @@ TEST(CricketHub, NetRunRateTableNotesAndEmptyReasons)
     const SportsHubTable t = cricketHubTable("qrc:/ipl.svg", {"mumbai indians"}, *messages, QStringLiteral("Indian Premier League"), standings);
     ASSERT_EQ(t.groups.size(), 1);
     EXPECT_EQ(t.groups[0].columns.size(), 6);
-    EXPECT_EQ(t.groups[0].rows[0].team, "GT");
-    EXPECT_EQ(t.groups[0].rows[1].team, "Mumbai Indians");
+    EXPECT_EQ(t.groups[0].rows[0].label, "GT");
+    EXPECT_EQ(t.groups[0].rows[1].label, "Mumbai Indians");
     EXPECT_TRUE(t.groups[0].rows[1].followed);
     EXPECT_EQ(t.groups[0].rows[0].values, (QStringList{"8", "6", "2", "0", "+1.104", "12"}));
     EXPECT_EQ(t.subtitle, "Indian Premier League");

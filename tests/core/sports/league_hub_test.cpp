@@ -37,7 +37,7 @@ TEST(LeagueHubTable, NbaConferencesRowsAndFollowedTeams)
     const auto messages = lookupAppLocalizations(QStringLiteral("en"));
     const SportsHubTable t = nbaHubTable({"boston celtics"}, *messages, "en", nba());
     EXPECT_EQ(t.title, "Standings");
-    EXPECT_EQ(t.label, "NBA");
+    EXPECT_EQ(t.competition, std::optional<QString>("NBA"));
     EXPECT_FALSE(t.subtitle);
     ASSERT_EQ(t.groups.size(), 2);
     EXPECT_EQ(t.groups[0].title, "Eastern Conference");
@@ -45,17 +45,17 @@ TEST(LeagueHubTable, NbaConferencesRowsAndFollowedTeams)
     ASSERT_EQ(t.groups[0].columns.size(), 4);
     EXPECT_TRUE(t.groups[0].columns[2].emphasis);
     const SportsHubTableRow &celtics = t.groups[0].rows[0];
-    EXPECT_EQ(celtics.team, "Celtics");
+    EXPECT_EQ(celtics.label, "Celtics");
     EXPECT_TRUE(celtics.followed);
     EXPECT_EQ(celtics.values, (QStringList{"52", "30", "63%", "-"}));
     // seed 0: no position, the values stay; no short name: the full name
     const SportsHubTableRow &knicks = t.groups[0].rows[1];
     EXPECT_EQ(knicks.position, "");
-    EXPECT_EQ(knicks.team, "New York Knicks");
+    EXPECT_EQ(knicks.label, "New York Knicks");
     EXPECT_EQ(knicks.values.last(), "12.5");
     EXPECT_FALSE(knicks.followed);
     EXPECT_EQ(t.groups[1].rows[0].values.last(), "3");
-    EXPECT_EQ(t.footer, messages->sportsHubFullStandings(3));
+    EXPECT_EQ(t.footerLabel, messages->sportsHubFullStandings(3));
 }
 
 TEST(LeagueHubTable, GamesBehindAndPercentages)
@@ -99,10 +99,10 @@ TEST(LeagueHubTable, TennisRankingAndUfcCards)
     const SportsHubTable t = tennisHubTable({"carlos alcaraz"}, *messages, ranking);
     ASSERT_EQ(t.groups.size(), 1);
     EXPECT_EQ(t.groups[0].title, "");
-    EXPECT_EQ(t.groups[0].rows[0].team, "Jannik Sinner");
+    EXPECT_EQ(t.groups[0].rows[0].label, "Jannik Sinner");
     EXPECT_EQ(t.groups[0].rows[0].values, QStringList{"11245"});
     EXPECT_TRUE(t.groups[0].rows[1].followed);
-    EXPECT_EQ(t.footer, "Full standings");
+    EXPECT_EQ(t.footerLabel, "Full standings");
 
     const UfcFight fight{"Lightweight", UfcFighter{"Islam Makhachev", "Makhachev", "https://f/ru.png", "26-1-0"},
                          UfcFighter{"Dustin Poirier", "Poirier", "https://f/us.png", ""}};
@@ -112,12 +112,12 @@ TEST(LeagueHubTable, TennisRankingAndUfcCards)
     EXPECT_EQ(one.subtitle, std::optional<QString>("UFC")); // no event name: the competition
     EXPECT_EQ(one.groups[0].title, "UFC");
     const SportsHubTableRow &row = one.groups[0].rows[0];
-    EXPECT_EQ(row.team, "Makhachev");
+    EXPECT_EQ(row.label, "Makhachev");
     EXPECT_EQ(row.values, QStringList{"Lightweight"});
     ASSERT_TRUE(row.side);
     EXPECT_EQ(row.side->label, "Poirier");
     EXPECT_TRUE(row.followed);
-    EXPECT_EQ(one.footer, "Full fight card");
+    EXPECT_EQ(one.footerLabel, "Full fight card");
     const SportsHubTable two = ufcHubTable({card("UFC 320", {fight}), card("UFC 321", {})}, {}, *messages);
     EXPECT_FALSE(two.subtitle);
     EXPECT_EQ(two.groups[1].title, "UFC 321");
