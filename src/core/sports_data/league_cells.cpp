@@ -5,6 +5,7 @@
 #include "core/prefs/refresh_preferences.h"
 #include "core/profiles/active_profile.h"
 #include "core/catalog_store/catalog_compute_gate.h"
+#include "core/sports/league_feeds_background.h"
 #include "core/sports/league_game_feeds.h"
 #include "core/sports/league_guide_rules.h"
 #include "core/sports/sports_feeds.h"
@@ -43,26 +44,16 @@ QCoro::Task<LeagueFixtures> fetchLeague(std::shared_ptr<TavoroBackendClient> cli
     co_return out;
 }
 
-struct LeagueFeedsJob {
-    LeagueMatcherSpec spec;
-    SportsCategoryNames names;
-    QList<StreamItem> channels;
-    QList<SportsFixture> fixtures;
-    std::optional<QString> language;
-};
-
-// The league's own matcher on a worker of the catalogue gate, over the channels its words can
-// reach; fixtures without a channel are left out, the others by kick-off.
+// The league's own matcher on a worker of the catalogue gate, once per identical request and live
+// list; fixtures without a channel are left out, the others by kick-off.
 QCoro::Task<QList<SportsMatch>> resolveLeague(SportKind league, SportsCategoryNames names, QList<StreamItem> channels,
                                               QList<SportsFixture> fixtures, std::optional<QString> language)
 {
     const std::optional<LeagueMatcherSpec> spec = leagueMatcherSpec(league);
     if (!spec || fixtures.isEmpty())
         co_return QList<SportsMatch>{};
-    LeagueFeedsJob job{*spec, std::move(names), leagueSearchChannels(*spec, channels, fixtures), fixtures, std::move(language)};
-    const QHash<QString, LeagueGameFeeds> feeds = co_await gatedCatalogCompute(
-        [](LeagueFeedsJob j) { return resolveLeagueGameFeeds(j.spec, j.names, j.channels, j.fixtures, j.language); }, std::move(job),
-        QStringLiteral("league_feeds"));
+    const QHash<QString, LeagueGameFeeds> feeds =
+        co_await resolveLeagueFeedsInBackground(*spec, std::move(names), std::move(channels), fixtures, std::move(language));
     QList<SportsMatch> out;
     for (const SportsFixture &f : fixtures)
         if (const auto it = feeds.constFind(f.id); it != feeds.constEnd())

@@ -1,0 +1,2 @@
+tavoro_add_bench(bench_league_feeds ${CMAKE_CURRENT_LIST_DIR}/bench_league_feeds.cpp)
+target_link_libraries(bench_league_feeds PRIVATE tavoro_core_sports)
