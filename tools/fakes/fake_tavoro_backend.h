@@ -132,6 +132,11 @@ public:
     QJsonObject sportsFixtures(const QString &country, int pastDays = 0) const;
     // Football fixtures per day of the generated listings.
     std::atomic<int> sportsFixturesPerDay{24};
+    // Adds the hub's edge cases to the listings: two football matches on air at the fake's now
+    // (one with "ends_at", one without), clubs whose names are word subsets of each other
+    // ("Milan" and "Inter Milan", "Manchester United" and its women's side), and a UFC card on
+    // air now beside the coming one.
+    std::atomic<bool> sportsEdgeCases{false};
     // The generated football fixtures of a country from one day to another: the same listings
     // every fake makes for those days (the demo panel's guide airs them).
     static QJsonArray footballListings(const QString &country, const QDate &first, const QDate &last, int perDay = 24);

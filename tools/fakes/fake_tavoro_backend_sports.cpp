@@ -113,6 +113,30 @@ QJsonArray fakeFootballFixtures(const QString &country, const QDate &first, cons
     return out;
 }
 
+// Matches on air at now (one with an end, one left to the default length), and clubs whose names
+// hold each other's words: the same-team rule must keep them apart.
+QJsonArray fakeFootballEdgeCases(const QString &country, const QDateTime &now)
+{
+    const auto fixture = [&](const char *id, const char *code, const char *competition, const char *home, const char *away,
+                             const QDateTime &kickoff, std::optional<QDateTime> endsAt) {
+        QJsonObject f{{"id", QLatin1String(id)},
+                      {"competition", QString::fromUtf8(competition)},
+                      {"home", QString::fromUtf8(home)},
+                      {"away", QString::fromUtf8(away)},
+                      {"home_crest", fakeCrest(QString::fromUtf8(home))},
+                      {"away_crest", fakeCrest(QString::fromUtf8(away))},
+                      {"kickoff", isoTime(kickoff)},
+                      {"broadcasters", fakeBroadcasterList(fakeBroadcastersOf(country, QLatin1String(code)), country)}};
+        if (endsAt)
+            f.insert("ends_at", isoTime(*endsAt));
+        return f;
+    };
+    const QDateTime utc = now.toUTC();
+    return {fixture("fx-live-ends", "SA", "Serie A", "Inter Milan", "Milan", utc.addSecs(-30 * 60), utc.addSecs(75 * 60)),
+            fixture("fx-live-open", "PL", "Premier League", "Manchester United", "Manchester City", utc.addSecs(-45 * 60), std::nullopt),
+            fixture("fx-women", "PL", "Premier League", "Manchester United W", "Arsenal Women", utc.addSecs(3 * 3600), std::nullopt)};
+}
+
 QJsonArray fakeFootballCompetitionList()
 {
     QJsonArray out;
@@ -238,7 +262,11 @@ QJsonObject FakeTavoroBackend::sportsFixtures(const QString &country, int pastDa
         return answer;
     }
     const QDate today = nowLocked().date();
-    answer.insert("fixtures", fakeFootballFixtures(country, today.addDays(-std::max(pastDays, 0)), today.addDays(2), sportsFixturesPerDay));
+    QJsonArray fixtures = fakeFootballFixtures(country, today.addDays(-std::max(pastDays, 0)), today.addDays(2), sportsFixturesPerDay);
+    if (sportsEdgeCases)
+        for (const QJsonValue &f : fakeFootballEdgeCases(country, nowLocked()))
+            fixtures.append(f);
+    answer.insert("fixtures", fixtures);
     return answer;
 }
 
@@ -316,14 +344,31 @@ FakeReply FakeTavoroBackend::sportsRoute(const FakeRequest &request)
             QJsonObject{{"weight_class", "Lightweight"},
                         {"red", QJsonObject{{"name", "Justin Gaethje"}, {"short", "Gaethje"}}},
                         {"blue", QJsonObject{{"name", "Rafael Fiziev"}, {"short", "Fiziev"}}}}};
-        return jsonReply(QJsonObject{{"fixtures", QJsonArray{QJsonObject{{"id", "ufc-" + kickoff.date().toString("yyyyMMdd")},
-                                                                           {"event_name", "UFC 313: Pereira vs. Ankalaev"},
-                                                                           {"competition", "UFC"},
-                                                                           {"home", "Alex Pereira"},
-                                                                           {"away", "Magomed Ankalaev"},
-                                                                           {"kickoff", isoTime(kickoff)},
-                                                                           {"broadcasters", fakeBroadcasterList(fakeLeagueBrands("ufc", country), country)},
-                                                                           {"fights", fights}}}}});
+        QJsonArray cards{QJsonObject{{"id", "ufc-" + kickoff.date().toString("yyyyMMdd")},
+                                     {"event_name", "UFC 313: Pereira vs. Ankalaev"},
+                                     {"competition", "UFC"},
+                                     {"home", "Alex Pereira"},
+                                     {"away", "Magomed Ankalaev"},
+                                     {"kickoff", isoTime(kickoff)},
+                                     {"broadcasters", fakeBroadcasterList(fakeLeagueBrands("ufc", country), country)},
+                                     {"fights", fights}}};
+        if (sportsEdgeCases) {
+            // a card on air now: it began an hour ago and runs three more
+            const QDateTime began = nowLocked().toUTC().addSecs(-3600);
+            const QJsonArray live{QJsonObject{{"weight_class", "Welterweight"},
+                                              {"red", QJsonObject{{"name", "Belal Muhammad"}, {"short", "Muhammad"}, {"record", "24-3-0"}}},
+                                              {"blue", QJsonObject{{"name", "Jack Della Maddalena"}, {"short", "Della Maddalena"}}}}};
+            cards.prepend(QJsonObject{{"id", QStringLiteral("ufc-live")},
+                                      {"event_name", "UFC Fight Night: Muhammad vs. Della Maddalena"},
+                                      {"competition", "UFC"},
+                                      {"home", "Belal Muhammad"},
+                                      {"away", "Jack Della Maddalena"},
+                                      {"kickoff", isoTime(began)},
+                                      {"ends_at", isoTime(began.addSecs(4 * 3600))},
+                                      {"broadcasters", fakeBroadcasterList(fakeLeagueBrands("ufc", country), country)},
+                                      {"fights", live}});
+        }
+        return jsonReply(QJsonObject{{"fixtures", cards}});
     }
     if (path == QLatin1String("/sports/f1")) {
         // this weekend's grand prix until its race (7:00, two hours) has begun, then the next one, so

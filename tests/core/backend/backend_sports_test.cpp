@@ -48,6 +48,31 @@ TEST_F(BackendSportsTest, FixturesOfACoveredMarketCarryItsBroadcasters)
     EXPECT_TRUE(morocco.fixtures.isEmpty());
 }
 
+TEST_F(BackendSportsTest, EdgeCasesOnRequestMatchesOnAirWithAndWithoutAnEndAndClubsThatShareWords)
+{
+    const QDateTime now = QDateTime(QDate(2025, 3, 15), QTime(18, 0), Qt::UTC);
+    EXPECT_EQ(run(client->fetchSportsFixtures(QStringLiteral("fr"))).fixtures.size(), 3 * backend.sportsFixturesPerDay) << "off by default";
+    backend.sportsEdgeCases = true;
+    QHash<QString, SportsFixture> byId;
+    for (const SportsFixture &f : run(client->fetchSportsFixtures(QStringLiteral("fr"))).fixtures)
+        byId.insert(f.id, f);
+    ASSERT_TRUE(byId.contains("fx-live-ends") && byId.contains("fx-live-open") && byId.contains("fx-women"));
+    EXPECT_TRUE(byId["fx-live-ends"].isLiveAt(now));
+    EXPECT_TRUE(byId["fx-live-ends"].endsAt.has_value());
+    EXPECT_TRUE(byId["fx-live-open"].isLiveAt(now));
+    EXPECT_FALSE(byId["fx-live-open"].endsAt.has_value());
+    EXPECT_EQ(byId["fx-live-ends"].home, "Inter Milan");
+    EXPECT_EQ(byId["fx-live-ends"].away, "Milan");
+    EXPECT_EQ(byId["fx-women"].home, "Manchester United W");
+    EXPECT_FALSE(byId["fx-live-ends"].broadcasters.isEmpty());
+
+    const QList<UfcEvent> cards = run(client->fetchUfc(QStringLiteral("fr")));
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_TRUE(cards[0].fixture.isLiveAt(now));
+    EXPECT_FALSE(cards[0].fights.isEmpty());
+    EXPECT_FALSE(cards[1].fixture.isLiveAt(now));
+}
+
 TEST_F(BackendSportsTest, CodesOutsideTheAllowedLettersNeverReachTheBackend)
 {
     const int before = int(backend.requests().size());
