@@ -208,19 +208,36 @@ void SportsHubViewModel::publish(Shown shown)
     for (const SportsHubDay d : model.days)
         m_days.append(QVariantMap{{"day", int(d)}, {"label", dayLabel(d)}, {"selected", d == model.selectedDay},
                                   {"count", int(model.programme.value(d).size())}});
+    const QList<SportsHubLine> dayLines = model.programme.value(model.selectedDay);
+    const QList<SportsHubSection> sections = model.sectionsOf(model.selectedDay);
+    QHash<QString, QString> sectionOf;
+    if (model.sections())
+        for (const SportsHubSection &section : sections)
+            for (const SportsHubLine &l : section.lines)
+                sectionOf.insert(l.match.fixture.id, section.title);
+    const auto rowOf = [&](const SportsHubLine &l) {
+        QVariantMap row = lineMap(m_byId.value(l.match.fixture.id), model.now);
+        // a weekend's sessions run over several days in one list
+        if (model.selectedDay == SportsHubDay::upcoming || model.selectedDay == SportsHubDay::replays || !l.title.isEmpty())
+            row.insert("dayLabel", matchDayLabel(texts, display, l.match.fixture.kickoff, model.now));
+        if (model.sections())
+            row.insert("section", sectionOf.value(l.match.fixture.id));
+        return row;
+    };
     m_lines.clear();
-    QList<SportsHubLine> dayLines;
-    for (const SportsHubSection &section : model.sectionsOf(model.selectedDay))
-        for (const SportsHubLine &l : section.lines) {
-            QVariantMap row = lineMap(m_byId.value(l.match.fixture.id), model.now);
-            // a weekend's sessions run over several days in one list
-            if (model.selectedDay == SportsHubDay::upcoming || model.selectedDay == SportsHubDay::replays || !l.title.isEmpty())
-                row.insert("dayLabel", matchDayLabel(texts, display, l.match.fixture.kickoff, model.now));
-            if (model.sections())
-                row.insert("section", section.title);
-            m_lines.append(row);
-            dayLines.append(l);
-        }
+    QHash<QString, QVariantMap> rowById;
+    for (const SportsHubLine &l : dayLines) {
+        const QVariantMap row = rowOf(l);
+        rowById.insert(l.match.fixture.id, row);
+        m_lines.append(row);
+    }
+    m_daySections.clear();
+    for (const SportsHubSection &section : sections) {
+        QVariantList rows;
+        for (const SportsHubLine &l : section.lines)
+            rows.append(rowById.value(l.match.fixture.id));
+        m_daySections.append(QVariantMap{{"title", section.title}, {"lines", rows}});
+    }
     watchFeedGuides(dayLines, model.now);
 
     m_table = model.hasTable() ? sportsHubTableMap(*model.table) : QVariantMap{};

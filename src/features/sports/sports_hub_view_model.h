@@ -46,8 +46,10 @@ class SportsHubViewModel : public QObject {
     Q_PROPERTY(QString programmeNote READ programmeNote NOTIFY changed)
     // Some line still waits for the guide; a guide that fails or comes too late ends it.
     Q_PROPERTY(bool refining READ refining NOTIFY changed)
-    // The day's lines come in titled sections (their "section" role).
+    // The day's lines come in titled sections: daySections holds them as {title, lines}, and
+    // each line of `lines` (in the day's order) names its section.
     Q_PROPERTY(bool sections READ sections NOTIFY changed)
+    Q_PROPERTY(QVariantList daySections READ daySections NOTIFY changed)
 
 public:
     ~SportsHubViewModel() override;
@@ -67,6 +69,7 @@ public:
     QString programmeNote() const { return m_programmeNote; }
     bool refining() const { return sportsHubRefining(m_model.programme); }
     bool sections() const { return m_model.sections(); }
+    QVariantList daySections() const { return m_daySections; }
     // The hub as one value, rebuilt on every change: every property above is read from it.
     const SportsHubModel &model() const { return m_model; }
 
@@ -185,6 +188,7 @@ private:
     int m_carouselIndex{0};
     QVariantList m_days;
     QVariantList m_lines;
+    QVariantList m_daySections;
     QVariantMap m_table;
     QString m_programmeTitle;
     QString m_programmeNote;

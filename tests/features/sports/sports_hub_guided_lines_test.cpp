@@ -109,6 +109,8 @@ TEST_F(SportsHubGuidedLines, LinesWaitForTheGuideAndAnOpenPickerTakesItsFeeds)
     ASSERT_TRUE(waitUntil([&] { return !lineOf(vm, "ipl-1").isEmpty(); }));
     EXPECT_TRUE(lineOf(vm, "ipl-1").value("guidePending").toBool());
     EXPECT_TRUE(lineOf(vm, "ipl-2").value("guidePending").toBool());
+    EXPECT_TRUE(vm.refining());
+    EXPECT_TRUE(sportsHubRefining(vm.model().programme));
 
     // the picker opens at once with what the match has
     vm.openMatch("ipl-1");
@@ -140,6 +142,33 @@ TEST_F(SportsHubGuidedLines, LinesWaitForTheGuideAndAnOpenPickerTakesItsFeeds)
     EXPECT_EQ(lineOf(vm, "ipl-1").value("otherChannels").toInt(), 1);
     EXPECT_EQ(lineOf(vm, "ipl-2").value("firstChannel").toString(), "US: Willow HD");
     EXPECT_EQ(lineOf(vm, "ipl-2").value("otherChannels").toInt(), 0);
+}
+
+// A guide read that fails or comes too late settles the list with the matches as they were: the
+// hub stops refining, its lines name their channels, and a picker that waited for the guide is
+// answered with what the match had (here nothing: the note says so) instead of waiting for ever.
+TEST_F(SportsHubGuidedLines, AFailedOrLateGuideEndsTheRefiningAndAnswersAWaitingPicker)
+{
+    CricketHubViewModel vm(*cells);
+    QSignalSpy requested(&vm, &SportsHubViewModel::feedsRequested);
+    QSignalSpy changed(&vm, &SportsHubViewModel::changed);
+    ASSERT_TRUE(waitUntil([&] { return !lineOf(vm, "ipl-2").isEmpty(); }));
+    ASSERT_TRUE(vm.refining());
+    vm.openMatch("ipl-2");
+    EXPECT_EQ(requested.size(), 0);
+
+    // what the guide cell settles with on an error or after its eight seconds
+    QList<SportsMatch> unchanged = waiting;
+    for (SportsMatch &m : unchanged)
+        m.guided.reset();
+    guided->settle(unchanged);
+    ASSERT_TRUE(waitUntil([&] { return !vm.refining(); }));
+    ASSERT_TRUE(waitUntil([&] { return !lineOf(vm, "ipl-1").value("guidePending").toBool(); }));
+    EXPECT_FALSE(lineOf(vm, "ipl-2").value("guidePending").toBool());
+    EXPECT_EQ(lineOf(vm, "ipl-1").value("firstChannel").toString(), "IN: Star Sports 1");
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(requested.size(), 0) << "nothing to offer: no picker, and nothing left waiting";
 }
 
 // A view whose cells ended first (a page still queued for deletion when its session closed) is
