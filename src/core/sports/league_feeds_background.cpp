@@ -3,9 +3,6 @@
 #include "core/catalog_store/catalog_compute_gate.h"
 #include "framework/shared_task.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <deque>
 
@@ -47,29 +44,6 @@ LiveListMemory &leagueMemoryFor(const QList<StreamItem> &live)
     return memory;
 }
 
-QJsonValue leagueOptionalText(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue();
-}
-
-QJsonObject fixtureKeyObject(const SportsFixture &f)
-{
-    QJsonArray broadcasters;
-    for (const SportsBroadcaster &b : f.broadcasters)
-        broadcasters.append(QJsonObject{{"brand", b.brand}, {"scope", leagueOptionalText(b.scope)}, {"per_match", b.perMatch}});
-    return QJsonObject{
-        {"id", f.id},
-        {"competition", f.competition},
-        {"home", f.home},
-        {"away", f.away},
-        {"home_short", f.homeShort},
-        {"away_short", f.awayShort},
-        {"kickoff", f.kickoff.toUTC().toString(Qt::ISODateWithMs)},
-        {"ends_at", f.endsAt ? QJsonValue(f.endsAt->toUTC().toString(Qt::ISODateWithMs)) : QJsonValue()},
-        {"broadcasters", broadcasters},
-    };
-}
-
 void forgetLeagueKey(const QString &key, quint64 serial)
 {
     LiveListMemory &now = leagueMemory();
@@ -99,14 +73,53 @@ LeagueFeedsByFixture computeLeagueFeeds(const LeagueFeedsRequest &request)
 QString leagueFeedsRequestKey(const LeagueMatcherSpec &spec, const SportsCategoryNames &categoryNames,
                               const QList<SportsFixture> &fixtures, const std::optional<QString> &language)
 {
-    QJsonArray sent;
-    for (const SportsFixture &f : fixtures)
-        sent.append(fixtureKeyObject(f));
-    QJsonObject names;
-    for (auto it = categoryNames.begin(); it != categoryNames.end(); ++it)
-        names.insert(it.key(), it.value());
-    const QJsonObject message{{"fixtures", sent}, {"language", leagueOptionalText(language)}, {"categoryNames", names}};
-    return spec.word + u' ' + QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    // built by hand: a JSON document of a day's fixtures and the category names costs a frame on
+    // the main thread. Every text goes in with its length, so two requests never read the same.
+    QString key;
+    key.reserve(4096 + fixtures.size() * 160 + categoryNames.size() * 40);
+    const auto text = [&key](QStringView t) {
+        key += QString::number(t.size());
+        key += u':';
+        key += t;
+    };
+    const auto optional = [&](const std::optional<QString> &t) {
+        if (t)
+            text(*t);
+        else
+            key += u'-';
+    };
+    const auto instant = [&key](const QDateTime &t) { key += QString::number(t.toMSecsSinceEpoch()); };
+    key += spec.word;
+    key += u' ';
+    key += QString::number(fixtures.size());
+    for (const SportsFixture &f : fixtures) {
+        key += u'|';
+        for (const QString *field : {&f.id, &f.competition, &f.home, &f.away, &f.homeShort, &f.awayShort})
+            text(*field);
+        instant(f.kickoff);
+        key += u',';
+        if (f.endsAt)
+            instant(*f.endsAt);
+        else
+            key += u'-';
+        key += QString::number(f.broadcasters.size());
+        for (const SportsBroadcaster &b : f.broadcasters) {
+            text(b.brand);
+            optional(b.scope);
+            key += b.perMatch ? u'1' : u'0';
+        }
+    }
+    key += u'|';
+    optional(language);
+    // the category map in key order: equal maps give equal keys whatever their insertion order
+    QStringList ids = categoryNames.keys();
+    ids.sort();
+    key += QString::number(ids.size());
+    for (const QString &id : ids) {
+        text(id);
+        text(categoryNames.value(id));
+    }
+    return key;
 }
 
 QCoro::Task<LeagueFeedsByFixture> sportsFeedsOncePerCatalog(const QList<StreamItem> &live, const QString &key,

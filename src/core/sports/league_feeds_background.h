@@ -34,7 +34,7 @@ struct LeagueFeedsRequest {
 // The worker's whole job: narrowing, then the league's matcher. Pure.
 LeagueFeedsByFixture computeLeagueFeeds(const LeagueFeedsRequest &request);
 
-// The key of a request: the league's word and its fixtures (the nine fields the matcher reads),
+// The key of a request: the league's word, then its fixtures (the nine fields the matcher reads),
 // language and category names; the channels are the list the key is kept for.
 QString leagueFeedsRequestKey(const LeagueMatcherSpec &spec, const SportsCategoryNames &categoryNames,
                               const QList<SportsFixture> &fixtures, const std::optional<QString> &language);

@@ -11,14 +11,17 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace tavoro {
 
 namespace {
 
+// A channel that can name a game, by its place in the matcher's channel list.
 struct GameLabel {
-    StreamItem channel;
+    qsizetype at;
     QString paddedName;
     std::optional<QDate> day;
 };
@@ -36,10 +39,22 @@ QString sideWord(const LeagueMatcherSpec &spec, const QString &name, const QStri
     return space < 0 ? key : key.mid(space + 1);
 }
 
-// "comet" also names a channel that says "Comets"
-bool namesWord(const QString &padded, const QString &word)
+// "comet" also names a channel that says "Comets": " word " or " words " in the padded text,
+// found without building either.
+bool namesWord(QStringView padded, QStringView word)
 {
-    return !word.isEmpty() && (padded.contains(u' ' + word + u' ') || padded.contains(u' ' + word + QStringLiteral("s ")));
+    if (word.isEmpty())
+        return false;
+    for (qsizetype at = padded.indexOf(word); at >= 0; at = padded.indexOf(word, at + 1)) {
+        if (at == 0 || padded[at - 1] != u' ')
+            continue;
+        const qsizetype end = at + word.size();
+        if (end < padded.size() && padded[end] == u' ')
+            return true;
+        if (end + 1 < padded.size() && padded[end] == u's' && padded[end + 1] == u' ')
+            return true;
+    }
+    return false;
 }
 
 std::optional<QDate> dateInName(const QString &name)
@@ -80,12 +95,14 @@ QList<StreamItem> withUsMarker(const QList<StreamItem> &channels)
     return out;
 }
 
-QList<BroadcasterFeed> groupFeeds(const QList<StreamItem> &channels, const std::function<QString(const QString &)> &labelOf)
+// keyOf gives a channel's brand group key (the matcher keeps them per channel).
+QList<BroadcasterFeed> groupFeeds(const QList<StreamItem> &channels, const std::function<QString(const QString &)> &labelOf,
+                                  const std::function<QString(const StreamItem &)> &keyOf)
 {
     QStringList order;
     QHash<QString, QList<StreamItem>> groups;
     for (const StreamItem &c : channels) {
-        const QString key = brandmatch::singularSport(channelBrandKey(c.name));
+        const QString key = keyOf(c);
         if (!groups.contains(key))
             order.append(key);
         groups[key].append(c);
@@ -147,15 +164,14 @@ public:
                   const QList<SportsFixture> &fixtures)
         : m_spec(spec), m_categoryNames(categoryNames), m_channels(channels)
     {
-        for (const StreamItem &c : channels) {
-            m_lower.append(c.name.toLower());
-            m_byId.insert(c.streamId, c);
-        }
+        m_lower.reserve(channels.size());
+        QList<GameLabel> leagueLabels;
         for (qsizetype i = 0; i < channels.size(); ++i) {
             const StreamItem &c = channels[i];
-            const auto label = [&] { return GameLabel{c, u' ' + leagueTextKey(spec, c.name) + u' ', dateInName(c.name)}; };
+            m_lower.append(c.name.toLower());
+            const auto label = [&] { return GameLabel{i, u' ' + leagueTextKey(spec, c.name) + u' ', dateInName(c.name)}; };
             if (hasKickoffTime(c.name)) {
-                m_eventLabels.append(label());
+                m_labels.append(label());
                 continue;
             }
             const QString &lower = m_lower[i];
@@ -166,8 +182,17 @@ public:
                 continue;
             GameLabel l = label();
             if (l.paddedName.contains(u' ' + word + u' '))
-                m_leagueLabels.append(std::move(l));
+                leagueLabels.append(std::move(l));
         }
+        // event labels first, then the league's: a game takes them in that order
+        m_eventCount = m_labels.size();
+        m_labels += leagueLabels;
+        for (qsizetype id = 0; id < m_labels.size(); ++id)
+            for (const QStringView w : QStringView(m_labels[id].paddedName).split(u' ', Qt::SkipEmptyParts)) {
+                indexWord(w.toString(), id);
+                if (w.size() > 1 && w.endsWith(u's'))
+                    indexWord(w.chopped(1).toString(), id);
+            }
         for (const SportsFixture &f : fixtures)
             for (const QString &w : {sideWord(spec, f.home, f.homeShort), sideWord(spec, f.away, f.awayShort)})
                 if (!w.isEmpty())
@@ -188,13 +213,18 @@ public:
         const QString key = sportsBrandFeedKey(b.brand, b.scope);
         if (const auto it = m_brandFeeds.constFind(key); it != m_brandFeeds.constEnd())
             return *it;
+        const QList<StreamItem> carried = carrying(leagueBrandWord(b.brand));
+        QHash<qint64, qsizetype> byId;
+        for (qsizetype i = 0; i < carried.size(); ++i)
+            byId.insert(carried[i].streamId, i);
         QList<BroadcasterFeed> out;
-        for (const BroadcasterFeed &f :
-             resolveBroadcasterFeeds(b.brand, m_categoryNames, withUsMarker(carrying(leagueBrandWord(b.brand))), b.scope, false)) {
+        for (const BroadcasterFeed &f : resolveBroadcasterFeeds(b.brand, m_categoryNames, withUsMarker(carried), b.scope, false)) {
             // the playlist's own channel records, not the marked copies
             QList<StreamItem> streams;
-            for (const StreamItem &s : f.streams)
-                streams.append(m_byId.value(s.streamId, s));
+            for (const StreamItem &s : f.streams) {
+                const auto at = byId.constFind(s.streamId);
+                streams.append(at == byId.constEnd() ? s : carried[*at]);
+            }
             out.append(f.withStreams(std::move(streams)));
         }
         m_brandFeeds.insert(key, out);
@@ -205,9 +235,9 @@ public:
     {
         if (hasKickoffTime(c.name))
             return true;
-        const QString padded = u' ' + leagueTextKey(m_spec, c.name) + u' ';
-        for (const QString &w : m_fixtureWords)
-            if (namesWord(padded, w))
+        const QString &padded = paddedOf(c);
+        for (const QStringView w : QStringView(padded).split(u' ', Qt::SkipEmptyParts))
+            if (m_fixtureWords.contains(w.toString()) || (w.size() > 1 && w.endsWith(u's') && m_fixtureWords.contains(w.chopped(1).toString())))
                 return true;
         return false;
     }
@@ -229,28 +259,31 @@ public:
     QList<BroadcasterFeed> eventsFor(const QString &home, const QString &away, const QDateTime &kickoff) const
     {
         const QDate day = kickoff.toUTC().date();
+        // the labels naming both sides, in label order
+        const QList<qsizetype> homeLabels = m_labelsByWord.value(home);
+        const QList<qsizetype> awayLabels = m_labelsByWord.value(away);
+        QList<qsizetype> both;
+        std::set_intersection(homeLabels.begin(), homeLabels.end(), awayLabels.begin(), awayLabels.end(), std::back_inserter(both));
         QList<StreamItem> taken;
-        for (const auto *labels : {&m_eventLabels, &m_leagueLabels})
-            for (const GameLabel &l : *labels) {
-                if (!namesWord(l.paddedName, home) || !namesWord(l.paddedName, away))
-                    continue;
-                bool rejected = false;
-                for (const QString &w : m_spec.rejecting)
-                    rejected = rejected || l.paddedName.contains(w);
-                if (rejected || (l.day && std::abs(day.daysTo(*l.day)) > 1))
-                    continue;
-                taken.append(l.channel);
-            }
-        return groupFeeds(taken, &leagueEventLabel);
+        for (const qsizetype id : both) {
+            const GameLabel &l = m_labels[id];
+            bool rejected = false;
+            for (const QString &w : m_spec.rejecting)
+                rejected = rejected || l.paddedName.contains(w);
+            if (rejected || (l.day && std::abs(day.daysTo(*l.day)) > 1))
+                continue;
+            taken.append(m_channels[l.at]);
+        }
+        return groupFeeds(taken, &leagueEventLabel, [this](const StreamItem &c) { return brandKeyOf(c); });
     }
 
     QList<BroadcasterFeed> teamChannelsFor(const QString &word) const
     {
         QList<StreamItem> taken;
-        for (const GameLabel &l : m_leagueLabels)
-            if (namesWord(l.paddedName, word))
-                taken.append(l.channel);
-        return groupFeeds(taken, &withoutMarker);
+        for (const qsizetype id : m_labelsByWord.value(word))
+            if (id >= m_eventCount)
+                taken.append(m_channels[m_labels[id].at]);
+        return groupFeeds(taken, &withoutMarker, [this](const StreamItem &c) { return brandKeyOf(c); });
     }
 
     QList<BroadcasterFeed> networkFeeds(const QList<BroadcasterFeed> &feeds, const QString &home, const QString &away) const
@@ -261,7 +294,7 @@ public:
             bool namesSide = false;
             for (const StreamItem &s : f.streams) {
                 allClock = allClock && hasKickoffTime(s.name);
-                const QString padded = u' ' + leagueTextKey(m_spec, s.name) + u' ';
+                const QString &padded = paddedOf(s);
                 namesSide = namesSide || namesWord(padded, home) || namesWord(padded, away);
             }
             // a feed of event channels about other games
@@ -277,15 +310,42 @@ public:
     }
 
 private:
+    void indexWord(const QString &word, qsizetype id)
+    {
+        QList<qsizetype> &ids = m_labelsByWord[word];
+        // labels come in order: a label's second mention of a word is the list's last entry
+        if (ids.isEmpty() || ids.back() != id)
+            ids.append(id);
+    }
+    // A channel's brand group key, made once per channel and job.
+    QString brandKeyOf(const StreamItem &c) const
+    {
+        auto it = m_brandKeys.constFind(c.streamId);
+        if (it == m_brandKeys.constEnd())
+            it = m_brandKeys.insert(c.streamId, brandmatch::singularSport(channelBrandKey(c.name)));
+        return *it;
+    }
+    // A channel's padded comparison text, made once per channel and job.
+    const QString &paddedOf(const StreamItem &c) const
+    {
+        auto it = m_padded.constFind(c.streamId);
+        if (it == m_padded.constEnd())
+            it = m_padded.insert(c.streamId, u' ' + leagueTextKey(m_spec, c.name) + u' ');
+        return *it;
+    }
+
     const LeagueMatcherSpec &m_spec;
     const SportsCategoryNames &m_categoryNames;
     const QList<StreamItem> &m_channels;
     QStringList m_lower;
-    QHash<qint64, StreamItem> m_byId;
-    QList<GameLabel> m_eventLabels;
-    QList<GameLabel> m_leagueLabels;
+    QList<GameLabel> m_labels;
+    qsizetype m_eventCount{0};
+    // each word of the labels (and its singular when it ends in "s") to the labels holding it
+    QHash<QString, QList<qsizetype>> m_labelsByWord;
     QSet<QString> m_fixtureWords;
     QHash<QString, QList<BroadcasterFeed>> m_brandFeeds;
+    mutable QHash<qint64, QString> m_padded;
+    mutable QHash<qint64, QString> m_brandKeys;
 };
 
 QStringList padEach(std::initializer_list<const char *> words)
@@ -360,11 +420,18 @@ QList<StreamItem> leagueSearchChannels(const LeagueMatcherSpec &spec, const QLis
 {
     const QStringList words = leagueSearchWords(spec, fixtures);
     QList<StreamItem> out;
+    // one buffer for every name's lower-cased form: 100,000 names, no allocation each
+    QString lower;
     for (const StreamItem &c : channels) {
-        const QString lower = c.name.toLower();
         bool keep = hasKickoffTime(c.name);
+        if (!keep) {
+            lower.resize(c.name.size());
+            QChar *to = lower.data();
+            for (const QChar ch : c.name)
+                *to++ = ch.unicode() < 128 ? QChar(ch.unicode() >= 'A' && ch.unicode() <= 'Z' ? ch.unicode() + 32 : ch.unicode()) : ch.toLower();
+        }
         for (qsizetype i = 0; !keep && i < words.size(); ++i)
-            keep = lower.contains(words[i]);
+            keep = QStringView(lower).contains(words[i]);
         if (keep)
             out.append(c);
     }

@@ -144,13 +144,25 @@ TEST(LeagueFeedsRequestKey, NamesTheLeagueAndEveryFieldTheMatcherReads)
 {
     SportsFixture f = leagueFeedsGame("g1", "Springfield Comets", "Shelbyville Hawks");
     const QString key = leagueFeedsRequestKey(nbaSpec(), kLeagueFeedsNames, {f}, std::nullopt);
-    EXPECT_TRUE(key.startsWith("nba {")) << qPrintable(key);
-    EXPECT_TRUE(key.contains("\"ends_at\":null"));
+    EXPECT_TRUE(key.startsWith("nba ")) << qPrintable(key);
     f.endsAt = kLeagueFeedsTipOff.addSecs(9000);
     EXPECT_NE(leagueFeedsRequestKey(nbaSpec(), kLeagueFeedsNames, {f}, std::nullopt), key);
     SportsFixture crest = leagueFeedsGame("g1", "Springfield Comets", "Shelbyville Hawks");
     crest.homeCrest = QStringLiteral("https://c/1.png");
     EXPECT_EQ(leagueFeedsRequestKey(nbaSpec(), kLeagueFeedsNames, {crest}, std::nullopt), key) << "crests are not the matcher's";
+    // texts go in with their lengths: moving a letter from one name to the next is another request
+    SportsFixture a = leagueFeedsGame("g1", "Comets", "Hawks");
+    SportsFixture b = leagueFeedsGame("g1", "Comet", "sHawks");
+    EXPECT_NE(leagueFeedsRequestKey(nbaSpec(), kLeagueFeedsNames, {a}, std::nullopt),
+              leagueFeedsRequestKey(nbaSpec(), kLeagueFeedsNames, {b}, std::nullopt));
+    // the same category map built in another order is the same request
+    SportsCategoryNames one, other;
+    for (int i = 0; i < 50; ++i)
+        one.insert(QString::number(i), QStringLiteral("Sports %1").arg(i));
+    for (int i = 49; i >= 0; --i)
+        other.insert(QString::number(i), QStringLiteral("Sports %1").arg(i));
+    EXPECT_EQ(leagueFeedsRequestKey(nbaSpec(), one, {a}, std::nullopt), leagueFeedsRequestKey(nbaSpec(), other, {a}, std::nullopt));
+    EXPECT_NE(leagueFeedsRequestKey(nbaSpec(), one, {a}, std::nullopt), leagueFeedsRequestKey(nbaSpec(), one, {a}, QStringLiteral("en")));
 }
 
 } // namespace
