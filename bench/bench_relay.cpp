@@ -4,6 +4,10 @@
 // TAVORO_RELAY_BENCH_LOOPS to repeat the one-minute source (about 35 MB a minute; 60 loops
 // make a 2 GB film). Then 200 loopback clients at once against one relay: every one is
 // refused without the token and served with it ("failures" 0), memory bounded ("peak_mb").
+// Then 200 viewers watching one relayed recording for a minute (TAVORO_RELAY_BENCH_SECONDS),
+// against a fast provider and one that takes 1.5 s to answer each request: aim at 0 "failures",
+// "p99_segment_ms" within a segment's 6 s, "peak_mb" under 150 and "fetches_per_segment"
+// (provider requests per segment the viewers were served) near what one viewer's segment takes.
 #include "core/relay/cast_relay.h"
 #include "core/relay/mkv_hls_repackager.h"
 #include "core/relay/relay_source.h"
@@ -19,7 +23,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -122,10 +128,12 @@ BENCHMARK(BM_RepackageMatroskaFilm)->Unit(benchmark::kSecond)->Iterations(1)->Us
 // Ranged file answers from disk, as a provider would send them.
 class FileHost {
 public:
-    explicit FileHost(const QString &path)
+    explicit FileHost(const QString &path, std::chrono::milliseconds delay = {})
     {
         m_server.new_task_queue = [] { return new httplib::ThreadPool(256); };
-        m_server.Get("/rec.ts", [path](const httplib::Request &req, httplib::Response &res) {
+        m_server.Get("/rec.ts", [this, path, delay](const httplib::Request &req, httplib::Response &res) {
+            ++m_requests;
+            std::this_thread::sleep_for(delay);
             const qint64 size = QFileInfo(path).size();
             qint64 first = 0, last = size - 1;
             if (req.has_header("Range")) {
@@ -158,8 +166,10 @@ public:
         m_thread.join();
     }
     int port() const { return m_port; }
+    int requests() const { return m_requests.load(); }
 
 private:
+    std::atomic<int> m_requests{0};
     httplib::Server m_server;
     std::thread m_thread;
     int m_port{0};
@@ -219,6 +229,96 @@ void BM_RelayTwoHundredClients(benchmark::State &state)
     relay->stop();
 }
 BENCHMARK(BM_RelayTwoHundredClients)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_RelayViewersForAMinute(benchmark::State &state)
+{
+    const QString ts = benchTs();
+    const auto delay = std::chrono::milliseconds(state.range(1));
+    FileHost host(ts, delay);
+    CastRelayOptions options;
+    options.bindAddress = QHostAddress(QHostAddress::LocalHost);
+    auto relay = CastRelay::start(QUrl(QStringLiteral("http://127.0.0.1:%1/rec.ts").arg(host.port())), options);
+    if (!relay || !relay->isTransportStream()) {
+        state.SkipWithError("relay did not start");
+        return;
+    }
+    const QUrl base(relay->baseUrl());
+    const std::string prefix = base.path().toStdString();
+    const int viewers = int(state.range(0));
+    const int seconds = qEnvironmentVariableIsSet("TAVORO_RELAY_BENCH_SECONDS") ? qEnvironmentVariableIntValue("TAVORO_RELAY_BENCH_SECONDS") : 60;
+    std::atomic<int> failures{0}, segmentCount{0}, listed{1};
+    std::mutex latencyMutex;
+    std::vector<double> latencies;
+    long peakKb = 0;
+    int fetches = 0;
+    for (auto _ : state) {
+        const int requestsBefore = host.requests();
+        const long before = statusKb("VmRSS:");
+        resetPeak();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        std::vector<std::thread> threads;
+        for (int v = 0; v < viewers; ++v) {
+            threads.emplace_back([&, v] {
+                // viewers join over the first five seconds, each at its own place in the film
+                std::this_thread::sleep_for(std::chrono::milliseconds(v * 5000 / std::max(viewers, 1)));
+                httplib::Client client("127.0.0.1", base.port());
+                client.set_read_timeout(60, 0);
+                const auto playlist = client.Get(prefix + "/hls.m3u8");
+                if (!playlist || playlist->status != 200) {
+                    ++failures;
+                    return;
+                }
+                int count = 0;
+                for (size_t at = playlist->body.find("seg.ts?i="); at != std::string::npos; at = playlist->body.find("seg.ts?i=", at + 1))
+                    ++count;
+                listed = count;
+                if (count == 0) {
+                    ++failures;
+                    return;
+                }
+                for (int k = 0; std::chrono::steady_clock::now() < until; ++k) {
+                    const auto started = std::chrono::steady_clock::now();
+                    size_t received = 0;
+                    const auto segment = client.Get(prefix + "/seg.ts?i=" + std::to_string((v + k) % count), [&received](const char *, size_t n) {
+                        received += n;
+                        return true;
+                    });
+                    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                    if (!segment || segment->status != 200 || received == 0)
+                        ++failures;
+                    ++segmentCount;
+                    {
+                        std::lock_guard lock(latencyMutex);
+                        latencies.push_back(ms);
+                    }
+                    // a television plays a segment before it asks for the one after next
+                    std::this_thread::sleep_until(started + std::chrono::seconds(3));
+                }
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        peakKb = std::max(peakKb, statusKb("VmHWM:") - before);
+        fetches += host.requests() - requestsBefore;
+    }
+    std::sort(latencies.begin(), latencies.end());
+    const auto at = [&](double q) { return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, size_t(q * double(latencies.size())))]; };
+    state.counters["failures"] = failures.load();
+    state.counters["segments_served"] = segmentCount.load();
+    state.counters["p50_segment_ms"] = at(0.50);
+    state.counters["p99_segment_ms"] = at(0.99);
+    state.counters["peak_mb"] = double(peakKb) / 1024;
+    state.counters["upstream_requests"] = fetches;
+    state.counters["fetches_per_segment"] = double(fetches) / std::max(1, listed.load());
+    relay->stop();
+}
+BENCHMARK(BM_RelayViewersForAMinute)
+    ->ArgNames({"viewers", "provider_delay_ms"})
+    ->Args({200, 0})
+    ->Args({200, 1500})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 
