@@ -1,6 +1,7 @@
 #include "palette_image_source.h"
 
 #include "framework/http_network_client.h"
+#include "outside_svg.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -42,6 +43,10 @@ QImage decodeImageAtWidth(const QByteArray &bytes, int width, QImage::Format for
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    // compressed SVG cannot be looked into; plain SVG only when it draws from its own bytes
+    const QByteArray kind = reader.format();
+    if (kind == "svgz" || (kind == "svg" && !isSelfContainedSvg(bytes)))
+        return {};
     const QSize size = reader.size();
     if (size.isValid() && width > 0 && size.width() > width) {
         const int height = std::max(1, int(qint64(size.height()) * width / size.width()));

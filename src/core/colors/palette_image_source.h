@@ -34,7 +34,8 @@ private:
 };
 
 // Decodes the first frame at the given width (height in proportion, never enlarged) to
-// premultiplied RGBA8888, or the format asked for. A null image when the bytes do not decode.
+// premultiplied RGBA8888, or the format asked for. A null image when the bytes do not decode,
+// and for SVG that reaches outside its own bytes.
 QImage decodeImageAtWidth(const QByteArray &bytes, int width,
                           QImage::Format format = QImage::Format_RGBA8888_Premultiplied);
 
